@@ -1,0 +1,40 @@
+#include "Process.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MonitorProgram, OpensItsMainWindowAndExitsCleanlyOnClose)
+{
+    ChildProcess monitor(L"\"" + ModuleFolder() + L"Monitor.exe\"");
+    ASSERT_TRUE(monitor.Started());
+    HWND window = WaitForTopLevelWindow(monitor.Id(), L"TMonitorMainForm", 30000);
+    ASSERT_NE(window, nullptr) << "no main window";
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(monitor.Wait(30000), 0u);
+}
+
+// regsvr32 loads the control library and calls its entry points; until the
+// control is built they must report failure rather than a registration that
+// did not happen.
+TEST(ControlLibrary, RegistrationEntryPointsRunAndReportTheirResult)
+{
+    const std::wstring dll = L"\"" + ModuleFolder() + L"SonveloXControl1.dll\"";
+    for (const wchar_t* options : {L"/s ", L"/s /u "}) {
+        ChildProcess regsvr(L"regsvr32.exe " + std::wstring(options) + dll);
+        ASSERT_TRUE(regsvr.Started());
+        EXPECT_EQ(regsvr.Wait(30000), 5u) << "options " << testing::PrintToString(std::wstring(options));
+    }
+}
+
+TEST(ControlLibrary, ExportsTheFourServerEntryPoints)
+{
+    HMODULE library = LoadLibraryW((ModuleFolder() + L"SonveloXControl1.dll").c_str());
+    ASSERT_NE(library, nullptr);
+    for (const char* name : {"DllCanUnloadNow", "DllGetClassObject", "DllRegisterServer", "DllUnregisterServer"})
+        EXPECT_NE(GetProcAddress(library, name), nullptr) << name;
+    FreeLibrary(library);
+}
+
+} // namespace

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct SeenDialog {
+    std::wstring caption;
+    std::wstring text; // the dialog's static texts, one per line
+};
+
+// Watches for standard dialogs (message boxes and other "#32770" windows),
+// records their caption and text, and presses their default button, so that
+// modal boxes never hang a test. Watches one process (by default this one);
+// process id 0 watches every process of the Wine session.
+class DialogWatcher {
+public:
+    explicit DialogWatcher(DWORD processId = GetCurrentProcessId());
+    ~DialogWatcher();
+    DialogWatcher(const DialogWatcher&) = delete;
+    DialogWatcher& operator=(const DialogWatcher&) = delete;
+
+    std::vector<SeenDialog> Seen() const;
+    // True once at least `count` dialogs have been seen.
+    bool WaitFor(std::size_t count, DWORD timeoutMs) const;
+
+private:
+    void Run();
+    void Poll();
+    void Handle(HWND dialog);
+    static BOOL CALLBACK VisitTopLevel(HWND window, LPARAM param);
+
+    DWORD processId_;
+    std::atomic<bool> stop_{false};
+    mutable std::mutex mutex_;
+    std::vector<SeenDialog> seen_;
+    std::set<HWND> pressed_;
+    std::thread thread_;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+// A child process started by a test; the handles close with the object.
+class ChildProcess {
+public:
+    explicit ChildProcess(const std::wstring& commandLine);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    bool Started() const { return info_.hProcess != nullptr; }
+    DWORD Id() const { return info_.dwProcessId; }
+    // The exit code, or STILL_ACTIVE when it did not end within the time.
+    DWORD Wait(DWORD timeoutMs);
+
+private:
+    PROCESS_INFORMATION info_{};
+};
+
+// The first visible top-level window of the given class owned by a process,
+// waiting up to the given time for it to appear.
+HWND WaitForTopLevelWindow(DWORD processId, const wchar_t* className, DWORD timeoutMs);

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+// Folder of the running test program (with a trailing backslash); the
+// deliverables are built into the same folder.
+std::wstring ModuleFolder();
+
+// A Unix path as the Windows side sees it (Wine maps / to drive Z:).
+std::wstring UnixToWinePath(const std::string& unixPath);
+
+// The value of an environment variable, empty when unset.
+std::string EnvironmentValue(const char* name);
+
+std::string ReadWholeFile(const std::wstring& path);

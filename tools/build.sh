@@ -1,0 +1,28 @@
+#!/bin/bash
+# Configures and builds the three build trees under build/ (or $SONVELO_BUILD):
+#   native   platform-neutral libraries and unit tests, host compiler, sanitizers
+#   win64    everything for 64-bit Windows: the build the Wine tests run
+#   win32    the shipped 32-bit deliverables (run by the tests where the machine
+#            can execute 32-bit code, see SONVELO_WINE_ARCH)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${SONVELO_BUILD:-$root/build}
+jobs=$(nproc)
+
+# Which Windows build the Wine tests run in (see tools/test.sh).
+if [ "${SONVELO_WINE_ARCH:-x86_64}" = i686 ]; then win64_tests=OFF win32_tests=ON; else win64_tests=ON win32_tests=OFF; fi
+
+configure() { # dir, extra cmake arguments...
+    local dir=$1
+    shift
+    cmake -S "$root" -B "$build/$dir" "$@" >/dev/null
+}
+
+configure native
+configure win64 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x86_64.cmake" -DSONVELO_RUN_WINE_TESTS=$win64_tests
+configure win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" -DSONVELO_RUN_WINE_TESTS=$win32_tests
+
+for dir in native win64 win32; do
+    echo "build: $dir"
+    cmake --build "$build/$dir" -j "$jobs" -- --no-print-directory -s | { grep -v -E '^\[ *[0-9]+%\] Built target' || true; }
+done

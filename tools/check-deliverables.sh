@@ -1,0 +1,40 @@
+#!/bin/bash
+# Checks the built deliverables' file types and the control library's exports.
+#   check-deliverables.sh BIN_DIR i686|x86_64
+set -u
+bin=$1
+arch=$2
+if [ "$arch" = i686 ]; then
+    exe_type='PE32 executable (GUI) Intel 80386'
+    dll_type='PE32 executable (DLL)'
+    objdump=i686-w64-mingw32-objdump
+else
+    exe_type='PE32+ executable (GUI) x86-64'
+    dll_type='PE32+ executable (DLL)'
+    objdump=x86_64-w64-mingw32-objdump
+fi
+failed=0
+check() { # what, pattern, text
+    if grep -qF -- "$2" <<<"$3"; then
+        echo "ok: $1"
+    else
+        echo "FAILED: $1: expected '$2' in: $3"
+        failed=1
+    fi
+}
+check Monitor.exe "$exe_type" "$(file -b "$bin/Monitor.exe")"
+check SonveloXControl1.dll "$dll_type" "$(file -b "$bin/SonveloXControl1.dll")"
+exports=$($objdump -p "$bin/SonveloXControl1.dll" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p')
+for name in DllCanUnloadNow DllGetClassObject DllRegisterServer DllUnregisterServer; do
+    check "export $name" "] $name" "$exports"
+done
+# Only system DLLs may be imported: no MinGW runtime next to the deliverables.
+for file in Monitor.exe SonveloXControl1.dll; do
+    imports=$($objdump -p "$bin/$file" | sed -n 's/^\tDLL Name: //p' | tr 'A-Z' 'a-z')
+    for dll in $imports; do
+        case $dll in
+            libgcc*|libstdc++*|libwinpthread*) check "$file imports no $dll" "-" "$dll"; failed=1 ;;
+        esac
+    done
+done
+exit $failed

@@ -1,0 +1,31 @@
+#!/bin/bash
+# Installs what building, running and testing need on Debian 12 (as root).
+# Quick when everything is already there.
+set -euo pipefail
+
+packages=(
+    cmake make g++ file
+    gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix
+    gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix
+    binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 mingw-w64-tools
+    libz-mingw-w64-dev
+    wine wine64 wine32:i386 libwine-dev:i386
+    xvfb xauth
+    googletest
+    python3 python3-pyftpdlib iproute2
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+    [ "$status" = "install ok installed" ] || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "setup: installing ${missing[*]}"
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    dpkg --add-architecture i386
+fi
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -q
+apt-get install -y -q --no-install-recommends "${packages[@]}"

@@ -1,0 +1,30 @@
+#!/bin/bash
+# Sets up, builds and runs every test: the native unit tests, then the Windows
+# tests under Wine, then the checks of the shipped deliverables.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${SONVELO_BUILD:-$root/build}
+
+"$root/tools/setup.sh"
+"$root/tools/build.sh"
+
+# The Windows tests run in the 64-bit build unless asked for the 32-bit one
+# (which needs a machine that executes 32-bit code).
+export SONVELO_WINE_ARCH=${SONVELO_WINE_ARCH:-x86_64}
+if [ "$SONVELO_WINE_ARCH" = i686 ]; then wintree=win32; else wintree=win64; fi
+export WINEPREFIX=$build/$wintree/wineprefix
+source "$root/tools/wine-env.sh"
+sonvelo_prefix_ensure
+sonvelo_server_start
+trap sonvelo_server_stop EXIT
+# Wine's background services start with the first program of a session and
+# keep its output open: start them here, away from the test runner's pipes.
+"$SONVELO_WINE" cmd /c exit >/dev/null 2>&1 </dev/null
+
+status=0
+for tree in native "$wintree" win32; do
+    [ "$tree" = win32 ] && [ "$wintree" = win32 ] && continue
+    echo "== tests: $tree"
+    ctest --test-dir "$build/$tree" --output-on-failure -j "$(nproc)" || status=1
+done
+exit $status

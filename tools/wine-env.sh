@@ -1,0 +1,66 @@
+# Sourced by the project's scripts: the Wine environment of one prefix.
+#   WINEPREFIX          the prefix (required)
+#   SONVELO_WINE_ARCH   x86_64 (default) or i686: which Wine loader runs programs
+#   SONVELO_DISPLAY     null (default: Wine's null graphics driver) or x11
+#   SONVELO_PCM_FILE    where the file-backed sound card writes what is played
+
+sonvelo_tools=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+: "${WINEPREFIX:?WINEPREFIX must name the Wine prefix}"
+: "${SONVELO_WINE_ARCH:=x86_64}"
+: "${SONVELO_DISPLAY:=null}"
+: "${SONVELO_PCM_FILE:=$WINEPREFIX/capture.raw}"
+export WINEPREFIX SONVELO_WINE_ARCH SONVELO_DISPLAY SONVELO_PCM_FILE
+export WINEDEBUG=${WINEDEBUG:--all}
+# No Mono or Gecko installers: nothing here needs them and they would prompt.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+export ALSA_CONFIG_PATH=/usr/share/alsa/alsa.conf:$sonvelo_tools/asound.conf
+
+if [ "$SONVELO_WINE_ARCH" = i686 ]; then
+    export WINEARCH=win32
+    SONVELO_WINE=/usr/lib/wine/wine
+else
+    export WINEARCH=win64
+    SONVELO_WINE=/usr/lib/wine/wine64
+    export WINELOADER=$SONVELO_WINE
+fi
+SONVELO_WINESERVER=/usr/bin/wineserver
+
+# True when this machine can execute 32-bit x86 programs (and so 32-bit Wine).
+sonvelo_can_run_i686() {
+    /lib/ld-linux.so.2 --version >/dev/null 2>&1
+}
+
+sonvelo_reg() {
+    "$SONVELO_WINE" reg add "$@" /f >/dev/null 2>&1
+}
+
+# Creates the prefix once (safe when several processes ask at the same time).
+sonvelo_prefix_ensure() {
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    (
+        flock 9
+        if [ ! -f "$WINEPREFIX/.sonvelo-ready" ]; then
+            rm -rf "$WINEPREFIX"
+            "$SONVELO_WINE" wineboot -i >/dev/null 2>&1 || true
+            # A crash must fail the program, not start the debugger.
+            sonvelo_reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /t REG_SZ /d ''
+            sonvelo_reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Auto /t REG_SZ /d 0
+            sonvelo_reg 'HKCU\Software\Wine\Drivers' /v Audio /t REG_SZ /d alsa
+            sonvelo_reg 'HKCU\Software\Wine\Drivers' /v Graphics /t REG_SZ /d "$SONVELO_DISPLAY"
+            touch "$WINEPREFIX/.sonvelo-ready"
+        fi
+    ) 9>"$WINEPREFIX.lock"
+}
+
+# A persistent server makes each Wine start cheap; stop it when done. A server
+# still running for the prefix (one that set it up, say) is ended first.
+sonvelo_server_start() {
+    sonvelo_server_stop
+    "$SONVELO_WINESERVER" -p 600
+}
+
+sonvelo_server_stop() {
+    "$SONVELO_WINESERVER" -k >/dev/null 2>&1 || true
+    "$SONVELO_WINESERVER" -w >/dev/null 2>&1 || true
+}
