@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 
 // A call notification: columns 1-20 as given, then the number columns.
@@ -118,6 +121,33 @@ TEST(NotificationText, ShortTextsHoldNoNotification)
     EXPECT_EQ(n.Channel, 0);
     EXPECT_FALSE(n.Encoding.has_value());
     EXPECT_EQ(n.Date, "");
+}
+
+} // namespace
+
+namespace {
+
+// Random datagrams of every length up to 120 bytes, biased towards the
+// characters the columns use: decoding never fails and stays in range.
+TEST(NotificationFuzz, AnyDatagramDecodesWithinRange)
+{
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { seed = seed * 1664525u + 1013904223u; return seed >> 8; };
+    using namespace std::string_literals;
+    const std::string alphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_HANGUP\0\xff\x80 "s;
+    for (int round = 0; round < 20000; ++round) {
+        std::string datagram(next() % 121, '\0');
+        for (char& c : datagram)
+            c = next() % 4 ? alphabet[next() % alphabet.size()] : static_cast<char>(next());
+        if (round % 3 == 0)
+            datagram.replace(0, std::min<std::size_t>(6, datagram.size()), "HANGUP");
+        const Notification n = DecodeNotification(datagram);
+        ASSERT_GE(n.Channel, 0);
+        ASSERT_LE(n.Channel, 31);
+        ASSERT_LE(n.TelNum.size(), 15u);
+        ASSERT_LE(n.Card.size(), 6u);
+        ASSERT_LE(n.Date.size(), 20u);
+    }
 }
 
 } // namespace
