@@ -1,0 +1,71 @@
+#pragma once
+
+// INI files as the program keeps them: sections of "key=value" lines, read
+// with defaults and rewritten key by key. Lines that are not rewritten stay
+// as they were, comments and unknown sections included. Section and key
+// names match without regard to ASCII case.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class IniDocument {
+public:
+    IniDocument() = default;
+    explicit IniDocument(std::string_view text);
+
+    bool SectionExists(std::string_view section) const;
+    bool ValueExists(std::string_view section, std::string_view key) const;
+
+    std::string ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const;
+    // A decimal number (or hexadecimal with "0x" or "$"); anything else gives the default.
+    int ReadInteger(std::string_view section, std::string_view key, int defaultValue) const;
+    // An integer other than 0.
+    bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
+
+    // Replaces the key's value in place, or appends the key to its section
+    // (and the section to the end of the document when it is new).
+    void WriteString(std::string_view section, std::string_view key, std::string_view value);
+    void WriteInteger(std::string_view section, std::string_view key, int value);
+    void WriteBool(std::string_view section, std::string_view key, bool value); // 1 or 0
+
+    // The document as file text, lines ended by CR LF.
+    std::string Text() const;
+
+private:
+    struct Line {
+        std::string text;
+        std::string section; // header line: the section name; otherwise empty
+        std::string key;     // key line: the key as written (trimmed); otherwise empty
+        bool isSection = false;
+        bool isKey = false;
+    };
+
+    // Index of the section's header line, or npos.
+    std::size_t FindSection(std::string_view section) const;
+    // Index of the key's line inside the section, or npos.
+    std::size_t FindKey(std::string_view section, std::string_view key) const;
+
+    std::vector<Line> lines_;
+};
+
+// Parses an integer value as the INI reads do; false when it is not one.
+bool ParseIniInteger(std::string_view text, int& value);
+
+// An INI file on disk: loaded when opened, written back by Save.
+class IniFile {
+public:
+    // A missing or unreadable file reads as empty.
+    explicit IniFile(std::filesystem::path path);
+
+    IniDocument& Document() { return document_; }
+    const IniDocument& Document() const { return document_; }
+
+    // Writes the document back to the file; throws std::runtime_error on failure.
+    void Save() const;
+
+private:
+    std::filesystem::path path_;
+    IniDocument document_;
+};

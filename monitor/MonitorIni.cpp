@@ -1,0 +1,130 @@
+#include "MonitorIni.h"
+
+#include "IniFile.h"
+#include "RecorderStates.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+void LoadColumns(const IniDocument& ini, const char* section, int defaultCount, int defaultWidth,
+                 std::vector<ListColumnLayout>& columns)
+{
+    if (!ini.SectionExists(section))
+        return;
+    const int count = ini.ReadInteger(section, "Count", defaultCount);
+    // Only the list's own columns can take a width.
+    const int existing = std::min(count, static_cast<int>(columns.size()));
+    for (int j = 0; j < existing; ++j)
+        columns[j].width = ini.ReadInteger(section, "WidthCol:" + std::to_string(j), defaultWidth);
+}
+
+void SaveColumns(IniDocument& ini, const char* section, const std::vector<ListColumnLayout>& columns)
+{
+    ini.WriteInteger(section, "Count", static_cast<int>(columns.size()));
+    for (std::size_t j = 0; j < columns.size(); ++j) {
+        ini.WriteInteger(section, "Col:" + std::to_string(j), columns[j].tag);
+        ini.WriteInteger(section, "WidthCol:" + std::to_string(j), columns[j].width);
+    }
+}
+
+} // namespace
+
+std::uint8_t RecorderTypeFromKeys(int recorderType, int typeIndex)
+{
+    if (recorderType != -1 || typeIndex == -1)
+        return static_cast<std::uint8_t>(recorderType);
+    if (typeIndex <= 2)
+        return RecorderSingle;
+    if (typeIndex == 3)
+        return RecorderMulti;
+    return RecorderISDN;
+}
+
+void LoadMonitorIni(const IniDocument& ini, RecorderList& list, MonitorLayout& layout,
+                    const PasswordProtector& protector)
+{
+    if (ini.SectionExists("List")) {
+        const int count = std::clamp(ini.ReadInteger("List", "Count", 0), 0, kMaxRecorderEntries);
+        for (int i = 0; i < count; ++i) {
+            const std::string section = std::to_string(i);
+            auto entry = std::make_unique<Recorder>();
+            entry->Name = ini.ReadString(section, "Name", "ERROR");
+            entry->IP = ini.ReadString(section, "IP", "ERROR");
+            entry->Pass = DecodeStoredPassword(ini.ReadString(section, "Pass", "ERROR"), protector);
+            entry->Port = ini.ReadInteger(section, "Port", 21);
+            entry->RecorderType = RecorderTypeFromKeys(ini.ReadInteger(section, "RecorderType", -1),
+                                                       ini.ReadInteger(section, "TypeIndex", -1));
+            entry->iChannel = ini.ReadInteger(section, "iChannel", 0);
+            if (entry->RecorderType == RecorderSingle)
+                entry->iChannel = 0;
+            entry->PrevState = ini.ReadInteger(section, "PrevState", 0);
+            entry->RegDirect = ini.ReadBool(section, "RegDirect", false);
+            entry->RegAllways = ini.ReadBool(section, "RegAllways", true);
+            entry->State = Unregistered;
+            list.Add(std::move(entry));
+        }
+    }
+    if (ini.SectionExists("Tools")) {
+        layout.statusBar = ini.ReadBool("Tools", "StatusBar", true);
+        layout.toolBar = ini.ReadBool("Tools", "ToolBar", true);
+        layout.toolBHeight = ini.ReadInteger("Tools", "ToolBHeight", 23);
+    }
+    if (ini.SectionExists("MainForm")) {
+        const int left = ini.ReadInteger("MainForm", "Left", 100);
+        const int width = ini.ReadInteger("MainForm", "Width", 600);
+        const int top = ini.ReadInteger("MainForm", "Top", 100);
+        const int height = ini.ReadInteger("MainForm", "Height", 400);
+        layout.windowState = ini.ReadInteger("MainForm", "WindowState", 0);
+        if (layout.windowState != 2) {
+            layout.left = left;
+            layout.width = width;
+            layout.top = top;
+            layout.height = height;
+        }
+        layout.panel1W = ini.ReadInteger("MainForm", "Panel1W", 180);
+        layout.listView1H = ini.ReadInteger("MainForm", "ListView1H", 180);
+    }
+    LoadColumns(ini, "ListColumns", 4, 50, layout.deviceColumns);
+    LoadColumns(ini, "ActiveColumns", 10, 25, layout.activeColumns);
+    layout.language = ini.ReadInteger("MainForm", "Language", 0);
+}
+
+std::vector<std::string> SaveMonitorIni(IniDocument& ini, const RecorderList& list, const MonitorLayout& layout,
+                                        const PasswordProtector& protector)
+{
+    std::vector<std::string> unprotected;
+    ini.WriteInteger("List", "Count", static_cast<int>(list.Count()));
+    for (std::size_t i = 0; i < list.Count(); ++i) {
+        const Recorder& entry = list[i];
+        const std::string section = std::to_string(i);
+        ini.WriteString(section, "Name", entry.Name);
+        ini.WriteString(section, "IP", entry.IP);
+        if (const auto stored = EncodeStoredPassword(entry.Pass, protector))
+            ini.WriteString(section, "Pass", *stored);
+        else
+            unprotected.push_back(entry.Name);
+        ini.WriteInteger(section, "Port", entry.Port);
+        ini.WriteInteger(section, "RecorderType", entry.RecorderType);
+        ini.WriteInteger(section, "iChannel", entry.iChannel);
+        ini.WriteBool(section, "RegDirect", entry.RegDirect);
+        ini.WriteBool(section, "RegAllways", entry.RegAllways);
+        ini.WriteInteger(section, "State", entry.State);
+        ini.WriteInteger(section, "PrevState", SavedPrevState(entry.State));
+    }
+    SaveColumns(ini, "ListColumns", layout.deviceColumns);
+    SaveColumns(ini, "ActiveColumns", layout.activeColumns);
+    ini.WriteBool("Tools", "StatusBar", layout.statusBar);
+    ini.WriteBool("Tools", "ToolBar", layout.toolBar);
+    ini.WriteInteger("Tools", "ToolBHeight", layout.toolBHeight);
+    ini.WriteInteger("MainForm", "Left", layout.left);
+    ini.WriteInteger("MainForm", "Top", layout.top);
+    ini.WriteInteger("MainForm", "Width", layout.width);
+    ini.WriteInteger("MainForm", "Height", layout.height);
+    ini.WriteInteger("MainForm", "WindowState", layout.windowState);
+    ini.WriteInteger("MainForm", "Panel1W", layout.panel1W);
+    ini.WriteInteger("MainForm", "ListView1H", layout.listView1H);
+    ini.WriteInteger("MainForm", "Language", layout.language);
+    return unprotected;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+// "Monitor.ini": the recorder list and the main window's layout.
+//
+//   [List]            Count=2
+//   [0] .. [Count-1]  Name, IP, Pass, Port, RecorderType, iChannel,
+//                     RegDirect, RegAllways, State, PrevState
+//   [ListColumns]     Count, Col:j, WidthCol:j   (device list)
+//   [ActiveColumns]   Count, Col:j, WidthCol:j   (active list)
+//   [Tools]           StatusBar, ToolBar, ToolBHeight
+//   [MainForm]        Left, Top, Width, Height, WindowState, Panel1W,
+//                     ListView1H, Language
+
+#include "RecorderList.h"
+#include "StoredPassword.h"
+
+#include <vector>
+
+class IniDocument;
+
+// A damaged file cannot make the loader create more entries than this.
+constexpr int kMaxRecorderEntries = 4096;
+
+struct ListColumnLayout {
+    int width = 0;
+    int tag = 0; // written as `Col:j`, never read back
+};
+
+// What the file keeps of the main window. The loader changes only what the
+// file holds, so the caller fills it with the window's designed values first.
+struct MonitorLayout {
+    bool statusBar = true;
+    bool toolBar = true;
+    int toolBHeight = 23;
+    int left = 100;
+    int top = 100;
+    int width = 600;
+    int height = 400;
+    int windowState = 0; // 0 normal, 1 minimised, 2 maximised
+    int panel1W = 180;
+    int listView1H = 180;
+    std::vector<ListColumnLayout> deviceColumns; // the device list's columns
+    std::vector<ListColumnLayout> activeColumns; // the active list's columns
+    int language = 0;
+};
+
+void LoadMonitorIni(const IniDocument& ini, RecorderList& list, MonitorLayout& layout,
+                    const PasswordProtector& protector);
+
+// Writes every key, section by section, leaving everything else in the file.
+// Returns the names of entries whose password could not be protected; their
+// `Pass` key keeps what the file held.
+std::vector<std::string> SaveMonitorIni(IniDocument& ini, const RecorderList& list, const MonitorLayout& layout,
+                                        const PasswordProtector& protector);
+
+// The recorder type from the stored `RecorderType` and the older `TypeIndex`.
+std::uint8_t RecorderTypeFromKeys(int recorderType, int typeIndex);

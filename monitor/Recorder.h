@@ -1,0 +1,43 @@
+#pragma once
+
+// One entry of the recorder list: one channel of one recorder.
+
+#include <cstdint>
+#include <string>
+
+// Recorder states; the number is also the entry's icon index in both lists.
+enum RecorderState : std::int32_t {
+    Unregistered = 0,
+    Registered = 1,
+    Allert = 2,
+    Active = 3,
+    ActiveAllert = 4,
+    Monitoring = 5,
+};
+
+// Values of `RecorderType`.
+enum : std::uint8_t { RecorderSingle = 0, RecorderMulti = 1, RecorderISDN = 2 };
+
+struct Recorder {
+    std::int32_t State = Unregistered;
+    std::int32_t PrevState = Unregistered;
+    std::int32_t Port = 0;          // TCP port of the recorder's FTP server
+    std::uint8_t RecorderType = 0;  // RecorderSingle, RecorderMulti or RecorderISDN
+    std::int32_t iChannel = 0;      // 0 for a single-line recorder
+    char Encoding = 0;              // encoding character of the last notification; 0 for none
+    bool InOut = false;             // current call: true incoming, false outgoing
+    bool RegDirect = false;         // register as soon as added
+    bool RegAllways = false;        // register at start-up and on Register All
+    std::string Name;
+    std::string IP;                 // dotted decimal; identifies the recorder in notifications
+    std::string User;
+    std::string Pass;               // plain in memory
+    std::string Call;
+    std::string Time;
+    std::string Date;
+    std::string DeviceID;
+    std::string TelNum;
+    std::string LocNum;
+    std::string ConNum;
+    std::string Card;
+};

@@ -1,0 +1,67 @@
+#include "StoredPassword.h"
+
+#include "PasswordScramble.h"
+
+namespace {
+
+constexpr std::string_view kProtectedPrefix = "{P}";
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+} // namespace
+
+std::string HexEncode(std::string_view bytes)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    for (char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        text += digits[byte >> 4];
+        text += digits[byte & 0x0F];
+    }
+    return text;
+}
+
+std::optional<std::string> HexDecode(std::string_view text)
+{
+    if (text.size() % 2 != 0)
+        return std::nullopt;
+    std::string bytes;
+    bytes.reserve(text.size() / 2);
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        const int high = HexDigit(text[i]);
+        const int low = HexDigit(text[i + 1]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        bytes += static_cast<char>(high * 16 + low);
+    }
+    return bytes;
+}
+
+std::optional<std::string> EncodeStoredPassword(std::string_view plain, const PasswordProtector& protector)
+{
+    const std::optional<std::string> data = protector.Protect(plain);
+    if (!data)
+        return std::nullopt;
+    return std::string(kProtectedPrefix) + HexEncode(*data);
+}
+
+std::string DecodeStoredPassword(std::string_view stored, const PasswordProtector& protector)
+{
+    if (stored.substr(0, kProtectedPrefix.size()) == kProtectedPrefix) {
+        if (const auto data = HexDecode(stored.substr(kProtectedPrefix.size())))
+            if (auto plain = protector.Unprotect(*data))
+                return *plain;
+    }
+    return UnscramblePassword(stored.substr(0, stored.find('\0')));
+}

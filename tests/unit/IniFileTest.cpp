@@ -1,0 +1,55 @@
+#include "IniFile.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(IniDocument, ReadsWithDefaultsAndWithoutRegardToCase)
+{
+    const IniDocument ini("; comment\r\n[Main]\r\nName = Office \r\nCount=12\r\nHex=$1F\r\nBad=12x\r\n"
+                          "Flag=2\r\nOff=0\r\nQuoted=\"a b\"\r\n[Other]\r\nName=other\r\n");
+    EXPECT_TRUE(ini.SectionExists("main"));
+    EXPECT_FALSE(ini.SectionExists("Missing"));
+    EXPECT_EQ(ini.ReadString("MAIN", "name", "x"), "Office");
+    EXPECT_EQ(ini.ReadString("Main", "Missing", "dflt"), "dflt");
+    EXPECT_EQ(ini.ReadString("Other", "Name", ""), "other");
+    EXPECT_EQ(ini.ReadString("Main", "Quoted", ""), "a b");
+    EXPECT_EQ(ini.ReadInteger("Main", "Count", 0), 12);
+    EXPECT_EQ(ini.ReadInteger("Main", "Hex", 0), 31);
+    EXPECT_EQ(ini.ReadInteger("Main", "Bad", 7), 7);
+    EXPECT_EQ(ini.ReadInteger("Main", "Name", -1), -1);
+    EXPECT_TRUE(ini.ReadBool("Main", "Flag", false));
+    EXPECT_FALSE(ini.ReadBool("Main", "Off", true));
+    EXPECT_TRUE(ini.ReadBool("Main", "Missing", true));
+}
+
+TEST(IniDocument, IntegerLimits)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        int value;
+    };
+    for (const Case& c : {Case{"2147483647", true, 2147483647}, Case{"-2147483648", true, -2147483647 - 1},
+                          Case{"2147483648", false, 0}, Case{"99999999999999999999", false, 0},
+                          Case{"$FFFFFFFF", true, -1}, Case{"0x10", true, 16}, Case{"", false, 0},
+                          Case{"-", false, 0}, Case{" 42 ", true, 42}}) {
+        int value = 0;
+        EXPECT_EQ(ParseIniInteger(c.text, value), c.ok) << c.text;
+        if (c.ok)
+            EXPECT_EQ(value, c.value) << c.text;
+    }
+}
+
+TEST(IniDocument, WritesInPlaceAndKeepsWhatItDoesNotRewrite)
+{
+    IniDocument ini("[A]\r\nx=1\r\nkeep=yes\r\n\r\n[B]\r\ny=2\r\n");
+    ini.WriteInteger("a", "X", 5);   // existing key, other case: replaced in place
+    ini.WriteString("A", "new", "n"); // new key: after the section's last key
+    ini.WriteBool("C", "flag", true); // new section at the end
+    ini.WriteBool("C", "off", false);
+    EXPECT_EQ(ini.Text(), "[A]\r\nx=5\r\nkeep=yes\r\nnew=n\r\n\r\n[B]\r\ny=2\r\n[C]\r\nflag=1\r\noff=0\r\n");
+    EXPECT_EQ(IniDocument(ini.Text()).ReadInteger("A", "x", 0), 5);
+}
+
+} // namespace

@@ -1,0 +1,272 @@
+#include "IniFile.h"
+#include "MonitorIni.h"
+#include "PasswordScramble.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+// Protection that a test can see through: bytes reversed behind a marker.
+class ReversingProtector : public PasswordProtector {
+public:
+    std::optional<std::string> Protect(std::string_view plain) const override
+    {
+        if (failProtect)
+            return std::nullopt;
+        return "#" + std::string(plain.rbegin(), plain.rend());
+    }
+    std::optional<std::string> Unprotect(std::string_view data) const override
+    {
+        if (data.empty() || data[0] != '#')
+            return std::nullopt;
+        return std::string(data.rbegin(), data.rend() - 1);
+    }
+    bool failProtect = false;
+};
+
+MonitorLayout DesignedLayout()
+{
+    MonitorLayout layout;
+    layout.deviceColumns.resize(4, ListColumnLayout{77, 0});
+    layout.activeColumns.resize(12, ListColumnLayout{77, 0});
+    return layout;
+}
+
+struct Loaded {
+    RecorderList list;
+    MonitorLayout layout = DesignedLayout();
+};
+
+void Load(const std::string& text, Loaded& loaded)
+{
+    LoadMonitorIni(IniDocument(text), loaded.list, loaded.layout, ReversingProtector());
+}
+
+TEST(MonitorIniLoad, RecorderTypeFromTheTwoKeys)
+{
+    struct Case {
+        int recorderType, typeIndex;
+        int expected;
+    };
+    for (const Case& c : {Case{-1, -1, 255}, Case{1, -1, 1}, Case{2, 4, 2}, Case{0, 3, 0}, Case{-1, 0, 0},
+                          Case{-1, 2, 0}, Case{-1, 3, 1}, Case{-1, 4, 2}, Case{-1, 9, 2}, Case{300, -1, 44}})
+        EXPECT_EQ(RecorderTypeFromKeys(c.recorderType, c.typeIndex), c.expected)
+            << c.recorderType << " " << c.typeIndex;
+}
+
+TEST(MonitorIniLoad, EntriesWithTheirDefaults)
+{
+    Loaded loaded;
+    Load("[List]\nCount=3\n"
+         "[0]\nName=Office(1)\nIP=10.0.0.5\nPass=adg\nPort=2121\nRecorderType=0\niChannel=5\n"
+         "PrevState=2\nRegDirect=1\nRegAllways=0\nState=4\n"
+         "[1]\nTypeIndex=3\niChannel=7\n"
+         "[2]\n",
+         loaded);
+    ASSERT_EQ(loaded.list.Count(), 3u);
+    const Recorder& first = loaded.list[0];
+    EXPECT_EQ(first.Name, "Office(1)");
+    EXPECT_EQ(first.IP, "10.0.0.5");
+    EXPECT_EQ(first.Pass, "abc"); // the legacy scrambled form
+    EXPECT_EQ(first.Port, 2121);
+    EXPECT_EQ(first.RecorderType, RecorderSingle);
+    EXPECT_EQ(first.iChannel, 0); // a single-line recorder has channel 0
+    EXPECT_EQ(first.State, Unregistered); // the stored state is not read
+    EXPECT_EQ(first.PrevState, 2);
+    EXPECT_TRUE(first.RegDirect);
+    EXPECT_FALSE(first.RegAllways);
+
+    const Recorder& second = loaded.list[1];
+    EXPECT_EQ(second.RecorderType, RecorderMulti);
+    EXPECT_EQ(second.iChannel, 7);
+
+    const Recorder& third = loaded.list[2];
+    EXPECT_EQ(third.Name, "ERROR");
+    EXPECT_EQ(third.IP, "ERROR");
+    EXPECT_EQ(third.Pass, UnscramblePassword("ERROR"));
+    EXPECT_EQ(third.Port, 21);
+    EXPECT_EQ(third.RecorderType, 255);
+    EXPECT_EQ(third.PrevState, 0);
+    EXPECT_FALSE(third.RegDirect);
+    EXPECT_TRUE(third.RegAllways);
+}
+
+TEST(MonitorIniLoad, DamagedCountsAreBounded)
+{
+    for (const char* count : {"2000000000", "-5", "x", ""}) {
+        Loaded loaded;
+        Load(std::string("[List]\nCount=") + count + "\n[ListColumns]\nCount=1000000\n", loaded);
+        EXPECT_LE(loaded.list.Count(), static_cast<std::size_t>(kMaxRecorderEntries)) << count;
+        EXPECT_EQ(loaded.layout.deviceColumns.size(), 4u);
+    }
+    Loaded missing;
+    Load("[List]\n[0]\nName=a\n", missing);
+    EXPECT_EQ(missing.list.Count(), 0u);
+}
+
+TEST(MonitorIniLoad, LayoutOnlyFromSectionsThatExist)
+{
+    Loaded none;
+    Load("", none);
+    EXPECT_EQ(none.layout.deviceColumns[0].width, 77);
+    EXPECT_EQ(none.layout.language, 0);
+
+    Loaded some;
+    Load("[Tools]\nToolBar=0\n[MainForm]\nWindowState=2\nLeft=5\nWidth=900\nPanel1W=250\nLanguage=4\n"
+         "[ListColumns]\nCount=2\nWidthCol:0=20\n[ActiveColumns]\nWidthCol:11=99\nWidthCol:9=33\n",
+         some);
+    EXPECT_TRUE(some.layout.statusBar);
+    EXPECT_FALSE(some.layout.toolBar);
+    EXPECT_EQ(some.layout.toolBHeight, 23);
+    EXPECT_EQ(some.layout.windowState, 2);
+    EXPECT_EQ(some.layout.left, 100);   // maximised: placement not applied
+    EXPECT_EQ(some.layout.width, 600);
+    EXPECT_EQ(some.layout.panel1W, 250);
+    EXPECT_EQ(some.layout.listView1H, 180);
+    EXPECT_EQ(some.layout.language, 4);
+    EXPECT_EQ(some.layout.deviceColumns[0].width, 20);
+    EXPECT_EQ(some.layout.deviceColumns[1].width, 50);
+    EXPECT_EQ(some.layout.deviceColumns[2].width, 77); // beyond Count
+    EXPECT_EQ(some.layout.activeColumns[9].width, 33);  // default Count 10
+    EXPECT_EQ(some.layout.activeColumns[0].width, 25);
+    EXPECT_EQ(some.layout.activeColumns[11].width, 77);
+
+    Loaded placed;
+    Load("[MainForm]\nLeft=5\nTop=6\nWidth=700\nHeight=500\n", placed);
+    EXPECT_EQ(placed.layout.left, 5);
+    EXPECT_EQ(placed.layout.top, 6);
+    EXPECT_EQ(placed.layout.width, 700);
+    EXPECT_EQ(placed.layout.height, 500);
+}
+
+// Keys of one section in file order.
+std::vector<std::string> KeysOf(const std::string& text, const std::string& section)
+{
+    std::vector<std::string> keys;
+    std::istringstream in(text);
+    std::string line;
+    bool inside = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty() && line[0] == '[') {
+            inside = line == "[" + section + "]";
+            continue;
+        }
+        if (inside && line.find('=') != std::string::npos)
+            keys.push_back(line.substr(0, line.find('=')));
+    }
+    return keys;
+}
+
+TEST(MonitorIniSave, KeysInOrderWithThePrevStateRule)
+{
+    RecorderList list;
+    const int states[] = {0, 1, 2, 3, 4, 5};
+    for (int state : states) {
+        Recorder& entry = list.Add();
+        entry.Name = "R" + std::to_string(state);
+        entry.State = state;
+        entry.PrevState = 4;
+        entry.RegAllways = state % 2 == 0;
+    }
+    MonitorLayout layout = DesignedLayout();
+    layout.deviceColumns[2].tag = 9;
+    IniDocument ini;
+    EXPECT_TRUE(SaveMonitorIni(ini, list, layout, ReversingProtector()).empty());
+    const std::string text = ini.Text();
+
+    EXPECT_EQ(KeysOf(text, "List"), std::vector<std::string>{"Count"});
+    EXPECT_EQ(KeysOf(text, "0"), (std::vector<std::string>{"Name", "IP", "Pass", "Port", "RecorderType",
+                                                            "iChannel", "RegDirect", "RegAllways", "State",
+                                                            "PrevState"}));
+    EXPECT_EQ(KeysOf(text, "ListColumns"),
+              (std::vector<std::string>{"Count", "Col:0", "WidthCol:0", "Col:1", "WidthCol:1", "Col:2",
+                                        "WidthCol:2", "Col:3", "WidthCol:3"}));
+    EXPECT_EQ(KeysOf(text, "ActiveColumns").size(), 25u);
+    EXPECT_EQ(KeysOf(text, "Tools"), (std::vector<std::string>{"StatusBar", "ToolBar", "ToolBHeight"}));
+    EXPECT_EQ(KeysOf(text, "MainForm"), (std::vector<std::string>{"Left", "Top", "Width", "Height", "WindowState",
+                                                                   "Panel1W", "ListView1H", "Language"}));
+    EXPECT_EQ(ini.ReadInteger("ListColumns", "Col:2", -1), 9);
+    EXPECT_EQ(ini.ReadString("0", "RegAllways", ""), "1");
+    EXPECT_EQ(ini.ReadString("1", "RegAllways", ""), "0");
+    for (int state : states) {
+        EXPECT_EQ(ini.ReadInteger(std::to_string(state), "State", -1), state);
+        EXPECT_EQ(ini.ReadInteger(std::to_string(state), "PrevState", -1), state == 2 || state == 4 ? 2 : 0);
+    }
+}
+
+TEST(MonitorIniSave, SectionsBeyondTheNewCountStayAndAreNotLoaded)
+{
+    IniDocument ini("[List]\nCount=3\n[0]\nName=a\nTypeIndex=4\n[1]\nName=b\n[2]\nName=c\n");
+    RecorderList list;
+    list.Add().Name = "kept";
+    SaveMonitorIni(ini, list, DesignedLayout(), ReversingProtector());
+    EXPECT_EQ(ini.ReadString("2", "Name", ""), "c");
+    EXPECT_EQ(ini.ReadString("0", "TypeIndex", ""), "4");
+
+    Loaded loaded;
+    Load(ini.Text(), loaded);
+    ASSERT_EQ(loaded.list.Count(), 1u);
+    EXPECT_EQ(loaded.list[0].Name, "kept");
+}
+
+TEST(MonitorIniSave, RoundTripOfEntriesAndLayout)
+{
+    RecorderList list;
+    Recorder& entry = list.Add();
+    entry.Name = "ISDN(30)";
+    entry.IP = "10.1.2.3";
+    entry.Pass = std::string("p\x01=\r\n\xFF", 6);
+    entry.Port = 2100;
+    entry.RecorderType = RecorderISDN;
+    entry.iChannel = 30;
+    entry.RegDirect = true;
+    entry.RegAllways = false;
+    entry.State = ActiveAllert;
+    MonitorLayout layout = DesignedLayout();
+    layout.toolBar = false;
+    layout.left = -20;
+    layout.width = 1000;
+    layout.windowState = 1;
+    layout.activeColumns[11].width = 123;
+    layout.language = 6;
+
+    IniDocument ini;
+    SaveMonitorIni(ini, list, layout, ReversingProtector());
+    Loaded loaded;
+    Load(ini.Text(), loaded);
+    ASSERT_EQ(loaded.list.Count(), 1u);
+    const Recorder& back = loaded.list[0];
+    EXPECT_EQ(back.Name, entry.Name);
+    EXPECT_EQ(back.IP, entry.IP);
+    EXPECT_EQ(back.Pass, entry.Pass);
+    EXPECT_EQ(back.Port, 2100);
+    EXPECT_EQ(back.RecorderType, RecorderISDN);
+    EXPECT_EQ(back.iChannel, 30);
+    EXPECT_TRUE(back.RegDirect);
+    EXPECT_FALSE(back.RegAllways);
+    EXPECT_EQ(back.State, Unregistered);
+    EXPECT_EQ(back.PrevState, Allert);
+    EXPECT_FALSE(loaded.layout.toolBar);
+    EXPECT_EQ(loaded.layout.left, -20);
+    EXPECT_EQ(loaded.layout.width, 1000);
+    EXPECT_EQ(loaded.layout.windowState, 1);
+    EXPECT_EQ(loaded.layout.activeColumns[11].width, 123);
+    EXPECT_EQ(loaded.layout.language, 6);
+}
+
+TEST(MonitorIniSave, APasswordThatCannotBeProtectedKeepsTheStoredValue)
+{
+    IniDocument ini("[0]\nPass=adg\n");
+    RecorderList list;
+    list.Add().Name = "Office";
+    ReversingProtector failing;
+    failing.failProtect = true;
+    EXPECT_EQ(SaveMonitorIni(ini, list, DesignedLayout(), failing), std::vector<std::string>{"Office"});
+    EXPECT_EQ(ini.ReadString("0", "Pass", ""), "adg");
+}
+
+} // namespace
