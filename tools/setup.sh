@@ -13,6 +13,7 @@ packages=(
     xvfb xauth
     googletest
     python3 python3-pyftpdlib iproute2
+    ffmpeg
 )
 
 missing=()

@@ -1,7 +1,12 @@
 #include "svDecode.h"
 
+#include <cfloat>
 #include <cmath>
 #include <mutex>
+
+// Every build must give the same samples: doubles evaluated as doubles (SSE2
+// on 32-bit x86, never the x87's wider registers).
+static_assert(FLT_EVAL_METHOD == 0, "build with -msse2 -mfpmath=sse on 32-bit x86");
 
 namespace {
 

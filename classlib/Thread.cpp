@@ -1,0 +1,54 @@
+// Creation, start-up hand-shake and exception boundary of worker threads.
+#include "Thread.h"
+
+void TThread::HandleCloser::operator()(void* handle) const
+{
+    CloseHandle(handle);
+}
+
+TThread::~TThread()
+{
+    Terminate();
+    WaitFor();
+}
+
+bool TThread::Start()
+{
+    if (handle_)
+        return false;
+    started_.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!started_)
+        return false;
+    handle_.reset(CreateThread(nullptr, 0, ThreadProc, this, 0, &threadId_));
+    if (!handle_) {
+        threadId_ = 0;
+        return false;
+    }
+    // The thread sets the event first thing; it cannot fail to.
+    WaitForSingleObject(started_.get(), INFINITE);
+    return true;
+}
+
+bool TThread::WaitFor(DWORD timeoutMs)
+{
+    if (!handle_)
+        return true;
+    return WaitForSingleObject(handle_.get(), timeoutMs) == WAIT_OBJECT_0;
+}
+
+DWORD WINAPI TThread::ThreadProc(void* param)
+{
+    auto* self = static_cast<TThread*>(param);
+    // Any message call creates the thread's queue.
+    MSG msg;
+    PeekMessageW(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
+    SetEvent(self->started_.get());
+    try {
+        self->Execute();
+        return 0;
+    } catch (...) {
+        // A throw must not cross the system's thread start frame.
+        self->fatal_ = std::current_exception();
+        return 1;
+    }
+}

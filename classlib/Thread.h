@@ -1,0 +1,52 @@
+// TThread: a worker thread of the class library. Every thread of the programs
+// is created and run here, so that one place can wrap thread bodies.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <exception>
+#include <memory>
+
+class TThread {
+public:
+    TThread() = default;
+    TThread(const TThread&) = delete;
+    TThread& operator=(const TThread&) = delete;
+    // Terminates and waits for a thread that is still running.
+    virtual ~TThread();
+
+    // Creates the thread running. It owns a message queue before this returns,
+    // so messages posted to ThreadId() right after are not lost. False when the
+    // thread could not be created or was already started.
+    bool Start();
+    // Asks Execute to end; Execute polls Terminated().
+    void Terminate() { terminated_ = true; }
+    bool Terminated() const { return terminated_; }
+    // Waits for the thread to end; true when it ended (or never started).
+    bool WaitFor(DWORD timeoutMs = INFINITE);
+
+    DWORD ThreadId() const { return threadId_; }
+    bool Started() const { return handle_ != nullptr; }
+    // The exception that ended Execute, if any.
+    std::exception_ptr FatalException() const { return fatal_; }
+
+protected:
+    // The thread's body; an exception that escapes it ends the thread and is
+    // kept in FatalException().
+    virtual void Execute() = 0;
+
+private:
+    struct HandleCloser {
+        void operator()(void* handle) const;
+    };
+    using Handle = std::unique_ptr<void, HandleCloser>;
+
+    static DWORD WINAPI ThreadProc(void* param);
+
+    std::atomic<bool> terminated_{false};
+    Handle handle_;
+    Handle started_; // set once the thread owns its message queue
+    DWORD threadId_ = 0;
+    std::exception_ptr fatal_;
+};

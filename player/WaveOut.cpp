@@ -1,0 +1,366 @@
+#include "WaveOut.h"
+
+#include "ShowMessage.h"
+#include "WaveOutThread.h"
+
+#include <cstring>
+
+namespace {
+
+const char* WaveOutErrorName(MMRESULT code)
+{
+    switch (code) {
+    case MMSYSERR_INVALHANDLE: return "MMSYSERR_INVALHANDLE";
+    case MMSYSERR_NODRIVER: return "MMSYSERR_NODRIVER";
+    case MMSYSERR_NOMEM: return "MMSYSERR_NOMEM";
+    case WAVERR_BADFORMAT: return "WAVERR_BADFORMAT";
+    case WAVERR_STILLPLAYING: return "WAVERR_STILLPLAYING";
+    default: return nullptr;
+    }
+}
+
+// Reports a failing device call; always false, for `return Failed(...)`.
+bool Failed(const char* operation, MMRESULT code)
+{
+    ShowMessage(WaveOutErrorText(operation, code));
+    return false;
+}
+
+} // namespace
+
+std::string WaveOutErrorText(const std::string& operation, MMRESULT code)
+{
+    if (const char* name = WaveOutErrorName(code))
+        return operation + ", " + name;
+    return operation + ", Undefined error : " + std::to_string(static_cast<std::uint16_t>(code));
+}
+
+void TWaveOut::DeviceCloser::operator()(HWAVEOUT device) const
+{
+    waveOutReset(device);
+    waveOutClose(device);
+}
+
+TWaveOut::TWaveOut()
+{
+    format_.wFormatTag = WAVE_FORMAT_PCM;
+    format_.nChannels = 1;
+    format_.nSamplesPerSec = 8000;
+    format_.wBitsPerSample = 16;
+    Recompute();
+}
+
+TWaveOut::~TWaveOut()
+{
+    if (state_ != State::Closed)
+        Close();
+    // After a failed Close the device may still be open: reset and release it
+    // before the ring's memory goes.
+    thread_.reset();
+    if (device_) {
+        waveOutReset(device_.get());
+        UnprepareAll();
+        device_.reset();
+    }
+}
+
+void TWaveOut::Recompute()
+{
+    format_.nBlockAlign = static_cast<WORD>(format_.nChannels * format_.wBitsPerSample / 8);
+    format_.nAvgBytesPerSec = format_.nBlockAlign * format_.nSamplesPerSec;
+    format_.cbSize = 0;
+}
+
+void TWaveOut::SetBufferSize(int size)
+{
+    if (state_ == State::Closed && size != bufferSize_ && size > 16)
+        bufferSize_ = size;
+}
+
+void TWaveOut::SetBufferCount(int count)
+{
+    if (state_ != State::Closed || count == FBufferCount || count < 1)
+        return;
+    FBufferCount = count;
+    if (count < triggerPosition_)
+        triggerPosition_ = count - 1;
+}
+
+void TWaveOut::SetTriggerPosition(int position)
+{
+    if (state_ == State::Closed && position <= FBufferCount)
+        triggerPosition_ = position;
+}
+
+void TWaveOut::SetChannels(WORD channels)
+{
+    if (state_ == State::Closed && channels != format_.nChannels) {
+        format_.nChannels = channels;
+        Recompute();
+    }
+}
+
+void TWaveOut::SetSamplesPerSecond(DWORD rate)
+{
+    if (state_ == State::Closed && rate != format_.nSamplesPerSec) {
+        format_.nSamplesPerSec = rate;
+        Recompute();
+    }
+}
+
+void TWaveOut::SetBitsPerSample(WORD bits)
+{
+    if (state_ == State::Closed && bits != format_.wBitsPerSample) {
+        format_.wBitsPerSample = bits;
+        Recompute();
+    }
+}
+
+void TWaveOut::SetWaveFormaTex(const WAVEFORMATEX& format)
+{
+    if (state_ == State::Closed && std::memcmp(&format, &format_, sizeof format) != 0) {
+        format_ = format;
+        Recompute();
+    }
+}
+
+bool TWaveOut::Open(UINT deviceId)
+{
+    if (thread_)
+        Close();
+    deviceId_ = deviceId;
+    headers_.assign(FBufferCount, WAVEHDR{});
+    data_.assign(FBufferCount, std::vector<char>(bufferSize_));
+    for (int i = 0; i < FBufferCount; ++i)
+        headers_[i].lpData = data_[i].data();
+
+    // The thread owns its message queue once Start returns, so no completion
+    // posted by the device can be lost.
+    thread_ = std::make_unique<TWaveOutThread>(*this);
+    if (!thread_->Start()) {
+        thread_.reset();
+        FreeRing();
+        return Failed("xOpen", MMSYSERR_NOMEM);
+    }
+
+    HWAVEOUT device = nullptr;
+    const MMRESULT result = waveOutOpen(&device, deviceId, &format_, thread_->ThreadId(),
+                                        reinterpret_cast<DWORD_PTR>(this), CALLBACK_THREAD);
+    if (result != MMSYSERR_NOERROR) {
+        char text[MAXERRORLENGTH] = {};
+        waveOutGetErrorTextA(result, text, sizeof text);
+        ShowMessage("waveOutOpen Error -> " + std::to_string(result) + "\niIndex -> "
+                    + std::to_string(static_cast<int>(deviceId)) + "\n" + text);
+        ShowMessage(WaveOutErrorText("xOpen", result));
+        thread_.reset();
+        FreeRing();
+        return false;
+    }
+    device_.reset(device);
+
+    const MMRESULT paused = waveOutPause(device_.get());
+    if (paused != MMSYSERR_NOERROR) {
+        ShowMessage(WaveOutErrorText("Pause", paused));
+        thread_.reset();
+        device_.reset();
+        FreeRing();
+        return false;
+    }
+
+    dwWriteIndex = 0;
+    dwHandledIndex = 0;
+    queuedCount_ = 0;
+    state_ = State::OpenPaused;
+    return true;
+}
+
+bool TWaveOut::Queue(const void* buffer)
+{
+    try {
+        std::lock_guard lock(lock_);
+        if (!device_)
+            return false;
+        WAVEHDR& header = headers_[dwWriteIndex];
+        if (header.dwFlags & WHDR_INQUEUE)
+            return false;
+        if ((dwWriteIndex + 1) % FBufferCount == dwHandledIndex)
+            return false;
+        if (header.dwFlags & WHDR_PREPARED)
+            waveOutUnprepareHeader(device_.get(), &header, sizeof header);
+        char* data = header.lpData;
+        header = WAVEHDR{};
+        header.lpData = data;
+        std::memcpy(data, buffer, bufferSize_);
+        header.dwBufferLength = bufferSize_;
+
+        MMRESULT result = waveOutPrepareHeader(device_.get(), &header, sizeof header);
+        if (result != MMSYSERR_NOERROR)
+            return Failed("PrepareHeader", result);
+        result = waveOutWrite(device_.get(), &header, sizeof header);
+        if (result != MMSYSERR_NOERROR)
+            return Failed("Write", result);
+
+        dwWriteIndex = (dwWriteIndex + 1) % FBufferCount;
+        ++queuedCount_;
+        return true;
+    } catch (const std::exception& e) {
+        ShowMessage(e.what());
+        return false;
+    }
+}
+
+bool TWaveOut::SetPlayState(State state, bool restart)
+{
+    // Nothing to drive while closed.
+    if (!device_ || state_ == State::Closing)
+        return false;
+    state_ = state;
+    const MMRESULT result = restart ? waveOutRestart(device_.get()) : waveOutPause(device_.get());
+    if (result != MMSYSERR_NOERROR)
+        return Failed(restart ? "Restart" : "Pause", result);
+    return true;
+}
+
+bool TWaveOut::Play()
+{
+    return SetPlayState(State::Playing, true);
+}
+
+bool TWaveOut::Pause()
+{
+    return SetPlayState(State::Paused, false);
+}
+
+bool TWaveOut::Resume()
+{
+    return SetPlayState(State::Playing, true);
+}
+
+bool TWaveOut::Reset()
+{
+    try {
+        if (!Close())
+            return false;
+        return Open(deviceId_);
+    } catch (const std::exception& e) {
+        ShowMessage(e.what());
+        return false;
+    }
+}
+
+bool TWaveOut::Close()
+{
+    if (state_ == State::Closing || state_ == State::Closed)
+        return true;
+    state_ = State::Closing;
+
+    bool result = true;
+    try {
+        if (thread_) {
+            thread_->Terminate();
+            thread_->WaitFor();
+        }
+        thread_.reset();
+    } catch (...) {
+        result = false;
+    }
+
+    MMRESULT code = waveOutPause(device_.get());
+    if (code != MMSYSERR_NOERROR)
+        return Failed("Pause", code);
+    code = waveOutReset(device_.get());
+    if (code != MMSYSERR_NOERROR)
+        return Failed("Reset", code);
+    UnprepareAll();
+    code = waveOutClose(device_.get());
+    if (code != MMSYSERR_NOERROR)
+        return Failed("Close", code);
+    (void)device_.release();
+
+    FreeRing();
+    state_ = State::Closed;
+    return result;
+}
+
+void TWaveOut::UnprepareAll()
+{
+    for (WAVEHDR& header : headers_)
+        if (header.dwFlags & WHDR_PREPARED)
+            waveOutUnprepareHeader(device_.get(), &header, sizeof header);
+}
+
+void TWaveOut::FreeRing()
+{
+    headers_.clear();
+    data_.clear();
+    dwWriteIndex = 0;
+    dwHandledIndex = 0;
+    queuedCount_ = 0;
+}
+
+int TWaveOut::GetBufferFree() const
+{
+    std::lock_guard lock(lock_);
+    return FBufferCount - queuedCount_;
+}
+
+DWORD TWaveOut::GetPosition() const
+{
+    if (!device_)
+        return 0;
+    MMTIME time{};
+    time.wType = TIME_BYTES;
+    if (waveOutGetPosition(device_.get(), &time, sizeof time) != MMSYSERR_NOERROR || time.wType != TIME_BYTES)
+        return 0;
+    return time.u.cb;
+}
+
+DWORD TWaveOut::GetPositionTime() const
+{
+    if (!device_)
+        return 0;
+    MMTIME time{};
+    time.wType = TIME_SAMPLES;
+    if (waveOutGetPosition(device_.get(), &time, sizeof time) != MMSYSERR_NOERROR || time.wType != TIME_SAMPLES)
+        return 0;
+    return time.u.sample;
+}
+
+WORD TWaveOut::GetHWaveOutId() const
+{
+    return static_cast<WORD>(reinterpret_cast<UINT_PTR>(device_.get()) & 0xFFFF);
+}
+
+UINT TWaveOut::GetWaveOutNumDevs()
+{
+    return waveOutGetNumDevs();
+}
+
+bool TWaveOut::GetWaveOutName(UINT index, std::string& text)
+{
+    WAVEOUTCAPSA caps{};
+    const MMRESULT result = waveOutGetDevCapsA(index, &caps, sizeof caps);
+    if (result != MMSYSERR_NOERROR)
+        return Failed("DevCaps", result);
+    text = caps.szPname;
+    return true;
+}
+
+void TWaveOut::HandleBuffer()
+{
+    std::lock_guard lock(lock_);
+    if (queuedCount_ == 0)
+        return;
+    dwHandledIndex = (dwHandledIndex + 1) % FBufferCount;
+    --queuedCount_;
+    if (queuedCount_ >= triggerPosition_ || state_ != State::Playing)
+        return;
+    try {
+        if (OnBufferTrigger)
+            OnBufferTrigger(*this);
+        if (queuedCount_ == 0 && OnFinish)
+            OnFinish(*this);
+    } catch (...) {
+        // A handler's failure must not end the callback thread.
+    }
+}

@@ -1,0 +1,101 @@
+// TWaveOut: 16-bit PCM output through one wave output device, with a ring of
+// buffers and a callback thread that learns of completed buffers.
+#pragma once
+
+#include <windows.h>
+#include <mmsystem.h>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+class TWaveOutThread;
+
+// "<operation>, <symbolic name>" or "<operation>, Undefined error : <code>",
+// the text shown for a failing device call.
+std::string WaveOutErrorText(const std::string& operation, MMRESULT code);
+
+class TWaveOut {
+public:
+    enum class State : std::uint8_t { OpenPaused = 0, Playing = 1, Paused = 2, Closing = 4, Closed = 5 };
+    using TNotifyEvent = std::function<void(TWaveOut& sender)>;
+
+    TWaveOut();
+    ~TWaveOut();
+    TWaveOut(const TWaveOut&) = delete;
+    TWaveOut& operator=(const TWaveOut&) = delete;
+
+    // Configuration; each setter takes effect only while closed.
+    int GetBufferSize() const { return bufferSize_; }
+    void SetBufferSize(int size);
+    int GetBufferCount() const { return FBufferCount; }
+    void SetBufferCount(int count);
+    int GetTriggerPosition() const { return triggerPosition_; }
+    void SetTriggerPosition(int position);
+    void SetChannels(WORD channels);
+    void SetSamplesPerSecond(DWORD rate);
+    void SetBitsPerSample(WORD bits);
+    const WAVEFORMATEX& GetWaveFormaTex() const { return format_; }
+    void SetWaveFormaTex(const WAVEFORMATEX& format);
+
+    // Opens the device and pauses it at once: queued buffers wait for Play.
+    bool Open(UINT deviceId);
+    // Copies buffer-size bytes from buffer into the next ring slot and writes
+    // it to the device. False when nothing is open or the ring is full.
+    bool Queue(const void* buffer);
+    bool Play();
+    bool Pause();
+    bool Resume();
+    // Closes and opens again on the same device: queued audio is discarded
+    // and the device left paused.
+    bool Reset();
+    // Stops and joins the callback thread before touching the device, so no
+    // handler runs once this has begun.
+    bool Close();
+
+    State GetState() const { return state_; }
+    int GetBufferFree() const;
+    DWORD GetPosition() const;     // bytes played
+    DWORD GetPositionTime() const; // samples played
+    WORD GetHWaveOutId() const;
+
+    static UINT GetWaveOutNumDevs();
+    static bool GetWaveOutName(UINT index, std::string& text);
+
+    // Raised on the callback thread with the ring's lock held; a handler may
+    // call Queue. A handler must not wait for the owner's thread.
+    TNotifyEvent OnBufferTrigger;
+    TNotifyEvent OnFinish;
+
+    // Called by the callback thread for each buffer-done message.
+    void HandleBuffer();
+
+private:
+    void Recompute();
+    bool SetPlayState(State state, bool restart);
+    void FreeRing();
+    void UnprepareAll();
+
+    std::atomic<State> state_{State::Closed};
+    std::unique_ptr<TWaveOutThread> thread_;
+    mutable std::recursive_mutex lock_;
+    int bufferSize_ = 4048;
+    int FBufferCount = 4;
+    int dwWriteIndex = 0;
+    int dwHandledIndex = 0;
+    int queuedCount_ = 0;
+    std::vector<WAVEHDR> headers_;
+    std::vector<std::vector<char>> data_;
+    struct DeviceCloser {
+        void operator()(HWAVEOUT device) const;
+    };
+    std::unique_ptr<std::remove_pointer_t<HWAVEOUT>, DeviceCloser> device_;
+    int triggerPosition_ = 8;
+    UINT deviceId_ = 0;
+    WAVEFORMATEX format_{};
+};

@@ -1,0 +1,22 @@
+#include "WaveOutThread.h"
+
+#include "WaveOut.h"
+
+#include <mmsystem.h>
+
+TWaveOutThread::~TWaveOutThread()
+{
+    Terminate();
+    WaitFor();
+}
+
+void TWaveOutThread::Execute()
+{
+    constexpr DWORD kPollIntervalMs = 50;
+    while (!Terminated()) {
+        MSG msg;
+        if (PeekMessageW(&msg, nullptr, MM_WOM_DONE, MM_WOM_DONE, PM_REMOVE))
+            waveOut_.HandleBuffer();
+        Sleep(kPollIntervalMs);
+    }
+}

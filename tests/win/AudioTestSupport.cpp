@@ -1,0 +1,139 @@
+#include "AudioTestSupport.h"
+
+#include "TestFiles.h"
+
+#include <filesystem>
+#include <fstream>
+
+std::wstring CaptureFile()
+{
+    return UnixToWinePath(EnvironmentValue("SONVELO_PCM_FILE"));
+}
+
+void RemoveCapture()
+{
+    std::error_code ignored;
+    std::filesystem::remove(std::filesystem::path(CaptureFile()), ignored);
+}
+
+std::string WaitForCapture(const std::string& expected, DWORD timeoutMs)
+{
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    std::string captured;
+    for (;;) {
+        captured = ReadWholeFile(CaptureFile());
+        if (captured.find(expected) != std::string::npos || GetTickCount64() >= deadline)
+            return captured;
+        Sleep(20);
+    }
+}
+
+bool PumpMessagesUntil(const std::function<bool()>& done, DWORD timeoutMs)
+{
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    while (!done()) {
+        if (GetTickCount64() >= deadline)
+            return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+    return true;
+}
+
+std::string Pattern(std::size_t size, unsigned seed)
+{
+    std::string bytes(size, '\0');
+    std::uint32_t state = 0x9E3779B9u * (seed + 1);
+    for (char& byte : bytes) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<char>(state >> 24);
+    }
+    return bytes;
+}
+
+std::int16_t ALawToLinear(std::uint8_t code)
+{
+    code ^= 0x55;
+    int magnitude = (code & 0x0F) << 4;
+    const int segment = (code & 0x70) >> 4;
+    if (segment == 0)
+        magnitude += 8;
+    else
+        magnitude = (magnitude + 0x108) << (segment - 1);
+    return static_cast<std::int16_t>((code & 0x80) ? magnitude : -magnitude);
+}
+
+std::string ExpandALaw(const std::string& codes)
+{
+    std::string pcm;
+    pcm.reserve(codes.size() * 2);
+    for (char code : codes) {
+        const auto sample = static_cast<std::uint16_t>(ALawToLinear(static_cast<std::uint8_t>(code)));
+        pcm += static_cast<char>(sample & 0xFF);
+        pcm += static_cast<char>(sample >> 8);
+    }
+    return pcm;
+}
+
+namespace {
+
+void Put16(std::string& out, std::uint32_t value)
+{
+    out += static_cast<char>(value & 0xFF);
+    out += static_cast<char>((value >> 8) & 0xFF);
+}
+
+void Put32(std::string& out, std::uint32_t value)
+{
+    Put16(out, value & 0xFFFF);
+    Put16(out, value >> 16);
+}
+
+std::string Chunk(const char* id, const std::string& body)
+{
+    std::string chunk(id, 4);
+    Put32(chunk, static_cast<std::uint32_t>(body.size()));
+    chunk += body;
+    if (body.size() % 2)
+        chunk += '\0';
+    return chunk;
+}
+
+} // namespace
+
+std::string FormatChunk(WORD tag, WORD channels, DWORD rate, DWORD avgBytes, WORD align, WORD bits,
+                        bool withExtraSize)
+{
+    std::string body;
+    Put16(body, tag);
+    Put16(body, channels);
+    Put32(body, rate);
+    Put32(body, avgBytes);
+    Put16(body, align);
+    Put16(body, bits);
+    if (withExtraSize)
+        Put16(body, 0);
+    return body;
+}
+
+std::string MakeWave(const std::string& formatChunk, const std::string& data, const std::string& trailing)
+{
+    const std::string body = "WAVE" + Chunk("fmt ", formatChunk) + Chunk("data", data) + trailing;
+    return Chunk("RIFF", body);
+}
+
+std::string WriteTempFile(const std::string& name, const std::string& bytes)
+{
+    char base[MAX_PATH];
+    GetTempPathA(MAX_PATH, base);
+    const std::filesystem::path folder =
+        std::filesystem::path(base) / ("sonvelo-audio-" + std::to_string(GetCurrentProcessId()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path path = folder / name;
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return path.string();
+}

@@ -1,0 +1,269 @@
+#include "AudioTestSupport.h"
+#include "DialogWatcher.h"
+#include "TestFiles.h"
+#include "WaveOut.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+struct ErrorTextCase {
+    MMRESULT code;
+    const char* text;
+};
+
+TEST(WaveOutErrors, NameTheErrorOrShowItsCode)
+{
+    const ErrorTextCase cases[] = {
+        {MMSYSERR_INVALHANDLE, "Write, MMSYSERR_INVALHANDLE"},
+        {MMSYSERR_NODRIVER, "Write, MMSYSERR_NODRIVER"},
+        {MMSYSERR_NOMEM, "Write, MMSYSERR_NOMEM"},
+        {WAVERR_BADFORMAT, "Write, WAVERR_BADFORMAT"},
+        {WAVERR_STILLPLAYING, "Write, WAVERR_STILLPLAYING"},
+        {MMSYSERR_BADDEVICEID, "Write, Undefined error : 2"},
+        {0x10021, "Write, Undefined error : 33"},
+    };
+    for (const ErrorTextCase& c : cases)
+        EXPECT_EQ(WaveOutErrorText("Write", c.code), c.text) << c.code;
+}
+
+TEST(WaveOutConfig, DefaultsAndSettersTakeEffectOnlyWhileClosed)
+{
+    TWaveOut out;
+    EXPECT_EQ(out.GetState(), TWaveOut::State::Closed);
+    EXPECT_EQ(out.GetBufferSize(), 4048);
+    EXPECT_EQ(out.GetBufferCount(), 4);
+    EXPECT_EQ(out.GetTriggerPosition(), 8);
+    const WAVEFORMATEX& format = out.GetWaveFormaTex();
+    EXPECT_EQ(format.wFormatTag, WAVE_FORMAT_PCM);
+    EXPECT_EQ(format.nChannels, 1);
+    EXPECT_EQ(format.nSamplesPerSec, 8000u);
+    EXPECT_EQ(format.wBitsPerSample, 16);
+    EXPECT_EQ(format.nBlockAlign, 2);
+    EXPECT_EQ(format.nAvgBytesPerSec, 16000u);
+
+    out.SetBufferCount(3);
+    EXPECT_EQ(out.GetTriggerPosition(), 2);
+    out.SetBufferCount(0);
+    out.SetBufferCount(-1);
+    EXPECT_EQ(out.GetBufferCount(), 3);
+    out.SetTriggerPosition(4);
+    EXPECT_EQ(out.GetTriggerPosition(), 2);
+    out.SetBufferSize(16);
+    EXPECT_EQ(out.GetBufferSize(), 4048);
+    out.SetBufferSize(17);
+    EXPECT_EQ(out.GetBufferSize(), 17);
+    out.SetChannels(2);
+    out.SetSamplesPerSecond(11025);
+    EXPECT_EQ(out.GetWaveFormaTex().nBlockAlign, 4);
+    EXPECT_EQ(out.GetWaveFormaTex().nAvgBytesPerSec, 44100u);
+
+    ASSERT_TRUE(out.Open(WAVE_MAPPER));
+    EXPECT_EQ(out.GetState(), TWaveOut::State::OpenPaused);
+    out.SetBufferSize(1000);
+    out.SetBufferCount(8);
+    out.SetChannels(1);
+    EXPECT_EQ(out.GetBufferSize(), 17);
+    EXPECT_EQ(out.GetBufferCount(), 3);
+    EXPECT_EQ(out.GetWaveFormaTex().nChannels, 2);
+    EXPECT_TRUE(out.Close());
+    EXPECT_TRUE(out.Close());
+    EXPECT_EQ(out.GetState(), TWaveOut::State::Closed);
+}
+
+// Records the events of one wave output and the threads they came on.
+struct EventLog {
+    std::mutex mutex;
+    std::vector<char> events; // 'T' trigger, 'F' finish
+    std::vector<DWORD> threads;
+    std::atomic<int> finishes{0};
+
+    void Bind(TWaveOut& out)
+    {
+        out.OnBufferTrigger = [this](TWaveOut&) { Add('T'); };
+        out.OnFinish = [this](TWaveOut&) {
+            Add('F');
+            ++finishes;
+        };
+    }
+    void Add(char event)
+    {
+        std::lock_guard lock(mutex);
+        events.push_back(event);
+        threads.push_back(GetCurrentThreadId());
+    }
+    std::vector<char> Events()
+    {
+        std::lock_guard lock(mutex);
+        return events;
+    }
+};
+
+bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = 20000)
+{
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    while (!done()) {
+        if (GetTickCount64() >= deadline)
+            return false;
+        Sleep(10);
+    }
+    return true;
+}
+
+TEST(WaveOutPlayback, QueuedBuffersPlayByteForByteAndOnlyAfterPlay)
+{
+    RemoveCapture();
+    DialogWatcher watcher;
+    TWaveOut out;
+    EventLog log;
+    log.Bind(out);
+    out.SetBufferSize(4000);
+    ASSERT_TRUE(out.Open(WAVE_MAPPER));
+
+    std::string played;
+    std::string buffer;
+    for (unsigned i = 0; i < 3; ++i) {
+        buffer = Pattern(4000, i);
+        played += buffer;
+        ASSERT_TRUE(out.Queue(buffer.data()));
+        buffer.assign(buffer.size(), '\x55'); // the output keeps its own copy
+    }
+    EXPECT_EQ(out.GetBufferFree(), 1);
+
+    // Paused since Open: nothing completes and nothing reaches the card. The
+    // card takes audio faster than real time, so a playing device would have
+    // finished these buffers long before the wait ends.
+    EXPECT_FALSE(WaitUntil([&] { return out.GetBufferFree() != 1; }, 500));
+    EXPECT_EQ(ReadWholeFile(CaptureFile()).find(played.substr(0, 256)), std::string::npos);
+    EXPECT_EQ(out.GetPosition(), 0u);
+    EXPECT_TRUE(log.Events().empty());
+
+    ASSERT_TRUE(out.Play());
+    ASSERT_TRUE(WaitUntil([&] { return log.finishes > 0; }));
+    EXPECT_EQ(out.GetBufferFree(), 4);
+    EXPECT_EQ(out.GetPosition(), played.size());
+    EXPECT_EQ(out.GetPositionTime(), played.size() / 2);
+    EXPECT_TRUE(out.Close());
+    EXPECT_EQ(out.GetPosition(), 0u);
+
+    const std::string captured = WaitForCapture(played);
+    EXPECT_NE(captured.find(played), std::string::npos) << "captured " << captured.size() << " bytes";
+    for (DWORD thread : log.threads)
+        EXPECT_NE(thread, GetCurrentThreadId());
+    EXPECT_TRUE(watcher.Seen().empty());
+}
+
+TEST(WaveOutRing, EightBuffersTakeSevenAndFinishComesOnceAfterTheLast)
+{
+    DialogWatcher watcher;
+    TWaveOut out;
+    EventLog log;
+    log.Bind(out);
+    out.SetBufferSize(1600);
+    out.SetBufferCount(8);
+    ASSERT_TRUE(out.Open(WAVE_MAPPER));
+    const std::string buffer = Pattern(1600, 7);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_TRUE(out.Queue(buffer.data())) << i;
+    EXPECT_FALSE(out.Queue(buffer.data()));
+    EXPECT_EQ(out.GetBufferFree(), 1);
+
+    ASSERT_TRUE(out.Play());
+    ASSERT_TRUE(WaitUntil([&] { return log.finishes > 0; }));
+    // A second finish would need another completion, and none is queued.
+    Sleep(300);
+    const std::vector<char> expected = {'T', 'T', 'T', 'T', 'T', 'T', 'T', 'F'};
+    EXPECT_EQ(log.Events(), expected);
+    EXPECT_EQ(out.GetBufferFree(), 8);
+    EXPECT_TRUE(out.Close());
+    EXPECT_TRUE(watcher.Seen().empty());
+}
+
+TEST(WaveOutRing, PausedOutputRaisesNothingAndTriggerZeroNeverFires)
+{
+    TWaveOut out;
+    EventLog log;
+    log.Bind(out);
+    out.SetBufferSize(1600);
+    out.SetTriggerPosition(0);
+    ASSERT_TRUE(out.Open(WAVE_MAPPER));
+    const std::string buffer = Pattern(1600, 3);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(out.Queue(buffer.data()));
+    ASSERT_TRUE(out.Play());
+    ASSERT_TRUE(WaitUntil([&] { return out.GetBufferFree() == 4; }));
+    EXPECT_TRUE(log.Events().empty());
+    EXPECT_TRUE(out.Close());
+}
+
+TEST(WaveOutRing, NoHandlerRunsOnceCloseHasReturned)
+{
+    TWaveOut out;
+    std::atomic<bool> closed{false};
+    std::atomic<int> calls{0};
+    std::atomic<int> late{0};
+    const auto handler = [&](TWaveOut&) {
+        ++calls;
+        Sleep(20);
+        if (closed)
+            ++late;
+    };
+    out.OnBufferTrigger = handler;
+    out.OnFinish = handler;
+    out.SetBufferSize(1600);
+    out.SetBufferCount(8);
+    ASSERT_TRUE(out.Open(WAVE_MAPPER));
+    const std::string buffer = Pattern(1600, 1);
+    for (int i = 0; i < 7; ++i)
+        ASSERT_TRUE(out.Queue(buffer.data()));
+    ASSERT_TRUE(out.Play());
+    ASSERT_TRUE(WaitUntil([&] { return calls > 0; }));
+    EXPECT_TRUE(out.Close());
+    closed = true;
+    const int callsAtClose = calls;
+    Sleep(300);
+    EXPECT_EQ(calls, callsAtClose);
+    EXPECT_EQ(late, 0);
+}
+
+TEST(WaveOutOpen, FailedOpenShowsTwoBoxesAndLeavesTheOutputClosed)
+{
+    DialogWatcher watcher;
+    TWaveOut out;
+    EXPECT_FALSE(out.Open(99));
+    ASSERT_TRUE(watcher.WaitFor(2, 10000));
+    char systemText[MAXERRORLENGTH] = {};
+    waveOutGetErrorTextA(MMSYSERR_BADDEVICEID, systemText, sizeof systemText);
+    const std::vector<SeenDialog> seen = watcher.Seen();
+    ASSERT_EQ(seen.size(), 2u);
+    const std::string first = "waveOutOpen Error -> 2\niIndex -> 99\n" + std::string(systemText);
+    EXPECT_EQ(seen[0].text, std::wstring(first.begin(), first.end()));
+    EXPECT_EQ(seen[1].text, L"xOpen, Undefined error : 2");
+
+    EXPECT_EQ(out.GetState(), TWaveOut::State::Closed);
+    const std::string buffer(out.GetBufferSize(), '\0');
+    EXPECT_FALSE(out.Queue(buffer.data()));
+    EXPECT_FALSE(out.Play());
+    EXPECT_EQ(out.GetPosition(), 0u);
+    EXPECT_EQ(out.GetHWaveOutId(), 0);
+    EXPECT_TRUE(out.Close());
+    EXPECT_EQ(watcher.Seen().size(), 2u);
+}
+
+TEST(WaveOutDevices, NamesTheDevicesAndReportsABadIndex)
+{
+    DialogWatcher watcher;
+    ASSERT_GE(TWaveOut::GetWaveOutNumDevs(), 1u);
+    std::string name;
+    EXPECT_TRUE(TWaveOut::GetWaveOutName(0, name));
+    EXPECT_FALSE(name.empty());
+    EXPECT_FALSE(TWaveOut::GetWaveOutName(99, name));
+    ASSERT_TRUE(watcher.WaitFor(1, 10000));
+    EXPECT_EQ(watcher.Seen()[0].text, L"DevCaps, Undefined error : 2");
+}
+
+} // namespace
