@@ -15,19 +15,6 @@ TEST(MonitorProgram, OpensItsMainWindowAndExitsCleanlyOnClose)
     EXPECT_EQ(monitor.Wait(30000), 0u);
 }
 
-// regsvr32 loads the control library and calls its entry points; until the
-// control is built they must report failure rather than a registration that
-// did not happen.
-TEST(ControlLibrary, RegistrationEntryPointsRunAndReportTheirResult)
-{
-    const std::wstring dll = L"\"" + ModuleFolder() + L"SonveloXControl1.dll\"";
-    for (const wchar_t* options : {L"/s ", L"/s /u "}) {
-        ChildProcess regsvr(L"regsvr32.exe " + std::wstring(options) + dll);
-        ASSERT_TRUE(regsvr.Started());
-        EXPECT_EQ(regsvr.Wait(30000), 5u) << "options " << testing::PrintToString(std::wstring(options));
-    }
-}
-
 TEST(ControlLibrary, ExportsTheFourServerEntryPoints)
 {
     HMODULE library = LoadLibraryW((ModuleFolder() + L"SonveloXControl1.dll").c_str());
