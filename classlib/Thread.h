@@ -42,7 +42,8 @@ private:
     };
     using Handle = std::unique_ptr<void, HandleCloser>;
 
-    static DWORD WINAPI ThreadProc(void* param);
+    // Called by the system with a stack of its own alignment.
+    __attribute__((force_align_arg_pointer)) static DWORD WINAPI ThreadProc(void* param);
 
     std::atomic<bool> terminated_{false};
     Handle handle_;

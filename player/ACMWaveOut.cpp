@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <limits>
 
 namespace {
@@ -32,6 +33,19 @@ bool DerivePcm(WAVEFORMATEX& format)
     format.nAvgBytesPerSec = static_cast<DWORD>(rate);
     format.cbSize = 0;
     return true;
+}
+
+// Runs an operation that reports failures by its result: an exception on the
+// way (out of memory for a block a header asks for, say) is shown instead.
+template <class Body>
+bool Guarded(Body&& body)
+{
+    try {
+        return body();
+    } catch (const std::exception& e) {
+        ShowMessage(e.what());
+        return false;
+    }
 }
 
 } // namespace
@@ -101,6 +115,11 @@ bool TACMWaveOut::ReadFormat(MMCKINFO& riff)
 }
 
 bool TACMWaveOut::Open(const std::string& fileName, UINT device)
+{
+    return Guarded([&] { return OpenFile(fileName, device); });
+}
+
+bool TACMWaveOut::OpenFile(const std::string& fileName, UINT device)
 {
     Close();
     device_ = device;
@@ -388,6 +407,11 @@ DWORD TACMWaveOut::GetTimePosition() const
 
 bool TACMWaveOut::OpenBuffered(UINT device, DWORD inputSize, const tWaveFormatOut& format)
 {
+    return Guarded([&] { return OpenBufferedStream(device, inputSize, format); });
+}
+
+bool TACMWaveOut::OpenBufferedStream(UINT device, DWORD inputSize, const tWaveFormatOut& format)
+{
     Close();
     startFlag_ = true;
     device_ = device;
@@ -427,6 +451,11 @@ bool TACMWaveOut::OpenBuffered(UINT device, DWORD inputSize, const tWaveFormatOu
 
 bool TACMWaveOut::Queue(const void* data)
 {
+    return Guarded([&] { return QueueChunk(data); });
+}
+
+bool TACMWaveOut::QueueChunk(const void* data)
+{
     if (state_ == State::Closed || !stream_)
         return false;
     const auto* bytes = static_cast<const std::uint8_t*>(data);
@@ -449,13 +478,17 @@ bool TACMWaveOut::Queue(const void* data)
         OnOutput(*this, outputBuffer_.data(), outputSize_);
         return false;
     }
-    if (!waveOut_ || !waveOut_->Queue(outputBuffer_.data())) {
+    // Once the end timer has closed the output there is nothing to queue on;
+    // that is not a refusal worth a message.
+    if (!waveOut_ || waveOut_->GetState() == TWaveOut::State::Closed)
+        return false;
+    if (!waveOut_->Queue(outputBuffer_.data())) {
         char text[64];
         std::snprintf(text, sizeof text, "Error prWaveOut->Queue(pbOutBuf) 0x%02X 0x%02X", bytes[0],
                       inputSize_ > 1 ? bytes[1] : 0);
         ShowMessage(text);
     }
-    return waveOut_ && waveOut_->GetBufferFree() == 1;
+    return waveOut_->GetBufferFree() == 1;
 }
 
 void TACMWaveOut::Play()

@@ -90,6 +90,9 @@ private:
     using Stream = std::unique_ptr<std::remove_pointer_t<HACMSTREAM>, StreamCloser>;
     using File = std::unique_ptr<std::remove_pointer_t<HMMIO>, FileCloser>;
 
+    bool OpenFile(const std::string& fileName, UINT device);
+    bool OpenBufferedStream(UINT device, DWORD inputSize, const tWaveFormatOut& format);
+    bool QueueChunk(const void* data);
     const WAVEFORMATEX& SourceFormat() const { return *reinterpret_cast<const WAVEFORMATEX*>(sourceFormat_.bytes); }
     void DeriveOutputFormat();
     bool SetUpStream();

@@ -29,7 +29,7 @@ private:
         void operator()(HWND window) const { DestroyWindow(window); }
     };
 
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    __attribute__((force_align_arg_pointer)) static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     UINT intervalMs_;
     std::function<void()> onTimer_;

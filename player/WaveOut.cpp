@@ -4,6 +4,7 @@
 #include "WaveOutThread.h"
 
 #include <cstring>
+#include <exception>
 
 namespace {
 
@@ -126,8 +127,27 @@ void TWaveOut::SetWaveFormaTex(const WAVEFORMATEX& format)
 
 bool TWaveOut::Open(UINT deviceId)
 {
+    try {
+        return OpenDevice(deviceId);
+    } catch (const std::exception& e) {
+        thread_.reset();
+        FreeRing();
+        ShowMessage(e.what());
+        return false;
+    }
+}
+
+bool TWaveOut::OpenDevice(UINT deviceId)
+{
     if (thread_)
         Close();
+    if (device_) {
+        // Left open by a failed Close: stop it before its buffers go.
+        waveOutReset(device_.get());
+        UnprepareAll();
+        device_.reset();
+        state_ = State::Closed;
+    }
     deviceId_ = deviceId;
     headers_.assign(FBufferCount, WAVEHDR{});
     data_.assign(FBufferCount, std::vector<char>(bufferSize_));

@@ -76,6 +76,7 @@ public:
     void HandleBuffer();
 
 private:
+    bool OpenDevice(UINT deviceId);
     void Recompute();
     bool SetPlayState(State state, bool restart);
     void FreeRing();

@@ -122,6 +122,8 @@ std::string PlayBuffered(TACMWaveOut& player, Notices& notices, const std::strin
     player.Play();
     EXPECT_TRUE(PumpMessagesUntil([&] { return notices.ends > 0; }));
     EXPECT_EQ(player.GetState(), TACMWaveOut::State::Finished);
+    // The end timer closed the output: a late chunk is dropped without a box.
+    EXPECT_FALSE(player.Queue(input.data()));
     EXPECT_TRUE(player.Close());
     return WaitForCapture(expected);
 }
@@ -282,6 +284,21 @@ TEST(ACMWaveOutFile, SeekingRestartsAtTheSecondAndKeepsThePause)
     const std::string expected = data.substr(32000) + std::string(8000, '\0');
     const std::string captured = WaitForCapture(expected);
     EXPECT_NE(captured.find(expected), std::string::npos) << "captured " << captured.size() << " bytes";
+}
+
+TEST(ACMWaveOutFile, ResetForMoveDiscardsTheQueuedAudioAndKeepsThePause)
+{
+    const std::string data = Pattern(64000, 6);
+    const std::string path = WriteTempFile(
+        "move.wav", MakeWave(FormatChunk(WAVE_FORMAT_PCM, 1, 8000, 16000, 2, 16, false), data));
+    TACMWaveOut player;
+    EXPECT_FALSE(player.ResetForMove());
+    ASSERT_TRUE(player.Open(path, WAVE_MAPPER));
+    EXPECT_EQ(player.GetBufferFree(), 1);
+    ASSERT_TRUE(player.ResetForMove());
+    EXPECT_EQ(player.GetBufferFree(), 4);
+    EXPECT_FALSE(player.GetPlaying());
+    EXPECT_TRUE(player.Close());
 }
 
 TEST(ACMWaveOutFile, WithOutputHandlerOnlyTheFormatIsRead)

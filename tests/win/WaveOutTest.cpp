@@ -230,6 +230,33 @@ TEST(WaveOutRing, NoHandlerRunsOnceCloseHasReturned)
     EXPECT_EQ(late, 0);
 }
 
+TEST(WaveOutPlayback, ResetDiscardsTheQueueAndLeavesTheDevicePaused)
+{
+    RemoveCapture();
+    DialogWatcher watcher;
+    TWaveOut out;
+    EventLog log;
+    log.Bind(out);
+    out.SetBufferSize(4000);
+    ASSERT_TRUE(out.Open(WAVE_MAPPER));
+    const std::string discarded = Pattern(4000, 21);
+    ASSERT_TRUE(out.Queue(discarded.data()));
+    ASSERT_TRUE(out.Queue(discarded.data()));
+    ASSERT_TRUE(out.Reset());
+    EXPECT_EQ(out.GetState(), TWaveOut::State::OpenPaused);
+    EXPECT_EQ(out.GetBufferFree(), 4);
+
+    const std::string kept = Pattern(4000, 22);
+    ASSERT_TRUE(out.Queue(kept.data()));
+    ASSERT_TRUE(out.Play());
+    ASSERT_TRUE(WaitUntil([&] { return log.finishes > 0; }));
+    EXPECT_TRUE(out.Close());
+    const std::string captured = WaitForCapture(kept);
+    EXPECT_NE(captured.find(kept), std::string::npos);
+    EXPECT_EQ(captured.find(discarded.substr(0, 256)), std::string::npos);
+    EXPECT_TRUE(watcher.Seen().empty());
+}
+
 TEST(WaveOutOpen, FailedOpenShowsTwoBoxesAndLeavesTheOutputClosed)
 {
     DialogWatcher watcher;
