@@ -29,6 +29,29 @@ struct ComPtr {
     T** operator&() { return &p; }
 };
 
+// A type's attributes, released with the object.
+class TypeAttr {
+public:
+    explicit TypeAttr(ITypeInfo* info) : info_(info)
+    {
+        if (FAILED(info->GetTypeAttr(&attr_)))
+            attr_ = nullptr;
+    }
+    ~TypeAttr()
+    {
+        if (attr_)
+            info_->ReleaseTypeAttr(attr_);
+    }
+    TypeAttr(const TypeAttr&) = delete;
+    TypeAttr& operator=(const TypeAttr&) = delete;
+    explicit operator bool() const { return attr_ != nullptr; }
+    const TYPEATTR* operator->() const { return attr_; }
+
+private:
+    ITypeInfo* info_;
+    TYPEATTR* attr_ = nullptr;
+};
+
 struct Member {
     int slot;
     const wchar_t* name;
@@ -134,14 +157,15 @@ TEST_F(TypeLibrary, LibraryAttributes)
 TEST_F(TypeLibrary, CoclassImplementsTheDualInterfaceAndTheEventSource)
 {
     ComPtr<ITypeInfo> coclass = Info(kCoclass);
-    TYPEATTR* attr = nullptr;
-    ASSERT_EQ(coclass->GetTypeAttr(&attr), S_OK);
-    EXPECT_EQ(attr->typekind, TKIND_COCLASS);
-    EXPECT_EQ(attr->wTypeFlags & (TYPEFLAG_FCONTROL | TYPEFLAG_FCANCREATE), TYPEFLAG_FCONTROL | TYPEFLAG_FCANCREATE);
-    EXPECT_EQ(attr->wMajorVerNum, 1);
-    EXPECT_EQ(attr->wMinorVerNum, 0);
-    ASSERT_EQ(attr->cImplTypes, 2);
-    coclass->ReleaseTypeAttr(attr);
+    {
+        TypeAttr attr(coclass.p);
+        ASSERT_TRUE(attr);
+        EXPECT_EQ(attr->typekind, TKIND_COCLASS);
+        EXPECT_EQ(attr->wTypeFlags & (TYPEFLAG_FCONTROL | TYPEFLAG_FCANCREATE), TYPEFLAG_FCONTROL | TYPEFLAG_FCANCREATE);
+        EXPECT_EQ(attr->wMajorVerNum, 1);
+        EXPECT_EQ(attr->wMinorVerNum, 0);
+        ASSERT_EQ(attr->cImplTypes, 2);
+    }
     EXPECT_EQ(Name(coclass.p, MEMBERID_NIL), L"Sonvelo");
 
     const struct { const GUID* guid; int flags; } expected[] = {
@@ -154,36 +178,38 @@ TEST_F(TypeLibrary, CoclassImplementsTheDualInterfaceAndTheEventSource)
         EXPECT_EQ(flags, expected[i].flags);
         ASSERT_EQ(coclass->GetRefTypeOfImplType(i, &ref), S_OK);
         ASSERT_EQ(coclass->GetRefTypeInfo(ref, &impl), S_OK);
-        TYPEATTR* implAttr = nullptr;
-        ASSERT_EQ(impl->GetTypeAttr(&implAttr), S_OK);
+        TypeAttr implAttr(impl.p);
+        ASSERT_TRUE(implAttr);
         EXPECT_TRUE(IsEqualGUID(implAttr->guid, *expected[i].guid)) << i;
-        impl->ReleaseTypeAttr(implAttr);
     }
 }
 
 TEST_F(TypeLibrary, DualInterfaceMembersHaveTheirSlotsAndDispatchIds)
 {
     ComPtr<ITypeInfo> dispatch = Info(kISonvelo);
-    TYPEATTR* attr = nullptr;
-    ASSERT_EQ(dispatch->GetTypeAttr(&attr), S_OK);
-    EXPECT_EQ(attr->typekind, TKIND_DISPATCH);
-    EXPECT_EQ(attr->wMajorVerNum, 1);
-    EXPECT_EQ(attr->wMinorVerNum, 70);
-    EXPECT_TRUE(attr->wTypeFlags & TYPEFLAG_FDUAL);
-    EXPECT_TRUE(attr->wTypeFlags & TYPEFLAG_FDISPATCHABLE);
-    dispatch->ReleaseTypeAttr(attr);
+    {
+        TypeAttr attr(dispatch.p);
+        ASSERT_TRUE(attr);
+        EXPECT_EQ(attr->typekind, TKIND_DISPATCH);
+        EXPECT_EQ(attr->wMajorVerNum, 1);
+        EXPECT_EQ(attr->wMinorVerNum, 70);
+        EXPECT_TRUE(attr->wTypeFlags & TYPEFLAG_FDUAL);
+        EXPECT_TRUE(attr->wTypeFlags & TYPEFLAG_FDISPATCHABLE);
+    }
 
     // The virtual-table view of the dual interface.
     HREFTYPE ref = 0;
     ComPtr<ITypeInfo> vtable;
     ASSERT_EQ(dispatch->GetRefTypeOfImplType(-1, &ref), S_OK);
     ASSERT_EQ(dispatch->GetRefTypeInfo(ref, &vtable), S_OK);
-    ASSERT_EQ(vtable->GetTypeAttr(&attr), S_OK);
-    EXPECT_EQ(attr->typekind, TKIND_INTERFACE);
-    EXPECT_TRUE(attr->wTypeFlags & TYPEFLAG_FOLEAUTOMATION);
-    ASSERT_EQ(attr->cFuncs, 63);
-    EXPECT_EQ(attr->cbSizeVft, 70 * sizeof(void*));
-    vtable->ReleaseTypeAttr(attr);
+    {
+        TypeAttr attr(vtable.p);
+        ASSERT_TRUE(attr);
+        EXPECT_EQ(attr->typekind, TKIND_INTERFACE);
+        EXPECT_TRUE(attr->wTypeFlags & TYPEFLAG_FOLEAUTOMATION);
+        ASSERT_EQ(attr->cFuncs, 63);
+        EXPECT_EQ(attr->cbSizeVft, 70 * sizeof(void*));
+    }
 
     for (UINT i = 0; i < 63; ++i) {
         FUNCDESC* func = nullptr;
@@ -201,8 +227,8 @@ TEST_F(TypeLibrary, DualInterfaceMembersHaveTheirSlotsAndDispatchIds)
 TEST_F(TypeLibrary, EventInterfaceAndEnumerations)
 {
     ComPtr<ITypeInfo> events = Info(kEvents);
-    TYPEATTR* attr = nullptr;
-    ASSERT_EQ(events->GetTypeAttr(&attr), S_OK);
+    TypeAttr attr(events.p);
+    ASSERT_TRUE(attr);
     EXPECT_EQ(attr->typekind, TKIND_DISPATCH);
     EXPECT_FALSE(attr->wTypeFlags & TYPEFLAG_FDUAL);
     EXPECT_EQ(attr->wMajorVerNum, 1);
@@ -215,7 +241,6 @@ TEST_F(TypeLibrary, EventInterfaceAndEnumerations)
         ids[Name(events.p, func->memid)] = func->memid;
         events->ReleaseFuncDesc(func);
     }
-    events->ReleaseTypeAttr(attr);
     const std::map<std::wstring, MEMBERID> expected{
         {L"OnClick", 1}, {L"OnDblClick", 3}, {L"OnStart", 0x15}, {L"OnStop", 0x16}, {L"OnBufferHandled", 0x17}};
     EXPECT_EQ(ids, expected);
