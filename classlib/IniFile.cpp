@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr std::size_t npos = static_cast<std::size_t>(-1);
-
 std::string_view Trim(std::string_view text)
 {
     const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -33,6 +31,15 @@ bool EqualNoCase(std::string_view a, std::string_view b)
             return false;
     }
     return true;
+}
+
+std::string Lower(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lower;
 }
 
 } // namespace
@@ -83,7 +90,6 @@ bool ParseIniInteger(std::string_view text, int& value)
 
 IniDocument::IniDocument(std::string_view text)
 {
-    std::string currentSection;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view raw = text.substr(0, end);
@@ -91,57 +97,64 @@ IniDocument::IniDocument(std::string_view text)
         if (!raw.empty() && raw.back() == '\r')
             raw.remove_suffix(1);
 
-        Line line;
-        line.text = std::string(raw);
         const std::string_view trimmed = Trim(raw);
         if (trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.find(']') != std::string_view::npos) {
-            line.isSection = true;
-            line.section = std::string(Trim(trimmed.substr(1, trimmed.find(']') - 1)));
-        } else if (!trimmed.empty() && trimmed.front() != ';' && trimmed.find('=') != std::string_view::npos) {
+            Section section;
+            section.header = std::string(raw);
+            section.name = std::string(Trim(trimmed.substr(1, trimmed.find(']') - 1)));
+            index_.emplace(Lower(section.name), sections_.size());
+            sections_.push_back(std::move(section));
+            continue;
+        }
+        Line line;
+        line.text = std::string(raw);
+        if (!trimmed.empty() && trimmed.front() != ';' && trimmed.find('=') != std::string_view::npos) {
             line.isKey = true;
             line.key = std::string(Trim(trimmed.substr(0, trimmed.find('='))));
         }
-        lines_.push_back(std::move(line));
+        sections_.back().lines.push_back(std::move(line));
     }
 }
 
-std::size_t IniDocument::FindSection(std::string_view section) const
+const IniDocument::Section* IniDocument::FindSection(std::string_view section) const
 {
-    for (std::size_t i = 0; i < lines_.size(); ++i)
-        if (lines_[i].isSection && EqualNoCase(lines_[i].section, section))
-            return i;
-    return npos;
+    const auto it = index_.find(Lower(section));
+    return it == index_.end() ? nullptr : &sections_[it->second];
 }
 
-std::size_t IniDocument::FindKey(std::string_view section, std::string_view key) const
+IniDocument::Section* IniDocument::FindSection(std::string_view section)
 {
-    const std::size_t start = FindSection(section);
-    if (start == npos)
-        return npos;
-    for (std::size_t i = start + 1; i < lines_.size() && !lines_[i].isSection; ++i)
-        if (lines_[i].isKey && EqualNoCase(lines_[i].key, key))
-            return i;
-    return npos;
+    const auto it = index_.find(Lower(section));
+    return it == index_.end() ? nullptr : &sections_[it->second];
+}
+
+const IniDocument::Line* IniDocument::FindKey(const Section& section, std::string_view key)
+{
+    for (const Line& line : section.lines)
+        if (line.isKey && EqualNoCase(line.key, key))
+            return &line;
+    return nullptr;
 }
 
 bool IniDocument::SectionExists(std::string_view section) const
 {
-    return FindSection(section) != npos;
+    return FindSection(section) != nullptr;
 }
 
 bool IniDocument::ValueExists(std::string_view section, std::string_view key) const
 {
-    return FindKey(section, key) != npos;
+    const Section* found = FindSection(section);
+    return found && FindKey(*found, key);
 }
 
 std::string IniDocument::ReadString(std::string_view section, std::string_view key,
                                     std::string_view defaultValue) const
 {
-    const std::size_t i = FindKey(section, key);
-    if (i == npos)
+    const Section* found = FindSection(section);
+    const Line* line = found ? FindKey(*found, key) : nullptr;
+    if (!line)
         return std::string(defaultValue);
-    const std::string& text = lines_[i].text;
-    std::string_view value = Trim(std::string_view(text).substr(text.find('=') + 1));
+    std::string_view value = Trim(std::string_view(line->text).substr(line->text.find('=') + 1));
     // A value in matching quotes loses them, as the system's profile reader does.
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
@@ -163,33 +176,30 @@ bool IniDocument::ReadBool(std::string_view section, std::string_view key, bool 
 
 void IniDocument::WriteString(std::string_view section, std::string_view key, std::string_view value)
 {
+    Section* found = FindSection(section);
+    if (!found) {
+        Section added;
+        added.header = "[" + std::string(section) + "]";
+        added.name = std::string(section);
+        index_.emplace(Lower(section), sections_.size());
+        sections_.push_back(std::move(added));
+        found = &sections_.back();
+    }
+    for (Line& line : found->lines)
+        if (line.isKey && EqualNoCase(line.key, key)) {
+            line.text = line.key + "=" + std::string(value);
+            return;
+        }
     Line line;
-    line.text = std::string(key) + "=" + std::string(value);
     line.key = std::string(key);
+    line.text = line.key + "=" + std::string(value);
     line.isKey = true;
-
-    if (const std::size_t i = FindKey(section, key); i != npos) {
-        line.key = lines_[i].key;
-        line.text = lines_[i].key + "=" + std::string(value);
-        lines_[i] = std::move(line);
-        return;
-    }
-    std::size_t start = FindSection(section);
-    if (start == npos) {
-        Line header;
-        header.text = "[" + std::string(section) + "]";
-        header.section = std::string(section);
-        header.isSection = true;
-        lines_.push_back(std::move(header));
-        lines_.push_back(std::move(line));
-        return;
-    }
-    // After the section's last key, before blank lines that separate it from the next.
-    std::size_t insertAt = start + 1;
-    for (std::size_t i = start + 1; i < lines_.size() && !lines_[i].isSection; ++i)
-        if (!Trim(lines_[i].text).empty())
-            insertAt = i + 1;
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(line));
+    // After the section's last line that is not blank, before the blank lines
+    // that separate it from the next.
+    auto at = found->lines.end();
+    while (at != found->lines.begin() && Trim(std::prev(at)->text).empty())
+        --at;
+    found->lines.insert(at, std::move(line));
 }
 
 void IniDocument::WriteInteger(std::string_view section, std::string_view key, int value)
@@ -205,9 +215,15 @@ void IniDocument::WriteBool(std::string_view section, std::string_view key, bool
 std::string IniDocument::Text() const
 {
     std::string text;
-    for (const Line& line : lines_) {
-        text += line.text;
-        text += "\r\n";
+    for (const Section& section : sections_) {
+        if (&section != &sections_.front()) {
+            text += section.header;
+            text += "\r\n";
+        }
+        for (const Line& line : section.lines) {
+            text += line.text;
+            text += "\r\n";
+        }
     }
     return text;
 }

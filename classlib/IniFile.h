@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class IniDocument {
@@ -36,18 +37,22 @@ public:
 private:
     struct Line {
         std::string text;
-        std::string section; // header line: the section name; otherwise empty
-        std::string key;     // key line: the key as written (trimmed); otherwise empty
-        bool isSection = false;
+        std::string key; // key line: the key as written (trimmed); otherwise empty
         bool isKey = false;
     };
+    struct Section {
+        std::string header; // the header line as written; empty for lines before the first section
+        std::string name;
+        std::vector<Line> lines;
+    };
 
-    // Index of the section's header line, or npos.
-    std::size_t FindSection(std::string_view section) const;
-    // Index of the key's line inside the section, or npos.
-    std::size_t FindKey(std::string_view section, std::string_view key) const;
+    // The first section of that name, or null.
+    const Section* FindSection(std::string_view section) const;
+    Section* FindSection(std::string_view section);
+    static const Line* FindKey(const Section& section, std::string_view key);
 
-    std::vector<Line> lines_;
+    std::vector<Section> sections_ = std::vector<Section>(1); // [0]: the lines before the first header
+    std::unordered_map<std::string, std::size_t> index_; // lower-case name -> first section of that name
 };
 
 // Parses an integer value as the INI reads do; false when it is not one.

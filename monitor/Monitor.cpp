@@ -1,47 +1,34 @@
-// Program entry of the call monitor.
-#include <windows.h>
+// Program entry of the call monitor. No command-line arguments are read.
+#include "AboutBox.h"
+#include "Application.h"
+#include "DialogShells.h"
+#include "Monitormain.h"
+
+#include <memory>
 
 namespace {
 
-const wchar_t kMainWindowClass[] = L"TMonitorMainForm";
-const wchar_t kTitle[] = L"QTL Call Monitor";
-
-LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+int RunMonitor()
 {
-    switch (message) {
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    default:
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
+    Application().SetTitle("QTL Call Monitor");
+    // The main window first, then the dialogs in this order; they are
+    // destroyed before it, newest first.
+    TMonitorMainForm mainForm;
+    Application().SetMainForm(&mainForm);
+    MonitorDialogs dialogs;
+    auto settings = std::make_unique<TFormSettings>(&mainForm);
+    auto view = std::make_unique<TFormView>(&mainForm);
+    auto add = std::make_unique<TFormAdd>(&mainForm);
+    auto device = std::make_unique<TFormDevice>(&mainForm);
+    auto about = std::make_unique<TAboutBox>(&mainForm, mainForm.AboutDialogOpen);
+    auto updater = std::make_unique<TFormUpdater>(&mainForm);
+    mainForm.SetDialogs({settings.get(), view.get(), add.get(), device.get(), about.get(), updater.get()});
+    return Application().Run();
 }
 
 } // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = MainWindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = kMainWindowClass;
-    if (!RegisterClassExW(&windowClass))
-        return 1;
-
-    HWND window = CreateWindowExW(0, kMainWindowClass, kTitle, WS_OVERLAPPEDWINDOW,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, 640, 480,
-                                  nullptr, nullptr, instance, nullptr);
-    if (!window)
-        return 1;
-    ShowWindow(window, showCommand);
-
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-    return static_cast<int>(message.wParam);
+    return CatchToApplication(1, [] { return RunMonitor(); });
 }

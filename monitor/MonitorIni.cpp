@@ -49,6 +49,9 @@ void LoadMonitorIni(const IniDocument& ini, RecorderList& list, MonitorLayout& l
         const int count = std::clamp(ini.ReadInteger("List", "Count", 0), 0, kMaxRecorderEntries);
         for (int i = 0; i < count; ++i) {
             const std::string section = std::to_string(i);
+            // A damaged Count: the list ends at the first missing section.
+            if (!ini.SectionExists(section))
+                break;
             auto entry = std::make_unique<Recorder>();
             entry->Name = ini.ReadString(section, "Name", "ERROR");
             entry->IP = ini.ReadString(section, "IP", "ERROR");

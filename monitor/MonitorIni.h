@@ -18,7 +18,8 @@
 
 class IniDocument;
 
-// A damaged file cannot make the loader create more entries than this.
+// A damaged file cannot make the loader create more entries than this; the
+// list also ends at the first missing recorder section.
 constexpr int kMaxRecorderEntries = 4096;
 
 struct ListColumnLayout {

@@ -36,8 +36,9 @@ TEST(IniDocument, IntegerLimits)
                           Case{"-", false, 0}, Case{" 42 ", true, 42}}) {
         int value = 0;
         EXPECT_EQ(ParseIniInteger(c.text, value), c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(value, c.value) << c.text;
+        }
     }
 }
 

@@ -95,15 +95,24 @@ TEST(MonitorIniLoad, EntriesWithTheirDefaults)
 
 TEST(MonitorIniLoad, DamagedCountsAreBounded)
 {
-    for (const char* count : {"2000000000", "-5", "x", ""}) {
+    struct Case {
+        const char* count;
+        std::size_t entries;
+    };
+    // Sections 0 and 1 exist, 2 does not.
+    for (const Case& c : {Case{"2000000000", 2}, Case{"3", 2}, Case{"1", 1}, Case{"-5", 0}, Case{"x", 0},
+                          Case{"", 0}}) {
         Loaded loaded;
-        Load(std::string("[List]\nCount=") + count + "\n[ListColumns]\nCount=1000000\n", loaded);
-        EXPECT_LE(loaded.list.Count(), static_cast<std::size_t>(kMaxRecorderEntries)) << count;
+        Load(std::string("[List]\nCount=") + c.count + "\n[0]\n[1]\n[3]\n[ListColumns]\nCount=1000000\n", loaded);
+        EXPECT_EQ(loaded.list.Count(), c.entries) << c.count;
         EXPECT_EQ(loaded.layout.deviceColumns.size(), 4u);
     }
-    Loaded missing;
-    Load("[List]\n[0]\nName=a\n", missing);
-    EXPECT_EQ(missing.list.Count(), 0u);
+    std::string many = "[List]\nCount=5000\n";
+    for (int i = 0; i < 5000; ++i)
+        many += "[" + std::to_string(i) + "]\n";
+    Loaded capped;
+    Load(many, capped);
+    EXPECT_EQ(capped.list.Count(), static_cast<std::size_t>(kMaxRecorderEntries));
 }
 
 TEST(MonitorIniLoad, LayoutOnlyFromSectionsThatExist)

@@ -1,0 +1,76 @@
+#pragma once
+
+// The application object: title, main form, message loop and the display of
+// exceptions that reach Windows' entry points.
+
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <windows.h>
+
+class TForm;
+
+class TApplication {
+public:
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    const std::string& Title() const { return title_; }
+    void SetTitle(std::string title) { title_ = std::move(title); }
+
+    // The first form created becomes the main form unless set otherwise.
+    TForm* MainForm() const { return mainForm_; }
+    void SetMainForm(TForm* form) { mainForm_ = form; }
+
+    // Runs the message loop until Terminate (or the main form closes).
+    // Returns the exit code.
+    int Run();
+    // Ends the message loop.
+    void Terminate(int exitCode = 0);
+    bool Terminated() const { return terminated_; }
+
+    // Waits for and handles one message. False when the loop must end
+    // (the quit message is put back for the outer loops).
+    bool HandleMessage();
+    // Handles the messages that are waiting, then returns.
+    void ProcessMessages();
+
+    // Shows the exception in flight (call only from a catch block) with its
+    // call stack and appends it to the log file. Never throws.
+    void HandleException() noexcept;
+    // Where HandleException appends; the program's path with ".log" by default.
+    void SetExceptionLogPath(std::filesystem::path path) { logPath_ = std::move(path); }
+    const std::filesystem::path& ExceptionLogPath() const { return logPath_; }
+
+    // The folder of the running program, with a trailing backslash.
+    static std::string ExeDir();
+
+private:
+    friend TApplication& Application();
+    TApplication();
+    void Dispatch(MSG& message);
+
+    std::string title_;
+    TForm* mainForm_ = nullptr;
+    bool terminated_ = false;
+    bool showingException_ = false; // exceptions raised while one is shown are only logged
+    std::filesystem::path logPath_;
+};
+
+// The process's application object.
+TApplication& Application();
+
+// Runs `body` and hands any exception to the application object: for the
+// entry points that Windows calls.
+template <class Result, class Body>
+Result CatchToApplication(Result onException, Body&& body) noexcept
+{
+    try {
+        return body();
+    } catch (...) {
+        Application().HandleException();
+        return onException;
+    }
+}

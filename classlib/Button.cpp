@@ -1,0 +1,42 @@
+#include "Button.h"
+
+#include "AnsiText.h"
+#include "Form.h"
+
+TButton::TButton(TComponent* owner, TWinControl* parent, std::string name, const std::string& caption, int left,
+                 int top, int width, int height)
+    : TWinControl(owner, parent, std::move(name))
+{
+    CreateParams params;
+    params.className = L"BUTTON";
+    params.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+    params.caption = ToWide(caption);
+    params.x = left;
+    params.y = top;
+    params.width = width;
+    params.height = height;
+    params.id = NextControlId();
+    CreateHandle(params);
+}
+
+void TButton::SetDefault(bool isDefault)
+{
+    SendMessageW(Handle(), BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+}
+
+void TButton::Click()
+{
+    if (OnClick)
+        OnClick();
+    if (modalResult_ != 0)
+        if (auto* form = TForm::FromWindow(GetAncestor(Handle(), GA_ROOT)))
+            form->SetModalResult(modalResult_);
+}
+
+bool TButton::CommandNotify(WORD code, WORD)
+{
+    if (code != BN_CLICKED)
+        return false;
+    Click();
+    return true;
+}

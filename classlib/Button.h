@@ -1,0 +1,28 @@
+#pragma once
+
+// Push buttons: a click runs OnClick, then sets the form's modal result
+// when the button has one.
+
+#include "WinControl.h"
+
+#include <functional>
+
+class TButton : public TWinControl {
+public:
+    TButton(TComponent* owner, TWinControl* parent, std::string name, const std::string& caption, int left, int top,
+            int width = 75, int height = 25);
+
+    std::function<void()> OnClick;
+    int ModalResult() const { return modalResult_; }
+    void SetModalResult(int result) { modalResult_ = result; }
+    // Drawn as the default button of its form (Enter presses it).
+    void SetDefault(bool isDefault);
+
+    void Click();
+
+protected:
+    bool CommandNotify(WORD code, WORD id) override;
+
+private:
+    int modalResult_ = 0;
+};

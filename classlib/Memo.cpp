@@ -1,0 +1,43 @@
+#include "Memo.h"
+
+#include "AnsiText.h"
+
+TMemo::TMemo(TComponent* owner, TWinControl* parent, std::string name, TAlign align, int width, int height)
+    : TWinControl(owner, parent, std::move(name))
+{
+    CreateParams params;
+    params.className = L"EDIT";
+    params.style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL;
+    params.exStyle = WS_EX_CLIENTEDGE;
+    params.width = width;
+    params.height = height;
+    params.id = NextControlId();
+    CreateHandle(params);
+    SendMessageW(Handle(), EM_SETLIMITTEXT, 0, 0);
+    SetAlign(align);
+}
+
+void TMemo::LinesAdd(const std::string& line)
+{
+    const std::wstring text = ToWide((empty_ ? "" : "\r\n") + line);
+    empty_ = false;
+    const LRESULT end = SendMessageW(Handle(), WM_GETTEXTLENGTH, 0, 0);
+    SendMessageW(Handle(), EM_SETSEL, static_cast<WPARAM>(end), end);
+    SendMessageW(Handle(), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+std::vector<std::string> TMemo::Lines() const
+{
+    std::vector<std::string> lines;
+    if (empty_)
+        return lines;
+    const std::string text = Caption();
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find("\r\n", start);
+        lines.push_back(text.substr(start, end - start));
+        if (end == std::string::npos)
+            return lines;
+        start = end + 2;
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+// Panels hold other controls; splitters let the operator resize the control
+// docked before them.
+
+#include "WinControl.h"
+
+class TPanel : public TWinControl {
+public:
+    TPanel(TComponent* owner, TWinControl* parent, std::string name, TAlign align, int width, int height);
+};
+
+class TSplitter : public TWinControl {
+public:
+    // A splitter docked to the left resizes the left-docked control before it;
+    // one docked to the top, the top-docked control before it.
+    TSplitter(TComponent* owner, TWinControl* parent, std::string name, TAlign align, int size = 3);
+
+protected:
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    TWinControl* Neighbour() const;
+
+    bool dragging_ = false;
+    POINT start_{};
+    int startSize_ = 0;
+};

@@ -1,0 +1,26 @@
+#include "DialogShells.h"
+
+namespace {
+
+FormParams ShellParams(const wchar_t* className, const char* caption)
+{
+    FormParams params;
+    params.className = className;
+    params.caption = caption;
+    params.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    params.exStyle = WS_EX_DLGMODALFRAME;
+    params.position = TPosition::poOwnerFormCenter;
+    return params;
+}
+
+} // namespace
+
+TFormSettings::TFormSettings(TComponent* owner) : TForm(owner, "FormSettings", ShellParams(L"TFormSettings", "Settings")) {}
+
+TFormView::TFormView(TComponent* owner) : TForm(owner, "FormView", ShellParams(L"TFormView", "Monitor view settings")) {}
+
+TFormAdd::TFormAdd(TComponent* owner) : TForm(owner, "FormAdd", ShellParams(L"TFormAdd", "Add new device")) {}
+
+TFormDevice::TFormDevice(TComponent* owner) : TForm(owner, "FormDevice", ShellParams(L"TFormDevice", "Open device")) {}
+
+TFormUpdater::TFormUpdater(TComponent* owner) : TForm(owner, "FormUpdater", ShellParams(L"TFormUpdater", "Update")) {}

@@ -1,0 +1,384 @@
+#include "Monitormain.h"
+
+#include "AboutBox.h"
+#include "Application.h"
+#include "DialogShells.h"
+#include "DpapiProtector.h"
+#include "FileStream.h"
+#include "IniFile.h"
+#include "ListView.h"
+#include "Memo.h"
+#include "Menus.h"
+#include "MessageWindow.h"
+#include "Panel.h"
+#include "QuestionWindow.h"
+#include "Registry.h"
+#include "StatusBar.h"
+#include "Timer.h"
+#include "ToolBar.h"
+
+#include <algorithm>
+
+namespace {
+
+bool gDebugMode = false;
+
+const char kLogFile[] = "VirAre.log";
+const char kIniFile[] = "Monitor.ini";
+
+// Designed column widths of the device list and the active list.
+const int kDeviceColumnWidths[] = {22, 80, 90, 22};
+const int kActiveColumnWidths[] = {22, 40, 80, 90, 22, 30, 60, 70, 110, 60, 90, 90};
+
+// Registry value `Debug` of "Software\Tarnholm\Monitor" under the current
+// user: above 0 turns debug mode on. Any trouble reads as 0.
+bool ReadDebugSwitch()
+{
+    const RegistryKey maker = RegistryKey::Create(HKEY_CURRENT_USER, "Software\\Tarnholm");
+    if (!maker)
+        return false;
+    const RegistryKey monitor = RegistryKey::Open(maker.Get(), "Monitor");
+    return monitor.ReadInteger("Debug").value_or(0) > 0;
+}
+
+FormParams MainFormParams()
+{
+    FormParams params;
+    params.className = L"TMonitorMainForm";
+    params.caption = "QTL Call Monitor";
+    params.width = 600;
+    params.height = 400;
+    params.style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+    params.position = TPosition::poScreenCenter;
+    return params;
+}
+
+TMenuItem& Item(TComponent& owner, TMenuItem& parent, const char* name, const char* caption, int helpContext = 0)
+{
+    TMenuItem& item = TComponent::Create<TMenuItem>(owner, parent, name, caption);
+    item.SetHelpContext(helpContext);
+    return item;
+}
+
+// Keeps a stored size or position within what windows can take.
+int Coordinate(int value)
+{
+    return std::clamp(value, -32000, 32000);
+}
+
+} // namespace
+
+bool DebugMode()
+{
+    return gDebugMode;
+}
+
+TMonitorMainForm::TMonitorMainForm()
+    : TForm(nullptr, "MainForm", MainFormParams()),
+      MainMenu1(TComponent::Create<TMainMenu>(*this, "MainMenu1")),
+      File1(Item(*this, MainMenu1.Items(), "File1", "&File", 110)),
+      Exit1((Item(*this, File1, "Newdevice1", "&New device", 20), Item(*this, File1, "Opendevice1", "Open device", 30),
+             Item(*this, File1, "Removedevice1", "&Remove device", 70), Item(*this, File1, "N1", "-"),
+             Item(*this, File1, "Exit1", "E&xit", 350))),
+      View1((CreateMenus(), Item(*this, MainMenu1.Items(), "View1", "&View", 130))),
+      Toolbar2((Item(*this, View1, "Decivelist1", "Device list", 320), Item(*this, View1, "Activelist1", "Active list", 390),
+                Item(*this, View1, "Monitorlist1", "Monitor list", 300), Item(*this, View1, "N2", "-"),
+                Item(*this, View1, "Toolbar2", "Toolbar", 440))),
+      Statusbar2(Item(*this, View1, "Statusbar2", "Statusbar", 290)),
+      Help1((Item(*this, Item(*this, MainMenu1.Items(), "Settings1", "&Settings", 330), "MenuAudio", "Ftp / Audio", 310),
+             Item(*this, MainMenu1.Items(), "Help1", "&Help", 160))),
+      About1((Item(*this, Help1, "Contents1", "Contents"), Item(*this, Help1, "Help2", "Help", 360),
+              Item(*this, Help1, "Update1", "Update"), Item(*this, Help1, "Tarnholm1", "Tarnholm", 370),
+              Item(*this, Help1, "About1", "About", 380))),
+      Debug1(Item(*this, MainMenu1.Items(), "Debug1", "Debug")),
+      Simulate1(Item(*this, Debug1, "Simulate1", "Play last recording again")),
+      StatusBar1(TComponent::Create<TStatusBar>(*this, this, "StatusBar1", 4)),
+      Panel1(TComponent::Create<TPanel>(*this, this, "Panel1", TAlign::alLeft, 180, 100)),
+      ToolBar1(TComponent::Create<TToolBar>(*this, &Panel1, "ToolBar1", 23)),
+      ListView2(TComponent::Create<TListView>(*this, &Panel1, "ListView2", TAlign::alClient, 180, 100)),
+      Panel2((TComponent::Create<TSplitter>(*this, this, "Splitter1", TAlign::alLeft),
+              TComponent::Create<TPanel>(*this, this, "Panel2", TAlign::alClient, 400, 100))),
+      ListView1(TComponent::Create<TListView>(*this, &Panel2, "ListView1", TAlign::alTop, 400, 180)),
+      Memo1((TComponent::Create<TSplitter>(*this, &Panel2, "Splitter2", TAlign::alTop),
+             TComponent::Create<TMemo>(*this, &Panel2, "Memo1", TAlign::alClient, 400, 100))),
+      RegAllatStartupTimer(TComponent::Create<TTimer>(*this, "RegAllatStartupTimer", 200, false)),
+      StartPlayTimer(TComponent::Create<TTimer>(*this, "StartPlayTimer", 1000, false)),
+      PlayTimer(TComponent::Create<TTimer>(*this, "PlayTimer", 500, true)),
+      RealPlayStartTimer(TComponent::Create<TTimer>(*this, "RealPlayStartTimer", 1, false))
+{
+    SetHelpContext(10);
+    Exit1.OnClick = [this] { Close(); };
+    Toolbar2.SetChecked(true);
+    Toolbar2.OnClick = [this] { Toolbar2Click(); };
+    Statusbar2.SetChecked(true);
+    Statusbar2.OnClick = [this] { Statusbar2Click(); };
+    About1.OnClick = [this] { About1Click(); };
+    Simulate1.SetShortCut(TShortCut{VK_F8, true});
+    MainMenu1.SetForm(this);
+    CreateLayout();
+
+    // 1. Debug switch.
+    gDebugMode = ReadDebugSwitch();
+    Debug1.SetVisible(gDebugMode);
+    // 2. The lists exist with the window; the flags start cleared.
+    // 3. Program folder.
+    ExeDir = TApplication::ExeDir();
+    // 4. The log starts empty at every start.
+    TruncateFile(ExeDir + kLogFile);
+    // 5. Recorder list and layout.
+    LoadMonitorIniFile();
+    // 7. Bars by their View menu items, then the device list.
+    ToolBar1.SetVisible(Toolbar2.Checked());
+    StatusBar1.SetVisible(Statusbar2.Checked());
+    DrawList();
+    // 8. The start-up registration, once.
+    RegAllatStartupTimer.OnTimer = [this] { RegAllatStartupTimerTimer(); };
+    RegAllatStartupTimer.SetEnabled(true);
+}
+
+TMonitorMainForm::~TMonitorMainForm() = default;
+
+void TMonitorMainForm::CreateMenus()
+{
+    TMenuItem& edit = Item(*this, MainMenu1.Items(), "Edit1", "&Edit", 120);
+    Item(*this, edit, "Monitor1", "&Monitor", 220);
+    Item(*this, edit, "Stop2", "&Stop", 430).OnClick = [this] { StopCommand(); };
+    TMenuItem& registerMain = Item(*this, edit, "RegisterMain", "&Register", 1);
+    Item(*this, registerMain, "RegisterselectedMainSub", "Register &Selected");
+    Item(*this, registerMain, "RegisterAllMainSub", "Register &All");
+    TMenuItem& allertMain = Item(*this, edit, "AllertMain", "&Allert", 400);
+    Item(*this, allertMain, "AllertMainSub", "&Allert");
+    Item(*this, allertMain, "RemoveAllertMainSub", "&Remove Allert");
+}
+
+void TMonitorMainForm::CreateLayout()
+{
+    TMenuItem& settings = *Find<TMenuItem>("Settings1");
+    TMenuItem& language = Item(*this, settings, "MenuLanguage", "Language", 420);
+    Item(*this, language, "MenuAmerican", "American");
+    Item(*this, language, "MenuEnglish", "English");
+    Item(*this, language, "MenuDutch", "Nederlands");
+
+    for (const char* caption : {"New device", "Open device", "Remove device"})
+        ToolBar1.AddButton(caption, nullptr);
+    ToolBar1.AddSeparator();
+    for (const char* caption : {"Register", "Allert"})
+        ToolBar1.AddButton(caption, nullptr);
+    ToolBar1.AddSeparator();
+    ToolBar1.AddButton("Monitor", nullptr);
+    ToolBar1.AddButton("Stop", [this] { StopCommand(); });
+
+    for (int width : kDeviceColumnWidths)
+        ListView2.AddColumn("", width);
+    ListView2.SetColumnCaption(1, "Name");
+    ListView2.SetColumnCaption(2, "IP");
+    const char* activeTitles[] = {"", "Type", "Name", "IP", "", "ID", "Time", "Date", "Telephone number", "Card",
+                                  "Local", "Connected"};
+    for (std::size_t j = 0; j < std::size(kActiveColumnWidths); ++j)
+        ListView1.AddColumn(activeTitles[j], kActiveColumnWidths[j]);
+
+    TPopupMenu& popup1 = TComponent::Create<TPopupMenu>(*this, "PopupMenu1");
+    Item(*this, popup1.Items(), "Monitor2", "&Monitor");
+    Item(*this, popup1.Items(), "Stop1", "&Stop").OnClick = [this] { StopCommand(); };
+    TPopupMenu& popup2 = TComponent::Create<TPopupMenu>(*this, "PopupMenu2");
+    TMenuItem& allert2 = Item(*this, popup2.Items(), "Allert2", "Allert");
+    Item(*this, allert2, "AllertPopSub", "&Allert");
+    Item(*this, allert2, "RemoveAllertPopSub", "&Remove Allert");
+    Item(*this, popup2.Items(), "RegisterselectedPop", "Register &Selected");
+    Item(*this, popup2.Items(), "RegisterAllPop", "Register &All");
+    ListView1.SetPopupMenu(&popup1);
+    StatusBar1.SetPopupMenu(&popup1);
+    Memo1.SetPopupMenu(&popup1);
+    ListView2.SetPopupMenu(&popup2);
+    Realign();
+}
+
+void TMonitorMainForm::LoadMonitorIniFile()
+{
+    const IniFile ini(ExeDir + kIniFile);
+    MonitorLayout layout = CurrentLayout();
+    LoadMonitorIni(ini.Document(), TheList, layout, DpapiProtector());
+    ApplyLayout(layout);
+}
+
+void TMonitorMainForm::ApplyLayout(const MonitorLayout& layout)
+{
+    Statusbar2.SetChecked(layout.statusBar);
+    Toolbar2.SetChecked(layout.toolBar);
+    ToolBar1.SetHeight(std::clamp(layout.toolBHeight, 23, 80));
+    if (layout.windowState == 2) {
+        SetStartMaximised(true);
+    } else {
+        // Shown centred on the screen: only the size has a visible effect.
+        SetBounds(Coordinate(layout.left), Coordinate(layout.top), std::clamp(layout.width, 100, 32000),
+                  std::clamp(layout.height, 100, 32000));
+    }
+    Panel1.SetWidth(std::clamp(layout.panel1W, 0, 32000));
+    ListView1.SetHeight(std::clamp(layout.listView1H, 0, 32000));
+    for (std::size_t j = 0; j < layout.deviceColumns.size(); ++j)
+        ListView2.SetColumnWidth(static_cast<int>(j), std::clamp(layout.deviceColumns[j].width, 0, 32000));
+    for (std::size_t j = 0; j < layout.activeColumns.size(); ++j)
+        ListView1.SetColumnWidth(static_cast<int>(j), std::clamp(layout.activeColumns[j].width, 0, 32000));
+    LanguageIndex = layout.language;
+}
+
+MonitorLayout TMonitorMainForm::CurrentLayout() const
+{
+    MonitorLayout layout;
+    layout.statusBar = Statusbar2.Checked();
+    layout.toolBar = Toolbar2.Checked();
+    layout.toolBHeight = ToolBar1.Height();
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    GetWindowPlacement(Handle(), &placement);
+    const RECT& normal = placement.rcNormalPosition;
+    layout.left = normal.left;
+    layout.top = normal.top;
+    layout.width = normal.right - normal.left;
+    layout.height = normal.bottom - normal.top;
+    layout.windowState = IsZoomed(Handle()) ? 2 : IsIconic(Handle()) ? 1 : 0;
+    layout.panel1W = Panel1.Width();
+    layout.listView1H = ListView1.Height();
+    for (int j = 0; j < ListView2.ColumnCount(); ++j)
+        layout.deviceColumns.push_back(ListColumnLayout{ListView2.ColumnWidth(j), ListView2.ColumnTag(j)});
+    for (int j = 0; j < ListView1.ColumnCount(); ++j)
+        layout.activeColumns.push_back(ListColumnLayout{ListView1.ColumnWidth(j), ListView1.ColumnTag(j)});
+    layout.language = LanguageIndex;
+    return layout;
+}
+
+void TMonitorMainForm::SaveMonitorIniFile()
+{
+    IniFile ini(ExeDir + kIniFile);
+    // A password that cannot be protected keeps the value the file held.
+    SaveMonitorIni(ini.Document(), TheList, CurrentLayout(), DpapiProtector());
+    ini.Save();
+}
+
+void TMonitorMainForm::FormClose()
+{
+    // 1. Stop listening and registering.
+    StopCommand();
+    // 2. Help quits with the help seam of the view commands.
+    // 3. Everything back into "Monitor.ini"; a failure is shown and the window still closes.
+    try {
+        SaveMonitorIniFile();
+    } catch (...) {
+        Application().HandleException();
+    }
+}
+
+void TMonitorMainForm::FormActivate()
+{
+    DrawList();
+    DrawActiveList();
+}
+
+void TMonitorMainForm::Memo1LinesAdd(const std::string& text, bool show)
+{
+    // A log file that cannot be opened is skipped.
+    if (SaveFtpLog)
+        AppendToFile(ExeDir + kLogFile, text + "\r\n");
+    if (show)
+        Memo1.LinesAdd(text);
+}
+
+bool TMonitorMainForm::ShowAt(PaneLevel level) const
+{
+    switch (level) {
+    case PaneLevel::Always:
+        return true;
+    case PaneLevel::Basic:
+        return FtpMessageLevel != TFtpMessageLevel::None;
+    case PaneLevel::All:
+        return FtpMessageLevel == TFtpMessageLevel::All;
+    }
+    return false;
+}
+
+void TMonitorMainForm::DisplayMessage(const std::string& text)
+{
+    TFormMessage message(this);
+    message.SetMessageText(text);
+    message.ShowModal();
+}
+
+bool TMonitorMainForm::AskDenyOrConfirm(const std::string& text)
+{
+    TOKBottomDlg question(this, ConfirmResult);
+    question.SetQuestion(text);
+    question.ShowModal();
+    return ConfirmResult != 0;
+}
+
+void TMonitorMainForm::DrawList()
+{
+    ListView2.Clear();
+    for (Recorder* entry : TheList) {
+        const int row = ListView2.AddRow({"", entry->Name, entry->IP, ""}, entry->State, entry);
+        if (entry->RegAllways)
+            ListView2.SetSubItemImage(row, 3, entry->State >= 1 ? 7 : 9);
+    }
+    const std::size_t count = TheList.Count();
+    StatusBar1.SetPanelText(0, std::to_string(count) + (count == 1 ? "  Device" : "  Devices"), true);
+}
+
+void TMonitorMainForm::DrawActiveList()
+{
+    ListView1.Clear();
+    for (Recorder* entry : ActiveList) {
+        const int row = ListView1.AddRow({"", entry->Call, entry->Name, entry->IP, "", entry->DeviceID, entry->Time,
+                                          entry->Date, entry->TelNum, entry->Card, entry->LocNum, entry->ConNum},
+                                         entry->State, entry);
+        ListView1.SetSubItemImage(row, 4, entry->InOut ? 10 : 11);
+    }
+    const std::size_t count = ActiveList.Count();
+    StatusBar1.SetPanelText(2,
+                            count == 0   ? "  "
+                            : count == 1 ? "1  Device Active"
+                                         : std::to_string(count) + "  Active Devices ",
+                            true);
+}
+
+void TMonitorMainForm::RegAllatStartupTimerTimer()
+{
+    DrawList();
+    AbortRequested = false;
+    RegAllatStartupTimer.SetEnabled(false);
+    if (dialogs_.settings) {
+        ChunkSize = dialogs_.settings->ChunkSizeValue();
+        // The player's BufferCount follows with the player control.
+    }
+    RegisterAll();
+    DrawList();
+}
+
+void TMonitorMainForm::RegisterAll()
+{
+    // The registration sessions arrive with the FTP client; nothing registers yet.
+}
+
+void TMonitorMainForm::StopCommand()
+{
+    // Stops registration loops; the player and the listening session join
+    // this command with live listening.
+    AbortRequested = true;
+}
+
+void TMonitorMainForm::Toolbar2Click()
+{
+    Toolbar2.SetChecked(!Toolbar2.Checked());
+    ToolBar1.SetVisible(Toolbar2.Checked());
+}
+
+void TMonitorMainForm::Statusbar2Click()
+{
+    Statusbar2.SetChecked(!Statusbar2.Checked());
+    StatusBar1.SetVisible(Statusbar2.Checked());
+}
+
+void TMonitorMainForm::About1Click()
+{
+    if (dialogs_.about)
+        dialogs_.about->ShowModal();
+}

@@ -1,0 +1,147 @@
+#pragma once
+
+// TMonitorMainForm: the call monitor's main window and the owner of its
+// run-time state (recorder lists, timers, monitor pane, menus).
+
+#include "Form.h"
+#include "MonitorIni.h"
+#include "RecorderList.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TAboutBox;
+class TFormAdd;
+class TFormDevice;
+class TFormSettings;
+class TFormUpdater;
+class TFormView;
+class TListView;
+class TMainMenu;
+class TMemo;
+class TMenuItem;
+class TPanel;
+class TPopupMenu;
+class TStatusBar;
+class TTimer;
+class TToolBar;
+
+// The one process-wide debug switch, decided once at start-up.
+bool DebugMode();
+
+// Which protocol lines the monitor pane shows.
+enum class TFtpMessageLevel { None, Basic, All };
+// The level a protocol line is added at.
+enum class PaneLevel { Always, Basic, All };
+
+// The dialogs the program entry creates after the main window.
+struct MonitorDialogs {
+    TFormSettings* settings = nullptr;
+    TFormView* view = nullptr;
+    TFormAdd* add = nullptr;
+    TFormDevice* device = nullptr;
+    TAboutBox* about = nullptr;
+    TFormUpdater* updater = nullptr;
+};
+
+class TMonitorMainForm : public TForm {
+public:
+    TMonitorMainForm();
+    ~TMonitorMainForm() override;
+
+    // Hands over the dialogs created after the window (not owned).
+    void SetDialogs(const MonitorDialogs& dialogs) { dialogs_ = dialogs; }
+
+    // A line for the monitor pane and, while SaveFtpLog is set, for "VirAre.log".
+    void Memo1LinesAdd(const std::string& text, bool show);
+    // Whether a line of this level is shown with the current FtpMessageLevel.
+    bool ShowAt(PaneLevel level) const;
+    // The self-closing message window.
+    void DisplayMessage(const std::string& text);
+    // The OK/Cancel question; true for OK.
+    bool AskDenyOrConfirm(const std::string& text);
+    void DrawList();
+    void DrawActiveList();
+
+    // Fields other windows share (see the guards on each).
+    RecorderList TheList;
+    ActiveRecorderList ActiveList;
+    std::string ExeDir;             // program folder with a trailing "\"
+    std::int32_t LanguageIndex = 0;
+    Recorder* EditedRecord = nullptr;    // not owned: entry of TheList
+    Recorder* MonitoredRecord = nullptr; // not owned: entry of TheList
+    std::vector<char> ChunkBuffer;
+    std::int32_t ChunkSize = 0;
+    std::int32_t NeedBytes = 0;
+    std::uint8_t PlayState = 0;
+    std::int32_t OutputDevice = 0;
+    std::int32_t Retries = 0;
+    std::int32_t TimeOut = 0;
+    bool SaveFtpLog = false;
+    TFtpMessageLevel FtpMessageLevel = TFtpMessageLevel::Basic;
+    // Listening and registration guards: blocking FTP calls and modal windows
+    // run nested message loops, so timers, notifications and commands can
+    // re-enter while these are set.
+    bool TransferStarted = false;
+    bool Playing = false;
+    bool AlertSession = false;
+    bool MonitorRequested = false;
+    bool AbortRequested = false;
+    std::uint8_t RegCmdStage = 0;
+    std::uint8_t MonCmdStage = 0;
+    std::uint8_t RegResult = 0;
+    std::uint8_t MonResult = 0;
+    std::uint8_t AddDialogOpen = 0;
+    std::uint8_t DeviceDialogOpen = 0;
+    std::uint8_t ViewDialogOpen = 0;
+    std::uint8_t SettingsDialogOpen = 0;
+    std::uint8_t AboutDialogOpen = 0;
+    std::uint8_t ConfirmResult = 0;
+
+protected:
+    void FormClose() override;
+    void FormActivate() override;
+
+private:
+    void CreateMenus();
+    void CreateLayout();
+    void LoadMonitorIniFile();
+    void ApplyLayout(const MonitorLayout& layout);
+    MonitorLayout CurrentLayout() const;
+    void SaveMonitorIniFile();
+
+    void RegAllatStartupTimerTimer();
+    void Toolbar2Click();
+    void Statusbar2Click();
+    void About1Click();
+    // Stop command: ends registration loops and listening.
+    void StopCommand();
+    // Registers every entry flagged for start-up registration.
+    void RegisterAll();
+
+    MonitorDialogs dialogs_;
+
+    // Components; owned by the window through its component list.
+    TMainMenu& MainMenu1;
+    TMenuItem& File1;
+    TMenuItem& Exit1;
+    TMenuItem& View1;
+    TMenuItem& Toolbar2;
+    TMenuItem& Statusbar2;
+    TMenuItem& Help1;
+    TMenuItem& About1;
+    TMenuItem& Debug1;
+    TMenuItem& Simulate1;
+    TStatusBar& StatusBar1;
+    TPanel& Panel1;
+    TToolBar& ToolBar1;
+    TListView& ListView2;
+    TPanel& Panel2;
+    TListView& ListView1;
+    TMemo& Memo1;
+    TTimer& RegAllatStartupTimer;
+    TTimer& StartPlayTimer;
+    TTimer& PlayTimer;
+    TTimer& RealPlayStartTimer;
+};

@@ -1,0 +1,99 @@
+#include "Application.h"
+#include "DialogWatcher.h"
+#include "Form.h"
+#include "Menus.h"
+#include "TestFiles.h"
+#include "Timer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace {
+
+FormParams TestFormParams()
+{
+    FormParams params;
+    params.className = L"TClassLibTestForm";
+    params.caption = "Test form";
+    return params;
+}
+
+[[noreturn]] __attribute__((noinline)) void ThrowFromTimerHandler(int tick)
+{
+    throw std::runtime_error("timer failure " + std::to_string(tick));
+}
+
+TEST(ApplicationExceptions, AThrowFromATimerIsShownAndLoggedAndTheLoopGoesOn)
+{
+    const std::filesystem::path log = std::filesystem::path(ModuleFolder()) / L"classlib_test_exceptions.log";
+    std::filesystem::remove(log);
+    Application().SetExceptionLogPath(log);
+    Application().SetTitle("Test application");
+
+    DialogWatcher watcher;
+    TForm form(nullptr, "TestForm", TestFormParams());
+    TTimer& failing = TComponent::Create<TTimer>(form, "Failing", 50, true);
+    int ticks = 0;
+    failing.OnTimer = [&] {
+        ++ticks;
+        if (ticks == 1)
+            ThrowFromTimerHandler(ticks);
+        if (ticks == 3)
+            failing.SetEnabled(false);
+    };
+    const DWORD start = GetTickCount();
+    while (failing.Enabled() && GetTickCount() - start < 30000)
+        Application().HandleMessage();
+
+    EXPECT_EQ(ticks, 3) << "the timer went on after the exception";
+    ASSERT_TRUE(watcher.WaitFor(1, 5000));
+    const SeenDialog shown = watcher.Seen().at(0);
+    EXPECT_EQ(shown.caption, L"Test application");
+    EXPECT_NE(shown.text.find(L"timer failure 1"), std::wstring::npos);
+    EXPECT_NE(shown.text.find(L"ThrowFromTimerHandler"), std::wstring::npos) << "no call stack of the throw";
+    const std::string logged = ReadWholeFile(log.wstring());
+    EXPECT_NE(logged.find("timer failure 1"), std::string::npos);
+    EXPECT_NE(logged.find("ThrowFromTimerHandler"), std::string::npos);
+    std::filesystem::remove(log);
+}
+
+TEST(Components, AreFoundByNameAndDestroyedWithTheirOwner)
+{
+    TForm form(nullptr, "TestForm", TestFormParams());
+    TMainMenu& menu = TComponent::Create<TMainMenu>(form, "MainMenu1");
+    TMenuItem& file = TComponent::Create<TMenuItem>(form, menu.Items(), "File1", "&File");
+    TComponent::Create<TMenuItem>(form, file, "Exit1", "E&xit");
+    TComponent::Create<TTimer>(form, "Timer1", 100, false);
+    EXPECT_EQ(form.FindComponent("exit1"), form.Find<TMenuItem>("Exit1"));
+    EXPECT_NE(form.Find<TTimer>("Timer1"), nullptr);
+    EXPECT_EQ(form.Find<TTimer>("Exit1"), nullptr);
+    EXPECT_EQ(form.FindComponent("Missing"), nullptr);
+    EXPECT_EQ(file.Items().size(), 1u);
+}
+
+TEST(Menus, ShortCutRunsOnlyVisibleEnabledItems)
+{
+    TForm form(nullptr, "TestForm", TestFormParams());
+    TMainMenu& menu = TComponent::Create<TMainMenu>(form, "MainMenu1");
+    menu.SetForm(&form);
+    TMenuItem& debug = TComponent::Create<TMenuItem>(form, menu.Items(), "Debug1", "Debug");
+    TMenuItem& simulate = TComponent::Create<TMenuItem>(form, debug, "Simulate1", "Play last recording again");
+    simulate.SetShortCut(TShortCut{VK_F8, false});
+    int clicks = 0;
+    simulate.OnClick = [&] { ++clicks; };
+
+    EXPECT_TRUE(menu.HandleShortCut(VK_F8));
+    debug.SetVisible(false);
+    EXPECT_FALSE(menu.HandleShortCut(VK_F8));
+    EXPECT_EQ(GetMenuItemCount(GetMenu(form.Handle())), 0);
+    debug.SetVisible(true);
+    simulate.SetEnabled(false);
+    EXPECT_FALSE(menu.HandleShortCut(VK_F8));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(GetMenuItemCount(GetMenu(form.Handle())), 1);
+    EXPECT_EQ(TShortCut({VK_F8, true}).Text(), "Ctrl+F8");
+}
+
+} // namespace

@@ -1,0 +1,130 @@
+#include "Memo.h"
+#include "Menus.h"
+#include "TestFiles.h"
+#include "Monitormain.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace {
+
+const wchar_t kKey[] = L"Software\\Tarnholm\\Monitor";
+
+// Sets (or with nothing, deletes) the debug switch for one test and puts
+// back what was there.
+class DebugSwitch {
+public:
+    DebugSwitch()
+    {
+        HKEY key = nullptr;
+        RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+        key_ = key;
+        DWORD size = sizeof(saved_);
+        hadValue_ = RegQueryValueExW(key_, L"Debug", nullptr, &savedType_, saved_, &size) == ERROR_SUCCESS;
+        savedSize_ = size;
+    }
+    ~DebugSwitch()
+    {
+        if (hadValue_)
+            RegSetValueExW(key_, L"Debug", 0, savedType_, saved_, savedSize_);
+        else
+            RegDeleteValueW(key_, L"Debug");
+        RegCloseKey(key_);
+    }
+    void SetNumber(DWORD value)
+    {
+        RegSetValueExW(key_, L"Debug", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    }
+    void SetText(const std::wstring& text)
+    {
+        RegSetValueExW(key_, L"Debug", 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                       static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+    }
+    void Delete() { RegDeleteValueW(key_, L"Debug"); }
+
+private:
+    HKEY key_ = nullptr;
+    bool hadValue_ = false;
+    DWORD savedType_ = 0;
+    BYTE saved_[256]{};
+    DWORD savedSize_ = 0;
+};
+
+std::vector<std::wstring> MenuBarTitles(HWND window)
+{
+    std::vector<std::wstring> titles;
+    HMENU menu = GetMenu(window);
+    const int count = GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[128] = {};
+        GetMenuStringW(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
+        titles.emplace_back(text);
+    }
+    return titles;
+}
+
+// The main window is built in this process (the menu bar of another process
+// cannot be read under Wine); it reads no file that another test writes.
+bool ShowsDebugMenu(const std::function<void(DebugSwitch&)>& set)
+{
+    DebugSwitch debugSwitch;
+    set(debugSwitch);
+    TMonitorMainForm window;
+    const std::vector<std::wstring> titles = MenuBarTitles(window.Handle());
+    EXPECT_GE(titles.size(), 5u) << "the menu bar cannot be read";
+    const bool shown = std::find(titles.begin(), titles.end(), L"Debug") != titles.end();
+    EXPECT_EQ(shown, DebugMode());
+    EXPECT_EQ(shown, window.Find<TMenuItem>("Debug1")->Visible());
+    return shown;
+}
+
+TEST(MonitorDebugSwitch, ShowsTheDebugMenuOnlyAboveZero)
+{
+    EXPECT_TRUE(ShowsDebugMenu([](DebugSwitch& s) { s.SetNumber(1); }));
+    EXPECT_TRUE(ShowsDebugMenu([](DebugSwitch& s) { s.SetText(L"1"); }));
+    EXPECT_FALSE(ShowsDebugMenu([](DebugSwitch& s) { s.SetNumber(0); }));
+    EXPECT_FALSE(ShowsDebugMenu([](DebugSwitch& s) { s.SetNumber(0xFFFFFFFF); })); // -1
+    EXPECT_FALSE(ShowsDebugMenu([](DebugSwitch& s) { s.SetText(L"yes"); }));
+    EXPECT_FALSE(ShowsDebugMenu([](DebugSwitch& s) { s.Delete(); }));
+}
+
+TEST(MonitorDebugSwitch, TheDebugMenuHoldsTheReplayCommandOnCtrlF8)
+{
+    DebugSwitch debugSwitch;
+    debugSwitch.SetNumber(1);
+    TMonitorMainForm window;
+    TMenuItem& simulate = *window.Find<TMenuItem>("Simulate1");
+    EXPECT_EQ(simulate.ShortCut().Text(), "Ctrl+F8");
+    EXPECT_EQ(simulate.Caption(), "Play last recording again");
+}
+
+// The window's own folder is the test program's: only this program's tests
+// (which do not run at the same time) use its "VirAre.log".
+TEST(MonitorPane, EveryLineReachesTheLogWhateverThePaneShows)
+{
+    TMonitorMainForm window;
+    const std::wstring log = ModuleFolder() + L"VirAre.log";
+    EXPECT_EQ(ReadWholeFile(log), "") << "emptied at start";
+    TMemo& pane = *window.Find<TMemo>("Memo1");
+
+    window.SaveFtpLog = true;
+    window.FtpMessageLevel = TFtpMessageLevel::None;
+    window.Memo1LinesAdd("basic line", window.ShowAt(PaneLevel::Basic));
+    window.Memo1LinesAdd("always line", window.ShowAt(PaneLevel::Always));
+    window.FtpMessageLevel = TFtpMessageLevel::Basic;
+    window.Memo1LinesAdd("all line", window.ShowAt(PaneLevel::All));
+    window.Memo1LinesAdd("second basic line", window.ShowAt(PaneLevel::Basic));
+    window.SaveFtpLog = false;
+    window.Memo1LinesAdd("unlogged line", true);
+
+    EXPECT_EQ(pane.Lines(), (std::vector<std::string>{"always line", "second basic line", "unlogged line"}));
+    EXPECT_EQ(ReadWholeFile(log), "basic line\r\nalways line\r\nall line\r\nsecond basic line\r\n");
+}
+
+} // namespace
