@@ -15,7 +15,6 @@ int RunMonitor()
     // destroyed before it, newest first.
     TMonitorMainForm mainForm;
     Application().SetMainForm(&mainForm);
-    MonitorDialogs dialogs;
     auto settings = std::make_unique<TFormSettings>(&mainForm);
     auto view = std::make_unique<TFormView>(&mainForm);
     auto add = std::make_unique<TFormAdd>(&mainForm);

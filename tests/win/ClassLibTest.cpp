@@ -1,9 +1,11 @@
 #include "Application.h"
 #include "DialogWatcher.h"
+#include "FileStream.h"
 #include "Form.h"
 #include "Menus.h"
 #include "TestFiles.h"
 #include "Timer.h"
+#include "WinHandles.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +96,51 @@ TEST(Menus, ShortCutRunsOnlyVisibleEnabledItems)
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(GetMenuItemCount(GetMenu(form.Handle())), 1);
     EXPECT_EQ(TShortCut({VK_F8, true}).Text(), "Ctrl+F8");
+}
+
+TEST(Handles, AreClosedOnceByTheirLastOwner)
+{
+    KernelHandle first(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    const HANDLE raw = first.Get();
+    ASSERT_TRUE(first);
+    KernelHandle second(std::move(first));
+    EXPECT_FALSE(first);
+    EXPECT_EQ(second.Get(), raw);
+    DWORD flags = 0;
+    EXPECT_TRUE(GetHandleInformation(raw, &flags));
+    second.Reset();
+    EXPECT_FALSE(GetHandleInformation(raw, &flags)) << "still open";
+
+    FileHandle none;
+    EXPECT_FALSE(none);
+    EXPECT_EQ(none.Get(), INVALID_HANDLE_VALUE);
+}
+
+TEST(FileStreams, AGrowingFileIsReadWhileItIsWritten)
+{
+    const std::string path = std::filesystem::path(ModuleFolder() + L"classlib_test_stream.bin").string();
+    ASSERT_TRUE(TruncateFile(path));
+    {
+        TFileStream writer(path, FileMode::Append);
+        writer.Write("0123456789");
+        TFileStream reader(path, FileMode::OpenRead);
+        char buffer[16] = {};
+        EXPECT_EQ(reader.Read(buffer, 4), 4u);
+        EXPECT_EQ(std::string(buffer, 4), "0123");
+        writer.Write("abc");
+        EXPECT_EQ(reader.Size(), 13);
+        reader.Seek(10);
+        EXPECT_EQ(reader.Read(buffer, 16), 3u);
+        EXPECT_EQ(std::string(buffer, 3), "abc");
+        EXPECT_EQ(reader.Position(), 13);
+    }
+    EXPECT_TRUE(AppendToFile(path, "!"));
+    EXPECT_EQ(ReadWholeFile(ModuleFolder() + L"classlib_test_stream.bin"), "0123456789abc!");
+    EXPECT_TRUE(TruncateFile(path));
+    EXPECT_EQ(ReadWholeFile(ModuleFolder() + L"classlib_test_stream.bin"), "");
+    EXPECT_THROW(TFileStream(path + ".missing", FileMode::OpenRead), std::runtime_error);
+    EXPECT_FALSE(AppendToFile("Z:\\no\\such\\folder\\x.log", "x"));
+    std::filesystem::remove(ModuleFolder() + L"classlib_test_stream.bin");
 }
 
 } // namespace

@@ -90,6 +90,19 @@ TEST(MonitorShell, TwoRecordersSurviveStartAndCloseWithEveryKeyRewritten)
         EXPECT_TRUE(ini.ValueExists("ListColumns", key)) << key;
 }
 
+TEST(MonitorShell, AMaximisedWindowStartsMaximisedAndIsStoredSo)
+{
+    MonitorProgramFolder program;
+    program.Write(L"Monitor.ini", "[MainForm]\r\nWindowState=2\r\nWidth=640\r\n");
+    HWND window = program.Start();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(IsZoomed(window));
+    EXPECT_EQ(program.Close(window), 0u);
+    const IniDocument ini(program.Read(L"Monitor.ini"));
+    EXPECT_EQ(ini.ReadInteger("MainForm", "WindowState", -1), 2);
+    EXPECT_EQ(ini.ReadInteger("MainForm", "Width", -1), 600) << "placement of a maximised window is not applied";
+}
+
 TEST(MonitorShell, ADamagedMonitorIniDoesNotStopTheStart)
 {
     MonitorProgramFolder program;
