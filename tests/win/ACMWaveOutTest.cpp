@@ -113,8 +113,8 @@ struct Notices {
     }
 };
 
-// Queues the chunks, plays them to the end and returns what the card got.
-std::string PlayBuffered(TACMWaveOut& player, Notices& notices, const std::string& input, std::size_t chunk,
+// Queues the chunks, plays them to the end and compares what the card got.
+::testing::AssertionResult PlayBuffered(TACMWaveOut& player, Notices& notices, const std::string& input, std::size_t chunk,
                          const std::string& expected)
 {
     for (std::size_t offset = 0; offset < input.size(); offset += chunk)
@@ -125,7 +125,7 @@ std::string PlayBuffered(TACMWaveOut& player, Notices& notices, const std::strin
     // The end timer closed the output: a late chunk is dropped without a box.
     EXPECT_FALSE(player.Queue(input.data()));
     EXPECT_TRUE(player.Close());
-    return WaitForCapture(expected);
+    return PlayedExactly(expected);
 }
 
 TEST(ACMWaveOutBuffered, ALawChunksComeOutAsTheirG711Expansion)
@@ -143,8 +143,7 @@ TEST(ACMWaveOutBuffered, ALawChunksComeOutAsTheirG711Expansion)
     const std::string input = Pattern(3 * 7600, 11);
     const std::string expected = ExpandALaw(input);
     ASSERT_EQ(expected.size(), 3u * 15200);
-    const std::string captured = PlayBuffered(player, notices, input, 7600, expected);
-    EXPECT_NE(captured.find(expected), std::string::npos) << "captured " << captured.size() << " bytes";
+    EXPECT_TRUE(PlayBuffered(player, notices, input, 7600, expected));
     EXPECT_EQ(notices.ends, 1);
     EXPECT_EQ(notices.endThread, GetCurrentThreadId());
     EXPECT_GE(notices.bufferEmpty, 1);
@@ -170,8 +169,7 @@ TEST(ACMWaveOutBuffered, GsmChunksComeOutAsTheCodecDecodesTheStream)
     notices.Bind(player);
     ASSERT_TRUE(player.OpenBuffered(WAVE_MAPPER, 1560, gsm));
     EXPECT_EQ(player.GetBufferInSize(), 1560u);
-    const std::string captured = PlayBuffered(player, notices, encoded, 1560, expected);
-    EXPECT_NE(captured.find(expected), std::string::npos) << "captured " << captured.size() << " bytes";
+    EXPECT_TRUE(PlayBuffered(player, notices, encoded, 1560, expected));
     EXPECT_TRUE(watcher.Seen().empty());
 }
 
@@ -235,9 +233,7 @@ TEST(ACMWaveOutFile, PcmWavePlaysUnchangedUpToItsDataChunkAndEndsOnTheCallersThr
     EXPECT_TRUE(player.Close());
 
     const std::string expected = data + std::string(8000, '\0');
-    const std::string captured = WaitForCapture(expected);
-    EXPECT_NE(captured.find(expected), std::string::npos) << "captured " << captured.size() << " bytes";
-    EXPECT_EQ(captured.find(std::string(64, '\x7F')), std::string::npos);
+    EXPECT_TRUE(PlayedExactly(expected));
     EXPECT_TRUE(watcher.Seen().empty());
 }
 
@@ -259,8 +255,7 @@ TEST(ACMWaveOutFile, ShortALawFileIsOneBlockOfTheFileLessItsHeaderAndAPaddedRest
     EXPECT_TRUE(player.Close());
 
     const std::string expected = ExpandALaw(data) + std::string(2 * block - 2 * (data.size() - block), '\0');
-    const std::string captured = WaitForCapture(expected);
-    EXPECT_NE(captured.find(expected), std::string::npos) << "captured " << captured.size() << " bytes";
+    EXPECT_TRUE(PlayedExactly(expected));
 }
 
 TEST(ACMWaveOutFile, SeekingRestartsAtTheSecondAndKeepsThePause)
@@ -282,8 +277,7 @@ TEST(ACMWaveOutFile, SeekingRestartsAtTheSecondAndKeepsThePause)
     EXPECT_TRUE(player.Close());
 
     const std::string expected = data.substr(32000) + std::string(8000, '\0');
-    const std::string captured = WaitForCapture(expected);
-    EXPECT_NE(captured.find(expected), std::string::npos) << "captured " << captured.size() << " bytes";
+    EXPECT_TRUE(PlayedExactly(expected));
 }
 
 TEST(ACMWaveOutFile, ResetForMoveDiscardsTheQueuedAudioAndKeepsThePause)
@@ -350,6 +344,24 @@ TEST(ACMWaveOutFile, MalformedFilesAreRefusedWithAMessage)
     }
 }
 
+TEST(ACMWaveOutFile, AFileThatCannotBeOpenedIsNamedInTheMessage)
+{
+    DialogWatcher watcher;
+    const std::string path = WriteTempFile(
+        "locked.wav", MakeWave(FormatChunk(WAVE_FORMAT_PCM, 1, 8000, 16000, 2, 16, false), std::string(400, '\0')));
+    const HANDLE lock = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    TACMWaveOut player;
+    EXPECT_FALSE(player.Open(path, WAVE_MAPPER));
+    CloseHandle(lock);
+    ASSERT_TRUE(watcher.WaitFor(1, 10000));
+    const std::string prefix = "Error opening/creating WaveFile -> " + path + "(+";
+    const std::wstring text = watcher.Seen()[0].text;
+    EXPECT_EQ(text.substr(0, prefix.size()), std::wstring(prefix.begin(), prefix.end()));
+    EXPECT_EQ(text.back(), L')');
+    EXPECT_TRUE(player.Close());
+}
+
 TEST(ACMWaveOutFile, OversizedExtraSizeIsClampedToTheBytesRead)
 {
     RemoveCapture();
@@ -367,7 +379,7 @@ TEST(ACMWaveOutFile, OversizedExtraSizeIsClampedToTheBytesRead)
     ASSERT_TRUE(PumpMessagesUntil([&] { return notices.ends > 0; }));
     EXPECT_TRUE(player.Close());
     const std::string expected = ExpandALaw(data);
-    EXPECT_NE(WaitForCapture(expected).find(expected), std::string::npos);
+    EXPECT_TRUE(PlayedExactly(expected));
     EXPECT_TRUE(watcher.Seen().empty());
 }
 

@@ -16,14 +16,44 @@ void RemoveCapture()
     std::filesystem::remove(std::filesystem::path(CaptureFile()), ignored);
 }
 
-std::string WaitForCapture(const std::string& expected, DWORD timeoutMs)
+std::string Audible(const std::string& pcm)
 {
+    constexpr std::size_t kSilentRun = 16 * 2;
+    std::string audible;
+    audible.reserve(pcm.size());
+    std::size_t zeros = 0; // zero bytes pending, sample-aligned
+    for (std::size_t i = 0; i + 1 < pcm.size(); i += 2) {
+        if (pcm[i] == 0 && pcm[i + 1] == 0) {
+            zeros += 2;
+            continue;
+        }
+        if (zeros < kSilentRun)
+            audible.append(zeros, '\0');
+        zeros = 0;
+        audible.append(pcm, i, 2);
+    }
+    if (zeros < kSilentRun)
+        audible.append(zeros, '\0');
+    return audible;
+}
+
+::testing::AssertionResult PlayedExactly(const std::string& expected, DWORD timeoutMs)
+{
+    const std::string wanted = Audible(expected);
     const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-    std::string captured;
     for (;;) {
-        captured = ReadWholeFile(CaptureFile());
-        if (captured.find(expected) != std::string::npos || GetTickCount64() >= deadline)
-            return captured;
+        const std::string captured = ReadWholeFile(CaptureFile());
+        const std::string heard = Audible(captured);
+        if (heard == wanted)
+            return ::testing::AssertionSuccess();
+        if (GetTickCount64() >= deadline) {
+            std::size_t first = 0;
+            while (first < heard.size() && first < wanted.size() && heard[first] == wanted[first])
+                ++first;
+            return ::testing::AssertionFailure()
+                   << "captured " << captured.size() << " bytes, " << heard.size() << " audible; expected "
+                   << wanted.size() << " audible; they differ from audible byte " << first;
+        }
         Sleep(20);
     }
 }
@@ -126,13 +156,35 @@ std::string MakeWave(const std::string& formatChunk, const std::string& data, co
     return Chunk("RIFF", body);
 }
 
+namespace {
+
+// The temporary folder of this process, removed when the process ends.
+class TempFolder {
+public:
+    TempFolder()
+    {
+        char base[MAX_PATH];
+        GetTempPathA(MAX_PATH, base);
+        path_ = std::filesystem::path(base) / ("sonvelo-audio-" + std::to_string(GetCurrentProcessId()));
+        std::filesystem::create_directories(path_);
+    }
+    ~TempFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+} // namespace
+
 std::string WriteTempFile(const std::string& name, const std::string& bytes)
 {
-    char base[MAX_PATH];
-    GetTempPathA(MAX_PATH, base);
-    const std::filesystem::path folder =
-        std::filesystem::path(base) / ("sonvelo-audio-" + std::to_string(GetCurrentProcessId()));
-    std::filesystem::create_directories(folder);
+    static const TempFolder tempFolder;
+    const std::filesystem::path& folder = tempFolder.Path();
     const std::filesystem::path path = folder / name;
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return path.string();

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -12,9 +14,14 @@
 std::wstring CaptureFile();
 // Removes the capture file so that only what a test plays appears in it.
 void RemoveCapture();
-// Waits until the captured output contains expected; returns what was
-// captured at the end.
-std::string WaitForCapture(const std::string& expected, DWORD timeoutMs = 10000);
+// 16-bit PCM without its runs of silence (16 or more zero samples). The
+// sound card's driver fills with silence whenever the program's audio comes
+// late, which the test card, running faster than real time, makes likely
+// under load; audio is compared without those runs.
+std::string Audible(const std::string& pcm);
+// Waits until everything audible in the captured output is the audible part
+// of expected, in order and nothing else.
+::testing::AssertionResult PlayedExactly(const std::string& expected, DWORD timeoutMs = 10000);
 
 // Dispatches this thread's messages until done() or the time is up.
 bool PumpMessagesUntil(const std::function<bool()>& done, DWORD timeoutMs = 20000);

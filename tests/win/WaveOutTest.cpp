@@ -25,7 +25,7 @@ TEST(WaveOutErrors, NameTheErrorOrShowItsCode)
         {WAVERR_BADFORMAT, "Write, WAVERR_BADFORMAT"},
         {WAVERR_STILLPLAYING, "Write, WAVERR_STILLPLAYING"},
         {MMSYSERR_BADDEVICEID, "Write, Undefined error : 2"},
-        {0x10021, "Write, Undefined error : 33"},
+        {MMSYSERR_INVALPARAM, "Write, Undefined error : 11"},
     };
     for (const ErrorTextCase& c : cases)
         EXPECT_EQ(WaveOutErrorText("Write", c.code), c.text) << c.code;
@@ -150,8 +150,7 @@ TEST(WaveOutPlayback, QueuedBuffersPlayByteForByteAndOnlyAfterPlay)
     EXPECT_TRUE(out.Close());
     EXPECT_EQ(out.GetPosition(), 0u);
 
-    const std::string captured = WaitForCapture(played);
-    EXPECT_NE(captured.find(played), std::string::npos) << "captured " << captured.size() << " bytes";
+    EXPECT_TRUE(PlayedExactly(played));
     for (DWORD thread : log.threads)
         EXPECT_NE(thread, GetCurrentThreadId());
     EXPECT_TRUE(watcher.Seen().empty());
@@ -183,7 +182,7 @@ TEST(WaveOutRing, EightBuffersTakeSevenAndFinishComesOnceAfterTheLast)
     EXPECT_TRUE(watcher.Seen().empty());
 }
 
-TEST(WaveOutRing, PausedOutputRaisesNothingAndTriggerZeroNeverFires)
+TEST(WaveOutRing, TriggerPositionZeroNeverRaisesAnEvent)
 {
     TWaveOut out;
     EventLog log;
@@ -251,9 +250,7 @@ TEST(WaveOutPlayback, ResetDiscardsTheQueueAndLeavesTheDevicePaused)
     ASSERT_TRUE(out.Play());
     ASSERT_TRUE(WaitUntil([&] { return log.finishes > 0; }));
     EXPECT_TRUE(out.Close());
-    const std::string captured = WaitForCapture(kept);
-    EXPECT_NE(captured.find(kept), std::string::npos);
-    EXPECT_EQ(captured.find(discarded.substr(0, 256)), std::string::npos);
+    EXPECT_TRUE(PlayedExactly(kept));
     EXPECT_TRUE(watcher.Seen().empty());
 }
 
