@@ -3,6 +3,7 @@
 #include "FileStream.h"
 #include "Form.h"
 #include "Menus.h"
+#include "Panel.h"
 #include "TestFiles.h"
 #include "Timer.h"
 #include "WinHandles.h"
@@ -96,6 +97,39 @@ TEST(Menus, ShortCutRunsOnlyVisibleEnabledItems)
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(GetMenuItemCount(GetMenu(form.Handle())), 1);
     EXPECT_EQ(TShortCut({VK_F8, true}).Text(), "Ctrl+F8");
+}
+
+TEST(Layout, AlignedChildrenShareTheClientAreaAndSplittersResize)
+{
+    FormParams params = TestFormParams();
+    params.width = 500;
+    params.height = 300;
+    TForm form(nullptr, "TestForm", params);
+    TPanel& bottom = TComponent::Create<TPanel>(form, &form, "Bottom", TAlign::alBottom, 10, 20);
+    TPanel& left = TComponent::Create<TPanel>(form, &form, "Left", TAlign::alLeft, 100, 10);
+    TSplitter& splitter = TComponent::Create<TSplitter>(form, &form, "Splitter1", TAlign::alLeft, 4);
+    TPanel& rest = TComponent::Create<TPanel>(form, &form, "Rest", TAlign::alClient, 10, 10);
+    const int w = form.ClientWidth();
+    const int h = form.ClientHeight();
+    EXPECT_EQ(bottom.Top(), h - 20);
+    EXPECT_EQ(bottom.Width(), w);
+    EXPECT_EQ(left.Left(), 0);
+    EXPECT_EQ(left.Height(), h - 20);
+    EXPECT_EQ(splitter.Left(), 100);
+    EXPECT_EQ(rest.Left(), 104);
+    EXPECT_EQ(rest.Width(), w - 104);
+
+    // Dragging the splitter 30 pixels to the right widens the panel before it.
+    SendMessageW(splitter.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 5));
+    SendMessageW(splitter.Handle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(31, 5));
+    SendMessageW(splitter.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(31, 5));
+    EXPECT_EQ(left.Width(), 130);
+    EXPECT_EQ(rest.Left(), 134);
+
+    left.Hide();
+    EXPECT_EQ(splitter.Left(), 0);
+    bottom.Hide();
+    EXPECT_EQ(rest.Height(), h);
 }
 
 TEST(Handles, AreClosedOnceByTheirLastOwner)

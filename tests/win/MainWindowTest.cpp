@@ -1,4 +1,6 @@
+#include "ListView.h"
 #include "Memo.h"
+#include "StatusBar.h"
 #include "Menus.h"
 #include "TestFiles.h"
 #include "Monitormain.h"
@@ -125,6 +127,43 @@ TEST(MonitorPane, EveryLineReachesTheLogWhateverThePaneShows)
 
     EXPECT_EQ(pane.Lines(), (std::vector<std::string>{"always line", "second basic line", "unlogged line"}));
     EXPECT_EQ(ReadWholeFile(log), "basic line\r\nalways line\r\nall line\r\nsecond basic line\r\n");
+}
+
+TEST(MonitorLists, RowsAndStatusPanelsFollowTheLists)
+{
+    TMonitorMainForm window;
+    TListView& devices = *window.Find<TListView>("ListView2");
+    TListView& active = *window.Find<TListView>("ListView1");
+    TStatusBar& status = *window.Find<TStatusBar>("StatusBar1");
+    EXPECT_EQ(devices.ColumnCount(), 4);
+    EXPECT_EQ(active.ColumnCount(), 12);
+    EXPECT_EQ(status.PanelText(0), "0  Devices");
+
+    Recorder& office = window.TheList.Add();
+    office.Name = "Office(1)";
+    office.IP = "10.1.1.5";
+    window.DrawList();
+    ASSERT_EQ(devices.RowCount(), 1);
+    EXPECT_EQ(devices.RowText(0, 1), "Office(1)");
+    EXPECT_EQ(devices.RowText(0, 2), "10.1.1.5");
+    EXPECT_EQ(devices.RowData(0), &office);
+    EXPECT_EQ(status.PanelText(0), "1  Device");
+
+    office.State = Active;
+    office.TelNum = "0123456789     ";
+    window.ActiveList.Add(office);
+    window.DrawActiveList();
+    ASSERT_EQ(active.RowCount(), 1);
+    EXPECT_EQ(active.RowText(0, 2), "Office(1)");
+    EXPECT_EQ(active.RowText(0, 8), "0123456789     ");
+    EXPECT_EQ(status.PanelText(2), "1  Device Active");
+    window.ActiveList.Add(window.TheList.Add());
+    window.DrawActiveList();
+    EXPECT_EQ(status.PanelText(2), "2  Active Devices ");
+    window.ActiveList.Unlink(&office);
+    window.ActiveList.Unlink(&window.TheList[1]);
+    window.DrawActiveList();
+    EXPECT_EQ(status.PanelText(2), "  ");
 }
 
 } // namespace
