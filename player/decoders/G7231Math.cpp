@@ -1,0 +1,50 @@
+#include "G7231Math.h"
+
+namespace g7231 {
+
+Word16 NormalizeVector(Word16* vector, int length)
+{
+    Word16 largest = 0;
+    for (int i = 0; i < length; ++i) {
+        const Word16 magnitude = abs_s(vector[i]);
+        if (magnitude > largest)
+            largest = magnitude;
+    }
+    const Word16 shift = norm_s(largest);
+    const Word16 factor = shift == 15 ? kMax16 : static_cast<Word16>(1 << shift);
+    for (int i = 0; i < length; ++i)
+        vector[i] = extract_l(L_shr(L_mult(factor, vector[i]), 4));
+    return sub(shift, 3);
+}
+
+Word16 SquareRoot(Word32 value)
+{
+    Word16 result = 0;
+    Word16 bit = 0x4000;
+    for (int i = 0; i < 14; ++i) {
+        const Word16 candidate = add(result, bit);
+        if (value >= L_mult(candidate, candidate))
+            result = candidate;
+        bit = shr(bit, 1);
+    }
+    return result;
+}
+
+Word16 NextRandom(Word16& seed)
+{
+    const Word32 next = (L_deposit_l(seed) & 0xffff) * 521 + 259;
+    seed = extract_l(next);
+    return seed;
+}
+
+Word32 SubframeEnergy(const Word16* values)
+{
+    Word32 energy = 0;
+    for (int i = 0; i < 60; ++i) {
+        const Word16 quarter = shr(values[i], 2);
+        energy = L_mac(energy, quarter, quarter);
+    }
+    return energy;
+}
+
+} // namespace g7231
