@@ -50,7 +50,8 @@ bool Guarded(Body&& body)
 
 } // namespace
 
-TACMWaveOut::TACMWaveOut() : prTimerEvent(10, [this] { TimerEventTimer(); })
+TACMWaveOut::TACMWaveOut(TComponent* owner)
+    : TComponent(owner), prTimerEvent(10, [this] { TimerEventTimer(); })
 {
     outputFormat_.nChannels = 1;
     outputFormat_.nSamplesPerSec = 8000;

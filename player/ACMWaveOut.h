@@ -3,6 +3,7 @@
 // (buffered mode), through a TWaveOut of its own.
 #pragma once
 
+#include "Component.h"
 #include "PostedTimer.h"
 #include "WaveOut.h"
 
@@ -30,17 +31,15 @@ struct tWaveFormatOut {
     const WAVEFORMATEX& Format() const { return *reinterpret_cast<const WAVEFORMATEX*>(bytes); }
 };
 
-class TACMWaveOut {
+class TACMWaveOut : public TComponent {
 public:
     enum class State : std::uint8_t { Closed = 0, Open = 1, Playing = 2, Paused = 3, Finished = 4 };
     using TNotifyEvent = std::function<void(TACMWaveOut& sender)>;
     using TOutputEvent = std::function<void(TACMWaveOut& sender, const std::uint8_t* buffer, DWORD count)>;
 
     // Create on the user-interface thread: the end timer ticks there.
-    TACMWaveOut();
-    ~TACMWaveOut();
-    TACMWaveOut(const TACMWaveOut&) = delete;
-    TACMWaveOut& operator=(const TACMWaveOut&) = delete;
+    explicit TACMWaveOut(TComponent* owner = nullptr);
+    ~TACMWaveOut() override;
 
     // File mode: true when playback is ready (paused).
     bool Open(const std::string& fileName, UINT device);

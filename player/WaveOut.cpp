@@ -42,7 +42,7 @@ void TWaveOut::DeviceCloser::operator()(HWAVEOUT device) const
     waveOutClose(device);
 }
 
-TWaveOut::TWaveOut()
+TWaveOut::TWaveOut(TComponent* owner) : TComponent(owner)
 {
     format_.wFormatTag = WAVE_FORMAT_PCM;
     format_.nChannels = 1;

@@ -2,6 +2,8 @@
 // buffers and a callback thread that learns of completed buffers.
 #pragma once
 
+#include "Component.h"
+
 #include <windows.h>
 #include <mmsystem.h>
 
@@ -20,15 +22,13 @@ class TWaveOutThread;
 // the text shown for a failing device call.
 std::string WaveOutErrorText(const std::string& operation, MMRESULT code);
 
-class TWaveOut {
+class TWaveOut : public TComponent {
 public:
     enum class State : std::uint8_t { OpenPaused = 0, Playing = 1, Paused = 2, Closing = 4, Closed = 5 };
     using TNotifyEvent = std::function<void(TWaveOut& sender)>;
 
-    TWaveOut();
-    ~TWaveOut();
-    TWaveOut(const TWaveOut&) = delete;
-    TWaveOut& operator=(const TWaveOut&) = delete;
+    explicit TWaveOut(TComponent* owner = nullptr);
+    ~TWaveOut() override;
 
     // Configuration; each setter takes effect only while closed.
     int GetBufferSize() const { return bufferSize_; }
