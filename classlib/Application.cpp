@@ -90,6 +90,16 @@ void TApplication::Dispatch(MSG& message)
     DispatchMessageW(&message);
 }
 
+void TApplication::HelpCommand(HWND window, UINT command, ULONG_PTR data)
+{
+    if (helpHandler_) {
+        helpHandler_(window, command, data);
+        return;
+    }
+    if (!helpFile_.empty())
+        WinHelpW(window, ToWide(helpFile_).c_str(), command, data);
+}
+
 void TApplication::HandleException() noexcept
 {
     try {

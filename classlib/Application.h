@@ -44,6 +44,14 @@ public:
     void SetExceptionLogPath(std::filesystem::path path) { logPath_ = std::move(path); }
     const std::filesystem::path& ExceptionLogPath() const { return logPath_; }
 
+    // Context help: the help file, and the commands that go to the system's
+    // help viewer (WinHelp). A handler set here receives them instead.
+    void SetHelpFile(std::string path) { helpFile_ = std::move(path); }
+    const std::string& HelpFile() const { return helpFile_; }
+    using HelpHandler = std::function<void(HWND window, UINT command, ULONG_PTR data)>;
+    void SetHelpHandler(HelpHandler handler) { helpHandler_ = std::move(handler); }
+    void HelpCommand(HWND window, UINT command, ULONG_PTR data);
+
     // The folder of the running program, with a trailing backslash.
     static std::string ExeDir();
 
@@ -57,6 +65,8 @@ private:
     bool terminated_ = false;
     bool showingException_ = false; // exceptions raised while one is shown are only logged
     std::filesystem::path logPath_;
+    std::string helpFile_;
+    HelpHandler helpHandler_;
 };
 
 // The process's application object.

@@ -174,6 +174,19 @@ LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         break;
+    case WM_HELP: {
+        // The context of the control asked about, or of the nearest parent that has one.
+        const auto* info = reinterpret_cast<const HELPINFO*>(lParam);
+        int context = 0;
+        for (TWinControl* control = TWinControl::FromWindow(static_cast<HWND>(info->hItemHandle));
+             control && context == 0; control = control->Parent())
+            context = control->HelpContext();
+        if (context == 0)
+            context = HelpContext();
+        if (context != 0)
+            Application().HelpCommand(Handle(), HELP_CONTEXT, static_cast<ULONG_PTR>(context));
+        return TRUE;
+    }
     case WM_INITMENUPOPUP:
         if (menu_)
             if (TMenuItem* item = menu_->ItemOfSubmenu(reinterpret_cast<HMENU>(wParam)); item && item->OnPopup)

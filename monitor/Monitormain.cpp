@@ -123,6 +123,7 @@ TMonitorMainForm::TMonitorMainForm()
     // 2. The lists exist with the window; the flags start cleared.
     // 3. Program folder.
     ExeDir = TApplication::ExeDir();
+    Application().SetHelpFile(ExeDir + "MonhelpUS.hlp");
     // 4. The log starts empty at every start.
     TruncateFile(ExeDir + kLogFile);
     // 5. Recorder list and layout.
@@ -259,7 +260,8 @@ void TMonitorMainForm::FormClose()
 {
     // 1. Stop listening and registering.
     StopCommand();
-    // 2. Help quits with the help seam of the view commands.
+    // 2. The help viewer closes.
+    Application().HelpCommand(Handle(), HELP_QUIT, 0);
     // 3. Everything back into "Monitor.ini"; a failure is shown and the window still closes.
     try {
         SaveMonitorIniFile();

@@ -2,6 +2,7 @@
 #include "Memo.h"
 #include "StatusBar.h"
 #include "Menus.h"
+#include "Application.h"
 #include "TestFiles.h"
 #include "Monitormain.h"
 
@@ -164,6 +165,37 @@ TEST(MonitorLists, RowsAndStatusPanelsFollowTheLists)
     window.ActiveList.Unlink(&window.TheList[1]);
     window.DrawActiveList();
     EXPECT_EQ(status.PanelText(2), "  ");
+}
+
+TEST(MonitorHelp, HelpRequestsGoToTheHelpFileAndCloseQuitsIt)
+{
+    struct Call {
+        UINT command;
+        ULONG_PTR data;
+    };
+    std::vector<Call> calls;
+    Application().SetHelpHandler([&](HWND, UINT command, ULONG_PTR data) { calls.push_back({command, data}); });
+    {
+        TMonitorMainForm window;
+        EXPECT_EQ(Application().HelpFile(), TApplication::ExeDir() + "MonhelpUS.hlp");
+        HELPINFO info{};
+        info.cbSize = sizeof info;
+        info.iContextType = HELPINFO_WINDOW;
+        info.hItemHandle = window.Find<TListView>("ListView2")->Handle();
+        SendMessageW(window.Handle(), WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].command, static_cast<UINT>(HELP_CONTEXT));
+        EXPECT_EQ(calls[0].data, 10u);
+
+        SendMessageW(window.Handle(), WM_CLOSE, 0, 0);
+        ASSERT_EQ(calls.size(), 2u);
+        EXPECT_EQ(calls[1].command, static_cast<UINT>(HELP_QUIT));
+    }
+    Application().SetHelpHandler(nullptr);
+    // The close wrote the program folder's "Monitor.ini": later tests start without it.
+    DeleteFileW((ModuleFolder() + L"Monitor.ini").c_str());
+    MSG quit;
+    PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
 }
 
 } // namespace
