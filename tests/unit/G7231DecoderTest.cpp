@@ -1,5 +1,6 @@
 #include "G7231Decoder.h"
 #include "G7231Frame.h"
+#include "G7231Lsp.h"
 
 #include <gtest/gtest.h>
 
@@ -312,6 +313,26 @@ TEST(G7231Decoder, SpeechRefreshesTheComfortNoiseState)
     const G7231ComfortNoiseState after = G7231ComfortNoiseSnapshot();
     EXPECT_TRUE(std::equal(before.SidLsp, before.SidLsp + 10, after.SidLsp));
     EXPECT_EQ(after.RandomSeed, 12345);
+}
+
+// After silence from the zero noise state the previous LSP vector is all
+// zero, and the spacing correction can push the first frequency below zero;
+// the cosine look-up then wraps within its one period (cos is even, so the
+// coefficients match those of the mirrored frequency to within rounding).
+TEST(G7231Lsp, AFrequencyBelowZeroReadsTheCosineTableAsOnePeriod)
+{
+    const g7231::Word16 silence[10] = {};
+    g7231::Word16 lsp[10];
+    g7231::DecodeLsp(lsp, silence, 67 << 16, false);
+    ASSERT_EQ(lsp[0], -69);
+
+    g7231::Word16 mirrored[10];
+    std::copy_n(lsp, 10, mirrored);
+    mirrored[0] = 69;
+    g7231::LspToLpc(lsp);
+    g7231::LspToLpc(mirrored);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_NEAR(lsp[i], mirrored[i], 2) << i;
 }
 
 // Random slots of every type, forbidden codes included: the same sequence
