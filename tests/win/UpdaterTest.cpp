@@ -232,6 +232,22 @@ TEST_F(UpdaterTest, InstallsAnUpdateOfTwoFilesThroughTheCopier)
     EXPECT_FALSE(fs::exists(updatesFolder + "UpdaterHost.exe.download"));
 }
 
+TEST_F(UpdaterTest, StartsNoCopierWhenNoFileAsksForIt)
+{
+    scenario.files[1].useTemp = false;
+    scenario.files[1].needRestart = false;
+    Publish();
+    const HostResult result = RunHost("update", DescriptionUrl());
+    EXPECT_EQ(First(result, "update"), "1") << First(result, "error");
+    EXPECT_EQ(First(result, "needrestart"), "0");
+    EXPECT_EQ(First(result, "copier"), "0");
+    EXPECT_FALSE(fs::exists(programFolder + L"FileCopy.log"));
+    // Downloaded in place into the updates folder, nothing installed.
+    EXPECT_TRUE(ReadWholeFile(std::wstring(updatesFolder.begin(), updatesFolder.end()) + L"UpdaterHost.exe")
+                == scenario.files[1].content);
+    EXPECT_TRUE(ReadWholeFile(programFolder + L"UpdaterHost.exe") == hostBytes);
+}
+
 struct RefusedCase {
     const char* name;
     std::function<void(Scenario&)> change;
