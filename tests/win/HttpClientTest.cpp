@@ -168,4 +168,23 @@ TEST_F(HttpClientTest, DispatchesWindowMessagesWhileWaiting)
     DestroyWindow(window);
 }
 
+// A quit message that arrives while waiting ends the request and is left for
+// the program's own message loop.
+TEST_F(HttpClientTest, GivesUpWhenTheProgramIsClosingAndKeepsTheQuitMessage)
+{
+    Serve("file.bin", 100);
+    PostQuitMessage(7);
+    client.SetUrl(server.Url(folder + "file.bin?delay=300"));
+    try {
+        client.Get();
+        ADD_FAILURE() << "no failure";
+    } catch (const HttpError& error) {
+        EXPECT_NE(std::string(error.what()).find("closing"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(dataEvents, 0);
+    MSG message;
+    ASSERT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(message.wParam, 7u);
+}
+
 } // namespace
