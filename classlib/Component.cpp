@@ -1,20 +1,6 @@
 #include "Component.h"
 
-namespace {
-
-bool SameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
+#include "AsciiCase.h"
 
 TComponent::TComponent(TComponent* owner, std::string name) : owner_(owner), name_(std::move(name)) {}
 
@@ -35,7 +21,7 @@ void TComponent::DestroyComponents()
 TComponent* TComponent::FindComponent(std::string_view name) const
 {
     for (const auto& component : components_)
-        if (SameName(component->Name(), name))
+        if (EqualsIgnoringAsciiCase(component->Name(), name))
             return component.get();
     return nullptr;
 }

@@ -1,5 +1,7 @@
 #include "IniFile.h"
 
+#include "AsciiCase.h"
+
 #include <climits>
 #include <fstream>
 #include <iterator>
@@ -15,31 +17,6 @@ std::string_view Trim(std::string_view text)
     while (!text.empty() && isBlank(text.back()))
         text.remove_suffix(1);
     return text;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lower;
 }
 
 } // namespace
@@ -102,7 +79,7 @@ IniDocument::IniDocument(std::string_view text)
             Section section;
             section.header = std::string(raw);
             section.name = std::string(Trim(trimmed.substr(1, trimmed.find(']') - 1)));
-            index_.emplace(Lower(section.name), sections_.size());
+            index_.emplace(AsciiLowerCase(section.name), sections_.size());
             sections_.push_back(std::move(section));
             continue;
         }
@@ -118,20 +95,20 @@ IniDocument::IniDocument(std::string_view text)
 
 const IniDocument::Section* IniDocument::FindSection(std::string_view section) const
 {
-    const auto it = index_.find(Lower(section));
+    const auto it = index_.find(AsciiLowerCase(section));
     return it == index_.end() ? nullptr : &sections_[it->second];
 }
 
 IniDocument::Section* IniDocument::FindSection(std::string_view section)
 {
-    const auto it = index_.find(Lower(section));
+    const auto it = index_.find(AsciiLowerCase(section));
     return it == index_.end() ? nullptr : &sections_[it->second];
 }
 
 const IniDocument::Line* IniDocument::FindKey(const Section& section, std::string_view key)
 {
     for (const Line& line : section.lines)
-        if (line.isKey && EqualNoCase(line.key, key))
+        if (line.isKey && EqualsIgnoringAsciiCase(line.key, key))
             return &line;
     return nullptr;
 }
@@ -181,12 +158,12 @@ void IniDocument::WriteString(std::string_view section, std::string_view key, st
         Section added;
         added.header = "[" + std::string(section) + "]";
         added.name = std::string(section);
-        index_.emplace(Lower(section), sections_.size());
+        index_.emplace(AsciiLowerCase(section), sections_.size());
         sections_.push_back(std::move(added));
         found = &sections_.back();
     }
     for (Line& line : found->lines)
-        if (line.isKey && EqualNoCase(line.key, key)) {
+        if (line.isKey && EqualsIgnoringAsciiCase(line.key, key)) {
             line.text = line.key + "=" + std::string(value);
             return;
         }

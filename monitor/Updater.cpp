@@ -1,6 +1,7 @@
 // The updater: signed description, checked downloads, the outside copier.
 #include "Updater.h"
 
+#include "AsciiCase.h"
 #include "CopierCommandLine.h"
 #include "IniFile.h"
 #include "UpdateCrypto.h"
@@ -90,13 +91,6 @@ std::int64_t FileSize(const std::string& path)
     if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
         return -1;
     return (static_cast<std::int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-}
-
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return text;
 }
 
 FileHandle CreateOutputFile(const std::string& path)
@@ -309,7 +303,7 @@ bool TUpdater::DoUpdate()
             if (mainDir != std::string::npos)
                 item.Target.replace(mainDir, kMainDirPrefix.size(), updatesFolder);
             targets.push_back(item.Target);
-            if (Lower(protocol) != "http")
+            if (AsciiLowerCase(protocol) != "http")
                 continue;
             fileSize_ = item.Size;
             if (!DownloadItem(item)) {

@@ -1,6 +1,8 @@
 // The response side of an HTTP/1.x exchange, fed with received bytes.
 #include "HttpResponseReader.h"
 
+#include "AsciiCase.h"
+
 #include <algorithm>
 
 namespace {
@@ -9,18 +11,6 @@ constexpr std::size_t kMaxLine = 8192;
 constexpr std::size_t kMaxHeaderBytes = 65536;
 // Larger chunk or content sizes are refused rather than risk overflow.
 constexpr std::uint64_t kMaxBodySize = std::uint64_t(1) << 40;
-
-char Lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return Lower(x) == Lower(y);
-           });
-}
 
 std::string_view Trim(std::string_view text)
 {
@@ -50,7 +40,7 @@ int HexDigit(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
-    c = Lower(c);
+    c = AsciiLower(c);
     if (c >= 'a' && c <= 'f')
         return c - 'a' + 10;
     return -1;
@@ -63,7 +53,7 @@ HttpResponseReader::HttpResponseReader(Handlers handlers) : handlers_(std::move(
 std::string HttpResponseReader::Header(std::string_view name) const
 {
     for (const auto& [key, value] : headers_)
-        if (EqualsIgnoringCase(key, name))
+        if (EqualsIgnoringAsciiCase(key, name))
             return value;
     return {};
 }
@@ -199,7 +189,7 @@ void HttpResponseReader::OnHeadersEnd()
     const std::string transferCoding = Header("Transfer-Encoding");
     std::string contentLength;
     for (const auto& [key, value] : headers_) {
-        if (!EqualsIgnoringCase(key, "Content-Length"))
+        if (!EqualsIgnoringAsciiCase(key, "Content-Length"))
             continue;
         if (!contentLength.empty() && contentLength != value)
             throw HttpProtocolError("Conflicting Content-Length in HTTP response");
@@ -209,7 +199,7 @@ void HttpResponseReader::OnHeadersEnd()
     if (status_ == 204 || status_ == 304)
         framing_ = Framing::none;
     else if (!transferCoding.empty()) {
-        if (!EqualsIgnoringCase(transferCoding, "chunked"))
+        if (!EqualsIgnoringAsciiCase(transferCoding, "chunked"))
             throw HttpProtocolError("Unsupported transfer coding in HTTP response: " + transferCoding);
         framing_ = Framing::chunked;
     } else if (!contentLength.empty()) {

@@ -1,6 +1,8 @@
 // Parsing of "http" URLs.
 #include "HttpUrl.h"
 
+#include "AsciiCase.h"
+
 #include <stdexcept>
 
 namespace {
@@ -14,22 +16,6 @@ bool IsUnsafeForRequestLine(char c)
 [[noreturn]] void Refuse(std::string_view url, const char* why)
 {
     throw std::invalid_argument("Invalid URL \"" + std::string(url) + "\": " + why);
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -62,7 +48,7 @@ std::uint16_t ParsePortNumber(std::string_view text)
 HttpUrl ParseHttpUrl(std::string_view url)
 {
     const std::size_t schemeEnd = url.find("://");
-    if (schemeEnd == std::string_view::npos || !EqualsIgnoringCase(url.substr(0, schemeEnd), "http"))
+    if (schemeEnd == std::string_view::npos || !EqualsIgnoringAsciiCase(url.substr(0, schemeEnd), "http"))
         Refuse(url, "only http is supported");
     std::string_view rest = url.substr(schemeEnd + 3);
     for (char c : rest)
