@@ -16,6 +16,7 @@
 #include "StatusBar.h"
 #include "Timer.h"
 #include "ToolBar.h"
+#include "UdpSocket.h"
 
 #include <algorithm>
 
@@ -104,7 +105,8 @@ TMonitorMainForm::TMonitorMainForm()
       RegAllatStartupTimer(TComponent::Create<TTimer>(*this, "RegAllatStartupTimer", 200, false)),
       StartPlayTimer(TComponent::Create<TTimer>(*this, "StartPlayTimer", 1000, false)),
       PlayTimer(TComponent::Create<TTimer>(*this, "PlayTimer", 500, true)),
-      RealPlayStartTimer(TComponent::Create<TTimer>(*this, "RealPlayStartTimer", 1, false))
+      RealPlayStartTimer(TComponent::Create<TTimer>(*this, "RealPlayStartTimer", 1, false)),
+      NMUDP1(TComponent::Create<TNMUDP>(*this, "NMUDP1"))
 {
     SetHelpContext(10);
     Exit1.OnClick = [this] { Close(); };
@@ -132,6 +134,7 @@ TMonitorMainForm::TMonitorMainForm()
     ToolBar1.SetVisible(Toolbar2.Checked());
     StatusBar1.SetVisible(Statusbar2.Checked());
     DrawList();
+    CreateNotificationSocket();
     // 8. The start-up registration, once.
     RegAllatStartupTimer.OnTimer = [this] { RegAllatStartupTimerTimer(); };
     RegAllatStartupTimer.SetEnabled(true);
@@ -166,7 +169,7 @@ void TMonitorMainForm::CreateLayout()
     for (const char* caption : {"Register", "Allert"})
         ToolBar1.AddButton(caption, nullptr);
     ToolBar1.AddSeparator();
-    ToolBar1.AddButton("Monitor", nullptr);
+    ToolButtonMonitor = ToolBar1.AddButton("Monitor", nullptr);
     ToolBar1.AddButton("Stop", [this] { StopCommand(); });
 
     for (int width : kDeviceColumnWidths)

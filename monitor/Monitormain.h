@@ -5,10 +5,12 @@
 
 #include "Form.h"
 #include "MonitorIni.h"
+#include "NotificationHandler.h"
 #include "RecorderList.h"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TAboutBox;
@@ -21,6 +23,7 @@ class TListView;
 class TMainMenu;
 class TMemo;
 class TMenuItem;
+class TNMUDP;
 class TPanel;
 class TPopupMenu;
 class TStatusBar;
@@ -63,6 +66,16 @@ public:
     bool AskDenyOrConfirm(const std::string& text);
     void DrawList();
     void DrawActiveList();
+
+    // One datagram of the notification socket (see NotificationHandler.h).
+    void NMUDP1DataReceived(std::string_view bytes, std::uint16_t fromPort, const std::string& fromIP);
+    // Automatic listening gate for an entry that went on a call while on alert.
+    void Monitor(Recorder& entry);
+    // Starts the automatic listening session of the entry.
+    void ConnectAllert(Recorder& entry);
+    // Entries whose automatic listening session was asked for, oldest first
+    // (the FTP listening session takes them over).
+    std::vector<Recorder*> ConnectAllertRequests;
 
     // Fields other windows share (see the guards on each).
     RecorderList TheList;
@@ -115,12 +128,18 @@ private:
     void Toolbar2Click();
     void Statusbar2Click();
     void About1Click();
+    void CreateNotificationSocket();
+    // The self-closing message of the notification path: never two at once.
+    void NotificationMessage(const std::string& text);
     // Stop command: ends registration loops and listening.
     void StopCommand();
     // Registers every entry flagged for start-up registration.
     void RegisterAll();
 
     MonitorDialogs dialogs_;
+    NotificationTexts notificationTexts_;
+    bool notificationMessageOpen_ = false;
+    int ToolButtonMonitor = -1; // index of the Monitor tool button
 
     // Components; owned by the window through its component list.
     TMainMenu& MainMenu1;
@@ -144,4 +163,5 @@ private:
     TTimer& StartPlayTimer;
     TTimer& PlayTimer;
     TTimer& RealPlayStartTimer;
+    TNMUDP& NMUDP1;
 };

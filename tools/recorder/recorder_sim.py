@@ -7,9 +7,19 @@ Runs inside the recorders' network namespace (see recorder-net.sh):
                            [--source-port 1001] [--ack-timeout 3] [--pad-to N]
 Prints one line per acknowledgement: "ack <hex bytes> from <address>:<port>",
 or "no-ack" when none arrived in time. Exit status 0 either way.
+
+    recorder_sim.py script --steps FILE [--station 198.18.0.1]
+FILE holds a JSON list of datagrams to send in order, each
+{"address": A, "text": T, "source_port": 1001, "pad_to": 0, "hex": H,
+ "ack_timeout": 3}; "hex" (raw bytes) replaces "text". Every address keeps one
+socket on port 1001 for the whole run, so an acknowledgement is seen whatever
+port the datagram left from. Prints one JSON line per step:
+{"step": i, "ack": <hex> or null, "from": "host:port" or null}.
 """
 
 import argparse
+import json
+import select
 import socket
 import sys
 
@@ -34,6 +44,44 @@ def notify(args):
         print(f"ack {data.hex()} from {host}:{port}", flush=True)
 
 
+def payload_of(step):
+    if "hex" in step:
+        payload = bytes.fromhex(step["hex"])
+    else:
+        payload = step["text"].encode("latin-1")
+    return payload.ljust(step.get("pad_to", 0), b"\0")
+
+
+def script(args):
+    with open(args.steps, encoding="utf-8") as f:
+        steps = json.load(f)
+    listeners = {}
+    try:
+        for step in steps:
+            if step["address"] not in listeners:
+                sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+                sock.bind((step["address"], NOTIFY_PORT))
+                listeners[step["address"]] = sock
+        for i, step in enumerate(steps):
+            listener = listeners[step["address"]]
+            port = step.get("source_port", NOTIFY_PORT)
+            if port == NOTIFY_PORT:
+                listener.sendto(payload_of(step), (args.station, NOTIFY_PORT))
+            else:
+                with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as sender:
+                    sender.bind((step["address"], port))
+                    sender.sendto(payload_of(step), (args.station, NOTIFY_PORT))
+            ready, _, _ = select.select([listener], [], [], step.get("ack_timeout", 3.0))
+            result = {"step": i, "ack": None, "from": None}
+            if ready:
+                data, (host, from_port) = listener.recvfrom(65536)
+                result.update(ack=data.hex(), **{"from": f"{host}:{from_port}"})
+            print(json.dumps(result), flush=True)
+    finally:
+        for sock in listeners.values():
+            sock.close()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     sub = parser.add_subparsers(dest="command", required=True)
@@ -44,9 +92,14 @@ def main():
     n.add_argument("--source-port", type=int, default=NOTIFY_PORT)
     n.add_argument("--ack-timeout", type=float, default=3.0)
     n.add_argument("--pad-to", type=int, default=0, help="pad the datagram with bytes 0")
+    s = sub.add_parser("script")
+    s.add_argument("--steps", required=True, help="JSON file of the datagrams to send")
+    s.add_argument("--station", default="198.18.0.1")
     args = parser.parse_args()
     if args.command == "notify":
         notify(args)
+    elif args.command == "script":
+        script(args)
     return 0
 
 

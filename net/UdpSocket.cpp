@@ -1,0 +1,134 @@
+#include "UdpSocket.h"
+
+#include "Application.h"
+
+#include <ws2tcpip.h>
+
+#include <vector>
+
+namespace {
+
+const wchar_t kUdpClass[] = L"Sonvelo.Net.Udp";
+const UINT kSocketMessage = WM_APP + 1;
+// The largest UDP payload: any datagram fits and is taken whole.
+const int kMaxDatagram = 65536;
+
+std::string ErrorText(const char* what, int error)
+{
+    return std::string(what) + " failed (Winsock error " + std::to_string(error) + ")";
+}
+
+} // namespace
+
+TNMUDP::TNMUDP(TComponent* owner, std::string name) : TComponent(owner, std::move(name))
+{
+    static const bool registered = [] {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = WindowProcedure;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = kUdpClass;
+        return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    }();
+    if (registered)
+        window_ = CreateWindowExW(0, kUdpClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr),
+                                  nullptr);
+    if (!window_)
+        throw SocketError("Cannot create the notice window of " + Name());
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+TNMUDP::~TNMUDP()
+{
+    socket_.Reset();
+    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    DestroyWindow(window_);
+}
+
+void TNMUDP::Listen(std::uint16_t port)
+{
+    UniqueSocket socket(::socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP));
+    if (!socket.Valid())
+        throw SocketError(ErrorText("UDP socket", WSAGetLastError()));
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_ANY);
+    local.sin_port = htons(port);
+    if (bind(socket.Get(), reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0)
+        throw SocketError(ErrorText(("Binding UDP port " + std::to_string(port)).c_str(), WSAGetLastError()));
+    if (WSAAsyncSelect(socket.Get(), window_, kSocketMessage, FD_READ) != 0)
+        throw SocketError(ErrorText("Receive notices", WSAGetLastError()));
+    socket_ = std::move(socket);
+    localPort_ = port;
+}
+
+bool TNMUDP::SendBuffer(const std::string& host, std::uint16_t port, std::string_view bytes)
+{
+    sockaddr_in remote{};
+    remote.sin_family = AF_INET;
+    remote.sin_port = htons(port);
+    if (inet_pton(AF_INET, host.c_str(), &remote.sin_addr) != 1) {
+        if (OnInvalidHost)
+            OnInvalidHost(host);
+        return false;
+    }
+    if (!socket_.Valid()) {
+        Status("Send: socket not open");
+        return false;
+    }
+    const int sent = sendto(socket_.Get(), bytes.data(), static_cast<int>(bytes.size()), 0,
+                            reinterpret_cast<const sockaddr*>(&remote), sizeof remote);
+    if (sent != static_cast<int>(bytes.size())) {
+        Status(ErrorText("Send", WSAGetLastError()));
+        return false;
+    }
+    return true;
+}
+
+void TNMUDP::ReceiveOne()
+{
+    if (!socket_.Valid())
+        return;
+    std::vector<char> buffer(kMaxDatagram);
+    sockaddr_in from{};
+    int fromLength = sizeof from;
+    const int received = recvfrom(socket_.Get(), buffer.data(), static_cast<int>(buffer.size()), 0,
+                                  reinterpret_cast<sockaddr*>(&from), &fromLength);
+    if (received < 0) {
+        const int error = WSAGetLastError();
+        // A notice already handled by an earlier receive.
+        if (error != WSAEWOULDBLOCK)
+            Status(ErrorText("Receive", error));
+        return;
+    }
+    if (from.sin_family != AF_INET)
+        return;
+    char address[INET_ADDRSTRLEN] = {};
+    if (!inet_ntop(AF_INET, &from.sin_addr, address, sizeof address))
+        return;
+    if (OnDataReceived)
+        OnDataReceived(std::string_view(buffer.data(), static_cast<std::size_t>(received)), ntohs(from.sin_port),
+                       address);
+}
+
+void TNMUDP::Status(const std::string& text) const
+{
+    if (OnStatus)
+        OnStatus(text);
+}
+
+LRESULT CALLBACK TNMUDP::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == kSocketMessage) {
+        auto* udp = reinterpret_cast<TNMUDP*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        // A notice of a socket since closed is dropped.
+        if (udp && udp->socket_.Valid() && static_cast<SOCKET>(wParam) == udp->socket_.Get()
+            && WSAGETSELECTEVENT(lParam) == FD_READ)
+            CatchToApplication(0, [udp] {
+                udp->ReceiveOne();
+                return 0;
+            });
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
