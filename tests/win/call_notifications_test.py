@@ -104,7 +104,8 @@ def run(prefix, bin_dir, work):
     with open(os.path.join(work, "Monitor.ini"), "w", newline="\r\n") as f:
         f.write(MONITOR_INI)
 
-    if port_1001_bound():
+    # Another test run on this machine may hold the port for a while.
+    if not wait_until(lambda: not port_1001_bound(), 180):
         check(False, "UDP port 1001 is free before the monitor starts")
         return
     monitor = subprocess.Popen([WINERUN, prefix, os.path.join(work, "Monitor.exe")],
