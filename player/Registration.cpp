@@ -1,6 +1,7 @@
 #include "Registration.h"
 
 #include "SonveloXControl1_h.h"
+#include "WinHandles.h"
 
 #include <oleauto.h>
 
@@ -12,31 +13,6 @@ namespace {
 const wchar_t kProgId[] = L"SonveloXControl1.Sonvelo";
 const wchar_t kMiscStatus[] = L"131473";
 
-class RegistryKey {
-public:
-    RegistryKey() = default;
-    ~RegistryKey()
-    {
-        if (key_)
-            RegCloseKey(key_);
-    }
-    RegistryKey(const RegistryKey&) = delete;
-    RegistryKey& operator=(const RegistryKey&) = delete;
-
-    LONG Create(HKEY parent, const std::wstring& path)
-    {
-        return RegCreateKeyExW(parent, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key_, nullptr);
-    }
-    LONG SetString(const wchar_t* name, const std::wstring& value)
-    {
-        return RegSetValueExW(key_, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                              static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-    }
-
-private:
-    HKEY key_ = nullptr;
-};
-
 std::wstring GuidText(REFGUID guid)
 {
     wchar_t text[40];
@@ -44,17 +20,25 @@ std::wstring GuidText(REFGUID guid)
     return text;
 }
 
+LONG SetString(HKEY key, const wchar_t* name, const std::wstring& value)
+{
+    return RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                          static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+}
+
 // Creates HKEY_CLASSES_ROOT\path and sets its default value and, optionally,
 // one named value.
 HRESULT WriteKey(const std::wstring& path, const std::wstring& value,
                  const wchar_t* name = nullptr, const std::wstring& named = {})
 {
-    RegistryKey key;
-    LONG result = key.Create(HKEY_CLASSES_ROOT, path);
+    HKEY created = nullptr;
+    LONG result = RegCreateKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &created,
+                                  nullptr);
+    const RegKeyHandle key(created);
     if (result == ERROR_SUCCESS)
-        result = key.SetString(nullptr, value);
+        result = SetString(key.Get(), nullptr, value);
     if (result == ERROR_SUCCESS && name)
-        result = key.SetString(name, named);
+        result = SetString(key.Get(), name, named);
     return HRESULT_FROM_WIN32(result);
 }
 
