@@ -1,6 +1,8 @@
 #!/bin/bash
 # Sets up, builds and starts the monitor under Wine (on an X display: the
-# current one, or a virtual one when there is none).
+# current one, or a virtual one when there is none). Run as root, it also
+# starts a simulated recorder (two channels at 198.18.0.2 in a network
+# namespace of its own) that places and hangs up calls while the monitor runs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${SONVELO_BUILD:-$root/build}
@@ -16,13 +18,40 @@ fi
 export WINEPREFIX=$build/$tree/run-prefix SONVELO_DISPLAY=x11
 source "$root/tools/wine-env.sh"
 
+# The monitor keeps its files next to its program: run it from a folder of its own.
+run=$build/$tree/run
+mkdir -p "$run"
+cp "$build/$tree/bin/Monitor.exe" "$run/"
+if [ ! -f "$run/Monitor.ini" ]; then
+    printf '%s\r\n' '[List]' 'Count=2' \
+        '[0]' 'Name=Simulated(0)' 'IP=198.18.0.2' 'RecorderType=1' 'iChannel=0' \
+        '[1]' 'Name=Simulated(1)' 'IP=198.18.0.2' 'RecorderType=1' 'iChannel=1' > "$run/Monitor.ini"
+fi
+
+cleanup() {
+    [ -n "${recorder:-}" ] && kill "$recorder" 2>/dev/null
+    [ -n "${recorder:-}" ] && "$root/tools/recorder/recorder-net.sh" down
+    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
+    true
+}
+trap cleanup EXIT
+
 if [ -z "${DISPLAY:-}" ]; then
     export DISPLAY=:77
     Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp &
     xvfb=$!
-    trap 'kill $xvfb 2>/dev/null' EXIT
     sleep 1
 fi
 sonvelo_prefix_ensure
-cd "$build/$tree/bin"
+
+if [ "$(id -u)" = 0 ]; then
+    "$root/tools/recorder/recorder-net.sh" up 1
+    "$root/tools/recorder/recorder-net.sh" exec /usr/bin/python3 "$root/tools/recorder/recorder_sim.py" \
+        demo --address 198.18.0.2 --channels 0 1 &
+    recorder=$!
+else
+    echo "run-monitor: not root, so no simulated recorder" >&2
+fi
+
+cd "$run"
 "$SONVELO_WINE" Monitor.exe

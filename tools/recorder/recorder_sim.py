@@ -15,13 +15,19 @@ FILE holds a JSON list of datagrams to send in order, each
 socket on port 1001 for the whole run, so an acknowledgement is seen whatever
 port the datagram left from. Prints one JSON line per step:
 {"step": i, "ack": <hex> or null, "from": "host:port" or null}.
+
+    recorder_sim.py demo [--address 198.18.0.2] [--channels 0 1]
+                         [--call-seconds 15] [--pause-seconds 10]
+Calls on the given channels in turn, each hung up after a while, until stopped.
 """
 
 import argparse
+import itertools
 import json
 import select
 import socket
 import sys
+import time
 
 NOTIFY_PORT = 1001
 
@@ -82,6 +88,35 @@ def script(args):
             sock.close()
 
 
+def call_text(channel, number):
+    """A call notification as a recorder sends it: the current date and time,
+    no card, Talvoric encoding, device 01, incoming."""
+    now = time.localtime()
+    digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+    date = digits[now.tm_year - 2000] + digits[now.tm_mon] + digits[now.tm_mday]
+    clock = digits[now.tm_hour] + f"{now.tm_min:02d}" + digits[now.tm_sec // 2]
+    return f"NV{date}{clock}______A01{digits[channel]}I{number:<15.15}"
+
+
+def demo(args):
+    """Calls on the recorder's channels in turn, each hung up after a while,
+    until stopped."""
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as sock:
+        sock.bind((args.address, NOTIFY_PORT))
+        sock.settimeout(2.0)
+        for round_ in itertools.count():
+            channel = args.channels[round_ % len(args.channels)]
+            text = call_text(channel, f"0301{round_ % 10000:06d}")
+            for payload in (text, "HANGUP_" + text):
+                sock.sendto(payload.encode("latin-1"), (args.station, NOTIFY_PORT))
+                try:
+                    sock.recvfrom(2048)
+                    print(f"{payload[:6]} channel {channel}: acknowledged", flush=True)
+                except socket.timeout:
+                    print(f"{payload[:6]} channel {channel}: no acknowledgement", flush=True)
+                time.sleep(args.call_seconds if payload is text else args.pause_seconds)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     sub = parser.add_subparsers(dest="command", required=True)
@@ -95,8 +130,16 @@ def main():
     s = sub.add_parser("script")
     s.add_argument("--steps", required=True, help="JSON file of the datagrams to send")
     s.add_argument("--station", default="198.18.0.1")
+    d = sub.add_parser("demo")
+    d.add_argument("--address", default="198.18.0.2")
+    d.add_argument("--station", default="198.18.0.1")
+    d.add_argument("--channels", type=int, nargs="+", default=[0, 1])
+    d.add_argument("--call-seconds", type=float, default=15.0)
+    d.add_argument("--pause-seconds", type=float, default=10.0)
     args = parser.parse_args()
-    if args.command == "notify":
+    if args.command == "demo":
+        demo(args)
+    elif args.command == "notify":
         notify(args)
     elif args.command == "script":
         script(args)
