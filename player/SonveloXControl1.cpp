@@ -1,16 +1,17 @@
 // Entry points of the in-process COM server.
+#include "ClassFactory.h"
 #include "Registration.h"
+#include "ServerModule.h"
+#include "SonveloXControl1_h.h"
 
 #include <windows.h>
 
 namespace {
 
-HMODULE g_module = nullptr;
-
 std::wstring ModulePath()
 {
     wchar_t path[MAX_PATH];
-    const DWORD length = GetModuleFileNameW(g_module, path, MAX_PATH);
+    const DWORD length = GetModuleFileNameW(ServerModuleHandle(), path, MAX_PATH);
     return std::wstring(path, length);
 }
 
@@ -19,24 +20,25 @@ std::wstring ModulePath()
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 {
     if (reason == DLL_PROCESS_ATTACH) {
-        g_module = instance;
+        SetServerModuleHandle(instance);
         DisableThreadLibraryCalls(instance);
     }
     return TRUE;
 }
 
-// The control's class factory is not part of this build: no class is served.
 extern "C" HRESULT WINAPI DllCanUnloadNow()
 {
-    return S_OK;
+    return ServerModuleInUse() ? S_FALSE : S_OK;
 }
 
-extern "C" HRESULT WINAPI DllGetClassObject(REFCLSID, REFIID, void** object)
+extern "C" HRESULT WINAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** object)
 {
     if (!object)
         return E_POINTER;
     *object = nullptr;
-    return CLASS_E_CLASSNOTAVAILABLE;
+    if (clsid != CLSID_Sonvelo)
+        return CLASS_E_CLASSNOTAVAILABLE;
+    return TClassFactory::Instance().QueryInterface(iid, object);
 }
 
 extern "C" HRESULT WINAPI DllRegisterServer()

@@ -21,7 +21,7 @@ source "$root/tools/wine-env.sh"
 # The monitor keeps its files next to its program: run it from a folder of its own.
 run=$build/$tree/run
 mkdir -p "$run"
-cp "$build/$tree/bin/Monitor.exe" "$run/"
+cp "$build/$tree/bin/Monitor.exe" "$build/$tree/bin/SonveloXControl1.dll" "$build/$tree/bin"/dummy*.wav "$run/"
 if [ ! -f "$run/Monitor.ini" ]; then
     printf '%s\r\n' '[List]' 'Count=2' \
         '[0]' 'Name=Simulated(0)' 'IP=198.18.0.2' 'RecorderType=1' 'iChannel=0' \
@@ -43,6 +43,8 @@ if [ -z "${DISPLAY:-}" ]; then
     sleep 1
 fi
 sonvelo_prefix_ensure
+# The monitor creates the player control by its class: register the run folder's copy.
+(cd "$run" && "$SONVELO_WINE" regsvr32 /s SonveloXControl1.dll)
 
 if [ "$(id -u)" = 0 ]; then
     "$root/tools/recorder/recorder-net.sh" up 1

@@ -67,7 +67,7 @@ TEST(ControlRegistration, WritesAndRemovesTheClassProgIdAndTypeLibraryEntries)
     EXPECT_NE(QueryPathOfRegTypeLib(kLibrary, 1, 0, 0x0409, &path), S_OK);
 }
 
-TEST(ControlLibrary, ServesNoClassYetAndChecksItsOutPointer)
+TEST(ControlLibrary, ServesNoOtherClassAndChecksItsOutPointer)
 {
     HMODULE library = LoadLibraryW((ModuleFolder() + L"SonveloXControl1.dll").c_str());
     ASSERT_NE(library, nullptr);

@@ -1,0 +1,4 @@
+// TSonveloAbout: the control's about box, shown modally without owner.
+#pragma once
+
+void ShowSonveloAbout();

@@ -1,0 +1,8 @@
+// Resource identifiers of the control library.
+#pragma once
+
+#define IDD_SONVELO_ABOUT 100
+#define IDC_CTLIMAGE 101
+#define IDC_NAMELBL 102
+#define IDC_DESCLBL 103
+#define IDC_MAKERLBL 104

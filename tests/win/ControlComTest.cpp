@@ -1,0 +1,388 @@
+// The player control's COM surface: class factory and module lifetime,
+// dispatch through the type library, error information, connection points,
+// property-change notification, [out] values, the play types' output
+// objects and the control's window without a container.
+#include "AudioTestSupport.h"
+#include "ControlTestSupport.h"
+#include "DialogWatcher.h"
+#include "TestFiles.h"
+
+#include <mmsystem.h>
+#include <olectl.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace {
+
+constexpr DISPID kOnClick = 1;
+constexpr DISPID kOnDblClick = 3;
+
+using GetClassObjectFunction = HRESULT(WINAPI*)(REFCLSID, REFIID, void**);
+using CanUnloadNowFunction = HRESULT(WINAPI*)();
+
+template <class Function>
+Function Export(HMODULE library, const char* name)
+{
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+}
+
+// A property sink that refuses or accepts every change and records what it heard.
+class PropertySink final : public IPropertyNotifySink {
+public:
+    explicit PropertySink(bool refuse) : refuse_(refuse) {}
+    STDMETHODIMP QueryInterface(REFIID iid, void** object) override
+    {
+        if (iid == IID_IUnknown || iid == IID_IPropertyNotifySink) {
+            *object = static_cast<IPropertyNotifySink*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
+    STDMETHODIMP_(ULONG) Release() override { return --references_; } // lives on the test's stack
+    STDMETHODIMP OnChanged(DISPID id) override
+    {
+        changed.push_back(id);
+        return S_OK;
+    }
+    STDMETHODIMP OnRequestEdit(DISPID id) override
+    {
+        requested.push_back(id);
+        return refuse_ ? S_FALSE : S_OK;
+    }
+    std::vector<DISPID> changed, requested;
+
+private:
+    bool refuse_;
+    ULONG references_ = 1;
+};
+
+class ControlObject : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(RegisterControlLibrary(), S_OK);
+        ASSERT_TRUE(CreateControlByProgId(control));
+    }
+    void TearDown() override
+    {
+        control = ComPtr<ISonvelo>();
+        sink->Release();
+    }
+
+    ComPtr<IConnectionPoint> Point(const IID& iid)
+    {
+        ComPtr<IConnectionPointContainer> container;
+        control->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(container.Put()));
+        ComPtr<IConnectionPoint> point;
+        if (container)
+            container->FindConnectionPoint(iid, point.Put());
+        return point;
+    }
+
+    DialogWatcher watcher;
+    ComApartment apartment;
+    ComPtr<ISonvelo> control;
+    EventSink* sink = new EventSink;
+};
+
+TEST(ControlLibrary, FactoryServesTheControlAndTheLibraryStaysWhileAnythingLives)
+{
+    ComApartment apartment;
+    HMODULE library = LoadLibraryW((ModuleFolder() + L"SonveloXControl1.dll").c_str());
+    ASSERT_NE(library, nullptr);
+    const auto getClassObject = Export<GetClassObjectFunction>(library, "DllGetClassObject");
+    const auto canUnloadNow = Export<CanUnloadNowFunction>(library, "DllCanUnloadNow");
+    ASSERT_TRUE(getClassObject && canUnloadNow);
+    EXPECT_EQ(canUnloadNow(), S_OK);
+
+    IClassFactory* factory = nullptr;
+    ASSERT_EQ(getClassObject(CLSID_Sonvelo, IID_IClassFactory, reinterpret_cast<void**>(&factory)), S_OK);
+    EXPECT_EQ(canUnloadNow(), S_FALSE);
+    ComPtr<IUnknown> outer(factory);
+    ISonvelo* object = nullptr;
+    EXPECT_EQ(factory->CreateInstance(outer.Get(), IID_ISonvelo, reinterpret_cast<void**>(&object)),
+              CLASS_E_NOAGGREGATION);
+    outer = ComPtr<IUnknown>();
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID_ISonvelo, reinterpret_cast<void**>(&object)), S_OK);
+    EXPECT_EQ(factory->LockServer(TRUE), S_OK);
+    factory->Release();
+    object->Release();
+    EXPECT_EQ(canUnloadNow(), S_FALSE) << "locked";
+    factory->LockServer(FALSE);
+    EXPECT_EQ(canUnloadNow(), S_OK);
+
+    ComPtr<IUnknown> withObject;
+    ASSERT_EQ(getClassObject(CLSID_Sonvelo, IID_IClassFactory, reinterpret_cast<void**>(&factory)), S_OK);
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(withObject.Put())), S_OK);
+    factory->Release();
+    EXPECT_EQ(canUnloadNow(), S_FALSE) << "a control lives";
+    withObject = ComPtr<IUnknown>();
+    EXPECT_EQ(canUnloadNow(), S_OK);
+    FreeLibrary(library);
+}
+
+TEST_F(ControlObject, DispatchReachesMembersByTheirIdentifiers)
+{
+    struct Name { const wchar_t* name; DISPID id; } names[] = {
+        {L"Play", 0xA}, {L"NumberPlayDevices", 0x16}, {L"QueueBuffer", 0x1A}, {L"BufferFree", 0x24},
+        {L"Caption", DISPID_CAPTION}, {L"AboutBox", DISPID_ABOUTBOX}, {L"DataSize", 0x25},
+    };
+    for (const Name& n : names) {
+        LPOLESTR name = const_cast<LPOLESTR>(n.name);
+        DISPID id = 0;
+        EXPECT_EQ(control->GetIDsOfNames(IID_NULL, &name, 1, 0, &id), S_OK) << testing::PrintToString(n.name);
+        EXPECT_EQ(id, n.id) << testing::PrintToString(n.name);
+    }
+
+    VARIANT value;
+    VariantInit(&value);
+    V_VT(&value) = VT_I4;
+    V_I4(&value) = svTalvoricMultipleBuffer;
+    DISPID named = DISPID_PROPERTYPUT;
+    DISPPARAMS put = {&value, &named, 1, 1};
+    ASSERT_EQ(control->Invoke(0x15, IID_NULL, 0, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr, nullptr), S_OK);
+
+    DISPPARAMS none = {nullptr, nullptr, 0, 0};
+    VARIANT result;
+    VariantInit(&result);
+    ASSERT_EQ(control->Invoke(0x1F, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr), S_OK);
+    EXPECT_EQ(V_VT(&result), VT_I4);
+    EXPECT_EQ(V_I4(&result), 15808) << "a wave output of 15808-byte buffers";
+    VariantClear(&result);
+    ASSERT_EQ(control->Invoke(0x15, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr), S_OK);
+    EXPECT_EQ(V_I4(&result), svTalvoricMultipleBuffer);
+}
+
+TEST_F(ControlObject, FailingMemberReturnsTheExceptionsMessageBothWays)
+{
+    ComPtr<ISupportErrorInfo> support;
+    ASSERT_EQ(control->QueryInterface(IID_ISupportErrorInfo, reinterpret_cast<void**>(support.Put())), S_OK);
+    EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_ISonvelo), S_OK);
+
+    ASSERT_EQ(control->put_Font(nullptr), DISP_E_EXCEPTION);
+    IErrorInfo* info = nullptr;
+    ASSERT_EQ(GetErrorInfo(0, &info), S_OK);
+    BSTR source = nullptr, description = nullptr;
+    GUID guid{};
+    info->GetSource(&source);
+    info->GetDescription(&description);
+    info->GetGUID(&guid);
+    EXPECT_STREQ(source, L"SonveloXControl1.Sonvelo");
+    EXPECT_STREQ(description, L"Invalid font");
+    EXPECT_EQ(guid, IID_ISonvelo);
+    SysFreeString(source);
+    SysFreeString(description);
+    info->Release();
+
+    VARIANT font;
+    VariantInit(&font);
+    V_VT(&font) = VT_DISPATCH;
+    V_DISPATCH(&font) = nullptr;
+    DISPID named = DISPID_PROPERTYPUT;
+    DISPPARAMS put = {&font, &named, 1, 1};
+    EXCEPINFO exception{};
+    EXPECT_EQ(control->Invoke(DISPID_FONT, IID_NULL, 0, DISPATCH_PROPERTYPUT, &put, nullptr, &exception, nullptr),
+              DISP_E_EXCEPTION);
+    EXPECT_STREQ(exception.bstrDescription, L"Invalid font");
+    EXPECT_STREQ(exception.bstrSource, L"SonveloXControl1.Sonvelo");
+    SysFreeString(exception.bstrDescription);
+    SysFreeString(exception.bstrSource);
+    SysFreeString(exception.bstrHelpFile);
+}
+
+TEST_F(ControlObject, EventPointTakesFiveSinksAndThePropertyPointAnyNumber)
+{
+    const ComPtr<IConnectionPoint> events = Point(DIID_ISonveloEvents);
+    ASSERT_TRUE(events);
+    std::vector<DWORD> cookies(5);
+    for (DWORD& cookie : cookies)
+        ASSERT_EQ(events->Advise(static_cast<IDispatch*>(sink), &cookie), S_OK);
+    DWORD sixth = 1;
+    EXPECT_EQ(events->Advise(static_cast<IDispatch*>(sink), &sixth), CONNECT_E_ADVISELIMIT);
+    EXPECT_EQ(sixth, 0u);
+
+    ComPtr<IEnumConnections> connections;
+    ASSERT_EQ(events->EnumConnections(connections.Put()), S_OK);
+    CONNECTDATA data[6] = {};
+    ULONG fetched = 0;
+    EXPECT_EQ(connections->Next(6, data, &fetched), S_FALSE);
+    EXPECT_EQ(fetched, 5u);
+    for (ULONG i = 0; i < fetched; ++i)
+        data[i].pUnk->Release();
+
+    EXPECT_EQ(events->Unadvise(cookies[2]), S_OK);
+    EXPECT_EQ(events->Unadvise(cookies[2]), CONNECT_E_NOCONNECTION);
+    EXPECT_EQ(events->Advise(static_cast<IDispatch*>(sink), &sixth), S_OK) << "a place came free";
+
+    const ComPtr<IConnectionPoint> properties = Point(IID_IPropertyNotifySink);
+    ASSERT_TRUE(properties);
+    PropertySink accepting(false);
+    for (int i = 0; i < 12; ++i) {
+        DWORD cookie = 0;
+        EXPECT_EQ(properties->Advise(&accepting, &cookie), S_OK) << i;
+    }
+    EXPECT_EQ(Point(IID_IDispatch).Get(), nullptr);
+}
+
+TEST_F(ControlObject, PropertySinkCanRefuseAChange)
+{
+    const ComPtr<IConnectionPoint> properties = Point(IID_IPropertyNotifySink);
+    ASSERT_TRUE(properties);
+    PropertySink refusing(true);
+    DWORD cookie = 0;
+    ASSERT_EQ(properties->Advise(&refusing, &cookie), S_OK);
+    const Bstr caption = Text(L"Player");
+    EXPECT_EQ(control->put_Caption(caption.get()), S_FALSE);
+    BSTR now = nullptr;
+    ASSERT_EQ(control->get_Caption(&now), S_OK);
+    EXPECT_STREQ(now ? now : L"", L"");
+    SysFreeString(now);
+    EXPECT_EQ(refusing.requested, std::vector<DISPID>{DISPID_CAPTION});
+    EXPECT_TRUE(refusing.changed.empty());
+
+    ASSERT_EQ(properties->Unadvise(cookie), S_OK);
+    PropertySink accepting(false);
+    ASSERT_EQ(properties->Advise(&accepting, &cookie), S_OK);
+    EXPECT_EQ(control->put_Caption(caption.get()), S_OK);
+    EXPECT_EQ(control->put_Enabled(VARIANT_FALSE), S_OK);
+    ASSERT_EQ(control->get_Caption(&now), S_OK);
+    EXPECT_STREQ(now, L"Player");
+    SysFreeString(now);
+    VARIANT_BOOL enabled = VARIANT_TRUE;
+    EXPECT_EQ(control->get_Enabled(&enabled), S_OK);
+    EXPECT_EQ(enabled, VARIANT_FALSE);
+    EXPECT_EQ(accepting.changed, (std::vector<DISPID>{DISPID_CAPTION, DISPID_ENABLED}));
+    properties->Unadvise(cookie);
+}
+
+TEST_F(ControlObject, MembersWithNothingToReportWriteAnEmptyValue)
+{
+    LONG count = -1;
+    ASSERT_EQ(control->get_NumberPlayDevices(&count), S_OK);
+    EXPECT_EQ(count, static_cast<LONG>(waveOutGetNumDevs()));
+    BSTR garbage = reinterpret_cast<BSTR>(static_cast<INT_PTR>(1));
+    for (LONG index : {-1L, count, 10L}) {
+        BSTR name = garbage;
+        EXPECT_EQ(control->get_GetPlayName(index, &name), S_OK) << index;
+        EXPECT_EQ(name, nullptr) << index;
+    }
+    if (count > 0) {
+        WAVEOUTCAPSW caps{};
+        ASSERT_EQ(waveOutGetDevCapsW(0, &caps, sizeof caps), MMSYSERR_NOERROR);
+        BSTR name = nullptr;
+        ASSERT_EQ(control->get_GetPlayName(0, &name), S_OK);
+        EXPECT_STREQ(name, caps.szPname);
+        SysFreeString(name);
+    }
+
+    BSTR text = garbage;
+    EXPECT_EQ(control->get_sBuffer(&text), S_OK);
+    EXPECT_EQ(text, nullptr);
+    LONG value = -1;
+    EXPECT_EQ(control->get_State(&value), S_OK);
+    EXPECT_EQ(value, 0);
+    value = -1;
+    EXPECT_EQ(control->get_BufferCount(&value), S_OK) << "no output object yet";
+    EXPECT_EQ(value, 0);
+    value = -1;
+    EXPECT_EQ(control->get_BufferFree(&value), S_OK);
+    EXPECT_EQ(value, 0);
+}
+
+TEST_F(ControlObject, PlayTypeChoosesTheOutputObjectAndItsSizes)
+{
+    auto sizes = [&] {
+        LONG size = -1, count = -1;
+        control->get_BufferSize(&size);
+        control->get_BufferCount(&count);
+        return std::make_pair(size, count);
+    };
+    ASSERT_EQ(control->put_PlayType(svTalvoricMultipleBuffer), S_OK);
+    EXPECT_EQ(sizes(), std::make_pair(15808L, 8L));
+    control->put_BufferSize(16); // too small: kept
+    EXPECT_EQ(sizes(), std::make_pair(15808L, 8L));
+    control->put_BufferSize(14976);
+    control->put_BufferCount(3);
+    EXPECT_EQ(sizes(), std::make_pair(14976L, 3L));
+
+    // Wave buffers: a converting player; the sizes are the chunk size and its fixed ring.
+    ASSERT_EQ(control->put_PlayType(svWaveBuffer), S_OK);
+    EXPECT_EQ(sizes(), std::make_pair(0L, 8L));
+    control->put_BufferSize(1560);
+    control->put_BufferCount(3);
+    EXPECT_EQ(sizes(), std::make_pair(1560L, 8L));
+
+    ASSERT_EQ(control->put_PlayType(svTalvoricOneBuffer), S_OK);
+    EXPECT_EQ(sizes(), std::make_pair(15808L, 8L)) << "a new wave output";
+    SvPlayType type = svTalvoricFile;
+    EXPECT_EQ(control->get_PlayType(&type), S_OK);
+    EXPECT_EQ(type, svTalvoricOneBuffer);
+}
+
+TEST_F(ControlObject, WindowExistsUncontainedAndReportsClicksOnThisThread)
+{
+    ASSERT_EQ(sink->Connect(control.Get()), S_OK);
+    ComPtr<IOleWindow> oleWindow;
+    ASSERT_EQ(control->QueryInterface(IID_IOleWindow, reinterpret_cast<void**>(oleWindow.Put())), S_OK);
+    HWND window = nullptr;
+    ASSERT_EQ(oleWindow->GetWindow(&window), S_OK);
+    ASSERT_TRUE(IsWindow(window));
+    EXPECT_EQ(GetWindowThreadProcessId(window, nullptr), GetCurrentThreadId());
+    EXPECT_FALSE(IsWindowVisible(window));
+
+    SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    SendMessageW(window, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+    EXPECT_EQ(sink->events, (std::vector<DISPID>{kOnClick, kOnDblClick}));
+    for (DWORD thread : sink->threads)
+        EXPECT_EQ(thread, GetCurrentThreadId());
+}
+
+TEST_F(ControlObject, TemplateThatCannotBeReadIsShownAndTheControlStillOpens)
+{
+    const std::wstring folder = ModuleFolder();
+    auto write = [&](const wchar_t* name, const std::string& bytes) {
+        std::ofstream(std::filesystem::path(folder + name), std::ios::binary) << bytes;
+        return folder + name;
+    };
+    const std::string riffWithoutFormat = std::string("RIFF\x0c\0\0\0WAVEdata\0\0\0\0", 20);
+    struct Case { std::wstring file; std::wstring message; } cases[] = {
+        {L"", L"Filename not set"},
+        {folder + L"missing-template.wav", L"Filename not set"},
+        {write(L"template-not-riff.wav", std::string(80, 'x')), L"Error 265"},
+        {write(L"template-without-format.wav", riffWithoutFormat), L"mmioDescend failed rResult = 265"},
+    };
+    ASSERT_EQ(control->put_PlayType(svWaveBuffer), S_OK);
+    ASSERT_EQ(sink->Connect(control.Get()), S_OK);
+    std::size_t seen = 0;
+    for (const Case& c : cases) {
+        const Bstr name = Text(c.file.c_str());
+        ASSERT_EQ(control->put_Filename(name.get()), S_OK);
+        ASSERT_EQ(control->Open(-1), S_OK);
+        ASSERT_TRUE(watcher.WaitFor(seen + 1, 10000)) << testing::PrintToString(c.file);
+        const auto dialogs = watcher.Seen();
+        seen = dialogs.size();
+        EXPECT_EQ(dialogs.back().text, c.message) << testing::PrintToString(c.file);
+
+        // Opened without a usable output: chunks go nowhere, Play still starts.
+        VARIANT_BOOL queued = VARIANT_TRUE;
+        const Bstr chunk = ByteString(std::string(7600, '\xd5'));
+        EXPECT_EQ(control->QueueBuffer(chunk.get(), &queued), S_OK);
+        EXPECT_EQ(queued, VARIANT_FALSE);
+        const std::size_t starts = sink->Count(0x15);
+        EXPECT_EQ(control->Play(), S_OK);
+        EXPECT_EQ(sink->Count(0x15), starts + 1);
+        EXPECT_EQ(control->Stop(), S_OK);
+        const std::size_t stops = sink->Count(0x16);
+        EXPECT_TRUE(PumpMessagesUntil([&] { return sink->Count(0x16) > stops; }, 10000));
+    }
+}
+
+} // namespace

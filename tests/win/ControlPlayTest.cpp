@@ -1,0 +1,160 @@
+// The player control end to end, as the monitor drives it during live
+// listening: a COM client on its own thread queues chunks, plays, feeds a
+// chunk on each OnBufferHandled and waits for OnStop; the sound card's
+// captured output is compared with what the decoders make of the chunks.
+#include "AudioTestSupport.h"
+#include "ChunkDecoding.h"
+#include "ControlTestSupport.h"
+#include "DialogWatcher.h"
+#include "G7231Decoder.h"
+#include "TestFiles.h"
+#include "svDecode.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+constexpr DISPID kOnStart = 0x15;
+constexpr DISPID kOnStop = 0x16;
+constexpr DISPID kOnBufferHandled = 0x17;
+// The wave mapper: any output device.
+constexpr LONG kAnyDevice = -1;
+
+std::string RandomBytes(std::size_t size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& b : bytes)
+        b = static_cast<char>(random());
+    return bytes;
+}
+
+std::vector<std::string> Chunks(std::size_t count, std::size_t size, unsigned seed)
+{
+    std::vector<std::string> chunks;
+    for (std::size_t i = 0; i < count; ++i)
+        chunks.push_back(RandomBytes(size, seed + static_cast<unsigned>(i)));
+    return chunks;
+}
+
+class ControlPlayback : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(RegisterControlLibrary(), S_OK);
+        RemoveCapture();
+        ASSERT_TRUE(CreateControlByProgId(control));
+        ASSERT_EQ(sink->Connect(control.Get()), S_OK);
+    }
+    void TearDown() override
+    {
+        control = ComPtr<ISonvelo>();
+        sink->Release();
+    }
+
+    // Queues chunks while the control reports more than one free buffer (as
+    // the monitor does: the ring keeps one slot apart), plays, queues more on
+    // every OnBufferHandled and waits for OnStop.
+    void PlayToTheEnd(const std::vector<std::string>& chunks, bool expectQueued)
+    {
+        std::size_t next = 0;
+        auto feed = [&] {
+            LONG free = 0;
+            while (next < chunks.size() && control->get_BufferFree(&free) == S_OK && free > 1) {
+                VARIANT_BOOL queued = VARIANT_FALSE;
+                const Bstr chunk = ByteString(chunks[next++]);
+                ASSERT_EQ(control->QueueBuffer(chunk.get(), &queued), S_OK);
+                if (expectQueued) {
+                    ASSERT_EQ(queued, VARIANT_TRUE) << "chunk " << next - 1;
+                }
+            }
+        };
+        sink->onEvent = [&](DISPID id) {
+            if (id == kOnBufferHandled)
+                feed();
+        };
+        feed();
+        ASSERT_LT(next, chunks.size()) << "the ring should not take every chunk at once";
+        ASSERT_EQ(control->Play(), S_OK);
+        ASSERT_EQ(sink->Count(kOnStart), 1u) << "OnStart comes inside Play";
+        ASSERT_TRUE(PumpMessagesUntil([&] { return sink->Count(kOnStop) > 0; }, 120000));
+        PumpMessagesUntil([] { return false; }, 300); // nothing may follow
+        sink->onEvent = nullptr;
+
+        EXPECT_EQ(next, chunks.size());
+        ASSERT_FALSE(sink->events.empty());
+        EXPECT_EQ(sink->events.front(), kOnStart);
+        EXPECT_EQ(sink->events.back(), kOnStop);
+        EXPECT_EQ(sink->Count(kOnStop), 1u);
+        EXPECT_GE(sink->Count(kOnBufferHandled), 1u);
+        for (DWORD thread : sink->threads)
+            EXPECT_EQ(thread, GetCurrentThreadId());
+        EXPECT_TRUE(watcher.Seen().empty()) << "a message box was shown";
+    }
+
+    DialogWatcher watcher;
+    ComApartment apartment;
+    ComPtr<ISonvelo> control;
+    EventSink* sink = new EventSink;
+};
+
+TEST_F(ControlPlayback, TalvoricChunksPlayAsTheDecoderDecodesThem)
+{
+    const auto chunks = Chunks(14, 36 * svDecode::kFrameBytes, 100);
+    ASSERT_EQ(control->put_PlayType(svTalvoricMultipleBuffer), S_OK);
+    ASSERT_EQ(control->put_BufferSize(14976), S_OK);
+    ASSERT_EQ(control->put_BufferCount(8), S_OK);
+    ASSERT_EQ(control->Open(kAnyDevice), S_OK);
+    PlayToTheEnd(chunks, true);
+
+    svDecode decoder;
+    decoder.ResetState();
+    std::string expected;
+    for (const std::string& chunk : chunks) {
+        const auto pcm = DecodeTalvoricChunk(decoder, reinterpret_cast<const std::uint8_t*>(chunk.data()), 14976);
+        expected.append(reinterpret_cast<const char*>(pcm.data()), 14976);
+    }
+    EXPECT_TRUE(PlayedExactly(expected));
+}
+
+TEST_F(ControlPlayback, ALawChunksThroughTheG711TemplatePlayAsTheirExpansion)
+{
+    const auto chunks = Chunks(12, 7600, 200);
+    ASSERT_EQ(control->put_PlayType(svWaveBuffer), S_OK);
+    ASSERT_EQ(control->put_BufferSize(7600), S_OK);
+    ASSERT_EQ(control->put_BufferCount(3), S_OK);
+    const Bstr name = Text((ModuleFolder() + L"dummyG711A.wav").c_str());
+    ASSERT_EQ(control->put_Filename(name.get()), S_OK);
+    ASSERT_EQ(control->Open(kAnyDevice), S_OK);
+    PlayToTheEnd(chunks, false);
+
+    std::string codes;
+    for (const std::string& chunk : chunks)
+        codes += chunk;
+    EXPECT_TRUE(PlayedExactly(ExpandALaw(codes)));
+}
+
+TEST_F(ControlPlayback, G7231ChunksThroughTheTemplatePlayWhole)
+{
+    const auto chunks = Chunks(12, 33 * kG7231SlotBytes, 300);
+    ASSERT_EQ(control->put_PlayType(svWaveBuffer), S_OK);
+    ASSERT_EQ(control->put_BufferSize(792), S_OK);
+    const Bstr name = Text((ModuleFolder() + L"dummyG723.wav").c_str());
+    ASSERT_EQ(control->put_Filename(name.get()), S_OK);
+    ASSERT_EQ(control->Open(kAnyDevice), S_OK);
+    PlayToTheEnd(chunks, true);
+
+    InitG7231Decoder();
+    std::string expected;
+    for (const std::string& chunk : chunks) {
+        // Every sample of the 33 frames is played.
+        const auto pcm = DecodeG7231Chunk(reinterpret_cast<const std::uint8_t*>(chunk.data()), 15808);
+        ASSERT_EQ(pcm.size(), 15840u);
+        expected.append(reinterpret_cast<const char*>(pcm.data()), pcm.size());
+    }
+    EXPECT_TRUE(PlayedExactly(expected));
+}
+
+} // namespace
