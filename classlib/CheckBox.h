@@ -1,0 +1,23 @@
+#pragma once
+
+// Check boxes: a caption with a box the operator ticks.
+
+#include "WinControl.h"
+
+#include <functional>
+
+class TCheckBox : public TWinControl {
+public:
+    TCheckBox(TComponent* owner, TWinControl* parent, std::string name, const std::string& caption, int left, int top,
+              int width, int height = 17);
+
+    bool Checked() const;
+    // Setting the check mark runs no OnClick.
+    void SetChecked(bool checked);
+
+    // After the operator changed the check mark.
+    std::function<void()> OnClick;
+
+protected:
+    bool CommandNotify(WORD code, WORD id) override;
+};
