@@ -86,9 +86,10 @@ TSonveloImpl::~TSonveloImpl()
             else if (acmWaveOut_)
                 acmWaveOut_->Close();
         }
-        eventTimer_.reset();
+        // The outputs first: their threads may still arm the event timer.
         waveOut_.reset();
         acmWaveOut_.reset();
+        eventTimer_.reset();
     } catch (...) {
         Application().HandleException();
     }

@@ -157,4 +157,107 @@ TEST_F(ControlPlayback, G7231ChunksThroughTheTemplatePlayWhole)
     EXPECT_TRUE(PlayedExactly(expected));
 }
 
+// Own-format buffers opened on the card, with some chunks queued.
+class ControlStates : public ControlPlayback {
+protected:
+    void OpenWithChunks(std::size_t count)
+    {
+        ASSERT_EQ(control->put_PlayType(svTalvoricMultipleBuffer), S_OK);
+        ASSERT_EQ(control->put_BufferSize(14976), S_OK);
+        ASSERT_EQ(control->Open(kAnyDevice), S_OK);
+        for (const std::string& bytes : Chunks(count, 1008, 400)) {
+            VARIANT_BOOL queued = VARIANT_FALSE;
+            ASSERT_EQ(control->QueueBuffer(ByteString(bytes).get(), &queued), S_OK);
+            ASSERT_EQ(queued, VARIANT_TRUE);
+        }
+    }
+    bool WaitForStops(std::size_t count)
+    {
+        return PumpMessagesUntil([&] { return sink->Count(kOnStop) >= count; }, 20000);
+    }
+    USHORT DeviceId()
+    {
+        USHORT id = 0;
+        control->get_WaveOutID(&id);
+        return id;
+    }
+};
+
+TEST_F(ControlStates, ShortOrMissingChunkIsRefusedWhole)
+{
+    OpenWithChunks(0);
+    struct Case { const char* what; Bstr chunk; } cases[] = {
+        {"missing", Bstr()},
+        {"one byte short", ByteString(std::string(1007, '\x11'))},
+        {"empty", ByteString({})},
+    };
+    for (const Case& c : cases) {
+        VARIANT_BOOL queued = VARIANT_TRUE;
+        EXPECT_EQ(control->QueueBuffer(c.chunk.get(), &queued), S_OK) << c.what;
+        EXPECT_EQ(queued, VARIANT_FALSE) << c.what;
+        LONG free = 0;
+        control->get_BufferFree(&free);
+        EXPECT_EQ(free, 8) << c.what;
+    }
+    VARIANT_BOOL queued = VARIANT_FALSE;
+    EXPECT_EQ(control->QueueBuffer(ByteString(std::string(1008, '\x11')).get(), &queued), S_OK);
+    EXPECT_EQ(queued, VARIANT_TRUE);
+    EXPECT_EQ(control->Stop(), S_OK);
+    EXPECT_TRUE(WaitForStops(1));
+}
+
+TEST_F(ControlStates, StopClosesTheOutputLaterWithOneOnStopAndIsIgnoredWhenIdle)
+{
+    EXPECT_EQ(control->Stop(), S_OK); // idle: nothing
+    OpenWithChunks(3);
+    EXPECT_NE(DeviceId(), 0);
+    ASSERT_EQ(control->Play(), S_OK);
+    ASSERT_EQ(control->Stop(), S_OK);
+    EXPECT_EQ(sink->Count(kOnStop), 0u) << "raised by the event timer, not inside Stop";
+    ASSERT_TRUE(WaitForStops(1));
+    EXPECT_EQ(DeviceId(), 0) << "the output is closed";
+    EXPECT_EQ(control->Stop(), S_OK);
+    PumpMessagesUntil([] { return false; }, 300);
+    EXPECT_EQ(sink->events, (std::vector<DISPID>{kOnStart, kOnStop}));
+}
+
+TEST_F(ControlStates, PauseResetAndPlayAgainRaiseOnStartEachTime)
+{
+    OpenWithChunks(3);
+    ASSERT_EQ(control->Pause(), S_OK); // opened, not playing: nothing
+    ASSERT_EQ(control->Play(), S_OK);
+    ASSERT_EQ(control->Pause(), S_OK);
+    ASSERT_EQ(control->Play(), S_OK);
+    ASSERT_EQ(control->Reset(), S_OK);
+    ASSERT_EQ(control->Play(), S_OK);
+    ASSERT_EQ(control->Play(), S_OK); // already playing: nothing
+    EXPECT_EQ(sink->Count(kOnStart), 3u);
+    ASSERT_EQ(control->Stop(), S_OK);
+    ASSERT_TRUE(WaitForStops(1));
+}
+
+TEST_F(ControlStates, RestartWhilePlayingEndsInOnStop)
+{
+    OpenWithChunks(3);
+    ASSERT_EQ(control->Play(), S_OK);
+    ASSERT_EQ(control->Restart(), S_OK);
+    ASSERT_TRUE(WaitForStops(1));
+    EXPECT_EQ(DeviceId(), 0);
+    EXPECT_EQ(sink->events.back(), kOnStop);
+}
+
+TEST_F(ControlStates, StopAmongBufferCompletionsIsNeverLost)
+{
+    for (int round = 1; round <= 5; ++round) {
+        OpenWithChunks(7);
+        ASSERT_EQ(control->Play(), S_OK);
+        // Let the card finish some buffers, so notices race with the stop.
+        PumpMessagesUntil([&] { return sink->Count(kOnBufferHandled) >= static_cast<std::size_t>(round); }, 20000);
+        ASSERT_EQ(control->Stop(), S_OK);
+        ASSERT_TRUE(WaitForStops(round)) << "round " << round;
+        EXPECT_EQ(sink->Count(kOnStop), static_cast<std::size_t>(round));
+        EXPECT_EQ(DeviceId(), 0);
+    }
+}
+
 } // namespace
