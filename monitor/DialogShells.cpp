@@ -15,10 +15,6 @@ FormParams ShellParams(const wchar_t* className, const char* caption)
 
 } // namespace
 
-TFormSettings::TFormSettings(TComponent* owner) : TForm(owner, "FormSettings", ShellParams(L"TFormSettings", "Settings")) {}
-
-TFormView::TFormView(TComponent* owner) : TForm(owner, "FormView", ShellParams(L"TFormView", "Monitor view settings")) {}
-
 TFormAdd::TFormAdd(TComponent* owner) : TForm(owner, "FormAdd", ShellParams(L"TFormAdd", "Add new device")) {}
 
 TFormDevice::TFormDevice(TComponent* owner) : TForm(owner, "FormDevice", ShellParams(L"TFormDevice", "Open device")) {}

@@ -2,7 +2,10 @@
 #include "AboutBox.h"
 #include "Application.h"
 #include "DialogShells.h"
+#include "FormSettings.h"
+#include "FormView.h"
 #include "Monitormain.h"
+#include "WaveOutDevices.h"
 
 #include <memory>
 
@@ -15,8 +18,8 @@ int RunMonitor()
     // destroyed before it, newest first.
     TMonitorMainForm mainForm;
     Application().SetMainForm(&mainForm);
-    auto settings = std::make_unique<TFormSettings>(&mainForm);
-    auto view = std::make_unique<TFormView>(&mainForm);
+    auto settings = std::make_unique<TFormSettings>(mainForm, WaveOutDevicesPort());
+    auto view = std::make_unique<TFormView>(mainForm);
     auto add = std::make_unique<TFormAdd>(&mainForm);
     auto device = std::make_unique<TFormDevice>(&mainForm);
     auto about = std::make_unique<TAboutBox>(&mainForm, mainForm.AboutDialogOpen);

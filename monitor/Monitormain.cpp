@@ -5,6 +5,7 @@
 #include "DialogShells.h"
 #include "DpapiProtector.h"
 #include "FileStream.h"
+#include "FormSettings.h"
 #include "IniFile.h"
 #include "ListView.h"
 #include "Memo.h"

@@ -1,0 +1,169 @@
+#include "FormSettings.h"
+
+#include "Button.h"
+#include "CheckBox.h"
+#include "ComboBox.h"
+#include "Edit.h"
+#include "IniFile.h"
+#include "Label.h"
+#include "Monitormain.h"
+#include "UpDown.h"
+
+namespace {
+
+FormParams SettingsParams()
+{
+    FormParams params;
+    params.className = L"TFormSettings";
+    params.caption = "Settings";
+    params.width = 310;
+    params.height = 290;
+    params.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    params.exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTEXTHELP;
+    params.position = TPosition::poOwnerFormCenter;
+    return params;
+}
+
+template <class T, class... Args>
+T& Control(TForm& form, Args&&... args)
+{
+    return TComponent::Create<T>(form, &form, std::forward<Args>(args)...);
+}
+
+// A number field's value as a decimal integer; the up-down's position when
+// the text is not one.
+int FieldValue(const TEdit& field, const TUpDown& upDown)
+{
+    int value = 0;
+    return ParseIniInteger(field.Text(), value) ? value : upDown.Position();
+}
+
+} // namespace
+
+TFormSettings::TFormSettings(TMonitorMainForm& mainForm, PlayerSettingsPort player)
+    : TForm(&mainForm, "FormSettings", SettingsParams()),
+      mainForm_(mainForm),
+      player_(std::move(player)),
+      Label2(Control<TLabel>(*this, "Label2", "FTP Settings", 8, 8, 200, 16)),
+      LabelFTPTimeout(Control<TLabel>(*this, "LabelFTPTimeout", "FTP retries", 24, 32, 140, 16)),
+      MemoFTPTimeOut(Control<TEdit>(*this, "MemoFTPTimeOut", 170, 29, 60)),
+      UpDownFTPTimeOut(Control<TUpDown>(*this, "UpDownFTPTimeOut", MemoFTPTimeOut, kMinRetries, kMaxRetries)),
+      LogFTPtoFile(Control<TCheckBox>(*this, "LogFTPtoFile", "  Save FTP log to file ", 24, 58, 220)),
+      Label3(Control<TLabel>(*this, "Label3", "Audio Settings", 8, 90, 200, 16)),
+      LabelAudioBufferSize(Control<TLabel>(*this, "LabelAudioBufferSize", "Audio Buffer Count", 24, 114, 140, 16)),
+      MemoAudioBufferCount(Control<TEdit>(*this, "MemoAudioBufferCount", 170, 111, 60)),
+      UpDownAudioBufferCount(
+          Control<TUpDown>(*this, "UpDownAudioBufferCount", MemoAudioBufferCount, kMinBuffers, kMaxBuffers)),
+      LabelBufferSizeSetting(Control<TLabel>(*this, "LabelBufferSizeSetting", "Buffer Size", 24, 140, 140, 16)),
+      MemoBufferSizeSetting(Control<TEdit>(*this, "MemoBufferSizeSetting", 170, 137, 60)),
+      UpDownBufferSizeSetting(Control<TUpDown>(*this, "UpDownBufferSizeSetting", MemoBufferSizeSetting,
+                                               kMinBufferSize, kMaxBufferSize)),
+      Label1(Control<TLabel>(*this, "Label1", "Select the audio device for output", 24, 140, 260, 16)),
+      ComboBox1(Control<TComboBox>(*this, "ComboBox1", 24, 160, 260)),
+      OKBtn(Control<TButton>(*this, "OKBtn", "OK", 64, 222)),
+      CancelBtn(Control<TButton>(*this, "CancelBtn", "Cancel", 152, 222))
+{
+    SetHelpContext(310);
+    for (TEdit* field : {&MemoFTPTimeOut, &MemoAudioBufferCount, &MemoBufferSizeSetting})
+        field->SetReadOnly(true);
+    // The chunk size is kept in the file but not offered to the operator.
+    for (TWinControl* hidden :
+         std::initializer_list<TWinControl*>{&LabelBufferSizeSetting, &MemoBufferSizeSetting, &UpDownBufferSizeSetting})
+        hidden->Hide();
+    OKBtn.SetModalResult(mrOk);
+    OKBtn.SetDefault(true);
+    OKBtn.OnClick = [this] { OKBtnClick(); };
+    CancelBtn.SetModalResult(mrCancel);
+    CancelBtn.OnClick = [this] { CancelBtnClick(); };
+    SetDefaultButton(&OKBtn);
+    SetCancelButton(&CancelBtn);
+
+    // 1. The output devices the player reports.
+    FillDeviceList();
+    // 2.-3. The file into the controls; the time-out straight into the main window.
+    const IniFile ini(SettingsPath());
+    ShowSettings(LoadAudioFtpSettings(ini.Document(), 3));
+    mainForm_.TimeOut = LoadFtpTimeOut(ini.Document());
+    // 4.-5. Copied to the system; the FTP sessions set their own time-out
+    // for every connect, so TimeOut stays with the main window.
+    OKBtnClick();
+}
+
+std::string TFormSettings::SettingsPath() const
+{
+    return mainForm_.ExeDir + kMonSettingsFile;
+}
+
+void TFormSettings::FillDeviceList()
+{
+    ComboBox1.ClearItems();
+    const int count = player_.NumberPlayDevices ? std::max(player_.NumberPlayDevices(), 0) : 0;
+    for (int index = 0; index < count; ++index)
+        ComboBox1.AddItem(player_.GetPlayName ? player_.GetPlayName(index) : std::string());
+}
+
+void TFormSettings::ShowSettings(const AudioFtpSettings& settings)
+{
+    UpDownFTPTimeOut.SetPosition(settings.retries);
+    UpDownAudioBufferCount.SetPosition(settings.buffers);
+    UpDownBufferSizeSetting.SetPosition(settings.bufferSize);
+    // A stored device with no item leaves the list without a selection.
+    ComboBox1.SetItemIndex(settings.outputDevice);
+    LogFTPtoFile.SetChecked(settings.saveFtpLog);
+}
+
+AudioFtpSettings TFormSettings::ControlSettings() const
+{
+    AudioFtpSettings settings;
+    settings.retries = FieldValue(MemoFTPTimeOut, UpDownFTPTimeOut);
+    settings.saveFtpLog = LogFTPtoFile.Checked();
+    settings.buffers = FieldValue(MemoAudioBufferCount, UpDownAudioBufferCount);
+    settings.bufferSize = FieldValue(MemoBufferSizeSetting, UpDownBufferSizeSetting);
+    settings.outputDevice = ComboBox1.ItemIndex();
+    return settings;
+}
+
+int TFormSettings::ChunkSizeValue() const
+{
+    return FieldValue(MemoBufferSizeSetting, UpDownBufferSizeSetting);
+}
+
+int TFormSettings::BufferCountValue() const
+{
+    return FieldValue(MemoAudioBufferCount, UpDownAudioBufferCount);
+}
+
+void TFormSettings::OKBtnClick()
+{
+    if (mainForm_.Playing) {
+        // Nothing applies while playing; the close still saves the controls.
+        mainForm_.DisplayMessage(Messages.Text(10));
+        return;
+    }
+    const AudioFtpSettings settings = ControlSettings();
+    mainForm_.Retries = settings.retries;
+    mainForm_.ChunkSize = settings.bufferSize;
+    if (player_.SetBufferCount)
+        player_.SetBufferCount(settings.buffers);
+    mainForm_.OutputDevice = settings.outputDevice;
+    mainForm_.SaveFtpLog = settings.saveFtpLog;
+}
+
+void TFormSettings::CancelBtnClick()
+{
+    const IniFile ini(SettingsPath());
+    ShowSettings(LoadAudioFtpSettings(ini.Document(), 2));
+}
+
+void TFormSettings::FormShow()
+{
+    mainForm_.SettingsDialogOpen = 1;
+}
+
+void TFormSettings::FormClose()
+{
+    mainForm_.SettingsDialogOpen = 0;
+    IniFile ini(SettingsPath());
+    SaveAudioFtpSettings(ini.Document(), ControlSettings(), mainForm_.TimeOut);
+    ini.Save();
+}

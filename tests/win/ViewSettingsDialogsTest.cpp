@@ -1,0 +1,251 @@
+// The view and settings dialogs on a main window in this process, each test
+// with "MonSettings.ini" in a folder of its own.
+#include "Button.h"
+#include "CheckBox.h"
+#include "ComboBox.h"
+#include "ControlTestSupport.h"
+#include "Edit.h"
+#include "FormSettings.h"
+#include "FormView.h"
+#include "IniFile.h"
+#include "ListView.h"
+#include "Memo.h"
+#include "Monitormain.h"
+#include "Panel.h"
+#include "RadioGroup.h"
+#include "TestFiles.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <vector>
+
+namespace {
+
+class SettingsFolder {
+public:
+    SettingsFolder()
+    {
+        static int counter = 0;
+        folder_ = std::filesystem::temp_directory_path()
+                  / ("MonSettingsTest-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter));
+        std::filesystem::create_directories(folder_);
+    }
+    ~SettingsFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    // As the main window keeps its folder: with a trailing backslash.
+    std::string Dir() const { return folder_.string() + "\\"; }
+    void Write(const std::string& text) const { std::ofstream(folder_ / "MonSettings.ini", std::ios::binary) << text; }
+    IniDocument Read() const { return IniFile(folder_ / "MonSettings.ini").Document(); }
+
+private:
+    std::filesystem::path folder_;
+};
+
+// The main window with its program folder moved to a test folder.
+class DialogsOnMainWindow : public ::testing::Test {
+protected:
+    DialogsOnMainWindow() { window.ExeDir = folder.Dir(); }
+
+    template <class T>
+    T& In(TForm& form, const char* name)
+    {
+        T* control = form.Find<T>(name);
+        EXPECT_NE(control, nullptr) << name;
+        return *control;
+    }
+
+    SettingsFolder folder;
+    TMonitorMainForm window;
+};
+
+// Clicks as the operator makes them, handled once the dialog runs modally.
+void PostClicks(std::initializer_list<TWinControl*> controls)
+{
+    for (TWinControl* control : controls)
+        PostMessageW(control->Handle(), BM_CLICK, 0, 0);
+}
+
+TEST_F(DialogsOnMainWindow, NoFtpMessagesIsSavedAndFallsBackToBasicAtTheNextStart)
+{
+    {
+        TFormView view(window);
+        EXPECT_EQ(window.FtpMessageLevel, TFtpMessageLevel::Basic);
+        PostClicks({&In<TRadioButton>(view, "FTPViewNo"), &In<TButton>(view, "OKBtn")});
+        EXPECT_EQ(view.ShowModal(), mrOk);
+        EXPECT_EQ(window.FtpMessageLevel, TFtpMessageLevel::None);
+        EXPECT_EQ(window.ViewDialogOpen, 0);
+    }
+    const IniDocument saved = folder.Read();
+    EXPECT_EQ(saved.ReadString("ViewFTP", "No", ""), "1");
+    EXPECT_EQ(saved.ReadString("ViewFTP", "Basic", ""), "0");
+    EXPECT_EQ(saved.ReadString("ViewFTP", "All", ""), "0");
+
+    TMonitorMainForm restarted;
+    restarted.ExeDir = folder.Dir();
+    TFormView view(restarted);
+    EXPECT_EQ(In<TRadioGroup>(view, "RadioGroup1").ItemIndex(), -1) << "no button is set from the file";
+    EXPECT_EQ(restarted.FtpMessageLevel, TFtpMessageLevel::Basic);
+}
+
+TEST_F(DialogsOnMainWindow, HiddenColumnsAreOnePixelWideAndShownOnesGetTheirDefaultWidth)
+{
+    TListView& active = In<TListView>(window, "ListView1");
+    TListView& devices = In<TListView>(window, "ListView2");
+    active.SetColumnWidth(6, 77); // the operator widened "Time"
+    TFormView view(window);
+    // The file's defaults: Call, IP, ID, Date and Card of the active list
+    // and IP of the device list are hidden at start.
+    for (int column : {1, 3, 5, 7, 9})
+        EXPECT_EQ(active.ColumnWidth(column), 1) << column;
+    EXPECT_EQ(devices.ColumnWidth(2), 1);
+    EXPECT_EQ(active.ColumnWidth(6), 77);
+
+    PostClicks({&In<TCheckBox>(view, "CardActiveBox"), &In<TCheckBox>(view, "ViewIPCheckBox"),
+                &In<TCheckBox>(view, "TimeActiveBox"), &In<TButton>(view, "OKBtn")});
+    ASSERT_EQ(view.ShowModal(), mrOk);
+    EXPECT_EQ(active.ColumnWidth(9), 60) << "Card shown again";
+    EXPECT_EQ(devices.ColumnWidth(2), 90) << "IP shown again";
+    EXPECT_EQ(active.ColumnWidth(6), 1) << "Time hidden";
+
+    active.SetColumnWidth(9, 45); // resized by the operator: kept
+    PostClicks({&In<TCheckBox>(view, "TimeActiveBox"), &In<TButton>(view, "OKBtn")});
+    ASSERT_EQ(view.ShowModal(), mrOk);
+    EXPECT_EQ(active.ColumnWidth(6), 75) << "a hidden column comes back with its default width";
+    EXPECT_EQ(active.ColumnWidth(9), 45);
+    EXPECT_EQ(folder.Read().ReadString("ColumnsActive", "ActiveTime", ""), "1");
+}
+
+TEST_F(DialogsOnMainWindow, ActiveListHeadersAreSavedButShownAgainAtTheNextStart)
+{
+    {
+        TFormView view(window);
+        PostClicks({&In<TCheckBox>(view, "ShowColHeadActiveList"), &In<TButton>(view, "OKBtn")});
+        ASSERT_EQ(view.ShowModal(), mrOk);
+        EXPECT_NE(GetWindowLongPtrW(In<TListView>(window, "ListView1").Handle(), GWL_STYLE) & LVS_NOCOLUMNHEADER, 0);
+    }
+    EXPECT_EQ(folder.Read().ReadString("ViewList", "ActiveHeaders", ""), "0");
+    TFormView view(window);
+    EXPECT_TRUE(In<TCheckBox>(view, "ShowColHeadActiveList").Checked());
+    EXPECT_EQ(GetWindowLongPtrW(In<TListView>(window, "ListView1").Handle(), GWL_STYLE) & LVS_NOCOLUMNHEADER, 0);
+}
+
+TEST_F(DialogsOnMainWindow, TheMonitorPaneTurnedOnTakesHalfOfTheRightPanel)
+{
+    TFormView view(window);
+    TMemo& pane = In<TMemo>(window, "Memo1");
+    TListView& active = In<TListView>(window, "ListView1");
+    const int height = In<TPanel>(window, "Panel2").Height();
+    EXPECT_FALSE(pane.Visible()) << "hidden by the file's default";
+    EXPECT_EQ(active.Height(), height);
+
+    PostClicks({&In<TCheckBox>(view, "ViewMonitorListChB"), &In<TButton>(view, "OKBtn")});
+    ASSERT_EQ(view.ShowModal(), mrOk);
+    EXPECT_TRUE(pane.Visible());
+    EXPECT_EQ(active.Height(), height / 3 * 2);
+
+    active.SetHeight(50);
+    PostClicks({&In<TButton>(view, "OKBtn")});
+    ASSERT_EQ(view.ShowModal(), mrOk);
+    EXPECT_EQ(active.Height(), 50) << "turning it on again changes nothing";
+}
+
+TEST_F(DialogsOnMainWindow, SettingsFromTheFileAreClampedIntoTheDialogsRanges)
+{
+    folder.Write("[FTP]\r\nRetries=1000000\r\nSave=1\r\nTimeOut=-4\r\n[Audio]\r\nBuffers=1\r\nBufferSize=99999\r\n"
+                 "OutputDevice=40\r\n");
+    TFormSettings settings(window, PlayerSettingsPort{});
+    EXPECT_EQ(window.Retries, 16);
+    EXPECT_EQ(window.ChunkSize, 1050);
+    EXPECT_EQ(settings.BufferCountValue(), 3);
+    EXPECT_EQ(window.TimeOut, 1);
+    EXPECT_TRUE(window.SaveFtpLog);
+    EXPECT_EQ(window.OutputDevice, -1) << "no device with that index";
+    EXPECT_EQ(In<TEdit>(settings, "MemoFTPTimeOut").Text(), "16");
+}
+
+TEST_F(DialogsOnMainWindow, CancelReloadsRetriesWithItsOwnDefaultAndEveryCloseSaves)
+{
+    TFormSettings settings(window, PlayerSettingsPort{});
+    EXPECT_EQ(window.Retries, 3);
+    EXPECT_EQ(window.TimeOut, 3);
+    PostClicks({&In<TButton>(settings, "CancelBtn")});
+    EXPECT_EQ(settings.ShowModal(), mrCancel);
+    const IniDocument saved = folder.Read();
+    EXPECT_EQ(saved.ReadInteger("FTP", "Retries", 0), 2);
+    EXPECT_EQ(saved.ReadInteger("FTP", "TimeOut", 0), 3);
+    EXPECT_EQ(saved.ReadInteger("Audio", "Buffers", 0), 8);
+    EXPECT_EQ(saved.ReadInteger("Audio", "BufferSize", 0), 768);
+    EXPECT_EQ(saved.ReadInteger("Audio", "OutputDevice", 99), -1) << "no device listed";
+    EXPECT_EQ(window.Retries, 3) << "Cancel applies nothing";
+    EXPECT_EQ(window.SettingsDialogOpen, 0);
+}
+
+TEST_F(DialogsOnMainWindow, OkWhilePlayingAppliesNothingButTheCloseSaves)
+{
+    TFormSettings settings(window, PlayerSettingsPort{});
+    window.Playing = true;
+    In<TEdit>(settings, "MemoFTPTimeOut").SetText("9");
+    PostClicks({&In<TButton>(settings, "OKBtn")});
+    EXPECT_EQ(settings.ShowModal(), mrOk);
+    EXPECT_EQ(window.Retries, 3);
+    EXPECT_EQ(folder.Read().ReadInteger("FTP", "Retries", 0), 9);
+}
+
+// The player control's device list through its COM interface.
+PlayerSettingsPort ControlPort(ISonvelo* control)
+{
+    PlayerSettingsPort port;
+    port.NumberPlayDevices = [control] {
+        LONG count = 0;
+        return SUCCEEDED(control->get_NumberPlayDevices(&count)) ? static_cast<int>(count) : 0;
+    };
+    port.GetPlayName = [control](int index) {
+        BSTR name = nullptr;
+        std::string text;
+        if (SUCCEEDED(control->get_GetPlayName(index, &name)) && name) {
+            const int length = WideCharToMultiByte(CP_ACP, 0, name, -1, nullptr, 0, nullptr, nullptr);
+            text.resize(length > 0 ? static_cast<std::size_t>(length - 1) : 0);
+            WideCharToMultiByte(CP_ACP, 0, name, -1, text.data(), length, nullptr, nullptr);
+        }
+        SysFreeString(name);
+        return text;
+    };
+    port.SetBufferCount = [control](int count) { control->put_BufferCount(count); };
+    return port;
+}
+
+TEST_F(DialogsOnMainWindow, TheSettingsDialogListsTheDevicesTheControlReports)
+{
+    ComApartment com;
+    ASSERT_EQ(RegisterControlLibrary(), S_OK);
+    ComPtr<ISonvelo> control;
+    ASSERT_TRUE(CreateControlByProgId(control));
+    PlayerSettingsPort port = ControlPort(control.Get());
+    std::vector<int> bufferCounts;
+    port.SetBufferCount = [&, set = port.SetBufferCount](int count) {
+        bufferCounts.push_back(count);
+        set(count);
+    };
+    const int count = port.NumberPlayDevices();
+    ASSERT_GT(count, 0) << "the test machine's sound card";
+
+    folder.Write("[Audio]\r\nBuffers=5\r\nOutputDevice=" + std::to_string(count - 1) + "\r\n");
+    TFormSettings settings(window, port);
+    TComboBox& devices = In<TComboBox>(settings, "ComboBox1");
+    ASSERT_EQ(devices.ItemCount(), count);
+    for (int j = 0; j < count; ++j)
+        EXPECT_EQ(devices.Item(j), port.GetPlayName(j)) << j;
+    EXPECT_EQ(devices.ItemIndex(), count - 1);
+    EXPECT_EQ(window.OutputDevice, count - 1);
+    EXPECT_EQ(bufferCounts, std::vector<int>{5}) << "the buffer count goes to the player once";
+}
+
+} // namespace
