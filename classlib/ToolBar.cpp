@@ -1,6 +1,7 @@
 #include "ToolBar.h"
 
 #include "AnsiText.h"
+#include "AsciiCase.h"
 
 #include <commctrl.h>
 
@@ -31,7 +32,7 @@ int TToolBar::AddButton(const std::string& caption, std::function<void()> onClic
     button.fsStyle = BTNS_BUTTON | BTNS_AUTOSIZE | BTNS_SHOWTEXT;
     button.iString = stringIndex;
     SendMessageW(Handle(), TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&button));
-    buttons_.push_back(Button{command, std::move(onClick)});
+    buttons_.push_back(Button{command, std::move(onClick), {}, {}});
     return static_cast<int>(buttons_.size()) - 1;
 }
 
@@ -66,4 +67,17 @@ bool TToolBar::CommandNotify(WORD, WORD id)
             return true;
         }
     return false;
+}
+
+void TToolBar::SetButtonName(int index, std::string name)
+{
+    buttons_.at(index).name = std::move(name);
+}
+
+int TToolBar::FindButton(std::string_view name) const
+{
+    for (std::size_t i = 0; i < buttons_.size(); ++i)
+        if (EqualsIgnoringAsciiCase(buttons_[i].name, name))
+            return static_cast<int>(i);
+    return -1;
 }

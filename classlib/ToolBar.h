@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TToolBar : public TWinControl {
@@ -19,6 +20,13 @@ public:
     void SetButtonEnabled(int index, bool enabled);
     bool ButtonEnabled(int index) const;
     void ClickButton(int index);
+    void SetButtonAction(int index, std::function<void()> onClick) { buttons_.at(index).onClick = std::move(onClick); }
+    // Buttons are named for the language tables, which set their tip texts.
+    void SetButtonName(int index, std::string name);
+    // The button of that name (ASCII case ignored), or -1.
+    int FindButton(std::string_view name) const;
+    const std::string& ButtonHint(int index) const { return buttons_.at(index).hint; }
+    void SetButtonHint(int index, std::string hint) { buttons_.at(index).hint = std::move(hint); }
 
 protected:
     bool CommandNotify(WORD code, WORD id) override;
@@ -27,6 +35,8 @@ private:
     struct Button {
         int command;
         std::function<void()> onClick;
+        std::string name;
+        std::string hint;
     };
     std::vector<Button> buttons_;
 };

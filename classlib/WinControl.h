@@ -65,6 +65,9 @@ public:
 
     int HelpContext() const { return helpContext_; }
     void SetHelpContext(int context) { helpContext_ = context; }
+    // The control's tip text (set by the language tables).
+    const std::string& Hint() const { return hint_; }
+    void SetHint(std::string hint) { hint_ = std::move(hint); }
     TPopupMenu* PopupMenu() const { return popupMenu_; }
     void SetPopupMenu(TPopupMenu* menu) { popupMenu_ = menu; }
 
@@ -100,5 +103,6 @@ private:
     std::vector<TWinControl*> children_; // not owned: controls whose parent this is
     TAlign align_ = TAlign::alNone;
     int helpContext_ = 0;
+    std::string hint_;
     TPopupMenu* popupMenu_ = nullptr; // not owned: a component of the form
 };

@@ -15,8 +15,4 @@ FormParams ShellParams(const wchar_t* className, const char* caption)
 
 } // namespace
 
-TFormAdd::TFormAdd(TComponent* owner) : TForm(owner, "FormAdd", ShellParams(L"TFormAdd", "Add new device")) {}
-
-TFormDevice::TFormDevice(TComponent* owner) : TForm(owner, "FormDevice", ShellParams(L"TFormDevice", "Open device")) {}
-
 TFormUpdater::TFormUpdater(TComponent* owner) : TForm(owner, "FormUpdater", ShellParams(L"TFormUpdater", "Update")) {}

@@ -2,6 +2,8 @@
 #include "AboutBox.h"
 #include "Application.h"
 #include "DialogShells.h"
+#include "FormDevice.h"
+#include "FormAdd.h"
 #include "FormSettings.h"
 #include "FormView.h"
 #include "Monitormain.h"

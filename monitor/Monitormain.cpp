@@ -7,6 +7,7 @@
 #include "FileStream.h"
 #include "FormSettings.h"
 #include "IniFile.h"
+#include "Language.h"
 #include "ListView.h"
 #include "Memo.h"
 #include "Menus.h"
@@ -131,6 +132,9 @@ TMonitorMainForm::TMonitorMainForm()
     TruncateFile(ExeDir + kLogFile);
     // 5. Recorder list and layout.
     LoadMonitorIniFile();
+    // 6. Texts of the chosen language.
+    TLanguage(ExeDir, LanguageIndex).TranslateMainForm(*this);
+    UseMessageTexts();
     // 7. Bars by their View menu items, then the device list.
     ToolBar1.SetVisible(Toolbar2.Checked());
     StatusBar1.SetVisible(Statusbar2.Checked());
@@ -160,9 +164,9 @@ void TMonitorMainForm::CreateLayout()
 {
     TMenuItem& settings = *Find<TMenuItem>("Settings1");
     TMenuItem& language = Item(*this, settings, "MenuLanguage", "Language", 420);
-    Item(*this, language, "MenuAmerican", "American");
-    Item(*this, language, "MenuEnglish", "English");
-    Item(*this, language, "MenuDutch", "Nederlands");
+    Item(*this, language, "MenuAmerican", "American").OnClick = [this] { MenuLanguageClick(0); };
+    Item(*this, language, "MenuEnglish", "English").OnClick = [this] { MenuLanguageClick(1); };
+    Item(*this, language, "MenuDutch", "Nederlands").OnClick = [this] { MenuLanguageClick(4); };
 
     for (const char* caption : {"New device", "Open device", "Remove device"})
         ToolBar1.AddButton(caption, nullptr);
@@ -172,6 +176,10 @@ void TMonitorMainForm::CreateLayout()
     ToolBar1.AddSeparator();
     ToolButtonMonitor = ToolBar1.AddButton("Monitor", nullptr);
     ToolBar1.AddButton("Stop", [this] { StopCommand(); });
+    const char* buttonNames[] = {"ToolButton7",      "ToolButton6",       "ToolButton4",   "ToolButtonRegister",
+                                 "ToolButtonAllert", "ToolButtonMonitor", "ToolButtonStop"};
+    for (int j = 0; j < ToolBar1.ButtonCount(); ++j)
+        ToolBar1.SetButtonName(j, buttonNames[j]);
 
     for (int width : kDeviceColumnWidths)
         ListView2.AddColumn("", width);
@@ -387,4 +395,20 @@ void TMonitorMainForm::About1Click()
 {
     if (dialogs_.about)
         dialogs_.about->ShowModal();
+}
+
+void TMonitorMainForm::MenuLanguageClick(std::int32_t languageIndex)
+{
+    LanguageIndex = languageIndex;
+    TLanguage(ExeDir, LanguageIndex).TranslateMainForm(*this);
+    UseMessageTexts();
+}
+
+void TMonitorMainForm::UseMessageTexts()
+{
+    notificationTexts_.MMF16 = Messages.Text(16);
+    notificationTexts_.MMF17 = Messages.Text(17);
+    notificationTexts_.MMF43 = Messages.Text(43);
+    notificationTexts_.MMF44 = Messages.Text(44);
+    notificationTexts_.MMF46 = Messages.Text(46);
 }

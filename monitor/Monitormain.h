@@ -4,6 +4,7 @@
 // run-time state (recorder lists, timers, monitor pane, menus).
 
 #include "Form.h"
+#include "LanguageTables.h"
 #include "MonitorIni.h"
 #include "NotificationHandler.h"
 #include "RecorderList.h"
@@ -82,6 +83,8 @@ public:
     ActiveRecorderList ActiveList;
     std::string ExeDir;             // program folder with a trailing "\"
     std::int32_t LanguageIndex = 0;
+    // Message texts MMF10..MMF75 of the last translation (built-in English at first).
+    MessageTexts Messages{"MMF", 10, 75};
     Recorder* EditedRecord = nullptr;    // not owned: entry of TheList
     Recorder* MonitoredRecord = nullptr; // not owned: entry of TheList
     std::vector<char> ChunkBuffer;
@@ -128,6 +131,11 @@ private:
     void Toolbar2Click();
     void Statusbar2Click();
     void About1Click();
+    // Language items: store the number and translate the window.
+    void MenuLanguageClick(std::int32_t languageIndex);
+    // After a translation: the message texts into the copies that the
+    // notification path keeps.
+    void UseMessageTexts();
     void CreateNotificationSocket();
     // The self-closing message of the notification path: never two at once.
     void NotificationMessage(const std::string& text);

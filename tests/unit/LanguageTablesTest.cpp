@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include <string>
 #include <vector>
 
@@ -200,6 +203,39 @@ TEST(LanguageTablesTest, MessageTextsStartWithTheBuiltInTexts)
     EXPECT_EQ(texts.Text(35), "Letzte");
     EXPECT_EQ(texts.Text(76), "");
     EXPECT_EQ(MessageTexts("AD", 10, 19).Text(17), "Registering ");
+}
+
+IniDocument ShippedFile(const std::string& name)
+{
+    std::ifstream file(std::string(SONVELO_LANGUAGE_FILES) + "/" + name, std::ios::binary);
+    EXPECT_TRUE(file) << name;
+    return IniDocument(std::string(std::istreambuf_iterator<char>(file), {}));
+}
+
+TEST(LanguageTablesTest, EveryShippedFileHoldsEveryKeyAndKeepsTheBlanksMessagesAreJoinedWith)
+{
+    const IniDocument american = ShippedFile("Lng_US.lng");
+    for (int language = 0; language <= 6; ++language) {
+        const std::string name = LanguageFileName(language);
+        SCOPED_TRACE(name);
+        const IniDocument file = ShippedFile(name);
+        for (const Routine& routine : kRoutines)
+            for (const LanguageKey& entry : routine.keys())
+                EXPECT_TRUE(file.ValueExists(entry.section, entry.key)) << entry.section << "/" << entry.key;
+        for (const BuiltInMessageText& message : BuiltInMessages()) {
+            const std::string builtIn = message.text;
+            const std::string text = file.ReadString("Strings", message.key, "");
+            ASSERT_EQ(text.empty(), builtIn.empty()) << message.key;
+            if (!text.empty()) {
+                EXPECT_EQ(text.front() == ' ', builtIn.front() == ' ') << message.key;
+                EXPECT_EQ(text.back() == ' ', builtIn.back() == ' ') << message.key;
+            }
+        }
+        // The download file keeps its name in every language.
+        EXPECT_EQ(file.ReadString("Strings", "MMF35", ""), "LastRecording");
+        if (language >= 2)
+            EXPECT_NE(file.ReadString("Menu", "Exit1", ""), american.ReadString("Menu", "Exit1", ""));
+    }
 }
 
 } // namespace

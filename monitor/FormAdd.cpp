@@ -1,0 +1,221 @@
+#include "FormAdd.h"
+
+#include "Button.h"
+#include "CheckBox.h"
+#include "ComboBox.h"
+#include "Edit.h"
+#include "Label.h"
+#include "Language.h"
+#include "MaskEdit.h"
+#include "Menus.h"
+#include "Monitormain.h"
+#include "RecorderDialogFields.h"
+#include "StatusBar.h"
+#include "ToolBar.h"
+#include "Xktstdca.h"
+
+namespace {
+
+FormParams AddFormParams()
+{
+    FormParams params;
+    params.className = L"TFormAdd";
+    params.caption = "Add new device";
+    params.width = 300;
+    params.height = 310;
+    params.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    params.exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTEXTHELP;
+    params.position = TPosition::poOwnerFormCenter;
+    return params;
+}
+
+template <class T, class... Args>
+T& Control(TForm& form, Args&&... args)
+{
+    return TComponent::Create<T>(form, &form, std::forward<Args>(args)...);
+}
+
+} // namespace
+
+TFormAdd::TFormAdd(TMonitorMainForm* owner)
+    : TForm(owner, "FormAdd", AddFormParams()),
+      LabelName(Control<TLabel>(*this, "LabelName", "Name     ", 12, 14, 80, 16)),
+      EditName(Control<TEdit>(*this, "EditName", 100, 10, 170)),
+      LabelIPNumber(Control<TLabel>(*this, "LabelIPNumber", "IP Number", 12, 42, 80, 16)),
+      EditIP(Control<TEdit>(*this, "EditIP", 100, 38, 170)),
+      LabelPassWord(Control<TLabel>(*this, "LabelPassWord", "Password", 12, 70, 80, 16)),
+      EditPass(Control<TMaskEdit>(*this, "EditPass", 100, 66, 170)),
+      LabelPort(Control<TLabel>(*this, "LabelPort", "Port", 12, 98, 80, 16)),
+      EditPort(Control<TMaskEdit>(*this, "EditPort", 100, 94, 61)),
+      Label4(Control<TLabel>(*this, "Label4", "Type", 12, 126, 80, 16)),
+      ComboType(Control<TComboBox>(*this, "ComboType", 100, 122, 170)),
+      ChannelL(Control<TLabel>(*this, "ChannelL", "Channels", 12, 154, 80, 16)),
+      LinesL(Control<TLabel>(*this, "LinesL", "Lines", 12, 154, 80, 16)),
+      ChannelInp(Control<TXKTSpinEdit>(*this, "ChannelInp", 100, 150, 61, 21)),
+      RegDirect(Control<TCheckBox>(*this, "RegDirect", "  Register directly", 12, 184, 260)),
+      RegAllways(Control<TCheckBox>(*this, "RegAllways", "  Always register at startup", 12, 206, 260)),
+      ButtonAdd(Control<TButton>(*this, "ButtonAdd", "Add", 60, 240)),
+      ButtonCancel(Control<TButton>(*this, "ButtonCancel", "Cancel", 160, 240)),
+      main_(*owner)
+{
+    SetHelpContext(20);
+    EditName.SetMaxLength(15);
+    EditIP.SetMaxLength(15);
+    SetRecorderFieldRules(EditPass, EditPort, ComboType, ChannelInp);
+    RegDirect.SetChecked(true);
+    RegAllways.SetChecked(true);
+    for (auto [control, context] : {std::pair<TWinControl*, int>{&EditName, 450}, {&EditIP, 460}, {&EditPass, 470},
+                                    {&ComboType, 490}, {&RegDirect, 500}, {&RegAllways, 510}, {&ButtonAdd, 520},
+                                    {&ButtonCancel, 530}})
+        control->SetHelpContext(context);
+    ComboType.OnChange = [this] { ComboTypeChange(); };
+    ButtonAdd.OnClick = [this] { ButtonAddClick(); };
+    ButtonAdd.SetDefault(true);
+    SetDefaultButton(&ButtonAdd);
+    ButtonCancel.OnClick = [this] { ButtonCancelClick(); };
+    SetCancelButton(&ButtonCancel);
+}
+
+void TFormAdd::ClearEntries()
+{
+    EditName.SetText("");
+    EditIP.SetText("");
+    EditPass.SetText("");
+    EditPort.SetText("");
+    RegDirect.SetChecked(true);
+    RegAllways.SetChecked(true);
+}
+
+void TFormAdd::PrepareNewDevice(const std::string& folder, std::int32_t languageIndex)
+{
+    TLanguage(folder, languageIndex).TranslateFormAdd(*this);
+    main_.AddDialogOpen = 1;
+    ComboType.SetItemIndex(RecorderSingle);
+    EditPort.SetText("21");
+    ComboTypeChange();
+}
+
+void TFormAdd::ComboTypeChange()
+{
+    // The count of a new recorder starts at its channel limit.
+    ChannelInp.SetValue(ApplyChannelRules(ComboType.ItemIndex(), ChannelL, LinesL, ChannelInp));
+}
+
+void TFormAdd::FormShow()
+{
+    SetFocus(EditName.Handle());
+}
+
+void TFormAdd::FormClose()
+{
+    main_.AddDialogOpen = 0;
+    main_.DrawList();
+    main_.DrawActiveList();
+}
+
+void TFormAdd::ButtonAddClick()
+{
+    // 1. Every empty field is named, one message after the other.
+    const std::pair<bool, int> empties[] = {{EditName.Text().empty(), 10},
+                                            {EditIP.Text().empty(), 11},
+                                            {EditPass.Text().empty(), 12},
+                                            {!ValidPort(EditPort.Text()), 13},
+                                            {ComboType.ItemIndex() < 0, 14}};
+    for (auto [empty, message] : empties)
+        if (empty)
+            main_.DisplayMessage(Messages.Text(message));
+    if (!ValidPort(EditPort.Text()))
+        EditPort.SetText("");
+
+    // 2. Names and IP numbers already in the list.
+    for (const Recorder* entry : main_.TheList) {
+        if (EditName.Text() == entry->Name) {
+            main_.DisplayMessage(Messages.Text(15));
+            EditName.SetText("");
+            SetFocus(EditName.Handle());
+        }
+        if (EditIP.Text() == entry->IP) {
+            main_.DisplayMessage(Messages.Text(16));
+            EditIP.SetText("");
+            SetFocus(EditIP.Handle());
+        }
+    }
+
+    // 3. Anything missing keeps the dialog open.
+    if (EditName.Text().empty() || EditIP.Text().empty() || EditPass.Text().empty() || EditPort.Text().empty()
+        || ComboType.ItemIndex() < 0)
+        return;
+
+    // 4. One entry per channel. The fields are taken once: the first
+    // channel's registration runs other code (Cancel empties the fields).
+    const std::string name = EditName.Text();
+    const std::string ip = EditIP.Text();
+    const std::string password = EditPass.Text();
+    const std::int32_t port = std::stoi(EditPort.Text());
+    const auto type = static_cast<std::uint8_t>(ComboType.ItemIndex());
+    const bool regDirect = RegDirect.Checked();
+    const bool regAllways = RegAllways.Checked();
+    bool firstRegistered = false;
+    for (std::int32_t i = 1; i <= ChannelInp.Value(); ++i) {
+        Recorder& entry = main_.TheList.Add();
+        entry.Name = name + "(" + std::to_string(i) + ")";
+        entry.IP = ip;
+        entry.User = "[PVJD]";
+        entry.Pass = password;
+        entry.Port = port;
+        entry.RecorderType = type;
+        entry.iChannel = type == RecorderSingle ? 0 : i;
+        entry.RegDirect = regDirect;
+        entry.RegAllways = regAllways;
+        if (i > 1 && firstRegistered) {
+            entry.State = Registered;
+            entry.PrevState = Unregistered;
+        }
+        if (i == 1 && regDirect) {
+            main_.AbortRequested = false;
+            SetRegistrationPanel(Messages.Text(17));
+            SetRegisterCommandsEnabled(false);
+            if (RegisterEntry)
+                RegisterEntry(entry);
+            firstRegistered = entry.State >= Registered;
+        }
+    }
+
+    // 5. Done: the dialog closes.
+    SetModalResult(mrOk);
+    Hide();
+
+    // 6. A registration still under way keeps its panel and commands.
+    if (RegistrationConnected && RegistrationConnected())
+        return;
+    SetRegistrationPanel(" ");
+    SetRegisterCommandsEnabled(true);
+}
+
+void TFormAdd::ButtonCancelClick()
+{
+    // The main window's Stop command, with all its effects: it also aborts
+    // a registration that Add started and that is still connecting.
+    if (TMenuItem* stop = main_.Find<TMenuItem>("Stop2"))
+        stop->Click();
+    Hide();
+    ClearEntries();
+    SetModalResult(mrCancel);
+}
+
+void TFormAdd::SetRegisterCommandsEnabled(bool enabled)
+{
+    for (const char* name :
+         {"RegisterMain", "RegisterAllMainSub", "RegisterselectedMainSub", "RegisterAllPop", "RegisterselectedPop"})
+        if (TMenuItem* item = main_.Find<TMenuItem>(name))
+            item->SetEnabled(enabled);
+    if (auto* toolBar = main_.Find<TToolBar>("ToolBar1"))
+        if (const int button = toolBar->FindButton("ToolButtonRegister"); button >= 0)
+            toolBar->SetButtonEnabled(button, enabled);
+}
+
+void TFormAdd::SetRegistrationPanel(const std::string& text)
+{
+    if (auto* status = main_.Find<TStatusBar>("StatusBar1"))
+        status->SetPanelText(1, text);
+}

@@ -1,0 +1,180 @@
+#include "FormDevice.h"
+
+#include "Button.h"
+#include "CheckBox.h"
+#include "ComboBox.h"
+#include "Edit.h"
+#include "Label.h"
+#include "Language.h"
+#include "ListView.h"
+#include "MaskEdit.h"
+#include "Monitormain.h"
+#include "RecorderDialogFields.h"
+#include "Xktstdca.h"
+
+#include <algorithm>
+
+namespace {
+
+FormParams DeviceFormParams()
+{
+    FormParams params;
+    params.className = L"TFormDevice";
+    params.caption = "Open device";
+    params.width = 300;
+    params.height = 290;
+    params.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    params.exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTEXTHELP;
+    params.position = TPosition::poOwnerFormCenter;
+    return params;
+}
+
+template <class T, class... Args>
+T& Control(TForm& form, Args&&... args)
+{
+    return TComponent::Create<T>(form, &form, std::forward<Args>(args)...);
+}
+
+} // namespace
+
+TFormDevice::TFormDevice(TMonitorMainForm* owner)
+    : TForm(owner, "FormDevice", DeviceFormParams()),
+      LabelName(Control<TLabel>(*this, "LabelName", "Name", 12, 14, 80, 16)),
+      EditName(Control<TEdit>(*this, "EditName", 100, 10, 170)),
+      LabelIPNumber(Control<TLabel>(*this, "LabelIPNumber", "IP Number", 12, 42, 80, 16)),
+      EditIP(Control<TEdit>(*this, "EditIP", 100, 38, 170)),
+      LabelPassWord(Control<TLabel>(*this, "LabelPassWord", "Password", 12, 70, 80, 16)),
+      EditPass(Control<TMaskEdit>(*this, "EditPass", 100, 66, 170)),
+      LabelPort(Control<TLabel>(*this, "LabelPort", "Port", 12, 98, 80, 16)),
+      EditPort(Control<TMaskEdit>(*this, "EditPort", 100, 94, 61)),
+      LabelType(Control<TLabel>(*this, "LabelType", "Type", 12, 126, 80, 16)),
+      ComboType(Control<TComboBox>(*this, "ComboType", 100, 122, 170)),
+      ChannelL(Control<TLabel>(*this, "ChannelL", "Channel", 12, 154, 80, 16)),
+      LinesL(Control<TLabel>(*this, "LinesL", "Line", 12, 154, 80, 16)),
+      ChannelInp(Control<TXKTSpinEdit>(*this, "ChannelInp", 100, 150, 61, 21)),
+      RegAllways(Control<TCheckBox>(*this, "RegAllways", "Always register at startup", 12, 184, 260)),
+      ButtonOK(Control<TButton>(*this, "ButtonOK", "OK", 60, 220)),
+      ButtonCancel(Control<TButton>(*this, "ButtonCancel", "Cancel", 160, 220)),
+      main_(*owner)
+{
+    SetHelpContext(30);
+    EditName.SetMaxLength(15);
+    EditIP.SetMaxLength(15);
+    SetRecorderFieldRules(EditPass, EditPort, ComboType, ChannelInp);
+    for (auto [control, context] : {std::pair<TWinControl*, int>{&EditName, 450}, {&EditIP, 460}, {&EditPass, 470},
+                                    {&ComboType, 490}, {&RegAllways, 510}, {&ButtonOK, 540}, {&ButtonCancel, 530}})
+        control->SetHelpContext(context);
+    ComboType.OnChange = [this] { ComboTypeChange(); };
+    ButtonOK.OnClick = [this] { ButtonOKClick(); };
+    ButtonOK.SetDefault(true);
+    SetDefaultButton(&ButtonOK);
+    ButtonCancel.OnClick = [this] { ButtonCancelClick(); };
+    SetCancelButton(&ButtonCancel);
+}
+
+void TFormDevice::ApplyLanguage(const std::string& folder, std::int32_t languageIndex)
+{
+    TLanguage(folder, languageIndex).TranslateFormDevice(*this);
+}
+
+void TFormDevice::ComboTypeChange()
+{
+    // The channel number of the entry stays; only the limits follow the type.
+    ApplyChannelRules(ComboType.ItemIndex(), ChannelL, LinesL, ChannelInp);
+}
+
+void TFormDevice::FormShow()
+{
+    main_.DeviceDialogOpen = 1;
+}
+
+Recorder* TFormDevice::EditedEntry() const
+{
+    // Filled from the entry the command chose, not from whatever row is
+    // selected now: a rebuilt list may select another entry.
+    Recorder* entry = main_.EditedRecord;
+    const auto* devices = main_.Find<TListView>("ListView2");
+    if (!entry || !main_.TheList.Contains(entry) || !devices || devices->SelectedRow() < 0)
+        return nullptr;
+    return entry;
+}
+
+void TFormDevice::FillFields(const Recorder& entry)
+{
+    EditName.SetText(entry.Name);
+    EditIP.SetText(entry.IP);
+    EditPass.SetText(entry.Pass);
+    EditPort.SetText(std::to_string(entry.Port));
+    ComboType.SetItemIndex(entry.RecorderType);
+    ComboTypeChange();
+    ChannelInp.SetValue(entry.iChannel);
+    RegAllways.SetChecked(entry.RegAllways);
+}
+
+void TFormDevice::FormActivate()
+{
+    if (!Visible())
+        return;
+    if (const Recorder* entry = EditedEntry()) {
+        FillFields(*entry);
+        return;
+    }
+    Hide();
+    SetModalResult(mrCancel);
+    main_.DisplayMessage("No device selected");
+}
+
+void TFormDevice::ButtonOKClick()
+{
+    Recorder* entry = main_.EditedRecord;
+    if (!entry)
+        return;
+    // 1. A call started since the dialog opened.
+    if (entry->State >= Active) {
+        main_.DisplayMessage(Messages.Text(17));
+        Hide();
+        SetModalResult(mrOk);
+        SetFocus(main_.Handle());
+        return;
+    }
+    // 2. Empty fields get their stored values back.
+    bool missing = false;
+    const auto refill = [&](TEdit& field, int message, const std::string& stored, bool empty) {
+        if (!empty)
+            return;
+        missing = true;
+        main_.DisplayMessage(Messages.Text(message));
+        field.SetText(stored);
+        SetFocus(field.Handle());
+    };
+    refill(EditName, 10, entry->Name, EditName.Text().empty());
+    refill(EditIP, 11, entry->IP, EditIP.Text().empty());
+    refill(EditPass, 12, entry->Pass, EditPass.Text().empty());
+    refill(EditPort, 13, std::to_string(entry->Port), !ValidPort(EditPort.Text()));
+    // 3. The dialog stays open.
+    if (missing)
+        return;
+    // 4. Into the entry.
+    entry->IP = EditIP.Text();
+    entry->Name = EditName.Text();
+    entry->Pass = EditPass.Text();
+    entry->Port = std::stoi(EditPort.Text());
+    entry->RecorderType = static_cast<std::uint8_t>(std::max(ComboType.ItemIndex(), 0));
+    entry->iChannel = entry->RecorderType == RecorderSingle ? 0 : ChannelInp.Value();
+    entry->RegAllways = RegAllways.Checked();
+    Hide();
+    SetModalResult(mrOk);
+}
+
+void TFormDevice::ButtonCancelClick()
+{
+    Hide();
+    SetModalResult(mrCancel);
+}
+
+void TFormDevice::FormClose()
+{
+    main_.DeviceDialogOpen = 0;
+    main_.DrawList();
+    main_.DrawActiveList();
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+// TFormDevice: the edit-recorder dialog. Changes one entry of `TheList`
+// (one channel) in place: the main window's `EditedRecord`.
+
+#include "Form.h"
+#include "LanguageTables.h"
+
+#include <cstdint>
+#include <string>
+
+class TButton;
+class TCheckBox;
+class TComboBox;
+class TEdit;
+class TLabel;
+class TMaskEdit;
+class TMonitorMainForm;
+class TXKTSpinEdit;
+struct Recorder;
+
+class TFormDevice : public TForm {
+public:
+    explicit TFormDevice(TMonitorMainForm* owner);
+
+    // Translates the dialog.
+    void ApplyLanguage(const std::string& folder, std::int32_t languageIndex);
+
+    void ButtonOKClick();
+    void ButtonCancelClick();
+    void ComboTypeChange();
+
+    // Message texts DV10..DV17 of the last translation (built-in English at first).
+    MessageTexts Messages{"DV", 10, 17};
+
+    TLabel& LabelName;
+    TEdit& EditName;
+    TLabel& LabelIPNumber;
+    TEdit& EditIP;
+    TLabel& LabelPassWord;
+    TMaskEdit& EditPass;
+    TLabel& LabelPort;
+    TMaskEdit& EditPort;
+    TLabel& LabelType;
+    TComboBox& ComboType;
+    TLabel& ChannelL;
+    TLabel& LinesL;
+    TXKTSpinEdit& ChannelInp;
+    TCheckBox& RegAllways;
+    TButton& ButtonOK;
+    TButton& ButtonCancel;
+
+protected:
+    void FormShow() override;
+    void FormActivate() override;
+    void FormClose() override;
+
+private:
+    // The entry being edited while it is still in the list and a device
+    // row is selected; otherwise null.
+    Recorder* EditedEntry() const;
+    void FillFields(const Recorder& entry);
+
+    TMonitorMainForm& main_;
+};

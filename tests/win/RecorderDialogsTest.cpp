@@ -1,0 +1,322 @@
+#include "CheckBox.h"
+#include "ComboBox.h"
+#include "Edit.h"
+#include "FormAdd.h"
+#include "FormDevice.h"
+#include "Label.h"
+#include "ListView.h"
+#include "MaskEdit.h"
+#include "Menus.h"
+#include "MessageWindowCatcher.h"
+#include "Monitormain.h"
+#include "StatusBar.h"
+#include "ToolBar.h"
+#include "Xktstdca.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+// Runs `body` inside the dialog's modal loop, once it is shown.
+std::function<void()> gInsideModal;
+void CALLBACK RunInsideModal(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    auto body = std::exchange(gInsideModal, nullptr);
+    if (body)
+        body();
+}
+
+int ShowModalAndRun(TForm& form, std::function<void()> body)
+{
+    gInsideModal = std::move(body);
+    SetTimer(nullptr, 0, 50, &RunInsideModal);
+    return form.ShowModal();
+}
+
+// The main window and the two dialogs, in process; the program folder holds
+// no language file, so the dialogs keep their built-in texts.
+class RecorderDialogs : public ::testing::Test {
+protected:
+    RecorderDialogs() { window.ExeDir = std::filesystem::temp_directory_path().string() + "\\NoLanguageHere\\"; }
+
+    void Fill(const char* name, const char* ip, const char* password, const char* port, int type)
+    {
+        add.ClearEntries();
+        add.PrepareNewDevice(window.ExeDir, 2);
+        add.EditName.SetText(name);
+        add.EditIP.SetText(ip);
+        add.EditPass.SetText(password);
+        add.EditPort.SetText(port);
+        add.ComboType.SetItemIndex(type);
+        add.ComboTypeChange();
+    }
+    bool RegisterCommandEnabled()
+    {
+        TToolBar& toolBar = *window.Find<TToolBar>("ToolBar1");
+        return toolBar.ButtonEnabled(toolBar.FindButton("ToolButtonRegister"))
+               && window.Find<TMenuItem>("RegisterAllPop")->Enabled();
+    }
+    std::string RegistrationPanel() { return window.Find<TStatusBar>("StatusBar1")->PanelText(1); }
+
+    MessageWindowCatcher messages;
+    TMonitorMainForm window;
+    TFormAdd add{&window};
+    TFormDevice device{&window};
+};
+
+TEST_F(RecorderDialogs, AMultiRecorderBecomesEightChannelsAndOnlyTheFirstRegisters)
+{
+    std::vector<std::string> registered;
+    add.RegisterEntry = [&](Recorder& entry) {
+        registered.push_back(entry.Name);
+        EXPECT_EQ(RegistrationPanel(), "Registering ");
+        EXPECT_FALSE(RegisterCommandEnabled());
+        entry.State = Registered;
+    };
+    Fill("Office", "10.0.0.7", "secret", "2121", RecorderMulti);
+    EXPECT_EQ(add.ChannelInp.Value(), 8);
+    EXPECT_EQ(window.AddDialogOpen, 1);
+    EXPECT_EQ(ShowModalAndRun(add, [&] { add.ButtonAddClick(); }), mrOk);
+
+    EXPECT_EQ(messages.Take(), Texts{});
+    EXPECT_EQ(registered, Texts{"Office(1)"});
+    ASSERT_EQ(window.TheList.Count(), 8u);
+    for (int i = 1; i <= 8; ++i) {
+        const Recorder& entry = window.TheList[i - 1];
+        EXPECT_EQ(entry.Name, "Office(" + std::to_string(i) + ")");
+        EXPECT_EQ(entry.iChannel, i);
+        EXPECT_EQ(entry.IP, "10.0.0.7");
+        EXPECT_EQ(entry.Pass, "secret");
+        EXPECT_EQ(entry.Port, 2121);
+        EXPECT_EQ(entry.User, "[PVJD]");
+        EXPECT_EQ(entry.RecorderType, RecorderMulti);
+        EXPECT_TRUE(entry.RegDirect && entry.RegAllways);
+        EXPECT_EQ(entry.State, Registered);
+        EXPECT_EQ(entry.PrevState, Unregistered);
+    }
+    EXPECT_EQ(RegistrationPanel(), " ");
+    EXPECT_TRUE(RegisterCommandEnabled());
+    EXPECT_EQ(window.AddDialogOpen, 0);
+}
+
+TEST_F(RecorderDialogs, SingleRecordersAndRecordersNotRegisteredDirectly)
+{
+    int registrations = 0;
+    add.RegisterEntry = [&](Recorder&) { ++registrations; };
+    Fill("Office", "10.0.0.7", "pw", "21", RecorderSingle);
+    EXPECT_FALSE(add.ChannelInp.Enabled());
+    add.ButtonAddClick();
+    ASSERT_EQ(window.TheList.Count(), 1u);
+    EXPECT_EQ(window.TheList[0].Name, "Office(1)");
+    EXPECT_EQ(window.TheList[0].iChannel, 0);
+    EXPECT_EQ(window.TheList[0].State, Unregistered) << "a failed registration leaves state 0";
+
+    Fill("Store", "10.0.0.8", "pw", "21", RecorderISDN);
+    add.RegDirect.SetChecked(false);
+    add.ButtonAddClick();
+    ASSERT_EQ(window.TheList.Count(), 31u);
+    EXPECT_EQ(registrations, 1);
+    EXPECT_EQ(window.TheList[30].Name, "Store(30)");
+    for (std::size_t i = 1; i < 31; ++i)
+        EXPECT_EQ(window.TheList[i].State + window.TheList[i].PrevState, 0);
+}
+
+TEST_F(RecorderDialogs, EmptyAndDuplicateFieldsAreNamedAndNothingIsAdded)
+{
+    Fill("", "", "", "", RecorderSingle);
+    add.ButtonAddClick();
+    EXPECT_EQ(messages.Take(),
+              (Texts{"No entry for Name", "No entry for IP Number", "No entry for Password", "No entry for Port"}));
+    EXPECT_EQ(window.TheList.Count(), 0u);
+
+    Recorder& office = window.TheList.Add();
+    office.Name = "Office(1)";
+    office.IP = "10.0.0.1";
+
+    Fill("Office(1)", "10.0.0.1", "pw", "21", RecorderSingle);
+    add.ButtonAddClick();
+    EXPECT_EQ(messages.Take(), (Texts{"A device with that Name already exists", "A device with that IP Number already exists"}));
+    EXPECT_EQ(add.EditName.Text(), "");
+    EXPECT_EQ(add.EditIP.Text(), "");
+    EXPECT_EQ(window.TheList.Count(), 1u);
+
+    // "Office" is not the stored "Office(1)"; a port outside 1..65535 counts as none.
+    for (const char* port : {"0", "70000"}) {
+        Fill("Office", "10.0.0.2", "pw", port, RecorderSingle);
+        add.ButtonAddClick();
+        EXPECT_EQ(messages.Take(), Texts{"No entry for Port"}) << port;
+        EXPECT_EQ(window.TheList.Count(), 1u);
+    }
+    Fill("Office", "10.0.0.2", "pw", "65535", RecorderSingle);
+    add.ButtonAddClick();
+    EXPECT_EQ(messages.Take(), Texts{});
+    EXPECT_EQ(window.TheList.Count(), 2u);
+}
+
+TEST_F(RecorderDialogs, TypeRulesOfBothDialogs)
+{
+    const struct {
+        int type;
+        bool channelLabel;
+        bool enabled;
+        int addValue;
+    } cases[] = {{RecorderISDN, true, true, 30}, {RecorderMulti, false, true, 8}, {RecorderSingle, false, false, 1}};
+    for (const auto& c : cases) {
+        add.ComboType.SetItemIndex(c.type);
+        add.ComboTypeChange();
+        EXPECT_EQ(add.ChannelL.Visible(), c.channelLabel) << c.type;
+        EXPECT_EQ(add.LinesL.Visible(), !c.channelLabel) << c.type;
+        EXPECT_EQ(add.ChannelInp.Enabled(), c.enabled) << c.type;
+        EXPECT_EQ(add.ChannelInp.Value(), c.addValue) << c.type;
+    }
+    // The edit dialog keeps the channel number within the new limit.
+    device.ChannelInp.SetValue(12);
+    device.ComboType.SetItemIndex(RecorderISDN);
+    device.ComboTypeChange();
+    EXPECT_EQ(device.ChannelInp.Value(), 12);
+    device.ComboType.SetItemIndex(RecorderMulti);
+    device.ComboTypeChange();
+    EXPECT_EQ(device.ChannelInp.Value(), 8);
+}
+
+TEST_F(RecorderDialogs, CancelRunsTheStopCommandAndEmptiesTheFields)
+{
+    Fill("Office", "10.0.0.7", "pw", "21", RecorderSingle);
+    window.AbortRequested = false;
+    add.ButtonCancelClick();
+    EXPECT_TRUE(window.AbortRequested);
+    EXPECT_EQ(add.EditName.Text(), "");
+    EXPECT_EQ(add.EditPort.Text(), "");
+    EXPECT_TRUE(add.RegDirect.Checked());
+    EXPECT_EQ(window.TheList.Count(), 0u);
+}
+
+TEST_F(RecorderDialogs, EditingFillsFromTheEntryRefillsEmptyFieldsAndStoresOnOK)
+{
+    Recorder& entry = window.TheList.Add();
+    entry.Name = "Lab(3)";
+    entry.IP = "10.0.0.9";
+    entry.Pass = "pw";
+    entry.Port = 2100;
+    entry.RecorderType = RecorderISDN;
+    entry.iChannel = 3;
+    entry.State = Registered;
+    window.DrawList();
+    window.Find<TListView>("ListView2")->SelectRow(0);
+    window.EditedRecord = &entry;
+
+    const int result = ShowModalAndRun(device, [&] {
+        EXPECT_EQ(window.DeviceDialogOpen, 1);
+        EXPECT_EQ(device.EditName.Text(), "Lab(3)");
+        EXPECT_EQ(device.EditPort.Text(), "2100");
+        EXPECT_EQ(device.ChannelInp.Value(), 3);
+        EXPECT_TRUE(device.ChannelL.Visible());
+
+        device.EditPort.SetText("");
+        device.ButtonOKClick();
+        EXPECT_EQ(messages.Take(), Texts{"No entry for Port"});
+        EXPECT_EQ(device.EditPort.Text(), "2100");
+        EXPECT_EQ(device.EditPass.Text(), "pw");
+
+        device.EditName.SetText("Lab(4)");
+        device.ComboType.SetItemIndex(RecorderSingle);
+        device.ComboTypeChange();
+        device.ButtonOKClick();
+    });
+    EXPECT_EQ(result, mrOk);
+    EXPECT_EQ(window.DeviceDialogOpen, 0);
+    EXPECT_EQ(entry.Name, "Lab(4)");
+    EXPECT_EQ(entry.RecorderType, RecorderSingle);
+    EXPECT_EQ(entry.iChannel, 0);
+    EXPECT_EQ(entry.State, Registered);
+}
+
+TEST_F(RecorderDialogs, AnEntryThatGotACallIsNotChanged)
+{
+    Recorder& entry = window.TheList.Add();
+    entry.Name = "Lab(1)";
+    entry.IP = "10.0.0.9";
+    entry.Pass = "pw";
+    entry.Port = 21;
+    window.DrawList();
+    window.Find<TListView>("ListView2")->SelectRow(0);
+    window.EditedRecord = &entry;
+    const int result = ShowModalAndRun(device, [&] {
+        device.EditName.SetText("Other");
+        entry.State = Active;
+        device.ButtonOKClick();
+    });
+    EXPECT_EQ(result, mrOk);
+    EXPECT_EQ(messages.Take(), Texts{"Cannot change device when active"});
+    EXPECT_EQ(entry.Name, "Lab(1)");
+
+    // Without a selected row the dialog closes at once.
+    window.DrawList();
+    EXPECT_EQ(ShowModalAndRun(device, [] {}), mrCancel);
+    EXPECT_EQ(messages.Take(), Texts{"No device selected"});
+}
+
+TEST(SpinEdit, ValueLimitsAndSteps)
+{
+    TForm form(nullptr, "SpinForm", FormParams{L"TSpinTestForm", "spin"});
+    TXKTSpinEdit& spin = TComponent::Create<TXKTSpinEdit>(form, &form, "Spin", 10, 10);
+    EXPECT_EQ(spin.Value(), 0);
+    spin.SetMaxValue(30);
+    spin.SetMinValue(1);
+    EXPECT_EQ(spin.Value(), 1) << "a new minimum pulls the value up";
+    spin.SetMaxValue(1);
+    EXPECT_EQ(spin.MaxValue(), 30) << "a maximum at the minimum is refused";
+    spin.SetValue(50);
+    EXPECT_EQ(spin.Text(), "30");
+    spin.SetMaxValue(8);
+    EXPECT_EQ(spin.Text(), "8") << "a lower maximum pulls the value down";
+    spin.UpClick();
+    EXPECT_EQ(spin.Value(), 8);
+    spin.DownClick();
+    EXPECT_EQ(spin.Value(), 7);
+    for (const char* text : {"", "12x"}) {
+        spin.SetText(text);
+        EXPECT_EQ(spin.Value(), 1) << text;
+        EXPECT_EQ(spin.Text(), "1") << "shows what it read";
+    }
+    spin.SetText("50");
+    EXPECT_EQ(spin.Value(), 50) << "reading does not clamp";
+    // The up-down button steps through the box.
+    NMUPDOWN change{};
+    HWND button = FindWindowExW(form.Handle(), nullptr, UPDOWN_CLASSW, nullptr);
+    ASSERT_NE(button, nullptr);
+    spin.SetValue(5);
+    change.hdr.hwndFrom = button;
+    change.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(button));
+    change.hdr.code = UDN_DELTAPOS;
+    change.iDelta = 1;
+    SendMessageW(form.Handle(), WM_NOTIFY, change.hdr.idFrom, reinterpret_cast<LPARAM>(&change));
+    EXPECT_EQ(spin.Value(), 6);
+    // Only digits and signs are typed.
+    SendMessageW(spin.Handle(), WM_CHAR, 'a', 0);
+    EXPECT_EQ(spin.Text(), "6");
+}
+
+TEST(MaskEdit, ThePortMaskTakesUpToFiveDigits)
+{
+    TForm form(nullptr, "MaskForm", FormParams{L"TMaskTestForm", "mask"});
+    TMaskEdit& port = TComponent::Create<TMaskEdit>(form, &form, "Port", 10, 10, 60);
+    port.SetText("12a34567");
+    port.SetEditMask("99999;0; ");
+    EXPECT_EQ(port.Text(), "12345") << "text that does not fit is cut";
+    port.SetText("");
+    for (char c : std::string("4x2-1"))
+        SendMessageW(port.Handle(), WM_CHAR, static_cast<WPARAM>(c), 0);
+    EXPECT_EQ(port.Text(), "421");
+}
+
+} // namespace
