@@ -14,10 +14,17 @@ namespace {
 constexpr int kClientWidth = 267;
 constexpr int kClientHeight = 127;
 
-struct FontDeleter {
-    void operator()(HFONT font) const { DeleteObject(font); }
+struct GdiDeleter {
+    void operator()(HGDIOBJ object) const { DeleteObject(object); }
 };
-using FontHandle = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
+using FontHandle = std::unique_ptr<std::remove_pointer_t<HFONT>, GdiDeleter>;
+using BitmapHandle = std::unique_ptr<std::remove_pointer_t<HBITMAP>, GdiDeleter>;
+
+// What the box owns while it is shown.
+struct AboutResources {
+    FontHandle boldFont;
+    BitmapHandle glyph;
+};
 
 void SizeAndCentre(HWND dialog)
 {
@@ -33,17 +40,20 @@ void SizeAndCentre(HWND dialog)
 __attribute__((force_align_arg_pointer)) INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wParam,
                                                                     LPARAM lParam)
 {
-    auto* boldFont = reinterpret_cast<FontHandle*>(GetWindowLongPtrW(dialog, DWLP_USER));
     switch (message) {
     case WM_INITDIALOG: {
-        boldFont = reinterpret_cast<FontHandle*>(lParam);
-        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+        auto* resources = reinterpret_cast<AboutResources*>(lParam);
         SizeAndCentre(dialog);
         LOGFONTW face{};
         GetObjectW(reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0)), sizeof face, &face);
         face.lfWeight = FW_BOLD;
-        boldFont->reset(CreateFontIndirectW(&face));
-        SendDlgItemMessageW(dialog, IDC_NAMELBL, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont->get()), FALSE);
+        resources->boldFont.reset(CreateFontIndirectW(&face));
+        SendDlgItemMessageW(dialog, IDC_NAMELBL, WM_SETFONT, reinterpret_cast<WPARAM>(resources->boldFont.get()),
+                            FALSE);
+        resources->glyph.reset(static_cast<HBITMAP>(
+            LoadImageW(ServerModuleHandle(), MAKEINTRESOURCEW(IDB_SONVELO), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR)));
+        SendDlgItemMessageW(dialog, IDC_CTLIMAGE, BM_SETIMAGE, IMAGE_BITMAP,
+                            reinterpret_cast<LPARAM>(resources->glyph.get()));
         return TRUE;
     }
     case WM_COMMAND:
@@ -60,7 +70,7 @@ __attribute__((force_align_arg_pointer)) INT_PTR CALLBACK AboutProc(HWND dialog,
 
 void ShowSonveloAbout()
 {
-    FontHandle boldFont; // outlives the dialog's labels
+    AboutResources resources; // outlive the dialog's controls
     DialogBoxParamW(ServerModuleHandle(), MAKEINTRESOURCEW(IDD_SONVELO_ABOUT), nullptr, AboutProc,
-                    reinterpret_cast<LPARAM>(&boldFont));
+                    reinterpret_cast<LPARAM>(&resources));
 }

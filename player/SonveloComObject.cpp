@@ -120,6 +120,8 @@ STDMETHODIMP TSonveloImpl::QueryInterface(REFIID iid, void** object)
         *object = static_cast<IViewObject2*>(this);
     else if (iid == IID_IPersist || iid == IID_IPersistStreamInit)
         *object = static_cast<IPersistStreamInit*>(this);
+    else if (iid == IID_IPersistStorage)
+        *object = static_cast<IPersistStorage*>(this);
     else if (iid == IID_IQuickActivate)
         *object = static_cast<IQuickActivate*>(this);
     else {

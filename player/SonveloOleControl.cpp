@@ -489,6 +489,51 @@ STDMETHODIMP TSonveloImpl::GetSizeMax(ULARGE_INTEGER* size)
     return S_OK;
 }
 
+// ---- IPersistStorage ------------------------------------------------------
+
+namespace {
+
+const wchar_t kContentsStream[] = L"Contents";
+
+} // namespace
+
+STDMETHODIMP TSonveloImpl::InitNew(IStorage* storage)
+{
+    if (!storage)
+        return E_POINTER;
+    return InitNew();
+}
+
+STDMETHODIMP TSonveloImpl::Load(IStorage* storage)
+{
+    if (!storage)
+        return E_POINTER;
+    ComPtr<IStream> stream;
+    const HRESULT result =
+        storage->OpenStream(kContentsStream, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, stream.Put());
+    return FAILED(result) ? result : Load(stream.Get());
+}
+
+STDMETHODIMP TSonveloImpl::Save(IStorage* storage, BOOL)
+{
+    if (!storage)
+        return E_POINTER;
+    ComPtr<IStream> stream;
+    const HRESULT result = storage->CreateStream(kContentsStream, STGM_WRITE | STGM_SHARE_EXCLUSIVE | STGM_CREATE,
+                                                 0, 0, stream.Put());
+    return FAILED(result) ? result : Save(stream.Get(), TRUE);
+}
+
+STDMETHODIMP TSonveloImpl::SaveCompleted(IStorage*)
+{
+    return S_OK; // no storage is held
+}
+
+STDMETHODIMP TSonveloImpl::HandsOffStorage()
+{
+    return S_OK;
+}
+
 // ---- IQuickActivate -------------------------------------------------------
 
 STDMETHODIMP TSonveloImpl::QuickActivate(QACONTAINER* container, QACONTROL* control)

@@ -1,6 +1,9 @@
 // Resource identifiers of the control library.
 #pragma once
 
+// The glyph: the toolbox picture of the registration names bitmap 1.
+#define IDB_SONVELO 1
+
 #define IDD_SONVELO_ABOUT 100
 #define IDC_CTLIMAGE 101
 #define IDC_NAMELBL 102

@@ -43,6 +43,7 @@ class TSonveloImpl final : public ISonvelo,
                            public IOleControl,
                            public IViewObject2,
                            public IPersistStreamInit,
+                           public IPersistStorage,
                            public IQuickActivate {
 public:
     // Creates the control on the calling thread, which must run a message loop.
@@ -200,6 +201,13 @@ public:
     STDMETHODIMP Save(IStream* stream, BOOL clearDirty) override;
     STDMETHODIMP GetSizeMax(ULARGE_INTEGER* size) override;
     STDMETHODIMP InitNew() override;
+
+    // IPersistStorage: the stream's data in the storage's stream "Contents"
+    STDMETHODIMP InitNew(IStorage* storage) override;
+    STDMETHODIMP Load(IStorage* storage) override;
+    STDMETHODIMP Save(IStorage* storage, BOOL sameAsLoad) override;
+    STDMETHODIMP SaveCompleted(IStorage* storage) override;
+    STDMETHODIMP HandsOffStorage() override;
 
     // IQuickActivate
     STDMETHODIMP QuickActivate(QACONTAINER* container, QACONTROL* control) override;

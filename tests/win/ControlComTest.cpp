@@ -262,6 +262,40 @@ TEST_F(ControlObject, PropertySinkCanRefuseAChange)
     properties->Unadvise(cookie);
 }
 
+TEST_F(ControlObject, FontTravelsAsAnOleFontObject)
+{
+    FONTDESC description{};
+    description.cbSizeofstruct = sizeof description;
+    description.lpstrName = const_cast<LPOLESTR>(L"Courier New");
+    description.cySize.int64 = 12 * 10000;
+    description.sWeight = FW_BOLD;
+    ComPtr<IFontDisp> font;
+    ASSERT_EQ(OleCreateFontIndirect(&description, IID_IFontDisp, reinterpret_cast<void**>(font.Put())), S_OK);
+    ASSERT_EQ(control->put_Font(font.Get()), S_OK);
+
+    ComPtr<IFontDisp> current;
+    ASSERT_EQ(control->get_Font(current.Put()), S_OK);
+    ASSERT_TRUE(current);
+    EXPECT_NE(current.Get(), font.Get()) << "a new font object";
+    ComPtr<IFont> face;
+    ASSERT_EQ(current->QueryInterface(IID_IFont, reinterpret_cast<void**>(face.Put())), S_OK);
+    // The face the system gave the font, which may stand in for the one asked for.
+    ComPtr<IFont> given;
+    ASSERT_EQ(font->QueryInterface(IID_IFont, reinterpret_cast<void**>(given.Put())), S_OK);
+    BSTR name = nullptr, givenName = nullptr;
+    ASSERT_EQ(face->get_Name(&name), S_OK);
+    ASSERT_EQ(given->get_Name(&givenName), S_OK);
+    EXPECT_STREQ(name, givenName);
+    SysFreeString(name);
+    SysFreeString(givenName);
+    BOOL bold = FALSE;
+    ASSERT_EQ(face->get_Bold(&bold), S_OK);
+    EXPECT_TRUE(bold) << "the control's own font is not bold";
+    CY size{};
+    ASSERT_EQ(face->get_Size(&size), S_OK);
+    EXPECT_NEAR(static_cast<double>(size.int64) / 10000, 12.0, 1.0);
+}
+
 TEST_F(ControlObject, MembersWithNothingToReportWriteAnEmptyValue)
 {
     LONG count = -1;

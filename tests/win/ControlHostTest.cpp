@@ -3,6 +3,7 @@
 // stream persistence, quick activation and the about box.
 #include "ControlTestSupport.h"
 #include "DialogWatcher.h"
+#include "TestFiles.h"
 
 #include <olectl.h>
 
@@ -267,6 +268,30 @@ TEST_F(ControlInContainer, StreamKeepsTheCaptionAndRefusesForeignData)
     SysFreeString(loaded);
 }
 
+TEST_F(ControlInContainer, StorageHoldsTheSameDataInItsContentsStream)
+{
+    const Bstr caption = Text(L"Line 2");
+    ASSERT_EQ(control->put_Caption(caption.get()), S_OK);
+    ComPtr<ILockBytes> bytes;
+    ASSERT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, bytes.Put()), S_OK);
+    ComPtr<IStorage> storage;
+    ASSERT_EQ(StgCreateDocfileOnILockBytes(bytes.Get(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
+                                           storage.Put()),
+              S_OK);
+    const auto persist = As<IPersistStorage>(control.Get(), IID_IPersistStorage);
+    ASSERT_TRUE(persist);
+    ASSERT_EQ(persist->Save(storage.Get(), TRUE), S_OK);
+    EXPECT_EQ(persist->SaveCompleted(nullptr), S_OK);
+
+    ComPtr<ISonvelo> copy;
+    ASSERT_TRUE(CreateControlByProgId(copy));
+    ASSERT_EQ(As<IPersistStorage>(copy.Get(), IID_IPersistStorage)->Load(storage.Get()), S_OK);
+    BSTR loaded = nullptr;
+    ASSERT_EQ(copy->get_Caption(&loaded), S_OK);
+    EXPECT_STREQ(loaded, L"Line 2");
+    SysFreeString(loaded);
+}
+
 TEST_F(ControlInContainer, QuickActivationConnectsTheEventSink)
 {
     TestSite site(host.get(), {0, 0, 185, 41});
@@ -297,8 +322,21 @@ TEST_F(ControlInContainer, QuickActivationConnectsTheEventSink)
     sink->Release();
 }
 
-TEST_F(ControlInContainer, AboutBoxShowsTheControlsName)
+TEST_F(ControlInContainer, AboutBoxShowsTheControlsNameAndItsGlyphIsTheToolboxPicture)
 {
+    // The registration names bitmap 1 of the library as the toolbox picture.
+    HMODULE library = LoadLibraryExW((ModuleFolder() + L"SonveloXControl1.dll").c_str(), nullptr,
+                                     LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(library, nullptr);
+    HBITMAP glyph = static_cast<HBITMAP>(LoadImageW(library, MAKEINTRESOURCEW(1), IMAGE_BITMAP, 0, 0, 0));
+    ASSERT_NE(glyph, nullptr);
+    BITMAP size{};
+    GetObjectW(glyph, sizeof size, &size);
+    EXPECT_EQ(size.bmWidth, 16);
+    EXPECT_EQ(size.bmHeight, 16);
+    DeleteObject(glyph);
+    FreeLibrary(library);
+
     ASSERT_EQ(control->AboutBox(), S_OK);
     const auto seen = watcher.Seen();
     ASSERT_EQ(seen.size(), 1u);
