@@ -28,8 +28,15 @@ exports=$($objdump -p "$bin/SonveloXControl1.dll" | sed -n '/\[Ordinal\/Name Poi
 for name in DllCanUnloadNow DllGetClassObject DllRegisterServer DllUnregisterServer; do
     check "export $name" "] $name" "$exports"
 done
+# The MP3 decoder library lies next to the control library.
+check mp3decdr.dll "$dll_type" "$(file -b "$bin/mp3decdr.dll")"
+exports=$($objdump -p "$bin/mp3decdr.dll" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p')
+for name in mp3dec_init mp3dec_set_config mp3dec_init_file mp3dec_get_stream_info mp3dec_decode mp3dec_reset \
+    mp3dec_uninit; do
+    check "export $name" "] $name" "$exports"
+done
 # Only system DLLs may be imported: no MinGW runtime next to the deliverables.
-for file in Monitor.exe SonveloXControl1.dll; do
+for file in Monitor.exe SonveloXControl1.dll mp3decdr.dll; do
     imports=$($objdump -p "$bin/$file" | sed -n 's/^\tDLL Name: //p' | tr 'A-Z' 'a-z')
     for dll in $imports; do
         case $dll in

@@ -21,7 +21,7 @@ source "$root/tools/wine-env.sh"
 # The monitor keeps its files next to its program: run it from a folder of its own.
 run=$build/$tree/run
 mkdir -p "$run"
-cp "$build/$tree/bin/Monitor.exe" "$build/$tree/bin/SonveloXControl1.dll" "$build/$tree/bin"/dummy*.wav "$build/$tree/bin"/Lng_*.lng "$run/"
+cp "$build/$tree/bin/Monitor.exe" "$build/$tree/bin/SonveloXControl1.dll" "$build/$tree/bin/mp3decdr.dll" "$build/$tree/bin"/dummy*.wav "$build/$tree/bin"/Lng_*.lng "$run/"
 if [ ! -f "$run/Monitor.ini" ]; then
     printf '%s\r\n' '[List]' 'Count=2' \
         '[0]' 'Name=Simulated(0)' 'IP=198.18.0.2' 'RecorderType=1' 'iChannel=0' \

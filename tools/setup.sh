@@ -13,7 +13,7 @@ packages=(
     xvfb xauth
     googletest
     python3 python3-pyftpdlib iproute2
-    ffmpeg
+    ffmpeg espeak-ng
 )
 
 missing=()

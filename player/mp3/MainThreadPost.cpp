@@ -1,0 +1,74 @@
+#include "MainThreadPost.h"
+
+#include <stdexcept>
+
+namespace {
+
+constexpr UINT kRunMessage = WM_APP + 1;
+const wchar_t kClassName[] = L"SonveloMainThreadPost";
+
+HINSTANCE ThisModule()
+{
+    HMODULE module = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCWSTR>(&ThisModule), &module);
+    return module;
+}
+
+} // namespace
+
+MainThreadPost::MainThreadPost()
+{
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = ThisModule();
+    windowClass.lpszClassName = kClassName;
+    RegisterClassW(&windowClass); // fails harmlessly once registered
+    window_.reset(CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, windowClass.hInstance,
+                                  nullptr));
+    if (!window_)
+        throw std::runtime_error("Cannot create main-thread window");
+    SetWindowLongPtrW(window_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+MainThreadPost::~MainThreadPost()
+{
+    SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0);
+}
+
+void MainThreadPost::Post(std::function<void()> call)
+{
+    {
+        std::lock_guard lock(lock_);
+        calls_.push_back(std::move(call));
+    }
+    PostMessageW(window_.get(), kRunMessage, 0, 0);
+}
+
+void MainThreadPost::RunPosted()
+{
+    // One call per message: a call that opens a modal window lets the others
+    // run from that window's loop.
+    std::function<void()> call;
+    {
+        std::lock_guard lock(lock_);
+        if (calls_.empty())
+            return;
+        call = std::move(calls_.front());
+        calls_.pop_front();
+    }
+    call();
+}
+
+LRESULT CALLBACK MainThreadPost::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* self = reinterpret_cast<MainThreadPost*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!self || message != kRunMessage)
+        return DefWindowProcW(window, message, wParam, lParam);
+    try {
+        self->RunPosted();
+    } catch (...) {
+        // A throw must not cross the window procedure.
+    }
+    return 0;
+}
