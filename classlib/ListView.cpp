@@ -142,6 +142,15 @@ void TListView::SelectRow(int row)
         ListView_SetItemState(Handle(), row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
 }
 
+void TListView::SetColumnImage(int column, int imageIndex)
+{
+    LVCOLUMNW item{};
+    item.mask = LVCF_IMAGE | LVCF_FMT;
+    item.fmt = LVCFMT_LEFT | LVCFMT_IMAGE;
+    item.iImage = imageIndex;
+    ListView_SetColumn(Handle(), column, &item);
+}
+
 void TListView::SetImages(ImageListHandle images)
 {
     images_ = std::move(images);

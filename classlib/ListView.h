@@ -22,6 +22,8 @@ public:
     int ColumnTag(int column) const { return column < static_cast<int>(tags_.size()) ? tags_[column] : 0; }
     void SetColumnTag(int column, int tag);
     void SetColumnCaption(int column, const std::string& caption);
+    // The header shows this picture of the image list.
+    void SetColumnImage(int column, int imageIndex);
     void SetShowColumnHeaders(bool show);
 
     // Rows: `texts[0]` is the row's caption, the rest its sub-items.

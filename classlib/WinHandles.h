@@ -78,6 +78,30 @@ struct GdiObjectTraits {
 };
 using FontHandle = UniqueHandle<GdiObjectTraits<HFONT>>;
 using BrushHandle = UniqueHandle<GdiObjectTraits<HBRUSH>>;
+using PenHandle = UniqueHandle<GdiObjectTraits<HPEN>>;
+using BitmapHandle = UniqueHandle<GdiObjectTraits<HBITMAP>>;
+
+// Memory device contexts (CreateCompatibleDC).
+struct MemoryDcTraits {
+    using Handle = HDC;
+    static Handle Invalid() { return nullptr; }
+    static void Close(Handle h) { DeleteDC(h); }
+};
+using MemoryDcHandle = UniqueHandle<MemoryDcTraits>;
+
+// An object selected into a device context for one scope; the previous one
+// goes back at its end.
+class SelectedObject {
+public:
+    SelectedObject(HDC dc, HGDIOBJ object) : dc_(dc), previous_(SelectObject(dc, object)) {}
+    ~SelectedObject() { SelectObject(dc_, previous_); }
+    SelectedObject(const SelectedObject&) = delete;
+    SelectedObject& operator=(const SelectedObject&) = delete;
+
+private:
+    HDC dc_;
+    HGDIOBJ previous_;
+};
 
 struct ImageListTraits {
     using Handle = HIMAGELIST;

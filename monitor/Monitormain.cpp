@@ -9,6 +9,7 @@
 #include "IniFile.h"
 #include "Language.h"
 #include "ListView.h"
+#include "MainViewRules.h"
 #include "Memo.h"
 #include "Menus.h"
 #include "MessageWindow.h"
@@ -120,6 +121,8 @@ TMonitorMainForm::TMonitorMainForm()
     Simulate1.SetShortCut(TShortCut{VK_F8, true});
     MainMenu1.SetForm(this);
     CreateLayout();
+    CreateCommands();
+    CreateListImages();
 
     // 1. Debug switch.
     gDebugMode = ReadDebugSwitch();
@@ -128,6 +131,7 @@ TMonitorMainForm::TMonitorMainForm()
     // 3. Program folder.
     ExeDir = TApplication::ExeDir();
     Application().SetHelpFile(ExeDir + "MonhelpUS.hlp");
+    Application().SetHelpHandler([this](HWND window, UINT command, ULONG_PTR data) { Help.Command(window, command, data); });
     // 4. The log starts empty at every start.
     TruncateFile(ExeDir + kLogFile);
     // 5. Recorder list and layout.
@@ -145,7 +149,10 @@ TMonitorMainForm::TMonitorMainForm()
     RegAllatStartupTimer.SetEnabled(true);
 }
 
-TMonitorMainForm::~TMonitorMainForm() = default;
+TMonitorMainForm::~TMonitorMainForm()
+{
+    Application().SetHelpHandler(nullptr);
+}
 
 void TMonitorMainForm::CreateMenus()
 {
@@ -282,6 +289,15 @@ void TMonitorMainForm::FormClose()
     }
 }
 
+void TMonitorMainForm::Resized()
+{
+    const auto widths = StatusPanelWidths(Panel1.Visible(), Panel1.Width(), Panel2.Width());
+    for (int panel = 0; panel < static_cast<int>(widths.size()); ++panel)
+        StatusBar1.SetPanelWidth(panel, std::max(widths[panel], 0));
+    DrawList();
+    DrawActiveList();
+}
+
 void TMonitorMainForm::FormActivate()
 {
     DrawList();
@@ -333,8 +349,7 @@ void TMonitorMainForm::DrawList()
         if (entry->RegAllways)
             ListView2.SetSubItemImage(row, 3, entry->State >= 1 ? 7 : 9);
     }
-    const std::size_t count = TheList.Count();
-    StatusBar1.SetPanelText(0, std::to_string(count) + (count == 1 ? "  Device" : "  Devices"), true);
+    StatusBar1.SetPanelText(0, DeviceCountText(TheList.Count(), Messages), true);
 }
 
 void TMonitorMainForm::DrawActiveList()
@@ -346,12 +361,7 @@ void TMonitorMainForm::DrawActiveList()
                                          entry->State, entry);
         ListView1.SetSubItemImage(row, 4, entry->InOut ? 10 : 11);
     }
-    const std::size_t count = ActiveList.Count();
-    StatusBar1.SetPanelText(2,
-                            count == 0   ? "  "
-                            : count == 1 ? "1  Device Active"
-                                         : std::to_string(count) + "  Active Devices ",
-                            true);
+    StatusBar1.SetPanelText(2, ActiveCountText(ActiveList.Count(), Messages), true);
 }
 
 void TMonitorMainForm::RegAllatStartupTimerTimer()
@@ -393,8 +403,10 @@ void TMonitorMainForm::Statusbar2Click()
 
 void TMonitorMainForm::About1Click()
 {
-    if (dialogs_.about)
-        dialogs_.about->ShowModal();
+    if (!dialogs_.about)
+        return;
+    TLanguage(ExeDir, LanguageIndex).TranslateAboutBox(*dialogs_.about);
+    dialogs_.about->ShowModal();
 }
 
 void TMonitorMainForm::MenuLanguageClick(std::int32_t languageIndex)

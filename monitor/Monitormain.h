@@ -3,7 +3,9 @@
 // TMonitorMainForm: the call monitor's main window and the owner of its
 // run-time state (recorder lists, timers, monitor pane, menus).
 
+#include "Application.h"
 #include "Form.h"
+#include "HelpService.h"
 #include "LanguageTables.h"
 #include "MonitorIni.h"
 #include "NotificationHandler.h"
@@ -85,6 +87,8 @@ public:
     std::int32_t LanguageIndex = 0;
     // Message texts MMF10..MMF75 of the last translation (built-in English at first).
     MessageTexts Messages{"MMF", 10, 75};
+    // Context help, help contents and the maker's web page.
+    HelpService Help{TApplication::ExeDir()};
     Recorder* EditedRecord = nullptr;    // not owned: entry of TheList
     Recorder* MonitoredRecord = nullptr; // not owned: entry of TheList
     std::vector<char> ChunkBuffer;
@@ -118,6 +122,7 @@ public:
 protected:
     void FormClose() override;
     void FormActivate() override;
+    void Resized() override;
 
 private:
     void CreateMenus();
@@ -136,6 +141,21 @@ private:
     // After a translation: the message texts into the copies that the
     // notification path keeps.
     void UseMessageTexts();
+    // Commands of the menus and tool bar (MainCommands.cpp).
+    void CreateCommands();
+    // Pictures of the lists (MainViews.cpp).
+    void CreateListImages();
+    Recorder* SelectedDevice() const;
+    bool RegistrationCommandsEnabled() const;
+    void NewDeviceCommand();
+    void OpenDeviceCommand();
+    void RemoveDeviceCommand();
+    void UnlinkActiveEntryOf(const Recorder& entry);
+    void AllertCommand(bool putOn);
+    void AllertEnablingRule();
+    void ViewCommand(int page);
+    void SettingsCommand();
+    void UpdateCommand();
     void CreateNotificationSocket();
     // The self-closing message of the notification path: never two at once.
     void NotificationMessage(const std::string& text);

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -138,7 +140,9 @@ TEST(MonitorLists, RowsAndStatusPanelsFollowTheLists)
     TStatusBar& status = *window.Find<TStatusBar>("StatusBar1");
     EXPECT_EQ(devices.ColumnCount(), 4);
     EXPECT_EQ(active.ColumnCount(), 12);
-    EXPECT_EQ(status.PanelText(0), "0  Devices");
+    // The counts with the window's texts (the program folder's language file may change them).
+    const MessageTexts& texts = window.Messages;
+    EXPECT_EQ(status.PanelText(0), "0 " + texts.Text(56));
 
     Recorder& office = window.TheList.Add();
     office.Name = "Office(1)";
@@ -148,7 +152,7 @@ TEST(MonitorLists, RowsAndStatusPanelsFollowTheLists)
     EXPECT_EQ(devices.RowText(0, 1), "Office(1)");
     EXPECT_EQ(devices.RowText(0, 2), "10.1.1.5");
     EXPECT_EQ(devices.RowData(0), &office);
-    EXPECT_EQ(status.PanelText(0), "1  Device");
+    EXPECT_EQ(status.PanelText(0), "1 " + texts.Text(60));
 
     office.State = Active;
     office.TelNum = "0123456789     ";
@@ -157,10 +161,10 @@ TEST(MonitorLists, RowsAndStatusPanelsFollowTheLists)
     ASSERT_EQ(active.RowCount(), 1);
     EXPECT_EQ(active.RowText(0, 2), "Office(1)");
     EXPECT_EQ(active.RowText(0, 8), "0123456789     ");
-    EXPECT_EQ(status.PanelText(2), "1  Device Active");
+    EXPECT_EQ(status.PanelText(2), "1 " + texts.Text(59));
     window.ActiveList.Add(window.TheList.Add());
     window.DrawActiveList();
-    EXPECT_EQ(status.PanelText(2), "2  Active Devices ");
+    EXPECT_EQ(status.PanelText(2), "2 " + texts.Text(55));
     window.ActiveList.Unlink(&office);
     window.ActiveList.Unlink(&window.TheList[1]);
     window.DrawActiveList();
@@ -174,9 +178,14 @@ TEST(MonitorHelp, HelpRequestsGoToTheHelpFileAndCloseQuitsIt)
         ULONG_PTR data;
     };
     std::vector<Call> calls;
-    Application().SetHelpHandler([&](HWND, UINT command, ULONG_PTR data) { calls.push_back({command, data}); });
+    // Context help reaches the viewer only while the help file is there.
+    const std::wstring helpFile = ModuleFolder() + L"MonhelpUS.hlp";
+    std::ofstream(std::filesystem::path(helpFile)) << "help";
     {
         TMonitorMainForm window;
+        window.Help.winHelp = [&](HWND, const std::string&, UINT command, ULONG_PTR data) {
+            calls.push_back({command, data});
+        };
         EXPECT_EQ(Application().HelpFile(), TApplication::ExeDir() + "MonhelpUS.hlp");
         HELPINFO info{};
         info.cbSize = sizeof info;
@@ -191,7 +200,7 @@ TEST(MonitorHelp, HelpRequestsGoToTheHelpFileAndCloseQuitsIt)
         ASSERT_EQ(calls.size(), 2u);
         EXPECT_EQ(calls[1].command, static_cast<UINT>(HELP_QUIT));
     }
-    Application().SetHelpHandler(nullptr);
+    DeleteFileW(helpFile.c_str());
     // The close wrote the program folder's "Monitor.ini": later tests start without it.
     DeleteFileW((ModuleFolder() + L"Monitor.ini").c_str());
     MSG quit;

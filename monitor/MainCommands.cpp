@@ -1,0 +1,233 @@
+// Commands of the main window's menus, tool bar and pop-up menus that are
+// not registration or listening: devices, Allert, views, settings, help,
+// update and about.
+#include "Monitormain.h"
+
+#include "DialogShells.h"
+#include "FormAdd.h"
+#include "FormDevice.h"
+#include "FormSettings.h"
+#include "FormView.h"
+#include "Language.h"
+#include "ListView.h"
+#include "MainViewRules.h"
+#include "Menus.h"
+#include "RecorderStates.h"
+#include "ToolBar.h"
+
+namespace {
+
+// The number of a message key: "MMF26" -> 26.
+int MessageNumber(const std::string& key)
+{
+    int number = 0;
+    for (char c : key)
+        if (c >= '0' && c <= '9')
+            number = number * 10 + (c - '0');
+    return number;
+}
+
+} // namespace
+
+void TMonitorMainForm::CreateCommands()
+{
+    auto on = [this](const char* name, std::function<void()> action) {
+        if (auto* item = Find<TMenuItem>(name))
+            item->OnClick = std::move(action);
+    };
+    on("Newdevice1", [this] { NewDeviceCommand(); });
+    on("Opendevice1", [this] { OpenDeviceCommand(); });
+    on("Removedevice1", [this] { RemoveDeviceCommand(); });
+    on("AllertMainSub", [this] { AllertCommand(true); });
+    on("AllertPopSub", [this] { AllertCommand(true); });
+    on("RemoveAllertMainSub", [this] { AllertCommand(false); });
+    on("RemoveAllertPopSub", [this] { AllertCommand(false); });
+    on("Decivelist1", [this] { ViewCommand(0); });
+    on("Activelist1", [this] { ViewCommand(1); });
+    on("Monitorlist1", [this] { ViewCommand(2); });
+    on("MenuAudio", [this] { SettingsCommand(); });
+    on("Contents1", [this] { Help.ShowContents(); });
+    on("Help2", [this] { Application().HelpCommand(Handle(), HELP_CONTEXT, 10); });
+    on("Tarnholm1", [this] { Help.ShowMakerPage(); });
+    on("Update1", [this] { UpdateCommand(); });
+    for (const char* name : {"Edit1", "AllertMain"})
+        if (auto* item = Find<TMenuItem>(name))
+            item->OnPopup = [this] { AllertEnablingRule(); };
+    if (auto* popup = Find<TPopupMenu>("PopupMenu2"))
+        popup->OnPopup = [this] { AllertEnablingRule(); };
+    if (auto* devices = Find<TListView>("ListView2"))
+        devices->OnDblClick = [this] { OpenDeviceCommand(); };
+    if (auto* toolBar = Find<TToolBar>("ToolBar1")) {
+        const std::pair<const char*, std::function<void()>> buttons[] = {
+            {"ToolButton7", [this] { NewDeviceCommand(); }},
+            {"ToolButton6", [this] { OpenDeviceCommand(); }},
+            {"ToolButton4", [this] { RemoveDeviceCommand(); }},
+            {"ToolButtonAllert",
+             [this] {
+                 AllertEnablingRule();
+                 if (Find<TMenuItem>("AllertMainSub")->Enabled())
+                     AllertCommand(true);
+                 else if (Find<TMenuItem>("RemoveAllertMainSub")->Enabled())
+                     AllertCommand(false);
+             }},
+        };
+        for (const auto& [name, action] : buttons)
+            if (const int button = toolBar->FindButton(name); button >= 0)
+                toolBar->SetButtonAction(button, action);
+    }
+}
+
+Recorder* TMonitorMainForm::SelectedDevice() const
+{
+    const int row = ListView2.SelectedRow();
+    return row < 0 ? nullptr : static_cast<Recorder*>(ListView2.RowData(row));
+}
+
+bool TMonitorMainForm::RegistrationCommandsEnabled() const
+{
+    const TMenuItem* item = Find<TMenuItem>("RegisterMain");
+    return item && item->Enabled();
+}
+
+void TMonitorMainForm::NewDeviceCommand()
+{
+    if (!RegistrationCommandsEnabled()) {
+        DisplayMessage(Messages.Text(73));
+        return;
+    }
+    if (!dialogs_.add)
+        return;
+    dialogs_.add->ClearEntries();
+    dialogs_.add->PrepareNewDevice(ExeDir, LanguageIndex);
+    dialogs_.add->ShowModal();
+}
+
+void TMonitorMainForm::OpenDeviceCommand()
+{
+    if (dialogs_.device)
+        dialogs_.device->ApplyLanguage(ExeDir, LanguageIndex);
+    Recorder* selected = SelectedDevice();
+    if (!selected) {
+        DisplayMessage(Messages.Text(12));
+        return;
+    }
+    EditedRecord = selected;
+    const bool registering = !RegistrationCommandsEnabled();
+    if (selected->State < Active && !registering) {
+        if (dialogs_.device)
+            dialogs_.device->ShowModal();
+        return;
+    }
+    if (selected->State > Allert)
+        DisplayMessage(Messages.Text(10));
+    if (registering)
+        DisplayMessage(Messages.Text(11));
+}
+
+void TMonitorMainForm::UnlinkActiveEntryOf(const Recorder& entry)
+{
+    // The first call of that recorder; a listened one ends its session first.
+    for (Recorder* active : ActiveList) {
+        if (active->IP != entry.IP)
+            continue;
+        if (active->State == Monitoring)
+            StopCommand();
+        ActiveList.Unlink(active);
+        return;
+    }
+}
+
+void TMonitorMainForm::RemoveDeviceCommand()
+{
+    Recorder* selected = SelectedDevice();
+    if (!selected) {
+        DisplayMessage(Messages.Text(14));
+        return;
+    }
+    if (selected->RecorderType != RecorderSingle) {
+        if (!AskDenyOrConfirm(Messages.Text(75)))
+            return;
+        // Every channel of the recorder, from the end of the list.
+        const std::string ip = selected->IP;
+        for (std::size_t j = TheList.Count(); j-- > 0;) {
+            Recorder& entry = TheList[j];
+            if (entry.IP != ip)
+                continue;
+            if (entry.State > Allert)
+                UnlinkActiveEntryOf(entry);
+            TheList.Unlink(&entry);
+        }
+    } else {
+        if (selected->State > Allert) {
+            if (!AskDenyOrConfirm(Messages.Text(72)))
+                return;
+            UnlinkActiveEntryOf(*selected);
+        } else if (!AskDenyOrConfirm(Messages.Text(74))) {
+            return;
+        }
+        TheList.Unlink(selected);
+    }
+    DrawList();
+    DrawActiveList();
+}
+
+void TMonitorMainForm::AllertCommand(bool putOn)
+{
+    Recorder* selected = SelectedDevice();
+    if (!selected) {
+        DisplayMessage(Messages.Text(putOn ? 29 : 32));
+        return;
+    }
+    const StateOutcome outcome = putOn ? PutOnAllert(*selected) : RemoveAllert(*selected);
+    if (!outcome.messageKey.empty())
+        DisplayMessage(Messages.Text(MessageNumber(outcome.messageKey)) + std::to_string(selected->State));
+    for (const char* name : {"AllertMainSub", "AllertPopSub", "RemoveAllertMainSub", "RemoveAllertPopSub"})
+        if (auto* item = Find<TMenuItem>(name))
+            item->SetEnabled(true);
+    DrawList();
+    DrawActiveList();
+}
+
+void TMonitorMainForm::AllertEnablingRule()
+{
+    const AllertEnabling enabling = ::AllertEnablingRule(SelectedDevice());
+    auto set = [this](std::initializer_list<const char*> names, std::optional<bool> enabled) {
+        if (!enabled)
+            return;
+        for (const char* name : names)
+            if (auto* item = Find<TMenuItem>(name))
+                item->SetEnabled(*enabled);
+    };
+    set({"AllertMainSub", "AllertPopSub"}, enabling.allert);
+    set({"RemoveAllertMainSub", "RemoveAllertPopSub"}, enabling.removeAllert);
+}
+
+void TMonitorMainForm::ViewCommand(int page)
+{
+    if (!dialogs_.view)
+        return;
+    dialogs_.view->SelectPage(page);
+    TLanguage(ExeDir, LanguageIndex).TranslateFormView(*dialogs_.view);
+    dialogs_.view->ShowModal();
+}
+
+void TMonitorMainForm::SettingsCommand()
+{
+    if (Playing) {
+        DisplayMessage(Messages.Text(34));
+        return;
+    }
+    if (!dialogs_.settings)
+        return;
+    TLanguage(ExeDir, LanguageIndex).TranslateFormSettings(*dialogs_.settings);
+    dialogs_.settings->ShowModal();
+}
+
+void TMonitorMainForm::UpdateCommand()
+{
+    StopCommand();
+    TFormUpdater updater(this);
+    // OK: new program files wait for the copier, which needs the program ended.
+    if (updater.ShowModal() == mrOk)
+        Close();
+}
