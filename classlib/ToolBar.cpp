@@ -69,6 +69,22 @@ bool TToolBar::CommandNotify(WORD, WORD id)
     return false;
 }
 
+void TToolBar::SetButtonHint(int index, std::string hint)
+{
+    Button& button = buttons_.at(index);
+    button.hint = std::move(hint);
+    // The tool bar's own tip control holds one tool per button, keyed by its command.
+    if (HWND tips = reinterpret_cast<HWND>(SendMessageW(Handle(), TB_GETTOOLTIPS, 0, 0))) {
+        std::wstring text = ToWide(button.hint);
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.hwnd = Handle();
+        tool.uId = static_cast<UINT_PTR>(button.command);
+        tool.lpszText = text.data();
+        SendMessageW(tips, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
 void TToolBar::SetButtonName(int index, std::string name)
 {
     buttons_.at(index).name = std::move(name);

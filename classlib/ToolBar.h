@@ -26,7 +26,8 @@ public:
     // The button of that name (ASCII case ignored), or -1.
     int FindButton(std::string_view name) const;
     const std::string& ButtonHint(int index) const { return buttons_.at(index).hint; }
-    void SetButtonHint(int index, std::string hint) { buttons_.at(index).hint = std::move(hint); }
+    // Also the text of the button's tip.
+    void SetButtonHint(int index, std::string hint);
 
 protected:
     bool CommandNotify(WORD code, WORD id) override;

@@ -64,6 +64,29 @@ protected:
         TToolBar& toolBar = *window.Find<TToolBar>("ToolBar1");
         return toolBar.ButtonHint(toolBar.FindButton(button));
     }
+    // The text of the button's tip, as the tool bar's tip control holds it.
+    std::wstring TipText(const char* button)
+    {
+        TToolBar& toolBar = *window.Find<TToolBar>("ToolBar1");
+        HWND tips = reinterpret_cast<HWND>(SendMessageW(toolBar.Handle(), TB_GETTOOLTIPS, 0, 0));
+        TBBUTTON info{};
+        SendMessageW(toolBar.Handle(), TB_GETBUTTON, static_cast<WPARAM>(ButtonPosition(toolBar, button)),
+                     reinterpret_cast<LPARAM>(&info));
+        wchar_t text[256] = {};
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.hwnd = toolBar.Handle();
+        tool.uId = static_cast<UINT_PTR>(info.idCommand);
+        tool.lpszText = text;
+        SendMessageW(tips, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
+        return text;
+    }
+    // Buttons by position on the bar: the separators count too.
+    static int ButtonPosition(TToolBar& toolBar, const char* button)
+    {
+        const int index = toolBar.FindButton(button);
+        return index + (index >= 3) + (index >= 5);
+    }
     std::string Column(const char* list, int column) { return ColumnTitle(*window.Find<TListView>(list), column); }
 
     TMonitorMainForm window;
@@ -85,6 +108,7 @@ TEST_F(MainWindowLanguage, ALanguageItemRewritesCaptionMenusHintsColumnsAndMessa
         EXPECT_EQ(Menu(item), std::string("nl ") + item);
     EXPECT_EQ(Hint("ToolButton7"), "nl ToolButton7");
     EXPECT_EQ(Hint("ToolButtonStop"), "nl ToolButtonStop");
+    EXPECT_EQ(TipText("ToolButtonStop"), L"nl ToolButtonStop") << "the tip shows the hint";
     EXPECT_EQ(window.Find<TListView>("ListView2")->Hint(), "nl ListView2");
     EXPECT_EQ(Column("ListView2", 1), "nl ViewNameCheckBox");
     EXPECT_EQ(Column("ListView2", 2), "nl ViewIPCheckBox");
