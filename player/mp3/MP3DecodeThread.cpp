@@ -153,6 +153,22 @@ void MP3DecodeThread::Execute()
         return;
     const mp3dec_t decoder = library_.init();
     library_.setConfig(decoder, 0, 0);
+    try {
+        DecodeStreams(decoder);
+    } catch (...) {
+        // SetDataSize waits while busy: a decoder that is gone must not look busy.
+        busy_ = false;
+        running_ = false;
+        library_.uninit(decoder);
+        throw;
+    }
+    ClearInput();
+    busy_ = false;
+    library_.uninit(decoder);
+}
+
+void MP3DecodeThread::DecodeStreams(mp3dec_t decoder)
+{
     while (WaitForRunning()) {
         bool first = true;
         if (player_->RestartNeeded()) {
@@ -165,13 +181,10 @@ void MP3DecodeThread::Execute()
         DecodeStream(decoder, first);
         busy_ = false;
         if (Terminated())
-            break;
+            return;
         running_ = false;
         library_.reset(decoder);
     }
-    ClearInput();
-    busy_ = false;
-    library_.uninit(decoder);
 }
 
 void MP3DecodeThread::DecodeStream(mp3dec_t decoder, bool first)
@@ -204,11 +217,12 @@ void MP3DecodeThread::DecodeStream(mp3dec_t decoder, bool first)
         }
 
         const std::int32_t bufferSize = rate * channels * 2; // one second of 16-bit PCM
-        duration_ = Mp3DurationSeconds(totalFrames, rate);
         if (first) {
             player_->SetupOutput(channels, rate, frameBytes, bufferSize, device_);
             player_->StartOutput();
         }
+        // Known to the control once the output plays the stream.
+        duration_ = Mp3DurationSeconds(totalFrames, rate);
         std::vector<std::uint8_t> buffer(bufferSize);
         int seconds = 0;
         bool restart = false;

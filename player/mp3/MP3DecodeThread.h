@@ -58,6 +58,8 @@ private:
     static std::int32_t MP3DEC_CALL CloseData(void* user);
 
     bool WaitForRunning();
+    // Waits for StartPlay or a restart and decodes, until terminated.
+    void DecodeStreams(mp3dec_t decoder);
     // Attaches the stream and decodes it until its end, an error or a stop;
     // first: a new stream whose output is set up here.
     void DecodeStream(mp3dec_t decoder, bool first);

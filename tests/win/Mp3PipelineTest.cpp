@@ -275,6 +275,7 @@ TEST_F(Mp3Pipeline, SeeksWithinTheStream)
 {
     Queue(SpeechMp3());
     pipeline.StartPlay();
+    // The duration is known once the output plays.
     ASSERT_TRUE(PumpMessagesUntil([&] { return pipeline.GetDuration() > 0; }));
     pipeline.PausePlay();
     const int duration = pipeline.GetDuration();
