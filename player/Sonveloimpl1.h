@@ -224,7 +224,7 @@ private:
     template <class Set>
     HRESULT PutProperty(DISPID id, Set&& set);
 
-    // The player (Part of the object that plays).
+    // The player.
     void CreateWaveOut();
     void CreateACMWaveOut();
     void FreeWaveOut();

@@ -37,8 +37,8 @@ def template(tag, average, align, bits, extra, silence) -> bytes:
 def main() -> None:
     folder = Path(sys.argv[1])
     folder.mkdir(parents=True, exist_ok=True)
-    for name, spec in TEMPLATES.items():
-        (folder / f"dummy{name}.wav").write_bytes(template(*spec))
+    for name, fields in TEMPLATES.items():
+        (folder / f"dummy{name}.wav").write_bytes(template(*fields))
 
 
 if __name__ == "__main__":
