@@ -5,9 +5,21 @@
 
 #include "WinControl.h"
 
+#include <functional>
+
 class TPanel : public TWinControl {
 public:
     TPanel(TComponent* owner, TWinControl* parent, std::string name, TAlign align, int width, int height);
+
+    // After the panel changed its size.
+    std::function<void()> OnResize;
+
+protected:
+    void Resized() override
+    {
+        if (OnResize)
+            OnResize();
+    }
 };
 
 class TSplitter : public TWinControl {

@@ -122,7 +122,7 @@ TMonitorMainForm::TMonitorMainForm()
     MainMenu1.SetForm(this);
     CreateLayout();
     CreateCommands();
-    CreateListImages();
+    CreateViews();
 
     // 1. Debug switch.
     gDebugMode = ReadDebugSwitch();
@@ -287,15 +287,6 @@ void TMonitorMainForm::FormClose()
     } catch (...) {
         Application().HandleException();
     }
-}
-
-void TMonitorMainForm::Resized()
-{
-    const auto widths = StatusPanelWidths(Panel1.Visible(), Panel1.Width(), Panel2.Width());
-    for (int panel = 0; panel < static_cast<int>(widths.size()); ++panel)
-        StatusBar1.SetPanelWidth(panel, std::max(widths[panel], 0));
-    DrawList();
-    DrawActiveList();
 }
 
 void TMonitorMainForm::FormActivate()

@@ -143,8 +143,8 @@ private:
     void UseMessageTexts();
     // Commands of the menus and tool bar (MainCommands.cpp).
     void CreateCommands();
-    // Pictures of the lists (MainViews.cpp).
-    void CreateListImages();
+    // Pictures of the lists and their resizing (MainViews.cpp).
+    void CreateViews();
     Recorder* SelectedDevice() const;
     bool RegistrationCommandsEnabled() const;
     void NewDeviceCommand();

@@ -33,7 +33,7 @@ cp "$build/$tree/bin"/Lng_*.lng "$run/" 2>/dev/null || true
 printf '%s\r\n' '[List]' 'Count=2' \
     '[0]' 'Name=Office(1)' 'IP=198.18.0.2' 'RecorderType=0' 'iChannel=0' 'Port=21' 'RegAllways=0' \
     '[1]' 'Name=Sales(1)' 'IP=198.18.0.3' 'RecorderType=0' 'iChannel=0' 'Port=21' 'RegAllways=0' \
-    '[MainForm]' 'Left=20' 'Top=20' 'Width=960' 'Height=600' 'Panel1W=260' 'ListView1H=200' '[Tools]' 'ToolBHeight=48' > "$run/Monitor.ini"
+    '[MainForm]' 'Left=20' 'Top=20' 'Width=960' 'Height=600' 'Panel1W=300' 'ListView1H=200' '[Tools]' 'ToolBHeight=72' > "$run/Monitor.ini"
 printf '%s\r\n' '[ViewList]' 'ViewMonList=1' '[ColumnsList]' 'ListIP=1' > "$run/MonSettings.ini"
 
 monitor= xvfb=

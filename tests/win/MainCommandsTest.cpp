@@ -2,6 +2,7 @@
 // questions, the Allert items, refusals, help and the status panels.
 #include "HelpService.h"
 #include "ListView.h"
+#include "Memo.h"
 #include "Menus.h"
 #include "Monitormain.h"
 #include "Panel.h"
@@ -256,6 +257,24 @@ TEST(StatusPanels, FollowTheRightPanelWhenTheDeviceListIsHidden)
     EXPECT_EQ(status.PanelWidth(1), 134);
     EXPECT_EQ(status.PanelWidth(2), 110);
     EXPECT_EQ(status.PanelWidth(3), 201);
+}
+
+TEST(StatusPanels, FollowTheDeviceListPanelsWidth)
+{
+    TMonitorMainForm window;
+    TPanel& left = *window.Find<TPanel>("Panel1");
+    left.SetWidth(237); // as the splitter sets it
+    TStatusBar& status = *window.Find<TStatusBar>("StatusBar1");
+    EXPECT_EQ(status.PanelWidth(1), 237 - 90);
+    EXPECT_EQ(status.PanelWidth(3), window.Find<TPanel>("Panel2")->Width() - 110);
+}
+
+TEST(ActiveList, FillsTheRightPanelWhileThePaneIsHidden)
+{
+    TMonitorMainForm window;
+    window.Find<TMemo>("Memo1")->Hide();
+    window.SetHeight(window.Height() + 120);
+    EXPECT_EQ(window.Find<TListView>("ListView1")->Height(), window.Find<TPanel>("Panel2")->Height());
 }
 
 TEST(ListPictures, BothListsHoldTheStatePictures)

@@ -42,6 +42,8 @@ TEST(MonitorShell, TwoRecordersSurviveStartAndCloseWithEveryKeyRewritten)
                   "[MainForm]\r\nLeft=10\r\nTop=20\r\nWidth=700\r\nHeight=500\r\nWindowState=0\r\n"
                   "Panel1W=220\r\nListView1H=150\r\nLanguage=4\r\n"
                   "[Unrelated]\r\nKey=kept\r\n");
+    // With the monitor pane shown, the active list keeps the height it was given.
+    program.Write(L"MonSettings.ini", "[ViewList]\r\nViewMonList=1\r\n");
     HWND window = program.Start();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(program.Close(window), 0u);
