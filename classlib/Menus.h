@@ -43,6 +43,8 @@ public:
     void SetHelpContext(int context) { helpContext_ = context; }
 
     const std::vector<TMenuItem*>& Items() const { return items_; }
+    // The item's submenu in the current build of its menu; null without items.
+    HMENU Submenu() const { return submenu_; }
     UINT Command() const { return command_; }
 
     std::function<void()> OnClick;

@@ -62,14 +62,7 @@ void TMonitorMainForm::CreateCommands()
             {"ToolButton7", [this] { NewDeviceCommand(); }},
             {"ToolButton6", [this] { OpenDeviceCommand(); }},
             {"ToolButton4", [this] { RemoveDeviceCommand(); }},
-            {"ToolButtonAllert",
-             [this] {
-                 AllertEnablingRule();
-                 if (Find<TMenuItem>("AllertMainSub")->Enabled())
-                     AllertCommand(true);
-                 else if (Find<TMenuItem>("RemoveAllertMainSub")->Enabled())
-                     AllertCommand(false);
-             }},
+            {"ToolButtonAllert", [this] { DropDownSubmenu("AllertMain"); }},
         };
         for (const auto& [name, action] : buttons)
             if (const int button = toolBar->FindButton(name); button >= 0)
@@ -230,4 +223,20 @@ void TMonitorMainForm::UpdateCommand()
     // OK: new program files wait for the copier, which needs the program ended.
     if (updater.ShowModal() == mrOk)
         Close();
+}
+
+void TMonitorMainForm::DropDownSubmenu(const char* itemName)
+{
+    TMenuItem* item = Find<TMenuItem>(itemName);
+    if (!item || !item->Submenu())
+        return;
+    if (item->OnPopup)
+        item->OnPopup();
+    // Below the click that pressed the tool button.
+    const DWORD at = GetMessagePos();
+    const UINT command = TrackPopupMenu(item->Submenu(), TPM_RETURNCMD | TPM_LEFTBUTTON | TPM_NONOTIFY,
+                                        static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at)), 0, Handle(),
+                                        nullptr);
+    if (command != 0)
+        MainMenu1.Command(command);
 }

@@ -156,6 +156,8 @@ private:
     void ViewCommand(int page);
     void SettingsCommand();
     void UpdateCommand();
+    // A tool button's drop-down: the submenu of its menu item.
+    void DropDownSubmenu(const char* itemName);
     void CreateNotificationSocket();
     // The self-closing message of the notification path: never two at once.
     void NotificationMessage(const std::string& text);
