@@ -3,6 +3,7 @@
 
 #include "Monitormain.h"
 
+#include "FtpClient.h"
 #include "Menus.h"
 #include "RecorderStates.h"
 #include "StatusBar.h"
@@ -33,11 +34,7 @@ public:
         form_.DrawList();
         form_.DrawActiveList();
     }
-    void EndListening(Recorder& /*entry*/) override
-    {
-        // The listening session arrives with the FTP client; until then no
-        // session is ever connected, so there is nothing to end.
-    }
+    void EndListening(Recorder& /*entry*/) override { form_.DisConnect(); }
     void RequestMonitor(Recorder& entry) override { form_.Monitor(entry); }
 
 private:
@@ -99,7 +96,7 @@ void TMonitorMainForm::Monitor(Recorder& entry)
     if (refused)
         return;
     const TMenuItem* registerMain = Find<TMenuItem>("RegisterMain");
-    if (registerMain && !registerMain->Enabled()) {
+    if ((registerMain && !registerMain->Enabled()) || FtpClient1.Connected()) {
         Memo1LinesAdd("Cannot Monitor while registering", ShowAt(PaneLevel::Always));
         return;
     }
@@ -115,15 +112,6 @@ void TMonitorMainForm::Monitor(Recorder& entry)
     for (const char* name : {"Monitor1", "Monitor2"})
         if (TMenuItem* item = Find<TMenuItem>(name))
             item->SetEnabled(false);
-    // The listening client is not connected before the FTP sessions exist.
     MonitoredRecord = &entry;
     ConnectAllert(entry);
-}
-
-void TMonitorMainForm::ConnectAllert(Recorder& entry)
-{
-    // The FTP listening session takes this over; for now the request is kept and logged.
-    ConnectAllertRequests.push_back(&entry);
-    Memo1LinesAdd("ConnectAllert " + entry.IP + " channel " + std::to_string(entry.iChannel),
-                  ShowAt(PaneLevel::All));
 }

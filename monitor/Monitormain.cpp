@@ -5,6 +5,7 @@
 #include "DialogShells.h"
 #include "DpapiProtector.h"
 #include "FileStream.h"
+#include "FtpClient.h"
 #include "FormSettings.h"
 #include "IniFile.h"
 #include "Language.h"
@@ -109,7 +110,9 @@ TMonitorMainForm::TMonitorMainForm()
       StartPlayTimer(TComponent::Create<TTimer>(*this, "StartPlayTimer", 1000, false)),
       PlayTimer(TComponent::Create<TTimer>(*this, "PlayTimer", 500, true)),
       RealPlayStartTimer(TComponent::Create<TTimer>(*this, "RealPlayStartTimer", 1, false)),
-      NMUDP1(TComponent::Create<TNMUDP>(*this, "NMUDP1"))
+      NMUDP1(TComponent::Create<TNMUDP>(*this, "NMUDP1")),
+      FtpClient1(TComponent::Create<TFtpClient>(*this, "FtpClient1")),
+      FtpClient2(TComponent::Create<TFtpClient>(*this, "FtpClient2"))
 {
     SetHelpContext(10);
     Exit1.OnClick = [this] { Close(); };
@@ -144,6 +147,7 @@ TMonitorMainForm::TMonitorMainForm()
     StatusBar1.SetVisible(Statusbar2.Checked());
     DrawList();
     CreateNotificationSocket();
+    CreateFtpClients();
     // 8. The start-up registration, once.
     RegAllatStartupTimer.OnTimer = [this] { RegAllatStartupTimerTimer(); };
     RegAllatStartupTimer.SetEnabled(true);
@@ -157,11 +161,13 @@ TMonitorMainForm::~TMonitorMainForm()
 void TMonitorMainForm::CreateMenus()
 {
     TMenuItem& edit = Item(*this, MainMenu1.Items(), "Edit1", "&Edit", 120);
-    Item(*this, edit, "Monitor1", "&Monitor", 220);
+    Item(*this, edit, "Monitor1", "&Monitor", 220).OnClick = [this] { MonitorCommand(); };
     Item(*this, edit, "Stop2", "&Stop", 430).OnClick = [this] { StopCommand(); };
     TMenuItem& registerMain = Item(*this, edit, "RegisterMain", "&Register", 1);
-    Item(*this, registerMain, "RegisterselectedMainSub", "Register &Selected");
-    Item(*this, registerMain, "RegisterAllMainSub", "Register &All");
+    Item(*this, registerMain, "RegisterselectedMainSub", "Register &Selected").OnClick = [this] {
+        RegisterSelectedCommand();
+    };
+    Item(*this, registerMain, "RegisterAllMainSub", "Register &All").OnClick = [this] { RegisterAllCommand(); };
     TMenuItem& allertMain = Item(*this, edit, "AllertMain", "&Allert", 400);
     Item(*this, allertMain, "AllertMainSub", "&Allert");
     Item(*this, allertMain, "RemoveAllertMainSub", "&Remove Allert");
@@ -175,13 +181,14 @@ void TMonitorMainForm::CreateLayout()
     Item(*this, language, "MenuEnglish", "English").OnClick = [this] { MenuLanguageClick(1); };
     Item(*this, language, "MenuDutch", "Nederlands").OnClick = [this] { MenuLanguageClick(4); };
 
-    for (const char* caption : {"New device", "Open device", "Remove device"})
+    ToolButtonNewDevice = ToolBar1.AddButton("New device", nullptr);
+    for (const char* caption : {"Open device", "Remove device"})
         ToolBar1.AddButton(caption, nullptr);
     ToolBar1.AddSeparator();
-    for (const char* caption : {"Register", "Allert"})
-        ToolBar1.AddButton(caption, nullptr);
+    ToolButtonRegister = ToolBar1.AddButton("Register", [this] { RegisterAllCommand(); });
+    ToolBar1.AddButton("Allert", nullptr);
     ToolBar1.AddSeparator();
-    ToolButtonMonitor = ToolBar1.AddButton("Monitor", nullptr);
+    ToolButtonMonitor = ToolBar1.AddButton("Monitor", [this] { MonitorCommand(); });
     ToolBar1.AddButton("Stop", [this] { StopCommand(); });
     const char* buttonNames[] = {"ToolButton7",      "ToolButton6",       "ToolButton4",   "ToolButtonRegister",
                                  "ToolButtonAllert", "ToolButtonMonitor", "ToolButtonStop"};
@@ -198,14 +205,16 @@ void TMonitorMainForm::CreateLayout()
         ListView1.AddColumn(activeTitles[j], kActiveColumnWidths[j]);
 
     TPopupMenu& popup1 = TComponent::Create<TPopupMenu>(*this, "PopupMenu1");
-    Item(*this, popup1.Items(), "Monitor2", "&Monitor");
+    Item(*this, popup1.Items(), "Monitor2", "&Monitor").OnClick = [this] { MonitorCommand(); };
     Item(*this, popup1.Items(), "Stop1", "&Stop").OnClick = [this] { StopCommand(); };
     TPopupMenu& popup2 = TComponent::Create<TPopupMenu>(*this, "PopupMenu2");
     TMenuItem& allert2 = Item(*this, popup2.Items(), "Allert2", "Allert");
     Item(*this, allert2, "AllertPopSub", "&Allert");
     Item(*this, allert2, "RemoveAllertPopSub", "&Remove Allert");
-    Item(*this, popup2.Items(), "RegisterselectedPop", "Register &Selected");
-    Item(*this, popup2.Items(), "RegisterAllPop", "Register &All");
+    Item(*this, popup2.Items(), "RegisterselectedPop", "Register &Selected").OnClick = [this] {
+        RegisterSelectedCommand();
+    };
+    Item(*this, popup2.Items(), "RegisterAllPop", "Register &All").OnClick = [this] { RegisterAllCommand(); };
     ListView1.SetPopupMenu(&popup1);
     StatusBar1.SetPopupMenu(&popup1);
     Memo1.SetPopupMenu(&popup1);
@@ -366,18 +375,6 @@ void TMonitorMainForm::RegAllatStartupTimerTimer()
     }
     RegisterAll();
     DrawList();
-}
-
-void TMonitorMainForm::RegisterAll()
-{
-    // The registration sessions arrive with the FTP client; nothing registers yet.
-}
-
-void TMonitorMainForm::StopCommand()
-{
-    // Stops registration loops; the player and the listening session join
-    // this command with live listening.
-    AbortRequested = true;
 }
 
 void TMonitorMainForm::Toolbar2Click()

@@ -4,7 +4,9 @@
 // run-time state (recorder lists, timers, monitor pane, menus).
 
 #include "Application.h"
+#include "FileStream.h"
 #include "Form.h"
+#include "FtpSessionRules.h"
 #include "HelpService.h"
 #include "LanguageTables.h"
 #include "MonitorIni.h"
@@ -12,11 +14,13 @@
 #include "RecorderList.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class TAboutBox;
+class TFtpClient;
 class TFormAdd;
 class TFormDevice;
 class TFormSettings;
@@ -74,11 +78,39 @@ public:
     void NMUDP1DataReceived(std::string_view bytes, std::uint16_t fromPort, const std::string& fromIP);
     // Automatic listening gate for an entry that went on a call while on alert.
     void Monitor(Recorder& entry);
-    // Starts the automatic listening session of the entry.
+
+    // FTP sessions with the recorders (FtpSessions.cpp).
+    // One registration session: log in, list into "Reg.fil", quit.
+    void Register(Recorder& entry);
+    // Registers every entry flagged for it, one session per recorder address.
+    void RegisterAll();
+    // The connect loops with their retries; true when logged in.
+    bool RegisterConnect();
+    bool MonitorConnect();
+    // Start a listening session: by the Monitor command, or automatically.
+    void Connect(Recorder& entry);
     void ConnectAllert(Recorder& entry);
-    // Entries whose automatic listening session was asked for, oldest first
-    // (the FTP listening session takes them over).
-    std::vector<Recorder*> ConnectAllertRequests;
+    // End the listening session.
+    void DisConnect();
+    void DisConnectAllert();
+    void MonitorCommand();
+    void StopCommand();
+    void RegisterAllCommand();
+    void RegisterSelectedCommand();
+    // A block of the listening download is in the recording file.
+    void FtpClient2Progress(std::int64_t bytes);
+    FtpSessionTexts FtpTexts;
+    // Last command of each session: its first four characters and its pane line.
+    struct FtpCommandTrace {
+        std::string word;
+        std::string line;
+    };
+    FtpCommandTrace RegCommand;
+    FtpCommandTrace MonCommand;
+    std::string RegErrorCode;
+    std::string MonErrorCode;
+    // Read stream on the growing recording of the listening session.
+    std::unique_ptr<TFileStream> RecordingStream;
 
     // Fields other windows share (see the guards on each).
     RecorderList TheList;
@@ -161,15 +193,29 @@ private:
     void CreateNotificationSocket();
     // The self-closing message of the notification path: never two at once.
     void NotificationMessage(const std::string& text);
-    // Stop command: ends registration loops and listening.
-    void StopCommand();
-    // Registers every entry flagged for start-up registration.
-    void RegisterAll();
+    void CreateFtpClients();
+    void Line(const std::string& text, PaneLevel level);
+    void CommandSent(const std::string& command, const char* prefix, std::uint8_t& stage, FtpCommandTrace& trace);
+    void SetRegistrationCommandsEnabled(bool enabled);
+    void SetMonitorCommandsEnabled(bool enabled);
+    void StartListening(Recorder& entry, bool automatic);
+    // The listening session's call ended (hang-up, Stop) while it was set up.
+    bool ListeningCancelled() const;
+    void EndFtpListening();
+    void ListeningFlagsCleared();
+    // Stop command; the recorder closing the session leaves the player playing.
+    void StopListening(bool leavePlayerPlaying);
+    void FtpClient1SessionClosed(unsigned error);
+    void FtpClient2SessionClosed(unsigned error);
+    void FtpClient2RequestDone(bool succeeded);
 
     MonitorDialogs dialogs_;
     NotificationTexts notificationTexts_;
     bool notificationMessageOpen_ = false;
     int ToolButtonMonitor = -1; // index of the Monitor tool button
+    int ToolButtonNewDevice = -1;
+    int ToolButtonRegister = -1;
+    Recorder* listeningEntry_ = nullptr; // not owned: entry of the current listening session
 
     // Components; owned by the window through its component list.
     TMainMenu& MainMenu1;
@@ -194,4 +240,6 @@ private:
     TTimer& PlayTimer;
     TTimer& RealPlayStartTimer;
     TNMUDP& NMUDP1;
+    TFtpClient& FtpClient1; // registration session
+    TFtpClient& FtpClient2; // listening session
 };

@@ -57,19 +57,21 @@ TEST(CallNotificationMessages, ASecondMessageWhileOneIsOpenGoesToThePane)
     EXPECT_EQ(CountLines(window, kRecorder + "    Active !ActiveList !TheList"), 1u);
 }
 
-TEST(AutomaticListeningGate, StartsTheListeningRequestForAnEntryOnAlert)
+TEST(AutomaticListeningGate, StartsAListeningSessionForAnEntryOnAlert)
 {
     TMonitorMainForm window;
     Recorder& entry = AddEntry(window, 3, Allert);
+    // Nothing listens there: the session fails at once and is wound up.
+    entry.Port = 1;
     window.NMUDP1DataReceived(Call('3'), 1001, kRecorder);
+    EXPECT_EQ(CountLines(window, "Monitor   " + kRecorder), 1u);
+    EXPECT_EQ(window.MonitoredRecord, &entry);
     EXPECT_EQ(entry.State, ActiveAllert);
     EXPECT_EQ(entry.PrevState, ActiveAllert);
-    EXPECT_EQ(window.ConnectAllertRequests, std::vector<Recorder*>{&entry});
-    EXPECT_EQ(window.MonitoredRecord, &entry);
-    EXPECT_TRUE(window.MonitorRequested);
-    EXPECT_EQ(window.Find<TStatusBar>("StatusBar1")->PanelText(3), "Monitoring");
-    EXPECT_FALSE(window.Find<TMenuItem>("Monitor1")->Enabled());
-    EXPECT_FALSE(window.Find<TMenuItem>("Monitor2")->Enabled());
+    EXPECT_FALSE(window.MonitorRequested);
+    EXPECT_FALSE(window.AlertSession);
+    EXPECT_EQ(window.Find<TStatusBar>("StatusBar1")->PanelText(3), " ");
+    EXPECT_TRUE(window.Find<TMenuItem>("Monitor1")->Enabled());
     EXPECT_EQ(window.ActiveList.Count(), 1u);
 }
 
@@ -94,7 +96,7 @@ TEST(AutomaticListeningGate, RefusesWhileADialogIsOpenRegisteringOrTransferring)
         window.NMUDP1DataReceived(Call('3'), 1001, kRecorder);
         EXPECT_EQ(entry.State, ActiveAllert) << c.what;
         EXPECT_EQ(entry.PrevState, c.prevState) << c.what;
-        EXPECT_TRUE(window.ConnectAllertRequests.empty()) << c.what;
+        EXPECT_EQ(CountLines(window, "Monitor   " + kRecorder), 0u) << c.what;
         EXPECT_FALSE(window.MonitorRequested) << c.what;
         EXPECT_TRUE(window.Find<TMenuItem>("Monitor1")->Enabled()) << c.what;
         if (c.paneLine) {

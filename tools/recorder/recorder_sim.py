@@ -18,16 +18,36 @@ port the datagram left from. Prints one JSON line per step:
 
     recorder_sim.py demo [--address 198.18.0.2] [--channels 0 1]
                          [--call-seconds 15] [--pause-seconds 10]
-Calls on the given channels in turn, each hung up after a while, until stopped.
+                         [--ftp-port 21] [--ftp-root DIR]
+Calls on the given channels in turn, each hung up after a while, until
+stopped; its FTP server (user "[PVJD]", any password) serves the listing and
+the channel file of each call while it grows.
+
+    recorder_sim.py ftp --state DIR --server ADDRESS:PORT[:FAULT] [...]
+                        [--password PW] [--thief-address A] [--close-after N]
+                        [--background | --stop]
+FTP servers of recorders (see recorder_ftp.py for the faults), one per
+--server; port 0 takes a free port. DIR/servers.txt lists them, one line
+each: "<fault> <address> <port> <folder>", the folder (under DIR) holding
+what the server serves; every server logs to DIR/ftp.log. Runs until stopped; --background
+returns once every server listens (DIR/ready), --stop ends the one started
+for DIR.
 """
 
 import argparse
 import itertools
 import json
+import os
 import select
+import shutil
+import signal
 import socket
+import subprocess
 import sys
+import tempfile
 import time
+
+import recorder_ftp
 
 NOTIFY_PORT = 1001
 
@@ -101,6 +121,11 @@ def call_text(channel, number):
 def demo(args):
     """Calls on the recorder's channels in turn, each hung up after a while,
     until stopped."""
+    root = args.ftp_root or tempfile.mkdtemp(prefix="recorder-")
+    log = recorder_ftp.CommandLog(os.path.join(root, "ftp.log"))
+    server = recorder_ftp.make_server(args.address, args.ftp_port, None, root, log)
+    recorder_ftp.serve_in_background(server)
+    recording = None
     with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as sock:
         sock.bind((args.address, NOTIFY_PORT))
         sock.settimeout(2.0)
@@ -108,6 +133,10 @@ def demo(args):
             channel = args.channels[round_ % len(args.channels)]
             text = call_text(channel, f"0301{round_ % 10000:06d}")
             for payload in (text, "HANGUP_" + text):
+                if payload is text:
+                    recording = recorder_ftp.GrowingRecording(root, channel)
+                else:
+                    recording.end()
                 sock.sendto(payload.encode("latin-1"), (args.station, NOTIFY_PORT))
                 try:
                     sock.recvfrom(2048)
@@ -115,6 +144,67 @@ def demo(args):
                 except socket.timeout:
                     print(f"{payload[:6]} channel {channel}: no acknowledgement", flush=True)
                 time.sleep(args.call_seconds if payload is text else args.pause_seconds)
+
+
+def ftp(args):
+    state = os.path.abspath(args.state)
+    pid_file = os.path.join(state, "pid")
+    if args.stop:
+        if os.path.exists(pid_file):
+            try:
+                os.kill(int(open(pid_file).read()), signal.SIGTERM)
+            except (ProcessLookupError, ValueError):
+                pass
+            os.remove(pid_file)
+        return 0
+    os.makedirs(state, exist_ok=True)
+    ready = os.path.join(state, "ready")
+    if args.background:
+        if os.path.exists(ready):
+            os.remove(ready)
+        argv = [os.path.abspath(__file__)] + [a for a in sys.argv[1:] if a != "--background"]
+        # Detached, with no handle on the caller's output, so the caller can end.
+        subprocess.Popen([sys.executable] + argv, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                         stderr=subprocess.DEVNULL, start_new_session=True)
+        for _ in range(200):
+            if os.path.exists(ready):
+                return 0
+            time.sleep(0.05)
+        print("recorder FTP servers did not start", file=sys.stderr)
+        return 1
+
+    log_path = os.path.join(state, "ftp.log")
+    if os.path.exists(log_path):
+        os.remove(log_path)
+    log = recorder_ftp.CommandLog(log_path)
+    servers = []
+    listed = []
+    for n, listed_server in enumerate(args.server):
+        address, port, *fault = listed_server.split(":")
+        fault = fault[0] if fault else "none"
+        root = os.path.join(state, f"root-{n}")
+        shutil.rmtree(root, ignore_errors=True)
+        os.makedirs(root)
+        server = recorder_ftp.make_server(address, int(port), args.password, root, log, fault,
+                                          args.close_after, args.thief_address)
+        port = recorder_ftp.server_port(server) if server else int(port)
+        recorder_ftp.serve_in_background(server)
+        servers.append(server)
+        listed.append(f"{fault} {address} {port} root-{n}\n")
+    with open(os.path.join(state, "servers.txt"), "w") as f:
+        f.writelines(listed)
+    with open(pid_file, "w") as f:
+        f.write(str(os.getpid()))
+    open(ready, "w").close()
+    stopped = []
+    signal.signal(signal.SIGTERM, lambda *_: stopped.append(True))
+    # A server left behind ends by itself after an hour.
+    deadline = time.monotonic() + 3600
+    while not stopped and time.monotonic() < deadline:
+        time.sleep(0.2)
+    for server in servers:
+        recorder_ftp.stop(server)
+    return 0
 
 
 def main():
@@ -136,6 +226,16 @@ def main():
     d.add_argument("--channels", type=int, nargs="+", default=[0, 1])
     d.add_argument("--call-seconds", type=float, default=15.0)
     d.add_argument("--pause-seconds", type=float, default=10.0)
+    d.add_argument("--ftp-port", type=int, default=21)
+    d.add_argument("--ftp-root", help="folder of the channel files (default: a new temporary one)")
+    f = sub.add_parser("ftp")
+    f.add_argument("--state", required=True, help="folder of the servers' roots, log and pid")
+    f.add_argument("--server", action="append", default=[], help="ADDRESS:PORT[:FAULT]")
+    f.add_argument("--password", default="", help="the recorders' password")
+    f.add_argument("--thief-address", help="address the fault 'thief' connects from")
+    f.add_argument("--close-after", type=int, default=4000, help="bytes of a RETR before close-mid-transfer")
+    f.add_argument("--background", action="store_true")
+    f.add_argument("--stop", action="store_true")
     args = parser.parse_args()
     if args.command == "demo":
         demo(args)
@@ -143,6 +243,8 @@ def main():
         notify(args)
     elif args.command == "script":
         script(args)
+    elif args.command == "ftp":
+        return ftp(args)
     return 0
 
 

@@ -1,0 +1,609 @@
+// FTP client: control and data connections announced through window messages.
+#include "FtpClient.h"
+
+#include "AnsiText.h"
+#include "Application.h"
+#include "FtpPortArgument.h"
+#include "MessageWait.h"
+
+#include <ws2tcpip.h>
+
+#include <array>
+#include <charconv>
+#include <memory>
+
+namespace {
+
+const wchar_t kFtpClass[] = L"Sonvelo.Net.Ftp";
+const UINT kControlMessage = WM_APP + 1;
+const UINT kListenMessage = WM_APP + 2;
+const UINT kDataMessage = WM_APP + 3;
+const std::size_t kBlockSize = 65536;
+
+std::string WinsockText(const char* what, int error)
+{
+    return std::string(what) + " (Winsock error " + std::to_string(error) + ")";
+}
+
+struct AddressListDeleter {
+    void operator()(addrinfo* list) const { freeaddrinfo(list); }
+};
+
+} // namespace
+
+TFtpClient::TFtpClient(TComponent* owner, std::string name)
+    : TComponent(owner, std::move(name)), wake_(CreateEventW(nullptr, TRUE, FALSE, nullptr))
+{
+    static const bool registered = [] {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = WindowProcedure;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = kFtpClass;
+        return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    }();
+    if (registered)
+        window_ = CreateWindowExW(0, kFtpClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr),
+                                  nullptr);
+    if (!window_ || !wake_)
+        throw SocketError("Cannot create the notice window of " + Name());
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+TFtpClient::~TFtpClient()
+{
+    // No events from a client being destroyed.
+    OnSessionClosed = nullptr;
+    OnRequestDone = nullptr;
+    CloseControl(0);
+    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    DestroyWindow(window_);
+}
+
+// ---- synchronous operations
+
+bool TFtpClient::BeginSync(const char* operation)
+{
+    if (busy_) {
+        errorMessage_ = std::string(operation) + ": the FTP client is busy";
+        return false;
+    }
+    busy_ = true;
+    replies_.clear();
+    return true;
+}
+
+void TFtpClient::EndSync()
+{
+    busy_ = false;
+    // A wait of this client further out re-checks its condition.
+    SetEvent(wake_.Get());
+}
+
+namespace {
+struct SyncScope {
+    TFtpClient* client;
+    void (TFtpClient::*end)();
+    ~SyncScope() { (client->*end)(); }
+};
+} // namespace
+
+bool TFtpClient::Fail(const std::string& error)
+{
+    errorMessage_ = error;
+    return false;
+}
+
+bool TFtpClient::FailReply(const FtpReply& reply)
+{
+    return Fail(reply.LastLine());
+}
+
+template <class Condition>
+bool TFtpClient::WaitUntil(Condition condition)
+{
+    const ULONGLONG span = static_cast<ULONGLONG>(timeoutSeconds_) * 1000;
+    ULONGLONG deadline = GetTickCount64() + span;
+    std::uint64_t seen = activity_;
+    for (;;) {
+        ResetEvent(wake_.Get());
+        if (condition())
+            return true;
+        if (!connected_ && !connecting_)
+            return Fail(closeReason_.empty() ? "Connection closed" : closeReason_);
+        const ULONGLONG now = GetTickCount64();
+        // Waits for the server's silence, not for a slow transfer.
+        if (activity_ != seen) {
+            seen = activity_;
+            deadline = now + span;
+        }
+        if (now >= deadline) {
+            Abort();
+            return Fail("426 Timeout");
+        }
+        try {
+            WaitDispatchingMessages(wake_.Get(), static_cast<DWORD>(deadline - now));
+        } catch (const WaitCancelled& cancelled) {
+            Abort();
+            return Fail(cancelled.what());
+        }
+    }
+}
+
+bool TFtpClient::WaitReply(FtpReply& reply, bool preliminary)
+{
+    for (;;) {
+        if (!WaitUntil([this] { return !replies_.empty(); }))
+            return false;
+        reply = std::move(replies_.front());
+        replies_.pop_front();
+        if (preliminary || !reply.Preliminary())
+            return true;
+    }
+}
+
+bool TFtpClient::Connect()
+{
+    if (!BeginSync("Connect"))
+        return false;
+    const SyncScope scope{this, &TFtpClient::EndSync};
+    if (control_.Valid())
+        CloseControl(0);
+    errorMessage_.clear();
+    closeReason_.clear();
+
+    unsigned port = 0;
+    const auto parsed = std::from_chars(Port.data(), Port.data() + Port.size(), port);
+    if (parsed.ec != std::errc() || parsed.ptr != Port.data() + Port.size() || port == 0 || port > 65535)
+        return Fail("Invalid port \"" + Port + "\"");
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_protocol = IPPROTO_TCP;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(HostName.c_str(), Port.c_str(), &hints, &found) != 0 || !found)
+        return Fail("Cannot resolve \"" + HostName + "\"");
+    const std::unique_ptr<addrinfo, AddressListDeleter> addresses(found);
+    peer_ = *reinterpret_cast<const sockaddr_in*>(found->ai_addr);
+
+    control_.Reset(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
+    if (!control_.Valid())
+        return Fail(WinsockText("Cannot create a socket", WSAGetLastError()));
+    if (WSAAsyncSelect(control_.Get(), window_, kControlMessage, FD_CONNECT | FD_READ | FD_WRITE | FD_CLOSE) != 0) {
+        const int error = WSAGetLastError();
+        control_.Reset();
+        return Fail(WinsockText("Cannot watch the socket", error));
+    }
+    connecting_ = true;
+    connectError_ = 0;
+    if (connect(control_.Get(), reinterpret_cast<const sockaddr*>(&peer_), sizeof peer_) != 0) {
+        const int error = WSAGetLastError();
+        if (error != WSAEWOULDBLOCK) {
+            connecting_ = false;
+            control_.Reset();
+            return Fail(WinsockText("Connection failed", error));
+        }
+    }
+    if (!WaitUntil([this] { return !connecting_; }))
+        return false;
+    if (!connected_) {
+        control_.Reset();
+        return Fail(WinsockText("Connection failed", connectError_));
+    }
+
+    FtpReply reply;
+    if (!WaitReply(reply))
+        return false;
+    if (!reply.Positive())
+        return FailReply(reply);
+    Send("USER " + UserName);
+    if (!WaitReply(reply))
+        return false;
+    if (reply.code == 230)
+        return true;
+    if (reply.code != 331 && reply.code != 332)
+        return FailReply(reply);
+    Send("PASS " + PassWord);
+    if (!WaitReply(reply))
+        return false;
+    if (reply.code != 230 && reply.code != 202)
+        return FailReply(reply);
+    return true;
+}
+
+bool TFtpClient::OpenLocalFile()
+{
+    const DWORD share = ShareLocalFile ? FILE_SHARE_READ | FILE_SHARE_WRITE : 0;
+    localFile_.Reset(CreateFileW(ToWide(LocalFileName).c_str(), GENERIC_WRITE, share, nullptr, CREATE_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!localFile_)
+        return Fail("Cannot create " + LocalFileName + " (error " + std::to_string(GetLastError()) + ")");
+    return true;
+}
+
+bool TFtpClient::SendPort()
+{
+    sockaddr_in local{};
+    int length = sizeof local;
+    if (getsockname(control_.Get(), reinterpret_cast<sockaddr*>(&local), &length) != 0)
+        return Fail(WinsockText("No local address", WSAGetLastError()));
+    local.sin_port = 0;
+    listen_.Reset(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
+    if (!listen_.Valid() || bind(listen_.Get(), reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0
+        || listen(listen_.Get(), 2) != 0
+        || WSAAsyncSelect(listen_.Get(), window_, kListenMessage, FD_ACCEPT) != 0) {
+        const int error = WSAGetLastError();
+        listen_.Reset();
+        return Fail(WinsockText("Cannot open a data port", error));
+    }
+    length = sizeof local;
+    getsockname(listen_.Get(), reinterpret_cast<sockaddr*>(&local), &length);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&local.sin_addr);
+    data_.Reset();
+    dataOpen_ = false;
+    dataDone_ = false;
+    Send("PORT " + FtpPortArgument({bytes[0], bytes[1], bytes[2], bytes[3]}, ntohs(local.sin_port)));
+    return true;
+}
+
+bool TFtpClient::Dir()
+{
+    if (!BeginSync("Dir"))
+        return false;
+    const SyncScope scope{this, &TFtpClient::EndSync};
+    struct DataScope {
+        TFtpClient* client;
+        ~DataScope() { client->CloseData(); client->listen_.Reset(); }
+    } dataScope{this};
+    if (!connected_ || getStep_ != GetStep::None)
+        return Fail(connected_ ? "A transfer is running" : "Not connected");
+    FtpReply reply;
+    Send("TYPE I");
+    if (!WaitReply(reply))
+        return false;
+    if (!reply.Positive())
+        return FailReply(reply);
+    if (!SendPort())
+        return false;
+    if (!WaitReply(reply))
+        return false;
+    if (!reply.Positive())
+        return FailReply(reply);
+    if (!OpenLocalFile())
+        return false;
+    Send("LIST");
+    if (!WaitReply(reply, true))
+        return false;
+    if (reply.Preliminary()) {
+        if (!WaitUntil([this] { return dataDone_; }) || !WaitReply(reply))
+            return false;
+    }
+    if (!reply.Positive())
+        return FailReply(reply);
+    return true;
+}
+
+bool TFtpClient::AbortXfer()
+{
+    if (!connected_)
+        return Fail("Not connected");
+    if (!BeginSync("AbortXfer"))
+        return false;
+    const SyncScope scope{this, &TFtpClient::EndSync};
+    getStep_ = GetStep::None;
+    CloseData();
+    listen_.Reset();
+    Send("ABOR");
+    // A transfer in progress answers first for itself (426), then for ABOR.
+    FtpReply reply;
+    do {
+        if (!WaitReply(reply))
+            return false;
+    } while (reply.code >= 400 && reply.code < 500);
+    return reply.Positive() || FailReply(reply);
+}
+
+void TFtpClient::Abort()
+{
+    closeReason_ = "Connection aborted";
+    CloseControl(0);
+}
+
+bool TFtpClient::Quit()
+{
+    if (!connected_)
+        return true;
+    if (!BeginSync("Quit"))
+        return false;
+    const SyncScope scope{this, &TFtpClient::EndSync};
+    Send("QUIT");
+    FtpReply reply;
+    const bool answered = WaitReply(reply);
+    closeReason_ = "Connection closed after QUIT";
+    CloseControl(0);
+    return answered;
+}
+
+// ---- asynchronous retrieve
+
+bool TFtpClient::Get()
+{
+    if (!connected_)
+        return Fail("Not connected");
+    if (busy_ || getStep_ != GetStep::None)
+        return Fail("Get: the FTP client is busy");
+    bytesReceived_ = 0;
+    getFinalReply_ = false;
+    dataDone_ = false;
+    getStep_ = GetStep::Type;
+    Send("TYPE I");
+    return true;
+}
+
+void TFtpClient::HandleGetReply(const FtpReply& reply)
+{
+    if (reply.Preliminary()) {
+        if (getStep_ == GetStep::Retr)
+            getStep_ = GetStep::Transfer;
+        return;
+    }
+    if (!reply.Positive()) {
+        FinishGet(false, reply.LastLine());
+        return;
+    }
+    switch (getStep_) {
+    case GetStep::Type:
+        getStep_ = GetStep::Port;
+        if (!SendPort())
+            FinishGet(false, errorMessage_);
+        break;
+    case GetStep::Port:
+        if (!OpenLocalFile()) {
+            FinishGet(false, errorMessage_);
+            break;
+        }
+        getStep_ = GetStep::Retr;
+        Send("RETR " + HostFileName);
+        break;
+    case GetStep::Retr:
+    case GetStep::Transfer:
+        getFinalReply_ = true;
+        CheckGetDone();
+        break;
+    case GetStep::None:
+        break;
+    }
+}
+
+void TFtpClient::CheckGetDone()
+{
+    if ((getStep_ == GetStep::Retr || getStep_ == GetStep::Transfer) && getFinalReply_ && dataDone_)
+        FinishGet(true, {});
+}
+
+void TFtpClient::FinishGet(bool succeeded, const std::string& error)
+{
+    getStep_ = GetStep::None;
+    CloseData();
+    listen_.Reset();
+    if (!succeeded)
+        errorMessage_ = error;
+    if (OnRequestDone)
+        OnRequestDone(*this, succeeded);
+}
+
+// ---- sending
+
+void TFtpClient::Send(const std::string& command)
+{
+    if (OnCommand)
+        OnCommand(*this, command);
+    output_ += command + "\r\n";
+    FlushOutput();
+}
+
+void TFtpClient::FlushOutput()
+{
+    while (!output_.empty() && control_.Valid()) {
+        const int sent = send(control_.Get(), output_.data(), static_cast<int>(output_.size()), 0);
+        if (sent < 0)
+            return; // the rest goes with the next write notice; a failure shows as a close
+        output_.erase(0, static_cast<std::size_t>(sent));
+    }
+}
+
+// ---- socket notices
+
+LRESULT CALLBACK TFtpClient::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message < kControlMessage || message > kDataMessage)
+        return DefWindowProcW(window, message, wParam, lParam);
+    auto* client = reinterpret_cast<TFtpClient*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!client)
+        return 0;
+    return CatchToApplication(0, [&] {
+        try {
+            client->SocketNotice(message, static_cast<SOCKET>(wParam), WSAGETSELECTEVENT(lParam),
+                                 WSAGETSELECTERROR(lParam));
+        } catch (const std::exception& error) {
+            if (!client->OnBgException)
+                throw;
+            client->OnBgException(*client, error.what());
+        }
+        return 0;
+    });
+}
+
+void TFtpClient::SocketNotice(UINT message, SOCKET socket, int event, int error)
+{
+    // Notices of sockets since closed are dropped.
+    if (message == kControlMessage && control_.Valid() && socket == control_.Get())
+        ControlNotice(event, error);
+    else if (message == kListenMessage && listen_.Valid() && socket == listen_.Get())
+        ListenNotice(error);
+    else if (message == kDataMessage && data_.Valid() && socket == data_.Get())
+        DataNotice(event);
+}
+
+void TFtpClient::ControlNotice(int event, int error)
+{
+    ++activity_;
+    SetEvent(wake_.Get());
+    switch (event) {
+    case FD_CONNECT:
+        connecting_ = false;
+        if (error != 0) {
+            connectError_ = error;
+            return;
+        }
+        connected_ = true;
+        if (OnSessionConnected)
+            OnSessionConnected(*this);
+        break;
+    case FD_READ:
+        ReadControl();
+        break;
+    case FD_WRITE:
+        FlushOutput();
+        break;
+    case FD_CLOSE:
+        ReadControl();
+        CloseControl(static_cast<unsigned>(error));
+        break;
+    default:
+        break;
+    }
+}
+
+void TFtpClient::ReadControl()
+{
+    std::array<char, 4096> buffer;
+    while (control_.Valid()) {
+        const int count = recv(control_.Get(), buffer.data(), static_cast<int>(buffer.size()), 0);
+        if (count < 0) {
+            const int error = WSAGetLastError();
+            if (error != WSAEWOULDBLOCK)
+                CloseControl(static_cast<unsigned>(error));
+            return;
+        }
+        if (count == 0) {
+            CloseControl(0);
+            return;
+        }
+        try {
+            reader_.Feed(buffer.data(), static_cast<std::size_t>(count));
+        } catch (const FtpProtocolError& error) {
+            closeReason_ = error.what();
+            CloseControl(0);
+            return;
+        }
+        while (reader_.HasReply()) {
+            FtpReply reply = reader_.TakeReply();
+            lastResponse_ = reply.LastLine();
+            if (OnResponse)
+                OnResponse(*this);
+            if (getStep_ != GetStep::None)
+                HandleGetReply(reply);
+            else
+                replies_.push_back(std::move(reply));
+            SetEvent(wake_.Get());
+            // A handler may have closed the connection.
+            if (!control_.Valid())
+                return;
+        }
+    }
+}
+
+void TFtpClient::ListenNotice(int error)
+{
+    if (error != 0)
+        return;
+    sockaddr_in from{};
+    int length = sizeof from;
+    UniqueSocket accepted(accept(listen_.Get(), reinterpret_cast<sockaddr*>(&from), &length));
+    if (!accepted.Valid())
+        return;
+    // Only the server may connect to the data port; anyone else is turned away.
+    if (from.sin_family != AF_INET || from.sin_addr.s_addr != peer_.sin_addr.s_addr || dataOpen_)
+        return;
+    if (WSAAsyncSelect(accepted.Get(), window_, kDataMessage, FD_READ | FD_CLOSE) != 0)
+        return;
+    data_ = std::move(accepted);
+    dataOpen_ = true;
+    listen_.Reset();
+    ++activity_;
+    SetEvent(wake_.Get());
+}
+
+void TFtpClient::DataNotice(int event)
+{
+    ++activity_;
+    SetEvent(wake_.Get());
+    if (event == FD_READ) {
+        ReadData(false);
+        return;
+    }
+    if (event == FD_CLOSE) {
+        while (data_.Valid())
+            ReadData(true);
+    }
+}
+
+void TFtpClient::ReadData(bool closing)
+{
+    std::vector<char> buffer(kBlockSize);
+    const int count = recv(data_.Get(), buffer.data(), static_cast<int>(buffer.size()), 0);
+    // Nothing to read yet, unless the connection has closed.
+    if (count < 0 && WSAGetLastError() == WSAEWOULDBLOCK && !closing)
+        return;
+    if (count <= 0) {
+        CloseData();
+        dataDone_ = true;
+        SetEvent(wake_.Get());
+        CheckGetDone();
+        return;
+    }
+    if (localFile_) {
+        DWORD written = 0;
+        if (!WriteFile(localFile_.Get(), buffer.data(), static_cast<DWORD>(count), &written, nullptr)
+            || written != static_cast<DWORD>(count)) {
+            const DWORD error = GetLastError();
+            if (getStep_ != GetStep::None)
+                FinishGet(false, "Cannot write " + LocalFileName + " (error " + std::to_string(error) + ")");
+            else
+                CloseData();
+            return;
+        }
+    }
+    bytesReceived_ += count;
+    if (getStep_ == GetStep::Retr || getStep_ == GetStep::Transfer) {
+        if (OnProgress)
+            OnProgress(*this, bytesReceived_);
+    }
+}
+
+// ---- closing
+
+void TFtpClient::CloseData()
+{
+    data_.Reset();
+    dataOpen_ = false;
+    localFile_.Reset();
+}
+
+void TFtpClient::CloseControl(unsigned error)
+{
+    const bool wasConnected = connected_;
+    connected_ = false;
+    connecting_ = false;
+    getStep_ = GetStep::None;
+    control_.Reset();
+    listen_.Reset();
+    CloseData();
+    output_.clear();
+    reader_.Clear();
+    ++activity_;
+    SetEvent(wake_.Get());
+    if (wasConnected && OnSessionClosed)
+        OnSessionClosed(*this, error);
+}

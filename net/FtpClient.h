@@ -1,0 +1,134 @@
+#pragma once
+
+// TFtpClient: an FTP client over Winsock for the user-interface thread.
+// Active data connections only (PORT with the control connection's local
+// address); a data connection is taken only from the control connection's
+// peer. Connect, Dir, AbortXfer and Quit are synchronous: they wait for the
+// server while dispatching the thread's window messages, at most Timeout()
+// seconds for each reply, and on a time-out drop the connection and fail
+// with "426 Timeout". Get is asynchronous: it returns at once, writes every
+// block it receives straight through to the local file and raises OnProgress
+// per block and OnRequestDone at the end. All events run on the thread that
+// created the client, inside its window messages.
+
+#include "Component.h"
+#include "FtpReplyReader.h"
+#include "Socket.h"
+#include "WinHandles.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+
+class TFtpClient : public TComponent {
+public:
+    TFtpClient(TComponent* owner, std::string name);
+    ~TFtpClient() override;
+
+    // Session settings, read when an operation starts.
+    std::string HostName;
+    std::string Port = "21";    // decimal text
+    std::string UserName;
+    std::string PassWord;
+    std::string HostFileName;   // file that Get retrieves
+    std::string LocalFileName;  // where Dir and Get write (created anew)
+    bool ShareLocalFile = false; // others may read and write the local file meanwhile
+
+    void SetTimeout(int seconds) { timeoutSeconds_ = seconds < 1 ? 1 : seconds; }
+    int Timeout() const { return timeoutSeconds_; }
+
+    // Control connection, USER and PASS. A refused login keeps the control
+    // connection open; the next Connect closes it first.
+    bool Connect();
+    // TYPE I, PORT and LIST; the listing goes into the local file.
+    bool Dir();
+    // TYPE I, PORT and RETR of HostFileName into the local file, in the
+    // background. False when it cannot start (not connected, busy).
+    bool Get();
+    // ABOR: ends a transfer and waits for the server's answer.
+    bool AbortXfer();
+    // Drops every connection at once.
+    void Abort();
+    // QUIT, then closes the connection.
+    bool Quit();
+
+    bool Connected() const { return connected_; }
+    bool Transferring() const { return getStep_ != GetStep::None; }
+    // Last reply line received, and the text of the last failure.
+    const std::string& LastResponse() const { return lastResponse_; }
+    const std::string& ErrorMessage() const { return errorMessage_; }
+    std::int64_t BytesReceived() const { return bytesReceived_; }
+
+    // The control connection is established.
+    std::function<void(TFtpClient&)> OnSessionConnected;
+    // A command goes to the server (its full text).
+    std::function<void(TFtpClient&, const std::string& command)> OnCommand;
+    // A reply arrived; LastResponse() holds its last line.
+    std::function<void(TFtpClient&)> OnResponse;
+    // The control connection closed (0, or the socket error that closed it).
+    std::function<void(TFtpClient&, unsigned error)> OnSessionClosed;
+    // A block of Get's file arrived and is on disk; the count so far.
+    std::function<void(TFtpClient&, std::int64_t bytes)> OnProgress;
+    // Get ended: true when the whole file arrived, else ErrorMessage() says why.
+    std::function<void(TFtpClient&, bool succeeded)> OnRequestDone;
+    // An error inside an event of the client (a handler's or the client's own).
+    std::function<void(TFtpClient&, const std::string& message)> OnBgException;
+
+private:
+    enum class GetStep { None, Type, Port, Retr, Transfer };
+
+    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void SocketNotice(UINT message, SOCKET socket, int event, int error);
+    void ControlNotice(int event, int error);
+    void ListenNotice(int error);
+    void DataNotice(int event);
+    void ReadControl();
+    void ReadData(bool closing);
+    void HandleGetReply(const FtpReply& reply);
+    void FinishGet(bool succeeded, const std::string& error);
+    void CheckGetDone();
+
+    bool BeginSync(const char* operation);
+    void EndSync();
+    void Send(const std::string& command);
+    void FlushOutput();
+    // Waits for the next reply (a final one unless preliminary ones are
+    // wanted); false after a failure (ErrorMessage() says which).
+    bool WaitReply(FtpReply& reply, bool preliminary = false);
+    // Waits until the condition holds; false on time-out or a lost connection.
+    template <class Condition>
+    bool WaitUntil(Condition condition);
+    bool Fail(const std::string& error);
+    bool FailReply(const FtpReply& reply);
+    bool SendPort();
+    bool OpenLocalFile();
+    void CloseControl(unsigned error);
+    void CloseData();
+
+    WinsockSession winsock_;
+    HWND window_ = nullptr;       // message-only window for the socket notices
+    KernelHandle wake_;           // set whenever something the waits look at changed
+    int timeoutSeconds_ = 15;
+    bool busy_ = false;           // a synchronous operation is waiting
+    bool connecting_ = false;
+    int connectError_ = 0;
+    bool connected_ = false;
+    UniqueSocket control_;
+    sockaddr_in peer_{};          // the server's address
+    UniqueSocket listen_;
+    UniqueSocket data_;
+    bool dataOpen_ = false;       // a data connection was accepted and is still open
+    bool dataDone_ = false;       // the data connection was accepted and has closed
+    FileHandle localFile_;
+    FtpReplyReader reader_;
+    std::deque<FtpReply> replies_; // replies for the synchronous operations
+    std::string closeReason_;      // why the client itself dropped the connection
+    std::string output_;
+    std::string lastResponse_;
+    std::string errorMessage_;
+    std::int64_t bytesReceived_ = 0;
+    GetStep getStep_ = GetStep::None;
+    bool getFinalReply_ = false;  // RETR's final reply came
+    std::uint64_t activity_ = 0;  // grows with every event
+};

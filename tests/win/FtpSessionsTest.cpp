@@ -1,0 +1,322 @@
+// The main window's FTP sessions in process, against the recorders' FTP
+// stand-in on loopback: registration with its diagnostics, Register All,
+// the listening download started by a call on an alert entry and ended by
+// the hang-up or by Stop.
+
+#include "FtpClient.h"
+#include "Memo.h"
+#include "Menus.h"
+#include "Monitormain.h"
+#include "RecorderFtpStandIn.h"
+#include "StatusBar.h"
+#include "TestFiles.h"
+#include "Timer.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kHost[] = "127.0.0.2";
+
+bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs = 20000)
+{
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    while (!condition()) {
+        if (GetTickCount64() >= deadline)
+            return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    return true;
+}
+
+std::string Call(char channel)
+{
+    return std::string("NV7B59305______A01") + channel + "I0123456789     ";
+}
+
+// Compares without printing the bytes.
+void ExpectSameBytes(const std::string& actual, const std::string& expected)
+{
+    EXPECT_EQ(actual.size(), expected.size());
+    EXPECT_TRUE(actual == expected) << "the bytes differ";
+}
+
+std::string Pattern(std::size_t size, int seed)
+{
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>((i * 13 + static_cast<std::size_t>(seed)) & 0xFF);
+    return bytes;
+}
+
+std::vector<std::string> Words(const std::vector<std::string>& commands)
+{
+    std::vector<std::string> words;
+    for (const std::string& command : commands)
+        words.push_back(command.substr(0, command.find(' ')));
+    return words;
+}
+
+class FtpSessionsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!standIn.Running())
+            GTEST_SKIP() << "the recorders' FTP stand-in is not running (SONVELO_RECORDER_FTP)";
+        logStart = standIn.Log().size();
+        // The entries of a test register only when the test says so.
+        window.Find<TTimer>("RegAllatStartupTimer")->SetEnabled(false);
+        window.FtpMessageLevel = TFtpMessageLevel::All;
+        window.SaveFtpLog = true;
+        TruncateLog();
+    }
+
+    Recorder& AddEntry(const std::string& fault, int channel, std::int32_t state, bool regAllways = true)
+    {
+        server = standIn.Server(fault);
+        Recorder& entry = window.TheList.Add();
+        entry.IP = kHost;
+        entry.Port = fault == "refuse" ? 1 : server.port;
+        entry.Pass = kRecorderFtpPassword;
+        entry.iChannel = channel;
+        entry.State = state;
+        entry.RegAllways = regAllways;
+        entry.RecorderType = RecorderMulti;
+        return entry;
+    }
+
+    std::vector<std::string> Pane() const { return window.Find<TMemo>("Memo1")->Lines(); }
+    std::size_t PaneCount(const std::string& line) const
+    {
+        const std::vector<std::string> lines = Pane();
+        return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
+    }
+    std::string LogFile() const { return ReadWholeFile(ModuleFolder() + L"VirAre.log"); }
+    void TruncateLog() const { DeleteFileW((ModuleFolder() + L"VirAre.log").c_str()); }
+    std::vector<std::string> Commands() const { return standIn.Commands(server, logStart); }
+    void Datagram(const std::string& text) { window.NMUDP1DataReceived(text, 1001, kHost); }
+
+    RecorderFtpStandIn standIn;
+    RecorderFtpServer server;
+    std::size_t logStart = 0;
+    TMonitorMainForm window;
+};
+
+TEST_F(FtpSessionsTest, RegistrationLogsInListsAndQuitsWithoutShowingThePassword)
+{
+    Recorder& entry = AddEntry("none", 0, Unregistered);
+    entry.PrevState = Allert;
+    DeleteFileW((ModuleFolder() + L"Reg.fil").c_str());
+    RecorderFtpStandIn::AppendChannel(server, "0", "x");
+    window.Register(entry);
+
+    EXPECT_EQ(entry.State, Allert); // back on alert, as it was saved
+    EXPECT_EQ(window.RegResult, ResultSucceeded);
+    EXPECT_EQ(Words(Commands()), (std::vector<std::string>{"USER", "PASS", "TYPE", "PORT", "LIST", "QUIT"}));
+    EXPECT_EQ(Commands()[0], "USER [PVJD]");
+    EXPECT_EQ(ReadWholeFile(ModuleFolder() + L"Reg.fil").find(" 0\r\n") != std::string::npos, true);
+    EXPECT_EQ(PaneCount("Register  127.0.0.2"), 1u);
+    EXPECT_EQ(PaneCount("127.0.0.2  Registration Succeeded"), 1u);
+    EXPECT_EQ(PaneCount("127.0.0.2  Registration connected"), 1u);
+    EXPECT_EQ(PaneCount("  Reg>> USER [PVJD]"), 1u);
+    EXPECT_EQ(PaneCount("  Reg>> PASS"), 1u);
+    EXPECT_EQ(PaneCount("    Reg<<: 230 Login successful."), 1u);
+    // The password reaches neither the pane nor the log.
+    for (const std::string& line : Pane())
+        EXPECT_EQ(line.find(kRecorderFtpPassword), std::string::npos) << line;
+    const std::string log = LogFile();
+    EXPECT_NE(log.find("  Reg>> PASS\r\n"), std::string::npos);
+    EXPECT_EQ(log.find(kRecorderFtpPassword), std::string::npos);
+    RecorderFtpStandIn::RemoveChannel(server, "0");
+}
+
+TEST_F(FtpSessionsTest, AFailedRegistrationTellsWhy)
+{
+    const struct {
+        const char* fault;
+        std::int32_t retries;
+        const char* diagnostic; // the session-closed line; null for none
+        const char* error;      // start of the error line's text
+        int users;              // USER commands the server saw
+    } cases[] = {
+        {"user-530", 1, "127.0.0.2 User not known", "530 User not known.", 2},
+        {"pass-530", 0, "127.0.0.2 Password not known", "530 Login incorrect.", 1},
+        {"no-banner", 0, nullptr, "426 Timeout", 0},
+        {"refuse", 2, nullptr, "Connection failed", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        logStart = standIn.Log().size();
+        const std::size_t paneStart = Pane().size();
+        window.Retries = c.retries;
+        Recorder& entry = AddEntry(c.fault, 0, Registered);
+        window.Register(entry);
+        EXPECT_EQ(entry.State, Unregistered);
+        EXPECT_EQ(window.RegResult, ResultFailed);
+        const std::vector<std::string> all = Pane();
+        const std::vector<std::string> pane(all.begin() + static_cast<std::ptrdiff_t>(paneStart), all.end());
+        EXPECT_EQ(std::count(pane.begin(), pane.end(), "127.0.0.2  Registration Failed"), 1);
+        const std::string errorLine = std::string("127.0.0.2    Error: ") + c.error;
+        EXPECT_EQ(std::count_if(pane.begin(), pane.end(),
+                                [&](const std::string& line) { return line.rfind(errorLine, 0) == 0; }),
+                  1);
+        for (const char* diagnostic : {"127.0.0.2 User not known", "127.0.0.2 Password not known"})
+            EXPECT_EQ(std::count(pane.begin(), pane.end(), diagnostic),
+                      c.diagnostic && std::string(c.diagnostic) == diagnostic ? 1 : 0)
+                << diagnostic;
+        for (std::int32_t retry = 1; retry <= c.retries; ++retry)
+            EXPECT_EQ(std::count_if(pane.begin(), pane.end(),
+                                    [&](const std::string& line) {
+                                        return line.rfind("127.0.0.2  Retry " + std::to_string(retry) + " ", 0) == 0;
+                                    }),
+                      1);
+        const std::vector<std::string> commands = Commands();
+        EXPECT_EQ(std::count(commands.begin(), commands.end(), "USER [PVJD]"), c.users);
+        window.TheList.Unlink(&entry);
+    }
+}
+
+TEST_F(FtpSessionsTest, RegisterAllMakesOneSessionPerRecorder)
+{
+    Recorder* entries[] = {&AddEntry("none", 0, Unregistered), &AddEntry("none", 1, Unregistered),
+                           &AddEntry("none", 2, Unregistered), &AddEntry("none", 3, Unregistered)};
+    Recorder& notFlagged = AddEntry("none", 4, Unregistered, false);
+    window.RegisterAll();
+
+    for (Recorder* entry : entries)
+        EXPECT_EQ(entry->State, Registered);
+    EXPECT_EQ(notFlagged.State, Unregistered);
+    EXPECT_EQ(Words(standIn.Commands(standIn.Server("none"), logStart)),
+              (std::vector<std::string>{"USER", "PASS", "TYPE", "PORT", "LIST", "QUIT"}));
+    EXPECT_TRUE(window.Find<TMenuItem>("RegisterMain")->Enabled());
+    EXPECT_EQ(window.Find<TStatusBar>("StatusBar1")->PanelText(1), "");
+}
+
+TEST_F(FtpSessionsTest, StopDuringARegistrationConnectEndsTheRun)
+{
+    window.Retries = 5;
+    Recorder& first = AddEntry("no-banner", 0, Unregistered);
+    Recorder& second = AddEntry("none", 0, Unregistered);
+    second.IP = "127.0.0.4"; // another recorder
+    TTimer stop(nullptr, "Stop", 300, true);
+    stop.OnTimer = [&] {
+        stop.SetEnabled(false);
+        window.StopCommand();
+    };
+    window.RegisterAll();
+    EXPECT_EQ(first.State, Unregistered);
+    EXPECT_EQ(second.State, Unregistered);
+    EXPECT_EQ(PaneCount("127.0.0.2  Registration aborted"), 1u);
+    EXPECT_EQ(PaneCount("127.0.0.2  Retry 1 1 sec"), 0u); // ended after the first attempt
+    EXPECT_EQ(PaneCount("Register  127.0.0.4"), 0u);
+}
+
+TEST_F(FtpSessionsTest, ACallOnAnAlertEntryDownloadsItsChannelUntilTheHangUp)
+{
+    Recorder& entry = AddEntry("none", 7, Allert);
+    RecorderFtpStandIn::RemoveChannel(server, "7");
+    std::string sent = Pattern(6000, 1);
+    RecorderFtpStandIn::AppendChannel(server, "7", sent);
+    const std::wstring local = ModuleFolder() + L"LastRecording.crf";
+
+    Datagram(Call('7'));
+    EXPECT_EQ(entry.State, Monitoring);
+    EXPECT_TRUE(window.AlertSession);
+    EXPECT_EQ(PaneCount("127.0.0.2    Monitoring started"), 1u);
+    for (int round = 2; round <= 3; ++round) {
+        ASSERT_TRUE(PumpUntil([&] { return ReadWholeFile(local).size() == sent.size(); }));
+        const std::string more = Pattern(4000, round);
+        RecorderFtpStandIn::AppendChannel(server, "7", more);
+        sent += more;
+    }
+    ASSERT_TRUE(PumpUntil([&] { return ReadWholeFile(local).size() == sent.size(); }));
+    EXPECT_TRUE(window.TransferStarted);
+
+    Datagram("HANGUP_" + Call('7'));
+    EXPECT_EQ(entry.State, Allert);
+    EXPECT_FALSE(window.MonitorRequested);
+    EXPECT_FALSE(window.AlertSession);
+    EXPECT_FALSE(window.TransferStarted);
+    ExpectSameBytes(ReadWholeFile(local), sent);
+    EXPECT_EQ(Words(Commands()), (std::vector<std::string>{"USER", "PASS", "TYPE", "PORT", "RETR", "ABOR", "QUIT"}));
+    EXPECT_EQ(Commands()[4], "RETR 7");
+    EXPECT_EQ(PaneCount("  Mon>> PASS"), 1u);
+    EXPECT_EQ(window.Find<TStatusBar>("StatusBar1")->PanelText(3), " ");
+}
+
+TEST_F(FtpSessionsTest, StopEndsAManualSession)
+{
+    Recorder& entry = AddEntry("none", 6, Active);
+    window.ActiveList.Add(entry);
+    RecorderFtpStandIn::RemoveChannel(server, "6");
+    RecorderFtpStandIn::AppendChannel(server, "6", Pattern(3000, 2));
+    window.MonitoredRecord = &entry;
+    entry.PrevState = Active;
+    window.Connect(entry);
+    EXPECT_EQ(entry.State, Monitoring);
+    ASSERT_TRUE(PumpUntil([&] { return window.TransferStarted; }));
+
+    window.StopCommand();
+    EXPECT_EQ(entry.State, Active);
+    EXPECT_FALSE(window.MonitorRequested);
+    EXPECT_EQ(PaneCount("127.0.0.2    Monitoring stopped"), 1u);
+    EXPECT_EQ(PaneCount("127.0.0.2    Monitor disconnected"), 1u);
+    EXPECT_EQ(Words(Commands()), (std::vector<std::string>{"USER", "PASS", "TYPE", "PORT", "RETR", "ABOR", "QUIT"}));
+    EXPECT_TRUE(window.Find<TMenuItem>("Monitor1")->Enabled());
+}
+
+TEST_F(FtpSessionsTest, ARefusedDownloadEndsTheSessionWithAnErrorLine)
+{
+    Recorder& entry = AddEntry("retr-550", 7, Allert);
+    Datagram(Call('7'));
+    ASSERT_TRUE(PumpUntil([&] { return !window.MonitorRequested; }));
+    EXPECT_EQ(PaneCount("127.0.0.2    Error: 550 No such channel."), 1u);
+    EXPECT_EQ(entry.State, ActiveAllert);
+    EXPECT_FALSE(window.AlertSession);
+    EXPECT_EQ(window.Find<TStatusBar>("StatusBar1")->PanelText(3), " ");
+    EXPECT_EQ(Words(Commands()), (std::vector<std::string>{"USER", "PASS", "TYPE", "PORT", "RETR", "ABOR", "QUIT"}));
+}
+
+TEST_F(FtpSessionsTest, AHangUpWhileConnectingStartsNoDownload)
+{
+    Recorder& entry = AddEntry("slow-banner", 7, Allert);
+    TTimer hangUp(nullptr, "HangUp", 150, true);
+    hangUp.OnTimer = [&] {
+        hangUp.SetEnabled(false);
+        Datagram("HANGUP_" + Call('7'));
+    };
+    Datagram(Call('7'));
+    EXPECT_FALSE(hangUp.Enabled());
+    EXPECT_EQ(entry.State, Allert);
+    EXPECT_FALSE(window.MonitorRequested);
+    EXPECT_FALSE(window.AlertSession);
+    // Give a download that should not exist the time to show up.
+    PumpUntil([] { return false; }, 1500);
+    const std::vector<std::string> commands = Commands();
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "RETR 7"), 0);
+}
+
+TEST_F(FtpSessionsTest, ARefusedListeningLoginIsClosedAndExplained)
+{
+    Recorder& entry = AddEntry("pass-530", 7, Allert);
+    Datagram(Call('7'));
+    EXPECT_EQ(entry.State, ActiveAllert);
+    EXPECT_EQ(PaneCount("127.0.0.2 Password not known"), 1u);
+    EXPECT_EQ(PaneCount("127.0.0.2    Error: 530 Login incorrect."), 1u);
+    EXPECT_EQ(Words(Commands()), (std::vector<std::string>{"USER", "PASS", "QUIT"}));
+    EXPECT_FALSE(window.MonitorRequested);
+}
+
+} // namespace

@@ -1,0 +1,296 @@
+#!/usr/bin/python3
+"""The FTP half of a simulated recorder: one FTP server per recorder address
+and port, with the recorders' login, a listing for the registration and the
+channel files ("0".."9", "A".."V") that grow while a call is recorded.
+
+A channel file in the server's folder is a call in progress until a file of
+the same name plus ".end" appears: a RETR sends what the file holds, then
+follows it as it grows, and ends once the ".end" marker exists and all bytes
+are sent. Every command is logged, one line each, fields separated by tabs:
+    <seconds> <server A:P> <peer A:P> command <the command line>
+Other events: "connect", "close", "data" (the server's data connection to
+the station: its address), "thief" (a stranger tried the station's data port
+first: "refused" when the station closed it unread, else "taken"), "fault".
+
+Faults (one per server): refuse (nothing listens), no-banner (accepts, never
+answers), slow-banner (answers after 0.6 s), user-530, pass-530, retr-550, close-mid-transfer (drops the
+control connection after --close-after bytes of a RETR), thief (before each
+PORT, a connection from --thief-address to the announced port sends bytes).
+"""
+
+import os
+import select
+import socket
+import threading
+import time
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.ioloop import IOLoop
+from pyftpdlib.servers import ThreadedFTPServer
+
+RECORDER_USER = "[PVJD]"
+FAULTS = ("none", "refuse", "no-banner", "slow-banner", "user-530", "pass-530", "retr-550", "close-mid-transfer",
+          "thief")
+
+
+class CommandLog:
+    def __init__(self, path):
+        self._path = path
+        self._lock = threading.Lock()
+
+    def write(self, server, peer, event, detail=""):
+        fields = [f"{time.time():.3f}", server, peer, event, detail.replace("\t", " ")]
+        with self._lock, open(self._path, "a", encoding="latin-1", newline="\n") as f:
+            f.write("\t".join(fields) + "\n")
+
+
+class FollowProducer:
+    """Sends a channel file as it grows, until its ".end" marker exists.
+    While it waits for more, the connection's commands wait too (its loop is
+    busy here): a command arriving meanwhile (ABOR, QUIT) ends the transfer."""
+
+    buffer_size = 65536
+
+    def __init__(self, file, path, handler):
+        self.file = file
+        self.path = path
+        self.handler = handler
+        self.sent = 0
+
+    def more(self):
+        while True:
+            data = self.file.read(self.buffer_size)
+            if data:
+                return self._count(data)
+            if os.path.exists(self.path + ".end"):
+                # Whatever came before the marker.
+                data = self.file.read(self.buffer_size)
+                return self._count(data) if data else b""
+            if self.handler.closed_by_fault:
+                return b""
+            try:
+                waiting, _, _ = select.select([self.handler.socket], [], [], 0)
+            except (OSError, ValueError):
+                return b""
+            if waiting:
+                return b""
+            time.sleep(0.02)
+
+    def _count(self, data):
+        limit = self.handler.close_after
+        if limit is not None and self.sent + len(data) >= limit:
+            data = data[: max(0, limit - self.sent)]
+            self.handler.fault_close()
+        self.sent += len(data)
+        return data
+
+
+class RecorderHandler(FTPHandler):
+    # Set per server by make_server().
+    command_log = None
+    fault = "none"
+    close_after = None
+    thief_address = None
+    closed_by_fault = False
+    auth_failed_timeout = 0.1
+    # The follow producer sends a growing file; sendfile would stop at its end.
+    use_sendfile = False
+    # Longer than one line: the greeting is a multi-line reply.
+    banner = "Simulated recorder of the call monitor's test bench, FTP service for registration and listening."
+
+    def _server_name(self):
+        host, port = self.socket.getsockname()[:2]
+        return f"{host}:{port}"
+
+    def _peer(self):
+        return f"{self.remote_ip}:{self.remote_port}"
+
+    def on_connect(self):
+        self.command_log.write(server=self._server_name(), peer=self._peer(), event="connect")
+        if self.fault == "slow-banner":
+            time.sleep(0.6)
+
+    def on_disconnect(self):
+        self.command_log.write(server=self._server_name(), peer=self._peer(), event="close")
+
+    def pre_process_command(self, line, cmd, arg):
+        self.command_log.write(server=self._server_name(), peer=self._peer(), event="command", detail=line)
+        return super().pre_process_command(line, cmd, arg)
+
+    def ftp_USER(self, line):
+        if self.fault == "user-530":
+            self.respond("530 User not known.")
+            return
+        return super().ftp_USER(line)
+
+    def ftp_PASS(self, line):
+        if self.fault == "pass-530":
+            self.respond("530 Login incorrect.")
+            return
+        return super().ftp_PASS(line)
+
+    def ftp_PORT(self, line):
+        if self.fault == "thief" and self.thief_address:
+            self._thief(line)
+        return super().ftp_PORT(line)
+
+    def _make_eport(self, ip, port):
+        self.command_log.write(server=self._server_name(), peer=self._peer(), event="data", detail=f"{ip}:{port}")
+        return super()._make_eport(ip, port)
+
+    def _thief(self, line):
+        """A stranger connects to the station's data port before the server does."""
+        parts = [int(x) for x in line.split(",")]
+        target = (".".join(map(str, parts[:4])), parts[4] * 256 + parts[5])
+        refused = False
+        try:
+            with socket.create_connection(target, timeout=3, source_address=(self.thief_address, 0)) as s:
+                s.sendall(b"THIEF" * 100)
+                s.settimeout(3)
+                try:
+                    refused = s.recv(1) == b""
+                except ConnectionResetError:
+                    refused = True
+                except socket.timeout:
+                    refused = False
+        except OSError:
+            refused = True
+        self.command_log.write(server=self._server_name(), peer=self._peer(), event="thief", detail="refused" if refused else "taken")
+
+    def ftp_RETR(self, file):
+        if self.fault == "retr-550":
+            self.respond("550 No such channel.")
+            return
+        try:
+            fd = self.run_as_current_user(self.fs.open, file, "rb")
+        except OSError as err:
+            self.respond(f"550 {err.strerror}.")
+            return
+        self.push_dtp_data(FollowProducer(fd, file, self), isproducer=True, file=fd, cmd="RETR")
+        return file
+
+    def fault_close(self):
+        self.closed_by_fault = True
+        self.command_log.write(server=self._server_name(), peer=self._peer(), event="fault", detail="close-mid-transfer")
+        # From the transfer's thread: the connection's own loop closes it.
+        self.ioloop.call_later(0.05, self.close, _errback=self.handle_error)
+
+
+class SilentServer:
+    """Accepts connections and never says a word."""
+
+    def __init__(self, address, port, log):
+        self.sock = socket.create_server((address, port))
+        self.log = log
+        self.held = []
+        self.closed = False
+
+    def serve_forever(self):
+        self.sock.settimeout(0.2)
+        while not self.closed:
+            try:
+                conn, peer = self.sock.accept()
+            except socket.timeout:
+                continue
+            except OSError:
+                return
+            self.held.append(conn)
+            self.log.write(server=f"{self.sock.getsockname()[0]}:{self.sock.getsockname()[1]}",
+                           peer=f"{peer[0]}:{peer[1]}", event="connect")
+
+    def close_all(self):
+        self.closed = True
+        for conn in self.held:
+            conn.close()
+        self.sock.close()
+
+
+class AnyPasswordAuthorizer(DummyAuthorizer):
+    """The recorder's user with whatever password (the demo recorder)."""
+
+    def validate_authentication(self, username, password, handler):
+        if username != RECORDER_USER:
+            super().validate_authentication(username, password, handler)
+
+
+def make_server(address, port, password, root, log, fault="none", close_after=None, thief_address=None):
+    """A server for one recorder address and port; None for the fault "refuse".
+    The password None takes any password."""
+    if fault == "refuse":
+        return None
+    if fault == "no-banner":
+        return SilentServer(address, port, log)
+    authorizer = AnyPasswordAuthorizer() if password is None else DummyAuthorizer()
+    authorizer.add_user(RECORDER_USER, password or "", root, perm="elr")
+    handler = type("Handler", (RecorderHandler,), {
+        "authorizer": authorizer,
+        "command_log": log,
+        "fault": fault,
+        "close_after": close_after if fault == "close-mid-transfer" else None,
+        "thief_address": thief_address,
+        "permit_privileged_ports": True,
+    })
+    # A loop of its own: servers run side by side on threads of their own.
+    return ThreadedFTPServer((address, port), handler, ioloop=IOLoop())
+
+
+def serve_in_background(server):
+    """Serves on a thread of its own (no signal handlers: not the main thread)."""
+    if server is None:
+        return None
+    if isinstance(server, SilentServer):
+        target = server.serve_forever
+    else:
+        def target():
+            server.serve_forever(handle_exit=False)
+    thread = threading.Thread(target=target, daemon=True)
+    thread.start()
+    return thread
+
+
+def server_port(server):
+    """The port a server listens on (it may have been given 0)."""
+    sock = server.sock if isinstance(server, SilentServer) else server.socket
+    return sock.getsockname()[1]
+
+
+def stop(server):
+    if server is not None:
+        server.close_all()
+
+
+def channel_file_name(channel):
+    """The recording file of a channel: "0".."9", then "A" (10) to "V" (31)."""
+    return str(channel) if channel < 10 else chr(55 + channel)
+
+
+class GrowingRecording:
+    """Writes a channel's recording while its call lasts: frames at the
+    recorder's own rate, then the ".end" marker."""
+
+    FRAME = 28
+    FRAME_SECONDS = 0.026
+
+    def __init__(self, root, channel):
+        self.path = os.path.join(root, channel_file_name(channel))
+        for name in (self.path, self.path + ".end"):
+            if os.path.exists(name):
+                os.remove(name)
+        open(self.path, "wb").close()
+        self._done = threading.Event()
+        self._thread = threading.Thread(target=self._write, daemon=True)
+        self._thread.start()
+
+    def _write(self):
+        frame = 0
+        while not self._done.wait(self.FRAME_SECONDS * 10):
+            with open(self.path, "ab") as f:
+                for _ in range(10):
+                    f.write(bytes((frame + i) & 0xFF for i in range(self.FRAME)))
+                    frame += 1
+
+    def end(self):
+        self._done.set()
+        self._thread.join()
+        open(self.path + ".end", "wb").close()
