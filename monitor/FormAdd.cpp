@@ -4,6 +4,7 @@
 #include "CheckBox.h"
 #include "ComboBox.h"
 #include "Edit.h"
+#include "FtpClient.h"
 #include "Label.h"
 #include "Language.h"
 #include "MaskEdit.h"
@@ -74,6 +75,11 @@ TFormAdd::TFormAdd(TMonitorMainForm* owner)
     SetDefaultButton(&ButtonAdd);
     ButtonCancel.OnClick = [this] { ButtonCancelClick(); };
     SetCancelButton(&ButtonCancel);
+    RegisterEntry = [this](Recorder& entry) { main_.Register(entry); };
+    RegistrationConnected = [this] {
+        const auto* session = main_.Find<TFtpClient>("FtpClient1");
+        return session && session->Connected();
+    };
 }
 
 void TFormAdd::ClearEntries()

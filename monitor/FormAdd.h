@@ -36,10 +36,10 @@ public:
     void ButtonCancelClick();
     void ComboTypeChange();
 
-    // Registers the new recorder's first channel (the main window's
-    // registration session); while unset, no entry is registered.
+    // Registers the new recorder's first channel, and tells whether the
+    // registration session is still connected: the main window's
+    // registration session unless replaced.
     std::function<void(Recorder&)> RegisterEntry;
-    // Whether the registration session is still connected.
     std::function<bool()> RegistrationConnected;
 
     // Message texts AD10..AD19 of the last translation (built-in English at first).

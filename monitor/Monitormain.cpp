@@ -411,4 +411,32 @@ void TMonitorMainForm::UseMessageTexts()
     notificationTexts_.MMF43 = Messages.Text(43);
     notificationTexts_.MMF44 = Messages.Text(44);
     notificationTexts_.MMF46 = Messages.Text(46);
+    // The FTP sessions check the download file's name themselves.
+    FtpTexts.MMF18 = Messages.Text(18);
+    FtpTexts.MMF33 = Messages.Text(33);
+    FtpTexts.MMF35 = Messages.Text(35);
+    FtpTexts.MMF36 = Messages.Text(36);
+    FtpTexts.MMF37 = Messages.Text(37);
+    FtpTexts.MMF38 = Messages.Text(38);
+    FtpTexts.MMF39 = Messages.Text(39);
+    FtpTexts.MMF40 = Messages.Text(40);
+    FtpTexts.MMF41 = Messages.Text(41);
+    FtpTexts.MMF42 = Messages.Text(42);
+    FtpTexts.MMF45 = Messages.Text(45);
+    FtpTexts.MMF48 = Messages.Text(48);
+    FtpTexts.MMF49 = Messages.Text(49);
+    FtpTexts.MMF52 = Messages.Text(52);
+    FtpTexts.MMF53 = Messages.Text(53);
+    FtpTexts.MMF54 = Messages.Text(54);
+    FtpTexts.MMF57 = Messages.Text(57);
+    FtpTexts.MMF58 = Messages.Text(58);
+    FtpTexts.MMF61 = Messages.Text(61);
+    FtpTexts.MMF64 = Messages.Text(64);
+    FtpTexts.MMF65 = Messages.Text(65);
+    FtpTexts.MMF66 = Messages.Text(66);
+    FtpTexts.MMF67 = Messages.Text(67);
+    FtpTexts.MMF68 = Messages.Text(68);
+    FtpTexts.MMF69 = Messages.Text(69);
+    FtpTexts.MMF70 = Messages.Text(70);
+    FtpTexts.MMF71 = Messages.Text(71);
 }

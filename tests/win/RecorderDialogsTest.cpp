@@ -6,6 +6,7 @@
 #include "Label.h"
 #include "ListView.h"
 #include "MaskEdit.h"
+#include "Memo.h"
 #include "Menus.h"
 #include "MessageWindowCatcher.h"
 #include "Monitormain.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -106,6 +108,22 @@ TEST_F(RecorderDialogs, AMultiRecorderBecomesEightChannelsAndOnlyTheFirstRegiste
     EXPECT_EQ(RegistrationPanel(), " ");
     EXPECT_TRUE(RegisterCommandEnabled());
     EXPECT_EQ(window.AddDialogOpen, 0);
+}
+
+TEST_F(RecorderDialogs, TheFirstChannelGoesToTheMainWindowsRegistrationSession)
+{
+    // Nothing listens on the port: the registration fails and no channel counts as registered.
+    Fill("Office", "127.0.0.1", "pw", "1", RecorderMulti);
+    add.ChannelInp.SetValue(2);
+    add.ButtonAddClick();
+    ASSERT_EQ(window.TheList.Count(), 2u);
+    EXPECT_EQ(window.TheList[1].State, Unregistered);
+    const std::vector<std::string> lines = window.Find<TMemo>("Memo1")->Lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Register  127.0.0.1"), lines.end());
+    // The session's texts are the window's translated ones.
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "127.0.0.1 " + window.Messages.Text(37)), lines.end());
+    EXPECT_EQ(RegistrationPanel(), " ");
+    EXPECT_TRUE(RegisterCommandEnabled());
 }
 
 TEST_F(RecorderDialogs, SingleRecordersAndRecordersNotRegisteredDirectly)
