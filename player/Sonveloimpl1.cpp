@@ -7,6 +7,7 @@
 #include "Application.h"
 #include "ChunkDecoding.h"
 #include "ComError.h"
+#include "FileLayout.h"
 #include "G7231Decoder.h"
 #include "ShowMessage.h"
 #include "TemplateFormat.h"
@@ -47,11 +48,6 @@ public:
 private:
     int& depth_;
 };
-
-bool IsG7231(WORD formatTag, DWORD averageBytes)
-{
-    return (formatTag == 0x0111 || formatTag == 0x0042) && averageBytes == 800;
-}
 
 } // namespace
 
@@ -221,7 +217,7 @@ STDMETHODIMP TSonveloImpl::get_Length(LONG* value)
 {
     if (!value)
         return E_POINTER;
-    *value = 0; // whole-file playback is not served: no input has a length
+    *value = FileLength();
     return S_OK;
 }
 
@@ -237,9 +233,7 @@ STDMETHODIMP TSonveloImpl::get_Position(LONG* value)
     *value = 0;
     return ComGuard([&] {
         if (waveOut_) {
-            // Compressed own-format bytes played, counted in 64 bits.
-            const std::uint64_t played = waveOut_->GetPosition();
-            *value = static_cast<LONG>(played * 28 / 416 + positionBase_);
+            *value = WaveOutputPosition();
         } else if (acmWaveOut_) {
             *value = static_cast<LONG>(acmWaveOut_->GetTimePosition());
         }
@@ -247,9 +241,10 @@ STDMETHODIMP TSonveloImpl::get_Position(LONG* value)
     });
 }
 
-STDMETHODIMP TSonveloImpl::put_Position(LONG)
+STDMETHODIMP TSonveloImpl::put_Position(LONG value)
 {
-    return S_OK; // buffered input cannot be repositioned
+    BusyScope busy(busy_);
+    return ComGuard([&] { return SeekFile(value); });
 }
 
 STDMETHODIMP TSonveloImpl::put_DataSize(LONG)
@@ -303,6 +298,11 @@ STDMETHODIMP TSonveloImpl::Open(LONG audioDevice)
         decoder_.ResetState();
         outputDevice_ = audioDevice;
         switch (playType_) {
+        case svTalvoricFile:
+            return OpenTalvoricFile();
+        case svWaveFile:
+            OpenWaveFile();
+            break;
         case svWaveBuffer:
             OpenWaveBuffers();
             break;
@@ -317,7 +317,7 @@ STDMETHODIMP TSonveloImpl::Open(LONG audioDevice)
             inputKind_ = InputKind::TalvoricBuffers;
             break;
         default:
-            break; // whole files and MP3 are not served
+            break; // MP3 is not served
         }
         return S_OK;
     });
@@ -333,7 +333,7 @@ void TSonveloImpl::OpenWaveBuffers()
         acmWaveOut_->OnOutput = [](TACMWaveOut&, const std::uint8_t*, DWORD) {};
         acmWaveOut_->Open(fileName_, static_cast<UINT>(outputDevice_));
         acmWaveOut_->OnOutput = nullptr;
-        if (IsG7231(acmWaveOut_->GetFormat(), acmWaveOut_->GetAvgBytesPerSec()))
+        if (IsG7231Format(acmWaveOut_->GetFormat(), acmWaveOut_->GetAvgBytesPerSec()))
             OpenG7231Template();
         else
             OpenTemplateFormat();
@@ -534,6 +534,10 @@ STDMETHODIMP TSonveloImpl::CloseIt(LONG)
 // played. A pending stop is never replaced.
 void TSonveloImpl::BufferHandler()
 {
+    if (inputKind_ == InputKind::TalvoricFile || inputKind_ == InputKind::WaveFile) {
+        RefillFromFile();
+        return;
+    }
     if (inputKind_ != InputKind::TalvoricBuffers && inputKind_ != InputKind::WaveBuffers)
         return;
     TimerAction expected = TimerAction::None;
@@ -579,6 +583,7 @@ void TSonveloImpl::EventTimerTimer()
                 acmWaveOut_->Close();
                 FreeACMWaveOut();
             }
+            CloseInputFile();
             // Cleared before raising: a stop the host asks for inside the
             // event stays pending.
             timerAction_ = TimerAction::None;

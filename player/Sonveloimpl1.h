@@ -19,6 +19,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -239,6 +240,26 @@ private:
     void EventTimerTimer();
     void ActivateInPlace(IOleClientSite* site, HWND parent, LPCRECT bounds);
 
+    // Whole files, PlayType 0 and 1 (FilePlayback.cpp).
+    HRESULT OpenTalvoricFile();
+    void OpenWaveFile();
+    void OpenG7231File();
+    void ConfigureFileOutput(int bufferSize, int bufferCount, int trigger);
+    bool OpenInputFile();
+    bool SeekInputFile(std::int64_t offset);
+    void PrefetchFileBlocks();
+    bool QueueFileBlock();
+    void RefillFromFile();
+    void CloseInputFile();
+    bool ReopenFileOutput(std::int64_t fileOffset);
+    HRESULT ResumeAfterSeek(bool paused);
+    HRESULT SeekFile(LONG position);
+    HRESULT SeekTalvoricFile(LONG offset);
+    HRESULT SeekG7231File(LONG seconds);
+    void SeekConvertedFile(LONG seconds);
+    LONG FileLength() const;
+    LONG WaveOutputPosition() const;
+
     LONG references_ = 1;
     ComPtr<ITypeInfo> typeInfo_;  // ISonvelo
     ComPtr<ITypeInfo> classInfo_; // the coclass
@@ -271,6 +292,15 @@ private:
     std::array<std::string, 10> deviceNames_;
     std::unique_ptr<PostedTimer> eventTimer_;
     std::atomic<TimerAction> timerAction_{TimerAction::None};
+    // The own-format or G.723.1 file being played. After Open and after a
+    // seek only the wave output's callback thread reads it; this thread
+    // touches it again only once the output is closed.
+    struct FileCloser {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    std::unique_ptr<std::FILE, FileCloser> inputFile_;
+    std::int64_t fileReadPosition_ = 0; // bytes read, from the start of the file
+    std::int64_t fileTotal_ = 0; // bytes of input, or whole seconds through the converting player
     // Player members running on this thread: a message box they show runs a
     // message loop, and the event timer must not close their output under them.
     int busy_ = 0;
