@@ -4,6 +4,7 @@
 #include "CheckBox.h"
 #include "ComboBox.h"
 #include "Edit.h"
+#include "FtpClient.h"
 #include "IniFile.h"
 #include "Label.h"
 #include "Monitormain.h"
@@ -84,8 +85,11 @@ TFormSettings::TFormSettings(TMonitorMainForm& mainForm, PlayerSettingsPort play
     const IniFile ini(SettingsPath());
     ShowSettings(LoadAudioFtpSettings(ini.Document(), 3));
     mainForm_.TimeOut = LoadFtpTimeOut(ini.Document());
-    // 4.-5. Copied to the system; the FTP sessions set their own time-out
-    // for every connect, so TimeOut stays with the main window.
+    // 4.-5. Copied to the system. The FTP sessions set their own time-out
+    // for every connect, so the clients' one never governs a wait.
+    for (const char* name : {"FtpClient1", "FtpClient2"})
+        if (auto* client = mainForm_.Find<TFtpClient>(name))
+            client->SetTimeout(mainForm_.TimeOut);
     OKBtnClick();
 }
 

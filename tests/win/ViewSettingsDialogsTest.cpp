@@ -5,6 +5,7 @@
 #include "ComboBox.h"
 #include "ControlTestSupport.h"
 #include "Edit.h"
+#include "FtpClient.h"
 #include "FormSettings.h"
 #include "FormView.h"
 #include "IniFile.h"
@@ -176,6 +177,8 @@ TEST_F(DialogsOnMainWindow, CancelReloadsRetriesWithItsOwnDefaultAndEveryCloseSa
     TFormSettings settings(window, PlayerSettingsPort{});
     EXPECT_EQ(window.Retries, 3);
     EXPECT_EQ(window.TimeOut, 3);
+    for (const char* name : {"FtpClient1", "FtpClient2"})
+        EXPECT_EQ(In<TFtpClient>(window, name).Timeout(), 3) << "the time-out reaches both clients";
     PostClicks({&In<TButton>(settings, "CancelBtn")});
     EXPECT_EQ(settings.ShowModal(), mrCancel);
     const IniDocument saved = folder.Read();
