@@ -185,7 +185,7 @@ void TMonitorMainForm::CreateLayout()
     for (const char* caption : {"Open device", "Remove device"})
         ToolBar1.AddButton(caption, nullptr);
     ToolBar1.AddSeparator();
-    ToolButtonRegister = ToolBar1.AddButton("Register", [this] { RegisterAllCommand(); });
+    ToolButtonRegister = ToolBar1.AddButton("Register", [this] { DropDownSubmenu("RegisterMain"); });
     ToolBar1.AddButton("Allert", nullptr);
     ToolBar1.AddSeparator();
     ToolButtonMonitor = ToolBar1.AddButton("Monitor", [this] { MonitorCommand(); });

@@ -78,6 +78,8 @@ protected:
         logStart = standIn.Log().size();
         // The entries of a test register only when the test says so.
         window.Find<TTimer>("RegAllatStartupTimer")->SetEnabled(false);
+        // The built-in texts, whatever language file lies in the test's folder.
+        window.FtpTexts = FtpSessionTexts{};
         window.FtpMessageLevel = TFtpMessageLevel::All;
         window.SaveFtpLog = true;
         TruncateLog();

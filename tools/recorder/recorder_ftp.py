@@ -100,8 +100,11 @@ class RecorderHandler(FTPHandler):
     banner = "Simulated recorder of the call monitor's test bench, FTP service for registration and listening."
 
     def _server_name(self):
-        host, port = self.socket.getsockname()[:2]
-        return f"{host}:{port}"
+        # Kept from the start: the socket may be closed by the time of the last entry.
+        if not getattr(self, "_server", None):
+            host, port = self.socket.getsockname()[:2]
+            self._server = f"{host}:{port}"
+        return self._server
 
     def _peer(self):
         return f"{self.remote_ip}:{self.remote_port}"
