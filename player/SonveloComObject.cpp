@@ -73,6 +73,7 @@ TSonveloImpl::TSonveloImpl()
     window_->OnClick = [this] { FireEvent(kOnClick); };
     window_->OnDblClick = [this] { FireEvent(kOnDblClick); };
     eventTimer_ = std::make_unique<PostedTimer>(1, [this] { EventTimerTimer(); });
+    mp3_ = std::make_unique<TSonveloMp3>([this] { EndHandler(); });
     LockServerModule();
 }
 
@@ -89,6 +90,7 @@ TSonveloImpl::~TSonveloImpl()
         // The outputs first: their threads may still arm the event timer.
         waveOut_.reset();
         acmWaveOut_.reset();
+        mp3_.reset();
         eventTimer_.reset();
     } catch (...) {
         Application().HandleException();

@@ -217,8 +217,11 @@ STDMETHODIMP TSonveloImpl::get_Length(LONG* value)
 {
     if (!value)
         return E_POINTER;
-    *value = FileLength();
-    return S_OK;
+    *value = 0;
+    return ComGuard([&] {
+        *value = playType_ == svMP3Buffer ? mp3_->Length() : FileLength();
+        return S_OK;
+    });
 }
 
 STDMETHODIMP TSonveloImpl::put_Length(LONG)
@@ -232,7 +235,9 @@ STDMETHODIMP TSonveloImpl::get_Position(LONG* value)
         return E_POINTER;
     *value = 0;
     return ComGuard([&] {
-        if (waveOut_) {
+        if (playType_ == svMP3Buffer) {
+            *value = mp3_->Position();
+        } else if (waveOut_) {
             *value = WaveOutputPosition();
         } else if (acmWaveOut_) {
             *value = static_cast<LONG>(acmWaveOut_->GetTimePosition());
@@ -244,12 +249,21 @@ STDMETHODIMP TSonveloImpl::get_Position(LONG* value)
 STDMETHODIMP TSonveloImpl::put_Position(LONG value)
 {
     BusyScope busy(busy_);
-    return ComGuard([&] { return SeekFile(value); });
+    return ComGuard([&] {
+        if (playType_ == svMP3Buffer) {
+            mp3_->SetPosition(value); // in seconds
+            return S_OK;
+        }
+        return SeekFile(value);
+    });
 }
 
-STDMETHODIMP TSonveloImpl::put_DataSize(LONG)
+STDMETHODIMP TSonveloImpl::put_DataSize(LONG size)
 {
-    return ReportComError("MP3 playback is not available");
+    return ComGuard([&] {
+        mp3_->SetDataSize(size);
+        return S_OK;
+    });
 }
 
 // ---- Device list ----------------------------------------------------------
@@ -316,8 +330,12 @@ STDMETHODIMP TSonveloImpl::Open(LONG audioDevice)
             playerState_ = PlayerState::Opened;
             inputKind_ = InputKind::TalvoricBuffers;
             break;
+        case svMP3Buffer:
+            mp3_->SetDevice(audioDevice);
+            playerState_ = PlayerState::Opened;
+            break;
         default:
-            break; // MP3 is not served
+            break;
         }
         return S_OK;
     });
@@ -414,6 +432,8 @@ void TSonveloImpl::QueueChunk(const std::uint8_t* chunk, std::size_t length, VAR
         if (!chunk || length < acmWaveOut_->GetBufferInSize())
             return;
         queued = acmWaveOut_->Queue(chunk) ? VARIANT_TRUE : VARIANT_FALSE;
+    } else if (playType_ == svMP3Buffer) {
+        queued = mp3_->Queue(chunk, length, chunkSize_) ? VARIANT_TRUE : VARIANT_FALSE;
     }
 }
 
@@ -425,11 +445,19 @@ STDMETHODIMP TSonveloImpl::Play()
     return ComGuard([&] {
         switch (playerState_.load()) {
         case PlayerState::Playing:
+            break;
         case PlayerState::Idle:
-            break; // from idle only MP3 input would start
+            if (playType_ != svMP3Buffer)
+                break; // from idle only MP3 input starts
+            playerState_ = PlayerState::Playing;
+            FireEvent(kOnStart);
+            mp3_->StartPlay();
+            break;
         case PlayerState::Paused:
         case PlayerState::Reset:
-            if (waveOut_)
+            if (playType_ == svMP3Buffer)
+                mp3_->StartPlay();
+            else if (waveOut_)
                 waveOut_->Resume();
             else if (acmWaveOut_)
                 acmWaveOut_->Play();
@@ -437,10 +465,10 @@ STDMETHODIMP TSonveloImpl::Play()
             playerState_ = PlayerState::Playing;
             break;
         case PlayerState::Opened:
-            if (playType_ == svMP3Buffer)
-                break;
             FireEvent(kOnStart);
-            if (playType_ == svWaveBuffer && acmWaveOut_)
+            if (playType_ == svMP3Buffer)
+                mp3_->StartPlay();
+            else if (playType_ == svWaveBuffer && acmWaveOut_)
                 acmWaveOut_->Play();
             else if (waveOut_)
                 waveOut_->Play();
@@ -460,7 +488,9 @@ STDMETHODIMP TSonveloImpl::Pause()
         if (playerState_ != PlayerState::Playing)
             return S_OK;
         playerState_ = PlayerState::Paused;
-        if (waveOut_)
+        if (playType_ == svMP3Buffer)
+            mp3_->PausePlay();
+        else if (waveOut_)
             waveOut_->Pause();
         else if (acmWaveOut_)
             acmWaveOut_->Pause();
@@ -583,6 +613,8 @@ void TSonveloImpl::EventTimerTimer()
                 acmWaveOut_->Close();
                 FreeACMWaveOut();
             }
+            if (playType_ == svMP3Buffer)
+                mp3_->StopPlay();
             CloseInputFile();
             // Cleared before raising: a stop the host asks for inside the
             // event stays pending.

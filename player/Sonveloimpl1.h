@@ -8,6 +8,7 @@
 #include "ComPtr.h"
 #include "ConnectionPoint.h"
 #include "PostedTimer.h"
+#include "SonveloMp3.h"
 #include "SonveloWindow.h"
 #include "SonveloXControl1_h.h"
 #include "WaveOut.h"
@@ -284,6 +285,7 @@ private:
     svDecode decoder_;
     std::unique_ptr<TWaveOut> waveOut_;
     std::unique_ptr<TACMWaveOut> acmWaveOut_;
+    std::unique_ptr<TSonveloMp3> mp3_; // its decode thread comes on first use
     std::atomic<InputKind> inputKind_{InputKind::None};
     SvPlayType playType_ = svTalvoricFile;
     std::uint32_t chunkSize_ = 0;

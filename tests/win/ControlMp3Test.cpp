@@ -1,0 +1,92 @@
+// MP3 input through the player control's COM surface, as a host feeds it:
+// the expected size first, then the stream in chunks, then Play; the end of
+// the stream comes back as OnStop on the host's thread.
+#include "AudioTestSupport.h"
+#include "ControlTestSupport.h"
+#include "DialogWatcher.h"
+#include "SpeechMp3.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr DISPID kOnStart = 0x15;
+constexpr DISPID kOnStop = 0x16;
+constexpr LONG kAnyDevice = -1;
+constexpr std::size_t kChunk = 15000;
+
+class ControlMp3 : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(RegisterControlLibrary(), S_OK);
+        RemoveCapture();
+        ASSERT_TRUE(CreateControlByProgId(control));
+        ASSERT_EQ(sink->Connect(control.Get()), S_OK);
+        ASSERT_EQ(control->put_PlayType(svMP3Buffer), S_OK);
+        ASSERT_EQ(control->put_BufferSize(static_cast<LONG>(kChunk)), S_OK);
+        ASSERT_EQ(control->Open(kAnyDevice), S_OK);
+    }
+    void TearDown() override
+    {
+        control = ComPtr<ISonvelo>();
+        sink->Release();
+    }
+
+    // The stream padded to whole chunks, as a host cuts it.
+    void QueueStream(const std::string& mp3)
+    {
+        ASSERT_EQ(control->put_DataSize(static_cast<LONG>(mp3.size())), S_OK);
+        for (std::size_t at = 0; at < mp3.size(); at += kChunk) {
+            std::string chunk = mp3.substr(at, kChunk);
+            chunk.resize(kChunk, '\0');
+            VARIANT_BOOL queued = VARIANT_FALSE;
+            ASSERT_EQ(control->QueueBuffer(ByteString(chunk).get(), &queued), S_OK);
+            ASSERT_EQ(queued, VARIANT_TRUE) << "chunk at " << at;
+        }
+    }
+
+    bool WaitForStops(std::size_t count)
+    {
+        return PumpMessagesUntil([&] { return sink->Count(kOnStop) >= count; }, 60000);
+    }
+
+    DialogWatcher watcher;
+    ComApartment apartment;
+    ComPtr<ISonvelo> control;
+    EventSink* sink = new EventSink;
+};
+
+TEST_F(ControlMp3, AStreamQueuedInChunksPlaysToTheEndThenOnStopAndPlaysAgain)
+{
+    ASSERT_FALSE(SpeechPcm().empty());
+    QueueStream(SpeechMp3());
+    VARIANT_BOOL queued = VARIANT_TRUE;
+    ASSERT_EQ(control->QueueBuffer(ByteString(std::string(kChunk - 1, '\0')).get(), &queued), S_OK);
+    EXPECT_EQ(queued, VARIANT_FALSE) << "a short chunk is refused whole";
+
+    ASSERT_EQ(control->Play(), S_OK);
+    EXPECT_EQ(sink->Count(kOnStart), 1u) << "OnStart comes inside Play";
+    ASSERT_TRUE(WaitForStops(1));
+    EXPECT_TRUE(PlayedExactly(BetweenSilence(SpeechPcm())));
+    LONG length = 0;
+    ASSERT_EQ(control->get_Length(&length), S_OK);
+    EXPECT_EQ(length, static_cast<LONG>(SpeechPcm().size() / 2.0 / kRate + 0.5));
+    ASSERT_FALSE(sink->events.empty());
+    EXPECT_EQ(sink->events.front(), kOnStart);
+    EXPECT_EQ(sink->events.back(), kOnStop);
+    for (DWORD thread : sink->threads)
+        EXPECT_EQ(thread, GetCurrentThreadId());
+
+    // After the end the control is idle: Play starts the stream again.
+    RemoveCapture();
+    ASSERT_EQ(control->Play(), S_OK);
+    ASSERT_TRUE(WaitForStops(2));
+    EXPECT_TRUE(PlayedExactly(BetweenSilence(SpeechPcm())));
+    PumpMessagesUntil([] { return false; }, 500);
+    EXPECT_EQ(sink->Count(kOnStop), 2u);
+    EXPECT_EQ(sink->Count(kOnStart), 2u);
+    EXPECT_TRUE(watcher.Seen().empty()) << "a message box was shown";
+}
+
+} // namespace
