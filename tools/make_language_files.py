@@ -7,9 +7,10 @@ A value with a blank at either end is written in double quotes, which the
 INI reader removes, so the blank is kept."""
 
 import os
+import re
 import sys
 
-# Every key in file order: (section, key, American English text).
+# Every key in file order: (section, key, English text).
 ENGLISH = [
     ("Monitor", "MainForm", "QTL Call Monitor"),
     ("Hint", "ToolButton7", "New device"),
@@ -1148,8 +1149,17 @@ SPANISH = {
     "Strings/SM10": "No se puede cambiar la configuración durante la reproducción",
 }
 
-LANGUAGES = [  # (file name, translation over the American English texts, every key required)
-    ("Lng_US.lng", {}, False),
+def built_in_messages():
+    """The messages' built-in texts as the monitor holds them (monitor/LanguageTables.cpp):
+    the American file carries them unchanged."""
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "monitor", "LanguageTables.cpp")
+    with open(source, encoding="utf-8") as text:
+        pairs = re.findall(r'^    \{"((?:MMF|AD|DV|SM)\d+)", "(.*)"\},$', text.read(), re.M)
+    return {"Strings/" + key: value for key, value in pairs}
+
+
+LANGUAGES = [  # (file name, translation over the English texts above, every key required)
+    ("Lng_US.lng", built_in_messages(), False),
     ("Lng_UK.lng", BRITISH, False),
     ("Lng_DE.lng", GERMAN, True),
     ("Lng_FR.lng", FRENCH, True),
