@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -235,8 +236,12 @@ TEST_F(Mp3Pipeline, DataThatIsNoMp3IsReportedWithoutBlockingTheCaller)
     ASSERT_TRUE(PumpMessagesUntil([&] { return watcher.Seen().size() >= 3; }));
     const auto seen = watcher.Seen();
     EXPECT_EQ(seen[0].text, L"Could not interpret MP3 data. MP3 data might be invalid.");
-    EXPECT_EQ(seen[1].text, L"Filesize is 0.");
-    EXPECT_EQ(seen[2].text, L"Could not interpret MP3 data. MP3 data might be invalid.");
+    // The last two boxes may be open at once; the watcher meets the upper
+    // one first.
+    std::vector<std::wstring> last{seen[1].text, seen[2].text};
+    std::sort(last.begin(), last.end());
+    EXPECT_EQ(last, (std::vector<std::wstring>{L"Could not interpret MP3 data. MP3 data might be invalid.",
+                                                L"Filesize is 0."}));
     EXPECT_EQ(finishes, 0);
 }
 
