@@ -206,3 +206,16 @@ bool TForm::MenuCommand(UINT id)
 {
     return menu_ && menu_->Command(id);
 }
+
+FormParams DialogParams(std::wstring className, std::string caption, int width, int height, TPosition position)
+{
+    FormParams params;
+    params.className = std::move(className);
+    params.caption = std::move(caption);
+    params.width = width;
+    params.height = height;
+    params.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    params.exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTEXTHELP;
+    params.position = position;
+    return params;
+}

@@ -22,6 +22,10 @@ struct FormParams {
     TPosition position = TPosition::poDesigned;
 };
 
+// A dialog: fixed size, caption with system menu and help button.
+FormParams DialogParams(std::wstring className, std::string caption, int width, int height,
+                        TPosition position = TPosition::poOwnerFormCenter);
+
 class TForm : public TWinControl {
 public:
     // `owner` is also the owning window for a form that has an owner form.
@@ -78,3 +82,10 @@ private:
     TButton* defaultButton_ = nullptr; // not owned
     TButton* cancelButton_ = nullptr;  // not owned
 };
+
+// Creates a control owned by the form and placed on it.
+template <class T, class... Args>
+T& AddControl(TForm& form, Args&&... args)
+{
+    return TComponent::Create<T>(form, &form, std::forward<Args>(args)...);
+}

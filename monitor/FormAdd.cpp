@@ -15,48 +15,25 @@
 #include "ToolBar.h"
 #include "Xktstdca.h"
 
-namespace {
-
-FormParams AddFormParams()
-{
-    FormParams params;
-    params.className = L"TFormAdd";
-    params.caption = "Add new device";
-    params.width = 300;
-    params.height = 310;
-    params.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-    params.exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTEXTHELP;
-    params.position = TPosition::poOwnerFormCenter;
-    return params;
-}
-
-template <class T, class... Args>
-T& Control(TForm& form, Args&&... args)
-{
-    return TComponent::Create<T>(form, &form, std::forward<Args>(args)...);
-}
-
-} // namespace
-
 TFormAdd::TFormAdd(TMonitorMainForm* owner)
-    : TForm(owner, "FormAdd", AddFormParams()),
-      LabelName(Control<TLabel>(*this, "LabelName", "Name     ", 12, 14, 80, 16)),
-      EditName(Control<TEdit>(*this, "EditName", 100, 10, 170)),
-      LabelIPNumber(Control<TLabel>(*this, "LabelIPNumber", "IP Number", 12, 42, 80, 16)),
-      EditIP(Control<TEdit>(*this, "EditIP", 100, 38, 170)),
-      LabelPassWord(Control<TLabel>(*this, "LabelPassWord", "Password", 12, 70, 80, 16)),
-      EditPass(Control<TMaskEdit>(*this, "EditPass", 100, 66, 170)),
-      LabelPort(Control<TLabel>(*this, "LabelPort", "Port", 12, 98, 80, 16)),
-      EditPort(Control<TMaskEdit>(*this, "EditPort", 100, 94, 61)),
-      Label4(Control<TLabel>(*this, "Label4", "Type", 12, 126, 80, 16)),
-      ComboType(Control<TComboBox>(*this, "ComboType", 100, 122, 170)),
-      ChannelL(Control<TLabel>(*this, "ChannelL", "Channels", 12, 154, 80, 16)),
-      LinesL(Control<TLabel>(*this, "LinesL", "Lines", 12, 154, 80, 16)),
-      ChannelInp(Control<TXKTSpinEdit>(*this, "ChannelInp", 100, 150, 61, 21)),
-      RegDirect(Control<TCheckBox>(*this, "RegDirect", "  Register directly", 12, 184, 260)),
-      RegAllways(Control<TCheckBox>(*this, "RegAllways", "  Always register at startup", 12, 206, 260)),
-      ButtonAdd(Control<TButton>(*this, "ButtonAdd", "Add", 60, 240)),
-      ButtonCancel(Control<TButton>(*this, "ButtonCancel", "Cancel", 160, 240)),
+    : TForm(owner, "FormAdd", DialogParams(L"TFormAdd", "Add new device", 300, 310)),
+      LabelName(AddControl<TLabel>(*this, "LabelName", "Name     ", 12, 14, 80, 16)),
+      EditName(AddControl<TEdit>(*this, "EditName", 100, 10, 170)),
+      LabelIPNumber(AddControl<TLabel>(*this, "LabelIPNumber", "IP Number", 12, 42, 80, 16)),
+      EditIP(AddControl<TEdit>(*this, "EditIP", 100, 38, 170)),
+      LabelPassWord(AddControl<TLabel>(*this, "LabelPassWord", "Password", 12, 70, 80, 16)),
+      EditPass(AddControl<TMaskEdit>(*this, "EditPass", 100, 66, 170)),
+      LabelPort(AddControl<TLabel>(*this, "LabelPort", "Port", 12, 98, 80, 16)),
+      EditPort(AddControl<TMaskEdit>(*this, "EditPort", 100, 94, 61)),
+      Label4(AddControl<TLabel>(*this, "Label4", "Type", 12, 126, 80, 16)),
+      ComboType(AddControl<TComboBox>(*this, "ComboType", 100, 122, 170)),
+      ChannelL(AddControl<TLabel>(*this, "ChannelL", "Channels", 12, 154, 80, 16)),
+      LinesL(AddControl<TLabel>(*this, "LinesL", "Lines", 12, 154, 80, 16)),
+      ChannelInp(AddControl<TXKTSpinEdit>(*this, "ChannelInp", 100, 150, 61, 21)),
+      RegDirect(AddControl<TCheckBox>(*this, "RegDirect", "  Register directly", 12, 184, 260)),
+      RegAllways(AddControl<TCheckBox>(*this, "RegAllways", "  Always register at startup", 12, 206, 260)),
+      ButtonAdd(AddControl<TButton>(*this, "ButtonAdd", "Add", 60, 240)),
+      ButtonCancel(AddControl<TButton>(*this, "ButtonCancel", "Cancel", 160, 240)),
       main_(*owner)
 {
     SetHelpContext(20);

@@ -12,25 +12,6 @@
 
 namespace {
 
-FormParams SettingsParams()
-{
-    FormParams params;
-    params.className = L"TFormSettings";
-    params.caption = "Settings";
-    params.width = 310;
-    params.height = 290;
-    params.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-    params.exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTEXTHELP;
-    params.position = TPosition::poOwnerFormCenter;
-    return params;
-}
-
-template <class T, class... Args>
-T& Control(TForm& form, Args&&... args)
-{
-    return TComponent::Create<T>(form, &form, std::forward<Args>(args)...);
-}
-
 // A number field's value as a decimal integer; the up-down's position when
 // the text is not one.
 int FieldValue(const TEdit& field, const TUpDown& upDown)
@@ -42,27 +23,27 @@ int FieldValue(const TEdit& field, const TUpDown& upDown)
 } // namespace
 
 TFormSettings::TFormSettings(TMonitorMainForm& mainForm, PlayerSettingsPort player)
-    : TForm(&mainForm, "FormSettings", SettingsParams()),
+    : TForm(&mainForm, "FormSettings", DialogParams(L"TFormSettings", "Settings", 310, 290)),
       mainForm_(mainForm),
       player_(std::move(player)),
-      Label2(Control<TLabel>(*this, "Label2", "FTP Settings", 8, 8, 200, 16)),
-      LabelFTPTimeout(Control<TLabel>(*this, "LabelFTPTimeout", "FTP retries", 24, 32, 140, 16)),
-      MemoFTPTimeOut(Control<TEdit>(*this, "MemoFTPTimeOut", 170, 29, 60)),
-      UpDownFTPTimeOut(Control<TUpDown>(*this, "UpDownFTPTimeOut", MemoFTPTimeOut, kMinRetries, kMaxRetries)),
-      LogFTPtoFile(Control<TCheckBox>(*this, "LogFTPtoFile", "  Save FTP log to file ", 24, 58, 220)),
-      Label3(Control<TLabel>(*this, "Label3", "Audio Settings", 8, 90, 200, 16)),
-      LabelAudioBufferSize(Control<TLabel>(*this, "LabelAudioBufferSize", "Audio Buffer Count", 24, 114, 140, 16)),
-      MemoAudioBufferCount(Control<TEdit>(*this, "MemoAudioBufferCount", 170, 111, 60)),
+      Label2(AddControl<TLabel>(*this, "Label2", "FTP Settings", 8, 8, 200, 16)),
+      LabelFTPTimeout(AddControl<TLabel>(*this, "LabelFTPTimeout", "FTP retries", 24, 32, 140, 16)),
+      MemoFTPTimeOut(AddControl<TEdit>(*this, "MemoFTPTimeOut", 170, 29, 60)),
+      UpDownFTPTimeOut(AddControl<TUpDown>(*this, "UpDownFTPTimeOut", MemoFTPTimeOut, kMinRetries, kMaxRetries)),
+      LogFTPtoFile(AddControl<TCheckBox>(*this, "LogFTPtoFile", "  Save FTP log to file ", 24, 58, 220)),
+      Label3(AddControl<TLabel>(*this, "Label3", "Audio Settings", 8, 90, 200, 16)),
+      LabelAudioBufferSize(AddControl<TLabel>(*this, "LabelAudioBufferSize", "Audio Buffer Count", 24, 114, 140, 16)),
+      MemoAudioBufferCount(AddControl<TEdit>(*this, "MemoAudioBufferCount", 170, 111, 60)),
       UpDownAudioBufferCount(
-          Control<TUpDown>(*this, "UpDownAudioBufferCount", MemoAudioBufferCount, kMinBuffers, kMaxBuffers)),
-      LabelBufferSizeSetting(Control<TLabel>(*this, "LabelBufferSizeSetting", "Buffer Size", 24, 140, 140, 16)),
-      MemoBufferSizeSetting(Control<TEdit>(*this, "MemoBufferSizeSetting", 170, 137, 60)),
-      UpDownBufferSizeSetting(Control<TUpDown>(*this, "UpDownBufferSizeSetting", MemoBufferSizeSetting,
+          AddControl<TUpDown>(*this, "UpDownAudioBufferCount", MemoAudioBufferCount, kMinBuffers, kMaxBuffers)),
+      LabelBufferSizeSetting(AddControl<TLabel>(*this, "LabelBufferSizeSetting", "Buffer Size", 24, 140, 140, 16)),
+      MemoBufferSizeSetting(AddControl<TEdit>(*this, "MemoBufferSizeSetting", 170, 137, 60)),
+      UpDownBufferSizeSetting(AddControl<TUpDown>(*this, "UpDownBufferSizeSetting", MemoBufferSizeSetting,
                                                kMinBufferSize, kMaxBufferSize)),
-      Label1(Control<TLabel>(*this, "Label1", "Select the audio device for output", 24, 140, 260, 16)),
-      ComboBox1(Control<TComboBox>(*this, "ComboBox1", 24, 160, 260)),
-      OKBtn(Control<TButton>(*this, "OKBtn", "OK", 64, 222)),
-      CancelBtn(Control<TButton>(*this, "CancelBtn", "Cancel", 152, 222))
+      Label1(AddControl<TLabel>(*this, "Label1", "Select the audio device for output", 24, 140, 260, 16)),
+      ComboBox1(AddControl<TComboBox>(*this, "ComboBox1", 24, 160, 260)),
+      OKBtn(AddControl<TButton>(*this, "OKBtn", "OK", 64, 222)),
+      CancelBtn(AddControl<TButton>(*this, "CancelBtn", "Cancel", 152, 222))
 {
     SetHelpContext(310);
     for (TEdit* field : {&MemoFTPTimeOut, &MemoAudioBufferCount, &MemoBufferSizeSetting})

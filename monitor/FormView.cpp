@@ -15,19 +15,6 @@
 
 namespace {
 
-FormParams ViewParams()
-{
-    FormParams params;
-    params.className = L"TFormView";
-    params.caption = "Monitor view settings";
-    params.width = 380;
-    params.height = 340;
-    params.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-    params.exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTEXTHELP;
-    params.position = TPosition::poOwnerFormCenter;
-    return params;
-}
-
 struct BoxInfo {
     const char* name;
     const char* caption;
@@ -94,7 +81,7 @@ void ApplyColumnWidths(TListView& list, std::span<const ListColumnInfo> columns,
 } // namespace
 
 TFormView::TFormView(TMonitorMainForm& mainForm)
-    : TForm(&mainForm, "FormView", ViewParams()),
+    : TForm(&mainForm, "FormView", DialogParams(L"TFormView", "Monitor view settings", 380, 340)),
       mainForm_(mainForm),
       listView1_(MainView<TListView>(mainForm, "ListView1")),
       listView2_(MainView<TListView>(mainForm, "ListView2")),

@@ -3,25 +3,8 @@
 #include "Button.h"
 #include "Label.h"
 
-namespace {
-
-FormParams QuestionFormParams()
-{
-    FormParams params;
-    params.className = L"TOKBottomDlg";
-    params.caption = "Dialog";
-    params.width = 384;
-    params.height = 170;
-    params.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-    params.exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTEXTHELP;
-    params.position = TPosition::poScreenCenter;
-    return params;
-}
-
-} // namespace
-
 TOKBottomDlg::TOKBottomDlg(TComponent* owner, std::uint8_t& confirmResult)
-    : TForm(owner, "OKBottomDlg", QuestionFormParams()),
+    : TForm(owner, "OKBottomDlg", DialogParams(L"TOKBottomDlg", "Dialog", 384, 170, TPosition::poScreenCenter)),
       confirmResult_(confirmResult),
       AskQuestion((TComponent::Create<TBevel>(*this, this, "Bevel1", 8, 8, 362, 80),
                    TComponent::Create<TLabel>(*this, this, "AskQuestion", "", 16, 16, 346, 64, TAlignment::taCenter))),
