@@ -4,6 +4,7 @@
 #include "ListView.h"
 #include "Memo.h"
 #include "Menus.h"
+#include "MessageWindowCatcher.h"
 #include "Monitormain.h"
 #include "Panel.h"
 #include "StatusBar.h"
@@ -68,8 +69,7 @@ private:
             return TRUE;
         // Seen once: hidden by the answer before the next look.
         ShowWindow(window, SW_HIDE);
-        std::string text;
-        EnumChildWindows(window, &ReadLabel, reinterpret_cast<LPARAM>(&text));
+        const std::string text = LabelText(window);
         std::lock_guard lock(answerer.mutex_);
         if (kind == L"TFormMessage") {
             answerer.messages_.push_back(text);
@@ -78,18 +78,6 @@ private:
             answerer.questions_.push_back(text);
             HWND button = FindWindowExW(window, nullptr, L"Button", answerer.ok_ ? L"OK" : L"Cancel");
             PostMessageW(button, BM_CLICK, 0, 0);
-        }
-        return TRUE;
-    }
-
-    static BOOL CALLBACK ReadLabel(HWND child, LPARAM text)
-    {
-        wchar_t className[64] = {};
-        GetClassNameW(child, className, 64);
-        char buffer[512] = {};
-        if (lstrcmpiW(className, L"Static") == 0 && GetWindowTextA(child, buffer, sizeof buffer) > 0) {
-            *reinterpret_cast<std::string*>(text) = buffer;
-            return FALSE;
         }
         return TRUE;
     }

@@ -14,6 +14,28 @@
 #include <utility>
 #include <vector>
 
+// The text of a message or question window: its one static with text (the
+// frame around it has none).
+inline std::string LabelText(HWND window)
+{
+    struct Reader {
+        static BOOL CALLBACK Read(HWND child, LPARAM text)
+        {
+            wchar_t className[64] = {};
+            GetClassNameW(child, className, 64);
+            char buffer[512] = {};
+            if (lstrcmpiW(className, L"Static") == 0 && GetWindowTextA(child, buffer, sizeof buffer) > 0) {
+                *reinterpret_cast<std::string*>(text) = buffer;
+                return FALSE;
+            }
+            return TRUE;
+        }
+    };
+    std::string text;
+    EnumChildWindows(window, &Reader::Read, reinterpret_cast<LPARAM>(&text));
+    return text;
+}
+
 class MessageWindowCatcher {
 public:
     MessageWindowCatcher() : thread_([this] { Run(); }) {}
@@ -55,26 +77,12 @@ private:
             || catcher.closed_.count(window))
             return TRUE;
         catcher.closed_.insert(window);
-        std::string text;
-        EnumChildWindows(window, &ReadLabel, reinterpret_cast<LPARAM>(&text));
+        const std::string text = LabelText(window);
         {
             std::lock_guard lock(catcher.mutex_);
             catcher.texts_.push_back(text);
         }
         PostMessageW(window, WM_CLOSE, 0, 0);
-        return TRUE;
-    }
-
-    // The one static with text (the frame around it has none).
-    static BOOL CALLBACK ReadLabel(HWND child, LPARAM text)
-    {
-        wchar_t className[64] = {};
-        GetClassNameW(child, className, 64);
-        char buffer[512] = {};
-        if (lstrcmpiW(className, L"Static") == 0 && GetWindowTextA(child, buffer, sizeof buffer) > 0) {
-            *reinterpret_cast<std::string*>(text) = buffer;
-            return FALSE;
-        }
         return TRUE;
     }
 
