@@ -2,7 +2,9 @@
 # Sets up, builds and starts the monitor under Wine (on an X display: the
 # current one, or a virtual one when there is none). Run as root, it also
 # starts a simulated recorder (two channels at 198.18.0.2 in a network
-# namespace of its own) that places and hangs up calls while the monitor runs.
+# namespace of its own) that places and hangs up calls while the monitor runs;
+# both channels are on alert, so the monitor listens to every call. Sound goes
+# to the machine's sound card when it has one, else to $WINEPREFIX/capture.raw.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${SONVELO_BUILD:-$root/build}
@@ -17,6 +19,10 @@ else
 fi
 export WINEPREFIX=$build/$tree/run-prefix SONVELO_DISPLAY=x11
 source "$root/tools/wine-env.sh"
+# A machine with a sound card plays through it.
+if compgen -G '/dev/snd/pcmC*p' >/dev/null; then
+    unset ALSA_CONFIG_PATH
+fi
 
 # The monitor keeps its files next to its program: run it from a folder of its own.
 run=$build/$tree/run
@@ -24,8 +30,9 @@ mkdir -p "$run"
 cp "$build/$tree/bin/Monitor.exe" "$build/$tree/bin/SonveloXControl1.dll" "$build/$tree/bin/mp3decdr.dll" "$build/$tree/bin"/dummy*.wav "$build/$tree/bin"/Lng_*.lng "$run/"
 if [ ! -f "$run/Monitor.ini" ]; then
     printf '%s\r\n' '[List]' 'Count=2' \
-        '[0]' 'Name=Simulated(0)' 'IP=198.18.0.2' 'RecorderType=1' 'iChannel=0' \
-        '[1]' 'Name=Simulated(1)' 'IP=198.18.0.2' 'RecorderType=1' 'iChannel=1' > "$run/Monitor.ini"
+        '[0]' 'Name=Simulated(0)' 'IP=198.18.0.2' 'RecorderType=1' 'iChannel=0' 'RegAllways=1' 'PrevState=2' \
+        '[1]' 'Name=Simulated(1)' 'IP=198.18.0.2' 'RecorderType=1' 'iChannel=1' 'RegAllways=1' 'PrevState=2' \
+        > "$run/Monitor.ini"
 fi
 
 cleanup() {

@@ -3,6 +3,7 @@
 #   SONVELO_WINE_ARCH   x86_64 (default) or i686: which Wine loader runs programs
 #   SONVELO_DISPLAY     null (default: Wine's null graphics driver) or x11
 #   SONVELO_PCM_FILE    where the file-backed sound card writes what is played
+#   SONVELO_ASOUND_CONF the sound card's ALSA configuration (default: asound.conf)
 
 sonvelo_tools=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
@@ -14,7 +15,7 @@ export WINEPREFIX SONVELO_WINE_ARCH SONVELO_DISPLAY SONVELO_PCM_FILE
 export WINEDEBUG=${WINEDEBUG:--all}
 # No Mono or Gecko installers: nothing here needs them and they would prompt.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
-export ALSA_CONFIG_PATH=/usr/share/alsa/alsa.conf:$sonvelo_tools/asound.conf
+export ALSA_CONFIG_PATH=/usr/share/alsa/alsa.conf:${SONVELO_ASOUND_CONF:-$sonvelo_tools/asound.conf}
 
 if [ "$SONVELO_WINE_ARCH" = i686 ]; then
     export WINEARCH=win32

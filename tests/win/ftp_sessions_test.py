@@ -10,113 +10,31 @@ Needs root (network namespace, ports 21 and 1001). Every wait is bounded.
 """
 
 import os
-import queue
 import shutil
-import subprocess
 import sys
-import threading
-import time
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-NET = os.path.join(ROOT, "tools", "recorder", "recorder-net.sh")
-SIM = os.path.join(ROOT, "tools", "recorder", "recorder_sim.py")
-WINERUN = os.path.join(ROOT, "tools", "winerun")
-sys.path.insert(0, os.path.join(ROOT, "tools", "recorder"))
-import recorder_ftp  # noqa: E402
+from monitor_bench import (MonitorRun, check, commands, exit_status, log_events, monitor_ini, ini_states,
+                           wait_until, with_recorders, words)
+import monitor_bench
+import recorder_ftp
 
-STATION = "198.18.0.1"
 RECORDER = "198.18.0.2"   # serves; a stranger tries its data connections first
 REFUSING = "198.18.0.3"   # refuses the password
 STRANGER = "198.18.0.4"
 PASSWORD = "secret7"
 # 67 bytes: channel by column 19 in base 36 ("B" = 11), Talvoric "A".
 CALL_B = "NV7B59305CARD01A01BI301             0201234567      302            "
-
-
-def scrambled(password):
-    """The keyless form older "Monitor.ini" files hold: character i + 2i."""
-    return "".join(chr((ord(c) + 2 * i) % 256) for i, c in enumerate(password))
-
-
-def monitor_ini():
-    entries = [
-        (RECORDER, 0, 0), (RECORDER, 11, 2), (RECORDER, 2, 0), (REFUSING, 0, 0),
-    ]
-    lines = ["[List]", f"Count={len(entries)}"]
-    for n, (address, channel, prev_state) in enumerate(entries):
-        lines += [f"[{n}]", f"Name=Line {n}", f"IP={address}", f"Pass={scrambled(PASSWORD)}", "Port=21",
-                  "RecorderType=1", f"iChannel={channel}", "RegAllways=1", f"PrevState={prev_state}"]
-    return "\r\n".join(lines) + "\r\n"
-
-
-failures = []
-
-
-def check(condition, what):
-    print(("ok   " if condition else "FAIL ") + what, flush=True)
-    if not condition:
-        failures.append(what)
-
-
-def wait_until(predicate, seconds):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        if predicate():
-            return True
-        time.sleep(0.1)
-    return predicate()
-
-
-def port_1001_bound():
-    with open("/proc/net/udp") as f:
-        return any(line.split()[1].endswith(":03E9") for line in f.readlines()[1:])
-
-
-def read_lines(stream, lines):
-    for line in stream:
-        lines.put(line.strip())
-
-
-def log_events(state, server):
-    path = os.path.join(state, "ftp.log")
-    if not os.path.exists(path):
-        return []
-    with open(path, encoding="latin-1") as f:
-        events = [line.rstrip("\n").split("\t") for line in f]
-    return [(e[3], e[4]) for e in events if len(e) >= 5 and e[1] == server]
-
-
-def commands(state, server):
-    return [detail for event, detail in log_events(state, server) if event == "command"]
-
-
-def words(lines):
-    return [line.split(" ")[0] for line in lines]
+ENTRIES = [(RECORDER, 0, 0), (RECORDER, 11, 2), (RECORDER, 2, 0), (REFUSING, 0, 0)]
 
 
 def notify(text):
-    """Sends a notification from the recorder; true when the station acknowledged it."""
-    out = subprocess.run(["bash", NET, "exec", "/usr/bin/python3", SIM, "notify", "--address", RECORDER,
-                          "--text", text], capture_output=True, text=True, timeout=30)
-    return out.stdout.startswith("ack "), (out.stdout + out.stderr).strip()
-
-
-def ini_states(path):
-    states, section = {}, None
-    with open(path, encoding="latin-1") as f:
-        for line in f:
-            line = line.strip()
-            if line.startswith("["):
-                section = line[1:-1]
-            elif line.startswith("State=") and section is not None:
-                states[section] = int(line[len("State="):])
-    return states
+    return monitor_bench.notify(RECORDER, text)
 
 
 def run(prefix, bin_dir, work, state):
     shutil.copy(os.path.join(bin_dir, "Monitor.exe"), work)
     with open(os.path.join(work, "Monitor.ini"), "w", newline="") as f:
-        f.write(monitor_ini())
+        f.write(monitor_ini(ENTRIES, PASSWORD))
     # Something for the registration's listing.
     with open(os.path.join(state, "root-0", "0"), "wb") as f:
         f.write(b"\0" * 28)
@@ -125,12 +43,7 @@ def run(prefix, bin_dir, work, state):
     recorder = f"{RECORDER}:21"
     refusing = f"{REFUSING}:21"
 
-    monitor = subprocess.Popen([WINERUN, prefix, os.path.join(work, "Monitor.exe")],
-                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    watch = subprocess.Popen([WINERUN, prefix, os.path.join(bin_dir, "WindowWatch.exe")],
-                             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    watch_lines = queue.Queue()
-    threading.Thread(target=read_lines, args=(watch.stdout, watch_lines), daemon=True).start()
+    monitor = MonitorRun(prefix, bin_dir, work)
     recording = None
     try:
         # The start-up registration: one session per recorder address.
@@ -181,15 +94,7 @@ def run(prefix, bin_dir, work, state):
     finally:
         if recording is not None and not os.path.exists(recording.path + ".end"):
             recording.end()
-        subprocess.run([WINERUN, prefix, "taskkill", "/im", "Monitor.exe"], stdin=subprocess.DEVNULL,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
-        try:
-            monitor.wait(timeout=60)
-        except subprocess.TimeoutExpired:
-            subprocess.run([WINERUN, prefix, "taskkill", "/f", "/im", "Monitor.exe"], timeout=60)
-            monitor.wait(timeout=30)
-            check(False, "the monitor closes on WM_CLOSE")
-        watch.wait(timeout=60)
+        monitor.stop()
 
     log = open(os.path.join(work, "VirAre.log"), encoding="latin-1", newline="").read()
     for line in ("198.18.0.2  Registration Succeeded", "198.18.0.3  Registration Failed",
@@ -205,27 +110,10 @@ def main():
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     state = os.path.join(work, "recorders")
-    # Another test run on this machine may hold the port, and the recorders'
-    # network, for a while.
-    if not wait_until(lambda: not port_1001_bound(), 180):
-        check(False, "UDP port 1001 is free before the test starts")
-        return 1
-    subprocess.run(["bash", NET, "up", "3"], check=True, timeout=60)
-    try:
-        started = subprocess.run(
-            ["bash", NET, "exec", "/usr/bin/python3", SIM, "ftp", "--state", state, "--password", PASSWORD,
-             "--thief-address", STRANGER, "--server", f"{RECORDER}:21:thief", "--server", f"{REFUSING}:21:pass-530",
-             "--background"], timeout=60)
-        check(started.returncode == 0, "the recorders' FTP servers start")
-        if started.returncode == 0:
-            run(prefix, bin_dir, work, state)
-    finally:
-        subprocess.run(["/usr/bin/python3", SIM, "ftp", "--state", state, "--stop"], timeout=60)
-        subprocess.run(["bash", NET, "down"], timeout=60)
-    if failures:
-        print(f"{len(failures)} check(s) failed", flush=True)
-        return 1
-    return 0
+    with_recorders(3, ["--state", state, "--password", PASSWORD, "--thief-address", STRANGER,
+                       "--server", f"{RECORDER}:21:thief", "--server", f"{REFUSING}:21:pass-530"],
+                   lambda: run(prefix, bin_dir, work, state))
+    return exit_status()
 
 
 if __name__ == "__main__":

@@ -297,3 +297,66 @@ class GrowingRecording:
         self._done.set()
         self._thread.join()
         open(self.path + ".end", "wb").close()
+
+
+class StreamedRecording:
+    """Writes the given bytes into a channel's recording at a recorder's byte
+    rate, a small step at a time, optionally pausing once (a stall: at byte
+    stall_at for stall_seconds). finished is set once every byte is written;
+    end() stops the writing if it still runs and sets the ".end" marker."""
+
+    def __init__(self, root, channel, data, step, step_seconds, stall_at=None, stall_seconds=0.0):
+        self.path = os.path.join(root, channel_file_name(channel))
+        for name in (self.path, self.path + ".end"):
+            if os.path.exists(name):
+                os.remove(name)
+        open(self.path, "wb").close()
+        self.data = bytes(data)
+        self.written = 0
+        self.finished = threading.Event()
+        self._step = step
+        self._step_seconds = step_seconds
+        self._stall_at = stall_at
+        self._stall_seconds = stall_seconds
+        self._stopped = threading.Event()
+        self._thread = threading.Thread(target=self._write, daemon=True)
+        self._thread.start()
+
+    @classmethod
+    def g711(cls, root, channel, data, **stall):
+        """One byte per sample at 8000 samples a second."""
+        return cls(root, channel, data, 400, 0.05, **stall)
+
+    @classmethod
+    def talvoric(cls, root, channel, data, **stall):
+        """A 28-byte frame every 26 ms."""
+        return cls(root, channel, data, 2 * 28, 2 * 0.026, **stall)
+
+    @property
+    def seconds(self):
+        """How long the writing takes."""
+        return len(self.data) / self._step * self._step_seconds + self._stall_seconds
+
+    def _write(self):
+        due = time.monotonic()
+        while self.written < len(self.data):
+            end = min(self.written + self._step, len(self.data))
+            stall = self._stall_at is not None and self.written < self._stall_at <= end
+            if stall:
+                end = self._stall_at
+            due += self._step_seconds * (end - self.written) / self._step
+            if self._stopped.wait(max(0.0, due - time.monotonic())):
+                return
+            with open(self.path, "ab") as f:
+                f.write(self.data[self.written:end])
+            self.written = end
+            if stall:
+                if self._stopped.wait(self._stall_seconds):
+                    return
+                due = time.monotonic()
+        self.finished.set()
+
+    def end(self):
+        self._stopped.set()
+        self._thread.join()
+        open(self.path + ".end", "wb").close()

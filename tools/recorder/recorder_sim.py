@@ -21,7 +21,9 @@ port the datagram left from. Prints one JSON line per step:
                          [--ftp-port 21] [--ftp-root DIR]
 Calls on the given channels in turn, each hung up after a while, until
 stopped; its FTP server (user "[PVJD]", any password) serves the listing and
-the channel file of each call while it grows.
+the channel file of each call while it grows. The calls are recorded in
+G.711 A-law at its real byte rate: a few spoken words (espeak-ng and ffmpeg;
+left out without them), then a tune.
 
     recorder_sim.py ftp --state DIR --server ADDRESS:PORT[:FAULT] [...]
                         [--password PW] [--thief-address A] [--close-after N]
@@ -48,6 +50,7 @@ import tempfile
 import time
 
 import recorder_ftp
+import recording_audio
 
 NOTIFY_PORT = 1001
 
@@ -108,19 +111,31 @@ def script(args):
             sock.close()
 
 
-def call_text(channel, number):
+def call_text(channel, number, encoding="N"):
     """A call notification as a recorder sends it: the current date and time,
-    no card, Talvoric encoding, device 01, incoming."""
+    no card, the encoding (G.711 A-law unless told), device 01, incoming."""
     now = time.localtime()
     digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"
     date = digits[now.tm_year - 2000] + digits[now.tm_mon] + digits[now.tm_mday]
     clock = digits[now.tm_hour] + f"{now.tm_min:02d}" + digits[now.tm_sec // 2]
-    return f"NV{date}{clock}______A01{digits[channel]}I{number:<15.15}"
+    return f"NV{date}{clock}______{encoding}01{digits[channel]}I{number:<15.15}"
+
+
+def call_audio(call, channel, seconds):
+    """What the demo recorder records of a call, in A-law: a few words, then
+    a tune with a pause after each round."""
+    words = recording_audio.speech(f"Call {call} on channel {channel}. The simulated recorder speaking.") or b""
+    tune = recording_audio.tone_sequence([523, 659, 784, 1047, 784, 659], 0.2) + recording_audio.tone(0, 0.6)
+    size = int(seconds * recording_audio.RATE)
+    audio = words + recording_audio.tone(0, 0.4)
+    while len(audio) < size:
+        audio += tune
+    return audio[:size]
 
 
 def demo(args):
-    """Calls on the recorder's channels in turn, each hung up after a while,
-    until stopped."""
+    """Calls on the recorder's channels in turn, each hung up when its
+    recording is written, until stopped."""
     root = args.ftp_root or tempfile.mkdtemp(prefix="recorder-")
     log = recorder_ftp.CommandLog(os.path.join(root, "ftp.log"))
     server = recorder_ftp.make_server(args.address, args.ftp_port, None, root, log)
@@ -132,18 +147,21 @@ def demo(args):
         for round_ in itertools.count():
             channel = args.channels[round_ % len(args.channels)]
             text = call_text(channel, f"0301{round_ % 10000:06d}")
+            audio = call_audio(round_ + 1, channel, args.call_seconds)
             for payload in (text, "HANGUP_" + text):
                 if payload is text:
-                    recording = recorder_ftp.GrowingRecording(root, channel)
-                else:
-                    recording.end()
+                    recording = recorder_ftp.StreamedRecording.g711(root, channel, audio)
                 sock.sendto(payload.encode("latin-1"), (args.station, NOTIFY_PORT))
                 try:
                     sock.recvfrom(2048)
                     print(f"{payload[:6]} channel {channel}: acknowledged", flush=True)
                 except socket.timeout:
                     print(f"{payload[:6]} channel {channel}: no acknowledgement", flush=True)
-                time.sleep(args.call_seconds if payload is text else args.pause_seconds)
+                if payload is text:
+                    recording.finished.wait(recording.seconds + 10)
+                else:
+                    recording.end()
+                    time.sleep(args.pause_seconds)
 
 
 def ftp(args):

@@ -1,0 +1,160 @@
+"""The bench of the end-to-end tests: the monitor under Wine in a work folder
+of its own, simulated recorders in their network namespace (FTP servers and
+notifications), and checks that report and count their failures. Needs root
+(network namespace, ports 21 and 1001); every wait is bounded."""
+
+import os
+import queue
+import subprocess
+import sys
+import threading
+import time
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+NET = os.path.join(ROOT, "tools", "recorder", "recorder-net.sh")
+SIM = os.path.join(ROOT, "tools", "recorder", "recorder_sim.py")
+WINERUN = os.path.join(ROOT, "tools", "winerun")
+sys.path.insert(0, os.path.join(ROOT, "tools", "recorder"))
+
+STATION = "198.18.0.1"
+
+failures = []
+
+
+def check(condition, what):
+    print(("ok   " if condition else "FAIL ") + what, flush=True)
+    if not condition:
+        failures.append(what)
+    return condition
+
+
+def exit_status():
+    if failures:
+        print(f"{len(failures)} check(s) failed", flush=True)
+        return 1
+    return 0
+
+
+def wait_until(predicate, seconds):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if predicate():
+            return True
+        time.sleep(0.1)
+    return predicate()
+
+
+def port_1001_bound():
+    with open("/proc/net/udp") as f:
+        return any(line.split()[1].endswith(":03E9") for line in f.readlines()[1:])
+
+
+def scrambled(password):
+    """The keyless form older "Monitor.ini" files hold: character i + 2i."""
+    return "".join(chr((ord(c) + 2 * i) % 256) for i, c in enumerate(password))
+
+
+def monitor_ini(entries, password):
+    """A recorder list of (address, channel, previous state) entries on port
+    21, all registered at start-up (previous state 2: on alert afterwards)."""
+    lines = ["[List]", f"Count={len(entries)}"]
+    for n, (address, channel, prev_state) in enumerate(entries):
+        lines += [f"[{n}]", f"Name=Line {n}", f"IP={address}", f"Pass={scrambled(password)}", "Port=21",
+                  "RecorderType=1", f"iChannel={channel}", "RegAllways=1", f"PrevState={prev_state}"]
+    return "\r\n".join(lines) + "\r\n"
+
+
+def ini_states(path):
+    states, section = {}, None
+    with open(path, encoding="latin-1") as f:
+        for line in f:
+            line = line.strip()
+            if line.startswith("["):
+                section = line[1:-1]
+            elif line.startswith("State=") and section is not None:
+                states[section] = int(line[len("State="):])
+    return states
+
+
+def log_events(state, server):
+    """(event, detail) of one server's lines in the recorders' FTP log."""
+    path = os.path.join(state, "ftp.log")
+    if not os.path.exists(path):
+        return []
+    with open(path, encoding="latin-1") as f:
+        events = [line.rstrip("\n").split("\t") for line in f]
+    return [(e[3], e[4]) for e in events if len(e) >= 5 and e[1] == server]
+
+
+def commands(state, server):
+    return [detail for event, detail in log_events(state, server) if event == "command"]
+
+
+def words(lines):
+    return [line.split(" ")[0] for line in lines]
+
+
+def notify(address, text):
+    """Sends a notification from a recorder; (acknowledged, what the sender said)."""
+    out = subprocess.run(["bash", NET, "exec", "/usr/bin/python3", SIM, "notify", "--address", address,
+                          "--text", text], capture_output=True, text=True, timeout=30)
+    return out.stdout.startswith("ack "), (out.stdout + out.stderr).strip()
+
+
+def with_recorders(count, ftp_arguments, body):
+    """Runs body() with the recorders' network of count addresses and their
+    FTP servers (recorder_sim.py ftp with ftp_arguments; its state folder
+    follows --state), and takes both down afterwards."""
+    state = ftp_arguments[ftp_arguments.index("--state") + 1]
+    # Another test run on this machine may hold the port, and the recorders'
+    # network, for a while.
+    if not wait_until(lambda: not port_1001_bound(), 180):
+        check(False, "UDP port 1001 is free before the test starts")
+        return
+    subprocess.run(["bash", NET, "up", str(count)], check=True, timeout=60)
+    try:
+        started = subprocess.run(["bash", NET, "exec", "/usr/bin/python3", SIM, "ftp", *ftp_arguments,
+                                  "--background"], timeout=60)
+        if check(started.returncode == 0, "the recorders' FTP servers start"):
+            body()
+    finally:
+        subprocess.run(["/usr/bin/python3", SIM, "ftp", "--state", state, "--stop"], timeout=60)
+        subprocess.run(["bash", NET, "down"], timeout=60)
+
+
+class MonitorRun:
+    """Monitor.exe of a work folder under Wine, with WindowWatch.exe telling
+    when its main window is up; stop() closes it as Windows would."""
+
+    def __init__(self, prefix, bin_dir, work, environment=None):
+        self.prefix = prefix
+        env = dict(os.environ, **(environment or {}))
+        self.monitor = subprocess.Popen([WINERUN, prefix, os.path.join(work, "Monitor.exe")], env=env,
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        self.watch = subprocess.Popen([WINERUN, prefix, os.path.join(bin_dir, "WindowWatch.exe")],
+                                      stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                      text=True)
+        self.watch_lines = queue.Queue()
+        threading.Thread(target=self._read_watch, daemon=True).start()
+
+    def _read_watch(self):
+        for line in self.watch.stdout:
+            self.watch_lines.put(line.strip())
+
+    def next_watch_line(self, seconds):
+        try:
+            return self.watch_lines.get(timeout=seconds)
+        except queue.Empty:
+            return None
+
+    def stop(self):
+        subprocess.run([WINERUN, self.prefix, "taskkill", "/im", "Monitor.exe"], stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+        try:
+            self.monitor.wait(timeout=60)
+        except subprocess.TimeoutExpired:
+            subprocess.run([WINERUN, self.prefix, "taskkill", "/f", "/im", "Monitor.exe"], timeout=60)
+            self.monitor.wait(timeout=30)
+            check(False, "the monitor closes on WM_CLOSE")
+        self.watch.wait(timeout=150)
