@@ -4,6 +4,8 @@
 #include "Form.h"
 #include "StackTrace.h"
 
+#include <ole2.h>
+
 #include <ctime>
 #include <fstream>
 #include <typeinfo>
@@ -12,6 +14,14 @@ TApplication& Application()
 {
     static TApplication application;
     return application;
+}
+
+TApplication::OleSession::OleSession() : initialised(SUCCEEDED(OleInitialize(nullptr))) {}
+
+TApplication::OleSession::~OleSession()
+{
+    if (initialised)
+        OleUninitialize();
 }
 
 TApplication::TApplication()

@@ -60,6 +60,14 @@ private:
     TApplication();
     void Dispatch(MSG& message);
 
+    // OLE on the thread that created the application object, for the program's life.
+    struct OleSession {
+        OleSession();
+        ~OleSession();
+        bool initialised;
+    };
+    OleSession ole_;
+
     std::string title_;
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
