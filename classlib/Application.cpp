@@ -110,6 +110,12 @@ void TApplication::HelpCommand(HWND window, UINT command, ULONG_PTR data)
         WinHelpW(window, ToWide(helpFile_).c_str(), command, data);
 }
 
+void TApplication::ShowMessage(const std::string& text)
+{
+    HWND owner = mainForm_ ? mainForm_->Handle() : nullptr;
+    MessageBoxW(owner && IsWindowVisible(owner) ? owner : nullptr, ToWide(text).c_str(), ToWide(title_).c_str(), MB_OK);
+}
+
 void TApplication::HandleException() noexcept
 {
     try {

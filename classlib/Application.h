@@ -37,6 +37,10 @@ public:
     // Handles the messages that are waiting, then returns.
     void ProcessMessages();
 
+    // The standard message box: the text with an OK button, under the
+    // application's title; returns when it is closed.
+    void ShowMessage(const std::string& text);
+
     // Shows the exception in flight (call only from a catch block) with its
     // call stack and appends it to the log file. Never throws.
     void HandleException() noexcept;

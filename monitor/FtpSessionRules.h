@@ -27,12 +27,14 @@ struct FtpSessionTexts {
     std::string MMF45 = "Monitor ";
     std::string MMF48 = "  Monitoring started";
     std::string MMF49 = "  Monitor disconnected";
+    std::string MMF51 = "Buffer queued ";
     std::string MMF52 = "FTPClient Exception: ";
     std::string MMF53 = "  Monitoring stopped";
     std::string MMF54 = "  Monitoring stopped";
     std::string MMF57 = "Registering ";
     std::string MMF58 = "Monitoring";
     std::string MMF61 = "Monitor connection could not be established";
+    std::string MMF62 = " Recieved: ";
     std::string MMF64 = "  Mon<<: ";
     std::string MMF65 = "Monitor connected";
     std::string MMF66 = "User not known";

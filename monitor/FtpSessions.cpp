@@ -382,9 +382,9 @@ void TMonitorMainForm::StopCommand()
 
 void TMonitorMainForm::StopListening(bool leavePlayerPlaying)
 {
-    // The player joins here with live listening: it is stopped unless the
-    // recorder closed the session.
-    (void)leavePlayerPlaying;
+    // The recorder closing the session leaves the player playing what it holds.
+    if (!leavePlayerPlaying)
+        StopPlaying();
     AbortRequested = true;
     const std::string host = FtpClient2.HostName;
     if (AlertSession) {
@@ -420,15 +420,6 @@ void TMonitorMainForm::FtpClient2SessionClosed(unsigned error)
     Line(host + "  " + FtpTexts.MMF49, PaneLevel::Basic);
     if (MonResult == ResultFailed)
         Line(SessionClosedDiagnostic(MonCmdStage, host, MonErrorCode, true, FtpTexts), PaneLevel::All);
-}
-
-void TMonitorMainForm::FtpClient2Progress(std::int64_t bytes)
-{
-    // Every block is already in the recording file when this runs: live
-    // listening reads the file from here on. This session only marks the
-    // transfer started.
-    (void)bytes;
-    TransferStarted = true;
 }
 
 void TMonitorMainForm::FtpClient2RequestDone(bool succeeded)

@@ -7,6 +7,7 @@
 #include "FormSettings.h"
 #include "FormView.h"
 #include "Monitormain.h"
+#include "Sonvelo.h"
 #include "WaveOutDevices.h"
 
 #include <memory>
@@ -20,7 +21,9 @@ int RunMonitor()
     // destroyed before it, newest first.
     TMonitorMainForm mainForm;
     Application().SetMainForm(&mainForm);
-    auto settings = std::make_unique<TFormSettings>(mainForm, WaveOutDevicesPort());
+    // Without the player control the dialog still lists the system's devices.
+    auto settings = std::make_unique<TFormSettings>(
+        mainForm, mainForm.Player().Available() ? SonveloSettingsPort(mainForm.Player()) : WaveOutDevicesPort());
     auto view = std::make_unique<TFormView>(mainForm);
     auto add = std::make_unique<TFormAdd>(&mainForm);
     auto device = std::make_unique<TFormDevice>(&mainForm);

@@ -17,6 +17,7 @@
 #include "Panel.h"
 #include "QuestionWindow.h"
 #include "Registry.h"
+#include "Sonvelo.h"
 #include "StatusBar.h"
 #include "Timer.h"
 #include "ToolBar.h"
@@ -111,6 +112,7 @@ TMonitorMainForm::TMonitorMainForm()
       PlayTimer(TComponent::Create<TTimer>(*this, "PlayTimer", 500, true)),
       RealPlayStartTimer(TComponent::Create<TTimer>(*this, "RealPlayStartTimer", 1, false)),
       NMUDP1(TComponent::Create<TNMUDP>(*this, "NMUDP1")),
+      Sonvelo1(TComponent::Create<TSonvelo>(*this, &Panel1, "Sonvelo1")),
       FtpClient1(TComponent::Create<TFtpClient>(*this, "FtpClient1")),
       FtpClient2(TComponent::Create<TFtpClient>(*this, "FtpClient2"))
 {
@@ -148,6 +150,7 @@ TMonitorMainForm::TMonitorMainForm()
     DrawList();
     CreateNotificationSocket();
     CreateFtpClients();
+    CreatePlayer();
     // 8. The start-up registration, once.
     RegAllatStartupTimer.OnTimer = [this] { RegAllatStartupTimerTimer(); };
     RegAllatStartupTimer.SetEnabled(true);
@@ -313,6 +316,12 @@ void TMonitorMainForm::Memo1LinesAdd(const std::string& text, bool show)
         Memo1.LinesAdd(text);
 }
 
+void TMonitorMainForm::LogMarker(const char* marker)
+{
+    if (SaveFtpLog)
+        AppendToFile(ExeDir + kLogFile, marker);
+}
+
 bool TMonitorMainForm::ShowAt(PaneLevel level) const
 {
     switch (level) {
@@ -371,7 +380,7 @@ void TMonitorMainForm::RegAllatStartupTimerTimer()
     RegAllatStartupTimer.SetEnabled(false);
     if (dialogs_.settings) {
         ChunkSize = dialogs_.settings->ChunkSizeValue();
-        // The player's BufferCount follows with the player control.
+        Sonvelo1.SetBufferCount(dialogs_.settings->BufferCountValue());
     }
     RegisterAll();
     DrawList();
@@ -425,12 +434,14 @@ void TMonitorMainForm::UseMessageTexts()
     FtpTexts.MMF45 = Messages.Text(45);
     FtpTexts.MMF48 = Messages.Text(48);
     FtpTexts.MMF49 = Messages.Text(49);
+    FtpTexts.MMF51 = Messages.Text(51);
     FtpTexts.MMF52 = Messages.Text(52);
     FtpTexts.MMF53 = Messages.Text(53);
     FtpTexts.MMF54 = Messages.Text(54);
     FtpTexts.MMF57 = Messages.Text(57);
     FtpTexts.MMF58 = Messages.Text(58);
     FtpTexts.MMF61 = Messages.Text(61);
+    FtpTexts.MMF62 = Messages.Text(62);
     FtpTexts.MMF64 = Messages.Text(64);
     FtpTexts.MMF65 = Messages.Text(65);
     FtpTexts.MMF66 = Messages.Text(66);

@@ -33,6 +33,7 @@ class TMenuItem;
 class TNMUDP;
 class TPanel;
 class TPopupMenu;
+class TSonvelo;
 class TStatusBar;
 class TTimer;
 class TToolBar;
@@ -62,6 +63,8 @@ public:
 
     // Hands over the dialogs created after the window (not owned).
     void SetDialogs(const MonitorDialogs& dialogs) { dialogs_ = dialogs; }
+    // The player control: live playback and the settings dialog's device list.
+    TSonvelo& Player() { return Sonvelo1; }
 
     // A line for the monitor pane and, while SaveFtpLog is set, for "VirAre.log".
     void Memo1LinesAdd(const std::string& text, bool show);
@@ -99,6 +102,17 @@ public:
     void RegisterSelectedCommand();
     // A block of the listening download is in the recording file.
     void FtpClient2Progress(std::int64_t bytes);
+    // Live listening (LiveListening.cpp): the player is fed whole chunks of
+    // the growing recording from a second, read-only stream.
+    void StartPlayTimerTimer();
+    void PlayTimerTimer();
+    void RealPlayStartTimerTimer();
+    void ReadandQueueBuffer();
+    void Sonvelo1BufferHandled();
+    void Sonvelo1Stop();
+    void StopPlaying();
+    // Debug replay of the last downloaded recording.
+    void Simulate1Click();
     FtpSessionTexts FtpTexts;
     // Last command of each session: its first four characters and its pane line.
     struct FtpCommandTrace {
@@ -208,6 +222,11 @@ private:
     void FtpClient1SessionClosed(unsigned error);
     void FtpClient2SessionClosed(unsigned error);
     void FtpClient2RequestDone(bool succeeded);
+    void CreatePlayer();
+    // Appends a marker to "VirAre.log" without a line break.
+    void LogMarker(const char* marker);
+    // The player ran empty while the download still runs.
+    bool PlayerRanDry() const;
 
     MonitorDialogs dialogs_;
     NotificationTexts notificationTexts_;
@@ -216,6 +235,7 @@ private:
     int ToolButtonNewDevice = -1;
     int ToolButtonRegister = -1;
     Recorder* listeningEntry_ = nullptr; // not owned: entry of the current listening session
+    bool stopRequested_ = false;         // the player's Stop was called since Play
 
     // Components; owned by the window through its component list.
     TMainMenu& MainMenu1;
@@ -240,6 +260,7 @@ private:
     TTimer& PlayTimer;
     TTimer& RealPlayStartTimer;
     TNMUDP& NMUDP1;
+    TSonvelo& Sonvelo1;
     TFtpClient& FtpClient1; // registration session
     TFtpClient& FtpClient2; // listening session
 };

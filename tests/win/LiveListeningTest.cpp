@@ -1,0 +1,229 @@
+// Live listening in process: the main window hosts the registered player
+// control and feeds it the recording file as a download would grow it; the
+// sound card's captured output, the pane and "VirAre.log" show what it did.
+
+#include "AnsiText.h"
+#include "AudioTestSupport.h"
+#include "ChunkDecoding.h"
+#include "ControlTestSupport.h"
+#include "DialogWatcher.h"
+#include "Memo.h"
+#include "MessageWindowCatcher.h"
+#include "Monitormain.h"
+#include "RecorderFtpStandIn.h"
+#include "Sonvelo.h"
+#include "TestFiles.h"
+#include "Timer.h"
+#include "svDecode.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace {
+
+constexpr DISPID kPlayType = 0x15;
+constexpr DISPID kBufferSize = 0x1F;
+
+std::string RandomBytes(std::size_t size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& b : bytes)
+        b = static_cast<char>(random());
+    return bytes;
+}
+
+// Decodes own-format chunks of 1008 bytes as the player does after opening.
+std::string DecodedChunks(const std::string& bytes)
+{
+    svDecode decoder;
+    decoder.ResetState();
+    std::string pcm;
+    for (std::size_t offset = 0; offset + 1008 <= bytes.size(); offset += 1008) {
+        const auto chunk = DecodeTalvoricChunk(decoder, reinterpret_cast<const std::uint8_t*>(bytes.data() + offset),
+                                               14976);
+        pcm.append(reinterpret_cast<const char*>(chunk.data()), 14976);
+    }
+    return pcm;
+}
+
+// The control is registered before the window creates it.
+struct RegisteredControl {
+    RegisteredControl() { EXPECT_EQ(RegisterControlLibrary(), S_OK); }
+};
+
+class LiveListening : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(window.Player().Available()) << window.Player().CreationError();
+        window.Find<TTimer>("RegAllatStartupTimer")->SetEnabled(false);
+        window.FtpTexts = FtpSessionTexts{};
+        window.FtpMessageLevel = TFtpMessageLevel::All;
+        window.SaveFtpLog = true;
+        window.OutputDevice = -1;
+        // A program folder of the test's own: the recording, the log, no templates.
+        folder = std::filesystem::path(WriteTempFile("VirAre.log", "")).parent_path();
+        window.ExeDir = folder.string() + "\\";
+        entry.Encoding = 'A';
+        window.MonitoredRecord = &entry;
+        RemoveCapture();
+    }
+    void TearDown() override { window.MonitoredRecord = nullptr; }
+
+    // The download writes the recording; `more` comes after what is there.
+    void WriteRecording(const std::string& bytes, bool more = false) const
+    {
+        std::ofstream(folder / "LastRecording.crf", more ? std::ios::binary | std::ios::app : std::ios::binary) << bytes;
+    }
+    std::vector<std::string> Pane() const { return window.Find<TMemo>("Memo1")->Lines(); }
+    bool PaneHas(const std::string& line) const
+    {
+        const std::vector<std::string> lines = Pane();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+    std::size_t PaneCount(const std::string& line) const
+    {
+        const std::vector<std::string> lines = Pane();
+        return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
+    }
+    std::string Log() const { return ReadWholeFile((folder / "VirAre.log").wstring()); }
+    long Property(DISPID id)
+    {
+        OleVariant value;
+        EXPECT_EQ(window.Player().GetProperty(id, value), S_OK);
+        return value.ToLong();
+    }
+
+    ComApartment apartment;
+    RegisteredControl registered;
+    DialogWatcher boxes;
+    MessageWindowCatcher messages;
+    TMonitorMainForm window;
+    Recorder entry;
+    std::filesystem::path folder;
+};
+
+TEST_F(LiveListening, OwnFormatRecordingIsPlayedInWholeChunksAndStopsWhenPlayedOut)
+{
+    // 2500 bytes: two chunks of 1008 bytes and a tail that is never queued.
+    const std::string recording = RandomBytes(2500, 7);
+    WriteRecording(recording);
+    window.FtpClient2Progress(2500);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return PaneHas("Stop"); }, 60000)) << "the player never stopped";
+
+    EXPECT_EQ(Property(kPlayType), 3);
+    EXPECT_EQ(Property(kBufferSize), 14976);
+    EXPECT_TRUE(PaneHas("Buffer queued  1008"));
+    EXPECT_TRUE(PaneHas("Buffer queued  2016"));
+    EXPECT_EQ(PaneCount("Buffer queued  3024"), 0u);
+    // One "R" per progress event and one "B" per chunk, on the line last written;
+    // the byte counts and queue lines stay out of the log.
+    EXPECT_EQ(Log(), "RNeed bytes 2016 before play.\r\nBBPlay\r\nStop\r\n");
+    EXPECT_EQ(window.PlayState, 3);
+    EXPECT_FALSE(window.Playing);
+    EXPECT_FALSE(window.RecordingStream) << "the read stream goes with the stop";
+
+    EXPECT_TRUE(PlayedExactly(DecodedChunks(recording)));
+    EXPECT_TRUE(boxes.Seen().empty());
+}
+
+TEST_F(LiveListening, NothingIsPlayedBeforeTwoChunksAreOnDisk)
+{
+    WriteRecording(RandomBytes(2015, 8));
+    window.FtpClient2Progress(2015);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return PaneHas("Need bytes 2016 before play."); }));
+    PumpMessagesUntil([] { return false; }, 1500);
+    EXPECT_FALSE(window.Playing);
+    EXPECT_FALSE(PaneHas("Play"));
+
+    // The next byte arrives: playback starts with both chunks.
+    WriteRecording("x", true);
+    window.FtpClient2Progress(2016);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return PaneHas("Stop"); }, 60000));
+    EXPECT_EQ(Log(), "RNeed bytes 2016 before play.\r\nRBBPlay\r\nStop\r\n");
+}
+
+TEST_F(LiveListening, UnsupportedEncodingIsReportedAndNothingIsQueued)
+{
+    entry.Encoding = 'Z';
+    WriteRecording(RandomBytes(5000, 9));
+    window.FtpClient2Progress(5000);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return PaneHas("Error: Unsupported encoding!"); }));
+    PumpMessagesUntil([] { return false; }, 1500);
+    EXPECT_EQ(messages.Take(), std::vector<std::string>{"Error: Unsupported encoding!"});
+    EXPECT_FALSE(window.Playing);
+    EXPECT_EQ(Log().find('B'), std::string::npos) << Log();
+    EXPECT_FALSE(PaneHas("Play"));
+}
+
+TEST_F(LiveListening, MissingTemplateIsShownAndThePlayerIsConfiguredAnyway)
+{
+    entry.Encoding = 'S';
+    WriteRecording(RandomBytes(1000, 10));
+    window.FtpClient2Progress(1000);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return PaneHas("Need bytes 3120 before play."); }));
+    ASSERT_TRUE(boxes.WaitFor(1, 5000));
+    EXPECT_EQ(boxes.Seen().front().text, ToWide(window.ExeDir + "dummyGSM.wav not exists"));
+    EXPECT_EQ(Property(kPlayType), 4);
+    EXPECT_EQ(Property(kBufferSize), 1560);
+}
+
+TEST_F(LiveListening, AStopBeforePlayOpensThePlayerAgainAfterItsStop)
+{
+    // The previous call's playback has not ended when the next download starts.
+    window.Playing = true;
+    WriteRecording(RandomBytes(500, 11));
+    window.FtpClient2Progress(500);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return PaneCount("Need bytes 2016 before play.") == 2; }, 10000));
+    const std::vector<std::string> lines = Pane();
+    const auto stopBefore = std::find(lines.begin(), lines.end(), "StopBeforePlay");
+    ASSERT_NE(stopBefore, lines.end());
+    EXPECT_NE(std::find(stopBefore, lines.end(), "Stop"), lines.end());
+    EXPECT_FALSE(window.Playing);
+    EXPECT_TRUE(window.TransferStarted);
+}
+
+TEST_F(LiveListening, APlayerThatRanDryDuringTheCallPlaysOnWhenTheDownloadBringsMore)
+{
+    const RecorderFtpStandIn standIn;
+    if (!standIn.Running())
+        GTEST_SKIP() << "the recorders' FTP stand-in is not running (SONVELO_RECORDER_FTP)";
+    const RecorderFtpServer server = standIn.Server("none");
+    Recorder& line = window.TheList.Add();
+    line.IP = server.address;
+    line.Port = server.port;
+    line.Pass = kRecorderFtpPassword;
+    line.iChannel = 5;
+    line.State = Allert;
+    line.RecorderType = RecorderMulti;
+    const std::string call = "NV7B59305______A015I0123456789     ";
+    RecorderFtpStandIn::RemoveChannel(server, "5");
+    const std::string before = RandomBytes(3 * 1008, 20);
+    RecorderFtpStandIn::AppendChannel(server, "5", before);
+
+    window.NMUDP1DataReceived(call, 1001, server.address);
+    // Three chunks play out while the call goes on: the player stops, and
+    // listening waits for two more chunks after the three it read.
+    ASSERT_TRUE(PumpMessagesUntil([&] { return PaneHas("Need bytes 5040 before play."); }, 60000));
+    EXPECT_EQ(PaneCount("Play"), 1u);
+    EXPECT_EQ(PaneCount("Stop"), 1u);
+    EXPECT_TRUE(window.RecordingStream);
+
+    const std::string after = RandomBytes(3 * 1008, 21);
+    RecorderFtpStandIn::AppendChannel(server, "5", after);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return PaneCount("Stop") == 2; }, 60000));
+    EXPECT_EQ(PaneCount("Play"), 2u);
+    window.NMUDP1DataReceived("HANGUP_" + call, 1001, server.address);
+    RecorderFtpStandIn::EndChannel(server, "5");
+    EXPECT_FALSE(window.RecordingStream);
+    // Each start opens the player afresh; silence lies between the two.
+    const std::string pause(32, '\0');
+    EXPECT_TRUE(PlayedExactly(DecodedChunks(before) + pause + DecodedChunks(after)));
+}
+
+} // namespace
