@@ -78,6 +78,20 @@ std::string ClassIdText(const CLSID& clsid)
     return ToAnsi(text);
 }
 
+// Texts for the failures of object creation, where the system has none.
+struct KnownFailure {
+    HRESULT code;
+    const char* text;
+};
+const KnownFailure kKnownFailures[] = {
+    {REGDB_E_CLASSNOTREG, "Class not registered"},
+    {CLASS_E_CLASSNOTAVAILABLE, "The class factory does not offer this class"},
+    {CO_E_NOTINITIALIZED, "COM is not initialised on this thread"},
+    {E_NOINTERFACE, "No such interface supported"},
+    {CONNECT_E_NOCONNECTION, "No such connection"},
+    {CONNECT_E_ADVISELIMIT, "The connection point takes no more sinks"},
+};
+
 } // namespace
 
 std::string OleErrorDescription()
@@ -104,6 +118,10 @@ std::string OleErrorText(HRESULT result)
     std::wstring text = length && buffer ? std::wstring(buffer, length) : std::wstring();
     while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' '))
         text.pop_back();
+    if (text.empty())
+        for (const KnownFailure& known : kKnownFailures)
+            if (known.code == result)
+                return std::string(code) + " " + known.text;
     return text.empty() ? std::string(code) : std::string(code) + " " + ToAnsi(text);
 }
 

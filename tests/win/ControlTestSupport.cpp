@@ -4,17 +4,31 @@
 
 #include <algorithm>
 
-HRESULT RegisterControlLibrary()
+namespace {
+
+// Calls a registration entry of the control library of the test's folder.
+HRESULT CallControlLibrary(const char* entry)
 {
     HMODULE library = LoadLibraryW((ModuleFolder() + L"SonveloXControl1.dll").c_str());
     if (!library)
         return HRESULT_FROM_WIN32(GetLastError());
     using Register = HRESULT(WINAPI*)();
-    auto registerServer = reinterpret_cast<Register>(
-        reinterpret_cast<void*>(GetProcAddress(library, "DllRegisterServer")));
-    const HRESULT result = registerServer ? registerServer() : E_FAIL;
+    auto call = reinterpret_cast<Register>(reinterpret_cast<void*>(GetProcAddress(library, entry)));
+    const HRESULT result = call ? call() : E_FAIL;
     FreeLibrary(library);
     return result;
+}
+
+} // namespace
+
+HRESULT RegisterControlLibrary()
+{
+    return CallControlLibrary("DllRegisterServer");
+}
+
+HRESULT UnregisterControlLibrary()
+{
+    return CallControlLibrary("DllUnregisterServer");
 }
 
 ::testing::AssertionResult CreateControlByProgId(ComPtr<ISonvelo>& control)

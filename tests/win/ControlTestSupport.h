@@ -27,6 +27,7 @@ public:
 
 // Registers the control library of the test's folder.
 HRESULT RegisterControlLibrary();
+HRESULT UnregisterControlLibrary();
 // Creates the control by its program identifier (the library registered).
 // Failures carry the error information's description.
 ::testing::AssertionResult CreateControlByProgId(ComPtr<ISonvelo>& control);
