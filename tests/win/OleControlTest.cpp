@@ -13,6 +13,7 @@
 #include "TestFiles.h"
 #include "svDecode.h"
 
+#include <olectl.h>
 #include <tlhelp32.h>
 
 #include <gtest/gtest.h>
@@ -135,6 +136,51 @@ TEST_F(HostedPlayer, ControlIsActiveInPlaceAndTakesPropertiesByDispatchIdentifie
     // A member the control does not have: the failure and its text.
     EXPECT_EQ(player.SetProperty(0x7777, OleVariant(1L)), DISP_E_MEMBERNOTFOUND);
     EXPECT_NE(player.LastError().find("0x80020003"), std::string::npos) << player.LastError();
+}
+
+TEST_F(HostedPlayer, SiteOffersInPlaceSitesAndAnswersAmbientProperties)
+{
+    TSonvelo& player = TComponent::Create<TSonvelo>(form, &form, "Sonvelo1");
+    ASSERT_TRUE(player.Available()) << player.CreationError();
+    ComPtr<IOleClientSite> site;
+    ASSERT_EQ(player.ControlInterface<IOleObject>(IID_IOleObject)->GetClientSite(site.Put()), S_OK);
+    ASSERT_TRUE(site);
+    for (const IID* iid : {&IID_IOleInPlaceSite, &IID_IOleInPlaceSiteEx, &IID_IOleControlSite, &IID_IDispatch}) {
+        ComPtr<IUnknown> offered;
+        EXPECT_EQ(site->QueryInterface(*iid, reinterpret_cast<void**>(offered.Put())), S_OK);
+    }
+    ComPtr<IDispatch> ambient;
+    ASSERT_EQ(site->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(ambient.Put())), S_OK);
+    const struct {
+        DISPID id;
+        VARTYPE type;
+        long value; // as a number
+    } cases[] = {
+        {DISPID_AMBIENT_USERMODE, VT_BOOL, -1},
+        {DISPID_AMBIENT_UIDEAD, VT_BOOL, 0},
+        {DISPID_AMBIENT_SHOWHATCHING, VT_BOOL, 0},
+        {DISPID_AMBIENT_SHOWGRABHANDLES, VT_BOOL, 0},
+        {DISPID_AMBIENT_LOCALEID, VT_I4, static_cast<long>(GetUserDefaultLCID())},
+        {DISPID_AMBIENT_BACKCOLOR, VT_UI4, static_cast<long>(0x80000000u | COLOR_BTNFACE)},
+        {DISPID_AMBIENT_FORECOLOR, VT_UI4, static_cast<long>(0x80000000u | COLOR_BTNTEXT)},
+    };
+    DISPPARAMS none{nullptr, nullptr, 0, 0};
+    for (const auto& c : cases) {
+        OleVariant value;
+        ASSERT_EQ(ambient->Invoke(c.id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, value.Put(), nullptr, nullptr), S_OK)
+            << c.id;
+        EXPECT_EQ(value.Type(), c.type) << c.id;
+        EXPECT_EQ(value.Get().vt == VT_UI4 ? static_cast<long>(value.Get().ulVal) : value.ToLong(), c.value) << c.id;
+    }
+    OleVariant name;
+    ASSERT_EQ(ambient->Invoke(DISPID_AMBIENT_DISPLAYNAME, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, name.Put(),
+                              nullptr, nullptr),
+              S_OK);
+    EXPECT_EQ(name.ToText(), "Sonvelo1");
+    OleVariant unknown;
+    EXPECT_EQ(ambient->Invoke(DISPID_AMBIENT_PALETTE, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, unknown.Put(),
+                              nullptr, nullptr),
+              DISP_E_MEMBERNOTFOUND);
 }
 
 TEST_F(HostedPlayer, SettingsPortListsTheDevicesTheControlReports)
