@@ -226,4 +226,32 @@ TEST_F(LiveListening, APlayerThatRanDryDuringTheCallPlaysOnWhenTheDownloadBrings
     EXPECT_TRUE(PlayedExactly(DecodedChunks(before) + pause + DecodedChunks(after)));
 }
 
+TEST(LiveListeningWithoutPlayer, AControlThatIsNotRegisteredIsReportedAndTheMonitorRunsOn)
+{
+    ComApartment apartment;
+    ASSERT_EQ(UnregisterControlLibrary(), S_OK);
+    struct RegisterAgain {
+        ~RegisterAgain() { RegisterControlLibrary(); }
+    } registerAgain;
+    TMonitorMainForm window;
+    window.Find<TTimer>("RegAllatStartupTimer")->SetEnabled(false);
+    EXPECT_FALSE(window.Player().Available());
+    const std::vector<std::string> lines = window.Find<TMemo>("Memo1")->Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().rfind("Live listening is not available: ", 0), 0u) << lines.front();
+    EXPECT_NE(lines.front().find("0x80040154"), std::string::npos) << lines.front();
+
+    // A download still runs its course; nothing reaches a player.
+    const std::filesystem::path folder = std::filesystem::path(WriteTempFile("LastRecording.crf", RandomBytes(3000, 12)))
+                                             .parent_path();
+    window.ExeDir = folder.string() + "\\";
+    Recorder entry;
+    entry.Encoding = 'A';
+    window.MonitoredRecord = &entry;
+    window.FtpClient2Progress(3000);
+    EXPECT_TRUE(PumpMessagesUntil([&] { return window.PlayState == 2; }, 10000));
+    EXPECT_EQ(window.Player().BufferFree(), 0);
+    window.MonitoredRecord = nullptr;
+}
+
 } // namespace
