@@ -17,6 +17,8 @@ import sys
 import threading
 import time
 
+from monitor_bench import recorders_network
+
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 NET = os.path.join(ROOT, "tools", "recorder", "recorder-net.sh")
 SIM = os.path.join(ROOT, "tools", "recorder", "recorder_sim.py")
@@ -168,11 +170,8 @@ def run(prefix, bin_dir, work):
 
 def main():
     prefix, bin_dir, work = sys.argv[1:4]
-    subprocess.run(["bash", NET, "up", "2"], check=True, timeout=60)
-    try:
+    with recorders_network(2):
         run(prefix, bin_dir, work)
-    finally:
-        subprocess.run(["bash", NET, "down"], timeout=60)
     if failures:
         print(f"{len(failures)} check(s) failed", flush=True)
         return 1

@@ -3,6 +3,8 @@ of its own, simulated recorders in their network namespace (FTP servers and
 notifications), and checks that report and count their failures. Needs root
 (network namespace, ports 21 and 1001); every wait is bounded."""
 
+import contextlib
+import fcntl
 import os
 import queue
 import subprocess
@@ -17,6 +19,9 @@ WINERUN = os.path.join(ROOT, "tools", "winerun")
 sys.path.insert(0, os.path.join(ROOT, "tools", "recorder"))
 
 STATION = "198.18.0.1"
+# Held while a test uses the recorders' network: one test at a time on this
+# machine, whichever build tree runs it.
+NETWORK_LOCK = "/tmp/sonvelo-recorder-net.lock"
 
 failures = []
 
@@ -101,6 +106,28 @@ def notify(address, text):
     return out.stdout.startswith("ack "), (out.stdout + out.stderr).strip()
 
 
+@contextlib.contextmanager
+def recorders_network(count, seconds=600):
+    """The recorders' network with count addresses, for this test alone
+    (waiting up to seconds for another test to finish with it); taken down
+    afterwards."""
+    with open(NETWORK_LOCK, "w") as lock:
+        deadline = time.monotonic() + seconds
+        while True:
+            try:
+                fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                break
+            except BlockingIOError:
+                if time.monotonic() > deadline:
+                    raise TimeoutError("the recorders' network stays busy")
+                time.sleep(0.5)
+        subprocess.run(["bash", NET, "up", str(count)], check=True, timeout=60)
+        try:
+            yield
+        finally:
+            subprocess.run(["bash", NET, "down"], timeout=60)
+
+
 def with_recorders(count, ftp_arguments, body):
     """Runs body() with the recorders' network of count addresses and their
     FTP servers (recorder_sim.py ftp with ftp_arguments; its state folder
@@ -108,18 +135,17 @@ def with_recorders(count, ftp_arguments, body):
     state = ftp_arguments[ftp_arguments.index("--state") + 1]
     # Another test run on this machine may hold the port, and the recorders'
     # network, for a while.
-    if not wait_until(lambda: not port_1001_bound(), 180):
-        check(False, "UDP port 1001 is free before the test starts")
-        return
-    subprocess.run(["bash", NET, "up", str(count)], check=True, timeout=60)
-    try:
-        started = subprocess.run(["bash", NET, "exec", "/usr/bin/python3", SIM, "ftp", *ftp_arguments,
-                                  "--background"], timeout=60)
-        if check(started.returncode == 0, "the recorders' FTP servers start"):
-            body()
-    finally:
-        subprocess.run(["/usr/bin/python3", SIM, "ftp", "--state", state, "--stop"], timeout=60)
-        subprocess.run(["bash", NET, "down"], timeout=60)
+    with recorders_network(count):
+        if not wait_until(lambda: not port_1001_bound(), 180):
+            check(False, "UDP port 1001 is free before the test starts")
+            return
+        try:
+            started = subprocess.run(["bash", NET, "exec", "/usr/bin/python3", SIM, "ftp", *ftp_arguments,
+                                      "--background"], timeout=60)
+            if check(started.returncode == 0, "the recorders' FTP servers start"):
+                body()
+        finally:
+            subprocess.run(["/usr/bin/python3", SIM, "ftp", "--state", state, "--stop"], timeout=60)
 
 
 class MonitorRun:
