@@ -11,7 +11,9 @@ is compared with what the recording holds, for the chunks the monitor queued
   - Talvoric: frames come out as the decoder decodes them, in whole chunks of
     1008 bytes, without gaps or repeats, a tail shorter than a chunk never;
   - a download that stalls longer than the queued audio is heard again when
-    the recording goes on.
+    the recording goes on;
+  - a call after one that ended while its player had run dry is heard as
+    well (nothing of the earlier session's state carries over).
 
     live_listening_test.py PREFIX BIN_DIR WORK_DIR
 PREFIX: the Wine prefix; BIN_DIR holds Monitor.exe, SonveloXControl1.dll, the
@@ -92,12 +94,15 @@ class Listening:
     def lines(self):
         return [line for line, _ in self.events()[0]]
 
+    def marks(self):
+        return [line for line in self.lines() if line in ("Play", "Stop")]
+
     def queued(self):
         return self.events()[1]
 
     def played_out(self):
         """A "Play", and a "Stop" after the last "Play"."""
-        marks = [line for line in self.lines() if line in ("Play", "Stop")]
+        marks = self.marks()
         return "Play" in marks and marks[-1] == "Stop"
 
     def opened_at(self):
@@ -141,11 +146,13 @@ class Bench:
         states = ini_states(os.path.join(self.work, "Monitor.ini"))
         check(states == {"0": 2, "1": 2, "2": 2}, f"every channel is back on alert ({states})")
 
-    def call(self, name, channel, encoding, recording, chunk, wanted):
+    def call(self, name, channel, encoding, recording, chunk, wanted, hang_up_dry=False):
         """One call: the recording is written, the monitor queues its chunks
-        (at least `wanted` of them), the hang-up ends the session and the player
-        plays out. The bytes of the queued chunks, and the call's log."""
+        (at least `wanted` of them), the hang-up ends the session (when
+        hang_up_dry, once the player has run dry) and the player plays out.
+        The bytes of the queued chunks, and the call's log."""
         log = Listening(self.work)
+        self.capture_start = len(read_bytes(self.capture))
         ftp_start = len(commands(self.state, SERVER))
         try:
             acked, said = notify(RECORDER, call_text(channel, encoding))
@@ -154,6 +161,8 @@ class Bench:
             # The sound card plays faster than real time: the player runs dry
             # between chunks and starts again once two more are on disk.
             wait_until(lambda: log.queued() >= wanted, 60)
+            if hang_up_dry:
+                check(wait_until(lambda: log.marks()[-1:] == ["Stop"], 60), f"{name}: the player runs dry")
             acked, said = notify(RECORDER, "HANGUP_" + call_text(channel, encoding))
             check(acked, f"{name}: the station acknowledges the hang-up ({said})")
             session = lambda: commands(self.state, SERVER)[ftp_start:]  # noqa: E731
@@ -167,7 +176,7 @@ class Bench:
         finally:
             recording.end()
         check(wait_until(log.played_out, 60), f"{name}: the player plays out: \"Stop\" after \"Play\" "
-              f"({[line for line in log.lines() if line in ('Play', 'Stop')]})")
+              f"({log.marks()})")
         queued, whole = log.queued(), len(recording.data) // chunk
         check(wanted <= queued <= whole, f"{name}: {queued} chunks queued, at least {wanted}, "
               f"and whole ones only: at most {whole}")
@@ -175,7 +184,7 @@ class Bench:
 
     def heard(self, name, expected):
         wanted = audible(expected)
-        got = lambda: audible(read_bytes(self.capture))  # noqa: E731
+        got = lambda: audible(read_bytes(self.capture, self.capture_start))  # noqa: E731
         same = wait_until(lambda: got() == wanted, 30)
         heard = got()
         first = next((i for i, (a, b) in enumerate(zip(heard, wanted)) if a != b), min(len(heard), len(wanted)))
@@ -191,7 +200,7 @@ class Bench:
         played, _ = self.call("A-law tone", TONE_CHANNEL, "N", recording, ALAW_CHUNK, len(tones) // ALAW_CHUNK)
         self.heard("A-law tone", recording_audio.expand_alaw(played))
 
-    def talvoric_call(self):
+    def talvoric_call(self, hang_up_dry=False):
         # Ten chunks of frames and a tail of 17 frames: random frames of a
         # high energy, which decode to few zero samples. The first eight are
         # heard for sure, the last two when the player did not run dry
@@ -200,7 +209,7 @@ class Bench:
         for frame in range(0, len(frames), 28):
             frames[frame] = (20 << 2) | (frames[frame] & 0x03)
         recording = recorder_ftp.StreamedRecording.talvoric(self.root, TALVORIC_CHANNEL, frames)
-        played, log = self.call("Talvoric", TALVORIC_CHANNEL, "A", recording, TALVORIC_CHUNK, 8)
+        played, log = self.call("Talvoric", TALVORIC_CHANNEL, "A", recording, TALVORIC_CHUNK, 8, hang_up_dry)
         frames_file = os.path.join(self.work, "talvoric.frames")
         pcm_file = os.path.join(self.work, "talvoric.pcm")
         with open(frames_file, "wb") as f:
@@ -228,13 +237,18 @@ class Bench:
         self.heard("stalled download", recording_audio.expand_alaw(played))
 
 
+    def calls_in_a_row(self):
+        self.talvoric_call(hang_up_dry=True)
+        self.tone_call()
+
+
 def run(prefix, bin_dir, work, state):
     registered = subprocess.run([WINERUN, prefix, "regsvr32", "/s",
                                  wine_path(os.path.join(bin_dir, "SonveloXControl1.dll"))],
                                 stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
     if check(registered.returncode == 0, "the player control is registered"):
         bench = Bench(prefix, bin_dir, work, state)
-        for scenario in (bench.tone_call, bench.talvoric_call, bench.stalled_call):
+        for scenario in (bench.tone_call, bench.talvoric_call, bench.stalled_call, bench.calls_in_a_row):
             bench.listen(scenario)
 
 
