@@ -343,7 +343,7 @@ void TMonitorMainForm::DisConnect()
     }
     EndFtpListening();
     ListeningFlagsCleared();
-    RecordingStream.reset();
+    ListeningFeedEnded();
 }
 
 void TMonitorMainForm::DisConnectAllert()
@@ -352,7 +352,7 @@ void TMonitorMainForm::DisConnectAllert()
     EndFtpListening();
     ListeningFlagsCleared();
     AlertSession = false;
-    RecordingStream.reset();
+    ListeningFeedEnded();
 }
 
 void TMonitorMainForm::MonitorCommand()

@@ -89,6 +89,7 @@ void TMonitorMainForm::StartPlayTimerTimer()
     }
     ChunkBuffer.assign(static_cast<std::size_t>(ChunkSize), 0);
     Sonvelo1.Open(OutputDevice);
+    PlayerBuffers = Sonvelo1.BufferFree();
     if (Playing) {
         Line("StopBeforePlay", PaneLevel::Always);
         Sonvelo1.Stop();
@@ -137,11 +138,17 @@ void TMonitorMainForm::ReadandQueueBuffer()
     if (!Playing || !RecordingStream
         || !WholeChunkOnDisk(RecordingStream->Size(), RecordingStream->Position(), ChunkSize))
         return;
-    if (Sonvelo1.BufferFree() < 2) {
+    const int free = Sonvelo1.BufferFree();
+    if (free < 2) {
         if (DebugMode())
             Memo1.LinesAdd("DEBUG: No buffers free.");
         return;
     }
+    // Every buffer free while playing: the player ran empty and stops; a
+    // chunk handed over now would go with its output. It is read again when
+    // playback starts again.
+    if (PlayState == 2 && free >= PlayerBuffers)
+        return;
     ChunkBuffer.resize(static_cast<std::size_t>(ChunkSize));
     const std::int64_t start = RecordingStream->Position();
     if (RecordingStream->Read(ChunkBuffer.data(), ChunkBuffer.size()) != ChunkBuffer.size()) {
@@ -183,6 +190,14 @@ void TMonitorMainForm::Sonvelo1Stop()
     // the next progress event opens it again at 0).
     if (!ranDry)
         RecordingStream.reset();
+}
+
+void TMonitorMainForm::ListeningFeedEnded()
+{
+    // A start still pending belongs to the session that ended.
+    StartPlayTimer.SetEnabled(false);
+    NeedBytes = 0;
+    RecordingStream.reset();
 }
 
 void TMonitorMainForm::StopPlaying()

@@ -111,6 +111,9 @@ public:
     void Sonvelo1BufferHandled();
     void Sonvelo1Stop();
     void StopPlaying();
+    // The download of the listening session ended: its read stream and any
+    // pending start go; the player plays out what it holds.
+    void ListeningFeedEnded();
     // Debug replay of the last downloaded recording.
     void Simulate1Click();
     FtpSessionTexts FtpTexts;
@@ -140,6 +143,8 @@ public:
     std::vector<char> ChunkBuffer;
     std::int32_t ChunkSize = 0;
     std::int32_t NeedBytes = 0;
+    // The player's buffers, all free after it was opened.
+    int PlayerBuffers = 0;
     std::uint8_t PlayState = 0;
     std::int32_t OutputDevice = 0;
     std::int32_t Retries = 0;

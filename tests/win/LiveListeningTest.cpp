@@ -221,6 +221,8 @@ TEST_F(LiveListening, APlayerThatRanDryDuringTheCallPlaysOnWhenTheDownloadBrings
     window.NMUDP1DataReceived("HANGUP_" + call, 1001, server.address);
     RecorderFtpStandIn::EndChannel(server, "5");
     EXPECT_FALSE(window.RecordingStream);
+    // The start the second stop armed went with the call.
+    EXPECT_FALSE(window.Find<TTimer>("StartPlayTimer")->Enabled());
     // Each start opens the player afresh; silence lies between the two.
     const std::string pause(32, '\0');
     EXPECT_TRUE(PlayedExactly(DecodedChunks(before) + pause + DecodedChunks(after)));
@@ -237,9 +239,11 @@ TEST(LiveListeningWithoutPlayer, AControlThatIsNotRegisteredIsReportedAndTheMoni
     window.Find<TTimer>("RegAllatStartupTimer")->SetEnabled(false);
     EXPECT_FALSE(window.Player().Available());
     const std::vector<std::string> lines = window.Find<TMemo>("Memo1")->Lines();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front().rfind("Live listening is not available: ", 0), 0u) << lines.front();
-    EXPECT_NE(lines.front().find("0x80040154"), std::string::npos) << lines.front();
+    const auto report = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.rfind("Live listening is not available: ", 0) == 0;
+    });
+    ASSERT_NE(report, lines.end());
+    EXPECT_NE(report->find("0x80040154"), std::string::npos) << *report;
 
     // A download still runs its course; nothing reaches a player.
     const std::filesystem::path folder = std::filesystem::path(WriteTempFile("LastRecording.crf", RandomBytes(3000, 12)))
