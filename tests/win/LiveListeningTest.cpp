@@ -21,21 +21,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 namespace {
 
 constexpr DISPID kPlayType = 0x15;
 constexpr DISPID kBufferSize = 0x1F;
-
-std::string RandomBytes(std::size_t size, unsigned seed)
-{
-    std::mt19937 random(seed);
-    std::string bytes(size, '\0');
-    for (char& b : bytes)
-        b = static_cast<char>(random());
-    return bytes;
-}
 
 // Decodes own-format chunks of 1008 bytes as the player does after opening.
 std::string DecodedChunks(const std::string& bytes)
@@ -111,7 +101,7 @@ protected:
 TEST_F(LiveListening, OwnFormatRecordingIsPlayedInWholeChunksAndStopsWhenPlayedOut)
 {
     // 2500 bytes: two chunks of 1008 bytes and a tail that is never queued.
-    const std::string recording = RandomBytes(2500, 7);
+    const std::string recording = Pattern(2500, 7);
     WriteRecording(recording);
     window.FtpClient2Progress(2500);
     ASSERT_TRUE(PumpMessagesUntil([&] { return PaneHas("Stop"); }, 60000)) << "the player never stopped";
@@ -134,7 +124,7 @@ TEST_F(LiveListening, OwnFormatRecordingIsPlayedInWholeChunksAndStopsWhenPlayedO
 
 TEST_F(LiveListening, NothingIsPlayedBeforeTwoChunksAreOnDisk)
 {
-    WriteRecording(RandomBytes(2015, 8));
+    WriteRecording(Pattern(2015, 8));
     window.FtpClient2Progress(2015);
     ASSERT_TRUE(PumpMessagesUntil([&] { return PaneHas("Need bytes 2016 before play."); }));
     PumpMessagesUntil([] { return false; }, 1500);
@@ -151,7 +141,7 @@ TEST_F(LiveListening, NothingIsPlayedBeforeTwoChunksAreOnDisk)
 TEST_F(LiveListening, UnsupportedEncodingIsReportedAndNothingIsQueued)
 {
     entry.Encoding = 'Z';
-    WriteRecording(RandomBytes(5000, 9));
+    WriteRecording(Pattern(5000, 9));
     window.FtpClient2Progress(5000);
     ASSERT_TRUE(PumpMessagesUntil([&] { return PaneHas("Error: Unsupported encoding!"); }));
     PumpMessagesUntil([] { return false; }, 1500);
@@ -164,7 +154,7 @@ TEST_F(LiveListening, UnsupportedEncodingIsReportedAndNothingIsQueued)
 TEST_F(LiveListening, MissingTemplateIsShownAndThePlayerIsConfiguredAnyway)
 {
     entry.Encoding = 'S';
-    WriteRecording(RandomBytes(1000, 10));
+    WriteRecording(Pattern(1000, 10));
     window.FtpClient2Progress(1000);
     ASSERT_TRUE(PumpMessagesUntil([&] { return PaneHas("Need bytes 3120 before play."); }));
     ASSERT_TRUE(boxes.WaitFor(1, 5000));
@@ -177,7 +167,7 @@ TEST_F(LiveListening, AStopBeforePlayOpensThePlayerAgainAfterItsStop)
 {
     // The previous call's playback has not ended when the next download starts.
     window.Playing = true;
-    WriteRecording(RandomBytes(500, 11));
+    WriteRecording(Pattern(500, 11));
     window.FtpClient2Progress(500);
     ASSERT_TRUE(PumpMessagesUntil([&] { return PaneCount("Need bytes 2016 before play.") == 2; }, 10000));
     const std::vector<std::string> lines = Pane();
@@ -203,7 +193,7 @@ TEST_F(LiveListening, APlayerThatRanDryDuringTheCallPlaysOnWhenTheDownloadBrings
     line.RecorderType = RecorderMulti;
     const std::string call = "NV7B59305______A015I0123456789     ";
     RecorderFtpStandIn::RemoveChannel(server, "5");
-    const std::string before = RandomBytes(3 * 1008, 20);
+    const std::string before = Pattern(3 * 1008, 20);
     RecorderFtpStandIn::AppendChannel(server, "5", before);
 
     window.NMUDP1DataReceived(call, 1001, server.address);
@@ -214,7 +204,7 @@ TEST_F(LiveListening, APlayerThatRanDryDuringTheCallPlaysOnWhenTheDownloadBrings
     EXPECT_EQ(PaneCount("Stop"), 1u);
     EXPECT_TRUE(window.RecordingStream);
 
-    const std::string after = RandomBytes(3 * 1008, 21);
+    const std::string after = Pattern(3 * 1008, 21);
     RecorderFtpStandIn::AppendChannel(server, "5", after);
     ASSERT_TRUE(PumpMessagesUntil([&] { return PaneCount("Stop") == 2; }, 60000));
     EXPECT_EQ(PaneCount("Play"), 2u);
@@ -246,7 +236,7 @@ TEST(LiveListeningWithoutPlayer, AControlThatIsNotRegisteredIsReportedAndTheMoni
     EXPECT_NE(report->find("0x80040154"), std::string::npos) << *report;
 
     // A download still runs its course; nothing reaches a player.
-    const std::filesystem::path folder = std::filesystem::path(WriteTempFile("LastRecording.crf", RandomBytes(3000, 12)))
+    const std::filesystem::path folder = std::filesystem::path(WriteTempFile("LastRecording.crf", Pattern(3000, 12)))
                                              .parent_path();
     window.ExeDir = folder.string() + "\\";
     Recorder entry;

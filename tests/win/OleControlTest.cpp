@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <random>
 #include <set>
 
 namespace {
@@ -38,15 +37,6 @@ FormParams HostFormParams()
     params.className = L"TOleControlTestForm";
     params.caption = "Host";
     return params;
-}
-
-std::string Frames(std::size_t bytes, unsigned seed)
-{
-    std::mt19937 random(seed);
-    std::string data(bytes, '\0');
-    for (char& b : data)
-        b = static_cast<char>(random());
-    return data;
 }
 
 RECT RectInParent(HWND window)
@@ -226,7 +216,7 @@ TEST_F(HostedPlayer, QueuedTalvoricChunksPlayAndOnStopReachesTheHandlerOnce)
 
     OpenForTalvoric(player);
     EXPECT_EQ(player.BufferFree(), 8);
-    const std::string chunks[] = {Frames(1008, 7), Frames(1008, 8)};
+    const std::string chunks[] = {Pattern(1008, 7), Pattern(1008, 8)};
     for (const std::string& chunk : chunks)
         player.QueueBuffer(chunk.data(), chunk.size());
     EXPECT_EQ(player.BufferFree(), 6);
@@ -269,7 +259,7 @@ TEST_F(HostedPlayer, HandlerExceptionGoesToTheApplicationNotThroughTheControl)
 
 TEST_F(HostedPlayer, DestroyedWhilePlayingLeavesNoThreadOrWindowBehind)
 {
-    const std::string chunk = Frames(1008, 9);
+    const std::string chunk = Pattern(1008, 9);
     auto play = [&](TSonvelo& player) {
         OpenForTalvoric(player);
         for (int i = 0; i < 6; ++i)
