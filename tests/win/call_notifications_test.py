@@ -10,19 +10,12 @@ Needs root (network namespace, port 1001). Every wait is bounded.
 
 import json
 import os
-import queue
 import shutil
 import subprocess
 import sys
-import threading
-import time
 
-from monitor_bench import recorders_network
-
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-NET = os.path.join(ROOT, "tools", "recorder", "recorder-net.sh")
-SIM = os.path.join(ROOT, "tools", "recorder", "recorder_sim.py")
-WINERUN = os.path.join(ROOT, "tools", "winerun")
+from monitor_bench import (NET, SIM, MonitorRun, check, exit_status, ini_states, port_1001_bound,
+                           recorders_network, wait_until)
 
 RECORDER = "198.18.0.2"
 STRANGER = "198.18.0.3"
@@ -52,52 +45,6 @@ iChannel=5
 RegAllways=0
 """
 
-failures = []
-
-
-def check(condition, what):
-    print(("ok   " if condition else "FAIL ") + what, flush=True)
-    if not condition:
-        failures.append(what)
-
-
-def port_1001_bound():
-    with open("/proc/net/udp") as f:
-        return any(line.split()[1].endswith(":03E9") for line in f.readlines()[1:])
-
-
-def wait_until(predicate, seconds):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        if predicate():
-            return True
-        time.sleep(0.05)
-    return predicate()
-
-
-def read_lines(stream, lines):
-    for line in stream:
-        lines.put(line.strip())
-
-
-def next_line(lines, seconds):
-    try:
-        return lines.get(timeout=seconds)
-    except queue.Empty:
-        return None
-
-
-def ini_states(path):
-    states, section = {}, None
-    with open(path, encoding="latin-1") as f:
-        for line in f:
-            line = line.strip()
-            if line.startswith("["):
-                section = line[1:-1]
-            elif line.startswith("State=") and section is not None:
-                states[section] = int(line[len("State="):])
-    return states
-
 
 def run(prefix, bin_dir, work):
     shutil.rmtree(work, ignore_errors=True)
@@ -110,14 +57,9 @@ def run(prefix, bin_dir, work):
     if not wait_until(lambda: not port_1001_bound(), 180):
         check(False, "UDP port 1001 is free before the monitor starts")
         return
-    monitor = subprocess.Popen([WINERUN, prefix, os.path.join(work, "Monitor.exe")],
-                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    watch = subprocess.Popen([WINERUN, prefix, os.path.join(bin_dir, "WindowWatch.exe")],
-                             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    watch_lines = queue.Queue()
-    threading.Thread(target=read_lines, args=(watch.stdout, watch_lines), daemon=True).start()
+    monitor = MonitorRun(prefix, bin_dir, work)
     try:
-        check(next_line(watch_lines, 60) == "ready", "the monitor's main window comes up")
+        check(monitor.next_watch_line(60) == "ready", "the monitor's main window comes up")
         check(wait_until(port_1001_bound, 30), "the monitor binds UDP port 1001")
 
         steps = [
@@ -148,19 +90,11 @@ def run(prefix, bin_dir, work):
 
         # Only the channel that no entry holds opens the message window; the
         # unknown sender, two steps earlier, opened none.
-        check(next_line(watch_lines, 10) == "shown", "a message window for the unlisted channel")
-        check(next_line(watch_lines, 10) == "gone", "the message window closes by itself")
+        check(monitor.next_watch_line(10) == "shown", "a message window for the unlisted channel")
+        check(monitor.next_watch_line(10) == "gone", "the message window closes by itself")
     finally:
-        subprocess.run([WINERUN, prefix, "taskkill", "/im", "Monitor.exe"], stdin=subprocess.DEVNULL,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
-        try:
-            monitor.wait(timeout=60)
-        except subprocess.TimeoutExpired:
-            subprocess.run([WINERUN, prefix, "taskkill", "/f", "/im", "Monitor.exe"], timeout=60)
-            monitor.wait(timeout=30)
-            check(False, "the monitor closes on WM_CLOSE")
-        watch.wait(timeout=60)
-    check(next_line(watch_lines, 5) == "end", "no other message window was shown")
+        monitor.stop()
+    check(monitor.next_watch_line(5) == "end", "no other message window was shown")
 
     states = ini_states(os.path.join(work, "Monitor.ini"))
     check(states.get("0") == 1, f"channel 3: call and hang-up leave it registered ({states})")
@@ -172,10 +106,7 @@ def main():
     prefix, bin_dir, work = sys.argv[1:4]
     with recorders_network(2):
         run(prefix, bin_dir, work)
-    if failures:
-        print(f"{len(failures)} check(s) failed", flush=True)
-        return 1
-    return 0
+    return exit_status()
 
 
 if __name__ == "__main__":
