@@ -14,7 +14,9 @@
 #include "Sonvelo.h"
 #include "Timer.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -98,7 +100,8 @@ void TMonitorMainForm::StartPlayTimerTimer()
     }
     // A restart after the player ran dry goes on from the read position.
     const std::int64_t read = RecordingStream ? RecordingStream->Position() : 0;
-    NeedBytes = static_cast<std::int32_t>(read + 2 * static_cast<std::int64_t>(ChunkSize));
+    NeedBytes = static_cast<std::int32_t>(
+        std::min<std::int64_t>(read + 2 * std::int64_t{ChunkSize}, std::numeric_limits<std::int32_t>::max()));
     Line("Need bytes " + std::to_string(NeedBytes) + " before play.", PaneLevel::Always);
 }
 
