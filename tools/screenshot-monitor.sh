@@ -19,7 +19,7 @@ fi
 "$root/tools/setup.sh"
 # Only the program is needed: the trees are configured once, then it is built.
 [ -f "$build/$tree/CMakeCache.txt" ] || "$root/tools/build.sh" >/dev/null
-cmake --build "$build/$tree" --target Monitor -j "$(nproc)" >/dev/null
+cmake --build "$build/$tree" --target Monitor SonveloXControl1 -j "$(nproc)" >/dev/null
 # A prefix of its own that draws on X; the tests' prefixes keep the null driver.
 export WINEPREFIX=$build/$tree/screenshot-prefix SONVELO_DISPLAY=x11
 source "$root/tools/wine-env.sh"
@@ -28,7 +28,7 @@ source "$root/tools/wine-env.sh"
 run=$build/$tree/screenshot
 rm -rf "$run"
 mkdir -p "$run"
-cp "$build/$tree/bin/Monitor.exe" "$run/"
+cp "$build/$tree/bin/Monitor.exe" "$build/$tree/bin/SonveloXControl1.dll" "$run/"
 cp "$build/$tree/bin"/Lng_*.lng "$run/" 2>/dev/null || true
 printf '%s\r\n' '[List]' 'Count=2' \
     '[0]' 'Name=Office(1)' 'IP=198.18.0.2' 'RecorderType=0' 'iChannel=0' 'Port=21' 'RegAllways=0' \
@@ -36,9 +36,10 @@ printf '%s\r\n' '[List]' 'Count=2' \
     '[MainForm]' 'Left=20' 'Top=20' 'Width=960' 'Height=600' 'Panel1W=300' 'ListView1H=200' '[Tools]' 'ToolBHeight=72' > "$run/Monitor.ini"
 printf '%s\r\n' '[ViewList]' 'ViewMonList=1' '[ColumnsList]' 'ListIP=1' > "$run/MonSettings.ini"
 
-monitor= xvfb=
+monitor= xvfb= network=
 cleanup() {
     [ -n "$monitor" ] && kill "$monitor" 2>/dev/null
+    [ -n "$network" ] && "$root/tools/recorder/recorder-net.sh" down
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
     sonvelo_server_stop 2>/dev/null || true
 }
@@ -54,11 +55,14 @@ for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.2; do
 
 sonvelo_prefix_ensure
 sonvelo_server_start
+# The monitor creates the player control by its class.
+(cd "$run" && "$SONVELO_WINE" regsvr32 /s SonveloXControl1.dll)
 (cd "$run" && exec "$SONVELO_WINE" Monitor.exe >/dev/null 2>&1) &
 monitor=$!
 
 if [ "$(id -u)" = 0 ]; then
     "$root/tools/recorder/recorder-net.sh" up 2
+    network=1
     text=$(cd "$root/tools/recorder" && /usr/bin/python3 -c 'import recorder_sim; print(recorder_sim.call_text(0, "0301555123"))')
     # The window answers once it is up; until then the datagram goes unanswered.
     answered=
