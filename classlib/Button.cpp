@@ -1,22 +1,11 @@
 #include "Button.h"
 
-#include "AnsiText.h"
 #include "Form.h"
 
 TButton::TButton(TComponent* owner, TWinControl* parent, std::string name, const std::string& caption, int left,
                  int top, int width, int height)
-    : TWinControl(owner, parent, std::move(name))
+    : TButtonControl(owner, parent, std::move(name), caption, left, top, width, height, WS_TABSTOP | BS_PUSHBUTTON)
 {
-    CreateParams params;
-    params.className = L"BUTTON";
-    params.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
-    params.caption = ToWide(caption);
-    params.x = left;
-    params.y = top;
-    params.width = width;
-    params.height = height;
-    params.id = NextControlId();
-    CreateHandle(params);
 }
 
 void TButton::SetDefault(bool isDefault)

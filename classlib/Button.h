@@ -3,11 +3,11 @@
 // Push buttons: a click runs OnClick, then sets the form's modal result
 // when the button has one.
 
-#include "WinControl.h"
+#include "ButtonControl.h"
 
 #include <functional>
 
-class TButton : public TWinControl {
+class TButton : public TButtonControl {
 public:
     TButton(TComponent* owner, TWinControl* parent, std::string name, const std::string& caption, int left, int top,
             int width = 75, int height = 25);

@@ -1,21 +1,9 @@
 #include "CheckBox.h"
 
-#include "AnsiText.h"
-
 TCheckBox::TCheckBox(TComponent* owner, TWinControl* parent, std::string name, const std::string& caption, int left,
                      int top, int width, int height)
-    : TWinControl(owner, parent, std::move(name))
+    : TButtonControl(owner, parent, std::move(name), caption, left, top, width, height, WS_TABSTOP | BS_AUTOCHECKBOX)
 {
-    CreateParams params;
-    params.className = L"BUTTON";
-    params.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
-    params.caption = ToWide(caption);
-    params.x = left;
-    params.y = top;
-    params.width = width;
-    params.height = height;
-    params.id = NextControlId();
-    CreateHandle(params);
 }
 
 bool TCheckBox::Checked() const

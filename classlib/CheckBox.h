@@ -2,11 +2,11 @@
 
 // Check boxes: a caption with a box the operator ticks.
 
-#include "WinControl.h"
+#include "ButtonControl.h"
 
 #include <functional>
 
-class TCheckBox : public TWinControl {
+class TCheckBox : public TButtonControl {
 public:
     TCheckBox(TComponent* owner, TWinControl* parent, std::string name, const std::string& caption, int left, int top,
               int width, int height = 17);

@@ -1,7 +1,5 @@
 #include "RadioGroup.h"
 
-#include "AnsiText.h"
-
 namespace {
 
 const int kButtonHeight = 17;
@@ -13,18 +11,9 @@ const int kFrameLeft = 10;
 
 TRadioButton::TRadioButton(TComponent* owner, TWinControl* parent, std::string name, const std::string& caption,
                            int left, int top, int width, int height, bool firstOfGroup)
-    : TWinControl(owner, parent, std::move(name))
+    : TButtonControl(owner, parent, std::move(name), caption, left, top, width, height,
+                     BS_AUTORADIOBUTTON | (firstOfGroup ? WS_GROUP | WS_TABSTOP : 0))
 {
-    CreateParams params;
-    params.className = L"BUTTON";
-    params.style = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | (firstOfGroup ? WS_GROUP | WS_TABSTOP : 0);
-    params.caption = ToWide(caption);
-    params.x = left;
-    params.y = top;
-    params.width = width;
-    params.height = height;
-    params.id = NextControlId();
-    CreateHandle(params);
 }
 
 bool TRadioButton::Checked() const

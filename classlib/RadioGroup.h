@@ -3,12 +3,13 @@
 // Radio buttons, and the radio group: a group box whose buttons exclude
 // each other. The buttons are named components of the group's owner.
 
+#include "ButtonControl.h"
 #include "GroupBox.h"
 
 #include <functional>
 #include <vector>
 
-class TRadioButton : public TWinControl {
+class TRadioButton : public TButtonControl {
 public:
     // `firstOfGroup` starts a new set of buttons that exclude each other.
     TRadioButton(TComponent* owner, TWinControl* parent, std::string name, const std::string& caption, int left,

@@ -1,6 +1,7 @@
 #include "Timer.h"
 
 #include "Application.h"
+#include "MessageOnlyWindow.h"
 
 #include <stdexcept>
 
@@ -13,28 +14,10 @@ const wchar_t kTimerClass[] = L"Sonvelo.ClassLib.Timer";
 TTimer::TTimer(TComponent* owner, std::string name, UINT interval, bool enabled)
     : TComponent(owner, std::move(name)), interval_(interval), enabled_(enabled)
 {
-    static const bool registered = [] {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = WindowProcedure;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.lpszClassName = kTimerClass;
-        return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-    }();
-    if (registered)
-        window_ = CreateWindowExW(0, kTimerClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                  GetModuleHandleW(nullptr), nullptr);
+    window_ = CreateMessageOnlyWindow(kTimerClass, WindowProcedure, this);
     if (!window_)
         throw std::runtime_error("Cannot create timer " + Name());
-    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     Update();
-}
-
-TTimer::~TTimer()
-{
-    KillTimer(window_, 1);
-    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-    DestroyWindow(window_);
 }
 
 void TTimer::SetInterval(UINT interval)
@@ -55,9 +38,9 @@ void TTimer::SetEnabled(bool enabled)
 
 void TTimer::Update()
 {
-    KillTimer(window_, 1);
+    KillTimer(window_.Get(), 1);
     if (enabled_ && interval_ > 0)
-        SetTimer(window_, 1, interval_, nullptr);
+        SetTimer(window_.Get(), 1, interval_, nullptr);
 }
 
 LRESULT CALLBACK TTimer::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

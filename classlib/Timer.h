@@ -5,6 +5,7 @@
 // in its handler. No tick arrives after the timer is destroyed.
 
 #include "Component.h"
+#include "MessageOnlyWindow.h"
 
 #include <windows.h>
 
@@ -13,7 +14,6 @@
 class TTimer : public TComponent {
 public:
     TTimer(TComponent* owner, std::string name, UINT interval = 1000, bool enabled = true);
-    ~TTimer() override;
 
     UINT Interval() const { return interval_; }
     void SetInterval(UINT interval);
@@ -26,7 +26,7 @@ private:
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void Update();
 
-    HWND window_ = nullptr; // message-only window that receives the ticks
+    MessageOnlyWindow window_; // receives the ticks; destroying it ends them
     UINT interval_;
     bool enabled_;
 };

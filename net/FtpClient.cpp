@@ -4,6 +4,7 @@
 #include "AnsiText.h"
 #include "Application.h"
 #include "FtpPortArgument.h"
+#include "MessageOnlyWindow.h"
 #include "MessageWait.h"
 
 #include <ws2tcpip.h>
@@ -34,20 +35,9 @@ struct AddressListDeleter {
 TFtpClient::TFtpClient(TComponent* owner, std::string name)
     : TComponent(owner, std::move(name)), wake_(CreateEventW(nullptr, TRUE, FALSE, nullptr))
 {
-    static const bool registered = [] {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = WindowProcedure;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.lpszClassName = kFtpClass;
-        return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-    }();
-    if (registered)
-        window_ = CreateWindowExW(0, kFtpClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr),
-                                  nullptr);
+    window_ = CreateMessageOnlyWindow(kFtpClass, WindowProcedure, this);
     if (!window_ || !wake_)
         throw SocketError("Cannot create the notice window of " + Name());
-    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
 TFtpClient::~TFtpClient()
@@ -56,8 +46,6 @@ TFtpClient::~TFtpClient()
     OnSessionClosed = nullptr;
     OnRequestDone = nullptr;
     CloseControl(0);
-    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-    DestroyWindow(window_);
 }
 
 // ---- synchronous operations
@@ -169,7 +157,8 @@ bool TFtpClient::Connect()
     control_.Reset(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
     if (!control_.Valid())
         return Fail(WinsockText("Cannot create a socket", WSAGetLastError()));
-    if (WSAAsyncSelect(control_.Get(), window_, kControlMessage, FD_CONNECT | FD_READ | FD_WRITE | FD_CLOSE) != 0) {
+    if (WSAAsyncSelect(control_.Get(), window_.Get(), kControlMessage, FD_CONNECT | FD_READ | FD_WRITE | FD_CLOSE)
+        != 0) {
         const int error = WSAGetLastError();
         control_.Reset();
         return Fail(WinsockText("Cannot watch the socket", error));
@@ -231,7 +220,7 @@ bool TFtpClient::SendPort()
     listen_.Reset(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
     if (!listen_.Valid() || bind(listen_.Get(), reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0
         || listen(listen_.Get(), 2) != 0
-        || WSAAsyncSelect(listen_.Get(), window_, kListenMessage, FD_ACCEPT) != 0) {
+        || WSAAsyncSelect(listen_.Get(), window_.Get(), kListenMessage, FD_ACCEPT) != 0) {
         const int error = WSAGetLastError();
         listen_.Reset();
         return Fail(WinsockText("Cannot open a data port", error));
@@ -526,7 +515,7 @@ void TFtpClient::ListenNotice(int error)
     // Only the server may connect to the data port; anyone else is turned away.
     if (from.sin_family != AF_INET || from.sin_addr.s_addr != peer_.sin_addr.s_addr || dataOpen_)
         return;
-    if (WSAAsyncSelect(accepted.Get(), window_, kDataMessage, FD_READ | FD_CLOSE) != 0)
+    if (WSAAsyncSelect(accepted.Get(), window_.Get(), kDataMessage, FD_READ | FD_CLOSE) != 0)
         return;
     data_ = std::move(accepted);
     dataOpen_ = true;

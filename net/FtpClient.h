@@ -13,6 +13,7 @@
 
 #include "Component.h"
 #include "FtpReplyReader.h"
+#include "MessageOnlyWindow.h"
 #include "Socket.h"
 #include "WinHandles.h"
 
@@ -107,7 +108,7 @@ private:
     void CloseData();
 
     WinsockSession winsock_;
-    HWND window_ = nullptr;       // message-only window for the socket notices
+    MessageOnlyWindow window_;    // receives the socket notices
     KernelHandle wake_;           // set whenever something the waits look at changed
     int timeoutSeconds_ = 15;
     bool busy_ = false;           // a synchronous operation is waiting

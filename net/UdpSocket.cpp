@@ -1,6 +1,7 @@
 #include "UdpSocket.h"
 
 #include "Application.h"
+#include "MessageOnlyWindow.h"
 
 #include <ws2tcpip.h>
 
@@ -22,27 +23,14 @@ std::string ErrorText(const char* what, int error)
 
 TNMUDP::TNMUDP(TComponent* owner, std::string name) : TComponent(owner, std::move(name))
 {
-    static const bool registered = [] {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = WindowProcedure;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.lpszClassName = kUdpClass;
-        return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-    }();
-    if (registered)
-        window_ = CreateWindowExW(0, kUdpClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr),
-                                  nullptr);
+    window_ = CreateMessageOnlyWindow(kUdpClass, WindowProcedure, this);
     if (!window_)
         throw SocketError("Cannot create the notice window of " + Name());
-    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
 TNMUDP::~TNMUDP()
 {
     socket_.Reset();
-    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-    DestroyWindow(window_);
 }
 
 void TNMUDP::Listen(std::uint16_t port)
@@ -56,7 +44,7 @@ void TNMUDP::Listen(std::uint16_t port)
     local.sin_port = htons(port);
     if (bind(socket.Get(), reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0)
         throw SocketError(ErrorText(("Binding UDP port " + std::to_string(port)).c_str(), WSAGetLastError()));
-    if (WSAAsyncSelect(socket.Get(), window_, kSocketMessage, FD_READ) != 0)
+    if (WSAAsyncSelect(socket.Get(), window_.Get(), kSocketMessage, FD_READ) != 0)
         throw SocketError(ErrorText("Receive notices", WSAGetLastError()));
     socket_ = std::move(socket);
     localPort_ = port;

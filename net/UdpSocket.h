@@ -7,6 +7,7 @@
 
 #include "Component.h"
 #include "Socket.h"
+#include "MessageOnlyWindow.h"
 
 #include <cstdint>
 #include <functional>
@@ -40,7 +41,7 @@ private:
     void Status(const std::string& text) const;
 
     WinsockSession winsock_;
-    HWND window_ = nullptr; // message-only window that receives the socket notices
+    MessageOnlyWindow window_; // receives the socket notices
     UniqueSocket socket_;
     std::uint16_t localPort_ = 0;
 };

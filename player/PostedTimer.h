@@ -3,18 +3,15 @@
 // no thread calls a timer function on a window it does not own.
 #pragma once
 
-#include <windows.h>
+#include "MessageOnlyWindow.h"
 
 #include <atomic>
 #include <functional>
-#include <memory>
-#include <type_traits>
 
 class PostedTimer {
 public:
     // Disabled at creation. The creating thread must run a message loop.
     PostedTimer(UINT intervalMs, std::function<void()> onTimer);
-    ~PostedTimer();
     PostedTimer(const PostedTimer&) = delete;
     PostedTimer& operator=(const PostedTimer&) = delete;
 
@@ -25,14 +22,10 @@ public:
     bool Enabled() const { return enabled_; }
 
 private:
-    struct WindowDestroyer {
-        void operator()(HWND window) const { DestroyWindow(window); }
-    };
-
     __attribute__((force_align_arg_pointer)) static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     UINT intervalMs_;
     std::function<void()> onTimer_;
     std::atomic<bool> enabled_{false};
-    std::unique_ptr<std::remove_pointer_t<HWND>, WindowDestroyer> window_;
+    MessageOnlyWindow window_; // destroying it ends the ticks
 };

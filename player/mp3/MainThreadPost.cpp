@@ -7,33 +7,13 @@ namespace {
 constexpr UINT kRunMessage = WM_APP + 1;
 const wchar_t kClassName[] = L"SonveloMainThreadPost";
 
-HINSTANCE ThisModule()
-{
-    HMODULE module = nullptr;
-    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCWSTR>(&ThisModule), &module);
-    return module;
-}
-
 } // namespace
 
 MainThreadPost::MainThreadPost()
 {
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = WindowProc;
-    windowClass.hInstance = ThisModule();
-    windowClass.lpszClassName = kClassName;
-    RegisterClassW(&windowClass); // fails harmlessly once registered
-    window_.reset(CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, windowClass.hInstance,
-                                  nullptr));
+    window_ = CreateMessageOnlyWindow(kClassName, WindowProc, this);
     if (!window_)
         throw std::runtime_error("Cannot create main-thread window");
-    SetWindowLongPtrW(window_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-}
-
-MainThreadPost::~MainThreadPost()
-{
-    SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0);
 }
 
 void MainThreadPost::Post(std::function<void()> call)
@@ -42,7 +22,7 @@ void MainThreadPost::Post(std::function<void()> call)
         std::lock_guard lock(lock_);
         calls_.push_back(std::move(call));
     }
-    PostMessageW(window_.get(), kRunMessage, 0, 0);
+    PostMessageW(window_.Get(), kRunMessage, 0, 0);
 }
 
 void MainThreadPost::RunPosted()

@@ -3,6 +3,7 @@
 #include "FileStream.h"
 #include "Form.h"
 #include "Menus.h"
+#include "MessageOnlyWindow.h"
 #include "Panel.h"
 #include "TestFiles.h"
 #include "Timer.h"
@@ -148,6 +149,44 @@ TEST(Handles, AreClosedOnceByTheirLastOwner)
     FileHandle none;
     EXPECT_FALSE(none);
     EXPECT_EQ(none.Get(), INVALID_HANDLE_VALUE);
+}
+
+// Counts the WM_APP messages and the destroy messages that reach its owner.
+struct WindowOwner {
+    int messages = 0;
+    int destroys = 0;
+};
+
+LRESULT CALLBACK CountingWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* owner = reinterpret_cast<WindowOwner*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (owner && message == WM_APP)
+        ++owner->messages;
+    if (owner && message == WM_DESTROY)
+        ++owner->destroys;
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST(MessageOnlyWindows, ShareTheirClassReachTheirOwnerAndLeaveItBeforeTheyGo)
+{
+    WindowOwner firstOwner, secondOwner;
+    MessageOnlyWindow first = CreateMessageOnlyWindow(L"TClassLibTestNotices", CountingWindowProcedure, &firstOwner);
+    MessageOnlyWindow second = CreateMessageOnlyWindow(L"TClassLibTestNotices", CountingWindowProcedure, &secondOwner);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
+    EXPECT_NE(FindWindowExW(HWND_MESSAGE, nullptr, L"TClassLibTestNotices", nullptr), nullptr) << "not message-only";
+
+    SendMessageW(first.Get(), WM_APP, 0, 0);
+    SendMessageW(second.Get(), WM_APP, 0, 0);
+    SendMessageW(second.Get(), WM_APP, 0, 0);
+    EXPECT_EQ(firstOwner.messages, 1);
+    EXPECT_EQ(secondOwner.messages, 2);
+
+    const HWND raw = first.Get();
+    first.Reset();
+    EXPECT_FALSE(IsWindow(raw));
+    EXPECT_EQ(firstOwner.destroys, 0) << "the owner was reached while its window was destroyed";
+    EXPECT_TRUE(IsWindow(second.Get()));
 }
 
 TEST(FileStreams, AGrowingFileIsReadWhileItIsWritten)

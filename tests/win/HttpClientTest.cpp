@@ -1,4 +1,5 @@
 #include "HttpClient.h"
+#include "MessageOnlyWindow.h"
 #include "TestFiles.h"
 #include "UpdateServerStandIn.h"
 
@@ -149,23 +150,16 @@ LRESULT CALLBACK RecordingWindowProc(HWND window, UINT message, WPARAM wParam, L
 TEST_F(HttpClientTest, DispatchesWindowMessagesWhileWaiting)
 {
     Serve("file.bin", 100);
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = RecordingWindowProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = L"HttpClientTestWindow";
-    RegisterClassW(&windowClass);
-    HWND window = CreateWindowW(L"HttpClientTestWindow", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                windowClass.hInstance, nullptr);
-    ASSERT_NE(window, nullptr);
+    MessageOnlyWindow window = CreateMessageOnlyWindow(L"HttpClientTestWindow", RecordingWindowProc, nullptr);
+    ASSERT_TRUE(window);
 
     DispatchRecord record;
     bool handledBeforeData = false;
     client.OnDocData = [&](HttpClient&, const char*, std::size_t) { handledBeforeData = record.handled; };
-    PostMessageW(window, WM_APP, 0, reinterpret_cast<LPARAM>(&record));
+    PostMessageW(window.Get(), WM_APP, 0, reinterpret_cast<LPARAM>(&record));
     client.SetUrl(server.Url(folder + "file.bin?delay=300"));
     client.Get();
     EXPECT_TRUE(handledBeforeData);
-    DestroyWindow(window);
 }
 
 // A quit message that arrives while waiting ends the request and is left for
