@@ -17,19 +17,7 @@
 
 TFormAdd::TFormAdd(TMonitorMainForm* owner)
     : TForm(owner, "FormAdd", DialogParams(L"TFormAdd", "Add new device", 300, 310)),
-      LabelName(AddControl<TLabel>(*this, "LabelName", "Name     ", 12, 14, 80, 16)),
-      EditName(AddControl<TEdit>(*this, "EditName", 100, 10, 170)),
-      LabelIPNumber(AddControl<TLabel>(*this, "LabelIPNumber", "IP Number", 12, 42, 80, 16)),
-      EditIP(AddControl<TEdit>(*this, "EditIP", 100, 38, 170)),
-      LabelPassWord(AddControl<TLabel>(*this, "LabelPassWord", "Password", 12, 70, 80, 16)),
-      EditPass(AddControl<TMaskEdit>(*this, "EditPass", 100, 66, 170)),
-      LabelPort(AddControl<TLabel>(*this, "LabelPort", "Port", 12, 98, 80, 16)),
-      EditPort(AddControl<TMaskEdit>(*this, "EditPort", 100, 94, 61)),
-      Label4(AddControl<TLabel>(*this, "Label4", "Type", 12, 126, 80, 16)),
-      ComboType(AddControl<TComboBox>(*this, "ComboType", 100, 122, 170)),
-      ChannelL(AddControl<TLabel>(*this, "ChannelL", "Channels", 12, 154, 80, 16)),
-      LinesL(AddControl<TLabel>(*this, "LinesL", "Lines", 12, 154, 80, 16)),
-      ChannelInp(AddControl<TXKTSpinEdit>(*this, "ChannelInp", 100, 150, 61, 21)),
+      RecorderFields(AddRecorderFields(*this, {"Name     ", "Label4", "Channels", "Lines"})),
       RegDirect(AddControl<TCheckBox>(*this, "RegDirect", "  Register directly", 12, 184, 260)),
       RegAllways(AddControl<TCheckBox>(*this, "RegAllways", "  Always register at startup", 12, 206, 260)),
       ButtonAdd(AddControl<TButton>(*this, "ButtonAdd", "Add", 60, 240)),
@@ -37,14 +25,10 @@ TFormAdd::TFormAdd(TMonitorMainForm* owner)
       main_(*owner)
 {
     SetHelpContext(20);
-    EditName.SetMaxLength(15);
-    EditIP.SetMaxLength(15);
-    SetRecorderFieldRules(EditPass, EditPort, ComboType, ChannelInp);
     RegDirect.SetChecked(true);
     RegAllways.SetChecked(true);
-    for (auto [control, context] : {std::pair<TWinControl*, int>{&EditName, 450}, {&EditIP, 460}, {&EditPass, 470},
-                                    {&ComboType, 490}, {&RegDirect, 500}, {&RegAllways, 510}, {&ButtonAdd, 520},
-                                    {&ButtonCancel, 530}})
+    for (auto [control, context] :
+         {std::pair<TWinControl*, int>{&RegDirect, 500}, {&RegAllways, 510}, {&ButtonAdd, 520}, {&ButtonCancel, 530}})
         control->SetHelpContext(context);
     ComboType.OnChange = [this] { ComboTypeChange(); };
     ButtonAdd.OnClick = [this] { ButtonAddClick(); };

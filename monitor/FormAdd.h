@@ -7,6 +7,7 @@
 
 #include "Form.h"
 #include "LanguageTables.h"
+#include "RecorderDialogFields.h"
 
 #include <cstdint>
 #include <functional>
@@ -14,15 +15,10 @@
 
 class TButton;
 class TCheckBox;
-class TComboBox;
-class TEdit;
-class TLabel;
-class TMaskEdit;
 class TMonitorMainForm;
-class TXKTSpinEdit;
 struct Recorder;
 
-class TFormAdd : public TForm {
+class TFormAdd : public TForm, public RecorderFields {
 public:
     explicit TFormAdd(TMonitorMainForm* owner);
 
@@ -45,19 +41,6 @@ public:
     // Message texts AD10..AD19 of the last translation (built-in English at first).
     MessageTexts Messages{"AD", 10, 19};
 
-    TLabel& LabelName;
-    TEdit& EditName;
-    TLabel& LabelIPNumber;
-    TEdit& EditIP;
-    TLabel& LabelPassWord;
-    TMaskEdit& EditPass;
-    TLabel& LabelPort;
-    TMaskEdit& EditPort;
-    TLabel& Label4;
-    TComboBox& ComboType;
-    TLabel& ChannelL;
-    TLabel& LinesL;
-    TXKTSpinEdit& ChannelInp;
     TCheckBox& RegDirect;
     TCheckBox& RegAllways;
     TButton& ButtonAdd;

@@ -16,30 +16,14 @@
 
 TFormDevice::TFormDevice(TMonitorMainForm* owner)
     : TForm(owner, "FormDevice", DialogParams(L"TFormDevice", "Open device", 300, 290)),
-      LabelName(AddControl<TLabel>(*this, "LabelName", "Name", 12, 14, 80, 16)),
-      EditName(AddControl<TEdit>(*this, "EditName", 100, 10, 170)),
-      LabelIPNumber(AddControl<TLabel>(*this, "LabelIPNumber", "IP Number", 12, 42, 80, 16)),
-      EditIP(AddControl<TEdit>(*this, "EditIP", 100, 38, 170)),
-      LabelPassWord(AddControl<TLabel>(*this, "LabelPassWord", "Password", 12, 70, 80, 16)),
-      EditPass(AddControl<TMaskEdit>(*this, "EditPass", 100, 66, 170)),
-      LabelPort(AddControl<TLabel>(*this, "LabelPort", "Port", 12, 98, 80, 16)),
-      EditPort(AddControl<TMaskEdit>(*this, "EditPort", 100, 94, 61)),
-      LabelType(AddControl<TLabel>(*this, "LabelType", "Type", 12, 126, 80, 16)),
-      ComboType(AddControl<TComboBox>(*this, "ComboType", 100, 122, 170)),
-      ChannelL(AddControl<TLabel>(*this, "ChannelL", "Channel", 12, 154, 80, 16)),
-      LinesL(AddControl<TLabel>(*this, "LinesL", "Line", 12, 154, 80, 16)),
-      ChannelInp(AddControl<TXKTSpinEdit>(*this, "ChannelInp", 100, 150, 61, 21)),
+      RecorderFields(AddRecorderFields(*this, {"Name", "LabelType", "Channel", "Line"})),
       RegAllways(AddControl<TCheckBox>(*this, "RegAllways", "Always register at startup", 12, 184, 260)),
       ButtonOK(AddControl<TButton>(*this, "ButtonOK", "OK", 60, 220)),
       ButtonCancel(AddControl<TButton>(*this, "ButtonCancel", "Cancel", 160, 220)),
       main_(*owner)
 {
     SetHelpContext(30);
-    EditName.SetMaxLength(15);
-    EditIP.SetMaxLength(15);
-    SetRecorderFieldRules(EditPass, EditPort, ComboType, ChannelInp);
-    for (auto [control, context] : {std::pair<TWinControl*, int>{&EditName, 450}, {&EditIP, 460}, {&EditPass, 470},
-                                    {&ComboType, 490}, {&RegAllways, 510}, {&ButtonOK, 540}, {&ButtonCancel, 530}})
+    for (auto [control, context] : {std::pair<TWinControl*, int>{&RegAllways, 510}, {&ButtonOK, 540}, {&ButtonCancel, 530}})
         control->SetHelpContext(context);
     ComboType.OnChange = [this] { ComboTypeChange(); };
     ButtonOK.OnClick = [this] { ButtonOKClick(); };

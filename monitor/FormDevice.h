@@ -5,21 +5,17 @@
 
 #include "Form.h"
 #include "LanguageTables.h"
+#include "RecorderDialogFields.h"
 
 #include <cstdint>
 #include <string>
 
 class TButton;
 class TCheckBox;
-class TComboBox;
-class TEdit;
-class TLabel;
-class TMaskEdit;
 class TMonitorMainForm;
-class TXKTSpinEdit;
 struct Recorder;
 
-class TFormDevice : public TForm {
+class TFormDevice : public TForm, public RecorderFields {
 public:
     explicit TFormDevice(TMonitorMainForm* owner);
 
@@ -33,19 +29,6 @@ public:
     // Message texts DV10..DV17 of the last translation (built-in English at first).
     MessageTexts Messages{"DV", 10, 17};
 
-    TLabel& LabelName;
-    TEdit& EditName;
-    TLabel& LabelIPNumber;
-    TEdit& EditIP;
-    TLabel& LabelPassWord;
-    TMaskEdit& EditPass;
-    TLabel& LabelPort;
-    TMaskEdit& EditPort;
-    TLabel& LabelType;
-    TComboBox& ComboType;
-    TLabel& ChannelL;
-    TLabel& LinesL;
-    TXKTSpinEdit& ChannelInp;
     TCheckBox& RegAllways;
     TButton& ButtonOK;
     TButton& ButtonCancel;

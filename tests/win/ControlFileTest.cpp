@@ -62,21 +62,8 @@ std::vector<std::string> Prefix(const std::vector<std::string>& blocks, std::siz
     return {blocks.begin(), blocks.begin() + static_cast<std::ptrdiff_t>(std::min(count, blocks.size()))};
 }
 
-class ControlFilePlayback : public ::testing::Test {
+class ControlFilePlayback : public ControlPlaybackFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(RegisterControlLibrary(), S_OK);
-        RemoveCapture();
-        ASSERT_TRUE(CreateControlByProgId(control));
-        ASSERT_EQ(sink->Connect(control.Get()), S_OK);
-    }
-    void TearDown() override
-    {
-        control = ComPtr<ISonvelo>();
-        sink->Release();
-    }
-
     HRESULT OpenFile(SvPlayType type, const std::string& path)
     {
         EXPECT_EQ(control->put_PlayType(type), S_OK);
@@ -114,11 +101,6 @@ protected:
         EXPECT_EQ(control->get_BufferFree(&free), S_OK);
         return free;
     }
-
-    DialogWatcher watcher;
-    ComApartment apartment;
-    ComPtr<ISonvelo> control;
-    EventSink* sink = new EventSink;
 };
 
 // ---- Own-format files ------------------------------------------------------

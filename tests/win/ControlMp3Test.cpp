@@ -15,22 +15,16 @@ constexpr DISPID kOnStop = 0x16;
 constexpr LONG kAnyDevice = -1;
 constexpr std::size_t kChunk = 15000;
 
-class ControlMp3 : public ::testing::Test {
+class ControlMp3 : public ControlPlaybackFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(RegisterControlLibrary(), S_OK);
-        RemoveCapture();
-        ASSERT_TRUE(CreateControlByProgId(control));
-        ASSERT_EQ(sink->Connect(control.Get()), S_OK);
+        ControlPlaybackFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(control->put_PlayType(svMP3Buffer), S_OK);
         ASSERT_EQ(control->put_BufferSize(static_cast<LONG>(kChunk)), S_OK);
         ASSERT_EQ(control->Open(kAnyDevice), S_OK);
-    }
-    void TearDown() override
-    {
-        control = ComPtr<ISonvelo>();
-        sink->Release();
     }
 
     // The stream padded to whole chunks, as a host cuts it.
@@ -50,11 +44,6 @@ protected:
     {
         return PumpMessagesUntil([&] { return sink->Count(kOnStop) >= count; }, 60000);
     }
-
-    DialogWatcher watcher;
-    ComApartment apartment;
-    ComPtr<ISonvelo> control;
-    EventSink* sink = new EventSink;
 };
 
 TEST_F(ControlMp3, AStreamQueuedInChunksPlaysToTheEndThenOnStopAndPlaysAgain)

@@ -39,21 +39,8 @@ std::vector<std::string> Chunks(std::size_t count, std::size_t size, unsigned se
     return chunks;
 }
 
-class ControlPlayback : public ::testing::Test {
+class ControlPlayback : public ControlPlaybackFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(RegisterControlLibrary(), S_OK);
-        RemoveCapture();
-        ASSERT_TRUE(CreateControlByProgId(control));
-        ASSERT_EQ(sink->Connect(control.Get()), S_OK);
-    }
-    void TearDown() override
-    {
-        control = ComPtr<ISonvelo>();
-        sink->Release();
-    }
-
     // Queues chunks while the control reports more than one free buffer (as
     // the monitor does: the ring keeps one slot apart), plays, queues more on
     // every OnBufferHandled and waits for OnStop.
@@ -93,11 +80,6 @@ protected:
             EXPECT_EQ(thread, GetCurrentThreadId());
         EXPECT_TRUE(watcher.Seen().empty()) << "a message box was shown";
     }
-
-    DialogWatcher watcher;
-    ComApartment apartment;
-    ComPtr<ISonvelo> control;
-    EventSink* sink = new EventSink;
 };
 
 TEST_F(ControlPlayback, TalvoricChunksPlayAsTheDecoderDecodesThem)

@@ -1,9 +1,12 @@
 // Helpers of the player control's tests: COM on the test's thread, the
 // control created as a host creates it, an event sink that records what it
-// receives, and chunks packed into COM strings.
+// receives, chunks packed into COM strings, and the fixture of the playback
+// tests.
 #pragma once
 
+#include "AudioTestSupport.h"
 #include "ComPtr.h"
+#include "DialogWatcher.h"
 #include "SonveloXControl1_h.h"
 
 #include <windows.h>
@@ -69,3 +72,26 @@ struct BstrFree {
 using Bstr = std::unique_ptr<OLECHAR, BstrFree>;
 Bstr ByteString(const std::string& bytes);
 Bstr Text(const wchar_t* text);
+
+// The control created as a host creates it, with an event sink connected,
+// over an empty capture file; message boxes are recorded and dismissed.
+class ControlPlaybackFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(RegisterControlLibrary(), S_OK);
+        RemoveCapture();
+        ASSERT_TRUE(CreateControlByProgId(control));
+        ASSERT_EQ(sink->Connect(control.Get()), S_OK);
+    }
+    void TearDown() override
+    {
+        control = ComPtr<ISonvelo>();
+        sink->Release();
+    }
+
+    DialogWatcher watcher;
+    ComApartment apartment;
+    ComPtr<ISonvelo> control;
+    EventSink* sink = new EventSink;
+};

@@ -2,6 +2,7 @@
 // listing, the growing download, ABOR, time-outs, refused logins and the
 // data port that only the server may use.
 
+#include "AudioTestSupport.h"
 #include "FtpClient.h"
 #include "RecorderFtpStandIn.h"
 #include "TestFiles.h"
@@ -17,56 +18,11 @@
 
 namespace {
 
-// Dispatches the thread's messages until the condition holds or the time is up.
-bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs = 20000)
-{
-    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-    while (!condition()) {
-        if (GetTickCount64() >= deadline)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-    return true;
-}
-
-// Compares without printing the bytes.
-void ExpectSameBytes(const std::string& actual, const std::string& expected)
-{
-    EXPECT_EQ(actual.size(), expected.size());
-    EXPECT_TRUE(actual == expected) << "the bytes differ";
-}
-
-std::string Pattern(std::size_t size, int seed)
-{
-    std::string bytes(size, '\0');
-    for (std::size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<char>((i * 7 + static_cast<std::size_t>(seed)) & 0xFF);
-    return bytes;
-}
-
 // A file in the test program's folder.
 std::string Local(const std::string& name)
 {
     const std::wstring folder = ModuleFolder();
     return std::string(folder.begin(), folder.end()) + name;
-}
-
-std::string Word(const std::string& command)
-{
-    return command.substr(0, command.find(' '));
-}
-
-std::vector<std::string> Words(const std::vector<std::string>& commands)
-{
-    std::vector<std::string> words;
-    for (const std::string& command : commands)
-        words.push_back(Word(command));
-    return words;
 }
 
 class FtpClientTest : public testing::Test {
@@ -182,7 +138,7 @@ TEST_F(FtpClientTest, GetFollowsTheGrowingFileAndAborXfersEndsIt)
     client.ShareLocalFile = true;
     ASSERT_TRUE(client.Get());
     for (int round = 2; round <= 4; ++round) {
-        ASSERT_TRUE(PumpUntil([&] { return client.BytesReceived() == static_cast<std::int64_t>(sent.size()); }))
+        ASSERT_TRUE(PumpMessagesUntil([&] { return client.BytesReceived() == static_cast<std::int64_t>(sent.size()); }))
             << client.BytesReceived();
         // Readable while it is written: every block is in the file already.
         ExpectSameBytes(ReadWholeFile(localFile), sent);
@@ -190,7 +146,7 @@ TEST_F(FtpClientTest, GetFollowsTheGrowingFileAndAborXfersEndsIt)
         RecorderFtpStandIn::AppendChannel(server, "7", more);
         sent += more;
     }
-    ASSERT_TRUE(PumpUntil([&] { return client.BytesReceived() == static_cast<std::int64_t>(sent.size()); }));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return client.BytesReceived() == static_cast<std::int64_t>(sent.size()); }));
     EXPECT_TRUE(client.Transferring());
     const std::size_t beforeAbort = sent.size();
     // A long stretch of recording: ABOR arrives while it is on its way.
@@ -231,7 +187,7 @@ TEST_F(FtpClientTest, GetEndsWhenTheRecordingEnds)
     client.HostFileName = "8";
     client.LocalFileName = Local("FtpClientTest.bin");
     ASSERT_TRUE(client.Get());
-    ASSERT_TRUE(PumpUntil([&] { return !client.Transferring(); }));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !client.Transferring(); }));
     EXPECT_EQ(events.back(), "done");
     ExpectSameBytes(ReadWholeFile(localFile), sent);
     client.Quit();
@@ -244,7 +200,7 @@ TEST_F(FtpClientTest, ARefusedRetrieveEndsTheRequest)
     client.HostFileName = "7";
     client.LocalFileName = Local("FtpClientTest.bin");
     ASSERT_TRUE(client.Get());
-    ASSERT_TRUE(PumpUntil([&] { return !client.Transferring(); }));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !client.Transferring(); }));
     EXPECT_EQ(events.back(), "failed");
     EXPECT_EQ(client.ErrorMessage(), "550 No such channel.");
     EXPECT_TRUE(client.Connected());
@@ -260,7 +216,7 @@ TEST_F(FtpClientTest, ServerClosingMidTransferClosesTheSession)
     client.HostFileName = "9";
     client.LocalFileName = Local("FtpClientTest.bin");
     ASSERT_TRUE(client.Get());
-    ASSERT_TRUE(PumpUntil([&] { return !client.Connected(); }));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !client.Connected(); }));
     EXPECT_EQ(events.back().rfind("closed", 0), 0u);
     EXPECT_FALSE(client.Transferring());
     ExpectSameBytes(ReadWholeFile(localFile), Pattern(10000, 4).substr(0, static_cast<std::size_t>(client.BytesReceived())));
@@ -280,7 +236,7 @@ TEST_F(FtpClientTest, OnlyTheServerMayUseTheDataPort)
     client.HostFileName = "5";
     client.LocalFileName = Local("FtpClientTest.bin");
     ASSERT_TRUE(client.Get());
-    ASSERT_TRUE(PumpUntil([&] { return !client.Transferring(); }));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !client.Transferring(); }));
     ExpectSameBytes(ReadWholeFile(localFile), sent);
     client.Quit();
     std::vector<std::string> thieves;

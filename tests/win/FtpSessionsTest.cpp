@@ -3,6 +3,7 @@
 // the listening download started by a call on an alert entry and ended by
 // the hang-up or by Stop.
 
+#include "AudioTestSupport.h"
 #include "FtpClient.h"
 #include "Memo.h"
 #include "Menus.h"
@@ -25,48 +26,9 @@ namespace {
 
 const char kHost[] = "127.0.0.2";
 
-bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs = 20000)
-{
-    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-    while (!condition()) {
-        if (GetTickCount64() >= deadline)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-    return true;
-}
-
 std::string Call(char channel)
 {
     return std::string("NV7B59305______A01") + channel + "I0123456789     ";
-}
-
-// Compares without printing the bytes.
-void ExpectSameBytes(const std::string& actual, const std::string& expected)
-{
-    EXPECT_EQ(actual.size(), expected.size());
-    EXPECT_TRUE(actual == expected) << "the bytes differ";
-}
-
-std::string Pattern(std::size_t size, int seed)
-{
-    std::string bytes(size, '\0');
-    for (std::size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<char>((i * 13 + static_cast<std::size_t>(seed)) & 0xFF);
-    return bytes;
-}
-
-std::vector<std::string> Words(const std::vector<std::string>& commands)
-{
-    std::vector<std::string> words;
-    for (const std::string& command : commands)
-        words.push_back(command.substr(0, command.find(' ')));
-    return words;
 }
 
 class FtpSessionsTest : public testing::Test {
@@ -238,12 +200,12 @@ TEST_F(FtpSessionsTest, ACallOnAnAlertEntryDownloadsItsChannelUntilTheHangUp)
     EXPECT_TRUE(window.AlertSession);
     EXPECT_EQ(PaneCount("127.0.0.2    Monitoring started"), 1u);
     for (int round = 2; round <= 3; ++round) {
-        ASSERT_TRUE(PumpUntil([&] { return ReadWholeFile(local).size() == sent.size(); }));
+        ASSERT_TRUE(PumpMessagesUntil([&] { return ReadWholeFile(local).size() == sent.size(); }));
         const std::string more = Pattern(4000, round);
         RecorderFtpStandIn::AppendChannel(server, "7", more);
         sent += more;
     }
-    ASSERT_TRUE(PumpUntil([&] { return ReadWholeFile(local).size() == sent.size(); }));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return ReadWholeFile(local).size() == sent.size(); }));
     EXPECT_TRUE(window.TransferStarted);
 
     Datagram("HANGUP_" + Call('7'));
@@ -268,7 +230,7 @@ TEST_F(FtpSessionsTest, StopEndsAManualSession)
     entry.PrevState = Active;
     window.Connect(entry);
     EXPECT_EQ(entry.State, Monitoring);
-    ASSERT_TRUE(PumpUntil([&] { return window.TransferStarted; }));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return window.TransferStarted; }));
 
     window.StopCommand();
     EXPECT_EQ(entry.State, Active);
@@ -283,7 +245,7 @@ TEST_F(FtpSessionsTest, ARefusedDownloadEndsTheSessionWithAnErrorLine)
 {
     Recorder& entry = AddEntry("retr-550", 7, Allert);
     Datagram(Call('7'));
-    ASSERT_TRUE(PumpUntil([&] { return !window.MonitorRequested; }));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !window.MonitorRequested; }));
     EXPECT_EQ(PaneCount("127.0.0.2    Error: 550 No such channel."), 1u);
     EXPECT_EQ(entry.State, ActiveAllert);
     EXPECT_FALSE(window.AlertSession);
@@ -305,7 +267,7 @@ TEST_F(FtpSessionsTest, AHangUpWhileConnectingStartsNoDownload)
     EXPECT_FALSE(window.MonitorRequested);
     EXPECT_FALSE(window.AlertSession);
     // Give a download that should not exist the time to show up.
-    PumpUntil([] { return false; }, 1500);
+    PumpMessagesUntil([] { return false; }, 1500);
     const std::vector<std::string> commands = Commands();
     EXPECT_EQ(std::count(commands.begin(), commands.end(), "RETR 7"), 0);
 }

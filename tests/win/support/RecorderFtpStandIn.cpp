@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -94,4 +96,18 @@ void RecorderFtpStandIn::RemoveChannel(const RecorderFtpServer& server, const st
     const std::wstring path = server.folder + L"\\" + std::wstring(file.begin(), file.end());
     DeleteFileW(path.c_str());
     DeleteFileW((path + L".end").c_str());
+}
+
+std::vector<std::string> Words(const std::vector<std::string>& commands)
+{
+    std::vector<std::string> words;
+    for (const std::string& command : commands)
+        words.push_back(command.substr(0, command.find(' ')));
+    return words;
+}
+
+void ExpectSameBytes(const std::string& actual, const std::string& expected)
+{
+    EXPECT_EQ(actual.size(), expected.size());
+    EXPECT_TRUE(actual == expected) << "the bytes differ";
 }

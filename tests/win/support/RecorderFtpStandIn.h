@@ -54,3 +54,9 @@ private:
     std::string state_; // Unix path
     std::vector<Listed> servers_;
 };
+
+// The command words (USER, PASS, ...) of command lines.
+std::vector<std::string> Words(const std::vector<std::string>& commands);
+
+// Compares what a download wrote with what a server sent, without printing the bytes.
+void ExpectSameBytes(const std::string& actual, const std::string& expected);
