@@ -125,6 +125,29 @@ std::string OleErrorText(HRESULT result)
     return text.empty() ? std::string(code) : std::string(code) + " " + ToAnsi(text);
 }
 
+namespace {
+
+// IDispatch of an object without type information: only Invoke answers.
+class UntypedDispatch : public IDispatch {
+public:
+    STDMETHODIMP GetTypeInfoCount(UINT* count) override
+    {
+        if (!count)
+            return E_POINTER;
+        *count = 0;
+        return S_OK;
+    }
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo** info) override
+    {
+        if (info)
+            *info = nullptr;
+        return E_NOTIMPL;
+    }
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
+};
+
+} // namespace
+
 // ---- the site ---------------------------------------------------------------
 
 // What the control sees of its container: client site, in-place site and
@@ -134,7 +157,7 @@ class TOleControl::Site final : public IOleClientSite,
                                 public IOleInPlaceSiteEx,
                                 public IOleInPlaceFrame,
                                 public IOleControlSite,
-                                public IDispatch {
+                                public UntypedDispatch {
 public:
     explicit Site(TOleControl* host) : host_(host) {}
     void Detach() { host_ = nullptr; }
@@ -268,20 +291,6 @@ public:
     STDMETHODIMP ShowPropertyFrame() override { return E_NOTIMPL; }
 
     // IDispatch: the ambient properties.
-    STDMETHODIMP GetTypeInfoCount(UINT* count) override
-    {
-        if (!count)
-            return E_POINTER;
-        *count = 0;
-        return S_OK;
-    }
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo** info) override
-    {
-        if (info)
-            *info = nullptr;
-        return E_NOTIMPL;
-    }
-    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
     STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result, EXCEPINFO*,
                         UINT*) override
     {
@@ -339,7 +348,7 @@ private:
 // ---- the event sink ---------------------------------------------------------
 
 // Receives the control's events and calls the host's handlers.
-class TOleControl::EventSink final : public IDispatch {
+class TOleControl::EventSink final : public UntypedDispatch {
 public:
     EventSink(TOleControl* host, const IID& events) : host_(host), events_(events) {}
     void Detach() { host_ = nullptr; }
@@ -364,20 +373,6 @@ public:
             delete this;
         return count;
     }
-    STDMETHODIMP GetTypeInfoCount(UINT* count) override
-    {
-        if (!count)
-            return E_POINTER;
-        *count = 0;
-        return S_OK;
-    }
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo** info) override
-    {
-        if (info)
-            *info = nullptr;
-        return E_NOTIMPL;
-    }
-    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
     STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*, UINT*) override
     {
         if (result)
