@@ -302,7 +302,7 @@ STDMETHODIMP TSonveloImpl::get_Caption(BSTR* value)
 
 STDMETHODIMP TSonveloImpl::put_Caption(BSTR value)
 {
-    return PutProperty(DISPID_CAPTION, [&] {
+    return PutProperty(SV_DISPID_CAPTION, [&] {
         window_->SetCaption(ToAnsi(value ? std::wstring_view(value, SysStringLen(value)) : std::wstring_view()));
     });
 }
@@ -317,7 +317,7 @@ STDMETHODIMP TSonveloImpl::get_Color(OLE_COLOR* value)
 
 STDMETHODIMP TSonveloImpl::put_Color(OLE_COLOR value)
 {
-    return PutProperty(DISPID_BACKCOLOR, [&] { window_->SetColor(value); });
+    return PutProperty(SV_DISPID_COLOR, [&] { window_->SetColor(value); });
 }
 
 #define SONVELO_FLAG_PROPERTY(Name, field, dispid)                                                           \
@@ -333,11 +333,11 @@ STDMETHODIMP TSonveloImpl::put_Color(OLE_COLOR value)
         return PutProperty(dispid, [&] { window_->field = value != VARIANT_FALSE; });                       \
     }
 
-SONVELO_FLAG_PROPERTY(Ctl3D, ctl3D, 1)
-SONVELO_FLAG_PROPERTY(DockSite, dockSite, 2)
-SONVELO_FLAG_PROPERTY(ParentColor, parentColor, 5)
-SONVELO_FLAG_PROPERTY(ParentCtl3D, parentCtl3D, 6)
-SONVELO_FLAG_PROPERTY(DoubleBuffered, doubleBuffered, 8)
+SONVELO_FLAG_PROPERTY(Ctl3D, ctl3D, SV_DISPID_CTL3D)
+SONVELO_FLAG_PROPERTY(DockSite, dockSite, SV_DISPID_DOCKSITE)
+SONVELO_FLAG_PROPERTY(ParentColor, parentColor, SV_DISPID_PARENTCOLOR)
+SONVELO_FLAG_PROPERTY(ParentCtl3D, parentCtl3D, SV_DISPID_PARENTCTL3D)
+SONVELO_FLAG_PROPERTY(DoubleBuffered, doubleBuffered, SV_DISPID_DOUBLEBUFFERED)
 #undef SONVELO_FLAG_PROPERTY
 
 STDMETHODIMP TSonveloImpl::get_DragCursor(short* value)
@@ -350,7 +350,7 @@ STDMETHODIMP TSonveloImpl::get_DragCursor(short* value)
 
 STDMETHODIMP TSonveloImpl::put_DragCursor(short value)
 {
-    return PutProperty(3, [&] { window_->dragCursor = value; });
+    return PutProperty(SV_DISPID_DRAGCURSOR, [&] { window_->dragCursor = value; });
 }
 
 STDMETHODIMP TSonveloImpl::get_DragMode(TxDragMode* value)
@@ -363,7 +363,7 @@ STDMETHODIMP TSonveloImpl::get_DragMode(TxDragMode* value)
 
 STDMETHODIMP TSonveloImpl::put_DragMode(TxDragMode value)
 {
-    return PutProperty(4, [&] { window_->dragMode = value; });
+    return PutProperty(SV_DISPID_DRAGMODE, [&] { window_->dragMode = value; });
 }
 
 STDMETHODIMP TSonveloImpl::get_Enabled(VARIANT_BOOL* value)
@@ -379,7 +379,7 @@ STDMETHODIMP TSonveloImpl::get_Enabled(VARIANT_BOOL* value)
 
 STDMETHODIMP TSonveloImpl::put_Enabled(VARIANT_BOOL value)
 {
-    return PutProperty(DISPID_ENABLED, [&] { window_->SetEnabled(value != VARIANT_FALSE); });
+    return PutProperty(SV_DISPID_ENABLED, [&] { window_->SetEnabled(value != VARIANT_FALSE); });
 }
 
 STDMETHODIMP TSonveloImpl::get_Visible(VARIANT_BOOL* value)
@@ -392,7 +392,7 @@ STDMETHODIMP TSonveloImpl::get_Visible(VARIANT_BOOL* value)
 
 STDMETHODIMP TSonveloImpl::put_Visible(VARIANT_BOOL value)
 {
-    return PutProperty(7, [&] { window_->SetVisible(value != VARIANT_FALSE); });
+    return PutProperty(SV_DISPID_VISIBLE, [&] { window_->SetVisible(value != VARIANT_FALSE); });
 }
 
 STDMETHODIMP TSonveloImpl::get_Font(IFontDisp** value)
@@ -424,7 +424,7 @@ STDMETHODIMP TSonveloImpl::get_Font(IFontDisp** value)
 
 STDMETHODIMP TSonveloImpl::put_Font(IFontDisp* value)
 {
-    return PutProperty(DISPID_FONT, [&] {
+    return PutProperty(SV_DISPID_FONT, [&] {
         ComPtr<IFont> font;
         HFONT handle = nullptr;
         if (!value || FAILED(value->QueryInterface(IID_IFont, reinterpret_cast<void**>(font.Put())))
@@ -490,7 +490,7 @@ STDMETHODIMP TSonveloImpl::get_Cursor(short* value)
 
 STDMETHODIMP TSonveloImpl::put_Cursor(short value)
 {
-    return PutProperty(0x12, [&] { window_->cursor = value; });
+    return PutProperty(SV_DISPID_CURSOR, [&] { window_->cursor = value; });
 }
 
 STDMETHODIMP TSonveloImpl::AboutBox()

@@ -9,6 +9,7 @@
 #include "ConnectionPoint.h"
 #include "PostedTimer.h"
 #include "SonveloMp3.h"
+#include "SonveloDispIds.h"
 #include "SonveloWindow.h"
 #include "SonveloXControl1_h.h"
 #include "WaveOut.h"
@@ -29,11 +30,11 @@ enum class InputKind : std::uint8_t { None = 0, TalvoricFile = 1, WaveFile = 2, 
 enum class TimerAction : std::uint8_t { None = 0, BufferHandled = 1, Stop = 2 };
 
 // Dispatch identifiers of ISonveloEvents.
-constexpr DISPID kOnClick = 1;
-constexpr DISPID kOnDblClick = 3;
-constexpr DISPID kOnStart = 0x15;
-constexpr DISPID kOnStop = 0x16;
-constexpr DISPID kOnBufferHandled = 0x17;
+constexpr DISPID kOnClick = SV_DISPID_ONCLICK;
+constexpr DISPID kOnDblClick = SV_DISPID_ONDBLCLICK;
+constexpr DISPID kOnStart = SV_DISPID_ONSTART;
+constexpr DISPID kOnStop = SV_DISPID_ONSTOP;
+constexpr DISPID kOnBufferHandled = SV_DISPID_ONBUFFERHANDLED;
 
 class TSonveloImpl final : public ISonvelo,
                            public ISupportErrorInfo,

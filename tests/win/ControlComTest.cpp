@@ -18,9 +18,6 @@
 
 namespace {
 
-constexpr DISPID kOnClick = 1;
-constexpr DISPID kOnDblClick = 3;
-
 using GetClassObjectFunction = HRESULT(WINAPI*)(REFCLSID, REFIID, void**);
 using CanUnloadNowFunction = HRESULT(WINAPI*)();
 
@@ -131,8 +128,9 @@ TEST(ControlLibrary, FactoryServesTheControlAndTheLibraryStaysWhileAnythingLives
 TEST_F(ControlObject, DispatchReachesMembersByTheirIdentifiers)
 {
     struct Name { const wchar_t* name; DISPID id; } names[] = {
-        {L"Play", 0xA}, {L"NumberPlayDevices", 0x16}, {L"QueueBuffer", 0x1A}, {L"BufferFree", 0x24},
-        {L"Caption", DISPID_CAPTION}, {L"AboutBox", DISPID_ABOUTBOX}, {L"DataSize", 0x25},
+        {L"Play", SV_DISPID_PLAY}, {L"NumberPlayDevices", SV_DISPID_NUMBERPLAYDEVICES},
+        {L"QueueBuffer", SV_DISPID_QUEUEBUFFER}, {L"BufferFree", SV_DISPID_BUFFERFREE},
+        {L"Caption", SV_DISPID_CAPTION}, {L"AboutBox", SV_DISPID_ABOUTBOX}, {L"DataSize", SV_DISPID_DATASIZE},
     };
     for (const Name& n : names) {
         LPOLESTR name = const_cast<LPOLESTR>(n.name);
@@ -147,12 +145,12 @@ TEST_F(ControlObject, DispatchReachesMembersByTheirIdentifiers)
     V_I4(&value) = svTalvoricMultipleBuffer;
     DISPID named = DISPID_PROPERTYPUT;
     DISPPARAMS put = {&value, &named, 1, 1};
-    ASSERT_EQ(control->Invoke(0x15, IID_NULL, 0, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr, nullptr), S_OK);
+    ASSERT_EQ(control->Invoke(SV_DISPID_PLAYTYPE, IID_NULL, 0, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr, nullptr), S_OK);
 
     DISPPARAMS none = {nullptr, nullptr, 0, 0};
     VARIANT result;
     VariantInit(&result);
-    ASSERT_EQ(control->Invoke(0x1F, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr), S_OK);
+    ASSERT_EQ(control->Invoke(SV_DISPID_BUFFERSIZE, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr), S_OK);
     EXPECT_EQ(V_VT(&result), VT_I4);
     EXPECT_EQ(V_I4(&result), 15808) << "a wave output of 15808-byte buffers";
     VariantClear(&result);
@@ -188,7 +186,7 @@ TEST_F(ControlObject, FailingMemberReturnsTheExceptionsMessageBothWays)
     DISPID named = DISPID_PROPERTYPUT;
     DISPPARAMS put = {&font, &named, 1, 1};
     EXCEPINFO exception{};
-    EXPECT_EQ(control->Invoke(DISPID_FONT, IID_NULL, 0, DISPATCH_PROPERTYPUT, &put, nullptr, &exception, nullptr),
+    EXPECT_EQ(control->Invoke(SV_DISPID_FONT, IID_NULL, 0, DISPATCH_PROPERTYPUT, &put, nullptr, &exception, nullptr),
               DISP_E_EXCEPTION);
     EXPECT_STREQ(exception.bstrDescription, L"Invalid font");
     EXPECT_STREQ(exception.bstrSource, L"SonveloXControl1.Sonvelo");
@@ -244,7 +242,7 @@ TEST_F(ControlObject, PropertySinkCanRefuseAChange)
     ASSERT_EQ(control->get_Caption(&now), S_OK);
     EXPECT_STREQ(now ? now : L"", L"");
     SysFreeString(now);
-    EXPECT_EQ(refusing.requested, std::vector<DISPID>{DISPID_CAPTION});
+    EXPECT_EQ(refusing.requested, std::vector<DISPID>{SV_DISPID_CAPTION});
     EXPECT_TRUE(refusing.changed.empty());
 
     ASSERT_EQ(properties->Unadvise(cookie), S_OK);
@@ -258,7 +256,7 @@ TEST_F(ControlObject, PropertySinkCanRefuseAChange)
     VARIANT_BOOL enabled = VARIANT_TRUE;
     EXPECT_EQ(control->get_Enabled(&enabled), S_OK);
     EXPECT_EQ(enabled, VARIANT_FALSE);
-    EXPECT_EQ(accepting.changed, (std::vector<DISPID>{DISPID_CAPTION, DISPID_ENABLED}));
+    EXPECT_EQ(accepting.changed, (std::vector<DISPID>{SV_DISPID_CAPTION, SV_DISPID_ENABLED}));
     properties->Unadvise(cookie);
 }
 
@@ -374,7 +372,7 @@ TEST_F(ControlObject, WindowExistsUncontainedAndReportsClicksOnThisThread)
     SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
     SendMessageW(window, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
-    EXPECT_EQ(sink->events, (std::vector<DISPID>{kOnClick, kOnDblClick}));
+    EXPECT_EQ(sink->events, (std::vector<DISPID>{SV_DISPID_ONCLICK, SV_DISPID_ONDBLCLICK}));
     for (DWORD thread : sink->threads)
         EXPECT_EQ(thread, GetCurrentThreadId());
 }
@@ -410,12 +408,12 @@ TEST_F(ControlObject, TemplateThatCannotBeReadIsShownAndTheControlStillOpens)
         const Bstr chunk = ByteString(std::string(7600, '\xd5'));
         EXPECT_EQ(control->QueueBuffer(chunk.get(), &queued), S_OK);
         EXPECT_EQ(queued, VARIANT_FALSE);
-        const std::size_t starts = sink->Count(0x15);
+        const std::size_t starts = sink->Count(SV_DISPID_ONSTART);
         EXPECT_EQ(control->Play(), S_OK);
-        EXPECT_EQ(sink->Count(0x15), starts + 1);
+        EXPECT_EQ(sink->Count(SV_DISPID_ONSTART), starts + 1);
         EXPECT_EQ(control->Stop(), S_OK);
-        const std::size_t stops = sink->Count(0x16);
-        EXPECT_TRUE(PumpMessagesUntil([&] { return sink->Count(0x16) > stops; }, 10000));
+        const std::size_t stops = sink->Count(SV_DISPID_ONSTOP);
+        EXPECT_TRUE(PumpMessagesUntil([&] { return sink->Count(SV_DISPID_ONSTOP) > stops; }, 10000));
     }
 }
 
