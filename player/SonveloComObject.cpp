@@ -112,20 +112,26 @@ STDMETHODIMP TSonveloImpl::QueryInterface(REFIID iid, void** object)
         *object = static_cast<IConnectionPointContainer*>(this);
     else if (iid == IID_IOleObject)
         *object = static_cast<IOleObject*>(this);
-    else if (iid == IID_IOleWindow || iid == IID_IOleInPlaceObject)
-        *object = static_cast<IOleInPlaceObject*>(this);
+    else if (iid == IID_IOleWindow || iid == IID_IOleInPlaceObject || iid == IID_IOleInPlaceObjectWindowless)
+        *object = static_cast<IOleInPlaceObjectWindowless*>(this);
     else if (iid == IID_IOleInPlaceActiveObject)
         *object = static_cast<IOleInPlaceActiveObject*>(this);
     else if (iid == IID_IOleControl)
         *object = static_cast<IOleControl*>(this);
-    else if (iid == IID_IViewObject || iid == IID_IViewObject2)
-        *object = static_cast<IViewObject2*>(this);
+    else if (iid == IID_IViewObject || iid == IID_IViewObject2 || iid == IID_IViewObjectEx)
+        *object = static_cast<IViewObjectEx*>(this);
     else if (iid == IID_IPersist || iid == IID_IPersistStreamInit)
         *object = static_cast<IPersistStreamInit*>(this);
     else if (iid == IID_IPersistStorage)
         *object = static_cast<IPersistStorage*>(this);
     else if (iid == IID_IQuickActivate)
         *object = static_cast<IQuickActivate*>(this);
+    else if (iid == IID_ISpecifyPropertyPages)
+        *object = static_cast<ISpecifyPropertyPages*>(this);
+    else if (iid == IID_IDataObject)
+        *object = static_cast<IDataObject*>(this);
+    else if (iid == IID_ISimpleFrameSite)
+        *object = static_cast<ISimpleFrameSite*>(this);
     else {
         *object = nullptr;
         return E_NOINTERFACE;
@@ -280,6 +286,7 @@ HRESULT TSonveloImpl::PutProperty(DISPID id, Set&& set)
         dirty_ = true;
         for (const ComPtr<IUnknown>& sink : sinks)
             static_cast<IPropertyNotifySink*>(sink.Get())->OnChanged(id);
+        SendViewChange();
         return S_OK;
     });
 }
@@ -320,25 +327,37 @@ STDMETHODIMP TSonveloImpl::put_Color(OLE_COLOR value)
     return PutProperty(SV_DISPID_COLOR, [&] { window_->SetColor(value); });
 }
 
-#define SONVELO_FLAG_PROPERTY(Name, field, dispid)                                                           \
+#define SONVELO_FLAG_PROPERTY(Name, dispid)                                                                  \
     STDMETHODIMP TSonveloImpl::get_##Name(VARIANT_BOOL* value)                                               \
     {                                                                                                        \
         if (!value)                                                                                          \
             return E_POINTER;                                                                                \
-        *value = ToVariantBool(window_->field);                                                              \
+        *value = ToVariantBool(window_->Name());                                                             \
         return S_OK;                                                                                         \
     }                                                                                                        \
     STDMETHODIMP TSonveloImpl::put_##Name(VARIANT_BOOL value)                                                \
     {                                                                                                        \
-        return PutProperty(dispid, [&] { window_->field = value != VARIANT_FALSE; });                       \
+        return PutProperty(dispid, [&] { window_->Set##Name(value != VARIANT_FALSE); });                     \
     }
 
-SONVELO_FLAG_PROPERTY(Ctl3D, ctl3D, SV_DISPID_CTL3D)
-SONVELO_FLAG_PROPERTY(DockSite, dockSite, SV_DISPID_DOCKSITE)
-SONVELO_FLAG_PROPERTY(ParentColor, parentColor, SV_DISPID_PARENTCOLOR)
-SONVELO_FLAG_PROPERTY(ParentCtl3D, parentCtl3D, SV_DISPID_PARENTCTL3D)
-SONVELO_FLAG_PROPERTY(DoubleBuffered, doubleBuffered, SV_DISPID_DOUBLEBUFFERED)
+SONVELO_FLAG_PROPERTY(Ctl3D, SV_DISPID_CTL3D)
+SONVELO_FLAG_PROPERTY(ParentColor, SV_DISPID_PARENTCOLOR)
+SONVELO_FLAG_PROPERTY(ParentCtl3D, SV_DISPID_PARENTCTL3D)
+SONVELO_FLAG_PROPERTY(DoubleBuffered, SV_DISPID_DOUBLEBUFFERED)
 #undef SONVELO_FLAG_PROPERTY
+
+STDMETHODIMP TSonveloImpl::get_DockSite(VARIANT_BOOL* value)
+{
+    if (!value)
+        return E_POINTER;
+    *value = ToVariantBool(window_->dockSite);
+    return S_OK;
+}
+
+STDMETHODIMP TSonveloImpl::put_DockSite(VARIANT_BOOL value)
+{
+    return PutProperty(SV_DISPID_DOCKSITE, [&] { window_->dockSite = value != VARIANT_FALSE; });
+}
 
 STDMETHODIMP TSonveloImpl::get_DragCursor(short* value)
 {
@@ -484,13 +503,13 @@ STDMETHODIMP TSonveloImpl::get_Cursor(short* value)
 {
     if (!value)
         return E_POINTER;
-    *value = window_->cursor;
+    *value = window_->Cursor();
     return S_OK;
 }
 
 STDMETHODIMP TSonveloImpl::put_Cursor(short value)
 {
-    return PutProperty(SV_DISPID_CURSOR, [&] { window_->cursor = value; });
+    return PutProperty(SV_DISPID_CURSOR, [&] { window_->SetCursor(value); });
 }
 
 STDMETHODIMP TSonveloImpl::AboutBox()

@@ -1,7 +1,8 @@
 // The player control's COM surface: class factory and module lifetime,
 // dispatch through the type library, error information, connection points,
 // property-change notification, [out] values, the play types' output
-// objects and the control's window without a container.
+// objects, the control's window without a container and what its window
+// properties do to it.
 #include "AudioTestSupport.h"
 #include "ControlTestSupport.h"
 #include "DialogWatcher.h"
@@ -14,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -154,7 +156,7 @@ TEST_F(ControlObject, DispatchReachesMembersByTheirIdentifiers)
     EXPECT_EQ(V_VT(&result), VT_I4);
     EXPECT_EQ(V_I4(&result), 15808) << "a wave output of 15808-byte buffers";
     VariantClear(&result);
-    ASSERT_EQ(control->Invoke(0x15, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr), S_OK);
+    ASSERT_EQ(control->Invoke(SV_DISPID_PLAYTYPE, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr), S_OK);
     EXPECT_EQ(V_I4(&result), svTalvoricMultipleBuffer);
 }
 
@@ -418,3 +420,115 @@ TEST_F(ControlObject, TemplateThatCannotBeReadIsShownAndTheControlStillOpens)
 }
 
 } // namespace
+
+TEST_F(ControlObject, EveryInterfaceReachesEveryOtherAndTheSameObject)
+{
+    const IID* iids[] = {&IID_IUnknown, &IID_IDispatch, &IID_ISonvelo, &IID_ISupportErrorInfo,
+                         &IID_IProvideClassInfo, &IID_IProvideClassInfo2, &IID_IConnectionPointContainer,
+                         &IID_IOleObject, &IID_IOleWindow, &IID_IOleInPlaceObject, &IID_IOleInPlaceObjectWindowless,
+                         &IID_IOleInPlaceActiveObject, &IID_IOleControl, &IID_IViewObject, &IID_IViewObject2,
+                         &IID_IViewObjectEx, &IID_IPersist, &IID_IPersistStreamInit, &IID_IPersistStorage,
+                         &IID_IQuickActivate, &IID_ISpecifyPropertyPages, &IID_IDataObject, &IID_ISimpleFrameSite};
+    ComPtr<IUnknown> identity;
+    ASSERT_EQ(control->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(identity.Put())), S_OK);
+    for (const IID* from : iids) {
+        ComPtr<IUnknown> start;
+        ASSERT_EQ(control->QueryInterface(*from, reinterpret_cast<void**>(start.Put())), S_OK)
+            << testing::PrintToString(*from);
+        for (const IID* to : iids) {
+            ComPtr<IUnknown> reached;
+            ASSERT_EQ(start->QueryInterface(*to, reinterpret_cast<void**>(reached.Put())), S_OK)
+                << testing::PrintToString(*from) << " to " << testing::PrintToString(*to);
+            ComPtr<IUnknown> same;
+            reached->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(same.Put()));
+            EXPECT_EQ(same.Get(), identity.Get());
+        }
+    }
+}
+
+TEST_F(ControlObject, WindowlessContainerMessagesReachTheControlsWindow)
+{
+    ASSERT_EQ(sink->Connect(control.Get()), S_OK);
+    ComPtr<IOleInPlaceObjectWindowless> windowless;
+    ASSERT_EQ(control->QueryInterface(IID_IOleInPlaceObjectWindowless, reinterpret_cast<void**>(windowless.Put())),
+              S_OK);
+    LRESULT result = -1;
+    EXPECT_EQ(windowless->OnWindowMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5), &result), S_OK);
+    EXPECT_EQ(windowless->OnWindowMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5), &result), S_OK);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(sink->events, std::vector<DISPID>{SV_DISPID_ONCLICK});
+    const Bstr caption = Text(L"Windowless");
+    ASSERT_EQ(control->put_Caption(caption.get()), S_OK);
+    EXPECT_EQ(windowless->OnWindowMessage(WM_GETTEXTLENGTH, 0, 0, &result), S_OK);
+    EXPECT_EQ(result, 10);
+
+    IDropTarget* target = reinterpret_cast<IDropTarget*>(1);
+    EXPECT_EQ(windowless->GetDropTarget(&target), E_NOTIMPL) << "nothing is dropped on the control";
+    EXPECT_EQ(target, nullptr);
+}
+
+TEST_F(ControlObject, CursorIsShownOverTheWindow)
+{
+    HWND window = nullptr;
+    ComPtr<IOleWindow> oleWindow;
+    ASSERT_EQ(control->QueryInterface(IID_IOleWindow, reinterpret_cast<void**>(oleWindow.Put())), S_OK);
+    ASSERT_EQ(oleWindow->GetWindow(&window), S_OK);
+    struct Case { short cursor; LPCWSTR system; } cases[] = {
+        {0, IDC_ARROW}, {-2, IDC_ARROW}, {-4, IDC_IBEAM}, {-11, IDC_WAIT}, {-21, IDC_HAND},
+        {-22, IDC_SIZEALL}, {-1, nullptr}, {5, IDC_ARROW},
+    };
+    for (const Case& c : cases) {
+        SetCursor(LoadCursorW(nullptr, IDC_CROSS));
+        ASSERT_EQ(control->put_Cursor(c.cursor), S_OK);
+        short cursor = 1;
+        ASSERT_EQ(control->get_Cursor(&cursor), S_OK);
+        EXPECT_EQ(cursor, c.cursor);
+        SendMessageW(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        EXPECT_EQ(GetCursor(), c.system ? LoadCursorW(nullptr, c.system) : nullptr) << c.cursor;
+    }
+}
+
+TEST_F(ControlObject, DoubleBufferingComposesTheWindow)
+{
+    HWND window = nullptr;
+    ComPtr<IOleWindow> oleWindow;
+    ASSERT_EQ(control->QueryInterface(IID_IOleWindow, reinterpret_cast<void**>(oleWindow.Put())), S_OK);
+    ASSERT_EQ(oleWindow->GetWindow(&window), S_OK);
+    EXPECT_FALSE(GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_COMPOSITED);
+    ASSERT_EQ(control->put_DoubleBuffered(VARIANT_TRUE), S_OK);
+    EXPECT_TRUE(GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_COMPOSITED);
+    ShowWindow(window, SW_SHOWNA);
+    EXPECT_TRUE(UpdateWindow(window)) << "painted through the off-screen bitmap";
+    ASSERT_EQ(control->put_DoubleBuffered(VARIANT_FALSE), S_OK);
+    EXPECT_FALSE(GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_COMPOSITED);
+}
+
+TEST_F(ControlObject, Ctl3DDrawsTheFrameEtchedOrFlat)
+{
+    ComPtr<IViewObject> view;
+    ASSERT_EQ(control->QueryInterface(IID_IViewObject, reinterpret_cast<void**>(view.Put())), S_OK);
+    const COLORREF background = RGB(0, 128, 0);
+    ASSERT_EQ(control->put_Color(background), S_OK);
+    // The left edge of the frame, half way down.
+    auto edge = [&](VARIANT_BOOL ctl3D) {
+        EXPECT_EQ(control->put_Ctl3D(ctl3D), S_OK);
+        HDC screen = GetDC(nullptr);
+        HDC memory = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, 185, 41);
+        ReleaseDC(nullptr, screen);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        const RECTL bounds = {0, 0, 185, 41};
+        EXPECT_EQ(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, memory, &bounds, nullptr, nullptr, 0),
+                  S_OK);
+        const std::pair<COLORREF, COLORREF> pixels = {GetPixel(memory, 0, 30), GetPixel(memory, 1, 30)};
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        return pixels;
+    };
+    EXPECT_EQ(edge(VARIANT_TRUE), std::make_pair(GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT)));
+    EXPECT_EQ(edge(VARIANT_FALSE), std::make_pair(GetSysColor(COLOR_WINDOWFRAME), background));
+    VARIANT_BOOL parent = VARIANT_TRUE;
+    EXPECT_EQ(control->get_ParentCtl3D(&parent), S_OK);
+    EXPECT_EQ(parent, VARIANT_FALSE) << "an own look is no longer the container's";
+}
