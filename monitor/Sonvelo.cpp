@@ -1,33 +1,22 @@
 #include "Sonvelo.h"
 
 #include "AnsiText.h"
+#include "ComString.h"
+#include "SonveloDispIds.h"
 #include "SonveloXControl1_h.h"
 
 #include <memory>
 #include <stdexcept>
 
-namespace {
-
-// Dispatch identifiers of the properties set by identifier.
-constexpr DISPID kPlayType = 0x15;
-constexpr DISPID kBufferCount = 0x1B;
-constexpr DISPID kFilename = 0x1E;
-constexpr DISPID kBufferSize = 0x1F;
-// Events of ISonveloEvents.
-constexpr DISPID kOnStop = 0x16;
-constexpr DISPID kOnBufferHandled = 0x17;
-
-} // namespace
-
 TSonvelo::TSonvelo(TComponent* owner, TWinControl* parent, std::string name)
     : TOleControl(owner, parent, std::move(name), CLSID_Sonvelo, DIID_ISonveloEvents)
 {
     player_ = ControlInterface<ISonvelo>(IID_ISonvelo);
-    SetEventHandler(kOnStop, [this] {
+    SetEventHandler(SV_DISPID_ONSTOP, [this] {
         if (OnStop)
             OnStop();
     });
-    SetEventHandler(kOnBufferHandled, [this] {
+    SetEventHandler(SV_DISPID_ONBUFFERHANDLED, [this] {
         if (OnBufferHandled)
             OnBufferHandled();
     });
@@ -64,22 +53,22 @@ void TSonvelo::Put(DISPID id, const OleVariant& value)
 
 void TSonvelo::SetPlayType(int playType)
 {
-    Put(kPlayType, OleVariant(static_cast<long>(playType)));
+    Put(SV_DISPID_PLAYTYPE, OleVariant(static_cast<long>(playType)));
 }
 
 void TSonvelo::SetBufferSize(int bytes)
 {
-    Put(kBufferSize, OleVariant(static_cast<long>(bytes)));
+    Put(SV_DISPID_BUFFERSIZE, OleVariant(static_cast<long>(bytes)));
 }
 
 void TSonvelo::SetBufferCount(int count)
 {
-    Put(kBufferCount, OleVariant(static_cast<long>(count)));
+    Put(SV_DISPID_BUFFERCOUNT, OleVariant(static_cast<long>(count)));
 }
 
 void TSonvelo::SetFilename(const std::string& path)
 {
-    Put(kFilename, OleVariant(path));
+    Put(SV_DISPID_FILENAME, OleVariant(path));
 }
 
 int TSonvelo::BufferFree()
@@ -132,10 +121,7 @@ void TSonvelo::QueueBuffer(const char* bytes, std::size_t count)
 {
     if (!Available())
         return;
-    struct BstrFree {
-        void operator()(BSTR text) const { SysFreeString(text); }
-    };
-    const std::unique_ptr<OLECHAR, BstrFree> chunk(SysAllocStringByteLen(bytes, static_cast<UINT>(count)));
+    const Bstr chunk = PackBytes(bytes, count);
     if (!chunk)
         throw std::runtime_error(Name() + ".QueueBuffer: out of memory");
     VARIANT_BOOL queued = VARIANT_FALSE;

@@ -1,11 +1,18 @@
 #include "ClassFactory.h"
 
 #include "ServerModule.h"
+#include "SonveloPropertyPage.h"
 #include "Sonveloimpl1.h"
 
-TClassFactory& TClassFactory::Instance()
+TClassFactory& TClassFactory::Control()
 {
-    static TClassFactory factory;
+    static TClassFactory factory(TSonveloImpl::Create);
+    return factory;
+}
+
+TClassFactory& TClassFactory::PropertyPage()
+{
+    static TClassFactory factory(TSonveloPropertyPage::Create);
     return factory;
 }
 
@@ -42,7 +49,7 @@ STDMETHODIMP TClassFactory::CreateInstance(IUnknown* outer, REFIID iid, void** o
     *object = nullptr;
     if (outer)
         return CLASS_E_NOAGGREGATION;
-    return TSonveloImpl::Create(iid, object);
+    return create_(iid, object);
 }
 
 STDMETHODIMP TClassFactory::LockServer(BOOL lock)

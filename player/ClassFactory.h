@@ -1,12 +1,16 @@
-// TClassFactory: creates the control for COM. One factory object lives for
-// the whole process; locks on it keep the library loaded.
+// TClassFactory: creates the objects of the library for COM, the control and
+// its property page. One factory object per class lives for the whole
+// process; locks on it keep the library loaded.
 #pragma once
 
 #include <unknwn.h>
 
 class TClassFactory final : public IClassFactory {
 public:
-    static TClassFactory& Instance();
+    using Creator = HRESULT (*)(REFIID iid, void** object);
+
+    static TClassFactory& Control();
+    static TClassFactory& PropertyPage();
 
     STDMETHODIMP QueryInterface(REFIID iid, void** object) override;
     STDMETHODIMP_(ULONG) AddRef() override;
@@ -15,5 +19,7 @@ public:
     STDMETHODIMP LockServer(BOOL lock) override;
 
 private:
-    TClassFactory() = default;
+    explicit TClassFactory(Creator create) : create_(create) {}
+
+    Creator create_;
 };

@@ -1,5 +1,6 @@
 // TComEnumerator: the standard enumerator over a snapshot of items (each
-// item holding its own reference), for connection points and connections.
+// item holding its own reference), for connection points, connections and
+// data formats.
 #pragma once
 
 #include "ComPtr.h"
@@ -13,6 +14,9 @@ inline void AddRefItem(IConnectionPoint* point) { point->AddRef(); }
 inline void ReleaseItem(IConnectionPoint* point) { point->Release(); }
 inline void AddRefItem(const CONNECTDATA& data) { data.pUnk->AddRef(); }
 inline void ReleaseItem(const CONNECTDATA& data) { data.pUnk->Release(); }
+// Formats of no particular device (ptd null): nothing to copy or free.
+inline void AddRefItem(const FORMATETC&) {}
+inline void ReleaseItem(const FORMATETC&) {}
 
 template <class Interface, class Item, const IID& Iid>
 class TComEnumerator final : public Interface {

@@ -1,5 +1,6 @@
 #include "Registration.h"
 
+#include "SonveloPropertyPage.h"
 #include "SonveloXControl1_h.h"
 #include "WinHandles.h"
 
@@ -73,6 +74,7 @@ private:
 HRESULT RegisterControlServer(const std::wstring& modulePath)
 {
     const std::wstring clsid = L"CLSID\\" + GuidText(CLSID_Sonvelo);
+    const std::wstring page = L"CLSID\\" + GuidText(CLSID_SonveloPropertyPage);
     wchar_t verb[64];
     swprintf(verb, 64, L"%ls,%d,%d", L"Properties", 0, 2);
     wchar_t bitmap[MAX_PATH + 16];
@@ -96,6 +98,8 @@ HRESULT RegisterControlServer(const std::wstring& modulePath)
         {clsid + L"\\Control", L"", nullptr, {}},
         {clsid + L"\\Verb", L"", nullptr, {}},
         {clsid + L"\\Verb\\0", verb, nullptr, {}},
+        {page, L"Sonvelo Property Page", nullptr, {}},
+        {page + L"\\InprocServer32", modulePath, L"ThreadingModel", L"Single"},
     };
     for (const Entry& entry : entries) {
         const HRESULT result = WriteKey(entry.path, entry.value, entry.name, entry.named);
@@ -112,7 +116,8 @@ HRESULT RegisterControlServer(const std::wstring& modulePath)
 
 HRESULT UnregisterControlServer(const std::wstring& modulePath)
 {
-    for (const std::wstring& path : {L"CLSID\\" + GuidText(CLSID_Sonvelo), std::wstring(kProgId)}) {
+    for (const std::wstring& path : {L"CLSID\\" + GuidText(CLSID_Sonvelo), std::wstring(kProgId),
+                                     L"CLSID\\" + GuidText(CLSID_SonveloPropertyPage)}) {
         const HRESULT result = DeleteTree(path);
         if (FAILED(result))
             return result;

@@ -112,20 +112,26 @@ STDMETHODIMP TSonveloImpl::QueryInterface(REFIID iid, void** object)
         *object = static_cast<IConnectionPointContainer*>(this);
     else if (iid == IID_IOleObject)
         *object = static_cast<IOleObject*>(this);
-    else if (iid == IID_IOleWindow || iid == IID_IOleInPlaceObject)
-        *object = static_cast<IOleInPlaceObject*>(this);
+    else if (iid == IID_IOleWindow || iid == IID_IOleInPlaceObject || iid == IID_IOleInPlaceObjectWindowless)
+        *object = static_cast<IOleInPlaceObjectWindowless*>(this);
     else if (iid == IID_IOleInPlaceActiveObject)
         *object = static_cast<IOleInPlaceActiveObject*>(this);
     else if (iid == IID_IOleControl)
         *object = static_cast<IOleControl*>(this);
-    else if (iid == IID_IViewObject || iid == IID_IViewObject2)
-        *object = static_cast<IViewObject2*>(this);
+    else if (iid == IID_IViewObject || iid == IID_IViewObject2 || iid == IID_IViewObjectEx)
+        *object = static_cast<IViewObjectEx*>(this);
     else if (iid == IID_IPersist || iid == IID_IPersistStreamInit)
         *object = static_cast<IPersistStreamInit*>(this);
     else if (iid == IID_IPersistStorage)
         *object = static_cast<IPersistStorage*>(this);
     else if (iid == IID_IQuickActivate)
         *object = static_cast<IQuickActivate*>(this);
+    else if (iid == IID_ISpecifyPropertyPages)
+        *object = static_cast<ISpecifyPropertyPages*>(this);
+    else if (iid == IID_IDataObject)
+        *object = static_cast<IDataObject*>(this);
+    else if (iid == IID_ISimpleFrameSite)
+        *object = static_cast<ISimpleFrameSite*>(this);
     else {
         *object = nullptr;
         return E_NOINTERFACE;
@@ -280,6 +286,7 @@ HRESULT TSonveloImpl::PutProperty(DISPID id, Set&& set)
         dirty_ = true;
         for (const ComPtr<IUnknown>& sink : sinks)
             static_cast<IPropertyNotifySink*>(sink.Get())->OnChanged(id);
+        SendViewChange();
         return S_OK;
     });
 }
@@ -302,7 +309,7 @@ STDMETHODIMP TSonveloImpl::get_Caption(BSTR* value)
 
 STDMETHODIMP TSonveloImpl::put_Caption(BSTR value)
 {
-    return PutProperty(DISPID_CAPTION, [&] {
+    return PutProperty(SV_DISPID_CAPTION, [&] {
         window_->SetCaption(ToAnsi(value ? std::wstring_view(value, SysStringLen(value)) : std::wstring_view()));
     });
 }
@@ -317,28 +324,40 @@ STDMETHODIMP TSonveloImpl::get_Color(OLE_COLOR* value)
 
 STDMETHODIMP TSonveloImpl::put_Color(OLE_COLOR value)
 {
-    return PutProperty(DISPID_BACKCOLOR, [&] { window_->SetColor(value); });
+    return PutProperty(SV_DISPID_COLOR, [&] { window_->SetColor(value); });
 }
 
-#define SONVELO_FLAG_PROPERTY(Name, field, dispid)                                                           \
+#define SONVELO_FLAG_PROPERTY(Name, dispid)                                                                  \
     STDMETHODIMP TSonveloImpl::get_##Name(VARIANT_BOOL* value)                                               \
     {                                                                                                        \
         if (!value)                                                                                          \
             return E_POINTER;                                                                                \
-        *value = ToVariantBool(window_->field);                                                              \
+        *value = ToVariantBool(window_->Name());                                                             \
         return S_OK;                                                                                         \
     }                                                                                                        \
     STDMETHODIMP TSonveloImpl::put_##Name(VARIANT_BOOL value)                                                \
     {                                                                                                        \
-        return PutProperty(dispid, [&] { window_->field = value != VARIANT_FALSE; });                       \
+        return PutProperty(dispid, [&] { window_->Set##Name(value != VARIANT_FALSE); });                     \
     }
 
-SONVELO_FLAG_PROPERTY(Ctl3D, ctl3D, 1)
-SONVELO_FLAG_PROPERTY(DockSite, dockSite, 2)
-SONVELO_FLAG_PROPERTY(ParentColor, parentColor, 5)
-SONVELO_FLAG_PROPERTY(ParentCtl3D, parentCtl3D, 6)
-SONVELO_FLAG_PROPERTY(DoubleBuffered, doubleBuffered, 8)
+SONVELO_FLAG_PROPERTY(Ctl3D, SV_DISPID_CTL3D)
+SONVELO_FLAG_PROPERTY(ParentColor, SV_DISPID_PARENTCOLOR)
+SONVELO_FLAG_PROPERTY(ParentCtl3D, SV_DISPID_PARENTCTL3D)
+SONVELO_FLAG_PROPERTY(DoubleBuffered, SV_DISPID_DOUBLEBUFFERED)
 #undef SONVELO_FLAG_PROPERTY
+
+STDMETHODIMP TSonveloImpl::get_DockSite(VARIANT_BOOL* value)
+{
+    if (!value)
+        return E_POINTER;
+    *value = ToVariantBool(window_->dockSite);
+    return S_OK;
+}
+
+STDMETHODIMP TSonveloImpl::put_DockSite(VARIANT_BOOL value)
+{
+    return PutProperty(SV_DISPID_DOCKSITE, [&] { window_->dockSite = value != VARIANT_FALSE; });
+}
 
 STDMETHODIMP TSonveloImpl::get_DragCursor(short* value)
 {
@@ -350,7 +369,7 @@ STDMETHODIMP TSonveloImpl::get_DragCursor(short* value)
 
 STDMETHODIMP TSonveloImpl::put_DragCursor(short value)
 {
-    return PutProperty(3, [&] { window_->dragCursor = value; });
+    return PutProperty(SV_DISPID_DRAGCURSOR, [&] { window_->dragCursor = value; });
 }
 
 STDMETHODIMP TSonveloImpl::get_DragMode(TxDragMode* value)
@@ -363,7 +382,7 @@ STDMETHODIMP TSonveloImpl::get_DragMode(TxDragMode* value)
 
 STDMETHODIMP TSonveloImpl::put_DragMode(TxDragMode value)
 {
-    return PutProperty(4, [&] { window_->dragMode = value; });
+    return PutProperty(SV_DISPID_DRAGMODE, [&] { window_->dragMode = value; });
 }
 
 STDMETHODIMP TSonveloImpl::get_Enabled(VARIANT_BOOL* value)
@@ -379,7 +398,7 @@ STDMETHODIMP TSonveloImpl::get_Enabled(VARIANT_BOOL* value)
 
 STDMETHODIMP TSonveloImpl::put_Enabled(VARIANT_BOOL value)
 {
-    return PutProperty(DISPID_ENABLED, [&] { window_->SetEnabled(value != VARIANT_FALSE); });
+    return PutProperty(SV_DISPID_ENABLED, [&] { window_->SetEnabled(value != VARIANT_FALSE); });
 }
 
 STDMETHODIMP TSonveloImpl::get_Visible(VARIANT_BOOL* value)
@@ -392,7 +411,7 @@ STDMETHODIMP TSonveloImpl::get_Visible(VARIANT_BOOL* value)
 
 STDMETHODIMP TSonveloImpl::put_Visible(VARIANT_BOOL value)
 {
-    return PutProperty(7, [&] { window_->SetVisible(value != VARIANT_FALSE); });
+    return PutProperty(SV_DISPID_VISIBLE, [&] { window_->SetVisible(value != VARIANT_FALSE); });
 }
 
 STDMETHODIMP TSonveloImpl::get_Font(IFontDisp** value)
@@ -424,7 +443,7 @@ STDMETHODIMP TSonveloImpl::get_Font(IFontDisp** value)
 
 STDMETHODIMP TSonveloImpl::put_Font(IFontDisp* value)
 {
-    return PutProperty(DISPID_FONT, [&] {
+    return PutProperty(SV_DISPID_FONT, [&] {
         ComPtr<IFont> font;
         HFONT handle = nullptr;
         if (!value || FAILED(value->QueryInterface(IID_IFont, reinterpret_cast<void**>(font.Put())))
@@ -484,13 +503,13 @@ STDMETHODIMP TSonveloImpl::get_Cursor(short* value)
 {
     if (!value)
         return E_POINTER;
-    *value = window_->cursor;
+    *value = window_->Cursor();
     return S_OK;
 }
 
 STDMETHODIMP TSonveloImpl::put_Cursor(short value)
 {
-    return PutProperty(0x12, [&] { window_->cursor = value; });
+    return PutProperty(SV_DISPID_CURSOR, [&] { window_->SetCursor(value); });
 }
 
 STDMETHODIMP TSonveloImpl::AboutBox()

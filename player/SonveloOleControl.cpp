@@ -1,12 +1,15 @@
 // The control in an OLE container: object, in-place object and active
-// object, control, view, stream persistence and quick activation. Nothing
-// here is needed by a host that never activates the control.
+// object, control, view, stream persistence, quick activation, property
+// pages and frame site. Nothing here is needed by a host that never
+// activates the control.
 #include "Sonveloimpl1.h"
 
 #include "ComError.h"
+#include "SonveloPropertyPage.h"
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -17,6 +20,28 @@ namespace {
 constexpr DWORD kMiscStatus = 0x20191;
 constexpr DWORD kStreamMagic = 0x31435653; // "SVC1"
 constexpr DWORD kMaxCaption = 4096;
+// The group box fills its whole rectangle with one colour.
+constexpr DWORD kViewStatus = VIEWSTATUS_OPAQUE | VIEWSTATUS_SOLIDBKGND;
+constexpr SIZEL kNaturalExtent = {4895, 1085}; // HIMETRIC of 185 x 41 pixels at 96 dpi
+
+// An ambient property of the container as a number, empty when it does not
+// tell it.
+std::optional<ULONG> AmbientNumber(IOleClientSite* site, DISPID id)
+{
+    ComPtr<IDispatch> ambient;
+    if (!site || FAILED(site->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(ambient.Put()))))
+        return std::nullopt;
+    DISPPARAMS none = {nullptr, nullptr, 0, 0};
+    VARIANT value;
+    VariantInit(&value);
+    std::optional<ULONG> number;
+    if (SUCCEEDED(ambient->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &value, nullptr,
+                                  nullptr))
+        && SUCCEEDED(VariantChangeType(&value, &value, 0, VT_UI4)))
+        number = V_UI4(&value);
+    VariantClear(&value);
+    return number;
+}
 
 HRESULT ReadExactly(IStream& stream, void* data, ULONG size)
 {
@@ -48,7 +73,16 @@ RECT ToRect(const RECTL& r)
 STDMETHODIMP TSonveloImpl::SetClientSite(IOleClientSite* site)
 {
     clientSite_ = site;
+    TakeAmbientProperties();
     return S_OK;
+}
+
+void TSonveloImpl::TakeAmbientProperties()
+{
+    const std::optional<ULONG> color = AmbientNumber(clientSite_.Get(), DISPID_AMBIENT_BACKCOLOR);
+    const std::optional<ULONG> appearance = AmbientNumber(clientSite_.Get(), DISPID_AMBIENT_APPEARANCE);
+    window_->SetAmbient(color ? std::optional<OLE_COLOR>(*color) : std::nullopt,
+                        appearance ? std::optional<bool>(*appearance != 0) : std::nullopt);
 }
 
 STDMETHODIMP TSonveloImpl::GetClientSite(IOleClientSite** site)
@@ -102,7 +136,12 @@ STDMETHODIMP TSonveloImpl::GetClipboardData(DWORD, IDataObject** data)
 STDMETHODIMP TSonveloImpl::DoVerb(LONG verb, LPMSG, IOleClientSite* site, LONG, HWND parent, LPCRECT bounds)
 {
     switch (verb) {
-    case OLEIVERB_PRIMARY:
+    case OLEIVERB_PRIMARY: // the registered verb 0, "Properties"
+    case OLEIVERB_PROPERTIES:
+        return ComGuard([&] {
+            ShowPropertyFrame(parent);
+            return S_OK;
+        });
     case OLEIVERB_SHOW:
     case OLEIVERB_INPLACEACTIVATE:
     case OLEIVERB_UIACTIVATE:
@@ -152,6 +191,23 @@ void TSonveloImpl::ActivateInPlace(IOleClientSite* site, HWND parent, LPCRECT bo
             window_->SetBounds(*bounds);
     }
     window_->SetVisible(true);
+}
+
+// The property pages in the system's modal property frame.
+void TSonveloImpl::ShowPropertyFrame(HWND parent)
+{
+    if (!parent && inPlaceSite_)
+        inPlaceSite_->GetWindow(&parent);
+    CAUUID pages{};
+    HRESULT result = GetPages(&pages);
+    if (FAILED(result))
+        throw std::runtime_error("Cannot list the property pages");
+    IUnknown* self = static_cast<ISonvelo*>(this);
+    result = OleCreatePropertyFrame(parent, 0, 0, L"Sonvelo", 1, &self, pages.cElems, pages.pElems,
+                                    LOCALE_USER_DEFAULT, 0, nullptr);
+    CoTaskMemFree(pages.pElems);
+    if (FAILED(result))
+        throw std::runtime_error("Cannot show the property pages");
 }
 
 STDMETHODIMP TSonveloImpl::EnumVerbs(IEnumOLEVERB** verbs)
@@ -312,6 +368,24 @@ STDMETHODIMP TSonveloImpl::EnableModeless(BOOL)
     return S_OK;
 }
 
+// A windowless container hands the messages of the control's area to the
+// control: they reach its window as if sent there.
+STDMETHODIMP TSonveloImpl::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    const LRESULT answer = SendMessageW(window_->Handle(), message, wParam, lParam);
+    if (result)
+        *result = answer;
+    return S_OK;
+}
+
+STDMETHODIMP TSonveloImpl::GetDropTarget(IDropTarget** target)
+{
+    if (!target)
+        return E_POINTER;
+    *target = nullptr;
+    return E_NOTIMPL; // nothing is dropped on the control
+}
+
 // ---- IOleControl ----------------------------------------------------------
 
 STDMETHODIMP TSonveloImpl::GetControlInfo(CONTROLINFO* info)
@@ -329,9 +403,11 @@ STDMETHODIMP TSonveloImpl::OnMnemonic(MSG*)
     return S_OK; // no mnemonics
 }
 
-STDMETHODIMP TSonveloImpl::OnAmbientPropertyChange(DISPID)
+STDMETHODIMP TSonveloImpl::OnAmbientPropertyChange(DISPID id)
 {
-    return S_OK; // no ambient property is used
+    if (id == DISPID_UNKNOWN || id == DISPID_AMBIENT_BACKCOLOR || id == DISPID_AMBIENT_APPEARANCE)
+        TakeAmbientProperties();
+    return S_OK;
 }
 
 STDMETHODIMP TSonveloImpl::FreezeEvents(BOOL freeze)
@@ -400,6 +476,71 @@ STDMETHODIMP TSonveloImpl::GetExtent(DWORD aspect, LONG, DVTARGETDEVICE*, LPSIZE
     return GetExtent(aspect, size);
 }
 
+STDMETHODIMP TSonveloImpl::GetRect(DWORD aspect, LPRECTL rect)
+{
+    if (!rect)
+        return E_POINTER;
+    if (aspect != DVASPECT_CONTENT)
+        return DV_E_DVASPECT;
+    *rect = {0, 0, extent_.cx, extent_.cy};
+    return S_OK;
+}
+
+STDMETHODIMP TSonveloImpl::GetViewStatus(DWORD* status)
+{
+    if (!status)
+        return E_POINTER;
+    *status = kViewStatus;
+    return S_OK;
+}
+
+STDMETHODIMP TSonveloImpl::QueryHitPoint(DWORD aspect, LPCRECT bounds, POINT location, LONG, DWORD* hit)
+{
+    if (!bounds || !hit)
+        return E_POINTER;
+    if (aspect != DVASPECT_CONTENT)
+        return DV_E_DVASPECT;
+    *hit = PtInRect(bounds, location) ? HITRESULT_HIT : HITRESULT_OUTSIDE;
+    return S_OK;
+}
+
+STDMETHODIMP TSonveloImpl::QueryHitRect(DWORD aspect, LPCRECT bounds, LPCRECT location, LONG, DWORD* hit)
+{
+    if (!bounds || !location || !hit)
+        return E_POINTER;
+    if (aspect != DVASPECT_CONTENT)
+        return DV_E_DVASPECT;
+    RECT common;
+    *hit = IntersectRect(&common, bounds, location) ? HITRESULT_HIT : HITRESULT_OUTSIDE;
+    return S_OK;
+}
+
+// The control has no size of its own: its natural size is the one it is
+// created with, and any size proposed fits.
+STDMETHODIMP TSonveloImpl::GetNaturalExtent(DWORD aspect, LONG, DVTARGETDEVICE*, HDC, DVEXTENTINFO* info,
+                                            LPSIZEL size)
+{
+    if (!info || !size)
+        return E_POINTER;
+    if (aspect != DVASPECT_CONTENT)
+        return DV_E_DVASPECT;
+    if (info->dwExtentMode == DVEXTENT_CONTENT)
+        *size = kNaturalExtent;
+    else if (info->dwExtentMode == DVEXTENT_INTEGRAL)
+        *size = info->sizelProposed;
+    else
+        return E_INVALIDARG;
+    return S_OK;
+}
+
+void TSonveloImpl::SendViewChange()
+{
+    if (viewAdvise_)
+        viewAdvise_->OnViewChange(DVASPECT_CONTENT, -1);
+    if (dataAdviseHolder_)
+        dataAdviseHolder_->SendOnDataChange(static_cast<IDataObject*>(this), 0, 0);
+}
+
 // ---- IPersistStreamInit ---------------------------------------------------
 //
 // Stream: "SVC1", caption length and ANSI bytes, colour, flags
@@ -448,9 +589,9 @@ STDMETHODIMP TSonveloImpl::Load(IStream* stream)
         window_->SetCaption(std::string(caption.begin(), caption.end()));
         window_->SetColor(color);
         window_->SetEnabled(flags & 1);
-        window_->ctl3D = (flags & 2) != 0;
-        window_->parentColor = (flags & 4) != 0;
-        window_->parentCtl3D = (flags & 8) != 0;
+        window_->SetCtl3D((flags & 2) != 0);
+        window_->SetParentColor((flags & 4) != 0);
+        window_->SetParentCtl3D((flags & 8) != 0);
         dirty_ = false;
         return S_OK;
     });
@@ -464,8 +605,8 @@ STDMETHODIMP TSonveloImpl::Save(IStream* stream, BOOL clearDirty)
         const std::string caption = window_->Caption().substr(0, kMaxCaption);
         const DWORD length = static_cast<DWORD>(caption.size());
         const OLE_COLOR color = window_->Color();
-        const DWORD flags = (window_->Enabled() ? 1 : 0) | (window_->ctl3D ? 2 : 0) | (window_->parentColor ? 4 : 0)
-                            | (window_->parentCtl3D ? 8 : 0);
+        const DWORD flags = (window_->Enabled() ? 1 : 0) | (window_->Ctl3D() ? 2 : 0)
+                            | (window_->ParentColor() ? 4 : 0) | (window_->ParentCtl3D() ? 8 : 0);
         HRESULT result = WriteExactly(*stream, &kStreamMagic, sizeof kStreamMagic);
         if (SUCCEEDED(result))
             result = WriteExactly(*stream, &length, sizeof length);
@@ -518,10 +659,15 @@ STDMETHODIMP TSonveloImpl::Save(IStorage* storage, BOOL)
 {
     if (!storage)
         return E_POINTER;
+    return SaveContents(storage, TRUE);
+}
+
+HRESULT TSonveloImpl::SaveContents(IStorage* storage, BOOL clearDirty)
+{
     ComPtr<IStream> stream;
     const HRESULT result = storage->CreateStream(kContentsStream, STGM_WRITE | STGM_SHARE_EXCLUSIVE | STGM_CREATE,
                                                  0, 0, stream.Put());
-    return FAILED(result) ? result : Save(stream.Get(), TRUE);
+    return FAILED(result) ? result : Save(stream.Get(), clearDirty);
 }
 
 STDMETHODIMP TSonveloImpl::SaveCompleted(IStorage*)
@@ -552,7 +698,7 @@ STDMETHODIMP TSonveloImpl::QuickActivate(QACONTAINER* container, QACONTROL* cont
     if (container->pPropertyNotifySink)
         propertyNotify_.Advise(container->pPropertyNotifySink, &control->dwPropNotifyCookie);
     control->dwMiscStatus = kMiscStatus;
-    control->dwViewStatus = 0;
+    control->dwViewStatus = kViewStatus;
     control->dwPointerActivationPolicy = 0;
     return S_OK;
 }
@@ -565,4 +711,50 @@ STDMETHODIMP TSonveloImpl::SetContentExtent(LPSIZEL size)
 STDMETHODIMP TSonveloImpl::GetContentExtent(LPSIZEL size)
 {
     return GetExtent(DVASPECT_CONTENT, size);
+}
+
+// ---- ISpecifyPropertyPages ------------------------------------------------
+
+STDMETHODIMP TSonveloImpl::GetPages(CAUUID* pages)
+{
+    if (!pages)
+        return E_POINTER;
+    pages->pElems = static_cast<GUID*>(CoTaskMemAlloc(sizeof(GUID)));
+    if (!pages->pElems) {
+        pages->cElems = 0;
+        return E_OUTOFMEMORY;
+    }
+    pages->cElems = 1;
+    pages->pElems[0] = CLSID_SonveloPropertyPage;
+    return S_OK;
+}
+
+// ---- ISimpleFrameSite -----------------------------------------------------
+//
+// Messages of windows inside the group box go to the container's frame site
+// when it has one; else they are processed as they are.
+
+STDMETHODIMP TSonveloImpl::PreMessageFilter(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                            LRESULT* result, DWORD* cookie)
+{
+    if (!result || !cookie)
+        return E_POINTER;
+    *cookie = 0;
+    ComPtr<ISimpleFrameSite> frame;
+    if (clientSite_
+        && SUCCEEDED(clientSite_->QueryInterface(IID_ISimpleFrameSite, reinterpret_cast<void**>(frame.Put()))))
+        return frame->PreMessageFilter(window, message, wParam, lParam, result, cookie);
+    return S_OK;
+}
+
+STDMETHODIMP TSonveloImpl::PostMessageFilter(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                             LRESULT* result, DWORD cookie)
+{
+    if (!result)
+        return E_POINTER;
+    ComPtr<ISimpleFrameSite> frame;
+    if (clientSite_
+        && SUCCEEDED(clientSite_->QueryInterface(IID_ISimpleFrameSite, reinterpret_cast<void**>(frame.Put()))))
+        return frame->PostMessageFilter(window, message, wParam, lParam, result, cookie);
+    return S_OK;
 }

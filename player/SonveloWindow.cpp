@@ -29,6 +29,21 @@ COLORREF ToColorRef(OLE_COLOR color)
     return SUCCEEDED(OleTranslateColor(color, nullptr, &result)) ? result : GetSysColor(COLOR_BTNFACE);
 }
 
+// The system cursor of a class library cursor number (null for none, the
+// default and unknown numbers); the library's own drag, split and database
+// cursors are given by their nearest system ones.
+HCURSOR CursorHandle(short cursor)
+{
+    static const LPCWSTR kCursors[] = {
+        nullptr,     IDC_ARROW,  IDC_CROSS, IDC_IBEAM, IDC_SIZEALL,     IDC_SIZENESW, IDC_SIZENS, IDC_SIZENWSE,
+        IDC_SIZEWE,  IDC_UPARROW, IDC_WAIT, IDC_ARROW, IDC_NO,          IDC_SIZEWE,   IDC_SIZENS, IDC_ARROW,
+        IDC_APPSTARTING, IDC_NO, IDC_APPSTARTING, IDC_HELP, IDC_HAND, IDC_SIZEALL};
+    const int index = -cursor - 1; // -1 none, -2 arrow, ...
+    if (index <= 0 || index >= static_cast<int>(sizeof kCursors / sizeof kCursors[0]))
+        return nullptr;
+    return LoadCursorW(nullptr, kCursors[index]);
+}
+
 } // namespace
 
 TSonveloWindow::TSonveloWindow()
@@ -88,8 +103,61 @@ void TSonveloWindow::SetCaption(const std::string& caption)
 void TSonveloWindow::SetColor(OLE_COLOR color)
 {
     color_ = color;
-    parentColor = false;
+    parentColor_ = false;
     InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void TSonveloWindow::SetCtl3D(bool ctl3D)
+{
+    ctl3D_ = ctl3D;
+    parentCtl3D_ = false;
+    InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void TSonveloWindow::SetParentColor(bool parentColor)
+{
+    parentColor_ = parentColor;
+    TakeAmbient();
+}
+
+void TSonveloWindow::SetParentCtl3D(bool parentCtl3D)
+{
+    parentCtl3D_ = parentCtl3D;
+    TakeAmbient();
+}
+
+void TSonveloWindow::SetAmbient(std::optional<OLE_COLOR> color, std::optional<bool> ctl3D)
+{
+    ambientColor_ = color;
+    ambientCtl3D_ = ctl3D;
+    TakeAmbient();
+}
+
+void TSonveloWindow::TakeAmbient()
+{
+    if (parentColor_ && ambientColor_)
+        color_ = *ambientColor_;
+    if (parentCtl3D_ && ambientCtl3D_)
+        ctl3D_ = *ambientCtl3D_;
+    InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void TSonveloWindow::SetDoubleBuffered(bool doubleBuffered)
+{
+    doubleBuffered_ = doubleBuffered;
+    LONG_PTR style = GetWindowLongPtrW(Handle(), GWL_EXSTYLE) & ~static_cast<LONG_PTR>(WS_EX_COMPOSITED);
+    if (doubleBuffered)
+        style |= WS_EX_COMPOSITED;
+    SetWindowLongPtrW(Handle(), GWL_EXSTYLE, style);
+    InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void TSonveloWindow::SetCursor(short cursor)
+{
+    cursor_ = cursor;
+    POINT at;
+    if (GetCursorPos(&at) && WindowFromPoint(at) == Handle())
+        SendMessageW(Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(Handle()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
 }
 
 bool TSonveloWindow::Enabled() const
@@ -139,7 +207,10 @@ void TSonveloWindow::Draw(HDC dc, const RECT& bounds) const
     GetTextMetricsW(dc, &metrics);
     RECT frame = bounds;
     frame.top += metrics.tmHeight / 2;
-    DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
+    if (ctl3D_)
+        DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
+    else
+        FrameRect(dc, &frame, GetSysColorBrush(COLOR_WINDOWFRAME));
     const std::wstring caption = ToWide(Caption());
     if (!caption.empty()) {
         RECT text = {bounds.left + 8, bounds.top, bounds.right - 8, bounds.top + metrics.tmHeight};
@@ -149,6 +220,28 @@ void TSonveloWindow::Draw(HDC dc, const RECT& bounds) const
         DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
     }
     SelectObject(dc, oldFont);
+}
+
+void TSonveloWindow::Paint(HDC dc, const RECT& client) const
+{
+    if (!doubleBuffered_) {
+        Draw(dc, client);
+        return;
+    }
+    HDC memory = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, client.right, client.bottom);
+    if (!memory || !bitmap) {
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        Draw(dc, client);
+        return;
+    }
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    Draw(memory, client);
+    BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
 }
 
 LRESULT CALLBACK TSonveloWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -177,7 +270,7 @@ LRESULT TSonveloWindow::OnMessage(HWND window, UINT message, WPARAM wParam, LPAR
         HDC dc = BeginPaint(window, &paint);
         RECT client;
         GetClientRect(window, &client);
-        Draw(dc, client);
+        Paint(dc, client);
         EndPaint(window, &paint);
         return 0;
     }
@@ -203,6 +296,15 @@ LRESULT TSonveloWindow::OnMessage(HWND window, UINT message, WPARAM wParam, LPAR
     case WM_CAPTURECHANGED:
         pressed_ = false;
         return 0;
+    case WM_SETCURSOR:
+        if (reinterpret_cast<HWND>(wParam) == window && LOWORD(lParam) == HTCLIENT) {
+            HCURSOR cursor = CursorHandle(cursor_);
+            if (cursor || cursor_ == -1) {
+                ::SetCursor(cursor);
+                return TRUE;
+            }
+        }
+        break;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }

@@ -8,6 +8,7 @@
 #include <olectl.h>
 
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -28,7 +29,26 @@ public:
     std::string Caption() const;
     void SetCaption(const std::string& caption);
     OLE_COLOR Color() const { return color_; }
+    // An own colour: the container's is no longer taken.
     void SetColor(OLE_COLOR color);
+    // The frame drawn etched (3-D) or as a flat line.
+    bool Ctl3D() const { return ctl3D_; }
+    // An own look: the container's is no longer taken.
+    void SetCtl3D(bool ctl3D);
+    // Whether the colour and the look follow the container's (see SetAmbient).
+    bool ParentColor() const { return parentColor_; }
+    void SetParentColor(bool parentColor);
+    bool ParentCtl3D() const { return parentCtl3D_; }
+    void SetParentCtl3D(bool parentCtl3D);
+    // The container's background colour and 3-D look, where it tells them.
+    void SetAmbient(std::optional<OLE_COLOR> color, std::optional<bool> ctl3D);
+    // Painted through an off-screen bitmap, the window composited by the system.
+    bool DoubleBuffered() const { return doubleBuffered_; }
+    void SetDoubleBuffered(bool doubleBuffered);
+    // The mouse cursor over the window, one of the class library's cursor
+    // numbers (0 the window class's cursor, -1 none, -2 arrow ... -22 size all).
+    short Cursor() const { return cursor_; }
+    void SetCursor(short cursor);
     bool Enabled() const;
     void SetEnabled(bool enabled);
     bool Visible() const;
@@ -45,15 +65,11 @@ public:
     std::function<void()> OnClick;
     std::function<void()> OnDblClick;
 
-    // Plain settings of the window that only hosts read back.
-    bool ctl3D = true;
+    // Plain settings of the window that only hosts read back: nothing is
+    // dragged or docked here.
     bool dockSite = false;
     short dragCursor = -12; // the drag cursor
     long dragMode = 0;      // TxDragMode
-    bool parentColor = false;
-    bool parentCtl3D = true;
-    bool doubleBuffered = false;
-    short cursor = 0;       // the default cursor
 
 private:
     struct WindowDestroyer {
@@ -69,6 +85,17 @@ private:
 
     std::unique_ptr<std::remove_pointer_t<HWND>, WindowDestroyer> window_;
     std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter> font_;
+    void Paint(HDC dc, const RECT& client) const;
+    // The container's values while the window follows them.
+    void TakeAmbient();
+
     OLE_COLOR color_ = 0x80000000 | COLOR_BTNFACE;
+    bool ctl3D_ = true;
+    bool parentColor_ = false;
+    bool parentCtl3D_ = true;
+    std::optional<OLE_COLOR> ambientColor_;
+    std::optional<bool> ambientCtl3D_;
+    bool doubleBuffered_ = false;
+    short cursor_ = 0;
     bool pressed_ = false;
 };

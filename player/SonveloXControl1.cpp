@@ -2,6 +2,7 @@
 #include "ClassFactory.h"
 #include "Registration.h"
 #include "ServerModule.h"
+#include "SonveloPropertyPage.h"
 #include "SonveloXControl1_h.h"
 
 #include <windows.h>
@@ -36,9 +37,11 @@ extern "C" HRESULT WINAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** o
     if (!object)
         return E_POINTER;
     *object = nullptr;
-    if (clsid != CLSID_Sonvelo)
-        return CLASS_E_CLASSNOTAVAILABLE;
-    return TClassFactory::Instance().QueryInterface(iid, object);
+    if (clsid == CLSID_Sonvelo)
+        return TClassFactory::Control().QueryInterface(iid, object);
+    if (clsid == CLSID_SonveloPropertyPage)
+        return TClassFactory::PropertyPage().QueryInterface(iid, object);
+    return CLASS_E_CLASSNOTAVAILABLE;
 }
 
 extern "C" HRESULT WINAPI DllRegisterServer()

@@ -9,6 +9,7 @@
 #include "ConnectionPoint.h"
 #include "PostedTimer.h"
 #include "SonveloMp3.h"
+#include "SonveloDispIds.h"
 #include "SonveloWindow.h"
 #include "SonveloXControl1_h.h"
 #include "WaveOut.h"
@@ -29,24 +30,27 @@ enum class InputKind : std::uint8_t { None = 0, TalvoricFile = 1, WaveFile = 2, 
 enum class TimerAction : std::uint8_t { None = 0, BufferHandled = 1, Stop = 2 };
 
 // Dispatch identifiers of ISonveloEvents.
-constexpr DISPID kOnClick = 1;
-constexpr DISPID kOnDblClick = 3;
-constexpr DISPID kOnStart = 0x15;
-constexpr DISPID kOnStop = 0x16;
-constexpr DISPID kOnBufferHandled = 0x17;
+constexpr DISPID kOnClick = SV_DISPID_ONCLICK;
+constexpr DISPID kOnDblClick = SV_DISPID_ONDBLCLICK;
+constexpr DISPID kOnStart = SV_DISPID_ONSTART;
+constexpr DISPID kOnStop = SV_DISPID_ONSTOP;
+constexpr DISPID kOnBufferHandled = SV_DISPID_ONBUFFERHANDLED;
 
 class TSonveloImpl final : public ISonvelo,
                            public ISupportErrorInfo,
                            public IProvideClassInfo2,
                            public IConnectionPointContainer,
                            public IOleObject,
-                           public IOleInPlaceObject,
+                           public IOleInPlaceObjectWindowless,
                            public IOleInPlaceActiveObject,
                            public IOleControl,
-                           public IViewObject2,
+                           public IViewObjectEx,
                            public IPersistStreamInit,
                            public IPersistStorage,
-                           public IQuickActivate {
+                           public IQuickActivate,
+                           public ISpecifyPropertyPages,
+                           public IDataObject,
+                           public ISimpleFrameSite {
 public:
     // Creates the control on the calling thread, which must run a message loop.
     static HRESULT Create(REFIID iid, void** object);
@@ -165,7 +169,7 @@ public:
     STDMETHODIMP GetMiscStatus(DWORD aspect, DWORD* status) override;
     STDMETHODIMP SetColorScheme(LOGPALETTE* palette) override;
 
-    // IOleWindow, IOleInPlaceObject, IOleInPlaceActiveObject
+    // IOleWindow, IOleInPlaceObject(Windowless), IOleInPlaceActiveObject
     STDMETHODIMP GetWindow(HWND* window) override;
     STDMETHODIMP ContextSensitiveHelp(BOOL enter) override;
     STDMETHODIMP InPlaceDeactivate() override;
@@ -177,6 +181,8 @@ public:
     STDMETHODIMP OnDocWindowActivate(BOOL activate) override;
     STDMETHODIMP ResizeBorder(LPCRECT border, IOleInPlaceUIWindow* window, BOOL frame) override;
     STDMETHODIMP EnableModeless(BOOL enable) override;
+    STDMETHODIMP OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    STDMETHODIMP GetDropTarget(IDropTarget** target) override;
 
     // IOleControl
     STDMETHODIMP GetControlInfo(CONTROLINFO* info) override;
@@ -184,7 +190,7 @@ public:
     STDMETHODIMP OnAmbientPropertyChange(DISPID id) override;
     STDMETHODIMP FreezeEvents(BOOL freeze) override;
 
-    // IViewObject2
+    // IViewObject2, IViewObjectEx
     STDMETHODIMP Draw(DWORD aspect, LONG index, void* aspectInfo, DVTARGETDEVICE* device, HDC targetDc, HDC dc,
                       LPCRECTL bounds, LPCRECTL windowBounds, BOOL(STDMETHODCALLTYPE* cont)(ULONG_PTR),
                       ULONG_PTR argument) override;
@@ -195,6 +201,12 @@ public:
     STDMETHODIMP SetAdvise(DWORD aspects, DWORD flags, IAdviseSink* sink) override;
     STDMETHODIMP GetAdvise(DWORD* aspects, DWORD* flags, IAdviseSink** sink) override;
     STDMETHODIMP GetExtent(DWORD aspect, LONG index, DVTARGETDEVICE* device, LPSIZEL size) override;
+    STDMETHODIMP GetRect(DWORD aspect, LPRECTL rect) override;
+    STDMETHODIMP GetViewStatus(DWORD* status) override;
+    STDMETHODIMP QueryHitPoint(DWORD aspect, LPCRECT bounds, POINT location, LONG closeHint, DWORD* hit) override;
+    STDMETHODIMP QueryHitRect(DWORD aspect, LPCRECT bounds, LPCRECT location, LONG closeHint, DWORD* hit) override;
+    STDMETHODIMP GetNaturalExtent(DWORD aspect, LONG index, DVTARGETDEVICE* device, HDC targetDc,
+                                  DVEXTENTINFO* info, LPSIZEL size) override;
 
     // IPersist, IPersistStreamInit
     STDMETHODIMP GetClassID(CLSID* clsid) override;
@@ -215,6 +227,26 @@ public:
     STDMETHODIMP QuickActivate(QACONTAINER* container, QACONTROL* control) override;
     STDMETHODIMP SetContentExtent(LPSIZEL size) override;
     STDMETHODIMP GetContentExtent(LPSIZEL size) override;
+
+    // ISpecifyPropertyPages
+    STDMETHODIMP GetPages(CAUUID* pages) override;
+
+    // IDataObject: the picture and the persisted state (SonveloDataObject.cpp)
+    STDMETHODIMP GetData(FORMATETC* format, STGMEDIUM* medium) override;
+    STDMETHODIMP GetDataHere(FORMATETC* format, STGMEDIUM* medium) override;
+    STDMETHODIMP QueryGetData(FORMATETC* format) override;
+    STDMETHODIMP GetCanonicalFormatEtc(FORMATETC* format, FORMATETC* canonical) override;
+    STDMETHODIMP SetData(FORMATETC* format, STGMEDIUM* medium, BOOL release) override;
+    STDMETHODIMP EnumFormatEtc(DWORD direction, IEnumFORMATETC** formats) override;
+    STDMETHODIMP DAdvise(FORMATETC* format, DWORD flags, IAdviseSink* sink, DWORD* connection) override;
+    STDMETHODIMP DUnadvise(DWORD connection) override;
+    STDMETHODIMP EnumDAdvise(IEnumSTATDATA** advises) override;
+
+    // ISimpleFrameSite: passed on to the container's frame site
+    STDMETHODIMP PreMessageFilter(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
+                                  DWORD* cookie) override;
+    STDMETHODIMP PostMessageFilter(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
+                                   DWORD cookie) override;
 
 private:
     TSonveloImpl();
@@ -240,6 +272,12 @@ private:
     void EndHandler();
     void EventTimerTimer();
     void ActivateInPlace(IOleClientSite* site, HWND parent, LPCRECT bounds);
+    void ShowPropertyFrame(HWND parent);
+    // The container's colour and 3-D look, for ParentColor and ParentCtl3D.
+    void TakeAmbientProperties();
+    HRESULT SaveContents(IStorage* storage, BOOL clearDirty);
+    // The view and the data changed: tells the advise sinks.
+    void SendViewChange();
 
     // Whole files, PlayType 0 and 1 (FilePlayback.cpp).
     HRESULT OpenTalvoricFile();
@@ -272,6 +310,7 @@ private:
     ComPtr<IOleInPlaceSite> inPlaceSite_;
     ComPtr<IAdviseSink> viewAdvise_;
     ComPtr<IOleAdviseHolder> adviseHolder_;
+    ComPtr<IDataAdviseHolder> dataAdviseHolder_;
     SIZEL extent_ = {4895, 1085}; // HIMETRIC of 185 x 41 pixels at 96 dpi
     bool dirty_ = false;
     int freezeEvents_ = 0;

@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "ComString.h"
 #include "DialogWatcher.h"
 #include "FileStream.h"
 #include "Form.h"
@@ -217,3 +218,17 @@ TEST(FileStreams, AGrowingFileIsReadWhileItIsWritten)
 }
 
 } // namespace
+
+TEST(ComStrings, CarryBytesWhole)
+{
+    // Odd lengths, zero bytes and bytes that are no valid UTF-16.
+    const std::string cases[] = {std::string(), std::string("\x01", 1), std::string("\x00\xd5\x00", 3),
+                                 std::string("\x00\xd8\x00\xdc\xff\xfe", 6), std::string(1008, '\xd5')};
+    for (const std::string& bytes : cases) {
+        const Bstr text = PackBytes(bytes.data(), bytes.size());
+        ASSERT_TRUE(text) << bytes.size();
+        ASSERT_EQ(SysStringByteLen(text.get()), bytes.size());
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(text.get()), bytes.size()), bytes);
+        EXPECT_EQ(reinterpret_cast<const char*>(text.get())[bytes.size()], '\0') << "terminated";
+    }
+}

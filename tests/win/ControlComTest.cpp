@@ -1,7 +1,8 @@
 // The player control's COM surface: class factory and module lifetime,
 // dispatch through the type library, error information, connection points,
 // property-change notification, [out] values, the play types' output
-// objects and the control's window without a container.
+// objects, the control's window without a container and what its window
+// properties do to it.
 #include "AudioTestSupport.h"
 #include "ControlTestSupport.h"
 #include "DialogWatcher.h"
@@ -14,12 +15,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 namespace {
-
-constexpr DISPID kOnClick = 1;
-constexpr DISPID kOnDblClick = 3;
 
 using GetClassObjectFunction = HRESULT(WINAPI*)(REFCLSID, REFIID, void**);
 using CanUnloadNowFunction = HRESULT(WINAPI*)();
@@ -131,8 +130,9 @@ TEST(ControlLibrary, FactoryServesTheControlAndTheLibraryStaysWhileAnythingLives
 TEST_F(ControlObject, DispatchReachesMembersByTheirIdentifiers)
 {
     struct Name { const wchar_t* name; DISPID id; } names[] = {
-        {L"Play", 0xA}, {L"NumberPlayDevices", 0x16}, {L"QueueBuffer", 0x1A}, {L"BufferFree", 0x24},
-        {L"Caption", DISPID_CAPTION}, {L"AboutBox", DISPID_ABOUTBOX}, {L"DataSize", 0x25},
+        {L"Play", SV_DISPID_PLAY}, {L"NumberPlayDevices", SV_DISPID_NUMBERPLAYDEVICES},
+        {L"QueueBuffer", SV_DISPID_QUEUEBUFFER}, {L"BufferFree", SV_DISPID_BUFFERFREE},
+        {L"Caption", SV_DISPID_CAPTION}, {L"AboutBox", SV_DISPID_ABOUTBOX}, {L"DataSize", SV_DISPID_DATASIZE},
     };
     for (const Name& n : names) {
         LPOLESTR name = const_cast<LPOLESTR>(n.name);
@@ -147,16 +147,16 @@ TEST_F(ControlObject, DispatchReachesMembersByTheirIdentifiers)
     V_I4(&value) = svTalvoricMultipleBuffer;
     DISPID named = DISPID_PROPERTYPUT;
     DISPPARAMS put = {&value, &named, 1, 1};
-    ASSERT_EQ(control->Invoke(0x15, IID_NULL, 0, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr, nullptr), S_OK);
+    ASSERT_EQ(control->Invoke(SV_DISPID_PLAYTYPE, IID_NULL, 0, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr, nullptr), S_OK);
 
     DISPPARAMS none = {nullptr, nullptr, 0, 0};
     VARIANT result;
     VariantInit(&result);
-    ASSERT_EQ(control->Invoke(0x1F, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr), S_OK);
+    ASSERT_EQ(control->Invoke(SV_DISPID_BUFFERSIZE, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr), S_OK);
     EXPECT_EQ(V_VT(&result), VT_I4);
     EXPECT_EQ(V_I4(&result), 15808) << "a wave output of 15808-byte buffers";
     VariantClear(&result);
-    ASSERT_EQ(control->Invoke(0x15, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr), S_OK);
+    ASSERT_EQ(control->Invoke(SV_DISPID_PLAYTYPE, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr), S_OK);
     EXPECT_EQ(V_I4(&result), svTalvoricMultipleBuffer);
 }
 
@@ -188,7 +188,7 @@ TEST_F(ControlObject, FailingMemberReturnsTheExceptionsMessageBothWays)
     DISPID named = DISPID_PROPERTYPUT;
     DISPPARAMS put = {&font, &named, 1, 1};
     EXCEPINFO exception{};
-    EXPECT_EQ(control->Invoke(DISPID_FONT, IID_NULL, 0, DISPATCH_PROPERTYPUT, &put, nullptr, &exception, nullptr),
+    EXPECT_EQ(control->Invoke(SV_DISPID_FONT, IID_NULL, 0, DISPATCH_PROPERTYPUT, &put, nullptr, &exception, nullptr),
               DISP_E_EXCEPTION);
     EXPECT_STREQ(exception.bstrDescription, L"Invalid font");
     EXPECT_STREQ(exception.bstrSource, L"SonveloXControl1.Sonvelo");
@@ -244,7 +244,7 @@ TEST_F(ControlObject, PropertySinkCanRefuseAChange)
     ASSERT_EQ(control->get_Caption(&now), S_OK);
     EXPECT_STREQ(now ? now : L"", L"");
     SysFreeString(now);
-    EXPECT_EQ(refusing.requested, std::vector<DISPID>{DISPID_CAPTION});
+    EXPECT_EQ(refusing.requested, std::vector<DISPID>{SV_DISPID_CAPTION});
     EXPECT_TRUE(refusing.changed.empty());
 
     ASSERT_EQ(properties->Unadvise(cookie), S_OK);
@@ -258,7 +258,7 @@ TEST_F(ControlObject, PropertySinkCanRefuseAChange)
     VARIANT_BOOL enabled = VARIANT_TRUE;
     EXPECT_EQ(control->get_Enabled(&enabled), S_OK);
     EXPECT_EQ(enabled, VARIANT_FALSE);
-    EXPECT_EQ(accepting.changed, (std::vector<DISPID>{DISPID_CAPTION, DISPID_ENABLED}));
+    EXPECT_EQ(accepting.changed, (std::vector<DISPID>{SV_DISPID_CAPTION, SV_DISPID_ENABLED}));
     properties->Unadvise(cookie);
 }
 
@@ -374,7 +374,7 @@ TEST_F(ControlObject, WindowExistsUncontainedAndReportsClicksOnThisThread)
     SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
     SendMessageW(window, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
-    EXPECT_EQ(sink->events, (std::vector<DISPID>{kOnClick, kOnDblClick}));
+    EXPECT_EQ(sink->events, (std::vector<DISPID>{SV_DISPID_ONCLICK, SV_DISPID_ONDBLCLICK}));
     for (DWORD thread : sink->threads)
         EXPECT_EQ(thread, GetCurrentThreadId());
 }
@@ -410,13 +410,125 @@ TEST_F(ControlObject, TemplateThatCannotBeReadIsShownAndTheControlStillOpens)
         const Bstr chunk = ByteString(std::string(7600, '\xd5'));
         EXPECT_EQ(control->QueueBuffer(chunk.get(), &queued), S_OK);
         EXPECT_EQ(queued, VARIANT_FALSE);
-        const std::size_t starts = sink->Count(0x15);
+        const std::size_t starts = sink->Count(SV_DISPID_ONSTART);
         EXPECT_EQ(control->Play(), S_OK);
-        EXPECT_EQ(sink->Count(0x15), starts + 1);
+        EXPECT_EQ(sink->Count(SV_DISPID_ONSTART), starts + 1);
         EXPECT_EQ(control->Stop(), S_OK);
-        const std::size_t stops = sink->Count(0x16);
-        EXPECT_TRUE(PumpMessagesUntil([&] { return sink->Count(0x16) > stops; }, 10000));
+        const std::size_t stops = sink->Count(SV_DISPID_ONSTOP);
+        EXPECT_TRUE(PumpMessagesUntil([&] { return sink->Count(SV_DISPID_ONSTOP) > stops; }, 10000));
     }
 }
 
 } // namespace
+
+TEST_F(ControlObject, EveryInterfaceReachesEveryOtherAndTheSameObject)
+{
+    const IID* iids[] = {&IID_IUnknown, &IID_IDispatch, &IID_ISonvelo, &IID_ISupportErrorInfo,
+                         &IID_IProvideClassInfo, &IID_IProvideClassInfo2, &IID_IConnectionPointContainer,
+                         &IID_IOleObject, &IID_IOleWindow, &IID_IOleInPlaceObject, &IID_IOleInPlaceObjectWindowless,
+                         &IID_IOleInPlaceActiveObject, &IID_IOleControl, &IID_IViewObject, &IID_IViewObject2,
+                         &IID_IViewObjectEx, &IID_IPersist, &IID_IPersistStreamInit, &IID_IPersistStorage,
+                         &IID_IQuickActivate, &IID_ISpecifyPropertyPages, &IID_IDataObject, &IID_ISimpleFrameSite};
+    ComPtr<IUnknown> identity;
+    ASSERT_EQ(control->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(identity.Put())), S_OK);
+    for (const IID* from : iids) {
+        ComPtr<IUnknown> start;
+        ASSERT_EQ(control->QueryInterface(*from, reinterpret_cast<void**>(start.Put())), S_OK)
+            << testing::PrintToString(*from);
+        for (const IID* to : iids) {
+            ComPtr<IUnknown> reached;
+            ASSERT_EQ(start->QueryInterface(*to, reinterpret_cast<void**>(reached.Put())), S_OK)
+                << testing::PrintToString(*from) << " to " << testing::PrintToString(*to);
+            ComPtr<IUnknown> same;
+            reached->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(same.Put()));
+            EXPECT_EQ(same.Get(), identity.Get());
+        }
+    }
+}
+
+TEST_F(ControlObject, WindowlessContainerMessagesReachTheControlsWindow)
+{
+    ASSERT_EQ(sink->Connect(control.Get()), S_OK);
+    ComPtr<IOleInPlaceObjectWindowless> windowless;
+    ASSERT_EQ(control->QueryInterface(IID_IOleInPlaceObjectWindowless, reinterpret_cast<void**>(windowless.Put())),
+              S_OK);
+    LRESULT result = -1;
+    EXPECT_EQ(windowless->OnWindowMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5), &result), S_OK);
+    EXPECT_EQ(windowless->OnWindowMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5), &result), S_OK);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(sink->events, std::vector<DISPID>{SV_DISPID_ONCLICK});
+    const Bstr caption = Text(L"Windowless");
+    ASSERT_EQ(control->put_Caption(caption.get()), S_OK);
+    EXPECT_EQ(windowless->OnWindowMessage(WM_GETTEXTLENGTH, 0, 0, &result), S_OK);
+    EXPECT_EQ(result, 10);
+
+    IDropTarget* target = reinterpret_cast<IDropTarget*>(1);
+    EXPECT_EQ(windowless->GetDropTarget(&target), E_NOTIMPL) << "nothing is dropped on the control";
+    EXPECT_EQ(target, nullptr);
+}
+
+TEST_F(ControlObject, CursorIsShownOverTheWindow)
+{
+    HWND window = nullptr;
+    ComPtr<IOleWindow> oleWindow;
+    ASSERT_EQ(control->QueryInterface(IID_IOleWindow, reinterpret_cast<void**>(oleWindow.Put())), S_OK);
+    ASSERT_EQ(oleWindow->GetWindow(&window), S_OK);
+    struct Case { short cursor; LPCWSTR system; } cases[] = {
+        {0, IDC_ARROW}, {-2, IDC_ARROW}, {-4, IDC_IBEAM}, {-11, IDC_WAIT}, {-21, IDC_HAND},
+        {-22, IDC_SIZEALL}, {-1, nullptr}, {5, IDC_ARROW},
+    };
+    for (const Case& c : cases) {
+        SetCursor(LoadCursorW(nullptr, IDC_CROSS));
+        ASSERT_EQ(control->put_Cursor(c.cursor), S_OK);
+        short cursor = 1;
+        ASSERT_EQ(control->get_Cursor(&cursor), S_OK);
+        EXPECT_EQ(cursor, c.cursor);
+        SendMessageW(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        EXPECT_EQ(GetCursor(), c.system ? LoadCursorW(nullptr, c.system) : nullptr) << c.cursor;
+    }
+}
+
+TEST_F(ControlObject, DoubleBufferingComposesTheWindow)
+{
+    HWND window = nullptr;
+    ComPtr<IOleWindow> oleWindow;
+    ASSERT_EQ(control->QueryInterface(IID_IOleWindow, reinterpret_cast<void**>(oleWindow.Put())), S_OK);
+    ASSERT_EQ(oleWindow->GetWindow(&window), S_OK);
+    EXPECT_FALSE(GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_COMPOSITED);
+    ASSERT_EQ(control->put_DoubleBuffered(VARIANT_TRUE), S_OK);
+    EXPECT_TRUE(GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_COMPOSITED);
+    ShowWindow(window, SW_SHOWNA);
+    EXPECT_TRUE(UpdateWindow(window)) << "painted through the off-screen bitmap";
+    ASSERT_EQ(control->put_DoubleBuffered(VARIANT_FALSE), S_OK);
+    EXPECT_FALSE(GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_COMPOSITED);
+}
+
+TEST_F(ControlObject, Ctl3DDrawsTheFrameEtchedOrFlat)
+{
+    ComPtr<IViewObject> view;
+    ASSERT_EQ(control->QueryInterface(IID_IViewObject, reinterpret_cast<void**>(view.Put())), S_OK);
+    const COLORREF background = RGB(0, 128, 0);
+    ASSERT_EQ(control->put_Color(background), S_OK);
+    // The left edge of the frame, half way down.
+    auto edge = [&](VARIANT_BOOL ctl3D) {
+        EXPECT_EQ(control->put_Ctl3D(ctl3D), S_OK);
+        HDC screen = GetDC(nullptr);
+        HDC memory = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, 185, 41);
+        ReleaseDC(nullptr, screen);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        const RECTL bounds = {0, 0, 185, 41};
+        EXPECT_EQ(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, memory, &bounds, nullptr, nullptr, 0),
+                  S_OK);
+        const std::pair<COLORREF, COLORREF> pixels = {GetPixel(memory, 0, 30), GetPixel(memory, 1, 30)};
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        return pixels;
+    };
+    EXPECT_EQ(edge(VARIANT_TRUE), std::make_pair(GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT)));
+    EXPECT_EQ(edge(VARIANT_FALSE), std::make_pair(GetSysColor(COLOR_WINDOWFRAME), background));
+    VARIANT_BOOL parent = VARIANT_TRUE;
+    EXPECT_EQ(control->get_ParentCtl3D(&parent), S_OK);
+    EXPECT_EQ(parent, VARIANT_FALSE) << "an own look is no longer the container's";
+}

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr DISPID kOnStart = 0x15;
-constexpr DISPID kOnStop = 0x16;
 constexpr LONG kAnyDevice = -1;
 constexpr HRESULT kFileFailure = static_cast<HRESULT>(0xFFFFFFFF);
 
@@ -76,12 +74,12 @@ protected:
     // Waits for the playback's end and checks that exactly one OnStop ends it.
     void WaitForTheEnd(std::size_t starts)
     {
-        ASSERT_TRUE(PumpMessagesUntil([&] { return sink->Count(kOnStop) > 0; }, 120000));
+        ASSERT_TRUE(PumpMessagesUntil([&] { return sink->Count(SV_DISPID_ONSTOP) > 0; }, 120000));
         PumpMessagesUntil([] { return false; }, 300); // nothing may follow
-        EXPECT_EQ(sink->Count(kOnStart), starts);
-        EXPECT_EQ(sink->Count(kOnStop), 1u);
+        EXPECT_EQ(sink->Count(SV_DISPID_ONSTART), starts);
+        EXPECT_EQ(sink->Count(SV_DISPID_ONSTOP), 1u);
         ASSERT_FALSE(sink->events.empty());
-        EXPECT_EQ(sink->events.back(), kOnStop);
+        EXPECT_EQ(sink->events.back(), SV_DISPID_ONSTOP);
     }
     LONG Length()
     {
@@ -141,11 +139,11 @@ TEST_F(ControlFilePlayback, OwnFormatSeekRoundsToABlockAndBeyondTheEndOnlyMovesT
     EXPECT_EQ(control->put_Position(10000), S_OK); // beyond the end
     EXPECT_EQ(Position(), 9576) << "rounded down to a block";
     EXPECT_EQ(BufferFree(), 1) << "the prefetched blocks stay";
-    EXPECT_EQ(sink->Count(kOnStart), 0u);
+    EXPECT_EQ(sink->Count(SV_DISPID_ONSTART), 0u);
 
     // Opened, not yet playing: the seek starts playback from block 1.
     EXPECT_EQ(control->put_Position(1100), S_OK);
-    EXPECT_EQ(sink->Count(kOnStart), 1u) << "a seek plays on";
+    EXPECT_EQ(sink->Count(SV_DISPID_ONSTART), 1u) << "a seek plays on";
     EXPECT_GE(Position(), 1064);
     WaitForTheEnd(1);
 
@@ -160,7 +158,7 @@ TEST_F(ControlFilePlayback, OwnFormatSeekRoundsToABlockAndBeyondTheEndOnlyMovesT
     EXPECT_EQ(control->put_Position(2200), S_OK);
     EXPECT_EQ(Position(), 2128);
     PumpMessagesUntil([] { return false; }, 300);
-    EXPECT_EQ(sink->Count(kOnStart), 1u);
+    EXPECT_EQ(sink->Count(SV_DISPID_ONSTART), 1u);
 }
 
 TEST_F(ControlFilePlayback, OwnFormatFileBeyondTwoGigabytesKeepsLengthAndPositionPositive)
@@ -171,11 +169,11 @@ TEST_F(ControlFilePlayback, OwnFormatFileBeyondTwoGigabytesKeepsLengthAndPositio
     EXPECT_EQ(Length(), 0x7FFFFFFF) << "the largest length there is";
 
     ASSERT_EQ(control->put_Position(0x7FFFFF00), S_OK);
-    EXPECT_EQ(sink->Count(kOnStart), 1u);
+    EXPECT_EQ(sink->Count(SV_DISPID_ONSTART), 1u);
     const LONG base = 0x7FFFFF00 / 1064 * 1064;
     ASSERT_TRUE(PumpMessagesUntil([&] { return Position() > base + 500; }, 20000)) << "counted on past the base";
     ASSERT_EQ(control->Stop(), S_OK);
-    ASSERT_TRUE(PumpMessagesUntil([&] { return sink->Count(kOnStop) > 0; }));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return sink->Count(SV_DISPID_ONSTOP) > 0; }));
 }
 
 TEST_F(ControlFilePlayback, OwnFormatFileThatCannotBeOpenedFailsOpenAndSeek)
@@ -190,7 +188,7 @@ TEST_F(ControlFilePlayback, OwnFormatFileThatCannotBeOpenedFailsOpenAndSeek)
     ASSERT_EQ(OpenFile(svTalvoricFile, path), S_OK);
     ASSERT_TRUE(DeleteFileW(ToWideName(path).c_str()));
     EXPECT_EQ(control->put_Position(0), kFileFailure);
-    EXPECT_EQ(sink->Count(kOnStart), 0u);
+    EXPECT_EQ(sink->Count(SV_DISPID_ONSTART), 0u);
     EXPECT_TRUE(watcher.Seen().empty()) << "failures show no message";
 }
 
@@ -256,7 +254,7 @@ TEST_F(ControlWaveFilePlayback, G7231SeekWhilePlayingRestartsFromTheRoundedFrame
     ASSERT_EQ(OpenFile(svWaveFile, path), S_OK);
     ASSERT_EQ(control->Play(), S_OK);
     ASSERT_EQ(control->put_Position(4), S_OK);
-    EXPECT_EQ(sink->Count(kOnStart), 2u) << "OnStart again";
+    EXPECT_EQ(sink->Count(SV_DISPID_ONSTART), 2u) << "OnStart again";
     const LONG position = Position();
     EXPECT_GE(position, 3) << "4 s rounds down to frame 133 in second 3";
     EXPECT_LE(position, 9);
@@ -274,8 +272,8 @@ TEST_F(ControlWaveFilePlayback, G7231SeekWhilePausedStaysPausedUntilPlay)
     EXPECT_EQ(BufferFree(), 4) << "the four blocks from there read ahead again";
     PumpMessagesUntil([] { return false; }, 500);
     EXPECT_EQ(Position(), 6) << "nothing plays while paused";
-    EXPECT_EQ(sink->Count(kOnStart), 1u);
-    EXPECT_EQ(sink->Count(kOnStop), 0u);
+    EXPECT_EQ(sink->Count(SV_DISPID_ONSTART), 1u);
+    EXPECT_EQ(sink->Count(SV_DISPID_ONSTOP), 0u);
     ASSERT_EQ(control->Play(), S_OK);
     WaitForTheEnd(2);
     EXPECT_TRUE(EndsWithTheFramesFrom(6 * kG7231BytesPerSecond));

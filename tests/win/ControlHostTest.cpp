@@ -1,6 +1,8 @@
 // The player control in a minimal OLE container: in-place activation into a
-// window of the host, moving, deactivation, class information, drawing,
-// stream persistence, quick activation and the about box.
+// window of the host, moving, deactivation, class information, drawing and
+// hit testing, stream persistence, data transfer, quick activation, the
+// container's colour and look, the frame site, the property page and the
+// about box.
 #include "ControlTestSupport.h"
 #include "DialogWatcher.h"
 #include "TestFiles.h"
@@ -10,14 +12,22 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
-// Client site, in-place site and frame of one control in one host window.
-class TestSite final : public IOleClientSite, public IOleInPlaceSite, public IOleInPlaceFrame {
+// Client site, in-place site and frame of one control in one host window;
+// on request also the ambient properties (back colour and appearance) and
+// a frame site that records what it filters.
+class TestSite final : public IOleClientSite,
+                       public IOleInPlaceSite,
+                       public IOleInPlaceFrame,
+                       public IDispatch,
+                       public ISimpleFrameSite {
 public:
     TestSite(HWND window, RECT position) : window_(window), position_(position) {}
 
@@ -25,6 +35,10 @@ public:
     {
         if (iid == IID_IUnknown || iid == IID_IOleClientSite)
             *object = static_cast<IOleClientSite*>(this);
+        else if (iid == IID_IDispatch && ambient)
+            *object = static_cast<IDispatch*>(this);
+        else if (iid == IID_ISimpleFrameSite && frameSite)
+            *object = static_cast<ISimpleFrameSite*>(this);
         else if (iid == IID_IOleWindow || iid == IID_IOleInPlaceSite)
             *object = static_cast<IOleInPlaceSite*>(this);
         else if (iid == IID_IOleInPlaceUIWindow || iid == IID_IOleInPlaceFrame)
@@ -108,8 +122,51 @@ public:
     STDMETHODIMP EnableModeless(BOOL) override { return S_OK; }
     STDMETHODIMP TranslateAccelerator(LPMSG, WORD) override { return S_FALSE; }
 
+    // IDispatch: the ambient properties
+    STDMETHODIMP GetTypeInfoCount(UINT* count) override
+    {
+        *count = 0;
+        return S_OK;
+    }
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*, UINT*) override
+    {
+        if (id == DISPID_AMBIENT_BACKCOLOR && backColor) {
+            V_VT(result) = VT_UI4;
+            V_UI4(result) = *backColor;
+        } else if (id == DISPID_AMBIENT_APPEARANCE && appearance) {
+            V_VT(result) = VT_I2;
+            V_I2(result) = *appearance;
+        } else {
+            return DISP_E_MEMBERNOTFOUND;
+        }
+        return S_OK;
+    }
+
+    // ISimpleFrameSite: keys are kept from the frame, the rest passes.
+    STDMETHODIMP PreMessageFilter(HWND, UINT message, WPARAM, LPARAM, LRESULT* result, DWORD* cookie) override
+    {
+        filtered.push_back(message);
+        *cookie = message;
+        *result = 0;
+        return message == WM_KEYDOWN ? S_FALSE : S_OK;
+    }
+    STDMETHODIMP PostMessageFilter(HWND, UINT message, WPARAM, LPARAM, LRESULT*, DWORD cookie) override
+    {
+        filtered.push_back(message);
+        cookies.push_back(cookie);
+        return S_OK;
+    }
+
     int activations = 0;
     int deactivations = 0;
+    bool ambient = false;
+    std::optional<OLE_COLOR> backColor;
+    std::optional<short> appearance;
+    bool frameSite = false;
+    std::vector<UINT> filtered;
+    std::vector<DWORD> cookies;
 
 private:
     HWND window_;
@@ -343,6 +400,374 @@ TEST_F(ControlInContainer, AboutBoxShowsTheControlsNameAndItsGlyphIsTheToolboxPi
     EXPECT_EQ(seen[0].caption, L"About");
     EXPECT_NE(seen[0].text.find(L"Talvoric Player"), std::wstring::npos);
     EXPECT_NE(seen[0].text.find(L"Talvoric/Wave player"), std::wstring::npos);
+}
+
+// Records the page's status changes.
+class TestPageSite final : public IPropertyPageSite {
+public:
+    STDMETHODIMP QueryInterface(REFIID iid, void** object) override
+    {
+        if (iid == IID_IUnknown || iid == IID_IPropertyPageSite) {
+            *object = static_cast<IPropertyPageSite*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
+    STDMETHODIMP_(ULONG) Release() override { return --references_; } // lives on the test's stack
+    STDMETHODIMP OnStatusChange(DWORD flags) override
+    {
+        statuses.push_back(flags);
+        return S_OK;
+    }
+    STDMETHODIMP GetLocaleID(LCID* locale) override
+    {
+        *locale = LOCALE_USER_DEFAULT;
+        return S_OK;
+    }
+    STDMETHODIMP GetPageContainer(IUnknown** container) override
+    {
+        *container = nullptr;
+        return E_NOTIMPL;
+    }
+    STDMETHODIMP TranslateAccelerator(MSG*) override { return S_FALSE; }
+
+    std::vector<DWORD> statuses;
+
+private:
+    ULONG references_ = 1;
+};
+
+// Records the data changes it is told.
+class DataSink final : public IAdviseSink {
+public:
+    STDMETHODIMP QueryInterface(REFIID iid, void** object) override
+    {
+        if (iid == IID_IUnknown || iid == IID_IAdviseSink) {
+            *object = static_cast<IAdviseSink*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
+    STDMETHODIMP_(ULONG) Release() override { return --references_; } // lives on the test's stack
+    STDMETHODIMP_(void) OnDataChange(FORMATETC* format, STGMEDIUM*) override { formats.push_back(format->cfFormat); }
+    STDMETHODIMP_(void) OnViewChange(DWORD, LONG) override {}
+    STDMETHODIMP_(void) OnRename(IMoniker*) override {}
+    STDMETHODIMP_(void) OnSave() override {}
+    STDMETHODIMP_(void) OnClose() override {}
+
+    std::vector<CLIPFORMAT> formats;
+
+private:
+    ULONG references_ = 1;
+};
+
+std::wstring CaptionOf(ISonvelo& control)
+{
+    BSTR caption = nullptr;
+    control.get_Caption(&caption);
+    std::wstring text = caption ? caption : L"";
+    SysFreeString(caption);
+    return text;
+}
+
+TEST_F(ControlInContainer, ViewIsOpaqueAndHitWhereverItIsDrawn)
+{
+    const auto view = As<IViewObjectEx>(control.Get(), IID_IViewObjectEx);
+    ASSERT_TRUE(view);
+    DWORD status = 0;
+    ASSERT_EQ(view->GetViewStatus(&status), S_OK);
+    EXPECT_EQ(status, static_cast<DWORD>(VIEWSTATUS_OPAQUE | VIEWSTATUS_SOLIDBKGND));
+
+    const RECT bounds = {10, 20, 195, 61};
+    struct Point { POINT at; DWORD hit; } points[] = {
+        {{10, 20}, HITRESULT_HIT}, {{100, 40}, HITRESULT_HIT}, {{194, 60}, HITRESULT_HIT},
+        {{9, 40}, HITRESULT_OUTSIDE}, {{195, 40}, HITRESULT_OUTSIDE}, {{100, 61}, HITRESULT_OUTSIDE},
+    };
+    for (const Point& p : points) {
+        DWORD hit = 99;
+        EXPECT_EQ(view->QueryHitPoint(DVASPECT_CONTENT, &bounds, p.at, 0, &hit), S_OK);
+        EXPECT_EQ(hit, p.hit) << p.at.x << "," << p.at.y;
+    }
+    struct Area { RECT area; DWORD hit; } areas[] = {
+        {{0, 0, 11, 21}, HITRESULT_HIT}, {{50, 30, 60, 40}, HITRESULT_HIT}, {{0, 0, 10, 20}, HITRESULT_OUTSIDE},
+        {{195, 61, 300, 300}, HITRESULT_OUTSIDE},
+    };
+    for (const Area& a : areas) {
+        DWORD hit = 99;
+        EXPECT_EQ(view->QueryHitRect(DVASPECT_CONTENT, &bounds, &a.area, 0, &hit), S_OK);
+        EXPECT_EQ(hit, a.hit) << a.area.left << "," << a.area.top;
+    }
+    DWORD hit = 0;
+    EXPECT_EQ(view->QueryHitPoint(DVASPECT_ICON, &bounds, POINT{100, 40}, 0, &hit), DV_E_DVASPECT);
+
+    SIZEL extent = {5000, 2000};
+    ASSERT_EQ(object->SetExtent(DVASPECT_CONTENT, &extent), S_OK);
+    RECTL rect{};
+    ASSERT_EQ(view->GetRect(DVASPECT_CONTENT, &rect), S_OK);
+    EXPECT_EQ(std::make_tuple(rect.left, rect.top, rect.right, rect.bottom), std::make_tuple(0L, 0L, 5000L, 2000L));
+    DVEXTENTINFO info{};
+    info.cb = sizeof info;
+    info.dwExtentMode = DVEXTENT_CONTENT;
+    SIZEL natural{};
+    ASSERT_EQ(view->GetNaturalExtent(DVASPECT_CONTENT, -1, nullptr, nullptr, &info, &natural), S_OK);
+    EXPECT_EQ(std::make_pair(natural.cx, natural.cy), std::make_pair(4895L, 1085L)) << "185 x 41 pixels";
+    info.dwExtentMode = DVEXTENT_INTEGRAL;
+    info.sizelProposed = {1234, 567};
+    ASSERT_EQ(view->GetNaturalExtent(DVASPECT_CONTENT, -1, nullptr, nullptr, &info, &natural), S_OK);
+    EXPECT_EQ(std::make_pair(natural.cx, natural.cy), std::make_pair(1234L, 567L)) << "any size fits";
+
+    // Quick activation tells the same view status.
+    TestSite site(host.get(), {0, 0, 185, 41});
+    QACONTAINER container{};
+    container.cbSize = sizeof container;
+    container.pClientSite = &site;
+    QACONTROL result{};
+    result.cbSize = sizeof result;
+    ASSERT_EQ(As<IQuickActivate>(control.Get(), IID_IQuickActivate)->QuickActivate(&container, &result), S_OK);
+    EXPECT_EQ(result.dwViewStatus, status);
+    object->SetClientSite(nullptr);
+}
+
+TEST_F(ControlInContainer, DataIsThePictureAndThePersistedState)
+{
+    const COLORREF blue = RGB(0, 0, 255);
+    ASSERT_EQ(control->put_Color(blue), S_OK);
+    const Bstr caption = Text(L"Line 3");
+    ASSERT_EQ(control->put_Caption(caption.get()), S_OK);
+    const auto data = As<IDataObject>(control.Get(), IID_IDataObject);
+    ASSERT_TRUE(data);
+    const CLIPFORMAT embedSource = static_cast<CLIPFORMAT>(RegisterClipboardFormatW(L"Embed Source"));
+
+    struct Query { FORMATETC format; HRESULT result; } queries[] = {
+        {{CF_ENHMETAFILE, nullptr, DVASPECT_CONTENT, -1, TYMED_ENHMF}, S_OK},
+        {{embedSource, nullptr, DVASPECT_CONTENT, -1, TYMED_ISTORAGE}, S_OK},
+        {{CF_ENHMETAFILE, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL}, DV_E_TYMED},
+        {{CF_TEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL}, DV_E_FORMATETC},
+        {{CF_ENHMETAFILE, nullptr, DVASPECT_ICON, -1, TYMED_ENHMF}, DV_E_DVASPECT},
+    };
+    for (Query& q : queries)
+        EXPECT_EQ(data->QueryGetData(&q.format), q.result) << q.format.cfFormat << " " << q.format.tymed;
+
+    ComPtr<IEnumFORMATETC> formats;
+    ASSERT_EQ(data->EnumFormatEtc(DATADIR_GET, formats.Put()), S_OK);
+    FORMATETC listed[3] = {};
+    ULONG count = 0;
+    EXPECT_EQ(formats->Next(3, listed, &count), S_FALSE);
+    ASSERT_EQ(count, 2u);
+    EXPECT_EQ(listed[0].cfFormat, CF_ENHMETAFILE);
+    EXPECT_EQ(listed[1].cfFormat, embedSource);
+
+    // The picture: the control drawn at its extent, in its colour.
+    STGMEDIUM medium{};
+    ASSERT_EQ(data->GetData(&queries[0].format, &medium), S_OK);
+    ASSERT_EQ(medium.tymed, static_cast<DWORD>(TYMED_ENHMF));
+    ENHMETAHEADER header{};
+    ASSERT_TRUE(GetEnhMetaFileHeader(medium.hEnhMetaFile, sizeof header, &header));
+    SIZEL extent{};
+    object->GetExtent(DVASPECT_CONTENT, &extent);
+    EXPECT_NEAR(header.rclFrame.right - header.rclFrame.left, extent.cx, 30);
+    EXPECT_NEAR(header.rclFrame.bottom - header.rclFrame.top, extent.cy, 30);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 185, 41);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    const RECT all = {0, 0, 185, 41};
+    FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    EXPECT_TRUE(PlayEnhMetaFile(memory, medium.hEnhMetaFile, &all));
+    EXPECT_EQ(GetPixel(memory, 92, 30), blue);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseStgMedium(&medium);
+
+    // The state: an embedding of the control, taken by another one; giving
+    // it leaves the control as dirty as it was.
+    ASSERT_EQ(data->GetData(&queries[1].format, &medium), S_OK);
+    ASSERT_EQ(medium.tymed, static_cast<DWORD>(TYMED_ISTORAGE));
+    CLSID clsid{};
+    EXPECT_EQ(ReadClassStg(medium.pstg, &clsid), S_OK);
+    EXPECT_EQ(clsid, CLSID_Sonvelo);
+    ComPtr<ISonvelo> copy;
+    ASSERT_TRUE(CreateControlByProgId(copy));
+    ASSERT_EQ(As<IPersistStorage>(copy.Get(), IID_IPersistStorage)->Load(medium.pstg), S_OK);
+    EXPECT_EQ(CaptionOf(*copy.Get()), L"Line 3");
+    OLE_COLOR color = 0;
+    EXPECT_EQ(copy->get_Color(&color), S_OK);
+    EXPECT_EQ(color, blue);
+    ReleaseStgMedium(&medium);
+    EXPECT_EQ(As<IPersistStreamInit>(control.Get(), IID_IPersistStreamInit)->IsDirty(), S_OK);
+
+    // Sinks hear of every change.
+    DataSink sink;
+    DWORD connection = 0;
+    ASSERT_EQ(data->DAdvise(&queries[0].format, ADVF_NODATA, &sink, &connection), S_OK);
+    ASSERT_EQ(control->put_Enabled(VARIANT_FALSE), S_OK);
+    EXPECT_EQ(sink.formats, std::vector<CLIPFORMAT>{CF_ENHMETAFILE});
+    EXPECT_EQ(data->DUnadvise(connection), S_OK);
+    ASSERT_EQ(control->put_Enabled(VARIANT_TRUE), S_OK);
+    EXPECT_EQ(sink.formats.size(), 1u);
+}
+
+TEST_F(ControlInContainer, ParentColorAndLookFollowTheContainer)
+{
+    TestSite site(host.get(), {0, 0, 185, 41});
+    site.ambient = true;
+    site.backColor = RGB(1, 2, 3);
+    site.appearance = 0;
+    ASSERT_EQ(object->SetClientSite(&site), S_OK);
+    VARIANT_BOOL flag = VARIANT_FALSE;
+    OLE_COLOR color = 0;
+    EXPECT_EQ(control->get_Ctl3D(&flag), S_OK);
+    EXPECT_EQ(flag, VARIANT_FALSE) << "the container's flat look";
+    EXPECT_EQ(control->get_Color(&color), S_OK);
+    EXPECT_EQ(color, 0x80000000u | COLOR_BTNFACE) << "an own colour until ParentColor";
+
+    ASSERT_EQ(control->put_ParentColor(VARIANT_TRUE), S_OK);
+    EXPECT_EQ(control->get_Color(&color), S_OK);
+    EXPECT_EQ(color, RGB(1, 2, 3));
+    site.backColor = RGB(4, 5, 6);
+    site.appearance = 1;
+    ASSERT_EQ(As<IOleControl>(control.Get(), IID_IOleControl)->OnAmbientPropertyChange(DISPID_UNKNOWN), S_OK);
+    EXPECT_EQ(control->get_Color(&color), S_OK);
+    EXPECT_EQ(color, RGB(4, 5, 6));
+    EXPECT_EQ(control->get_Ctl3D(&flag), S_OK);
+    EXPECT_EQ(flag, VARIANT_TRUE);
+
+    // Own values end the following.
+    ASSERT_EQ(control->put_Color(RGB(7, 8, 9)), S_OK);
+    ASSERT_EQ(control->put_Ctl3D(VARIANT_FALSE), S_OK);
+    EXPECT_EQ(control->get_ParentColor(&flag), S_OK);
+    EXPECT_EQ(flag, VARIANT_FALSE);
+    EXPECT_EQ(control->get_ParentCtl3D(&flag), S_OK);
+    EXPECT_EQ(flag, VARIANT_FALSE);
+    site.backColor = RGB(10, 11, 12);
+    site.appearance = 1;
+    As<IOleControl>(control.Get(), IID_IOleControl)->OnAmbientPropertyChange(DISPID_AMBIENT_BACKCOLOR);
+    EXPECT_EQ(control->get_Color(&color), S_OK);
+    EXPECT_EQ(color, RGB(7, 8, 9));
+    EXPECT_EQ(control->get_Ctl3D(&flag), S_OK);
+    EXPECT_EQ(flag, VARIANT_FALSE);
+    object->SetClientSite(nullptr);
+}
+
+TEST_F(ControlInContainer, FrameSiteFiltersGoToTheContainersFrameSite)
+{
+    const auto frame = As<ISimpleFrameSite>(control.Get(), IID_ISimpleFrameSite);
+    ASSERT_TRUE(frame);
+    LRESULT result = 0;
+    DWORD cookie = 99;
+    EXPECT_EQ(frame->PreMessageFilter(host.get(), WM_KEYDOWN, 'A', 0, &result, &cookie), S_OK)
+        << "without a frame site of the container every message goes on";
+    EXPECT_EQ(cookie, 0u);
+    EXPECT_EQ(frame->PostMessageFilter(host.get(), WM_KEYDOWN, 'A', 0, &result, cookie), S_OK);
+
+    TestSite site(host.get(), {0, 0, 185, 41});
+    site.frameSite = true;
+    ASSERT_EQ(object->SetClientSite(&site), S_OK);
+    EXPECT_EQ(frame->PreMessageFilter(host.get(), WM_KEYDOWN, 'A', 0, &result, &cookie), S_FALSE);
+    EXPECT_EQ(cookie, static_cast<DWORD>(WM_KEYDOWN));
+    EXPECT_EQ(frame->PreMessageFilter(host.get(), WM_CHAR, 'A', 0, &result, &cookie), S_OK);
+    EXPECT_EQ(frame->PostMessageFilter(host.get(), WM_CHAR, 'A', 0, &result, cookie), S_OK);
+    EXPECT_EQ(site.filtered, (std::vector<UINT>{WM_KEYDOWN, WM_CHAR, WM_CHAR}));
+    EXPECT_EQ(site.cookies, std::vector<DWORD>{WM_CHAR});
+    object->SetClientSite(nullptr);
+}
+
+TEST_F(ControlInContainer, PropertyPageShowsAndAppliesTheControlsProperties)
+{
+    const auto specify = As<ISpecifyPropertyPages>(control.Get(), IID_ISpecifyPropertyPages);
+    ASSERT_TRUE(specify);
+    CAUUID pages{};
+    ASSERT_EQ(specify->GetPages(&pages), S_OK);
+    ASSERT_EQ(pages.cElems, 1u);
+    const CLSID pageClass = pages.pElems[0];
+    CoTaskMemFree(pages.pElems);
+    ComPtr<IPropertyPage> page;
+    ASSERT_EQ(CoCreateInstance(pageClass, nullptr, CLSCTX_INPROC_SERVER, IID_IPropertyPage,
+                               reinterpret_cast<void**>(page.Put())),
+              S_OK);
+
+    PROPPAGEINFO info{};
+    ASSERT_EQ(page->GetPageInfo(&info), S_OK);
+    EXPECT_STREQ(info.pszTitle, L"General");
+    EXPECT_GT(info.size.cx, 0);
+    EXPECT_GT(info.size.cy, 0);
+    CoTaskMemFree(info.pszTitle);
+
+    TestSite other(host.get(), {});
+    IUnknown* foreign = static_cast<IOleClientSite*>(&other);
+    EXPECT_EQ(page->SetObjects(1, &foreign), E_NOINTERFACE) << "only the control's objects";
+
+    const Bstr caption = Text(L"Before");
+    ASSERT_EQ(control->put_Caption(caption.get()), S_OK);
+    TestPageSite site;
+    ASSERT_EQ(page->SetPageSite(&site), S_OK);
+    IUnknown* objects[] = {control.Get()};
+    ASSERT_EQ(page->SetObjects(1, objects), S_OK);
+    const RECT area = {0, 0, 300, 100};
+    ASSERT_EQ(page->Activate(host.get(), &area, TRUE), S_OK);
+    ASSERT_EQ(page->Show(SW_SHOW), S_OK);
+    HWND dialog = FindWindowExW(host.get(), nullptr, L"#32770", nullptr);
+    ASSERT_NE(dialog, nullptr);
+    HWND edit = FindWindowExW(dialog, nullptr, L"Edit", nullptr);
+    HWND enabled = FindWindowExW(dialog, nullptr, L"Button", L"Enabled");
+    HWND look = FindWindowExW(dialog, nullptr, L"Button", L"3-D look");
+    ASSERT_TRUE(edit && enabled && look);
+    wchar_t shown[32] = {};
+    GetWindowTextW(edit, shown, 32);
+    EXPECT_STREQ(shown, L"Before");
+    EXPECT_EQ(SendMessageW(enabled, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(SendMessageW(look, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(page->IsPageDirty(), S_FALSE);
+
+    SetWindowTextW(edit, L"After");
+    SendMessageW(enabled, BM_CLICK, 0, 0);
+    SendMessageW(look, BM_CLICK, 0, 0);
+    EXPECT_EQ(page->IsPageDirty(), S_OK);
+    ASSERT_FALSE(site.statuses.empty());
+    EXPECT_TRUE(site.statuses.back() & PROPPAGESTATUS_DIRTY);
+    EXPECT_EQ(CaptionOf(*control.Get()), L"Before") << "nothing changes before Apply";
+
+    ASSERT_EQ(page->Apply(), S_OK);
+    EXPECT_EQ(page->IsPageDirty(), S_FALSE);
+    EXPECT_EQ(CaptionOf(*control.Get()), L"After");
+    VARIANT_BOOL flag = VARIANT_TRUE;
+    EXPECT_EQ(control->get_Enabled(&flag), S_OK);
+    EXPECT_EQ(flag, VARIANT_FALSE);
+    EXPECT_EQ(control->get_Ctl3D(&flag), S_OK);
+    EXPECT_EQ(flag, VARIANT_FALSE);
+
+    EXPECT_EQ(page->Deactivate(), S_OK);
+    EXPECT_EQ(FindWindowExW(host.get(), nullptr, L"#32770", nullptr), nullptr);
+    EXPECT_EQ(page->SetObjects(0, nullptr), S_OK);
+    EXPECT_EQ(page->SetPageSite(nullptr), S_OK);
+}
+
+TEST_F(ControlInContainer, PropertiesVerbShowsThePageInAPropertyFrame)
+{
+    ComPtr<IEnumOLEVERB> verbs;
+    ASSERT_EQ(object->EnumVerbs(verbs.Put()), S_OK);
+    OLEVERB verb{};
+    ASSERT_EQ(verbs->Next(1, &verb, nullptr), S_OK);
+    EXPECT_EQ(verb.lVerb, 0);
+    EXPECT_STREQ(verb.lpszVerbName, L"Properties");
+    CoTaskMemFree(verb.lpszVerbName);
+
+    for (LONG properties : {0L, static_cast<LONG>(OLEIVERB_PROPERTIES)}) {
+        const std::size_t before = watcher.Seen().size();
+        ASSERT_EQ(object->DoVerb(properties, nullptr, nullptr, 0, host.get(), nullptr), S_OK) << properties;
+        const auto seen = watcher.Seen();
+        ASSERT_EQ(seen.size(), before + 1) << properties;
+        EXPECT_NE(seen.back().caption.find(L"Sonvelo"), std::wstring::npos);
+        EXPECT_NE(seen.back().text.find(L"Caption:"), std::wstring::npos) << "the page inside the frame";
+    }
 }
 
 } // namespace

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr DISPID kOnStart = 0x15;
-constexpr DISPID kOnStop = 0x16;
 constexpr LONG kAnyDevice = -1;
 constexpr std::size_t kChunk = 15000;
 
@@ -42,7 +40,7 @@ protected:
 
     bool WaitForStops(std::size_t count)
     {
-        return PumpMessagesUntil([&] { return sink->Count(kOnStop) >= count; }, 60000);
+        return PumpMessagesUntil([&] { return sink->Count(SV_DISPID_ONSTOP) >= count; }, 60000);
     }
 };
 
@@ -55,15 +53,15 @@ TEST_F(ControlMp3, AStreamQueuedInChunksPlaysToTheEndThenOnStopAndPlaysAgain)
     EXPECT_EQ(queued, VARIANT_FALSE) << "a short chunk is refused whole";
 
     ASSERT_EQ(control->Play(), S_OK);
-    EXPECT_EQ(sink->Count(kOnStart), 1u) << "OnStart comes inside Play";
+    EXPECT_EQ(sink->Count(SV_DISPID_ONSTART), 1u) << "OnStart comes inside Play";
     ASSERT_TRUE(WaitForStops(1));
     EXPECT_TRUE(PlayedExactly(BetweenSilence(SpeechPcm())));
     LONG length = 0;
     ASSERT_EQ(control->get_Length(&length), S_OK);
     EXPECT_EQ(length, static_cast<LONG>(SpeechPcm().size() / 2.0 / kRate + 0.5));
     ASSERT_FALSE(sink->events.empty());
-    EXPECT_EQ(sink->events.front(), kOnStart);
-    EXPECT_EQ(sink->events.back(), kOnStop);
+    EXPECT_EQ(sink->events.front(), SV_DISPID_ONSTART);
+    EXPECT_EQ(sink->events.back(), SV_DISPID_ONSTOP);
     for (DWORD thread : sink->threads)
         EXPECT_EQ(thread, GetCurrentThreadId());
 
@@ -73,8 +71,8 @@ TEST_F(ControlMp3, AStreamQueuedInChunksPlaysToTheEndThenOnStopAndPlaysAgain)
     ASSERT_TRUE(WaitForStops(2));
     EXPECT_TRUE(PlayedExactly(BetweenSilence(SpeechPcm())));
     PumpMessagesUntil([] { return false; }, 500);
-    EXPECT_EQ(sink->Count(kOnStop), 2u);
-    EXPECT_EQ(sink->Count(kOnStart), 2u);
+    EXPECT_EQ(sink->Count(SV_DISPID_ONSTOP), 2u);
+    EXPECT_EQ(sink->Count(SV_DISPID_ONSTART), 2u);
     EXPECT_TRUE(watcher.Seen().empty()) << "a message box was shown";
 }
 

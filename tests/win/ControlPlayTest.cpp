@@ -16,9 +16,6 @@
 
 namespace {
 
-constexpr DISPID kOnStart = 0x15;
-constexpr DISPID kOnStop = 0x16;
-constexpr DISPID kOnBufferHandled = 0x17;
 // The wave mapper: any output device.
 constexpr LONG kAnyDevice = -1;
 
@@ -59,23 +56,23 @@ protected:
             }
         };
         sink->onEvent = [&](DISPID id) {
-            if (id == kOnBufferHandled)
+            if (id == SV_DISPID_ONBUFFERHANDLED)
                 feed();
         };
         feed();
         ASSERT_LT(next, chunks.size()) << "the ring should not take every chunk at once";
         ASSERT_EQ(control->Play(), S_OK);
-        ASSERT_EQ(sink->Count(kOnStart), 1u) << "OnStart comes inside Play";
-        ASSERT_TRUE(PumpMessagesUntil([&] { return sink->Count(kOnStop) > 0; }, 120000));
+        ASSERT_EQ(sink->Count(SV_DISPID_ONSTART), 1u) << "OnStart comes inside Play";
+        ASSERT_TRUE(PumpMessagesUntil([&] { return sink->Count(SV_DISPID_ONSTOP) > 0; }, 120000));
         PumpMessagesUntil([] { return false; }, 300); // nothing may follow
         sink->onEvent = nullptr;
 
         EXPECT_EQ(next, chunks.size());
         ASSERT_FALSE(sink->events.empty());
-        EXPECT_EQ(sink->events.front(), kOnStart);
-        EXPECT_EQ(sink->events.back(), kOnStop);
-        EXPECT_EQ(sink->Count(kOnStop), 1u);
-        EXPECT_GE(sink->Count(kOnBufferHandled), 1u);
+        EXPECT_EQ(sink->events.front(), SV_DISPID_ONSTART);
+        EXPECT_EQ(sink->events.back(), SV_DISPID_ONSTOP);
+        EXPECT_EQ(sink->Count(SV_DISPID_ONSTOP), 1u);
+        EXPECT_GE(sink->Count(SV_DISPID_ONBUFFERHANDLED), 1u);
         for (DWORD thread : sink->threads)
             EXPECT_EQ(thread, GetCurrentThreadId());
         EXPECT_TRUE(watcher.Seen().empty()) << "a message box was shown";
@@ -155,7 +152,7 @@ protected:
     }
     bool WaitForStops(std::size_t count)
     {
-        return PumpMessagesUntil([&] { return sink->Count(kOnStop) >= count; }, 20000);
+        return PumpMessagesUntil([&] { return sink->Count(SV_DISPID_ONSTOP) >= count; }, 20000);
     }
     USHORT DeviceId()
     {
@@ -195,12 +192,12 @@ TEST_F(ControlStates, StopClosesTheOutputLaterWithOneOnStopAndIsIgnoredWhenIdle)
     EXPECT_NE(DeviceId(), 0);
     ASSERT_EQ(control->Play(), S_OK);
     ASSERT_EQ(control->Stop(), S_OK);
-    EXPECT_EQ(sink->Count(kOnStop), 0u) << "raised by the event timer, not inside Stop";
+    EXPECT_EQ(sink->Count(SV_DISPID_ONSTOP), 0u) << "raised by the event timer, not inside Stop";
     ASSERT_TRUE(WaitForStops(1));
     EXPECT_EQ(DeviceId(), 0) << "the output is closed";
     EXPECT_EQ(control->Stop(), S_OK);
     PumpMessagesUntil([] { return false; }, 300);
-    EXPECT_EQ(sink->events, (std::vector<DISPID>{kOnStart, kOnStop}));
+    EXPECT_EQ(sink->events, (std::vector<DISPID>{SV_DISPID_ONSTART, SV_DISPID_ONSTOP}));
 }
 
 TEST_F(ControlStates, PauseResetAndPlayAgainRaiseOnStartEachTime)
@@ -213,7 +210,7 @@ TEST_F(ControlStates, PauseResetAndPlayAgainRaiseOnStartEachTime)
     ASSERT_EQ(control->Reset(), S_OK);
     ASSERT_EQ(control->Play(), S_OK);
     ASSERT_EQ(control->Play(), S_OK); // already playing: nothing
-    EXPECT_EQ(sink->Count(kOnStart), 3u);
+    EXPECT_EQ(sink->Count(SV_DISPID_ONSTART), 3u);
     ASSERT_EQ(control->Stop(), S_OK);
     ASSERT_TRUE(WaitForStops(1));
 }
@@ -225,7 +222,7 @@ TEST_F(ControlStates, RestartWhilePlayingEndsInOnStop)
     ASSERT_EQ(control->Restart(), S_OK);
     ASSERT_TRUE(WaitForStops(1));
     EXPECT_EQ(DeviceId(), 0);
-    EXPECT_EQ(sink->events.back(), kOnStop);
+    EXPECT_EQ(sink->events.back(), SV_DISPID_ONSTOP);
 }
 
 TEST_F(ControlStates, StopAmongBufferCompletionsIsNeverLost)
@@ -234,10 +231,10 @@ TEST_F(ControlStates, StopAmongBufferCompletionsIsNeverLost)
         OpenWithChunks(7);
         ASSERT_EQ(control->Play(), S_OK);
         // Let the card finish some buffers, so notices race with the stop.
-        PumpMessagesUntil([&] { return sink->Count(kOnBufferHandled) >= static_cast<std::size_t>(round); }, 20000);
+        PumpMessagesUntil([&] { return sink->Count(SV_DISPID_ONBUFFERHANDLED) >= static_cast<std::size_t>(round); }, 20000);
         ASSERT_EQ(control->Stop(), S_OK);
         ASSERT_TRUE(WaitForStops(round)) << "round " << round;
-        EXPECT_EQ(sink->Count(kOnStop), static_cast<std::size_t>(round));
+        EXPECT_EQ(sink->Count(SV_DISPID_ONSTOP), static_cast<std::size_t>(round));
         EXPECT_EQ(DeviceId(), 0);
     }
 }

@@ -115,7 +115,7 @@ std::size_t EventSink::Count(DISPID id) const
 
 Bstr ByteString(const std::string& bytes)
 {
-    return Bstr(SysAllocStringByteLen(bytes.data(), static_cast<UINT>(bytes.size())));
+    return PackBytes(bytes.data(), bytes.size());
 }
 
 Bstr Text(const wchar_t* text)

@@ -6,7 +6,9 @@
 
 #include "AudioTestSupport.h"
 #include "ComPtr.h"
+#include "ComString.h"
 #include "DialogWatcher.h"
+#include "SonveloDispIds.h"
 #include "SonveloXControl1_h.h"
 
 #include <windows.h>
@@ -66,10 +68,6 @@ private:
 };
 
 // A COM string whose memory holds bytes (N bytes in N/2 characters).
-struct BstrFree {
-    void operator()(BSTR text) const { SysFreeString(text); }
-};
-using Bstr = std::unique_ptr<OLECHAR, BstrFree>;
 Bstr ByteString(const std::string& bytes);
 Bstr Text(const wchar_t* text);
 

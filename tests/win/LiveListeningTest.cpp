@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr DISPID kPlayType = 0x15;
-constexpr DISPID kBufferSize = 0x1F;
 
 // Decodes own-format chunks of 1008 bytes as the player does after opening.
 std::string DecodedChunks(const std::string& bytes)
@@ -106,8 +104,8 @@ TEST_F(LiveListening, OwnFormatRecordingIsPlayedInWholeChunksAndStopsWhenPlayedO
     window.FtpClient2Progress(2500);
     ASSERT_TRUE(PumpMessagesUntil([&] { return PaneHas("Stop"); }, 60000)) << "the player never stopped";
 
-    EXPECT_EQ(Property(kPlayType), 3);
-    EXPECT_EQ(Property(kBufferSize), 14976);
+    EXPECT_EQ(Property(SV_DISPID_PLAYTYPE), 3);
+    EXPECT_EQ(Property(SV_DISPID_BUFFERSIZE), 14976);
     EXPECT_TRUE(PaneHas("Buffer queued  1008"));
     EXPECT_TRUE(PaneHas("Buffer queued  2016"));
     EXPECT_EQ(PaneCount("Buffer queued  3024"), 0u);
@@ -159,8 +157,8 @@ TEST_F(LiveListening, MissingTemplateIsShownAndThePlayerIsConfiguredAnyway)
     ASSERT_TRUE(PumpMessagesUntil([&] { return PaneHas("Need bytes 3120 before play."); }));
     ASSERT_TRUE(boxes.WaitFor(1, 5000));
     EXPECT_EQ(boxes.Seen().front().text, ToWide(window.ExeDir + "dummyGSM.wav not exists"));
-    EXPECT_EQ(Property(kPlayType), 4);
-    EXPECT_EQ(Property(kBufferSize), 1560);
+    EXPECT_EQ(Property(SV_DISPID_PLAYTYPE), 4);
+    EXPECT_EQ(Property(SV_DISPID_BUFFERSIZE), 1560);
 }
 
 TEST_F(LiveListening, AStopBeforePlayOpensThePlayerAgainAfterItsStop)

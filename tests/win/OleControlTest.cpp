@@ -25,10 +25,6 @@
 
 namespace {
 
-constexpr DISPID kPlayType = 0x15;
-constexpr DISPID kBufferCount = 0x1B;
-constexpr DISPID kFilename = 0x1E;
-constexpr DISPID kBufferSize = 0x1F;
 constexpr int kAnyDevice = -1; // the wave mapper
 
 FormParams HostFormParams()
@@ -113,13 +109,13 @@ TEST_F(HostedPlayer, ControlIsActiveInPlaceAndTakesPropertiesByDispatchIdentifie
     player.SetBufferCount(5);
     player.SetFilename("C:\\Monitor\\dummyGSM.wav");
     OleVariant value;
-    ASSERT_EQ(player.GetProperty(kPlayType, value), S_OK) << player.LastError();
+    ASSERT_EQ(player.GetProperty(SV_DISPID_PLAYTYPE, value), S_OK) << player.LastError();
     EXPECT_EQ(value.ToLong(), 3);
-    ASSERT_EQ(player.GetProperty(kBufferSize, value), S_OK) << player.LastError();
+    ASSERT_EQ(player.GetProperty(SV_DISPID_BUFFERSIZE, value), S_OK) << player.LastError();
     EXPECT_EQ(value.ToLong(), 14976);
-    ASSERT_EQ(player.GetProperty(kBufferCount, value), S_OK) << player.LastError();
+    ASSERT_EQ(player.GetProperty(SV_DISPID_BUFFERCOUNT, value), S_OK) << player.LastError();
     EXPECT_EQ(value.ToLong(), 5);
-    ASSERT_EQ(player.GetProperty(kFilename, value), S_OK) << player.LastError();
+    ASSERT_EQ(player.GetProperty(SV_DISPID_FILENAME, value), S_OK) << player.LastError();
     EXPECT_EQ(value.Type(), VT_BSTR);
     EXPECT_EQ(value.ToText(), "C:\\Monitor\\dummyGSM.wav");
 
@@ -201,7 +197,7 @@ TEST_F(HostedPlayer, SettingsPortListsTheDevicesTheControlReports)
     player.SetPlayType(3);
     port.SetBufferCount(6);
     OleVariant buffers;
-    ASSERT_EQ(player.GetProperty(kBufferCount, buffers), S_OK);
+    ASSERT_EQ(player.GetProperty(SV_DISPID_BUFFERCOUNT, buffers), S_OK);
     EXPECT_EQ(buffers.ToLong(), 6);
 }
 
@@ -361,8 +357,8 @@ TEST(OleContainer, ControlThatCannotBeCreatedLeavesAnEmptyWindowAndTheReason)
         EXPECT_NE(error.find(c.code), std::string::npos) << error;
         EXPECT_GT(error.size(), error.find(c.code) + std::strlen(c.code) + 1) << "a text follows the code: " << error;
         OleVariant value;
-        EXPECT_TRUE(FAILED(control.SetProperty(kPlayType, OleVariant(3L)))) << c.what;
-        EXPECT_TRUE(FAILED(control.GetProperty(kPlayType, value))) << c.what;
+        EXPECT_TRUE(FAILED(control.SetProperty(SV_DISPID_PLAYTYPE, OleVariant(3L)))) << c.what;
+        EXPECT_TRUE(FAILED(control.GetProperty(SV_DISPID_PLAYTYPE, value))) << c.what;
         EXPECT_EQ(control.LastError(), error);
         control.SetBounds(0, 0, 50, 20); // resizing an empty host is harmless
     }

@@ -12,6 +12,8 @@
 namespace {
 
 const wchar_t kClsidKey[] = L"CLSID\\{AFC4F470-C482-11D4-9C77-00D0B721F0FC}";
+// The control's property page.
+const wchar_t kPageKey[] = L"CLSID\\{B915776E-2481-4948-97A5-E24A12DF39F1}";
 const GUID kLibrary = {0xAFC4F46B, 0xC482, 0x11D4, {0x9C, 0x77, 0x00, 0xD0, 0xB7, 0x21, 0xF0, 0xFC}};
 
 // A string value under HKEY_CLASSES_ROOT, or nothing when the key or value is missing.
@@ -51,6 +53,8 @@ TEST(ControlRegistration, WritesAndRemovesTheClassProgIdAndTypeLibraryEntries)
         {clsid + L"\\Control", nullptr, L""},
         {clsid + L"\\Verb", nullptr, L""},
         {clsid + L"\\Verb\\0", nullptr, L"Properties,0,2"},
+        {std::wstring(kPageKey) + L"\\InprocServer32", nullptr, *server},
+        {std::wstring(kPageKey) + L"\\InprocServer32", L"ThreadingModel", L"Single"},
     };
     for (const auto& e : expected)
         EXPECT_EQ(ClassesValue(e.key, e.name), e.value) << testing::PrintToString(e.key);
@@ -62,6 +66,7 @@ TEST(ControlRegistration, WritesAndRemovesTheClassProgIdAndTypeLibraryEntries)
     ASSERT_EQ(RunRegsvr32(L"/u "), 0u);
     EXPECT_FALSE(ClassesValue(clsid + L"\\InprocServer32").has_value());
     EXPECT_FALSE(ClassesValue(L"SonveloXControl1.Sonvelo\\CLSID").has_value());
+    EXPECT_FALSE(ClassesValue(std::wstring(kPageKey) + L"\\InprocServer32").has_value());
     HKEY key = nullptr;
     EXPECT_NE(RegOpenKeyExW(HKEY_CLASSES_ROOT, kClsidKey, 0, KEY_READ, &key), ERROR_SUCCESS);
     EXPECT_NE(QueryPathOfRegTypeLib(kLibrary, 1, 0, 0x0409, &path), S_OK);

@@ -1,3 +1,4 @@
+#include "SonveloDispIds.h"
 #include "TestFiles.h"
 
 #include <windows.h>
@@ -267,6 +268,41 @@ TEST_F(TypeLibrary, EventInterfaceAndEnumerations)
         }
         EXPECT_EQ(values, e.values);
     }
+}
+
+// The identifiers the control and its hosts share are those of the table.
+TEST(SharedDispatchIds, AreTheLibrarysMembers)
+{
+    const std::map<std::wstring, MEMBERID> shared{
+        {L"Caption", SV_DISPID_CAPTION}, {L"Color", SV_DISPID_COLOR}, {L"Ctl3D", SV_DISPID_CTL3D},
+        {L"DockSite", SV_DISPID_DOCKSITE}, {L"DragCursor", SV_DISPID_DRAGCURSOR}, {L"DragMode", SV_DISPID_DRAGMODE},
+        {L"Enabled", SV_DISPID_ENABLED}, {L"Font", SV_DISPID_FONT}, {L"ParentColor", SV_DISPID_PARENTCOLOR},
+        {L"ParentCtl3D", SV_DISPID_PARENTCTL3D}, {L"Visible", SV_DISPID_VISIBLE},
+        {L"DoubleBuffered", SV_DISPID_DOUBLEBUFFERED}, {L"VisibleDockClientCount", SV_DISPID_VISIBLEDOCKCLIENTCOUNT},
+        {L"DrawTextBiDiModeFlagsReadingOnly", SV_DISPID_DRAWTEXTBIDIMODEFLAGSREADINGONLY},
+        {L"InitiateAction", SV_DISPID_INITIATEACTION}, {L"IsRightToLeft", SV_DISPID_ISRIGHTTOLEFT},
+        {L"UseRightToLeftReading", SV_DISPID_USERIGHTTOLEFTREADING},
+        {L"UseRightToLeftScrollBar", SV_DISPID_USERIGHTTOLEFTSCROLLBAR}, {L"Cursor", SV_DISPID_CURSOR},
+        {L"AboutBox", SV_DISPID_ABOUTBOX}, {L"State", SV_DISPID_STATE}, {L"Position", SV_DISPID_POSITION},
+        {L"Filename", SV_DISPID_FILENAME}, {L"Play", SV_DISPID_PLAY}, {L"Stop", SV_DISPID_STOP},
+        {L"Pause", SV_DISPID_PAUSE}, {L"Restart", SV_DISPID_RESTART}, {L"Initialize", SV_DISPID_INITIALIZE},
+        {L"PlayType", SV_DISPID_PLAYTYPE}, {L"Length", SV_DISPID_LENGTH}, {L"sBuffer", SV_DISPID_SBUFFER},
+        {L"NumberPlayDevices", SV_DISPID_NUMBERPLAYDEVICES}, {L"GetPlayName", SV_DISPID_GETPLAYNAME},
+        {L"QueueBuffer", SV_DISPID_QUEUEBUFFER}, {L"BufferCount", SV_DISPID_BUFFERCOUNT},
+        {L"BufferSize", SV_DISPID_BUFFERSIZE}, {L"Open", SV_DISPID_OPEN}, {L"CloseIt", SV_DISPID_CLOSEIT},
+        {L"Reset", SV_DISPID_RESET}, {L"WaveOutID", SV_DISPID_WAVEOUTID}, {L"BufferFree", SV_DISPID_BUFFERFREE},
+        {L"DataSize", SV_DISPID_DATASIZE}};
+    std::map<std::wstring, MEMBERID> table;
+    for (const Member& member : kMembers)
+        table[member.name] = member.id;
+    EXPECT_EQ(shared, table);
+
+    const std::map<std::wstring, MEMBERID> events{{L"OnClick", 1}, {L"OnDblClick", 3}, {L"OnStart", 0x15},
+                                                  {L"OnStop", 0x16}, {L"OnBufferHandled", 0x17}};
+    const std::map<std::wstring, MEMBERID> sharedEvents{
+        {L"OnClick", SV_DISPID_ONCLICK}, {L"OnDblClick", SV_DISPID_ONDBLCLICK}, {L"OnStart", SV_DISPID_ONSTART},
+        {L"OnStop", SV_DISPID_ONSTOP}, {L"OnBufferHandled", SV_DISPID_ONBUFFERHANDLED}};
+    EXPECT_EQ(sharedEvents, events);
 }
 
 } // namespace
