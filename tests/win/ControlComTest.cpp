@@ -345,6 +345,15 @@ TEST_F(ControlObject, PlayTypeChoosesTheOutputObjectAndItsSizes)
     control->put_BufferSize(14976);
     control->put_BufferCount(3);
     EXPECT_EQ(sizes(), std::make_pair(14976L, 3L));
+    // A ring of one buffer would take nothing and play nothing.
+    for (LONG count : {1L, 0L, -1L}) {
+        EXPECT_EQ(control->put_BufferCount(count), DISP_E_EXCEPTION) << count;
+        EXPECT_EQ(ErrorDescription(), L"BufferCount must be 2 or more") << count;
+        EXPECT_EQ(sizes(), std::make_pair(14976L, 3L)) << count;
+    }
+    EXPECT_EQ(control->put_BufferCount(2), S_OK);
+    EXPECT_EQ(sizes(), std::make_pair(14976L, 2L));
+    control->put_BufferCount(3);
 
     // Wave buffers: a converting player; the sizes are the chunk size and its fixed ring.
     ASSERT_EQ(control->put_PlayType(svWaveBuffer), S_OK);
