@@ -163,6 +163,20 @@ TEST_F(ControlFilePlayback, OwnFormatSeekRoundsToABlockAndBeyondTheEndOnlyMovesT
     EXPECT_EQ(sink->Count(kOnStart), 1u);
 }
 
+TEST_F(ControlFilePlayback, InitializeClearsThePositionBaseAndLeavesTheFileIdle)
+{
+    ASSERT_EQ(OpenFile(svTalvoricFile, WriteTempFile("own.dat", Pattern(3 * kTalvoricFileBlock, 13))), S_OK);
+    ASSERT_EQ(control->put_Position(5000), S_OK); // beyond the end: only the base moves
+    ASSERT_EQ(Position(), 4256);
+    ASSERT_EQ(control->Initialize(), S_OK);
+    EXPECT_EQ(Position(), 0);
+    EXPECT_EQ(Length(), static_cast<LONG>(3 * kTalvoricFileBlock)) << "the file stays";
+    EXPECT_EQ(BufferFree(), 1) << "and so do its blocks read ahead";
+    ASSERT_EQ(control->Play(), S_OK);
+    PumpMessagesUntil([] { return false; }, 300);
+    EXPECT_TRUE(sink->events.empty()) << "idle: nothing plays";
+}
+
 TEST_F(ControlFilePlayback, OwnFormatFileBeyondTwoGigabytesKeepsLengthAndPositionPositive)
 {
     const std::string path = WriteTempFile("long.dat", {});
@@ -359,6 +373,29 @@ TEST_F(ControlFilePlayback, ALawFilePlaysThroughTheConvertingPlayerInSeconds)
     ASSERT_EQ(control->Play(), S_OK);
     WaitForTheEnd(1);
     EXPECT_TRUE(PlayedExactly(ExpandALaw(codes)));
+    EXPECT_TRUE(watcher.Seen().empty()) << "a message box was shown";
+}
+
+TEST_F(ControlFilePlayback, ConvertedFileSeeksToASecondWhilePlaying)
+{
+    const std::string codes = Pattern(8000 * 6 + 500, 35);
+    const std::string path =
+        WriteTempFile("alaw.wav", MakeWave(FormatChunk(6 /* A-law */, 1, 8000, 8000, 1, 8, true), codes));
+    ASSERT_EQ(OpenFile(svWaveFile, path), S_OK);
+    ASSERT_EQ(Length(), 6);
+    ASSERT_EQ(control->Play(), S_OK);
+    EXPECT_EQ(control->put_Position(9), S_OK); // beyond the end: nothing
+    EXPECT_EQ(control->put_Position(4), S_OK);
+    EXPECT_GE(Position(), 4);
+    EXPECT_EQ(sink->Count(kOnStart), 1u) << "the control's state does not change";
+    WaitForTheEnd(1);
+
+    // Whatever played before the seek, the output ends with second 4 on.
+    const std::string tail = Audible(ExpandALaw(codes.substr(4 * 8000)));
+    EXPECT_TRUE(PumpMessagesUntil([&] {
+        const std::string heard = Audible(ReadWholeFile(CaptureFile()));
+        return heard.size() >= tail.size() && heard.compare(heard.size() - tail.size(), tail.size(), tail) == 0;
+    }, 10000));
     EXPECT_TRUE(watcher.Seen().empty()) << "a message box was shown";
 }
 
