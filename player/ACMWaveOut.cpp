@@ -1,5 +1,6 @@
 #include "ACMWaveOut.h"
 
+#include "FileLayout.h"
 #include "ShowMessage.h"
 
 #include <algorithm>
@@ -188,7 +189,13 @@ bool TACMWaveOut::OpenFile(const std::string& fileName, UINT device)
         return false;
     }
     dataStart_ = data.dwDataOffset;
-    dataSize_ = data.cksize;
+    // A header may claim more than the file holds.
+    dataSize_ = WaveDataBytesPresent(data.cksize, dataStart_, fileSize);
+    if (dataSize_ == 0 && !OnOutput) {
+        ShowMessage(fileName_ + " holds no audio data");
+        ReleaseStream();
+        return false;
+    }
     totalTimeMs_ = static_cast<DWORD>(
         std::min<std::uint64_t>(std::uint64_t(dataSize_) * 1000 / source.nAvgBytesPerSec,
                                 std::numeric_limits<DWORD>::max()));

@@ -39,6 +39,7 @@ std::int64_t FileSize(std::FILE* file)
 HRESULT TSonveloImpl::OpenTalvoricFile()
 {
     inputKind_ = InputKind::TalvoricFile;
+    fileTotal_ = 0;
     if (!waveOut_) {
         CreateWaveOut();
         FreeACMWaveOut();
@@ -49,6 +50,11 @@ HRESULT TSonveloImpl::OpenTalvoricFile()
         return kFileFailure;
     fileTotal_ = FileSize(inputFile_.get());
     fileReadPosition_ = 0;
+    if (fileTotal_ == 0) {
+        // Nothing to play: no playback could ever end.
+        CloseInputFile();
+        return kFileFailure;
+    }
     if (waveOut_->Open(static_cast<UINT>(outputDevice_)))
         PrefetchFileBlocks();
     else
@@ -59,17 +65,24 @@ HRESULT TSonveloImpl::OpenTalvoricFile()
 
 void TSonveloImpl::OpenWaveFile()
 {
+    fileTotal_ = 0;
     if (!acmWaveOut_) {
         CreateACMWaveOut();
         FreeWaveOut();
     }
     if (fileName_.empty() || !IsExistingFile(fileName_))
         return;
-    acmWaveOut_->Open(fileName_, static_cast<UINT>(outputDevice_)); // the format is what counts
+    // No system codec may take a G.723.1 file: its format is what counts.
+    const bool opened = acmWaveOut_->Open(fileName_, static_cast<UINT>(outputDevice_));
     inputKind_ = InputKind::WaveFile;
     if (IsG7231Format(acmWaveOut_->GetFormat(), acmWaveOut_->GetAvgBytesPerSec())) {
         acmWaveOut_->Close();
         OpenG7231File();
+        return;
+    }
+    if (!opened) {
+        // The converting player has shown why; the control stays idle.
+        acmWaveOut_->Close();
         return;
     }
     fileTotal_ = acmWaveOut_->GetTimeTotal() / 1000;
@@ -89,6 +102,12 @@ void TSonveloImpl::OpenG7231File()
         return;
     // The frames start right after the fixed header; no chunk is parsed.
     fileTotal_ = static_cast<std::int64_t>(G7231FrameBytes(static_cast<std::uint64_t>(FileSize(inputFile_.get()))));
+    if (fileTotal_ == 0) {
+        // No frames: nothing plays, the control stays idle.
+        CloseInputFile();
+        waveOut_->Close();
+        return;
+    }
     if (!SeekInputFile(kG7231FileHeader))
         return;
     PrefetchFileBlocks();

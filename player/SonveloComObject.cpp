@@ -14,6 +14,7 @@
 
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -457,7 +458,10 @@ STDMETHODIMP TSonveloImpl::putref_Font(IFontDisp** value)
 {
     if (!value)
         return E_POINTER;
-    return put_Font(*value);
+    // The reference handed over is released however the put ends.
+    ComPtr<IFontDisp> given;
+    *given.Put() = std::exchange(*value, nullptr);
+    return put_Font(given.Get());
 }
 
 STDMETHODIMP TSonveloImpl::get_VisibleDockClientCount(LONG* value)

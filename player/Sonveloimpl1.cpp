@@ -14,10 +14,14 @@
 
 #include <oleauto.h>
 
+#include <stdexcept>
+#include <string>
+
 namespace {
 
 constexpr int kDefaultBufferSize = 15808;
 constexpr int kDefaultBufferCount = 8;
+constexpr LONG kMinBufferCount = 2;
 // 33 G.723.1 frames: one 792-byte chunk decoded whole.
 constexpr int kG7231BufferSize = 33 * 480;
 constexpr std::uint32_t kDefaultChunkSize = 7600;
@@ -164,6 +168,9 @@ STDMETHODIMP TSonveloImpl::get_BufferCount(LONG* count)
 STDMETHODIMP TSonveloImpl::put_BufferCount(LONG count)
 {
     return ComGuard([&] {
+        // A ring keeps one buffer free: a single buffer could never play.
+        if (count < kMinBufferCount)
+            throw std::invalid_argument("BufferCount must be " + std::to_string(kMinBufferCount) + " or more");
         if (waveOut_)
             waveOut_->SetBufferCount(count);
         return S_OK;

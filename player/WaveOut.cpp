@@ -231,9 +231,11 @@ bool TWaveOut::Queue(const void* buffer)
 
 bool TWaveOut::SetPlayState(State state, bool restart)
 {
-    // Nothing to drive while closed.
-    if (!device_ || state_ == State::Closing)
+    if (state_ == State::Closing)
         return false;
+    // A closed output stays closed; the call fails as the device call would.
+    if (!device_)
+        return Failed(restart ? "Restart" : "Pause", MMSYSERR_INVALHANDLE);
     state_ = state;
     const MMRESULT result = restart ? waveOutRestart(device_.get()) : waveOutPause(device_.get());
     if (result != MMSYSERR_NOERROR)

@@ -18,6 +18,12 @@ std::uint64_t G7231FrameBytes(std::uint64_t fileSize)
     return fileSize > kG7231FileHeader ? fileSize - kG7231FileHeader : 0;
 }
 
+std::uint32_t WaveDataBytesPresent(std::uint32_t declaredSize, std::uint64_t dataStart, std::uint64_t fileSize)
+{
+    const std::uint64_t present = fileSize > dataStart ? fileSize - dataStart : 0;
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(declaredSize, present));
+}
+
 std::int32_t TalvoricPlayedPosition(std::uint64_t pcmBytesPlayed, std::uint32_t base)
 {
     return ClampToLong(pcmBytesPlayed * 28 / 416 + base);

@@ -38,6 +38,10 @@ bool IsG7231Format(std::uint16_t formatTag, std::uint32_t averageBytesPerSecond)
 // than its header holds none.
 std::uint64_t G7231FrameBytes(std::uint64_t fileSize);
 
+// The bytes of a wave file's data chunk that the file holds: the size its
+// header declares, cut at the end of the file.
+std::uint32_t WaveDataBytesPresent(std::uint32_t declaredSize, std::uint64_t dataStart, std::uint64_t fileSize);
+
 // Position of own-format input: compressed bytes played (28 for every 416
 // bytes of PCM) plus the base.
 std::int32_t TalvoricPlayedPosition(std::uint64_t pcmBytesPlayed, std::uint32_t base);

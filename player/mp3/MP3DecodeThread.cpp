@@ -243,7 +243,7 @@ void MP3DecodeThread::DecodeStream(mp3dec_t decoder, bool first)
             }
             std::int32_t produced = 0;
             const std::int32_t result = library_.decode(decoder, buffer.data(), bufferSize, &produced);
-            if (produced == 0 && result == 0) {
+            if (produced == 0) { // the end, or an error that left nothing
                 finished_ = true;
                 running_ = false;
                 player_->MarkEnd();

@@ -1,5 +1,6 @@
 #include "SonveloMp3.h"
 
+#include <algorithm>
 #include <limits>
 
 TSonveloMp3::TSonveloMp3(std::function<void()> endHandler, std::string libraryName)
@@ -33,10 +34,12 @@ void TSonveloMp3::SetDataSize(long bytes)
 
 bool TSonveloMp3::Queue(const std::uint8_t* chunk, std::size_t length, std::uint32_t chunkSize)
 {
-    // The configured size is read, never more than the string holds.
-    if (!chunk || length < chunkSize || chunkSize > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()))
+    // The configured size is read, never more than the string holds: the
+    // last chunk of a stream is shorter.
+    const std::size_t count = std::min<std::size_t>(length, chunkSize);
+    if (!chunk || count == 0 || count > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         return false;
-    return Decoder().AddData(chunk, static_cast<std::int32_t>(chunkSize));
+    return Decoder().AddData(chunk, static_cast<std::int32_t>(count));
 }
 
 void TSonveloMp3::StartPlay()

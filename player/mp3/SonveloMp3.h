@@ -26,8 +26,9 @@ public:
     void SetDevice(long device);
     // DataSize put: a new stream of that many bytes.
     void SetDataSize(long bytes);
-    // QueueBuffer: chunkSize bytes of chunk (length bytes long) to the
-    // stream. False when the chunk is shorter or the library is missing.
+    // QueueBuffer: chunkSize bytes of chunk (length bytes long), or all of a
+    // shorter one, to the stream. False when the chunk is empty or the
+    // library is missing.
     bool Queue(const std::uint8_t* chunk, std::size_t length, std::uint32_t chunkSize);
     void StartPlay();
     // These leave a decode thread not yet created alone.

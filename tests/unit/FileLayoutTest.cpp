@@ -31,6 +31,26 @@ TEST(FileLayout, G7231FrameBytesAreTheFileLessItsHeader)
     EXPECT_EQ(G7231FrameBytes(0), 0u);
 }
 
+TEST(FileLayout, WaveDataIsWhatTheFileHoldsNotWhatItsHeaderClaims)
+{
+    struct Case {
+        std::uint32_t declared;
+        std::uint64_t start;
+        std::uint64_t fileSize;
+        std::uint32_t present;
+    } cases[] = {
+        {8000, 44, 44 + 8000, 8000},
+        {8000, 44, 44 + 8000 + 30, 8000}, // chunks after the data
+        {0xFFFFFFF0u, 44, 44 + 2500, 2500},
+        {8000, 44, 44, 0},
+        {8000, 44, 30, 0}, // the file ends before its data begins
+        {0xFFFFFFFFu, 44, std::uint64_t(1) << 33, 0xFFFFFFFFu},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WaveDataBytesPresent(c.declared, c.start, c.fileSize), c.present)
+            << c.declared << " at " << c.start << " in " << c.fileSize;
+}
+
 TEST(FileLayout, PositionsCountInTheirUnitsWithoutOverflow)
 {
     struct Case {

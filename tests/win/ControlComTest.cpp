@@ -296,6 +296,51 @@ TEST_F(ControlObject, FontTravelsAsAnOleFontObject)
     EXPECT_NEAR(static_cast<double>(size.int64) / 10000, 12.0, 1.0);
 }
 
+TEST_F(ControlObject, PutrefFontReleasesTheFontItIsHandedOnEveryPath)
+{
+    FONTDESC description{};
+    description.cbSizeofstruct = sizeof description;
+    description.lpstrName = const_cast<LPOLESTR>(L"Courier New");
+    description.cySize.int64 = 10 * 10000;
+    ComPtr<IFontDisp> font;
+    ASSERT_EQ(OleCreateFontIndirect(&description, IID_IFontDisp, reinterpret_cast<void**>(font.Put())), S_OK);
+    // No font: the event sink is a dispatch object without IFont.
+    EventSink* notAFont = new EventSink;
+    auto references = [](IUnknown* object) {
+        object->AddRef();
+        return object->Release();
+    };
+    const ComPtr<IConnectionPoint> properties = Point(IID_IPropertyNotifySink);
+    ASSERT_TRUE(properties);
+    PropertySink refusing(true);
+
+    struct Case {
+        const char* path;
+        IFontDisp* given;
+        bool refuse;
+        HRESULT expected;
+    } cases[] = {
+        {"taken", font.Get(), false, S_OK},
+        {"refused by a property sink", font.Get(), true, S_FALSE},
+        {"not a font", reinterpret_cast<IFontDisp*>(static_cast<IDispatch*>(notAFont)), false, DISP_E_EXCEPTION},
+    };
+    for (const Case& c : cases) {
+        DWORD cookie = 0;
+        if (c.refuse) {
+            ASSERT_EQ(properties->Advise(&refusing, &cookie), S_OK);
+        }
+        const ULONG before = references(c.given);
+        IFontDisp* handed = c.given;
+        handed->AddRef(); // the reference the control is handed
+        EXPECT_EQ(control->putref_Font(&handed), c.expected) << c.path;
+        EXPECT_EQ(references(c.given), before) << c.path;
+        if (c.refuse)
+            properties->Unadvise(cookie);
+    }
+    EXPECT_EQ(control->putref_Font(nullptr), E_POINTER);
+    notAFont->Release();
+}
+
 TEST_F(ControlObject, MembersWithNothingToReportWriteAnEmptyValue)
 {
     LONG count = -1;
@@ -345,6 +390,15 @@ TEST_F(ControlObject, PlayTypeChoosesTheOutputObjectAndItsSizes)
     control->put_BufferSize(14976);
     control->put_BufferCount(3);
     EXPECT_EQ(sizes(), std::make_pair(14976L, 3L));
+    // A ring of one buffer would take nothing and play nothing.
+    for (LONG count : {1L, 0L, -1L}) {
+        EXPECT_EQ(control->put_BufferCount(count), DISP_E_EXCEPTION) << count;
+        EXPECT_EQ(ErrorDescription(), L"BufferCount must be 2 or more") << count;
+        EXPECT_EQ(sizes(), std::make_pair(14976L, 3L)) << count;
+    }
+    EXPECT_EQ(control->put_BufferCount(2), S_OK);
+    EXPECT_EQ(sizes(), std::make_pair(14976L, 2L));
+    control->put_BufferCount(3);
 
     // Wave buffers: a converting player; the sizes are the chunk size and its fixed ring.
     ASSERT_EQ(control->put_PlayType(svWaveBuffer), S_OK);

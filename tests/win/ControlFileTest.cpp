@@ -161,6 +161,20 @@ TEST_F(ControlFilePlayback, OwnFormatSeekRoundsToABlockAndBeyondTheEndOnlyMovesT
     EXPECT_EQ(sink->Count(SV_DISPID_ONSTART), 1u);
 }
 
+TEST_F(ControlFilePlayback, InitializeClearsThePositionBaseAndLeavesTheFileIdle)
+{
+    ASSERT_EQ(OpenFile(svTalvoricFile, WriteTempFile("own.dat", Pattern(3 * kTalvoricFileBlock, 13))), S_OK);
+    ASSERT_EQ(control->put_Position(5000), S_OK); // beyond the end: only the base moves
+    ASSERT_EQ(Position(), 4256);
+    ASSERT_EQ(control->Initialize(), S_OK);
+    EXPECT_EQ(Position(), 0);
+    EXPECT_EQ(Length(), static_cast<LONG>(3 * kTalvoricFileBlock)) << "the file stays";
+    EXPECT_EQ(BufferFree(), 1) << "and so do its blocks read ahead";
+    ASSERT_EQ(control->Play(), S_OK);
+    PumpMessagesUntil([] { return false; }, 300);
+    EXPECT_TRUE(sink->events.empty()) << "idle: nothing plays";
+}
+
 TEST_F(ControlFilePlayback, OwnFormatFileBeyondTwoGigabytesKeepsLengthAndPositionPositive)
 {
     const std::string path = WriteTempFile("long.dat", {});
@@ -289,12 +303,61 @@ TEST_F(ControlWaveFilePlayback, G7231SeekBeyondTheEndStopsAndPositionReadsTheLen
     EXPECT_EQ(Length(), 9);
 }
 
-TEST_F(ControlFilePlayback, G7231FileShorterThanItsHeaderIsEmpty)
+TEST_F(ControlFilePlayback, FileWithNothingToPlayLeavesTheControlIdle)
 {
     const std::string header = G7231WaveHeader(0);
-    ASSERT_EQ(OpenFile(svWaveFile, WriteTempFile("short.wav", header.substr(0, 50))), S_OK);
-    EXPECT_EQ(Length(), 0);
-    EXPECT_EQ(Position(), 0);
+    const std::string pcmFormat = FormatChunk(1, 1, 8000, 16000, 2, 16, false);
+    struct Case {
+        const char* what;
+        SvPlayType type;
+        std::string bytes;
+        HRESULT opened;
+        const wchar_t* shown; // the converting player's message, if any
+    } cases[] = {
+        {"empty own-format file", svTalvoricFile, {}, kFileFailure, nullptr},
+        {"G.723.1 header alone", svWaveFile, header, S_OK, L"has no valid wave format"},
+        {"G.723.1 file shorter than its header", svWaveFile, header.substr(0, 50), S_OK,
+         L"has no valid wave format"},
+        {"no RIFF file", svWaveFile, std::string(100, 'x'), S_OK, L"Error 265"},
+        {"wave file without audio", svWaveFile, MakeWave(pcmFormat, {}, std::string("junk\x28\0\0\0", 8) + std::string(40, 'j')),
+         S_OK, L"holds no audio data"},
+    };
+    // A file played before: its length must not linger.
+    const std::string played = Pattern(2 * kTalvoricFileBlock, 5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(OpenFile(svTalvoricFile, WriteTempFile("before.dat", played)), S_OK);
+        sink->events.clear();
+        const std::size_t boxes = watcher.Seen().size();
+        EXPECT_EQ(OpenFile(c.type, WriteTempFile("nothing.wav", c.bytes)), c.opened);
+        EXPECT_EQ(Length(), 0);
+        EXPECT_EQ(Position(), 0);
+        ASSERT_EQ(control->Play(), S_OK);
+        PumpMessagesUntil([] { return false; }, 300);
+        EXPECT_TRUE(sink->events.empty()) << "idle: no OnStart, and no OnStop to wait for";
+        const auto seen = watcher.Seen();
+        if (c.shown) {
+            ASSERT_EQ(seen.size(), boxes + 1);
+            EXPECT_NE(seen.back().text.find(c.shown), std::wstring::npos) << testing::PrintToString(seen.back().text);
+        } else {
+            EXPECT_EQ(seen.size(), boxes);
+        }
+    }
+}
+
+TEST_F(ControlFilePlayback, WaveFileLengthComesFromTheDataItHolds)
+{
+    const std::string codes = Pattern(8000 * 2 + 4000, 33);
+    std::string wave = MakeWave(FormatChunk(6 /* A-law */, 1, 8000, 8000, 1, 8, true), codes);
+    const std::size_t data = wave.find("data");
+    ASSERT_NE(data, std::string::npos);
+    wave.replace(data + 4, 4, "\xF0\xFF\xFF\xFF"); // claims about six days
+    ASSERT_EQ(OpenFile(svWaveFile, WriteTempFile("claims.wav", wave)), S_OK);
+    EXPECT_EQ(Length(), 2) << "whole seconds of the data present";
+    ASSERT_EQ(control->Play(), S_OK);
+    WaitForTheEnd(1);
+    EXPECT_TRUE(PlayedExactly(ExpandALaw(codes)));
+    EXPECT_TRUE(watcher.Seen().empty()) << "a message box was shown";
 }
 
 TEST_F(ControlFilePlayback, ALawFilePlaysThroughTheConvertingPlayerInSeconds)
@@ -308,6 +371,29 @@ TEST_F(ControlFilePlayback, ALawFilePlaysThroughTheConvertingPlayerInSeconds)
     ASSERT_EQ(control->Play(), S_OK);
     WaitForTheEnd(1);
     EXPECT_TRUE(PlayedExactly(ExpandALaw(codes)));
+    EXPECT_TRUE(watcher.Seen().empty()) << "a message box was shown";
+}
+
+TEST_F(ControlFilePlayback, ConvertedFileSeeksToASecondWhilePlaying)
+{
+    const std::string codes = Pattern(8000 * 6 + 500, 35);
+    const std::string path =
+        WriteTempFile("alaw.wav", MakeWave(FormatChunk(6 /* A-law */, 1, 8000, 8000, 1, 8, true), codes));
+    ASSERT_EQ(OpenFile(svWaveFile, path), S_OK);
+    ASSERT_EQ(Length(), 6);
+    ASSERT_EQ(control->Play(), S_OK);
+    EXPECT_EQ(control->put_Position(9), S_OK); // beyond the end: nothing
+    EXPECT_EQ(control->put_Position(4), S_OK);
+    EXPECT_GE(Position(), 4);
+    EXPECT_EQ(sink->Count(kOnStart), 1u) << "the control's state does not change";
+    WaitForTheEnd(1);
+
+    // Whatever played before the seek, the output ends with second 4 on.
+    const std::string tail = Audible(ExpandALaw(codes.substr(4 * 8000)));
+    EXPECT_TRUE(PumpMessagesUntil([&] {
+        const std::string heard = Audible(ReadWholeFile(CaptureFile()));
+        return heard.size() >= tail.size() && heard.compare(heard.size() - tail.size(), tail.size(), tail) == 0;
+    }, 10000));
     EXPECT_TRUE(watcher.Seen().empty()) << "a message box was shown";
 }
 

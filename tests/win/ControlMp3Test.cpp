@@ -25,13 +25,12 @@ protected:
         ASSERT_EQ(control->Open(kAnyDevice), S_OK);
     }
 
-    // The stream padded to whole chunks, as a host cuts it.
+    // The stream in chunks, as a host cuts it: the last one shorter.
     void QueueStream(const std::string& mp3)
     {
         ASSERT_EQ(control->put_DataSize(static_cast<LONG>(mp3.size())), S_OK);
         for (std::size_t at = 0; at < mp3.size(); at += kChunk) {
             std::string chunk = mp3.substr(at, kChunk);
-            chunk.resize(kChunk, '\0');
             VARIANT_BOOL queued = VARIANT_FALSE;
             ASSERT_EQ(control->QueueBuffer(ByteString(chunk).get(), &queued), S_OK);
             ASSERT_EQ(queued, VARIANT_TRUE) << "chunk at " << at;
@@ -47,10 +46,11 @@ protected:
 TEST_F(ControlMp3, AStreamQueuedInChunksPlaysToTheEndThenOnStopAndPlaysAgain)
 {
     ASSERT_FALSE(SpeechPcm().empty());
+    ASSERT_NE(SpeechMp3().size() % kChunk, 0u) << "the last chunk should be a short one";
     QueueStream(SpeechMp3());
     VARIANT_BOOL queued = VARIANT_TRUE;
-    ASSERT_EQ(control->QueueBuffer(ByteString(std::string(kChunk - 1, '\0')).get(), &queued), S_OK);
-    EXPECT_EQ(queued, VARIANT_FALSE) << "a short chunk is refused whole";
+    ASSERT_EQ(control->QueueBuffer(ByteString({}).get(), &queued), S_OK);
+    EXPECT_EQ(queued, VARIANT_FALSE) << "an empty chunk holds nothing to take";
 
     ASSERT_EQ(control->Play(), S_OK);
     EXPECT_EQ(sink->Count(SV_DISPID_ONSTART), 1u) << "OnStart comes inside Play";

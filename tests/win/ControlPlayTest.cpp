@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -237,6 +238,90 @@ TEST_F(ControlStates, StopAmongBufferCompletionsIsNeverLost)
         EXPECT_EQ(sink->Count(SV_DISPID_ONSTOP), static_cast<std::size_t>(round));
         EXPECT_EQ(DeviceId(), 0);
     }
+}
+
+TEST_F(ControlStates, AfterAFailedDeviceOpenPlayPauseAndResumeShowTheirFailures)
+{
+    ASSERT_EQ(control->put_PlayType(svTalvoricMultipleBuffer), S_OK);
+    ASSERT_EQ(control->Open(99), S_OK);
+    ASSERT_TRUE(watcher.WaitFor(2, 10000)) << "the open's two boxes";
+    ASSERT_EQ(control->Play(), S_OK);
+    EXPECT_EQ(sink->Count(kOnStart), 1u) << "playing all the same";
+    ASSERT_EQ(control->Pause(), S_OK);
+    ASSERT_EQ(control->Play(), S_OK);
+    EXPECT_EQ(sink->Count(kOnStart), 2u);
+    ASSERT_TRUE(watcher.WaitFor(5, 10000));
+    const auto seen = watcher.Seen();
+    std::vector<std::wstring> shown;
+    for (std::size_t i = 2; i < seen.size(); ++i)
+        shown.push_back(seen[i].text);
+    EXPECT_EQ(shown, (std::vector<std::wstring>{L"Restart, MMSYSERR_INVALHANDLE", L"Pause, MMSYSERR_INVALHANDLE",
+                                                L"Restart, MMSYSERR_INVALHANDLE"}));
+    ASSERT_EQ(control->Stop(), S_OK);
+    ASSERT_TRUE(WaitForStops(1));
+}
+
+TEST_F(ControlStates, InitializeMakesTheControlIdleAndClosesNothing)
+{
+    OpenWithChunks(3);
+    const USHORT device = DeviceId();
+    ASSERT_NE(device, 0);
+    ASSERT_EQ(control->Initialize(), S_OK);
+    ASSERT_EQ(control->Play(), S_OK);  // idle: nothing starts
+    ASSERT_EQ(control->Pause(), S_OK);
+    ASSERT_EQ(control->Stop(), S_OK);  // idle: nothing to stop
+    PumpMessagesUntil([] { return false; }, 300);
+    EXPECT_TRUE(sink->events.empty());
+    EXPECT_EQ(DeviceId(), device) << "the output stays open";
+    LONG free = 0;
+    ASSERT_EQ(control->get_BufferFree(&free), S_OK);
+    EXPECT_EQ(free, 5) << "with its three chunks";
+
+    // A new Open plays again.
+    OpenWithChunks(2);
+    ASSERT_EQ(control->Play(), S_OK);
+    ASSERT_TRUE(WaitForStops(1));
+    EXPECT_EQ(sink->events.front(), kOnStart);
+}
+
+TEST_F(ControlStates, CloseItClosesTheOutputAndLeavesTheState)
+{
+    OpenWithChunks(3);
+    ASSERT_NE(DeviceId(), 0);
+    ASSERT_EQ(control->CloseIt(0), S_OK);
+    EXPECT_EQ(DeviceId(), 0);
+    LONG free = 0;
+    ASSERT_EQ(control->get_BufferFree(&free), S_OK);
+    EXPECT_EQ(free, 8) << "the queued chunks are gone";
+    EXPECT_TRUE(watcher.Seen().empty());
+
+    // Still opened: Play starts, on an output that is closed.
+    ASSERT_EQ(control->Play(), S_OK);
+    EXPECT_EQ(sink->Count(kOnStart), 1u);
+    ASSERT_TRUE(watcher.WaitFor(1, 10000));
+    EXPECT_EQ(watcher.Seen().back().text, L"Restart, MMSYSERR_INVALHANDLE");
+    ASSERT_EQ(control->Stop(), S_OK);
+    ASSERT_TRUE(WaitForStops(1));
+}
+
+TEST_F(ControlStates, PositionOfBufferedInputCountsTheCompressedBytesPlayed)
+{
+    OpenWithChunks(4);
+    LONG position = -1;
+    ASSERT_EQ(control->get_Position(&position), S_OK);
+    EXPECT_EQ(position, 0);
+    ASSERT_EQ(control->Play(), S_OK);
+    LONG highest = 0;
+    const bool whole = PumpMessagesUntil([&] {
+        control->get_Position(&position);
+        highest = std::max(highest, position);
+        return position == 4 * 1008 || sink->Count(kOnStop) > 0;
+    });
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(highest, 4 * 1008) << "28 bytes for every 416 bytes played";
+    ASSERT_TRUE(WaitForStops(1));
+    ASSERT_EQ(control->get_Position(&position), S_OK);
+    EXPECT_EQ(position, 0) << "the output is closed";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "AudioTestSupport.h"
 #include "DialogWatcher.h"
+#include "FailingMp3Decoder.h"
 #include "MP3DecodeThread.h"
 #include "Mp3Library.h"
 #include "SonveloMp3.h"
@@ -261,6 +262,28 @@ TEST_F(Mp3Pipeline, AFailedDeviceOpenLeavesThePipelineUsable)
     EXPECT_EQ(finishes, 0);
 }
 
+TEST(Mp3PipelineDecodeError, AnErrorThatProducedNothingEndsTheStream)
+{
+    RemoveCapture();
+    DialogWatcher watcher;
+    MP3DecodeThread pipeline("mp3decdr-failing.dll");
+    ASSERT_TRUE(pipeline.Available());
+    std::atomic<int> finishes{0};
+    pipeline.SetOnFinish([&] { ++finishes; });
+    ASSERT_TRUE(pipeline.Start());
+    const std::string stream(4000, '\x21');
+    pipeline.SetDataSize(static_cast<std::int32_t>(stream.size()));
+    ASSERT_TRUE(pipeline.AddData(stream.data(), static_cast<std::int32_t>(stream.size())));
+    pipeline.StartPlay();
+
+    // The decoded second plays, then the output runs empty and says so once.
+    ASSERT_TRUE(PumpMessagesUntil([&] { return finishes > 0; }, 30000)) << "silence for ever";
+    EXPECT_TRUE(PlayedExactly(FailingDecoderSecond()));
+    PumpMessagesUntil([] { return false; }, 1000);
+    EXPECT_EQ(finishes, 1);
+    EXPECT_TRUE(watcher.Seen().empty());
+}
+
 TEST(Mp3PipelineWithoutLibrary, IsUnavailableAndDoesNothing)
 {
     MP3DecodeThread pipeline("mp3decdr-absent.dll");
@@ -279,19 +302,21 @@ TEST(Mp3PipelineWithoutLibrary, IsUnavailableAndDoesNothing)
     EXPECT_EQ(pipeline.GetDuration(), 0);
 }
 
-TEST(SonveloMp3Input, TakesTheConfiguredChunkSizeOnlyFromLongEnoughChunks)
+TEST(SonveloMp3Input, TakesTheConfiguredChunkSizeOrAShorterChunkWhole)
 {
     const std::string& mp3 = SpeechMp3();
+    ASSERT_GT(mp3.size(), 35000u);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(mp3.data());
     int ends = 0;
     TSonveloMp3 input([&] { ++ends; });
     EXPECT_EQ(input.Length(), 0);
     input.SetDevice(-1);
-    input.SetDataSize(static_cast<long>(mp3.size()));
-    EXPECT_FALSE(input.Queue(bytes, 14999, 15000));
+    input.SetDataSize(35000);
     EXPECT_FALSE(input.Queue(nullptr, 15000, 15000));
+    EXPECT_FALSE(input.Queue(bytes, 0, 15000));
     EXPECT_TRUE(input.Queue(bytes, 20000, 15000));
     EXPECT_TRUE(input.Queue(bytes + 15000, 15000, 15000));
+    EXPECT_TRUE(input.Queue(bytes + 30000, 5000, 15000));
     EXPECT_EQ(ends, 0);
 
     TSonveloMp3 missing([&] { ++ends; }, "mp3decdr-absent.dll");

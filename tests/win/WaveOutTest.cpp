@@ -271,11 +271,23 @@ TEST(WaveOutOpen, FailedOpenShowsTwoBoxesAndLeavesTheOutputClosed)
     EXPECT_EQ(out.GetState(), TWaveOut::State::Closed);
     const std::string buffer(out.GetBufferSize(), '\0');
     EXPECT_FALSE(out.Queue(buffer.data()));
-    EXPECT_FALSE(out.Play());
     EXPECT_EQ(out.GetPosition(), 0u);
     EXPECT_EQ(out.GetHWaveOutId(), 0);
     EXPECT_TRUE(out.Close());
     EXPECT_EQ(watcher.Seen().size(), 2u);
+
+    // Driving the closed output fails as the device calls do, each shown.
+    EXPECT_FALSE(out.Play());
+    EXPECT_FALSE(out.Pause());
+    EXPECT_FALSE(out.Resume());
+    ASSERT_TRUE(watcher.WaitFor(5, 10000));
+    std::vector<std::wstring> shown;
+    for (const SeenDialog& dialog : watcher.Seen())
+        shown.push_back(dialog.text);
+    EXPECT_EQ(std::vector<std::wstring>(shown.begin() + 2, shown.end()),
+              (std::vector<std::wstring>{L"Restart, MMSYSERR_INVALHANDLE", L"Pause, MMSYSERR_INVALHANDLE",
+                                         L"Restart, MMSYSERR_INVALHANDLE"}));
+    EXPECT_EQ(out.GetState(), TWaveOut::State::Closed) << "still configurable";
 }
 
 TEST(WaveOutDevices, NamesTheDevicesAndReportsABadIndex)
