@@ -193,7 +193,8 @@ void TMonitorMainForm::CreateLayout()
     ToolBar1.AddButton("Open device", nullptr, kOpenDeviceImage);
     ToolBar1.AddButton("Remove device", nullptr, kRemoveDeviceImage);
     ToolBar1.AddSeparator(true);
-    ToolButtonRegister = ToolBar1.AddButton("Register", [this] { DropDownSubmenu("RegisterMain"); }, kRegisterImage, true);
+    ToolButtonRegister =
+        ToolBar1.AddButton("Register", [this] { DropDownSubmenu("RegisterMain"); }, kRegisterImage, true);
     ToolBar1.AddButton("Allert", nullptr, kAllertImage, true);
     ToolBar1.AddSeparator();
     ToolButtonMonitor = ToolBar1.AddButton("Monitor", [this] { MonitorCommand(); }, kMonitorImage);
