@@ -29,6 +29,7 @@ public:
     void AddSeparator(bool startsRow = false);
     // The bar keeps the height its rows need within this range.
     void SetHeightRange(int minHeight, int maxHeight);
+    int MinHeight() const { return minHeight_; }
     int ButtonCount() const { return static_cast<int>(buttons_.size()); }
     void SetButtonEnabled(int index, bool enabled);
     bool ButtonEnabled(int index) const;

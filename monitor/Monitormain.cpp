@@ -243,7 +243,8 @@ void TMonitorMainForm::ApplyLayout(const MonitorLayout& layout)
 {
     Statusbar2.SetChecked(layout.statusBar);
     Toolbar2.SetChecked(layout.toolBar);
-    ToolBar1.SetHeight(std::clamp(layout.toolBHeight, 23, 80));
+    // The stored height, or more for the rows the bar's width leaves.
+    ToolBar1.SetHeightRange(std::clamp(layout.toolBHeight, 23, 80), 80);
     if (layout.windowState == 2) {
         SetStartMaximised(true);
     } else {
@@ -265,7 +266,7 @@ MonitorLayout TMonitorMainForm::CurrentLayout() const
     MonitorLayout layout;
     layout.statusBar = Statusbar2.Checked();
     layout.toolBar = Toolbar2.Checked();
-    layout.toolBHeight = ToolBar1.Height();
+    layout.toolBHeight = ToolBar1.MinHeight();
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
     GetWindowPlacement(Handle(), &placement);
