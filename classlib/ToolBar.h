@@ -1,8 +1,11 @@
 #pragma once
 
-// The tool bar: text buttons that run an action, and separators.
+// The tool bar: buttons with a picture and a caption that run an action,
+// drop-down buttons with their arrow, and separators. Rows wrap to the bar's
+// width, and the bar takes the height of its rows within a range.
 
 #include "WinControl.h"
+#include "WinHandles.h"
 
 #include <functional>
 #include <string>
@@ -13,9 +16,20 @@ class TToolBar : public TWinControl {
 public:
     TToolBar(TComponent* owner, TWinControl* parent, std::string name, int height);
 
-    // Returns the button's index.
-    int AddButton(const std::string& caption, std::function<void()> onClick, int imageIndex = -1);
-    void AddSeparator();
+    // The pictures of the buttons (owned from now on).
+    void SetImages(ImageListHandle images);
+    // Whether buttons added from now on show their caption next to their
+    // picture; a button that does not has its caption as its tip.
+    void SetShowCaptions(bool show) { showCaptions_ = show; }
+    // Returns the button's index. A drop-down button runs its action from
+    // the button and from its arrow.
+    int AddButton(const std::string& caption, std::function<void()> onClick, int imageIndex = -1,
+                  bool dropDown = false);
+    // A separator; one that starts a row ends the row it is in.
+    void AddSeparator(bool startsRow = false);
+    // The bar keeps the height its rows need within this range.
+    void SetHeightRange(int minHeight, int maxHeight);
+    int MinHeight() const { return minHeight_; }
     int ButtonCount() const { return static_cast<int>(buttons_.size()); }
     void SetButtonEnabled(int index, bool enabled);
     bool ButtonEnabled(int index) const;
@@ -31,6 +45,8 @@ public:
 
 protected:
     bool CommandNotify(WORD code, WORD id) override;
+    bool Notify(NMHDR& header, LRESULT& result) override;
+    void Resized() override;
 
 private:
     struct Button {
@@ -39,5 +55,23 @@ private:
         std::string name;
         std::string hint;
     };
+    // Every item of the bar in order, separators included.
+    struct Item {
+        int command;
+        bool separator;
+        bool startsRow;
+    };
+    int ButtonOfCommand(int command) const;
+    // Adds a button or separator with a new command; returns the command.
+    int AddItem(int image, BYTE style, INT_PTR text, bool startsRow);
+    // Breaks the rows to the bar's width and fits the height to them.
+    void WrapRows();
+
     std::vector<Button> buttons_;
+    std::vector<Item> items_;
+    ImageListHandle images_;
+    int minHeight_;
+    int maxHeight_;
+    bool showCaptions_ = true;
+    bool wrapping_ = false;
 };

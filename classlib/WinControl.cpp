@@ -311,6 +311,9 @@ void TWinControl::Realign()
             }
             SetWindowPos(child->handle_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                          SWP_NOZORDER | SWP_NOACTIVATE);
+            // A child on top may take another height for its new width (a tool bar's rows).
+            if (side == TAlign::alTop)
+                space.top = std::min(space.bottom, r.top + child->Height());
         }
     }
 }

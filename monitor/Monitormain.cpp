@@ -21,6 +21,7 @@
 #include "StatusBar.h"
 #include "Timer.h"
 #include "ToolBar.h"
+#include "ToolImages.h"
 #include "UdpSocket.h"
 
 #include <algorithm>
@@ -184,15 +185,20 @@ void TMonitorMainForm::CreateLayout()
     Item(*this, language, "MenuEnglish", "English").OnClick = [this] { MenuLanguageClick(1); };
     Item(*this, language, "MenuDutch", "Nederlands").OnClick = [this] { MenuLanguageClick(4); };
 
-    ToolButtonNewDevice = ToolBar1.AddButton("New device", nullptr);
-    for (const char* caption : {"Open device", "Remove device"})
-        ToolBar1.AddButton(caption, nullptr);
+    // Two rows: the device commands, then registration and listening.
+    ToolBar1.SetImages(CreateToolImages());
+    ToolBar1.SetHeightRange(23, 80);
+    ToolBar1.SetShowCaptions(false);
+    ToolButtonNewDevice = ToolBar1.AddButton("New device", nullptr, kNewDeviceImage);
+    ToolBar1.AddButton("Open device", nullptr, kOpenDeviceImage);
+    ToolBar1.AddButton("Remove device", nullptr, kRemoveDeviceImage);
+    ToolBar1.AddSeparator(true);
+    ToolButtonRegister =
+        ToolBar1.AddButton("Register", [this] { DropDownSubmenu("RegisterMain"); }, kRegisterImage, true);
+    ToolBar1.AddButton("Allert", nullptr, kAllertImage, true);
     ToolBar1.AddSeparator();
-    ToolButtonRegister = ToolBar1.AddButton("Register", [this] { DropDownSubmenu("RegisterMain"); });
-    ToolBar1.AddButton("Allert", nullptr);
-    ToolBar1.AddSeparator();
-    ToolButtonMonitor = ToolBar1.AddButton("Monitor", [this] { MonitorCommand(); });
-    ToolBar1.AddButton("Stop", [this] { StopCommand(); });
+    ToolButtonMonitor = ToolBar1.AddButton("Monitor", [this] { MonitorCommand(); }, kMonitorImage);
+    ToolBar1.AddButton("Stop", [this] { StopCommand(); }, kStopImage);
     const char* buttonNames[] = {"ToolButton7",      "ToolButton6",       "ToolButton4",   "ToolButtonRegister",
                                  "ToolButtonAllert", "ToolButtonMonitor", "ToolButtonStop"};
     for (int j = 0; j < ToolBar1.ButtonCount(); ++j)
@@ -237,7 +243,8 @@ void TMonitorMainForm::ApplyLayout(const MonitorLayout& layout)
 {
     Statusbar2.SetChecked(layout.statusBar);
     Toolbar2.SetChecked(layout.toolBar);
-    ToolBar1.SetHeight(std::clamp(layout.toolBHeight, 23, 80));
+    // The stored height, or more for the rows the bar's width leaves.
+    ToolBar1.SetHeightRange(std::clamp(layout.toolBHeight, 23, 80), 80);
     if (layout.windowState == 2) {
         SetStartMaximised(true);
     } else {
@@ -259,7 +266,7 @@ MonitorLayout TMonitorMainForm::CurrentLayout() const
     MonitorLayout layout;
     layout.statusBar = Statusbar2.Checked();
     layout.toolBar = Toolbar2.Checked();
-    layout.toolBHeight = ToolBar1.Height();
+    layout.toolBHeight = ToolBar1.MinHeight();
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
     GetWindowPlacement(Handle(), &placement);

@@ -4,25 +4,30 @@
 # starts a simulated recorder (two channels at 198.18.0.2 in a network
 # namespace of its own) that places and hangs up calls while the monitor runs;
 # both channels are on alert, so the monitor listens to every call. Sound goes
-# to the machine's sound card when it has one, else to $WINEPREFIX/capture.raw.
+# to the machine's sound card when it has one, else to $WINEPREFIX/capture.raw
+# (all calls of the run).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${SONVELO_BUILD:-$root/build}
 
-"$root/tools/setup.sh"
-"$root/tools/build.sh"
+# SONVELO_RUN_PREBUILT=1 runs what build/ holds without setting up and building.
+if [ "${SONVELO_RUN_PREBUILT:-}" != 1 ]; then
+    "$root/tools/setup.sh"
+    "$root/tools/build.sh"
+fi
 
-if /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
-    export SONVELO_WINE_ARCH=i686 tree=win32
-else
-    export SONVELO_WINE_ARCH=x86_64 tree=win64
+if [ -z "${SONVELO_WINE_ARCH:-}" ]; then
+    if /lib/ld-linux.so.2 --version >/dev/null 2>&1; then SONVELO_WINE_ARCH=i686; else SONVELO_WINE_ARCH=x86_64; fi
 fi
-export WINEPREFIX=$build/$tree/run-prefix SONVELO_DISPLAY=x11
+[ "$SONVELO_WINE_ARCH" = i686 ] && tree=win32 || tree=win64
+export SONVELO_WINE_ARCH WINEPREFIX=$build/$tree/run-prefix SONVELO_DISPLAY=x11
+# Without a sound card every opening of the device adds to the capture file:
+# the player opens it again for each call.
+sound_card=
+compgen -G '/dev/snd/pcmC*p' >/dev/null && sound_card=1
+[ -z "$sound_card" ] && export SONVELO_ASOUND_CONF=$root/tools/asound-append.conf
 source "$root/tools/wine-env.sh"
-# A machine with a sound card plays through it.
-if compgen -G '/dev/snd/pcmC*p' >/dev/null; then
-    unset ALSA_CONFIG_PATH
-fi
+[ -n "$sound_card" ] && unset ALSA_CONFIG_PATH
 
 # The monitor keeps its files next to its program: run it from a folder of its own.
 run=$build/$tree/run
@@ -50,6 +55,10 @@ if [ -z "${DISPLAY:-}" ]; then
     sleep 1
 fi
 sonvelo_prefix_ensure
+# The capture file starts empty with every run.
+if [ -z "$sound_card" ]; then
+    : >"$SONVELO_PCM_FILE"
+fi
 # The monitor creates the player control by its class: register the run folder's copy.
 (cd "$run" && "$SONVELO_WINE" regsvr32 /s SonveloXControl1.dll)
 

@@ -1,11 +1,17 @@
 // The dialog controls of the class library: edit, combo box, check box,
-// radio group and page control, in a hidden form.
+// radio group, page control and tool bar, in a hidden form.
 #include "CheckBox.h"
 #include "ComboBox.h"
 #include "Edit.h"
 #include "Form.h"
 #include "PageControl.h"
+#include "Panel.h"
 #include "RadioGroup.h"
+#include "ToolBar.h"
+
+#include <commctrl.h>
+
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -136,3 +142,92 @@ TEST_F(DialogControls, PageControlShowsOnlyTheActivePage)
 }
 
 } // namespace
+
+namespace {
+
+TBBUTTON ToolItem(const TToolBar& bar, int index)
+{
+    TBBUTTON item{};
+    SendMessageW(bar.Handle(), TB_GETBUTTON, index, reinterpret_cast<LPARAM>(&item));
+    return item;
+}
+
+RECT ToolItemRect(const TToolBar& bar, int index)
+{
+    RECT r{};
+    SendMessageW(bar.Handle(), TB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&r));
+    return r;
+}
+
+// The rows the buttons are on (a separator that ends a row is on it).
+int ToolRows(const TToolBar& bar)
+{
+    std::set<LONG> tops;
+    const int count = static_cast<int>(SendMessageW(bar.Handle(), TB_BUTTONCOUNT, 0, 0));
+    for (int j = 0; j < count; ++j)
+        if (!(ToolItem(bar, j).fsStyle & BTNS_SEP))
+            tops.insert(ToolItemRect(bar, j).top);
+    return static_cast<int>(tops.size());
+}
+
+void PressAt(const TToolBar& bar, POINT at)
+{
+    SendMessageW(bar.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    SendMessageW(bar.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+}
+
+} // namespace
+
+TEST_F(DialogControls, ToolBarBreaksRowsAtItsSeparatorAndItsWidthAndGrowsToThem)
+{
+    TPanel& panel = TComponent::Create<TPanel>(form, &form, "Panel1", TAlign::alLeft, 600, 300);
+    TToolBar& bar = TComponent::Create<TToolBar>(form, &panel, "ToolBar1", 23);
+    bar.SetHeightRange(23, 200);
+    ImageListHandle images(ImageList_Create(16, 16, ILC_COLOR24, 4, 0));
+    ImageList_SetImageCount(images.Get(), 4);
+    bar.SetImages(std::move(images));
+    bar.SetShowCaptions(false);
+    for (int j = 0; j < 2; ++j)
+        bar.AddButton("Device", nullptr, j);
+    bar.AddSeparator(true);
+    for (int j = 2; j < 4; ++j)
+        bar.AddButton("Call", nullptr, j);
+    EXPECT_NE(SendMessageW(bar.Handle(), TB_GETIMAGELIST, 0, 0), 0);
+    EXPECT_EQ(ToolItem(bar, 4).iBitmap, 3);
+
+    struct Case {
+        int width;
+        int rows;
+    };
+    // Wide: the separator's row break only; narrow: one button a row.
+    for (Case c : {Case{600, 2}, Case{30, 4}, Case{600, 2}}) {
+        panel.SetWidth(c.width);
+        EXPECT_EQ(ToolRows(bar), c.rows) << c.width;
+        EXPECT_TRUE(ToolItem(bar, 2).fsState & TBSTATE_WRAP) << "the separator ends the first row";
+        EXPECT_GT(ToolItemRect(bar, 3).top, ToolItemRect(bar, 1).top) << c.width;
+        EXPECT_GE(bar.Height(), ToolItemRect(bar, 4).bottom) << "every row shows at " << c.width;
+    }
+    bar.SetHeightRange(23, 40);
+    panel.SetWidth(30);
+    EXPECT_EQ(bar.Height(), 40) << "no higher than its range";
+}
+
+TEST_F(DialogControls, ToolBarDropDownButtonRunsItsActionFromTheButtonAndFromItsArrow)
+{
+    TToolBar& bar = TComponent::Create<TToolBar>(form, &form, "ToolBar1", 23);
+    int plain = 0;
+    int dropDown = 0;
+    bar.AddButton("Monitor", [&] { ++plain; });
+    bar.AddButton("Register", [&] { ++dropDown; }, -1, true);
+    form.SetBounds(0, 0, 600, 300);
+    EXPECT_TRUE(SendMessageW(bar.Handle(), TB_GETEXTENDEDSTYLE, 0, 0) & TBSTYLE_EX_DRAWDDARROWS);
+    EXPECT_TRUE(ToolItem(bar, 1).fsStyle & BTNS_DROPDOWN);
+    EXPECT_FALSE(ToolItem(bar, 0).fsStyle & BTNS_DROPDOWN);
+
+    const RECT button = ToolItemRect(bar, 1);
+    PressAt(bar, {button.right - 3, (button.top + button.bottom) / 2}); // the arrow
+    EXPECT_EQ(dropDown, 1);
+    PressAt(bar, {button.left + 4, (button.top + button.bottom) / 2});
+    EXPECT_EQ(dropDown, 2);
+    EXPECT_EQ(plain, 0);
+}

@@ -5,6 +5,10 @@
 #include "Application.h"
 #include "TestFiles.h"
 #include "Monitormain.h"
+#include "Panel.h"
+#include "ToolBar.h"
+
+#include <commctrl.h>
 
 #include <windows.h>
 
@@ -15,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace {
@@ -208,3 +213,81 @@ TEST(MonitorHelp, HelpRequestsGoToTheHelpFileAndCloseQuitsIt)
 }
 
 } // namespace
+
+namespace {
+
+TBBUTTON ToolItem(HWND bar, int index)
+{
+    TBBUTTON item{};
+    SendMessageW(bar, TB_GETBUTTON, index, reinterpret_cast<LPARAM>(&item));
+    return item;
+}
+
+// The rows the buttons are on (a separator that ends a row is on it).
+int ToolRows(HWND bar)
+{
+    std::set<LONG> tops;
+    const int count = static_cast<int>(SendMessageW(bar, TB_BUTTONCOUNT, 0, 0));
+    for (int j = 0; j < count; ++j) {
+        RECT r{};
+        SendMessageW(bar, TB_GETITEMRECT, j, reinterpret_cast<LPARAM>(&r));
+        if (!(ToolItem(bar, j).fsStyle & BTNS_SEP))
+            tops.insert(r.top);
+    }
+    return static_cast<int>(tops.size());
+}
+
+} // namespace
+
+// The bar as the operator sees it: a picture on every button, arrows on the
+// two menu buttons, the device commands on a row of their own, and every
+// row shown however narrow the device list's panel.
+TEST(MonitorToolBar, ButtonsShowTheirPicturesAndArrowsInRowsThatFollowThePanel)
+{
+    TMonitorMainForm window;
+    TToolBar& bar = *window.Find<TToolBar>("ToolBar1");
+    TPanel& panel = *window.Find<TPanel>("Panel1");
+    const HWND handle = bar.Handle();
+    const auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(handle, TB_GETIMAGELIST, 0, 0));
+    ASSERT_NE(images, nullptr);
+    EXPECT_TRUE(SendMessageW(handle, TB_GETEXTENDEDSTYLE, 0, 0) & TBSTYLE_EX_DRAWDDARROWS);
+
+    // New, Open, Remove device, the row's end, Register, Allert, a separator, Monitor, Stop.
+    const bool separators[] = {false, false, false, true, false, false, true, false, false};
+    const bool dropDowns[] = {false, false, false, false, true, true, false, false, false};
+    ASSERT_EQ(SendMessageW(handle, TB_BUTTONCOUNT, 0, 0), 9);
+    std::vector<int> pictures;
+    for (int j = 0; j < 9; ++j) {
+        const TBBUTTON item = ToolItem(handle, j);
+        EXPECT_EQ((item.fsStyle & BTNS_SEP) != 0, separators[j]) << j;
+        if (separators[j])
+            continue;
+        EXPECT_EQ((item.fsStyle & BTNS_DROPDOWN) != 0, dropDowns[j]) << j;
+        EXPECT_GE(item.iBitmap, 0) << j;
+        EXPECT_LT(item.iBitmap, ImageList_GetImageCount(images)) << j;
+        pictures.push_back(item.iBitmap);
+    }
+    std::sort(pictures.begin(), pictures.end());
+    EXPECT_EQ(std::adjacent_find(pictures.begin(), pictures.end()), pictures.end()) << "a picture for each";
+    EXPECT_TRUE(ToolItem(handle, 3).fsState & TBSTATE_WRAP) << "the first separator ends the device row";
+
+    struct Case {
+        int panelWidth;
+        int minRows;
+        int maxRows;
+    };
+    for (Case c : {Case{400, 2, 2}, Case{70, 3, 9}, Case{180, 2, 2}}) {
+        panel.SetWidth(c.panelWidth);
+        const int rows = ToolRows(handle);
+        EXPECT_GE(rows, c.minRows) << c.panelWidth;
+        EXPECT_LE(rows, c.maxRows) << c.panelWidth;
+        RECT last{};
+        SendMessageW(handle, TB_GETITEMRECT, 8, reinterpret_cast<LPARAM>(&last));
+        EXPECT_LE(last.right, bar.ClientWidth()) << c.panelWidth;
+        EXPECT_LE(bar.Height(), 80) << c.panelWidth;
+        EXPECT_EQ(window.Find<TListView>("ListView2")->Top(), bar.Height()) << "the list starts below the bar";
+        if (rows <= 3) {
+            EXPECT_GE(bar.Height(), last.bottom) << "every row shows at " << c.panelWidth;
+        }
+    }
+}

@@ -107,10 +107,9 @@ def notify(address, text):
 
 
 @contextlib.contextmanager
-def recorders_network(count, seconds=600):
-    """The recorders' network with count addresses, for this test alone
-    (waiting up to seconds for another test to finish with it); taken down
-    afterwards."""
+def network_lock(seconds=600):
+    """The recorders' network for this test alone (waiting up to seconds for
+    another test to finish with it)."""
     with open(NETWORK_LOCK, "w") as lock:
         deadline = time.monotonic() + seconds
         while True:
@@ -121,6 +120,14 @@ def recorders_network(count, seconds=600):
                 if time.monotonic() > deadline:
                     raise TimeoutError("the recorders' network stays busy")
                 time.sleep(0.5)
+        yield
+
+
+@contextlib.contextmanager
+def recorders_network(count, seconds=600):
+    """The recorders' network with count addresses, for this test alone
+    (see network_lock); taken down afterwards."""
+    with network_lock(seconds):
         subprocess.run(["bash", NET, "up", str(count)], check=True, timeout=60)
         try:
             yield

@@ -20,7 +20,10 @@ port the datagram left from. Prints one JSON line per step:
                          [--call-seconds 15] [--pause-seconds 10]
                          [--ftp-port 21] [--ftp-root DIR]
 Calls on the given channels in turn, each hung up after a while, until
-stopped; its FTP server (user "[PVJD]", any password) serves the listing and
+stopped; the first call once the station has registered with the recorder
+(its notification sent again every 2 seconds until acknowledged). Prints one line per notification:
+"NV call channel C: acknowledged" (or "no acknowledgement"), likewise
+"HANGUP channel C: ...". Its FTP server (user "[PVJD]", any password) serves the listing and
 the channel file of each call while it grows. The calls are recorded in
 G.711 A-law at its real byte rate: a few spoken words (espeak-ng and ffmpeg;
 left out without them), then a tune.
@@ -133,35 +136,63 @@ def call_audio(call, channel, seconds):
     return audio[:size]
 
 
+def exchange(sock, payload, station, seconds):
+    """Sends a notification and waits up to seconds for its acknowledgement
+    (the same bytes back; late acknowledgements of earlier ones are passed
+    over). True when it came."""
+    sock.sendto(payload, (station, NOTIFY_PORT))
+    deadline = time.monotonic() + seconds
+    while True:
+        ready, _, _ = select.select([sock], [], [], max(0.0, deadline - time.monotonic()))
+        if not ready:
+            return False
+        if sock.recvfrom(2048)[0] == payload:
+            return True
+
+
+def station_registered(log_path):
+    """Whether a session of the station with the FTP server has ended."""
+    try:
+        with open(log_path, encoding="latin-1") as f:
+            return any(line.split("\t")[3:4] == ["close"] for line in f)
+    except FileNotFoundError:
+        return False
+
+
 def demo(args):
     """Calls on the recorder's channels in turn, each hung up when its
-    recording is written, until stopped."""
+    recording is written, until stopped. The first call is placed once the
+    station has answered: its start-up registration with this recorder has
+    ended (before, it would not listen), and the call's notification goes
+    again every 2 seconds until acknowledged."""
     root = args.ftp_root or tempfile.mkdtemp(prefix="recorder-")
-    log = recorder_ftp.CommandLog(os.path.join(root, "ftp.log"))
+    log_path = os.path.join(root, "ftp.log")
+    log = recorder_ftp.CommandLog(log_path)
     server = recorder_ftp.make_server(args.address, args.ftp_port, None, root, log)
     recorder_ftp.serve_in_background(server)
-    recording = None
     with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as sock:
         sock.bind((args.address, NOTIFY_PORT))
-        sock.settimeout(2.0)
         for round_ in itertools.count():
             channel = args.channels[round_ % len(args.channels)]
-            text = call_text(channel, f"0301{round_ % 10000:06d}")
+            text = call_text(channel, f"0301{round_ % 10000:06d}").encode("latin-1")
             audio = call_audio(round_ + 1, channel, args.call_seconds)
-            for payload in (text, "HANGUP_" + text):
-                if payload is text:
-                    recording = recorder_ftp.StreamedRecording.g711(root, channel, audio)
-                sock.sendto(payload.encode("latin-1"), (args.station, NOTIFY_PORT))
-                try:
-                    sock.recvfrom(2048)
-                    print(f"{payload[:6]} channel {channel}: acknowledged", flush=True)
-                except socket.timeout:
-                    print(f"{payload[:6]} channel {channel}: no acknowledgement", flush=True)
-                if payload is text:
-                    recording.finished.wait(recording.seconds + 10)
-                else:
-                    recording.end()
-                    time.sleep(args.pause_seconds)
+            if round_ == 0:
+                print(f"NV call channel {channel}: waiting for the station", flush=True)
+                while not station_registered(log_path):
+                    time.sleep(0.5)
+                time.sleep(1.0)  # the station ends its registration run after the session
+            recording = recorder_ftp.StreamedRecording.g711(root, channel, audio)
+            acknowledged = exchange(sock, text, args.station, 2.0)
+            while round_ == 0 and not acknowledged:
+                acknowledged = exchange(sock, text, args.station, 2.0)
+            print(f"NV call channel {channel}: {'acknowledged' if acknowledged else 'no acknowledgement'}",
+                  flush=True)
+            recording.finished.wait(recording.seconds + 10)
+            acknowledged = exchange(sock, b"HANGUP_" + text, args.station, 2.0)
+            print(f"HANGUP channel {channel}: {'acknowledged' if acknowledged else 'no acknowledgement'}",
+                  flush=True)
+            recording.end()
+            time.sleep(args.pause_seconds)
 
 
 def ftp(args):
