@@ -108,6 +108,16 @@ void AdaptiveCodebookVector(Word16* vector, const Word16* history, Word16 openLo
 
     const bool longTable = !rate63 || openLoopLag >= kSubframeLength - 2;
     const Word16* taps = longTable ? kAcbkGain170[gainIndex] : kAcbkGain85[gainIndex];
+    // With taps of magnitudes adding up to less than 0x8000 (and none
+    // -0x8000), no 16-bit values can saturate the five-term sums.
+    Word32 tapSum = 0;
+    for (int j = 0; j < kPitchOrder; ++j)
+        tapSum += taps[j] < 0 ? -taps[j] : taps[j];
+    if (tapSum <= kMax16) {
+        for (int i = 0; i < kSubframeLength; ++i)
+            vector[i] = round_(L_shl(Correlation(delayed + i, taps, kPitchOrder), 1));
+        return;
+    }
     for (int i = 0; i < kSubframeLength; ++i) {
         Word32 acc = 0;
         for (int j = 0; j < kPitchOrder; ++j)
@@ -122,27 +132,32 @@ Word16 ClassifyVoicing(Word16* buffer, Word16 openLoopLag, Word16& energy, Word1
 
     const Word16 lag = openLoopLag > kPitchMax - 3 ? static_cast<Word16>(kPitchMax - 3) : openLoopLag;
     const Word16* tail = buffer + kPitchMax + kFrame - 2 * kSubframeLength;
+    constexpr int kLength = 2 * kSubframeLength;
+
+    // A product of two values is at most half the sum of their squares, so
+    // while the values involved have an energy of at most kMax32 / 2, no
+    // partial sum of a correlation can saturate.
+    const Word16* earliest = tail - (lag + 3);
+    const bool exact = Energy(earliest, static_cast<int>(tail + kLength - earliest)) <= kMax32 / 2;
     Word16 best = lag;
     Word32 bestCorrelation = 0;
     for (int i = lag - 3; i <= lag + 3; ++i) {
         Word32 acc = 0;
-        for (int j = 0; j < 2 * kSubframeLength; ++j)
-            acc = L_mac(acc, tail[j], tail[j - i]);
+        if (exact) {
+            acc = Correlation(tail, tail - i, kLength);
+        } else {
+            for (int j = 0; j < kLength; ++j)
+                acc = L_mac(acc, tail[j], tail[j - i]);
+        }
         if (acc > bestCorrelation) {
             bestCorrelation = acc;
             best = static_cast<Word16>(i);
         }
     }
 
-    Word32 acc = 0;
-    for (int j = 0; j < 2 * kSubframeLength; ++j)
-        acc = L_mac(acc, tail[j], tail[j]);
-    const Word16 targetEnergy = round_(acc);
+    const Word16 targetEnergy = round_(Energy(tail, kLength));
     energy = targetEnergy;
-
-    acc = 0;
-    for (int j = 0; j < 2 * kSubframeLength; ++j)
-        acc = L_mac(acc, tail[j - best], tail[j - best]);
+    Word32 acc = Energy(tail - best, kLength);
 
     const Word16 correlation = round_(bestCorrelation);
     if (correlation <= 0)

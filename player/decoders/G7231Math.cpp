@@ -11,9 +11,11 @@ Word16 NormalizeVector(Word16* vector, int length)
             largest = magnitude;
     }
     const Word16 shift = norm_s(largest);
-    const Word16 factor = shift == 15 ? kMax16 : static_cast<Word16>(1 << shift);
+    // largest << shift stays below 0x8000, so factor * value * 2 (the
+    // reference's L_mult) never saturates.
+    const Word32 factor = Word32{1} << shift;
     for (int i = 0; i < length; ++i)
-        vector[i] = extract_l(L_shr(L_mult(factor, vector[i]), 4));
+        vector[i] = static_cast<Word16>((factor * vector[i] * 2) >> 4);
     return sub(shift, 3);
 }
 
@@ -39,12 +41,10 @@ Word16 NextRandom(Word16& seed)
 
 Word32 SubframeEnergy(const Word16* values)
 {
-    Word32 energy = 0;
-    for (int i = 0; i < 60; ++i) {
-        const Word16 quarter = shr(values[i], 2);
-        energy = L_mac(energy, quarter, quarter);
-    }
-    return energy;
+    Word16 quarters[60];
+    for (int i = 0; i < 60; ++i)
+        quarters[i] = static_cast<Word16>(values[i] >> 2);
+    return Energy(quarters, 60);
 }
 
 } // namespace g7231

@@ -18,9 +18,7 @@ Word16 BackwardLag(const Word16* current, Word16 openLoopLag)
     Word16 best = 0;
     Word32 bestCorrelation = 0;
     for (int i = lag - 3; i <= lag + 3; ++i) {
-        Word32 acc = 0;
-        for (int j = 0; j < kSubframeLength; ++j)
-            acc = L_mac(acc, current[j], current[j - i]);
+        const Word32 acc = Correlation(current, current - i, kSubframeLength);
         if (acc > bestCorrelation) {
             bestCorrelation = acc;
             best = static_cast<Word16>(-i);
@@ -37,10 +35,8 @@ Word16 ForwardLag(const Word16* current, Word16 openLoopLag, int subframe)
     Word32 bestCorrelation = 0;
     for (int i = lag - 3; i <= lag + 3; ++i) {
         Word32 acc = 0;
-        if (subframe * kSubframeLength + kSubframeLength + i <= kFrame) {
-            for (int j = 0; j < kSubframeLength; ++j)
-                acc = L_mac(acc, current[j], current[j + i]);
-        }
+        if (subframe * kSubframeLength + kSubframeLength + i <= kFrame)
+            acc = Correlation(current, current + i, kSubframeLength);
         if (acc > bestCorrelation) {
             bestCorrelation = acc;
             best = static_cast<Word16>(i);
@@ -94,19 +90,14 @@ PitchPostfilter ComputePitchPostfilter(const Word16* excitation, Word16 openLoop
     // Energies and correlations: [0] the subframe, [1],[2] the backward
     // copy, [3],[4] the forward copy.
     Word32 sums[5] = {};
-    for (int j = 0; j < kSubframeLength; ++j)
-        sums[0] = L_mac(sums[0], current[j], current[j]);
+    sums[0] = Correlation(current, current, kSubframeLength);
     if (backward != 0) {
-        for (int j = 0; j < kSubframeLength; ++j) {
-            sums[1] = L_mac(sums[1], current[j], current[backward + j]);
-            sums[2] = L_mac(sums[2], current[backward + j], current[backward + j]);
-        }
+        sums[1] = Correlation(current, current + backward, kSubframeLength);
+        sums[2] = Correlation(current + backward, current + backward, kSubframeLength);
     }
     if (forward != 0) {
-        for (int j = 0; j < kSubframeLength; ++j) {
-            sums[3] = L_mac(sums[3], current[j], current[forward + j]);
-            sums[4] = L_mac(sums[4], current[forward + j], current[forward + j]);
-        }
+        sums[3] = Correlation(current, current + forward, kSubframeLength);
+        sums[4] = Correlation(current + forward, current + forward, kSubframeLength);
     }
 
     Word32 largest = 0;

@@ -2,30 +2,121 @@
 
 #include "G7231Math.h"
 
+#include <cstdint>
+
 namespace g7231 {
 
 namespace {
 
 constexpr Word16 kTiltFactor = static_cast<Word16>(0xc000);   // -0.25 * 2
 
-void Push(Word16* memory, Word16 value)
+// A filter memory (newest first) followed by the subframe's new values
+// (oldest first): the memory of value i is line[kLpcOrder + i - 1 - j].
+struct DelayLine {
+    explicit DelayLine(const Word16* memory)
+    {
+        for (int j = 0; j < kLpcOrder; ++j)
+            line[kLpcOrder - 1 - j] = memory[j];
+    }
+    // The memory of value i, newest first.
+    const Word16* Before(int i) const { return line + kLpcOrder - 1 + i; }
+    Word16& operator[](int i) { return line[kLpcOrder + i]; }
+    void StoreInto(Word16* memory) const
+    {
+        for (int j = 0; j < kLpcOrder; ++j)
+            memory[j] = line[kLpcOrder + kSubframeLength - 1 - j];
+    }
+
+    Word16 line[kLpcOrder + kSubframeLength];
+};
+
+// Filter coefficients doubled ahead, so that a chain of L_mac or L_msu
+// with them runs in plain 32-bit arithmetic: without a coefficient of
+// -0x8000 no product saturates, and the chain equals the saturating one
+// unless a partial sum overflows, which the sums below report.
+struct DoubledTaps {
+    explicit DoubledTaps(const Word16* c)
+    {
+        for (int j = 0; j < kLpcOrder; ++j) {
+            twice[j] = 2 * static_cast<Word32>(c[j]);
+            usable &= c[j] != kMin16;
+        }
+    }
+    // acc + (or - for Subtract) the sum of the products with past[-j];
+    // false on overflow.
+    template <bool Subtract>
+    bool Sum(Word32& acc, const Word16* past) const
+    {
+        bool overflow = false;
+        for (int j = 0; j < kLpcOrder; ++j) {
+            const Word32 term = twice[j] * past[-j];
+            overflow |= Subtract ? __builtin_sub_overflow(acc, term, &acc) : __builtin_add_overflow(acc, term, &acc);
+        }
+        return usable && !overflow;
+    }
+
+    // Bound of the magnitude of a sum of the products with values of at
+    // most peak.
+    int64_t Bound(Word32 peak) const
+    {
+        int64_t sum = 0;
+        for (const Word32 c : twice)
+            sum += c < 0 ? -c : c;
+        return sum * peak;
+    }
+    // acc + (or -) the sum, where Bound shows that it cannot overflow.
+    template <bool Subtract>
+    Word32 PlainSum(Word32 acc, const Word16* past) const
+    {
+        for (int j = 0; j < kLpcOrder; ++j)
+            acc = Subtract ? acc - twice[j] * past[-j] : acc + twice[j] * past[-j];
+        return acc;
+    }
+
+    Word32 twice[kLpcOrder];
+    bool usable = true;
+};
+
+// Largest magnitude among the values, as a 32-bit number.
+Word32 Peak(const Word16* values, int count)
 {
-    for (int j = kLpcOrder - 1; j > 0; --j)
-        memory[j] = memory[j - 1];
-    memory[0] = value;
+    Word32 peak = 0;
+    for (int i = 0; i < count; ++i) {
+        const Word32 magnitude = values[i] < 0 ? -values[i] : values[i];
+        peak = magnitude > peak ? magnitude : peak;
+    }
+    return peak;
 }
+
+constexpr Word32 kPeak16 = 0x8000;   // any 16-bit value
 
 } // namespace
 
 void Synthesize(Word16* values, const Word16* lpc, SynthesisMemory& memory)
 {
-    for (int i = 0; i < kSubframeLength; ++i) {
-        Word32 acc = L_shr(L_deposit_h(values[i]), 3);
-        for (int j = 0; j < kLpcOrder; ++j)
-            acc = L_mac(acc, lpc[j], memory.Synthesis[j]);
-        Push(memory.Synthesis, round_(L_shl(acc, 2)));
-        values[i] = memory.Synthesis[0];
+    const DoubledTaps taps(lpc);
+    DelayLine outputs(memory.Synthesis);
+    // While every partial sum provably fits in 32 bits, plain arithmetic.
+    if (taps.usable && (Peak(values, kSubframeLength) << 13) + taps.Bound(kPeak16) <= kMax32) {
+        for (int i = 0; i < kSubframeLength; ++i) {
+            const Word32 acc = taps.PlainSum<false>(values[i] * Word32{1 << 13}, outputs.Before(i));
+            values[i] = outputs[i] = round_(L_shl(acc, 2));
+        }
+        outputs.StoreInto(memory.Synthesis);
+        return;
     }
+    for (int i = 0; i < kSubframeLength; ++i) {
+        const Word16* past = outputs.Before(i);
+        const Word32 start = L_shr(L_deposit_h(values[i]), 3);
+        Word32 acc = start;
+        if (!taps.Sum<false>(acc, past)) {
+            acc = start;
+            for (int j = 0; j < kLpcOrder; ++j)
+                acc = L_mac(acc, lpc[j], past[-j]);
+        }
+        values[i] = outputs[i] = round_(L_shl(acc, 2));
+    }
+    outputs.StoreInto(memory.Synthesis);
 }
 
 Word32 FormantPostfilter(Word16* values, const Word16* lpc, SynthesisMemory& memory)
@@ -37,17 +128,14 @@ Word32 FormantPostfilter(Word16* values, const Word16* lpc, SynthesisMemory& mem
         poles[i] = mult_r(lpc[i], kPostFilterPole[i]);
     }
 
-    // First two autocorrelation terms of the normalized input.
+    // First two autocorrelation terms of the normalized input; 60 values
+    // of normalized magnitude cannot saturate the sums.
     Word16 normalized[kSubframeLength];
     for (int i = 0; i < kSubframeLength; ++i)
         normalized[i] = values[i];
     const Word16 shift = NormalizeVector(normalized, kSubframeLength);
-    Word32 r1 = 0;
-    Word32 r0 = L_mult(normalized[0], normalized[0]);
-    for (int i = 1; i < kSubframeLength; ++i) {
-        r1 = L_mac(r1, normalized[i], normalized[i - 1]);
-        r0 = L_mac(r0, normalized[i], normalized[i]);
-    }
+    const Word32 r1 = Correlation(normalized + 1, normalized, kSubframeLength - 1);
+    const Word32 r0 = Correlation(normalized, normalized, kSubframeLength);
     const Word32 energy = L_shr(r0, static_cast<Word16>(2 * shift + 4));
 
     // First reflection coefficient, smoothed into the tilt state.
@@ -65,17 +153,49 @@ Word32 FormantPostfilter(Word16* values, const Word16* lpc, SynthesisMemory& mem
     memory.Tilt = round_(acc);
     const Word16 tilt = static_cast<Word16>(mult(memory.Tilt, kTiltFactor) & 0xfffc);
 
-    for (int i = 0; i < kSubframeLength; ++i) {
-        acc = L_shr(L_deposit_h(values[i]), 2);
-        for (int j = 0; j < kLpcOrder; ++j)
-            acc = L_msu(acc, zeros[j], memory.PostfilterZero[j]);
-        Push(memory.PostfilterZero, values[i]);
-        for (int j = 0; j < kLpcOrder; ++j)
-            acc = L_mac(acc, poles[j], memory.PostfilterPole[j]);
-        acc = L_shl(acc, 2);
-        Push(memory.PostfilterPole, round_(acc));
-        values[i] = round_(L_mac(acc, memory.PostfilterPole[1], tilt));
+    const DoubledTaps zeroTaps(zeros);
+    const DoubledTaps poleTaps(poles);
+    DelayLine inputs(memory.PostfilterZero);
+    DelayLine outputs(memory.PostfilterPole);
+    for (int i = 0; i < kSubframeLength; ++i)
+        inputs[i] = values[i];
+    const Word32 inputPeak = Peak(inputs.line, kLpcOrder + kSubframeLength);
+    if (zeroTaps.usable && poleTaps.usable &&
+        (inputPeak << 14) + zeroTaps.Bound(inputPeak) + poleTaps.Bound(kPeak16) <= kMax32) {
+        // No partial sum can overflow: the zero section, which needs no
+        // outputs, first for the whole subframe.
+        Word32 sums[kSubframeLength];
+        for (int i = 0; i < kSubframeLength; ++i)
+            sums[i] = zeroTaps.PlainSum<true>(values[i] * Word32{1 << 14}, inputs.Before(i));
+        for (int i = 0; i < kSubframeLength; ++i) {
+            const Word16* pastOutputs = outputs.Before(i);
+            acc = L_shl(poleTaps.PlainSum<false>(sums[i], pastOutputs), 2);
+            outputs[i] = round_(acc);
+            values[i] = round_(L_mac(acc, pastOutputs[0], tilt));
+        }
+        inputs.StoreInto(memory.PostfilterZero);
+        outputs.StoreInto(memory.PostfilterPole);
+        return energy;
     }
+    for (int i = 0; i < kSubframeLength; ++i) {
+        const Word32 start = L_shr(L_deposit_h(values[i]), 2);
+        const Word16* pastInputs = inputs.Before(i);
+        const Word16* pastOutputs = outputs.Before(i);
+        acc = start;
+        const bool exact = zeroTaps.Sum<true>(acc, pastInputs);
+        if (!(exact && poleTaps.Sum<false>(acc, pastOutputs))) {
+            acc = start;
+            for (int j = 0; j < kLpcOrder; ++j)
+                acc = L_msu(acc, zeros[j], pastInputs[-j]);
+            for (int j = 0; j < kLpcOrder; ++j)
+                acc = L_mac(acc, poles[j], pastOutputs[-j]);
+        }
+        acc = L_shl(acc, 2);
+        outputs[i] = round_(acc);
+        values[i] = round_(L_mac(acc, pastOutputs[0], tilt));
+    }
+    inputs.StoreInto(memory.PostfilterZero);
+    outputs.StoreInto(memory.PostfilterPole);
     return energy;
 }
 
@@ -92,14 +212,13 @@ void ScaleGain(Word16* values, Word32 inputEnergy, SynthesisMemory& memory)
         if (exponent < 0)
             exponent = 0;
         const Word16 ratio = div_l(input, extract_h(outputEnergy));
-        gain = SquareRoot(L_shr(L_deposit_h(ratio), exponent));
+        gain = SquareRoot(L_shr(L_deposit_h(ratio), exponent));   // 0 .. 0x7fff
     }
 
     for (int i = 0; i < kSubframeLength; ++i) {
-        Word32 acc = L_deposit_h(memory.Gain);
-        acc = L_msu(acc, memory.Gain, 0x0800);
-        acc = L_mac(acc, gain, 0x0800);
-        memory.Gain = round_(acc);
+        // The reference's L_deposit_h, L_msu, L_mac and round_: with a gain
+        // that is not negative no step saturates.
+        memory.Gain = static_cast<Word16>((memory.Gain * 61440 + gain * 4096 + 0x8000) >> 16);
         const Word16 factor = add(memory.Gain, shr(memory.Gain, 4));
         values[i] = round_(L_shl(L_mult(values[i], factor), 4));
     }
