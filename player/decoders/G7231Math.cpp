@@ -4,13 +4,13 @@ namespace g7231 {
 
 Word16 NormalizeVector(Word16* vector, int length)
 {
-    Word16 largest = 0;
+    // abs_s of every value: -0x8000 counts as 0x7fff.
+    Word32 largest = 0;
     for (int i = 0; i < length; ++i) {
-        const Word16 magnitude = abs_s(vector[i]);
-        if (magnitude > largest)
-            largest = magnitude;
+        const Word32 magnitude = vector[i] < 0 ? -vector[i] : vector[i];
+        largest = magnitude > largest ? magnitude : largest;
     }
-    const Word16 shift = norm_s(largest);
+    const Word16 shift = norm_s(static_cast<Word16>(largest > kMax16 ? kMax16 : largest));
     // largest << shift stays below 0x8000, so factor * value * 2 (the
     // reference's L_mult) never saturates.
     const Word32 factor = Word32{1} << shift;

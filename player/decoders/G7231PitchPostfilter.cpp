@@ -124,10 +124,20 @@ PitchPostfilter ComputePitchPostfilter(const Word16* excitation, Word16 openLoop
 void ApplyPitchPostfilter(Word16* output, const Word16* excitation, const PitchPostfilter& filter, int subframe)
 {
     const Word16* current = excitation + kPitchMax + subframe * kSubframeLength;
+    Word16* out = output + subframe * kSubframeLength;
+    // Gains whose magnitudes add up to less than 0x8000 (neither -0x8000)
+    // cannot saturate the sum of the two products or its rounding.
+    const Word32 scale = filter.ScaleGain;
+    const Word32 gain = filter.Gain;
+    if ((scale < 0 ? -scale : scale) + (gain < 0 ? -gain : gain) <= kMax16) {
+        for (int i = 0; i < kSubframeLength; ++i)
+            out[i] = static_cast<Word16>((2 * (current[i] * scale + current[filter.Lag + i] * gain) + 0x8000) >> 16);
+        return;
+    }
     for (int i = 0; i < kSubframeLength; ++i) {
         Word32 acc = L_mult(current[i], filter.ScaleGain);
         acc = L_mac(acc, current[filter.Lag + i], filter.Gain);
-        output[subframe * kSubframeLength + i] = round_(acc);
+        out[i] = round_(acc);
     }
 }
 
