@@ -80,8 +80,8 @@ void DelayedExcitation(Word16* delayed, const Word16* history, int lag)
 {
     for (int i = 0; i < kPitchOrder / 2; ++i)
         delayed[i] = history[kPitchMax - lag - kPitchOrder / 2 + i];
-    for (int i = 0; i < kSubframeLength + kPitchOrder / 2; ++i)
-        delayed[kPitchOrder / 2 + i] = history[kPitchMax - lag + i % lag];
+    for (int i = 0, j = 0; i < kSubframeLength + kPitchOrder / 2; ++i, j = j + 1 == lag ? 0 : j + 1)
+        delayed[kPitchOrder / 2 + i] = history[kPitchMax - lag + j];
 }
 
 } // namespace

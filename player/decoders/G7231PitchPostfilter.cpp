@@ -2,6 +2,8 @@
 
 #include "G7231Math.h"
 
+#include <cstdint>
+
 namespace g7231 {
 
 namespace {
@@ -125,11 +127,19 @@ void ApplyPitchPostfilter(Word16* output, const Word16* excitation, const PitchP
 {
     const Word16* current = excitation + kPitchMax + subframe * kSubframeLength;
     Word16* out = output + subframe * kSubframeLength;
-    // Gains whose magnitudes add up to less than 0x8000 (neither -0x8000)
-    // cannot saturate the sum of the two products or its rounding.
+    // Plain arithmetic where the sum of the two products and its rounding
+    // provably stay within 32 bits.
     const Word32 scale = filter.ScaleGain;
     const Word32 gain = filter.Gain;
-    if ((scale < 0 ? -scale : scale) + (gain < 0 ? -gain : gain) <= kMax16) {
+    Word32 peak = 0;
+    const int first = filter.Lag < 0 ? filter.Lag : 0;
+    const int last = kSubframeLength + (filter.Lag > 0 ? filter.Lag : 0);
+    for (int i = first; i < last; ++i) {
+        const Word32 magnitude = current[i] < 0 ? -current[i] : current[i];
+        peak = magnitude > peak ? magnitude : peak;
+    }
+    const int64_t bound = 2 * peak * (int64_t{scale < 0 ? -scale : scale} + (gain < 0 ? -gain : gain)) + 0x8000;
+    if (bound <= kMax32) {
         for (int i = 0; i < kSubframeLength; ++i)
             out[i] = static_cast<Word16>((2 * (current[i] * scale + current[filter.Lag + i] * gain) + 0x8000) >> 16);
         return;

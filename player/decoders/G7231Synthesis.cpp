@@ -30,65 +30,59 @@ struct DelayLine {
     Word16 line[kLpcOrder + kSubframeLength];
 };
 
-// Filter coefficients doubled ahead, so that a chain of L_mac or L_msu
-// with them runs in plain 32-bit arithmetic: without a coefficient of
-// -0x8000 no product saturates, and the chain equals the saturating one
-// unless a partial sum overflows, which the sums below report.
+// Filter coefficients doubled ahead, for chains of L_mac or L_msu in
+// plain 32-bit arithmetic. Such a chain equals the saturating one when no
+// product saturates (no coefficient is -0x8000) and no partial sum leaves
+// 32 bits, which PeakLimit guarantees.
 struct DoubledTaps {
     explicit DoubledTaps(const Word16* c)
     {
         for (int j = 0; j < kLpcOrder; ++j) {
             twice[j] = 2 * static_cast<Word32>(c[j]);
             usable &= c[j] != kMin16;
+            magnitudes += twice[j] < 0 ? -twice[j] : twice[j];
         }
     }
-    // acc + (or - for Subtract) the sum of the products with past[-j];
-    // false on overflow.
-    template <bool Subtract>
-    bool Sum(Word32& acc, const Word16* past) const
+    // The largest peak of the values for which a chain from a start of at
+    // most startPeak in magnitude cannot overflow; -1 if there is none.
+    Word32 PeakLimit(int64_t startPeak) const
     {
-        bool overflow = false;
-        for (int j = 0; j < kLpcOrder; ++j) {
-            const Word32 term = twice[j] * past[-j];
-            overflow |= Subtract ? __builtin_sub_overflow(acc, term, &acc) : __builtin_add_overflow(acc, term, &acc);
-        }
-        return usable && !overflow;
+        if (!usable || startPeak > kMax32)
+            return -1;
+        return magnitudes == 0 ? kMax32 : static_cast<Word32>((kMax32 - startPeak) / magnitudes);
     }
 
-    // Bound of the magnitude of a sum of the products with values of at
-    // most peak.
-    int64_t Bound(Word32 peak) const
-    {
-        int64_t sum = 0;
-        for (const Word32 c : twice)
-            sum += c < 0 ? -c : c;
-        return sum * peak;
-    }
-    // acc + (or -) the sum, where Bound shows that it cannot overflow.
+    // acc + (or - for Subtract) the sum of the products with past[-j].
+    // The order of the terms does not matter here: the newest value comes
+    // last, so that a recursive filter waits on it as briefly as it can.
     template <bool Subtract>
     Word32 PlainSum(Word32 acc, const Word16* past) const
     {
-        for (int j = 0; j < kLpcOrder; ++j)
+        for (int j = kLpcOrder - 1; j >= 0; --j)
             acc = Subtract ? acc - twice[j] * past[-j] : acc + twice[j] * past[-j];
         return acc;
     }
 
     Word32 twice[kLpcOrder];
     bool usable = true;
+    int64_t magnitudes = 0;
 };
 
-// Largest magnitude among the values, as a 32-bit number.
+Word32 Magnitude(Word32 value)
+{
+    return value < 0 ? -value : value;
+}
+
+// Largest magnitude among the values.
 Word32 Peak(const Word16* values, int count)
 {
     Word32 peak = 0;
     for (int i = 0; i < count; ++i) {
-        const Word32 magnitude = values[i] < 0 ? -values[i] : values[i];
+        const Word32 magnitude = Magnitude(values[i]);
         peak = magnitude > peak ? magnitude : peak;
     }
     return peak;
 }
-
-constexpr Word32 kPeak16 = 0x8000;   // any 16-bit value
 
 } // namespace
 
@@ -96,25 +90,21 @@ void Synthesize(Word16* values, const Word16* lpc, SynthesisMemory& memory)
 {
     const DoubledTaps taps(lpc);
     DelayLine outputs(memory.Synthesis);
-    // While every partial sum provably fits in 32 bits, plain arithmetic.
-    if (taps.usable && (Peak(values, kSubframeLength) << 13) + taps.Bound(kPeak16) <= kMax32) {
-        for (int i = 0; i < kSubframeLength; ++i) {
-            const Word32 acc = taps.PlainSum<false>(values[i] * Word32{1 << 13}, outputs.Before(i));
-            values[i] = outputs[i] = round_(L_shl(acc, 2));
-        }
-        outputs.StoreInto(memory.Synthesis);
-        return;
-    }
+    // Plain sums while the outputs so far stay below the limit.
+    const Word32 limit = taps.PeakLimit(int64_t{Peak(values, kSubframeLength)} << 13);
+    Word32 outputPeak = Peak(memory.Synthesis, kLpcOrder);
     for (int i = 0; i < kSubframeLength; ++i) {
         const Word16* past = outputs.Before(i);
-        const Word32 start = L_shr(L_deposit_h(values[i]), 3);
+        const Word32 start = values[i] * Word32{1 << 13};   // L_shr(L_deposit_h(value), 3)
         Word32 acc = start;
-        if (!taps.Sum<false>(acc, past)) {
-            acc = start;
+        if (outputPeak <= limit) {
+            acc = taps.PlainSum<false>(start, past);
+        } else {
             for (int j = 0; j < kLpcOrder; ++j)
                 acc = L_mac(acc, lpc[j], past[-j]);
         }
         values[i] = outputs[i] = round_(L_shl(acc, 2));
+        outputPeak = Magnitude(values[i]) > outputPeak ? Magnitude(values[i]) : outputPeak;
     }
     outputs.StoreInto(memory.Synthesis);
 }
@@ -159,32 +149,28 @@ Word32 FormantPostfilter(Word16* values, const Word16* lpc, SynthesisMemory& mem
     DelayLine outputs(memory.PostfilterPole);
     for (int i = 0; i < kSubframeLength; ++i)
         inputs[i] = values[i];
+
+    // The zero section needs no outputs: all of it first, in plain
+    // arithmetic where the peak of the inputs shows that it cannot overflow.
+    // The pole section then continues the sums while its outputs so far
+    // stay below the limit.
     const Word32 inputPeak = Peak(inputs.line, kLpcOrder + kSubframeLength);
-    if (zeroTaps.usable && poleTaps.usable &&
-        (inputPeak << 14) + zeroTaps.Bound(inputPeak) + poleTaps.Bound(kPeak16) <= kMax32) {
-        // No partial sum can overflow: the zero section, which needs no
-        // outputs, first for the whole subframe.
-        Word32 sums[kSubframeLength];
+    const bool plainZeros = inputPeak <= zeroTaps.PeakLimit(int64_t{inputPeak} << 14);
+    Word32 sums[kSubframeLength];
+    Word32 limit = -1;
+    if (plainZeros) {
         for (int i = 0; i < kSubframeLength; ++i)
             sums[i] = zeroTaps.PlainSum<true>(values[i] * Word32{1 << 14}, inputs.Before(i));
-        for (int i = 0; i < kSubframeLength; ++i) {
-            const Word16* pastOutputs = outputs.Before(i);
-            acc = L_shl(poleTaps.PlainSum<false>(sums[i], pastOutputs), 2);
-            outputs[i] = round_(acc);
-            values[i] = round_(L_mac(acc, pastOutputs[0], tilt));
-        }
-        inputs.StoreInto(memory.PostfilterZero);
-        outputs.StoreInto(memory.PostfilterPole);
-        return energy;
+        limit = poleTaps.PeakLimit((int64_t{inputPeak} << 14) + zeroTaps.magnitudes * inputPeak);
     }
+    Word32 outputPeak = Peak(memory.PostfilterPole, kLpcOrder);
     for (int i = 0; i < kSubframeLength; ++i) {
-        const Word32 start = L_shr(L_deposit_h(values[i]), 2);
-        const Word16* pastInputs = inputs.Before(i);
         const Word16* pastOutputs = outputs.Before(i);
-        acc = start;
-        const bool exact = zeroTaps.Sum<true>(acc, pastInputs);
-        if (!(exact && poleTaps.Sum<false>(acc, pastOutputs))) {
-            acc = start;
+        if (outputPeak <= limit) {
+            acc = poleTaps.PlainSum<false>(sums[i], pastOutputs);
+        } else {
+            const Word16* pastInputs = inputs.Before(i);
+            acc = L_shr(L_deposit_h(values[i]), 2);
             for (int j = 0; j < kLpcOrder; ++j)
                 acc = L_msu(acc, zeros[j], pastInputs[-j]);
             for (int j = 0; j < kLpcOrder; ++j)
@@ -192,6 +178,7 @@ Word32 FormantPostfilter(Word16* values, const Word16* lpc, SynthesisMemory& mem
         }
         acc = L_shl(acc, 2);
         outputs[i] = round_(acc);
+        outputPeak = Magnitude(outputs[i]) > outputPeak ? Magnitude(outputs[i]) : outputPeak;
         values[i] = round_(L_mac(acc, pastOutputs[0], tilt));
     }
     inputs.StoreInto(memory.PostfilterZero);

@@ -63,16 +63,21 @@ int DecodeStream(const char* streamPath, const char* outPath)
         std::fprintf(stderr, "no frames in %s\n", streamPath);
         return 1;
     }
-    std::vector<int16_t> pcm(frames * kG7231FrameSamples);
-    InitG7231Decoder();
-    G7231DecodeChunk(slots.data(), frames, pcm.data());
-    std::vector<uint8_t> bytes(pcm.size() * 2);
-    for (size_t i = 0; i < pcm.size(); ++i) {
-        bytes[2 * i] = static_cast<uint8_t>(pcm[i] & 0xff);
-        bytes[2 * i + 1] = static_cast<uint8_t>((pcm[i] >> 8) & 0xff);
-    }
+    // Chunk by chunk, as the player decodes.
+    constexpr size_t kChunkFrames = 33;
     std::ofstream out(outPath, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    int16_t pcm[kChunkFrames * kG7231FrameSamples];
+    char bytes[sizeof pcm];
+    InitG7231Decoder();
+    for (size_t first = 0; first < frames && out; first += kChunkFrames) {
+        const size_t count = std::min(kChunkFrames, frames - first);
+        G7231DecodeChunk(&slots[first * kG7231SlotBytes], count, pcm);
+        for (size_t i = 0; i < count * kG7231FrameSamples; ++i) {
+            bytes[2 * i] = static_cast<char>(pcm[i] & 0xff);
+            bytes[2 * i + 1] = static_cast<char>((pcm[i] >> 8) & 0xff);
+        }
+        out.write(bytes, static_cast<std::streamsize>(count * kG7231FrameSamples * 2));
+    }
     if (!out) {
         std::fprintf(stderr, "cannot write %s\n", outPath);
         return 1;
