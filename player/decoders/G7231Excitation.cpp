@@ -114,8 +114,14 @@ void AdaptiveCodebookVector(Word16* vector, const Word16* history, Word16 openLo
     for (int j = 0; j < kPitchOrder; ++j)
         tapSum += taps[j] < 0 ? -taps[j] : taps[j];
     if (tapSum <= kMax16) {
+        // Tap by tap over the subframe, which vectorizes.
+        Word32 sums[kSubframeLength] = {};
+        for (int j = 0; j < kPitchOrder; ++j) {
+            for (int i = 0; i < kSubframeLength; ++i)
+                sums[i] += delayed[i + j] * static_cast<Word32>(taps[j]);
+        }
         for (int i = 0; i < kSubframeLength; ++i)
-            vector[i] = round_(L_shl(Correlation(delayed + i, taps, kPitchOrder), 1));
+            vector[i] = round_(L_shl(sums[i] * 2, 1));
         return;
     }
     for (int i = 0; i < kSubframeLength; ++i) {

@@ -52,14 +52,13 @@ struct DoubledTaps {
         return magnitudes == 0 ? kMax32 : static_cast<Word32>((kMax32 - startPeak) / magnitudes);
     }
 
-    // acc + (or - for Subtract) the sum of the products with past[-j].
-    // The order of the terms does not matter here: the newest value comes
-    // last, so that a recursive filter waits on it as briefly as it can.
-    template <bool Subtract>
+    // acc + the sum of the products with past[-j]. The order of the terms
+    // does not matter here: the newest value comes last, so that a
+    // recursive filter waits on it as briefly as it can.
     Word32 PlainSum(Word32 acc, const Word16* past) const
     {
         for (int j = kLpcOrder - 1; j >= 0; --j)
-            acc = Subtract ? acc - twice[j] * past[-j] : acc + twice[j] * past[-j];
+            acc += twice[j] * past[-j];
         return acc;
     }
 
@@ -98,7 +97,7 @@ void Synthesize(Word16* values, const Word16* lpc, SynthesisMemory& memory)
         const Word32 start = values[i] * Word32{1 << 13};   // L_shr(L_deposit_h(value), 3)
         Word32 acc = start;
         if (outputPeak <= limit) {
-            acc = taps.PlainSum<false>(start, past);
+            acc = taps.PlainSum(start, past);
         } else {
             for (int j = 0; j < kLpcOrder; ++j)
                 acc = L_mac(acc, lpc[j], past[-j]);
@@ -159,15 +158,21 @@ Word32 FormantPostfilter(Word16* values, const Word16* lpc, SynthesisMemory& mem
     Word32 sums[kSubframeLength];
     Word32 limit = -1;
     if (plainZeros) {
+        // Tap by tap over the subframe, which vectorizes.
+        Word32 products[kSubframeLength] = {};
+        for (int j = 0; j < kLpcOrder; ++j) {
+            for (int i = 0; i < kSubframeLength; ++i)
+                products[i] += zeros[j] * static_cast<Word32>(inputs.Before(i)[-j]);
+        }
         for (int i = 0; i < kSubframeLength; ++i)
-            sums[i] = zeroTaps.PlainSum<true>(values[i] * Word32{1 << 14}, inputs.Before(i));
+            sums[i] = values[i] * Word32{1 << 14} - 2 * products[i];
         limit = poleTaps.PeakLimit((int64_t{inputPeak} << 14) + zeroTaps.magnitudes * inputPeak);
     }
     Word32 outputPeak = Peak(memory.PostfilterPole, kLpcOrder);
     for (int i = 0; i < kSubframeLength; ++i) {
         const Word16* pastOutputs = outputs.Before(i);
         if (outputPeak <= limit) {
-            acc = poleTaps.PlainSum<false>(sums[i], pastOutputs);
+            acc = poleTaps.PlainSum(sums[i], pastOutputs);
         } else {
             const Word16* pastInputs = inputs.Before(i);
             acc = L_shr(L_deposit_h(values[i]), 2);
