@@ -140,11 +140,11 @@ Word16 ClassifyVoicing(Word16* buffer, Word16 openLoopLag, Word16& energy, Word1
     const Word16* tail = buffer + kPitchMax + kFrame - 2 * kSubframeLength;
     constexpr int kLength = 2 * kSubframeLength;
 
-    // A product of two values is at most half the sum of their squares, so
-    // while the values involved have an energy of at most kMax32 / 2, no
-    // partial sum of a correlation can saturate.
+    // A term 2xy is at most x^2 + y^2 in magnitude, so no partial sum of a
+    // correlation exceeds the energy (the sum of the 2s^2) of all values it
+    // can involve; while that stays below kMax32, nothing saturates.
     const Word16* earliest = tail - (lag + 3);
-    const bool exact = Energy(earliest, static_cast<int>(tail + kLength - earliest)) <= kMax32 / 2;
+    const bool exact = Energy(earliest, static_cast<int>(tail + kLength - earliest)) < kMax32;
     Word16 best = lag;
     Word32 bestCorrelation = 0;
     for (int i = lag - 3; i <= lag + 3; ++i) {

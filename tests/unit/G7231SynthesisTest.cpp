@@ -4,6 +4,7 @@
 // shortcuts must give way.
 #include "G7231Excitation.h"
 #include "G7231Math.h"
+#include "G7231PitchPostfilter.h"
 #include "G7231Synthesis.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,49 @@ void ChainPostfilter(Word16* values, const Word16* zeros, const Word16* poles, W
         Push(memory.PostfilterPole, round_(acc));
         values[i] = round_(L_mac(acc, memory.PostfilterPole[1], tilt));
     }
+}
+
+Word16 ChainNormalize(Word16* vector, int length)
+{
+    Word16 largest = 0;
+    for (int i = 0; i < length; ++i)
+        largest = std::max(largest, abs_s(vector[i]));
+    const Word16 shift = norm_s(largest);
+    const Word16 factor = shift == 15 ? kMax16 : static_cast<Word16>(1 << shift);
+    for (int i = 0; i < length; ++i)
+        vector[i] = extract_l(L_shr(L_mult(factor, vector[i]), 4));
+    return sub(shift, 3);
+}
+
+Word16 ChainClassify(Word16* buffer, Word16 openLoopLag, Word16& energy, Word16& shift)
+{
+    shift = ChainNormalize(buffer, kPitchMax + kFrame);
+    const Word16 lag = std::min(openLoopLag, static_cast<Word16>(kPitchMax - 3));
+    const Word16* tail = buffer + kPitchMax + kFrame - 2 * kSubframeLength;
+    Word16 best = lag;
+    Word32 bestCorrelation = 0;
+    for (int i = lag - 3; i <= lag + 3; ++i) {
+        Word32 acc = 0;
+        for (int j = 0; j < 2 * kSubframeLength; ++j)
+            acc = L_mac(acc, tail[j], tail[j - i]);
+        if (acc > bestCorrelation) {
+            bestCorrelation = acc;
+            best = static_cast<Word16>(i);
+        }
+    }
+    Word32 acc = 0;
+    for (int j = 0; j < 2 * kSubframeLength; ++j)
+        acc = L_mac(acc, tail[j], tail[j]);
+    energy = round_(acc);
+    acc = 0;
+    for (int j = 0; j < 2 * kSubframeLength; ++j)
+        acc = L_mac(acc, tail[j - best], tail[j - best]);
+    const Word16 correlation = round_(bestCorrelation);
+    if (correlation <= 0)
+        return 0;
+    acc = L_shr(L_mult(round_(acc), energy), 3);
+    acc = L_msu(acc, correlation, correlation);
+    return acc < 0 ? best : Word16{0};
 }
 
 class Values {
@@ -182,6 +226,55 @@ TEST(G7231Synthesis, AdaptiveCodebookGivesTheSaturatingChain)
                 }
                 ASSERT_EQ(vector[i], round_(L_shl(acc, 1))) << "round " << round << " gain " << gain << " at " << i;
             }
+        }
+    }
+}
+
+// Loud periodic excitation keeps the normalized values near full scale,
+// where the voicing's correlations saturate.
+TEST(G7231Synthesis, VoicingGivesTheSaturatingChain)
+{
+    Values random(4);
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<Word16> buffer(kPitchMax + kFrame);
+        const int period = 18 + round % 130;
+        const int scale = random.Scale();
+        for (int i = 0; i < kPitchMax + kFrame; ++i)
+            buffer[i] = round % 2 == 0 ? random.Next(scale) : (i % period < period / 2 ? kMax16 : kMin16);
+        const auto openLoopLag = static_cast<Word16>(18 + round % 127);
+
+        std::vector<Word16> expectedBuffer = buffer;
+        Word16 expectedEnergy = 0;
+        Word16 expectedShift = 0;
+        const Word16 expected = ChainClassify(expectedBuffer.data(), openLoopLag, expectedEnergy, expectedShift);
+        Word16 energy = 0;
+        Word16 shift = 0;
+        ASSERT_EQ(ClassifyVoicing(buffer.data(), openLoopLag, energy, shift), expected) << "round " << round;
+        ASSERT_EQ(energy, expectedEnergy) << "round " << round;
+        ASSERT_EQ(shift, expectedShift) << "round " << round;
+        ASSERT_EQ(buffer, expectedBuffer) << "round " << round;
+    }
+}
+
+TEST(G7231Synthesis, PitchPostfilterOutputGivesTheSaturatingChain)
+{
+    Values random(5);
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<Word16> excitation(kPitchMax + kFrame);
+        random.Fill(excitation.data(), kPitchMax + kFrame, random.Scale());
+        const int subframe = round % kSubframes;
+        PitchPostfilter filter;
+        const int lag = 18 + round % 125;
+        filter.Lag = static_cast<Word16>(round % 3 == 0 || subframe * kSubframeLength + kSubframeLength + lag > kFrame ? -lag : lag);
+        filter.Gain = random.Next(random.Scale());
+        filter.ScaleGain = random.Next(random.Scale());
+
+        Word16 output[kFrame] = {};
+        ApplyPitchPostfilter(output, excitation.data(), filter, subframe);
+        const Word16* current = excitation.data() + kPitchMax + subframe * kSubframeLength;
+        for (int i = 0; i < kSubframeLength; ++i) {
+            const Word32 acc = L_mac(L_mult(current[i], filter.ScaleGain), current[filter.Lag + i], filter.Gain);
+            ASSERT_EQ(output[subframe * kSubframeLength + i], round_(acc)) << "round " << round << " at " << i;
         }
     }
 }
