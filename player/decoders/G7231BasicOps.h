@@ -162,13 +162,9 @@ inline Word16 norm_s(Word16 a)
         return 0;
     if (a == -1)
         return 15;
-    Word32 v = a < 0 ? ~a : a;
-    Word16 n = 0;
-    while (v < 0x4000) {
-        v <<= 1;
-        ++n;
-    }
-    return n;
+    // Shifts until the value reaches 0x4000.
+    const auto v = static_cast<uint32_t>(a < 0 ? ~a : a);
+    return static_cast<Word16>(__builtin_clz(v) - 17);
 }
 
 inline Word16 norm_l(Word32 value)
@@ -177,13 +173,9 @@ inline Word16 norm_l(Word32 value)
         return 0;
     if (value == -1)
         return 31;
-    int64_t v = value < 0 ? ~value : value;
-    Word16 n = 0;
-    while (v < 0x40000000) {
-        v <<= 1;
-        ++n;
-    }
-    return n;
+    // Shifts until the value reaches 0x40000000.
+    const auto v = static_cast<uint32_t>(value < 0 ? ~value : value);
+    return static_cast<Word16>(__builtin_clz(v) - 1);
 }
 
 inline Word32 L_mult(Word16 a, Word16 b)
@@ -260,18 +252,16 @@ inline Word32 L_shl(Word32 value, Word16 n)
 {
     if (n <= 0)
         return L_shr(value, n < -31 ? Word16{31} : static_cast<Word16>(-n));
-    for (; n > 0; --n) {
-        if (value > 0x3fffffff) {
-            Overflow = true;
-            return kMax32;
-        }
-        if (value < -0x40000000) {
-            Overflow = true;
-            return kMin32;
-        }
-        value *= 2;
+    // Saturates where value * 2^n leaves the 32-bit range.
+    if (value > (n > 30 ? 0 : kMax32 >> n)) {
+        Overflow = true;
+        return kMax32;
     }
-    return value;
+    if (value < (n > 31 ? 0 : kMin32 >> n)) {
+        Overflow = true;
+        return kMin32;
+    }
+    return static_cast<Word32>(static_cast<uint32_t>(value) << (n > 31 ? 0 : n));
 }
 
 inline Word32 L_shr(Word32 value, Word16 n)

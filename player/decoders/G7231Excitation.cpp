@@ -80,8 +80,8 @@ void DelayedExcitation(Word16* delayed, const Word16* history, int lag)
 {
     for (int i = 0; i < kPitchOrder / 2; ++i)
         delayed[i] = history[kPitchMax - lag - kPitchOrder / 2 + i];
-    for (int i = 0; i < kSubframeLength + kPitchOrder / 2; ++i)
-        delayed[kPitchOrder / 2 + i] = history[kPitchMax - lag + i % lag];
+    for (int i = 0, j = 0; i < kSubframeLength + kPitchOrder / 2; ++i, j = j + 1 == lag ? 0 : j + 1)
+        delayed[kPitchOrder / 2 + i] = history[kPitchMax - lag + j];
 }
 
 } // namespace
@@ -108,6 +108,22 @@ void AdaptiveCodebookVector(Word16* vector, const Word16* history, Word16 openLo
 
     const bool longTable = !rate63 || openLoopLag >= kSubframeLength - 2;
     const Word16* taps = longTable ? kAcbkGain170[gainIndex] : kAcbkGain85[gainIndex];
+    // With taps of magnitudes adding up to less than 0x8000 (and none
+    // -0x8000), no 16-bit values can saturate the five-term sums.
+    Word32 tapSum = 0;
+    for (int j = 0; j < kPitchOrder; ++j)
+        tapSum += taps[j] < 0 ? -taps[j] : taps[j];
+    if (tapSum <= kMax16) {
+        // Tap by tap over the subframe, which vectorizes.
+        Word32 sums[kSubframeLength] = {};
+        for (int j = 0; j < kPitchOrder; ++j) {
+            for (int i = 0; i < kSubframeLength; ++i)
+                sums[i] += delayed[i + j] * static_cast<Word32>(taps[j]);
+        }
+        for (int i = 0; i < kSubframeLength; ++i)
+            vector[i] = round_(L_shl(sums[i] * 2, 1));
+        return;
+    }
     for (int i = 0; i < kSubframeLength; ++i) {
         Word32 acc = 0;
         for (int j = 0; j < kPitchOrder; ++j)
@@ -122,27 +138,32 @@ Word16 ClassifyVoicing(Word16* buffer, Word16 openLoopLag, Word16& energy, Word1
 
     const Word16 lag = openLoopLag > kPitchMax - 3 ? static_cast<Word16>(kPitchMax - 3) : openLoopLag;
     const Word16* tail = buffer + kPitchMax + kFrame - 2 * kSubframeLength;
+    constexpr int kLength = 2 * kSubframeLength;
+
+    // A term 2xy is at most x^2 + y^2 in magnitude, so no partial sum of a
+    // correlation exceeds the energy (the sum of the 2s^2) of all values it
+    // can involve; while that stays below kMax32, nothing saturates.
+    const Word16* earliest = tail - (lag + 3);
+    const bool exact = Energy(earliest, static_cast<int>(tail + kLength - earliest)) < kMax32;
     Word16 best = lag;
     Word32 bestCorrelation = 0;
     for (int i = lag - 3; i <= lag + 3; ++i) {
         Word32 acc = 0;
-        for (int j = 0; j < 2 * kSubframeLength; ++j)
-            acc = L_mac(acc, tail[j], tail[j - i]);
+        if (exact) {
+            acc = Correlation(tail, tail - i, kLength);
+        } else {
+            for (int j = 0; j < kLength; ++j)
+                acc = L_mac(acc, tail[j], tail[j - i]);
+        }
         if (acc > bestCorrelation) {
             bestCorrelation = acc;
             best = static_cast<Word16>(i);
         }
     }
 
-    Word32 acc = 0;
-    for (int j = 0; j < 2 * kSubframeLength; ++j)
-        acc = L_mac(acc, tail[j], tail[j]);
-    const Word16 targetEnergy = round_(acc);
+    const Word16 targetEnergy = round_(Energy(tail, kLength));
     energy = targetEnergy;
-
-    acc = 0;
-    for (int j = 0; j < 2 * kSubframeLength; ++j)
-        acc = L_mac(acc, tail[j - best], tail[j - best]);
+    Word32 acc = Energy(tail - best, kLength);
 
     const Word16 correlation = round_(bestCorrelation);
     if (correlation <= 0)

@@ -4,16 +4,18 @@ namespace g7231 {
 
 Word16 NormalizeVector(Word16* vector, int length)
 {
-    Word16 largest = 0;
+    // abs_s of every value: -0x8000 counts as 0x7fff.
+    Word32 largest = 0;
     for (int i = 0; i < length; ++i) {
-        const Word16 magnitude = abs_s(vector[i]);
-        if (magnitude > largest)
-            largest = magnitude;
+        const Word32 magnitude = vector[i] < 0 ? -vector[i] : vector[i];
+        largest = magnitude > largest ? magnitude : largest;
     }
-    const Word16 shift = norm_s(largest);
-    const Word16 factor = shift == 15 ? kMax16 : static_cast<Word16>(1 << shift);
+    const Word16 shift = norm_s(static_cast<Word16>(largest > kMax16 ? kMax16 : largest));
+    // largest << shift stays below 0x8000, so factor * value * 2 (the
+    // reference's L_mult) never saturates.
+    const Word32 factor = Word32{1} << shift;
     for (int i = 0; i < length; ++i)
-        vector[i] = extract_l(L_shr(L_mult(factor, vector[i]), 4));
+        vector[i] = static_cast<Word16>((factor * vector[i] * 2) >> 4);
     return sub(shift, 3);
 }
 
@@ -39,12 +41,10 @@ Word16 NextRandom(Word16& seed)
 
 Word32 SubframeEnergy(const Word16* values)
 {
-    Word32 energy = 0;
-    for (int i = 0; i < 60; ++i) {
-        const Word16 quarter = shr(values[i], 2);
-        energy = L_mac(energy, quarter, quarter);
-    }
-    return energy;
+    Word16 quarters[60];
+    for (int i = 0; i < 60; ++i)
+        quarters[i] = static_cast<Word16>(values[i] >> 2);
+    return Energy(quarters, 60);
 }
 
 } // namespace g7231

@@ -2,6 +2,8 @@
 
 #include "G7231Math.h"
 
+#include <cstdint>
+
 namespace g7231 {
 
 namespace {
@@ -18,9 +20,7 @@ Word16 BackwardLag(const Word16* current, Word16 openLoopLag)
     Word16 best = 0;
     Word32 bestCorrelation = 0;
     for (int i = lag - 3; i <= lag + 3; ++i) {
-        Word32 acc = 0;
-        for (int j = 0; j < kSubframeLength; ++j)
-            acc = L_mac(acc, current[j], current[j - i]);
+        const Word32 acc = Correlation(current, current - i, kSubframeLength);
         if (acc > bestCorrelation) {
             bestCorrelation = acc;
             best = static_cast<Word16>(-i);
@@ -37,10 +37,8 @@ Word16 ForwardLag(const Word16* current, Word16 openLoopLag, int subframe)
     Word32 bestCorrelation = 0;
     for (int i = lag - 3; i <= lag + 3; ++i) {
         Word32 acc = 0;
-        if (subframe * kSubframeLength + kSubframeLength + i <= kFrame) {
-            for (int j = 0; j < kSubframeLength; ++j)
-                acc = L_mac(acc, current[j], current[j + i]);
-        }
+        if (subframe * kSubframeLength + kSubframeLength + i <= kFrame)
+            acc = Correlation(current, current + i, kSubframeLength);
         if (acc > bestCorrelation) {
             bestCorrelation = acc;
             best = static_cast<Word16>(i);
@@ -94,19 +92,14 @@ PitchPostfilter ComputePitchPostfilter(const Word16* excitation, Word16 openLoop
     // Energies and correlations: [0] the subframe, [1],[2] the backward
     // copy, [3],[4] the forward copy.
     Word32 sums[5] = {};
-    for (int j = 0; j < kSubframeLength; ++j)
-        sums[0] = L_mac(sums[0], current[j], current[j]);
+    sums[0] = Correlation(current, current, kSubframeLength);
     if (backward != 0) {
-        for (int j = 0; j < kSubframeLength; ++j) {
-            sums[1] = L_mac(sums[1], current[j], current[backward + j]);
-            sums[2] = L_mac(sums[2], current[backward + j], current[backward + j]);
-        }
+        sums[1] = Correlation(current, current + backward, kSubframeLength);
+        sums[2] = Correlation(current + backward, current + backward, kSubframeLength);
     }
     if (forward != 0) {
-        for (int j = 0; j < kSubframeLength; ++j) {
-            sums[3] = L_mac(sums[3], current[j], current[forward + j]);
-            sums[4] = L_mac(sums[4], current[forward + j], current[forward + j]);
-        }
+        sums[3] = Correlation(current, current + forward, kSubframeLength);
+        sums[4] = Correlation(current + forward, current + forward, kSubframeLength);
     }
 
     Word32 largest = 0;
@@ -133,10 +126,28 @@ PitchPostfilter ComputePitchPostfilter(const Word16* excitation, Word16 openLoop
 void ApplyPitchPostfilter(Word16* output, const Word16* excitation, const PitchPostfilter& filter, int subframe)
 {
     const Word16* current = excitation + kPitchMax + subframe * kSubframeLength;
+    Word16* out = output + subframe * kSubframeLength;
+    // Plain arithmetic where the sum of the two products and its rounding
+    // provably stay within 32 bits.
+    const Word32 scale = filter.ScaleGain;
+    const Word32 gain = filter.Gain;
+    Word32 peak = 0;
+    const int first = filter.Lag < 0 ? filter.Lag : 0;
+    const int last = kSubframeLength + (filter.Lag > 0 ? filter.Lag : 0);
+    for (int i = first; i < last; ++i) {
+        const Word32 magnitude = current[i] < 0 ? -current[i] : current[i];
+        peak = magnitude > peak ? magnitude : peak;
+    }
+    const int64_t bound = 2 * peak * (int64_t{scale < 0 ? -scale : scale} + (gain < 0 ? -gain : gain)) + 0x8000;
+    if (bound <= kMax32) {
+        for (int i = 0; i < kSubframeLength; ++i)
+            out[i] = static_cast<Word16>((2 * (current[i] * scale + current[filter.Lag + i] * gain) + 0x8000) >> 16);
+        return;
+    }
     for (int i = 0; i < kSubframeLength; ++i) {
         Word32 acc = L_mult(current[i], filter.ScaleGain);
         acc = L_mac(acc, current[filter.Lag + i], filter.Gain);
-        output[subframe * kSubframeLength + i] = round_(acc);
+        out[i] = round_(acc);
     }
 }
 

@@ -12,7 +12,8 @@ struct PitchPostfilter {
 };
 
 // Filter of one subframe. excitation holds kPitchMax + kFrame values (the
-// history, then the frame).
+// history, then the frame), normalized as ClassifyVoicing leaves them: the
+// correlations of 60 such values cannot saturate.
 PitchPostfilter ComputePitchPostfilter(const Word16* excitation, Word16 openLoopLag, int subframe, bool rate63);
 
 // Writes the filtered subframe into output[subframe * 60 ...].

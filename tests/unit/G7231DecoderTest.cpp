@@ -178,7 +178,8 @@ TEST_P(G7231Golden, DecodesLikeTheReferenceDecoder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, G7231Golden,
-                         testing::Values(GoldenCase{"g7231_pitch63", 0}, GoldenCase{"g7231_rate53", 0},
+                         testing::Values(GoldenCase{"g7231_pitch63", 0}, GoldenCase{"g7231_speech63", 0},
+                                         GoldenCase{"g7231_rate53", 0},
                                          GoldenCase{"g7231_rate53", 0xa5}, GoldenCase{"g7231_mixed", 0},
                                          GoldenCase{"g7231_mixed", 0xff}));
 
