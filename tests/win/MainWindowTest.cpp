@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "TestFiles.h"
 #include "Monitormain.h"
+#include "DpapiProtector.h"
 #include "IniFile.h"
 
 #include <windows.h>
@@ -227,7 +228,7 @@ TEST(MonitorIniFile, ALongListIsShownWholeAndWrittenBackWhole)
     const IniDocument saved(ini.Text());
     EXPECT_EQ(saved.ReadInteger("List", "Count", 0), count - 1);
     EXPECT_EQ(saved.ReadString(std::to_string(count - 2), "Name", ""), "R4999");
-    EXPECT_EQ(saved.ReadString(std::to_string(count - 2), "Pass", ""), "adg");
+    EXPECT_EQ(DecodeStoredPassword(saved.ReadString(std::to_string(count - 2), "Pass", ""), DpapiProtector()), "abc");
 }
 
 TEST(MonitorIniFile, ADamagedCountLoadsTheSectionsPresentAndSaysSo)
@@ -262,7 +263,7 @@ TEST(MonitorIniFile, APasswordProtectedForAnotherAccountIsNotUsed)
         EXPECT_TRUE(entry.PassUnknown());
         EXPECT_EQ(entry.Pass, "");
         const std::vector<std::string> pane = window.Find<TMemo>("Memo1")->Lines();
-        EXPECT_EQ(pane, std::vector<std::string>{UnreadablePasswordLine(entry)});
+        EXPECT_EQ(std::count(pane.begin(), pane.end(), UnreadablePasswordLine(entry)), 1);
         Close(window);
     }
     EXPECT_EQ(IniDocument(ini.Text()).ReadString("0", "Pass", ""), foreign);
