@@ -4,6 +4,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 void ImageListTraits::Close(HIMAGELIST h)
 {
     ImageList_Destroy(h);
@@ -79,38 +81,125 @@ void TListView::SetShowColumnHeaders(bool show)
 void TListView::Clear()
 {
     ListView_DeleteAllItems(Handle());
+    rows_.clear();
 }
 
 int TListView::AddRow(const std::vector<std::string>& texts, int imageIndex, void* data)
 {
-    std::wstring caption = ToWide(texts.empty() ? std::string() : texts[0]);
-    LVITEMW item{};
-    item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE;
-    item.iItem = RowCount();
-    item.pszText = caption.data();
-    item.iImage = imageIndex;
-    item.lParam = reinterpret_cast<LPARAM>(data);
-    const int row = ListView_InsertItem(Handle(), &item);
-    for (std::size_t column = 1; column < texts.size(); ++column) {
-        std::wstring text = ToWide(texts[column]);
-        ListView_SetItemText(Handle(), row, static_cast<int>(column), text.data());
-    }
+    const int row = RowCount();
+    SetRow(row, {}, imageIndex, data);
+    for (std::size_t column = 0; column < texts.size(); ++column)
+        SetText(row, static_cast<int>(column), texts[column]);
     return row;
+}
+
+void TListView::SetText(int row, int column, std::string_view text)
+{
+    Shown& shown = rows_[row];
+    if (static_cast<std::size_t>(column) >= shown.texts.size())
+        shown.texts.resize(static_cast<std::size_t>(column) + 1);
+    if (shown.texts[column] == text)
+        return;
+    shown.texts[column] = std::string(text);
+    MarkChanged();
+    const std::wstring wide = ToWide(shown.texts[column]);
+    ListView_SetItemText(Handle(), row, column, const_cast<wchar_t*>(wide.c_str()));
+}
+
+void TListView::SetRow(int row, std::initializer_list<std::string_view> texts, int imageIndex, void* data)
+{
+    const int count = static_cast<int>(rows_.size());
+    if (row < 0 || row > count)
+        return;
+    if (row == count) {
+        MarkChanged();
+        LVITEMW item{};
+        item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE;
+        item.iItem = row;
+        item.pszText = const_cast<wchar_t*>(L"");
+        item.iImage = imageIndex;
+        item.lParam = reinterpret_cast<LPARAM>(data);
+        if (ListView_InsertItem(Handle(), &item) != row)
+            return;
+        rows_.insert(rows_.begin() + row, Shown{{std::string()}, imageIndex, data, {}});
+    } else if (rows_[row].image != imageIndex || rows_[row].data != data) {
+        MarkChanged();
+        LVITEMW item{};
+        item.mask = LVIF_PARAM | LVIF_IMAGE;
+        item.iItem = row;
+        item.iImage = imageIndex;
+        item.lParam = reinterpret_cast<LPARAM>(data);
+        ListView_SetItem(Handle(), &item);
+        rows_[row].image = imageIndex;
+        rows_[row].data = data;
+    }
+    int column = 0;
+    for (std::string_view text : texts)
+        SetText(row, column++, text);
+}
+
+void TListView::TruncateRows(int count)
+{
+    if (count >= static_cast<int>(rows_.size()))
+        return;
+    MarkChanged();
+    if (count <= 0) {
+        Clear();
+        return;
+    }
+    for (int row = static_cast<int>(rows_.size()) - 1; row >= count; --row) {
+        ListView_DeleteItem(Handle(), row);
+        rows_.pop_back();
+    }
 }
 
 void TListView::SetSubItemImage(int row, int column, int imageIndex)
 {
+    if (row < 0 || row >= static_cast<int>(rows_.size()) || column <= 0)
+        return;
+    std::vector<int>& images = rows_[row].subItemImages;
+    if (static_cast<std::size_t>(column) >= images.size())
+        images.resize(static_cast<std::size_t>(column) + 1, -1);
+    if (images[column] == imageIndex)
+        return;
+    images[column] = imageIndex;
+    MarkChanged();
     LVITEMW item{};
     item.mask = LVIF_IMAGE;
     item.iItem = row;
     item.iSubItem = column;
-    item.iImage = imageIndex;
+    item.iImage = imageIndex < 0 ? I_IMAGENONE : imageIndex;
     ListView_SetItem(Handle(), &item);
 }
 
 int TListView::RowCount() const
 {
-    return ListView_GetItemCount(Handle());
+    return static_cast<int>(rows_.size());
+}
+
+void TListView::MarkChanged()
+{
+    // Redrawing stops at the first change, not before: a scope without
+    // changes leaves the list alone.
+    if (updating_ && !changed_)
+        SendMessageW(Handle(), WM_SETREDRAW, FALSE, 0);
+    changed_ = true;
+}
+
+TListView::UpdateScope::UpdateScope(TListView& list) : list_(list)
+{
+    list_.updating_ = true;
+    list_.changed_ = false;
+}
+
+TListView::UpdateScope::~UpdateScope()
+{
+    if (list_.changed_) {
+        SendMessageW(list_.Handle(), WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(list_.Handle(), nullptr, TRUE);
+    }
+    list_.updating_ = false;
+    list_.changed_ = false;
 }
 
 std::string TListView::RowText(int row, int column) const
@@ -137,7 +226,13 @@ int TListView::SelectedRow() const
 
 void TListView::SelectRow(int row)
 {
-    ListView_SetItemState(Handle(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    // Only the rows that are selected or focused: setting the state of every
+    // row costs as much as the list is long.
+    for (UINT flag : {LVNI_SELECTED, LVNI_FOCUSED})
+        for (int marked = ListView_GetNextItem(Handle(), -1, flag); marked >= 0;
+             marked = ListView_GetNextItem(Handle(), marked, flag))
+            if (marked != row)
+                ListView_SetItemState(Handle(), marked, 0, LVIS_SELECTED | LVIS_FOCUSED);
     if (row >= 0)
         ListView_SetItemState(Handle(), row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
 }

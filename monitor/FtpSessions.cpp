@@ -139,7 +139,10 @@ void TMonitorMainForm::Register(Recorder& entry)
     const std::string host = entry.IP;
     Line(FtpTexts.MMF69 + "  " + host, PaneLevel::Always);
 
-    if (RegisterConnect()) {
+    if (!PasswordKnown(entry)) {
+        RegResult = ResultFailed;
+        RegistrationFailed(entry);
+    } else if (RegisterConnect()) {
         // The listing only proves the session works; nobody reads it.
         FtpClient1.Dir();
         FtpClient1.SetTimeout(1);
@@ -255,6 +258,16 @@ void TMonitorMainForm::StartListening(Recorder& entry, bool automatic)
 {
     if (FtpClient2.Connected())
         return;
+    if (!PasswordKnown(entry)) {
+        MonResult = ResultFailed;
+        StatusBar1.SetPanelText(kMonitoringPanel, " ");
+        MonitorRequested = false;
+        AlertSession = false;
+        SetMonitorCommandsEnabled(true);
+        DrawList();
+        DrawActiveList();
+        return;
+    }
     MonResult = ResultPending;
     entry.State = Monitoring;
     Line("", PaneLevel::Always);

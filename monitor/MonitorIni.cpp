@@ -42,20 +42,35 @@ std::uint8_t RecorderTypeFromKeys(int recorderType, int typeIndex)
     return RecorderISDN;
 }
 
-void LoadMonitorIni(const IniDocument& ini, RecorderList& list, MonitorLayout& layout,
-                    const PasswordProtector& protector)
+std::string UnreadablePasswordLine(const Recorder& entry)
 {
+    return entry.IP + "  The stored password of " + entry.Name
+           + " cannot be read under this Windows account (Monitor.ini comes from another user or computer):"
+             " enter it again in the edit dialog";
+}
+
+std::vector<std::string> LoadMonitorIni(const IniDocument& ini, RecorderList& list, MonitorLayout& layout,
+                                        const PasswordProtector& protector)
+{
+    std::vector<std::string> notes;
     if (ini.SectionExists("List")) {
-        const int count = std::clamp(ini.ReadInteger("List", "Count", 0), 0, kMaxRecorderEntries);
-        for (int i = 0; i < count; ++i) {
+        const std::string countText = ini.ReadString("List", "Count", "");
+        int count = 0;
+        const bool countValid = ParseIniInteger(countText, count) && count >= 0;
+        const std::size_t first = list.Count();
+        const Recorder* unreadableBefore = nullptr;
+        for (int i = 0; !countValid || i < count; ++i) {
             const std::string section = std::to_string(i);
-            // A damaged Count: the list ends at the first missing section.
             if (!ini.SectionExists(section))
                 break;
             auto entry = std::make_unique<Recorder>();
             entry->Name = ini.ReadString(section, "Name", "ERROR");
             entry->IP = ini.ReadString(section, "IP", "ERROR");
-            entry->Pass = DecodeStoredPassword(ini.ReadString(section, "Pass", "ERROR"), protector);
+            const std::string storedPass = ini.ReadString(section, "Pass", "ERROR");
+            if (auto pass = DecodeStoredPassword(storedPass, protector))
+                entry->Pass = std::move(*pass);
+            else
+                entry->UnreadablePass = storedPass;
             entry->Port = ini.ReadInteger(section, "Port", 21);
             entry->RecorderType = RecorderTypeFromKeys(ini.ReadInteger(section, "RecorderType", -1),
                                                        ini.ReadInteger(section, "TypeIndex", -1));
@@ -66,8 +81,22 @@ void LoadMonitorIni(const IniDocument& ini, RecorderList& list, MonitorLayout& l
             entry->RegDirect = ini.ReadBool(section, "RegDirect", false);
             entry->RegAllways = ini.ReadBool(section, "RegAllways", true);
             entry->State = Unregistered;
-            list.Add(std::move(entry));
+            const Recorder& added = list.Add(std::move(entry));
+            // One line per recorder: its channels follow each other with one address.
+            if (added.PassUnknown()) {
+                if (!unreadableBefore || unreadableBefore->IP != added.IP)
+                    notes.push_back(UnreadablePasswordLine(added));
+                unreadableBefore = &added;
+            }
         }
+        const std::string loaded = std::to_string(list.Count() - first);
+        if (!countValid)
+            notes.insert(notes.begin(), "Monitor.ini: the recorder count \"" + countText + "\" of [List] is not valid; the "
+                                            + loaded + " recorder sections from [0] on were loaded");
+        else if (list.Count() - first < static_cast<std::size_t>(count))
+            notes.insert(notes.begin(), "Monitor.ini: [List] counts " + std::to_string(count)
+                                            + " recorders, but section [" + loaded + "] is missing; " + loaded
+                                            + " were loaded");
     }
     if (ini.SectionExists("Tools")) {
         layout.statusBar = ini.ReadBool("Tools", "StatusBar", true);
@@ -92,6 +121,7 @@ void LoadMonitorIni(const IniDocument& ini, RecorderList& list, MonitorLayout& l
     LoadColumns(ini, "ListColumns", 4, 50, layout.deviceColumns);
     LoadColumns(ini, "ActiveColumns", 10, 25, layout.activeColumns);
     layout.language = ini.ReadInteger("MainForm", "Language", 0);
+    return notes;
 }
 
 std::vector<std::string> SaveMonitorIni(IniDocument& ini, const RecorderList& list, const MonitorLayout& layout,
@@ -104,7 +134,9 @@ std::vector<std::string> SaveMonitorIni(IniDocument& ini, const RecorderList& li
         const std::string section = std::to_string(i);
         ini.WriteString(section, "Name", entry.Name);
         ini.WriteString(section, "IP", entry.IP);
-        if (const auto stored = EncodeStoredPassword(entry.Pass, protector))
+        if (entry.PassUnknown())
+            ini.WriteString(section, "Pass", entry.UnreadablePass);
+        else if (const auto stored = EncodeStoredPassword(entry.Pass, protector))
             ini.WriteString(section, "Pass", *stored);
         else
             unprotected.push_back(entry.Name);

@@ -18,10 +18,6 @@
 
 class IniDocument;
 
-// A damaged file cannot make the loader create more entries than this; the
-// list also ends at the first missing recorder section.
-constexpr int kMaxRecorderEntries = 4096;
-
 struct ListColumnLayout {
     int width = 0;
     int tag = 0; // written as `Col:j`, never read back
@@ -45,10 +41,19 @@ struct MonitorLayout {
     int language = 0;
 };
 
-void LoadMonitorIni(const IniDocument& ini, RecorderList& list, MonitorLayout& layout,
-                    const PasswordProtector& protector);
+// Loads the recorders of sections [0] to [Count-1], ending at the first
+// missing section; with a `Count` that is no number of entries, every section
+// from [0] on up to the first missing one. Returns the lines the monitor pane
+// shows about what was found: a damaged `Count`, and recorders whose stored
+// password this account cannot read.
+std::vector<std::string> LoadMonitorIni(const IniDocument& ini, RecorderList& list, MonitorLayout& layout,
+                                        const PasswordProtector& protector);
+
+// The pane line for an entry whose stored password cannot be read here.
+std::string UnreadablePasswordLine(const Recorder& entry);
 
 // Writes every key, section by section, leaving everything else in the file.
+// An entry whose stored password could not be read writes it back unchanged.
 // Returns the names of entries whose password could not be protected; their
 // `Pass` key keeps what the file held.
 std::vector<std::string> SaveMonitorIni(IniDocument& ini, const RecorderList& list, const MonitorLayout& layout,

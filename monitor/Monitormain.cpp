@@ -235,8 +235,17 @@ void TMonitorMainForm::LoadMonitorIniFile()
 {
     const IniFile ini(ExeDir + kIniFile);
     MonitorLayout layout = CurrentLayout();
-    LoadMonitorIni(ini.Document(), TheList, layout, DpapiProtector());
+    for (const std::string& note : LoadMonitorIni(ini.Document(), TheList, layout, passwords_))
+        Memo1LinesAdd(note, true);
     ApplyLayout(layout);
+}
+
+bool TMonitorMainForm::PasswordKnown(const Recorder& entry)
+{
+    if (!entry.PassUnknown())
+        return true;
+    Memo1LinesAdd(UnreadablePasswordLine(entry), true);
+    return false;
 }
 
 void TMonitorMainForm::ApplyLayout(const MonitorLayout& layout)
@@ -290,7 +299,7 @@ void TMonitorMainForm::SaveMonitorIniFile()
 {
     IniFile ini(ExeDir + kIniFile);
     // A password that cannot be protected keeps the value the file held.
-    SaveMonitorIni(ini.Document(), TheList, CurrentLayout(), DpapiProtector());
+    SaveMonitorIni(ini.Document(), TheList, CurrentLayout(), passwords_);
     ini.Save();
 }
 
@@ -357,26 +366,35 @@ bool TMonitorMainForm::AskDenyOrConfirm(const std::string& text)
     return ConfirmResult != 0;
 }
 
+// Both lists are drawn as if cleared and filled again (no row stays
+// selected), but only the rows that changed reach the controls.
 void TMonitorMainForm::DrawList()
 {
-    ListView2.Clear();
+    const TListView::UpdateScope update(ListView2);
+    int row = 0;
     for (Recorder* entry : TheList) {
-        const int row = ListView2.AddRow({"", entry->Name, entry->IP, ""}, entry->State, entry);
-        if (entry->RegAllways)
-            ListView2.SetSubItemImage(row, 3, entry->State >= 1 ? 7 : 9);
+        ListView2.SetRow(row, {"", entry->Name, entry->IP, ""}, entry->State, entry);
+        ListView2.SetSubItemImage(row, 3, entry->RegAllways ? (entry->State >= 1 ? 7 : 9) : -1);
+        ++row;
     }
+    ListView2.TruncateRows(row);
+    ListView2.SelectRow(-1);
     StatusBar1.SetPanelText(0, DeviceCountText(TheList.Count(), Messages), true);
 }
 
 void TMonitorMainForm::DrawActiveList()
 {
-    ListView1.Clear();
+    const TListView::UpdateScope update(ListView1);
+    int row = 0;
     for (Recorder* entry : ActiveList) {
-        const int row = ListView1.AddRow({"", entry->Call, entry->Name, entry->IP, "", entry->DeviceID, entry->Time,
-                                          entry->Date, entry->TelNum, entry->Card, entry->LocNum, entry->ConNum},
-                                         entry->State, entry);
+        ListView1.SetRow(row, {"", entry->Call, entry->Name, entry->IP, "", entry->DeviceID, entry->Time, entry->Date,
+                               entry->TelNum, entry->Card, entry->LocNum, entry->ConNum},
+                         entry->State, entry);
         ListView1.SetSubItemImage(row, 4, entry->InOut ? 10 : 11);
+        ++row;
     }
+    ListView1.TruncateRows(row);
+    ListView1.SelectRow(-1);
     StatusBar1.SetPanelText(2, ActiveCountText(ActiveList.Count(), Messages), true);
 }
 

@@ -4,6 +4,7 @@
 // run-time state (recorder lists, timers, monitor pane, menus).
 
 #include "Application.h"
+#include "DpapiProtector.h"
 #include "FileStream.h"
 #include "Form.h"
 #include "FtpSessionRules.h"
@@ -182,6 +183,12 @@ private:
     void ApplyLayout(const MonitorLayout& layout);
     MonitorLayout CurrentLayout() const;
     void SaveMonitorIniFile();
+    // Passwords of "Monitor.ini": each one is protected or read once a run.
+    DpapiProtector dpapi_;
+    RememberingProtector passwords_{dpapi_};
+    // False, with the reason in the pane, for an entry whose stored password
+    // cannot be read here: no session is started with it.
+    bool PasswordKnown(const Recorder& entry);
 
     void RegAllatStartupTimerTimer();
     void Toolbar2Click();

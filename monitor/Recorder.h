@@ -32,6 +32,10 @@ struct Recorder {
     std::string IP;                 // dotted decimal; identifies the recorder in notifications
     std::string User;
     std::string Pass;               // plain in memory
+    // The stored form of a password this Windows account cannot read (from
+    // another user's or computer's file); written back as it was. Pass is
+    // empty until the operator enters the password again.
+    std::string UnreadablePass;
     std::string Call;
     std::string Time;
     std::string Date;
@@ -40,4 +44,7 @@ struct Recorder {
     std::string LocNum;
     std::string ConNum;
     std::string Card;
+
+    // The stored password could not be read and none has been entered since.
+    bool PassUnknown() const { return Pass.empty() && !UnreadablePass.empty(); }
 };

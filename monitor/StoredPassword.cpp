@@ -56,12 +56,37 @@ std::optional<std::string> EncodeStoredPassword(std::string_view plain, const Pa
     return std::string(kProtectedPrefix) + HexEncode(*data);
 }
 
-std::string DecodeStoredPassword(std::string_view stored, const PasswordProtector& protector)
+std::optional<std::string> DecodeStoredPassword(std::string_view stored, const PasswordProtector& protector)
 {
-    if (stored.substr(0, kProtectedPrefix.size()) == kProtectedPrefix) {
+    if (stored.substr(0, kProtectedPrefix.size()) == kProtectedPrefix && stored.size() > kProtectedPrefix.size()) {
         if (const auto data = HexDecode(stored.substr(kProtectedPrefix.size())))
-            if (auto plain = protector.Unprotect(*data))
-                return *plain;
+            return protector.Unprotect(*data);
     }
     return UnscramblePassword(stored.substr(0, stored.find('\0')));
+}
+
+std::optional<std::string> RememberingProtector::Protect(std::string_view plain) const
+{
+    const std::string key(plain);
+    if (const auto found = dataByPlain_.find(key); found != dataByPlain_.end())
+        return found->second;
+    auto data = inner_.Protect(plain);
+    if (data) {
+        dataByPlain_.emplace(key, *data);
+        plainByData_.emplace(*data, key);
+    }
+    return data;
+}
+
+std::optional<std::string> RememberingProtector::Unprotect(std::string_view data) const
+{
+    const std::string key(data);
+    if (const auto found = plainByData_.find(key); found != plainByData_.end())
+        return found->second;
+    auto plain = inner_.Unprotect(data);
+    if (plain) {
+        plainByData_.emplace(key, *plain);
+        dataByPlain_.emplace(*plain, key);
+    }
+    return plain;
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 // Protection bound to the current user (the system's data protection on
 // Windows). Both return nothing on failure.
@@ -19,13 +20,30 @@ public:
     virtual std::optional<std::string> Unprotect(std::string_view data) const = 0;
 };
 
+// Remembers what another protector did: a password protected or read once is
+// protected again as the same data, and the same data read again, without
+// asking the other protector (the system's protection takes milliseconds a
+// call). Channels of one recorder share their password and so their data.
+class RememberingProtector : public PasswordProtector {
+public:
+    explicit RememberingProtector(const PasswordProtector& inner) : inner_(inner) {}
+    std::optional<std::string> Protect(std::string_view plain) const override;
+    std::optional<std::string> Unprotect(std::string_view data) const override;
+
+private:
+    const PasswordProtector& inner_;
+    mutable std::unordered_map<std::string, std::string> dataByPlain_;
+    mutable std::unordered_map<std::string, std::string> plainByData_;
+};
+
 // The stored form of a password; nothing when it cannot be protected.
 std::optional<std::string> EncodeStoredPassword(std::string_view plain, const PasswordProtector& protector);
 
-// The password from its stored form: the protected form when the value is one
-// this user can unprotect, otherwise the legacy scramble, read up to its first
-// character of code 0.
-std::string DecodeStoredPassword(std::string_view stored, const PasswordProtector& protector);
+// The password from its stored form: a value in the protected form ("{P}" and
+// hexadecimal digits) is unprotected, and gives nothing when this user cannot
+// unprotect it (a file from another account or computer); any other value is
+// the legacy scramble, read up to its first character of code 0.
+std::optional<std::string> DecodeStoredPassword(std::string_view stored, const PasswordProtector& protector);
 
 std::string HexEncode(std::string_view bytes);
 // Nothing when the text is not an even number of hexadecimal digits.

@@ -39,9 +39,10 @@ struct Loaded {
     MonitorLayout layout = DesignedLayout();
 };
 
-void Load(const std::string& text, Loaded& loaded)
+// Returns the loader's pane lines.
+std::vector<std::string> Load(const std::string& text, Loaded& loaded)
 {
-    LoadMonitorIni(IniDocument(text), loaded.list, loaded.layout, ReversingProtector());
+    return LoadMonitorIni(IniDocument(text), loaded.list, loaded.layout, ReversingProtector());
 }
 
 TEST(MonitorIniLoad, RecorderTypeFromTheTwoKeys)
@@ -93,26 +94,90 @@ TEST(MonitorIniLoad, EntriesWithTheirDefaults)
     EXPECT_TRUE(third.RegAllways);
 }
 
-TEST(MonitorIniLoad, DamagedCountsAreBounded)
+TEST(MonitorIniLoad, DamagedCountsLoadTheSectionsPresentAndSaySo)
+{
+    struct Case {
+        const char* list; // the [List] section's lines
+        std::size_t entries;
+        const char* note; // what the pane line holds; empty for none
+    };
+    // Sections 0 and 1 exist, 2 does not.
+    for (const Case& c : {Case{"Count=2000000000", 2, "section [2] is missing; 2 were loaded"},
+                          Case{"Count=3", 2, "section [2] is missing"}, Case{"Count=2", 2, ""},
+                          Case{"Count=1", 1, ""}, Case{"Count=0", 0, ""},
+                          Case{"Count=-1", 2, "count \"-1\" of [List] is not valid; the 2 recorder sections"},
+                          Case{"Count=abc", 2, "count \"abc\""}, Case{"Count=", 2, "count \"\""},
+                          Case{"", 2, "count \"\""}}) {
+        Loaded loaded;
+        const auto notes = Load(std::string("[List]\n") + c.list + "\n[0]\nName=a\n[1]\nName=b\n[3]\nName=d\n"
+                                    "[ListColumns]\nCount=1000000\n",
+                                loaded);
+        EXPECT_EQ(loaded.list.Count(), c.entries) << c.list;
+        EXPECT_EQ(loaded.layout.deviceColumns.size(), 4u);
+        if (*c.note == 0) {
+            EXPECT_TRUE(notes.empty()) << c.list;
+        } else {
+            ASSERT_EQ(notes.size(), 1u) << c.list;
+            EXPECT_NE(notes[0].find(c.note), std::string::npos) << notes[0];
+        }
+    }
+}
+
+// What was loaded is written back: the count stays what the list holds.
+TEST(MonitorIniSave, EveryLoadedEntryIsWrittenBack)
 {
     struct Case {
         const char* count;
-        std::size_t entries;
+        std::size_t sections;
     };
-    // Sections 0 and 1 exist, 2 does not.
-    for (const Case& c : {Case{"2000000000", 2}, Case{"3", 2}, Case{"1", 1}, Case{"-5", 0}, Case{"x", 0},
-                          Case{"", 0}}) {
+    for (const Case& c : {Case{"5000", 5000}, Case{"-1", 3}, Case{"abc", 3}}) {
+        std::string text = std::string("[List]\nCount=") + c.count + "\n";
+        for (std::size_t i = 0; i < c.sections; ++i)
+            text += "[" + std::to_string(i) + "]\nName=R" + std::to_string(i) + "\n";
         Loaded loaded;
-        Load(std::string("[List]\nCount=") + c.count + "\n[0]\n[1]\n[3]\n[ListColumns]\nCount=1000000\n", loaded);
-        EXPECT_EQ(loaded.list.Count(), c.entries) << c.count;
-        EXPECT_EQ(loaded.layout.deviceColumns.size(), 4u);
+        Load(text, loaded);
+        ASSERT_EQ(loaded.list.Count(), c.sections) << c.count;
+        IniDocument saved(text);
+        SaveMonitorIni(saved, loaded.list, loaded.layout, ReversingProtector());
+        EXPECT_EQ(saved.ReadInteger("List", "Count", -1), static_cast<int>(c.sections)) << c.count;
+        Loaded again;
+        EXPECT_TRUE(Load(saved.Text(), again).empty());
+        ASSERT_EQ(again.list.Count(), c.sections);
+        EXPECT_EQ(again.list[c.sections - 1].Name, "R" + std::to_string(c.sections - 1));
     }
-    std::string many = "[List]\nCount=5000\n";
-    for (int i = 0; i < 5000; ++i)
-        many += "[" + std::to_string(i) + "]\n";
-    Loaded capped;
-    Load(many, capped);
-    EXPECT_EQ(capped.list.Count(), static_cast<std::size_t>(kMaxRecorderEntries));
+}
+
+// Protected under another account: no password, a pane line per recorder, and
+// the stored value goes back to the file as it was until a new one is entered.
+TEST(MonitorIniLoad, APasswordThisAccountCannotReadIsUnknown)
+{
+    const std::string foreign = "{P}41424344"; // not this protector's data
+    const std::string own = "{P}" + HexEncode("#cba");
+    Loaded loaded;
+    const auto notes = Load("[List]\nCount=4\n"
+                            "[0]\nName=Far(1)\nIP=10.0.0.9\nPass=" + foreign + "\n"
+                            "[1]\nName=Far(2)\nIP=10.0.0.9\nPass=" + foreign + "\n"
+                            "[2]\nName=Near\nIP=10.0.0.7\nPass=" + own + "\n"
+                            "[3]\nName=Old\nIP=10.0.0.8\nPass=adg\n",
+                            loaded);
+    ASSERT_EQ(loaded.list.Count(), 4u);
+    EXPECT_TRUE(loaded.list[0].PassUnknown());
+    EXPECT_EQ(loaded.list[0].Pass, "");
+    EXPECT_TRUE(loaded.list[1].PassUnknown());
+    EXPECT_EQ(loaded.list[2].Pass, "abc");
+    EXPECT_FALSE(loaded.list[2].PassUnknown());
+    EXPECT_EQ(loaded.list[3].Pass, "abc");
+    ASSERT_EQ(notes.size(), 1u); // one line for both channels of the recorder
+    EXPECT_EQ(notes[0], UnreadablePasswordLine(loaded.list[0]));
+    EXPECT_NE(notes[0].find("10.0.0.9"), std::string::npos);
+    EXPECT_NE(notes[0].find("Far(1)"), std::string::npos);
+    EXPECT_NE(notes[0].find("edit dialog"), std::string::npos);
+
+    loaded.list[1].Pass = "new"; // entered again in the edit dialog
+    IniDocument saved;
+    SaveMonitorIni(saved, loaded.list, loaded.layout, ReversingProtector());
+    EXPECT_EQ(saved.ReadString("0", "Pass", ""), foreign);
+    EXPECT_EQ(saved.ReadString("1", "Pass", ""), "{P}" + HexEncode("#wen"));
 }
 
 TEST(MonitorIniLoad, LayoutOnlyFromSectionsThatExist)

@@ -48,10 +48,49 @@ TEST(StoredPassword, LegacyScrambledValuesStillLoad)
         std::string plain;
     };
     for (const Case& c : {Case{"adg", "abc"}, Case{"", ""}, Case{"{P}", "{Ny"},
-                          Case{"{P}4750", "{Ny./+$"}, // not this protector's data
                           Case{"{P}XYZ1", "{NyRQP%"}}) { // not hexadecimal
         EXPECT_EQ(DecodeStoredPassword(c.stored, protector), c.plain) << c.stored;
     }
+}
+
+// Protected for another account: nothing, never the scramble read from it.
+TEST(StoredPassword, ProtectedDataThisUserCannotReadGivesNothing)
+{
+    const FakeProtector protector;
+    EXPECT_EQ(DecodeStoredPassword("{P}4750", protector), std::nullopt);
+    EXPECT_EQ(DecodeStoredPassword("{P}00", protector), std::nullopt);
+    EXPECT_EQ(DecodeStoredPassword("{P}4650", protector), std::string()); // "FP": an empty password
+}
+
+// Saving a long list asks the system once per password, not once per entry.
+TEST(StoredPassword, TheRememberingProtectorAsksOncePerPasswordAndData)
+{
+    struct Counting : FakeProtector {
+        std::optional<std::string> Protect(std::string_view plain) const override
+        {
+            ++protects;
+            return FakeProtector::Protect(std::string(plain) + std::to_string(protects)); // never the same data twice
+        }
+        std::optional<std::string> Unprotect(std::string_view data) const override
+        {
+            ++unprotects;
+            return FakeProtector::Unprotect(data);
+        }
+        mutable int protects = 0;
+        mutable int unprotects = 0;
+    } inner;
+    const RememberingProtector remembering(inner);
+    const std::string read = *inner.FakeProtector::Protect("old");
+    EXPECT_EQ(remembering.Unprotect(read), "old");
+    EXPECT_EQ(remembering.Unprotect(read), "old");
+    EXPECT_EQ(remembering.Protect("old"), read); // written back as it was read
+    const auto data = remembering.Protect("new");
+    EXPECT_EQ(remembering.Protect("new"), data);
+    EXPECT_EQ(remembering.Unprotect(*data), "new"); // remembered, not asked
+    EXPECT_EQ(remembering.Unprotect("bad"), std::nullopt);
+    EXPECT_EQ(remembering.Unprotect("bad"), std::nullopt);
+    EXPECT_EQ(inner.protects, 1);
+    EXPECT_EQ(inner.unprotects, 3); // "bad" is asked again: it is not remembered
 }
 
 TEST(StoredPassword, Hex)

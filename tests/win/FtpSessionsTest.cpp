@@ -283,4 +283,32 @@ TEST_F(FtpSessionsTest, ARefusedListeningLoginIsClosedAndExplained)
     EXPECT_FALSE(window.MonitorRequested);
 }
 
+// A stored password this account could not read is never sent: no session
+// starts, and the pane says to enter the password again.
+TEST_F(FtpSessionsTest, AnEntryWithoutAReadablePasswordStartsNoSession)
+{
+    Recorder& entry = AddEntry("none", 7, Unregistered);
+    entry.Pass.clear();
+    entry.UnreadablePass = "{P}0123";
+    window.Register(entry);
+    EXPECT_EQ(entry.State, Unregistered);
+    EXPECT_EQ(window.RegResult, ResultFailed);
+    EXPECT_EQ(PaneCount(UnreadablePasswordLine(entry)), 1u);
+
+    entry.State = Allert;
+    Datagram(Call('7')); // automatic listening
+    EXPECT_EQ(entry.State, ActiveAllert);
+    EXPECT_FALSE(window.MonitorRequested);
+    EXPECT_EQ(PaneCount(UnreadablePasswordLine(entry)), 2u);
+    EXPECT_TRUE(Commands().empty());
+    EXPECT_TRUE(standIn.Events(server, logStart).empty()) << "no connection at all";
+
+    // Entered again in the edit dialog.
+    Datagram("HANGUP_" + Call('7'));
+    entry.Pass = kRecorderFtpPassword;
+    window.Register(entry);
+    EXPECT_EQ(window.RegResult, ResultSucceeded);
+    EXPECT_EQ(entry.State, Allert);
+}
+
 } // namespace

@@ -7,6 +7,8 @@
 #include "Monitormain.h"
 #include "Panel.h"
 #include "ToolBar.h"
+#include "DpapiProtector.h"
+#include "IniFile.h"
 
 #include <commctrl.h>
 
@@ -174,6 +176,102 @@ TEST(MonitorLists, RowsAndStatusPanelsFollowTheLists)
     window.ActiveList.Unlink(&window.TheList[1]);
     window.DrawActiveList();
     EXPECT_EQ(status.PanelText(2), "  ");
+}
+
+// "Monitor.ini" of the program folder for one test, removed afterwards.
+class ProgramIni {
+public:
+    explicit ProgramIni(const std::string& text)
+    {
+        std::ofstream(std::filesystem::path(path_), std::ios::binary | std::ios::trunc) << text;
+    }
+    ~ProgramIni() { DeleteFileW(path_.c_str()); }
+    std::string Text() const { return ReadWholeFile(path_); }
+
+private:
+    std::wstring path_ = ModuleFolder() + L"Monitor.ini";
+};
+
+std::string RecorderSections(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "[" + std::to_string(i) + "]\r\nName=R" + std::to_string(i) + "\r\nIP=10.1." + std::to_string(i / 250)
+                + "." + std::to_string(i % 250) + "\r\nPass=adg\r\nRegAllways=0\r\n";
+    return text;
+}
+
+// Closes the window as the user would; "Monitor.ini" is written.
+void Close(TMonitorMainForm& window)
+{
+    SendMessageW(window.Handle(), WM_CLOSE, 0, 0);
+    MSG quit;
+    PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+}
+
+TEST(MonitorIniFile, ALongListIsShownWholeAndWrittenBackWhole)
+{
+    const int count = 5000;
+    const ProgramIni ini("[List]\r\nCount=" + std::to_string(count) + "\r\n" + RecorderSections(count));
+    {
+        TMonitorMainForm window;
+        TListView& devices = *window.Find<TListView>("ListView2");
+        ASSERT_EQ(devices.RowCount(), count);
+        EXPECT_EQ(devices.RowText(count - 1, 1), "R4999");
+        EXPECT_EQ(devices.RowData(count - 1), &window.TheList[count - 1]);
+        EXPECT_EQ(window.Find<TStatusBar>("StatusBar1")->PanelText(0), "5000 " + window.Messages.Text(56));
+        // Drawn again after a change of one entry: every row still shows its entry.
+        window.TheList[17].State = Registered;
+        window.TheList.Unlink(&window.TheList[3]);
+        window.DrawList();
+        ASSERT_EQ(devices.RowCount(), count - 1);
+        for (int row = 0; row < count - 1; ++row)
+            ASSERT_EQ(devices.RowData(row), &window.TheList[row]) << row;
+        EXPECT_EQ(devices.RowText(3, 1), "R4");
+        Close(window);
+    }
+    const IniDocument saved(ini.Text());
+    EXPECT_EQ(saved.ReadInteger("List", "Count", 0), count - 1);
+    EXPECT_EQ(saved.ReadString(std::to_string(count - 2), "Name", ""), "R4999");
+    EXPECT_EQ(DecodeStoredPassword(saved.ReadString(std::to_string(count - 2), "Pass", ""), DpapiProtector()), "abc");
+}
+
+TEST(MonitorIniFile, ADamagedCountLoadsTheSectionsPresentAndSaysSo)
+{
+    for (const char* count : {"-1", "abc"}) {
+        SCOPED_TRACE(count);
+        const ProgramIni ini(std::string("[List]\r\nCount=") + count + "\r\n" + RecorderSections(3));
+        {
+            TMonitorMainForm window;
+            EXPECT_EQ(window.Find<TListView>("ListView2")->RowCount(), 3);
+            const std::vector<std::string> pane = window.Find<TMemo>("Memo1")->Lines();
+            ASSERT_FALSE(pane.empty());
+            EXPECT_EQ(pane[0], std::string("Monitor.ini: the recorder count \"") + count
+                                   + "\" of [List] is not valid; the 3 recorder sections from [0] on were loaded");
+            Close(window);
+        }
+        EXPECT_EQ(IniDocument(ini.Text()).ReadInteger("List", "Count", 0), 3);
+    }
+}
+
+// "Monitor.ini" from another account: the password is not known here, the
+// pane says so, and the file keeps the stored value.
+TEST(MonitorIniFile, APasswordProtectedForAnotherAccountIsNotUsed)
+{
+    const std::string foreign = "{P}01000000D08C9DDF0115D1118C7A00C04FC297EB0100000000";
+    const ProgramIni ini("[List]\r\nCount=1\r\n[0]\r\nName=Far\r\nIP=10.9.9.9\r\nPass=" + foreign
+                         + "\r\nRegAllways=0\r\n");
+    {
+        TMonitorMainForm window;
+        ASSERT_EQ(window.TheList.Count(), 1u);
+        const Recorder& entry = window.TheList[0];
+        EXPECT_TRUE(entry.PassUnknown());
+        EXPECT_EQ(entry.Pass, "");
+        const std::vector<std::string> pane = window.Find<TMemo>("Memo1")->Lines();
+        EXPECT_EQ(std::count(pane.begin(), pane.end(), UnreadablePasswordLine(entry)), 1);
+        Close(window);
+    }
+    EXPECT_EQ(IniDocument(ini.Text()).ReadString("0", "Pass", ""), foreign);
 }
 
 TEST(MonitorHelp, HelpRequestsGoToTheHelpFileAndCloseQuitsIt)

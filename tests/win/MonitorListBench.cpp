@@ -1,0 +1,117 @@
+// Start and close times of the main window with a long recorder list: the
+// window is built on a "Monitor.ini" of N entries (4 channels per recorder,
+// protected passwords, none registered at start-up so that no network wait
+// counts), is shown and runs its start-up timer; then the lists are drawn
+// again after one change at a time, as every registration, call and command
+// does; then the window closes, writing the file back. Not a test; run by hand:
+//   wine monitor_list_bench.exe [entries...]   (default 1250 2500 5000)
+
+#include "Application.h"
+#include "DpapiProtector.h"
+#include "IniFile.h"
+#include "ListView.h"
+#include "Memo.h"
+#include "Monitormain.h"
+#include "Timer.h"
+
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from)
+{
+    return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+const int kChannels = 4;
+
+// Recorder r at 127.x.y.z (loopback: the closed port refuses at once).
+std::string Address(int recorder)
+{
+    const int n = recorder + 1;
+    return "127." + std::to_string((n >> 16) & 255) + "." + std::to_string((n >> 8) & 255) + "."
+           + std::to_string(n & 255);
+}
+
+void WriteMonitorIni(const std::string& path, int entries)
+{
+    // As the monitor saves them: one protected password per recorder.
+    const DpapiProtector dpapi;
+    const RememberingProtector protector(dpapi);
+    std::string text = "[List]\r\nCount=" + std::to_string(entries) + "\r\n";
+    for (int i = 0; i < entries; ++i) {
+        const int recorder = i / kChannels;
+        const auto pass = EncodeStoredPassword("pass" + std::to_string(recorder), protector);
+        text += "[" + std::to_string(i) + "]\r\nName=Rec" + std::to_string(recorder) + "(" + std::to_string(i % kChannels + 1)
+                + ")\r\nIP=" + Address(recorder) + "\r\nPass=" + pass.value_or("") + "\r\nPort=1\r\nRecorderType=1\r\niChannel="
+                + std::to_string(i % kChannels + 1) + "\r\nRegDirect=0\r\nRegAllways=0\r\nState=0\r\nPrevState=2\r\n";
+    }
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+void Run(int entries)
+{
+    const std::string ini = TApplication::ExeDir() + "Monitor.ini";
+    WriteMonitorIni(ini, entries);
+
+    const int redraws = 100;
+    const auto start = Clock::now();
+    double built = 0, started = 0, redrawn = 0, closed = 0;
+    int rows = 0;
+    {
+        TMonitorMainForm window;
+        built = Seconds(start);
+        window.Show();
+        TTimer& startUp = *window.Find<TTimer>("RegAllatStartupTimer");
+        while (startUp.Enabled())
+            Application().HandleMessage();
+        Application().ProcessMessages();
+        started = Seconds(start);
+        rows = window.Find<TListView>("ListView2")->RowCount();
+
+        const auto drawing = Clock::now();
+        for (int i = 0; i < redraws; ++i) {
+            Recorder& entry = window.TheList[static_cast<std::size_t>(i * 37) % window.TheList.Count()];
+            entry.State = entry.State == Registered ? Allert : Registered;
+            window.DrawList();
+            window.DrawActiveList();
+            Application().ProcessMessages();
+        }
+        redrawn = Seconds(drawing) / redraws;
+
+        const auto closing = Clock::now();
+        SendMessageW(window.Handle(), WM_CLOSE, 0, 0);
+        closed = Seconds(closing);
+    }
+    MSG quit;
+    PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    const int saved = IniFile(ini).Document().ReadInteger("List", "Count", -1);
+    std::printf("%6d entries: built %7.2f s, started %7.2f s, redraw after a change %8.2f ms, close %7.2f s"
+                "  (%d rows, Count=%d written)\n",
+                entries, built, started, redrawn * 1000, closed, rows, saved);
+    std::fflush(stdout);
+    DeleteFileA(ini.c_str());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.push_back(std::atoi(argv[i]));
+    if (sizes.empty())
+        sizes = {1250, 2500, 5000};
+    for (int entries : sizes)
+        Run(entries);
+    return 0;
+}
