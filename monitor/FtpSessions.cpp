@@ -140,8 +140,10 @@ void TMonitorMainForm::Register(Recorder& entry)
     Line(FtpTexts.MMF69 + "  " + host, PaneLevel::Always);
 
     if (RegisterConnect()) {
-        // The listing only proves the session works; nobody reads it.
-        FtpClient1.Dir();
+        // The listing only proves the session works; nobody reads it. A
+        // listing without end is cut short and said so.
+        if (!FtpClient1.Dir())
+            Line(host + "  " + FtpTexts.MMF38 + FtpClient1.ErrorMessage(), PaneLevel::Always);
         FtpClient1.SetTimeout(1);
         FtpClient1.Quit();
         RegResult = ResultSucceeded;
@@ -285,6 +287,8 @@ void TMonitorMainForm::StartListening(Recorder& entry, bool automatic)
             AlertSession = true;
         FtpClient2.LocalFileName = ExeDir + RecordingFileName(FtpTexts.MMF35);
         Line(host + "  " + FtpTexts.MMF48, PaneLevel::Always);
+        // A download that hears nothing for the settings' time-out ends as a broken one.
+        FtpClient2.SetTimeout(TimeOut);
         if (!FtpClient2.Get())
             FtpClient2RequestDone(false);
         return;
