@@ -29,8 +29,7 @@ class FtpClientTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!standIn.Running())
-            GTEST_SKIP() << "the recorders' FTP stand-in is not running (SONVELO_RECORDER_FTP)";
+        ASSERT_TRUE(standIn.Running()) << "the recorders' FTP stand-in is not running (SONVELO_RECORDER_FTP)";
         logStart = standIn.Log().size();
         client.OnSessionConnected = [this](TFtpClient&) { events.push_back("connected"); };
         client.OnSessionClosed = [this](TFtpClient&, unsigned error) {

@@ -35,8 +35,7 @@ class FtpSessionsTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!standIn.Running())
-            GTEST_SKIP() << "the recorders' FTP stand-in is not running (SONVELO_RECORDER_FTP)";
+        ASSERT_TRUE(standIn.Running()) << "the recorders' FTP stand-in is not running (SONVELO_RECORDER_FTP)";
         logStart = standIn.Log().size();
         // The entries of a test register only when the test says so.
         window.Find<TTimer>("RegAllatStartupTimer")->SetEnabled(false);
