@@ -140,8 +140,8 @@ void TMonitorMainForm::Register(Recorder& entry)
     Line(FtpTexts.MMF69 + "  " + host, PaneLevel::Always);
 
     if (RegisterConnect()) {
-        // The listing only proves the session works; nobody reads it. A
-        // listing without end is cut short and said so.
+        // The listing only proves the session works; nobody reads it. Why it
+        // failed (a listing without end is cut short) shows in the pane.
         if (!FtpClient1.Dir())
             Line(host + "  " + FtpTexts.MMF38 + FtpClient1.ErrorMessage(), PaneLevel::Always);
         FtpClient1.SetTimeout(1);
