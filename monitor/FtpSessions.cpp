@@ -143,8 +143,10 @@ void TMonitorMainForm::Register(Recorder& entry)
         RegResult = ResultFailed;
         RegistrationFailed(entry);
     } else if (RegisterConnect()) {
-        // The listing only proves the session works; nobody reads it.
-        FtpClient1.Dir();
+        // The listing only proves the session works; nobody reads it. Why it
+        // failed (a listing without end is cut short) shows in the pane.
+        if (!FtpClient1.Dir())
+            Line(host + "  " + FtpTexts.MMF38 + FtpClient1.ErrorMessage(), PaneLevel::Always);
         FtpClient1.SetTimeout(1);
         FtpClient1.Quit();
         RegResult = ResultSucceeded;
@@ -298,6 +300,8 @@ void TMonitorMainForm::StartListening(Recorder& entry, bool automatic)
             AlertSession = true;
         FtpClient2.LocalFileName = ExeDir + RecordingFileName(FtpTexts.MMF35);
         Line(host + "  " + FtpTexts.MMF48, PaneLevel::Always);
+        // A download that hears nothing for the settings' time-out ends as a broken one.
+        FtpClient2.SetTimeout(TimeOut);
         if (!FtpClient2.Get())
             FtpClient2RequestDone(false);
         return;

@@ -9,6 +9,7 @@
 
 #include <ws2tcpip.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <memory>
@@ -38,6 +39,7 @@ TFtpClient::TFtpClient(TComponent* owner, std::string name)
     window_ = CreateMessageOnlyWindow(kFtpClass, WindowProcedure, this);
     if (!window_ || !wake_)
         throw SocketError("Cannot create the notice window of " + Name());
+    getWatch_.OnTimer = [this] { RunEvent([this] { GetWatchTick(); }); };
 }
 
 TFtpClient::~TFtpClient()
@@ -177,7 +179,11 @@ bool TFtpClient::Connect()
         return false;
     if (!connected_) {
         control_.Reset();
-        return Fail(WinsockText("Connection failed", connectError_));
+        if (connectError_ != 0)
+            return Fail(WinsockText("Connection failed", connectError_));
+        // Connected and closed again before the wait looked: by the server, or
+        // by the client for what the server sent.
+        return Fail(closeReason_.empty() ? "Connection closed" : closeReason_);
     }
 
     FtpReply reply;
@@ -231,6 +237,8 @@ bool TFtpClient::SendPort()
     data_.Reset();
     dataOpen_ = false;
     dataDone_ = false;
+    listingBytes_ = 0;
+    listingStopped_ = false;
     Send("PORT " + FtpPortArgument({bytes[0], bytes[1], bytes[2], bytes[3]}, ntohs(local.sin_port)));
     return true;
 }
@@ -264,7 +272,14 @@ bool TFtpClient::Dir()
     if (!WaitReply(reply, true))
         return false;
     if (reply.Preliminary()) {
-        if (!WaitUntil([this] { return dataDone_; }) || !WaitReply(reply))
+        if (!WaitUntil([this] { return dataDone_ || listingStopped_; }))
+            return false;
+        if (listingStopped_) {
+            // The server answers the closed data connection; that answer is LIST's.
+            WaitReply(reply);
+            return Fail("Listing longer than " + std::to_string(MaxListingBytes) + " bytes: stopped");
+        }
+        if (!WaitReply(reply))
             return false;
     }
     if (!reply.Positive())
@@ -325,8 +340,26 @@ bool TFtpClient::Get()
     getFinalReply_ = false;
     dataDone_ = false;
     getStep_ = GetStep::Type;
+    getSeen_ = activity_;
+    getDeadline_ = GetTickCount64() + static_cast<ULONGLONG>(timeoutSeconds_) * 1000;
+    getWatch_.SetEnabled(true);
     Send("TYPE I");
     return true;
+}
+
+void TFtpClient::GetWatchTick()
+{
+    if (getStep_ == GetStep::None) {
+        getWatch_.SetEnabled(false);
+        return;
+    }
+    const ULONGLONG now = GetTickCount64();
+    if (activity_ != getSeen_) {
+        getSeen_ = activity_;
+        getDeadline_ = now + static_cast<ULONGLONG>(timeoutSeconds_) * 1000;
+    } else if (now >= getDeadline_) {
+        FinishGet(false, "426 Timeout: nothing received for " + std::to_string(timeoutSeconds_) + " sec");
+    }
 }
 
 void TFtpClient::HandleGetReply(const FtpReply& reply)
@@ -373,6 +406,7 @@ void TFtpClient::CheckGetDone()
 void TFtpClient::FinishGet(bool succeeded, const std::string& error)
 {
     getStep_ = GetStep::None;
+    getWatch_.SetEnabled(false);
     CloseData();
     listen_.Reset();
     if (!succeeded)
@@ -408,16 +442,24 @@ LRESULT CALLBACK TFtpClient::WindowProcedure(HWND window, UINT message, WPARAM w
     if (message < kControlMessage || message > kDataMessage)
         return DefWindowProcW(window, message, wParam, lParam);
     auto* client = reinterpret_cast<TFtpClient*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!client)
-        return 0;
-    return CatchToApplication(0, [&] {
-        try {
+    if (client)
+        client->RunEvent([&] {
             client->SocketNotice(message, static_cast<SOCKET>(wParam), WSAGETSELECTEVENT(lParam),
                                  WSAGETSELECTERROR(lParam));
+        });
+    return 0;
+}
+
+template <class Handler>
+void TFtpClient::RunEvent(Handler handler)
+{
+    CatchToApplication(0, [&] {
+        try {
+            handler();
         } catch (const std::exception& error) {
-            if (!client->OnBgException)
+            if (!OnBgException)
                 throw;
-            client->OnBgException(*client, error.what());
+            OnBgException(*this, error.what());
         }
         return 0;
     });
@@ -541,7 +583,7 @@ void TFtpClient::DataNotice(int event)
 void TFtpClient::ReadData(bool closing)
 {
     std::vector<char> buffer(kBlockSize);
-    const int count = recv(data_.Get(), buffer.data(), static_cast<int>(buffer.size()), 0);
+    int count = recv(data_.Get(), buffer.data(), static_cast<int>(buffer.size()), 0);
     // Nothing to read yet, unless the connection has closed.
     if (count < 0 && WSAGetLastError() == WSAEWOULDBLOCK && !closing)
         return;
@@ -551,6 +593,12 @@ void TFtpClient::ReadData(bool closing)
         SetEvent(wake_.Get());
         CheckGetDone();
         return;
+    }
+    const bool listing = getStep_ == GetStep::None;
+    if (listing && listingBytes_ + count > MaxListingBytes) {
+        // The rest of an endless listing is not wanted: keep what fits, close.
+        count = static_cast<int>(std::max<std::int64_t>(0, MaxListingBytes - listingBytes_));
+        listingStopped_ = true;
     }
     if (localFile_) {
         DWORD written = 0;
@@ -565,6 +613,14 @@ void TFtpClient::ReadData(bool closing)
         }
     }
     bytesReceived_ += count;
+    if (listing) {
+        listingBytes_ += count;
+        if (listingStopped_) {
+            CloseData();
+            SetEvent(wake_.Get());
+        }
+        return;
+    }
     if (getStep_ == GetStep::Retr || getStep_ == GetStep::Transfer) {
         if (OnProgress)
             OnProgress(*this, bytesReceived_);
@@ -586,6 +642,7 @@ void TFtpClient::CloseControl(unsigned error)
     connected_ = false;
     connecting_ = false;
     getStep_ = GetStep::None;
+    getWatch_.SetEnabled(false);
     control_.Reset();
     listen_.Reset();
     CloseData();

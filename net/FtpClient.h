@@ -8,13 +8,15 @@
 // seconds for each reply, and on a time-out drop the connection and fail
 // with "426 Timeout". Get is asynchronous: it returns at once, writes every
 // block it receives straight through to the local file and raises OnProgress
-// per block and OnRequestDone at the end. All events run on the thread that
+// per block and OnRequestDone at the end; it fails when neither a reply nor
+// data arrives for Timeout() seconds. All events run on the thread that
 // created the client, inside its window messages.
 
 #include "Component.h"
 #include "FtpReplyReader.h"
 #include "MessageOnlyWindow.h"
 #include "Socket.h"
+#include "Timer.h"
 #include "WinHandles.h"
 
 #include <cstdint>
@@ -35,6 +37,8 @@ public:
     std::string HostFileName;   // file that Get retrieves
     std::string LocalFileName;  // where Dir and Get write (created anew)
     bool ShareLocalFile = false; // others may read and write the local file meanwhile
+    // Dir stops a listing that grows beyond this and fails.
+    std::int64_t MaxListingBytes = 1 << 20;
 
     void SetTimeout(int seconds) { timeoutSeconds_ = seconds < 1 ? 1 : seconds; }
     int Timeout() const { return timeoutSeconds_; }
@@ -42,7 +46,8 @@ public:
     // Control connection, USER and PASS. A refused login keeps the control
     // connection open; the next Connect closes it first.
     bool Connect();
-    // TYPE I, PORT and LIST; the listing goes into the local file.
+    // TYPE I, PORT and LIST; the listing goes into the local file, at most
+    // MaxListingBytes of it.
     bool Dir();
     // TYPE I, PORT and RETR of HostFileName into the local file, in the
     // background. False when it cannot start (not connected, busy).
@@ -89,6 +94,9 @@ private:
     void HandleGetReply(const FtpReply& reply);
     void FinishGet(bool succeeded, const std::string& error);
     void CheckGetDone();
+    void GetWatchTick();
+    template <class Handler>
+    void RunEvent(Handler handler);
 
     bool BeginSync(const char* operation);
     void EndSync();
@@ -121,6 +129,8 @@ private:
     UniqueSocket data_;
     bool dataOpen_ = false;       // a data connection was accepted and is still open
     bool dataDone_ = false;       // the data connection was accepted and has closed
+    std::int64_t listingBytes_ = 0;
+    bool listingStopped_ = false; // Dir closed a listing that grew too long
     FileHandle localFile_;
     FtpReplyReader reader_;
     std::deque<FtpReply> replies_; // replies for the synchronous operations
@@ -132,4 +142,8 @@ private:
     GetStep getStep_ = GetStep::None;
     bool getFinalReply_ = false;  // RETR's final reply came
     std::uint64_t activity_ = 0;  // grows with every event
+    // Ends a Get that hears nothing for Timeout() seconds.
+    TTimer getWatch_{nullptr, "GetWatch", 250, false};
+    std::uint64_t getSeen_ = 0;   // activity_ at the watch's last look
+    ULONGLONG getDeadline_ = 0;
 };

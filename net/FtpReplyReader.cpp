@@ -33,7 +33,7 @@ void FtpReplyReader::Feed(const char* data, std::size_t length)
             continue;
         }
         if (partial_.size() >= kMaxLine)
-            throw FtpProtocolError("FTP reply line too long");
+            throw FtpProtocolError("FTP reply line longer than " + std::to_string(kMaxLine) + " bytes");
         partial_.push_back(c);
     }
 }
@@ -51,7 +51,8 @@ void FtpReplyReader::AddLine(std::string line)
             return;
     } else {
         if (open_.lines.size() >= kMaxLines)
-            throw FtpProtocolError("FTP reply has too many lines");
+            throw FtpProtocolError("FTP reply " + std::to_string(open_.code) + " goes on beyond "
+                                   + std::to_string(kMaxLines) + " lines");
         const bool last = code == open_.code && separator == ' ';
         open_.lines.push_back(std::move(line));
         if (!last)

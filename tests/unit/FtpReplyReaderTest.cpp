@@ -77,17 +77,29 @@ TEST(FtpReplyReader, RefusesWhatIsNoReply)
     }
 }
 
-TEST(FtpReplyReader, RefusesEndlessLinesAndReplies)
+// What feeding the bytes throws; empty when it throws nothing.
+std::string FeedError(const std::string& bytes)
 {
     FtpReplyReader reader;
-    const std::string longLine(FtpReplyReader::kMaxLine + 1, 'x');
-    EXPECT_THROW(reader.Feed(longLine.data(), longLine.size()), FtpProtocolError);
+    try {
+        reader.Feed(bytes.data(), bytes.size());
+    } catch (const FtpProtocolError& error) {
+        return error.what();
+    }
+    return {};
+}
 
-    FtpReplyReader many;
+// The error names the limit the server broke.
+TEST(FtpReplyReader, RefusesEndlessLinesAndReplies)
+{
+    EXPECT_EQ(FeedError(std::string(FtpReplyReader::kMaxLine + 1, 'x')), "FTP reply line longer than 4096 bytes");
+
+    // A reply of the most lines allowed, and one that goes on past them.
     std::string lines = "220-start\n";
-    for (std::size_t i = 0; i <= FtpReplyReader::kMaxLines; ++i)
+    for (std::size_t i = 2; i < FtpReplyReader::kMaxLines; ++i)
         lines += " more\n";
-    EXPECT_THROW(many.Feed(lines.data(), lines.size()), FtpProtocolError);
+    EXPECT_EQ(FeedError(lines + "220 end\n"), "");
+    EXPECT_EQ(FeedError(lines + " more\n more\n"), "FTP reply 220 goes on beyond 200 lines");
 }
 
 TEST(FtpPortArgument, GivesAddressBytesAndPortHalves)

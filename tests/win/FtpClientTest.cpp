@@ -29,8 +29,7 @@ class FtpClientTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!standIn.Running())
-            GTEST_SKIP() << "the recorders' FTP stand-in is not running (SONVELO_RECORDER_FTP)";
+        ASSERT_TRUE(standIn.Running()) << "the recorders' FTP stand-in is not running (SONVELO_RECORDER_FTP)";
         logStart = standIn.Log().size();
         client.OnSessionConnected = [this](TFtpClient&) { events.push_back("connected"); };
         client.OnSessionClosed = [this](TFtpClient&, unsigned error) {
@@ -124,6 +123,78 @@ TEST_F(FtpClientTest, ASilentServerTimesOutAndARefusedConnectionFailsAtOnce)
     EXPECT_FALSE(client.Connect());
     EXPECT_NE(client.ErrorMessage().find("10061"), std::string::npos) << client.ErrorMessage();
     EXPECT_TRUE(events.empty());
+}
+
+// Every attempt: the notices of the connection given up do not reach the next one.
+TEST_F(FtpClientTest, AnEndlessReplyIsNamedAsTheCauseOfTheFailure)
+{
+    Use("endless-reply");
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        events.clear();
+        EXPECT_FALSE(client.Connect());
+        EXPECT_EQ(client.ErrorMessage(), "FTP reply 220 goes on beyond 200 lines");
+        EXPECT_FALSE(client.Connected());
+        EXPECT_EQ(events, (std::vector<std::string>{"connected", "closed 0"}));
+    }
+}
+
+TEST_F(FtpClientTest, AListingWithoutEndIsStoppedAtItsLimit)
+{
+    Use("huge-list");
+    client.LocalFileName = Local("FtpClientTest.lst");
+    ASSERT_TRUE(client.Connect()) << client.ErrorMessage();
+    EXPECT_FALSE(client.Dir());
+    EXPECT_EQ(client.ErrorMessage(), "Listing longer than 1048576 bytes: stopped");
+    const std::string listing = ReadWholeFile(ModuleFolder() + L"FtpClientTest.lst");
+    EXPECT_EQ(listing.size(), 1048576u);
+    EXPECT_EQ(listing.rfind("-rw-r--r--", 0), 0u);
+    // The session goes on: QUIT is answered.
+    EXPECT_TRUE(client.Connected());
+    EXPECT_TRUE(client.Quit());
+    EXPECT_EQ(Words(Commands()), (std::vector<std::string>{"USER", "PASS", "TYPE", "PORT", "LIST", "QUIT"}));
+}
+
+// A download that hears nothing for the time-out fails; one whose data keeps
+// coming, even with pauses shorter than the time-out, goes on.
+TEST_F(FtpClientTest, GetFailsWhenNothingArrivesForTheTimeOut)
+{
+    for (const char* fault : {"none", "silent-data"}) {
+        SCOPED_TRACE(fault);
+        events.clear();
+        Use(fault);
+        RecorderFtpStandIn::RemoveChannel(server, "6");
+        std::string sent = Pattern(2000, 6);
+        RecorderFtpStandIn::AppendChannel(server, "6", sent);
+        client.SetTimeout(5);
+        ASSERT_TRUE(client.Connect()) << client.ErrorMessage();
+        client.SetTimeout(1);
+        client.HostFileName = "6";
+        client.LocalFileName = Local("FtpClientTest.bin");
+        ASSERT_TRUE(client.Get());
+        if (std::string(fault) == "none") {
+            // Three seconds of a recording that grows every 400 ms.
+            for (int round = 0; round < 8; ++round) {
+                PumpMessagesUntil([] { return false; }, 400);
+                const std::string more = Pattern(500, round);
+                RecorderFtpStandIn::AppendChannel(server, "6", more);
+                sent += more;
+            }
+            ASSERT_TRUE(PumpMessagesUntil([&] { return client.BytesReceived() == static_cast<std::int64_t>(sent.size()); }));
+            EXPECT_TRUE(client.Transferring());
+            EXPECT_EQ(std::count(events.begin(), events.end(), "failed"), 0);
+        }
+        const ULONGLONG silentFrom = GetTickCount64();
+        ASSERT_TRUE(PumpMessagesUntil([&] { return !client.Transferring(); }, 15000));
+        EXPECT_GE(GetTickCount64() - silentFrom, 900u);
+        EXPECT_EQ(events.back(), "failed");
+        EXPECT_EQ(client.ErrorMessage(), "426 Timeout: nothing received for 1 sec");
+        // The control connection stays for ABOR and QUIT.
+        EXPECT_TRUE(client.Connected());
+        EXPECT_TRUE(client.AbortXfer()) << client.ErrorMessage();
+        EXPECT_TRUE(client.Quit());
+        RecorderFtpStandIn::RemoveChannel(server, "6");
+    }
 }
 
 TEST_F(FtpClientTest, GetFollowsTheGrowingFileAndAborXfersEndsIt)

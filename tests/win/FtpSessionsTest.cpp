@@ -35,8 +35,7 @@ class FtpSessionsTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!standIn.Running())
-            GTEST_SKIP() << "the recorders' FTP stand-in is not running (SONVELO_RECORDER_FTP)";
+        ASSERT_TRUE(standIn.Running()) << "the recorders' FTP stand-in is not running (SONVELO_RECORDER_FTP)";
         logStart = standIn.Log().size();
         // The entries of a test register only when the test says so.
         window.Find<TTimer>("RegAllatStartupTimer")->SetEnabled(false);
@@ -44,6 +43,7 @@ protected:
         window.FtpTexts = FtpSessionTexts{};
         window.FtpMessageLevel = TFtpMessageLevel::All;
         window.SaveFtpLog = true;
+        window.TimeOut = 10;
         TruncateLog();
     }
 
@@ -119,6 +119,7 @@ TEST_F(FtpSessionsTest, AFailedRegistrationTellsWhy)
         {"pass-530", 0, "127.0.0.2 Password not known", "530 Login incorrect.", 1},
         {"no-banner", 0, nullptr, "426 Timeout", 0},
         {"refuse", 2, nullptr, "Connection failed", 0},
+        {"endless-reply", 0, nullptr, "FTP reply 220 goes on beyond 200 lines", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -150,6 +151,23 @@ TEST_F(FtpSessionsTest, AFailedRegistrationTellsWhy)
         EXPECT_EQ(std::count(commands.begin(), commands.end(), "USER [PVJD]"), c.users);
         window.TheList.Unlink(&entry);
     }
+}
+
+TEST_F(FtpSessionsTest, AListingWithoutEndIsStoppedAndTheRegistrationSaysSo)
+{
+    Recorder& entry = AddEntry("huge-list", 0, Unregistered);
+    DeleteFileW((ModuleFolder() + L"Reg.fil").c_str());
+    window.Register(entry);
+
+    EXPECT_EQ(window.RegResult, ResultSucceeded); // the login worked
+    EXPECT_EQ(entry.State, Registered);
+    EXPECT_EQ(ReadWholeFile(ModuleFolder() + L"Reg.fil").size(), 1048576u);
+    const std::vector<std::string> pane = Pane();
+    const auto stopped =
+        std::find(pane.begin(), pane.end(), "127.0.0.2    Error: Listing longer than 1048576 bytes: stopped");
+    ASSERT_NE(stopped, pane.end());
+    EXPECT_NE(std::find(stopped, pane.end(), "127.0.0.2  Registration Succeeded"), pane.end());
+    EXPECT_EQ(Words(Commands()), (std::vector<std::string>{"USER", "PASS", "TYPE", "PORT", "LIST", "QUIT"}));
 }
 
 TEST_F(FtpSessionsTest, RegisterAllMakesOneSessionPerRecorder)
@@ -241,16 +259,35 @@ TEST_F(FtpSessionsTest, StopEndsAManualSession)
     EXPECT_TRUE(window.Find<TMenuItem>("Monitor1")->Enabled());
 }
 
-TEST_F(FtpSessionsTest, ARefusedDownloadEndsTheSessionWithAnErrorLine)
+// A refused download, and one whose data connection stays silent for the
+// settings' time-out, end the session with an error line.
+TEST_F(FtpSessionsTest, ABrokenDownloadEndsTheSessionWithAnErrorLine)
 {
-    Recorder& entry = AddEntry("retr-550", 7, Allert);
-    Datagram(Call('7'));
-    ASSERT_TRUE(PumpMessagesUntil([&] { return !window.MonitorRequested; }));
-    EXPECT_EQ(PaneCount("127.0.0.2    Error: 550 No such channel."), 1u);
-    EXPECT_EQ(entry.State, ActiveAllert);
-    EXPECT_FALSE(window.AlertSession);
-    EXPECT_EQ(window.Find<TStatusBar>("StatusBar1")->PanelText(3), " ");
-    EXPECT_EQ(Words(Commands()), (std::vector<std::string>{"USER", "PASS", "TYPE", "PORT", "RETR", "ABOR", "QUIT"}));
+    const struct {
+        const char* fault;
+        const char* error;
+    } cases[] = {
+        {"retr-550", "127.0.0.2    Error: 550 No such channel."},
+        {"silent-data", "127.0.0.2    Error: 426 Timeout: nothing received for 1 sec"},
+    };
+    window.TimeOut = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        logStart = standIn.Log().size();
+        Recorder& entry = AddEntry(c.fault, 7, Allert);
+        RecorderFtpStandIn::AppendChannel(server, "7", Pattern(100, 7));
+        Datagram(Call('7'));
+        ASSERT_TRUE(PumpMessagesUntil([&] { return !window.MonitorRequested; }));
+        EXPECT_EQ(PaneCount(c.error), 1u);
+        EXPECT_EQ(entry.State, ActiveAllert);
+        EXPECT_FALSE(window.AlertSession);
+        EXPECT_EQ(window.Find<TStatusBar>("StatusBar1")->PanelText(3), " ");
+        EXPECT_EQ(Words(Commands()),
+                  (std::vector<std::string>{"USER", "PASS", "TYPE", "PORT", "RETR", "ABOR", "QUIT"}));
+        Datagram("HANGUP_" + Call('7'));
+        RecorderFtpStandIn::RemoveChannel(server, "7");
+        window.TheList.Unlink(&entry);
+    }
 }
 
 TEST_F(FtpSessionsTest, AHangUpWhileConnectingStartsNoDownload)

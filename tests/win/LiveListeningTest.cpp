@@ -179,9 +179,10 @@ TEST_F(LiveListening, AStopBeforePlayOpensThePlayerAgainAfterItsStop)
 TEST_F(LiveListening, APlayerThatRanDryDuringTheCallPlaysOnWhenTheDownloadBringsMore)
 {
     const RecorderFtpStandIn standIn;
-    if (!standIn.Running())
-        GTEST_SKIP() << "the recorders' FTP stand-in is not running (SONVELO_RECORDER_FTP)";
+    ASSERT_TRUE(standIn.Running()) << "the recorders' FTP stand-in is not running (SONVELO_RECORDER_FTP)";
     const RecorderFtpServer server = standIn.Server("none");
+    // The download waits for the recording while the player plays out.
+    window.TimeOut = 60;
     Recorder& line = window.TheList.Add();
     line.IP = server.address;
     line.Port = server.port;

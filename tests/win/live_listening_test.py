@@ -130,7 +130,8 @@ class Bench:
         with open(os.path.join(self.work, "Monitor.ini"), "w", newline="") as f:
             f.write(monitor_ini(entries, PASSWORD))
         with open(os.path.join(self.work, "MonSettings.ini"), "w", newline="") as f:
-            f.write("[FTP]\r\nSave=1\r\nRetries=3\r\n[Audio]\r\nBuffers=3\r\n")
+            # A time-out beyond the stall: the download waits for the recording to go on.
+            f.write("[FTP]\r\nSave=1\r\nRetries=3\r\nTimeOut=30\r\n[Audio]\r\nBuffers=3\r\n")
         monitor = MonitorRun(self.prefix, self.bin_dir, self.work, {
             "SONVELO_PCM_FILE": self.capture,
             "SONVELO_ASOUND_CONF": os.path.join(ROOT, "tools", "asound-append.conf"),

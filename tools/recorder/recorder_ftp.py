@@ -13,9 +13,12 @@ the station: its address), "thief" (a stranger tried the station's data port
 first: "refused" when the station closed it unread, else "taken"), "fault".
 
 Faults (one per server): refuse (nothing listens), no-banner (accepts, never
-answers), slow-banner (answers after 0.6 s), user-530, pass-530, retr-550, close-mid-transfer (drops the
-control connection after --close-after bytes of a RETR), thief (before each
-PORT, a connection from --thief-address to the announced port sends bytes).
+answers), slow-banner (answers after 0.6 s), endless-reply (greets with a
+multi-line reply that never ends), user-530, pass-530, retr-550,
+close-mid-transfer (drops the control connection after --close-after bytes of
+a RETR), thief (before each PORT, a connection from --thief-address to the
+announced port sends bytes), huge-list (LIST sends 200 MB of listing),
+silent-data (RETR opens the data connection and sends nothing).
 """
 
 import os
@@ -30,8 +33,9 @@ from pyftpdlib.ioloop import IOLoop
 from pyftpdlib.servers import ThreadedFTPServer
 
 RECORDER_USER = "[PVJD]"
-FAULTS = ("none", "refuse", "no-banner", "slow-banner", "user-530", "pass-530", "retr-550", "close-mid-transfer",
-          "thief")
+FAULTS = ("none", "refuse", "no-banner", "slow-banner", "endless-reply", "user-530", "pass-530", "retr-550",
+          "close-mid-transfer", "thief", "huge-list", "silent-data")
+HUGE_LISTING = 200 << 20
 
 
 class CommandLog:
@@ -67,15 +71,16 @@ class FollowProducer:
                 # Whatever came before the marker.
                 data = self.file.read(self.buffer_size)
                 return self._count(data) if data else b""
-            if self.handler.closed_by_fault:
-                return b""
-            try:
-                waiting, _, _ = select.select([self.handler.socket], [], [], 0)
-            except (OSError, ValueError):
-                return b""
-            if waiting:
+            if self.handler.closed_by_fault or self._command_waiting():
                 return b""
             time.sleep(0.02)
+
+    def _command_waiting(self):
+        try:
+            waiting, _, _ = select.select([self.handler.socket], [], [], 0)
+        except (OSError, ValueError):
+            return True
+        return bool(waiting)
 
     def _count(self, data):
         limit = self.handler.close_after
@@ -84,6 +89,30 @@ class FollowProducer:
             self.handler.fault_close()
         self.sent += len(data)
         return data
+
+
+class SilentProducer(FollowProducer):
+    """Keeps the data connection open and sends nothing until a command arrives."""
+
+    def more(self):
+        while not self._command_waiting():
+            time.sleep(0.02)
+        return b""
+
+
+class HugeListing:
+    """A listing of HUGE_LISTING bytes: the same file over and over."""
+
+    line = b"-rw-r--r--   1 recorder recorder       28 Dec 13 00:00 0\r\n"
+
+    def __init__(self):
+        self.left = HUGE_LISTING
+
+    def more(self):
+        block = self.line * (65536 // len(self.line))
+        block = block[:self.left]
+        self.left -= len(block)
+        return block
 
 
 class RecorderHandler(FTPHandler):
@@ -161,6 +190,12 @@ class RecorderHandler(FTPHandler):
             refused = True
         self.command_log.write(server=self._server_name(), peer=self._peer(), event="thief", detail="refused" if refused else "taken")
 
+    def ftp_LIST(self, path):
+        if self.fault == "huge-list":
+            self.push_dtp_data(HugeListing(), isproducer=True, cmd="LIST")
+            return path
+        return super().ftp_LIST(path)
+
     def ftp_RETR(self, file):
         if self.fault == "retr-550":
             self.respond("550 No such channel.")
@@ -170,7 +205,8 @@ class RecorderHandler(FTPHandler):
         except OSError as err:
             self.respond(f"550 {err.strerror}.")
             return
-        self.push_dtp_data(FollowProducer(fd, file, self), isproducer=True, file=fd, cmd="RETR")
+        producer = SilentProducer if self.fault == "silent-data" else FollowProducer
+        self.push_dtp_data(producer(fd, file, self), isproducer=True, file=fd, cmd="RETR")
         return file
 
     def fault_close(self):
@@ -201,12 +237,33 @@ class SilentServer:
             self.held.append(conn)
             self.log.write(server=f"{self.sock.getsockname()[0]}:{self.sock.getsockname()[1]}",
                            peer=f"{peer[0]}:{peer[1]}", event="connect")
+            self.greet(conn)
+
+    def greet(self, conn):
+        pass
 
     def close_all(self):
         self.closed = True
         for conn in self.held:
             conn.close()
         self.sock.close()
+
+
+class EndlessReplyServer(SilentServer):
+    """Greets every connection with a multi-line reply that never ends, until
+    the connection closes."""
+
+    def greet(self, conn):
+        threading.Thread(target=self._talk, args=(conn,), daemon=True).start()
+
+    @staticmethod
+    def _talk(conn):
+        lines = b"220-The recorder has more to say\r\n" * 100
+        try:
+            while True:
+                conn.sendall(lines)
+        except OSError:
+            pass
 
 
 class AnyPasswordAuthorizer(DummyAuthorizer):
@@ -224,6 +281,8 @@ def make_server(address, port, password, root, log, fault="none", close_after=No
         return None
     if fault == "no-banner":
         return SilentServer(address, port, log)
+    if fault == "endless-reply":
+        return EndlessReplyServer(address, port, log)
     authorizer = AnyPasswordAuthorizer() if password is None else DummyAuthorizer()
     authorizer.add_user(RECORDER_USER, password or "", root, perm="elr")
     handler = type("Handler", (RecorderHandler,), {
