@@ -15,7 +15,7 @@ import shutil
 import subprocess
 import sys
 
-from monitor_bench import (NET, SIM, MonitorRun, check, exit_status, ini_states, port_1001_bound,
+from monitor_bench import (NET, SIM, MonitorRun, check, exit_status, ini_states, notify, port_1001_bound,
                            recorders_network, wait_until)
 
 RECORDER = "198.18.0.2"
@@ -141,18 +141,17 @@ def run_random(prefix, bin_dir, work):
     try:
         check(monitor.next_watch_line(60) == "ready", "the monitor's main window comes up")
         check(wait_until(port_1001_bound, 30), "the monitor binds UDP port 1001")
-        steps = [{"address": RECORDER, "hex": d.hex(), "ack_timeout": 2.0} for d in datagrams]
-        steps.append({"address": RECORDER, "text": call(4)})
+        steps = [{"address": RECORDER, "hex": d.hex(), "ack_timeout": 0.5} for d in datagrams]
         steps_file = os.path.join(work, "steps.json")
         with open(steps_file, "w") as f:
             json.dump(steps, f)
         out = subprocess.run(["bash", NET, "exec", "/usr/bin/python3", SIM, "script", "--steps", steps_file],
-                             capture_output=True, text=True, timeout=900)
+                             capture_output=True, text=True, timeout=240)
         results = [json.loads(line) for line in out.stdout.splitlines() if line.startswith("{")]
         check(len(results) == len(steps), f"the stand-in sent every datagram ({out.stderr.strip()})")
+        acked, said = notify(RECORDER, call(4))
+        check(acked, f"a call after them is acknowledged ({said})")
         check(monitor.monitor.poll() is None, "the monitor still runs after the random datagrams")
-        check(bool(results) and results[-1]["ack"] == call(4).encode("latin-1").hex(),
-              "a call after them is acknowledged")
     finally:
         monitor.stop()
 
@@ -160,7 +159,7 @@ def run_random(prefix, bin_dir, work):
         lines = f.read().split(b"\r\n")
     bad = [line for line in lines if any(b < 0x20 or b >= 0x7F for b in line)]
     check(not bad, f"every line of VirAre.log is plain ASCII ({bad[:3]})")
-    texts = [d.split(b"\0")[0] for d in datagrams]
+    texts = [d.split(b"\0")[0] for d in datagrams] + [call(4).encode("latin-1")]
     split = [t for t in texts if len(t) >= 20 and lines.count(printable(t).encode("ascii")) != 2]
     check(not split, f"each datagram's text is one line of the log, shown twice ({[printable(t) for t in split[:3]]})")
 
