@@ -218,11 +218,21 @@ TEST_F(LiveListening, AStopBeforePlayOpensThePlayerAgainAfterItsStop)
     EXPECT_TRUE(window.TransferStarted);
 }
 
-TEST_F(LiveListening, APlayerThatRanDryDuringTheCallPlaysOnWhenTheDownloadBringsMore)
-{
+// Listening sessions with the recorders' FTP stand-in.
+class LiveListeningSession : public LiveListening {
+protected:
+    void SetUp() override
+    {
+        LiveListening::SetUp();
+        if (!standIn.Running())
+            GTEST_SKIP() << "the recorders' FTP stand-in is not running (SONVELO_RECORDER_FTP)";
+    }
+
     const RecorderFtpStandIn standIn;
-    if (!standIn.Running())
-        GTEST_SKIP() << "the recorders' FTP stand-in is not running (SONVELO_RECORDER_FTP)";
+};
+
+TEST_F(LiveListeningSession, APlayerThatRanDryDuringTheCallPlaysOnWhenTheDownloadBringsMore)
+{
     const RecorderFtpServer server = standIn.Server("none");
     AddLine(server, 5, Allert);
     const std::string call = CallOn('5', 'A');
@@ -252,11 +262,8 @@ TEST_F(LiveListening, APlayerThatRanDryDuringTheCallPlaysOnWhenTheDownloadBrings
     EXPECT_TRUE(PlayedExactly(DecodedChunks(before) + pause + DecodedChunks(after)));
 }
 
-TEST_F(LiveListening, ASecondAlertCallWhileTheFirstConnectsLeavesTheSessionToTheFirst)
+TEST_F(LiveListeningSession, ASecondAlertCallWhileTheFirstConnectsLeavesTheSessionToTheFirst)
 {
-    const RecorderFtpStandIn standIn;
-    if (!standIn.Running())
-        GTEST_SKIP() << "the recorders' FTP stand-in is not running (SONVELO_RECORDER_FTP)";
     // The greeting comes after 0.6 s: the second call arrives while the first connects.
     const RecorderFtpServer server = standIn.Server("slow-banner");
     Recorder& first = AddLine(server, 5, Allert);
@@ -283,11 +290,8 @@ TEST_F(LiveListening, ASecondAlertCallWhileTheFirstConnectsLeavesTheSessionToThe
     EXPECT_FALSE(window.MonitorRequested);
 }
 
-TEST_F(LiveListening, TheMonitorCommandListensToTheSelectedCallUntilStop)
+TEST_F(LiveListeningSession, TheMonitorCommandListensToTheSelectedCallUntilStop)
 {
-    const RecorderFtpStandIn standIn;
-    if (!standIn.Running())
-        GTEST_SKIP() << "the recorders' FTP stand-in is not running (SONVELO_RECORDER_FTP)";
     const RecorderFtpServer server = standIn.Server("none");
     window.ActiveList.Add(AddLine(server, 2, Active));
     Recorder& line = AddLine(server, 7, Active);
@@ -319,11 +323,8 @@ TEST_F(LiveListening, TheMonitorCommandListensToTheSelectedCallUntilStop)
     EXPECT_NE(std::find(commands.begin(), commands.end(), "RETR 7"), commands.end());
 }
 
-TEST_F(LiveListening, ClosingWhileListeningEndsTheSessionBeforeMonitorIniIsWritten)
+TEST_F(LiveListeningSession, ClosingWhileListeningEndsTheSessionBeforeMonitorIniIsWritten)
 {
-    const RecorderFtpStandIn standIn;
-    if (!standIn.Running())
-        GTEST_SKIP() << "the recorders' FTP stand-in is not running (SONVELO_RECORDER_FTP)";
     const RecorderFtpServer server = standIn.Server("none");
     Recorder& line = AddLine(server, 8, Allert);
     RecorderFtpStandIn::RemoveChannel(server, "8");

@@ -47,6 +47,19 @@ RegAllways=0
 """
 
 
+def send_steps(work, steps, seconds):
+    """Sends the datagrams of the steps from the recorders' side; the result
+    of each (its acknowledgement)."""
+    steps_file = os.path.join(work, "steps.json")
+    with open(steps_file, "w") as f:
+        json.dump(steps, f)
+    out = subprocess.run(["bash", NET, "exec", "/usr/bin/python3", SIM, "script", "--steps", steps_file],
+                         capture_output=True, text=True, timeout=seconds)
+    results = [json.loads(line) for line in out.stdout.splitlines() if line.startswith("{")]
+    check(len(results) == len(steps), f"the stand-in ran every step ({out.stderr.strip()})")
+    return results
+
+
 def run(prefix, bin_dir, work):
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
@@ -72,13 +85,7 @@ def run(prefix, bin_dir, work):
             {"address": RECORDER, "text": "HANGUP_" + call(3)},                       # 5 hang-up
             {"address": RECORDER, "text": call(7)},                                   # 6 channel not listed
         ]
-        steps_file = os.path.join(work, "steps.json")
-        with open(steps_file, "w") as f:
-            json.dump(steps, f)
-        out = subprocess.run(["bash", NET, "exec", "/usr/bin/python3", SIM, "script", "--steps", steps_file],
-                             capture_output=True, text=True, timeout=60)
-        results = [json.loads(line) for line in out.stdout.splitlines() if line.startswith("{")]
-        check(len(results) == len(steps), f"the stand-in ran every step ({out.stderr.strip()})")
+        results = send_steps(work, steps, 60)
         if len(results) != len(steps):
             return
         station = "198.18.0.1:1001"
@@ -142,13 +149,7 @@ def run_random(prefix, bin_dir, work):
         check(monitor.next_watch_line(60) == "ready", "the monitor's main window comes up")
         check(wait_until(port_1001_bound, 30), "the monitor binds UDP port 1001")
         steps = [{"address": RECORDER, "hex": d.hex(), "ack_timeout": 0.5} for d in datagrams]
-        steps_file = os.path.join(work, "steps.json")
-        with open(steps_file, "w") as f:
-            json.dump(steps, f)
-        out = subprocess.run(["bash", NET, "exec", "/usr/bin/python3", SIM, "script", "--steps", steps_file],
-                             capture_output=True, text=True, timeout=240)
-        results = [json.loads(line) for line in out.stdout.splitlines() if line.startswith("{")]
-        check(len(results) == len(steps), f"the stand-in sent every datagram ({out.stderr.strip()})")
+        send_steps(work, steps, 240)
         acked, said = notify(RECORDER, call(4))
         check(acked, f"a call after them is acknowledged ({said})")
         check(monitor.monitor.poll() is None, "the monitor still runs after the random datagrams")
