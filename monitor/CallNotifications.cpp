@@ -7,10 +7,10 @@
 #include "Menus.h"
 #include "RecorderStates.h"
 #include "StatusBar.h"
-#include "ToolBar.h"
 #include "UdpSocket.h"
 
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -53,6 +53,8 @@ void TMonitorMainForm::CreateNotificationSocket()
     };
     NMUDP1.OnStatus = [always](const std::string& status) { always("NMUDP1Status" + status); };
     NMUDP1.OnInvalidHost = [always](const std::string&) { always("NMUDP1InvalidHost(bool &handled)"); };
+    NMUDP1.OnStreamInvalid = [always] { always("NMUDP1StreamInvalid"); };
+    NMUDP1.OnBufferInvalid = [always] { always("NMUDP1BufferInvalid"); };
     // Without the port the monitor still runs: it only hears no notifications.
     try {
         NMUDP1.Listen(kNotificationPort);
@@ -64,7 +66,7 @@ void TMonitorMainForm::CreateNotificationSocket()
 void TMonitorMainForm::NMUDP1DataReceived(std::string_view bytes, std::uint16_t fromPort, const std::string& fromIP)
 {
     MainFormSink sink(*this, NMUDP1, [this](const std::string& text) { NotificationMessage(text); });
-    HandleNotificationDatagram(bytes, fromPort, fromIP, TheList, ActiveList, sink, notificationTexts_);
+    HandleNotificationDatagram(bytes, fromPort, fromIP, TheList, ActiveList, sink, Messages);
 }
 
 void TMonitorMainForm::NotificationMessage(const std::string& text)
@@ -85,11 +87,13 @@ void TMonitorMainForm::NotificationMessage(const std::string& text)
 
 void TMonitorMainForm::Monitor(Recorder& entry)
 {
-    const char* const refusal = "Cannot start monitoring when settings are being made";
+    // The open dialogs' refusals, in this order: add, edit, view, settings, about.
+    const std::uint8_t dialogOpen[] = {AddDialogOpen, DeviceDialogOpen, ViewDialogOpen, SettingsDialogOpen,
+                                       AboutDialogOpen};
     bool refused = false;
-    for (std::uint8_t open : {AddDialogOpen, DeviceDialogOpen, ViewDialogOpen, SettingsDialogOpen, AboutDialogOpen}) {
-        if (open) {
-            NotificationMessage(refusal);
+    for (int j = 0; j < static_cast<int>(std::size(dialogOpen)); ++j) {
+        if (dialogOpen[j]) {
+            NotificationMessage(Messages.Text(19 + j));
             refused = true;
         }
     }
@@ -97,21 +101,22 @@ void TMonitorMainForm::Monitor(Recorder& entry)
         return;
     const TMenuItem* registerMain = Find<TMenuItem>("RegisterMain");
     if ((registerMain && !registerMain->Enabled()) || FtpClient1.Connected()) {
-        Memo1LinesAdd("Cannot Monitor while registering", ShowAt(PaneLevel::Always));
+        Memo1LinesAdd(Messages.Text(47), ShowAt(PaneLevel::Always));
         return;
     }
     ListeningRequested(entry);
     if (TransferStarted) {
-        NotificationMessage("FTP not ready");
+        NotificationMessage(Messages.Text(25));
         return;
     }
-    StatusBar1.SetPanelText(3, "Monitoring");
+    // A session requested earlier may still be connecting (its connect runs
+    // this handler again): it keeps its entry and goes on.
+    const bool sessionRequested = MonitorRequested || FtpClient2.Connected();
+    StatusBar1.SetPanelText(3, Messages.Text(58));
     MonitorRequested = true;
-    if (ToolButtonMonitor >= 0)
-        ToolBar1.SetButtonEnabled(ToolButtonMonitor, false);
-    for (const char* name : {"Monitor1", "Monitor2"})
-        if (TMenuItem* item = Find<TMenuItem>(name))
-            item->SetEnabled(false);
+    SetMonitorCommandsEnabled(false);
+    if (sessionRequested)
+        return;
     MonitoredRecord = &entry;
     ConnectAllert(entry);
 }

@@ -4,6 +4,8 @@
 // file names, pane texts of the commands sent, the stage of the last command
 // and the diagnostic of a session that closed after a failed login.
 
+#include "LanguageTables.h"
+
 #include <cstdint>
 #include <string>
 
@@ -12,37 +14,41 @@ inline constexpr char kRecorderUser[] = "[PVJD]";
 // The registration listing, in the program folder.
 inline constexpr char kRegistrationFile[] = "Reg.fil";
 
-// The sessions' message texts (built-in English; a language file may replace them).
+// The sessions' message texts, taken from the main window's messages.
 struct FtpSessionTexts {
-    std::string MMF18 = "No Device in Active List selected";
-    std::string MMF33 = "No device selected";
-    std::string MMF35 = "LastRecording";
-    std::string MMF36 = " Registration Succeeded";
-    std::string MMF37 = " Registration Failed";
-    std::string MMF38 = "  Error: ";
-    std::string MMF39 = "Cannot Register while monitoring";
-    std::string MMF40 = " Registration disconnected";
-    std::string MMF41 = " Registration connected";
-    std::string MMF42 = "  Reg<<: ";
-    std::string MMF45 = "Monitor ";
-    std::string MMF48 = "  Monitoring started";
-    std::string MMF49 = "  Monitor disconnected";
-    std::string MMF51 = "Buffer queued ";
-    std::string MMF52 = "FTPClient Exception: ";
-    std::string MMF53 = "  Monitoring stopped";
-    std::string MMF54 = "  Monitoring stopped";
-    std::string MMF57 = "Registering ";
-    std::string MMF58 = "Monitoring";
-    std::string MMF61 = "Monitor connection could not be established";
-    std::string MMF62 = " Recieved: ";
-    std::string MMF64 = "  Mon<<: ";
-    std::string MMF65 = "Monitor connected";
-    std::string MMF66 = "User not known";
-    std::string MMF67 = "Port not known";
-    std::string MMF68 = "Password not known";
-    std::string MMF69 = "Register";
-    std::string MMF70 = "Retry";
-    std::string MMF71 = "Registration aborted";
+    // The built-in texts.
+    FtpSessionTexts();
+    explicit FtpSessionTexts(const MessageTexts& texts);
+
+    std::string MMF18;
+    std::string MMF33;
+    std::string MMF35;
+    std::string MMF36;
+    std::string MMF37;
+    std::string MMF38;
+    std::string MMF39;
+    std::string MMF40;
+    std::string MMF41;
+    std::string MMF42;
+    std::string MMF45;
+    std::string MMF48;
+    std::string MMF49;
+    std::string MMF51;
+    std::string MMF52;
+    std::string MMF53;
+    std::string MMF54;
+    std::string MMF57;
+    std::string MMF58;
+    std::string MMF61;
+    std::string MMF62;
+    std::string MMF64;
+    std::string MMF65;
+    std::string MMF66;
+    std::string MMF67;
+    std::string MMF68;
+    std::string MMF69;
+    std::string MMF70;
+    std::string MMF71;
 };
 
 // Stages of a session's last command (`RegCmdStage`, `MonCmdStage`).

@@ -303,6 +303,16 @@ const std::string& MessageTexts::Text(int number) const
     return texts_[static_cast<std::size_t>(number - first_)];
 }
 
+const std::string& MessageTexts::Text(std::string_view key) const
+{
+    static const std::string kNone;
+    const std::size_t digits = key.find_first_of("0123456789");
+    if (digits == std::string_view::npos || key.substr(0, digits) != prefix_
+        || key.find_first_not_of("0123456789", digits) != std::string_view::npos)
+        return kNone;
+    return Text(MessageNumber(key));
+}
+
 void MessageTexts::SetText(int number, std::string text)
 {
     if (number >= first_ && number <= Last())

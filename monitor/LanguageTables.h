@@ -66,6 +66,8 @@ public:
     // The text of message number `number` ("MMF26" is Text(26)); empty
     // outside the window's range.
     const std::string& Text(int number) const;
+    // The text of a key of the window's prefix ("MMF26"); empty for another key.
+    const std::string& Text(std::string_view key) const;
     void SetText(int number, std::string text);
     const std::string& Prefix() const { return prefix_; }
     int First() const { return first_; }

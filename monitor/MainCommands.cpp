@@ -15,20 +15,6 @@
 #include "RecorderStates.h"
 #include "ToolBar.h"
 
-namespace {
-
-// The number of a message key: "MMF26" -> 26.
-int MessageNumber(const std::string& key)
-{
-    int number = 0;
-    for (char c : key)
-        if (c >= '0' && c <= '9')
-            number = number * 10 + (c - '0');
-    return number;
-}
-
-} // namespace
-
 void TMonitorMainForm::CreateCommands()
 {
     auto on = [this](const char* name, std::function<void()> action) {
@@ -173,7 +159,7 @@ void TMonitorMainForm::AllertCommand(bool putOn)
     }
     const StateOutcome outcome = putOn ? PutOnAllert(*selected) : RemoveAllert(*selected);
     if (!outcome.messageKey.empty())
-        DisplayMessage(Messages.Text(MessageNumber(outcome.messageKey)) + std::to_string(selected->State));
+        DisplayMessage(Messages.Text(outcome.messageKey));
     for (const char* name : {"AllertMainSub", "AllertPopSub", "RemoveAllertMainSub", "RemoveAllertPopSub"})
         if (auto* item = Find<TMenuItem>(name))
             item->SetEnabled(true);

@@ -15,6 +15,7 @@
 #include "Menus.h"
 #include "MessageWindow.h"
 #include "Panel.h"
+#include "PrintableText.h"
 #include "QuestionWindow.h"
 #include "Registry.h"
 #include "Sonvelo.h"
@@ -149,6 +150,8 @@ TMonitorMainForm::TMonitorMainForm()
     ToolBar1.SetVisible(Toolbar2.Checked());
     StatusBar1.SetVisible(Statusbar2.Checked());
     DrawList();
+    // The Monitor commands start disabled: no call yet.
+    DrawActiveList();
     CreateNotificationSocket();
     CreateFtpClients();
     CreatePlayer();
@@ -385,10 +388,15 @@ void TMonitorMainForm::DrawList()
 void TMonitorMainForm::DrawActiveList()
 {
     const TListView::UpdateScope update(ListView1);
+    SetMonitorCommandsEnabled(ActiveList.Count() > 0 && !MonitorRequested);
     int row = 0;
     for (Recorder* entry : ActiveList) {
-        ListView1.SetRow(row, {"", entry->Call, entry->Name, entry->IP, "", entry->DeviceID, entry->Time, entry->Date,
-                               entry->TelNum, entry->Card, entry->LocNum, entry->ConNum},
+        // The call's columns come from the recorder's datagram.
+        ListView1.SetRow(row, {"", PrintableText(entry->Call), entry->Name, entry->IP, "",
+                               PrintableText(entry->DeviceID), PrintableText(entry->Time),
+                               PrintableText(entry->Date), PrintableText(entry->TelNum),
+                               PrintableText(entry->Card), PrintableText(entry->LocNum),
+                               PrintableText(entry->ConNum)},
                          entry->State, entry);
         ListView1.SetSubItemImage(row, 4, entry->InOut ? 10 : 11);
         ++row;
@@ -440,39 +448,5 @@ void TMonitorMainForm::MenuLanguageClick(std::int32_t languageIndex)
 
 void TMonitorMainForm::UseMessageTexts()
 {
-    notificationTexts_.MMF16 = Messages.Text(16);
-    notificationTexts_.MMF17 = Messages.Text(17);
-    notificationTexts_.MMF43 = Messages.Text(43);
-    notificationTexts_.MMF44 = Messages.Text(44);
-    notificationTexts_.MMF46 = Messages.Text(46);
-    // The FTP sessions check the download file's name themselves.
-    FtpTexts.MMF18 = Messages.Text(18);
-    FtpTexts.MMF33 = Messages.Text(33);
-    FtpTexts.MMF35 = Messages.Text(35);
-    FtpTexts.MMF36 = Messages.Text(36);
-    FtpTexts.MMF37 = Messages.Text(37);
-    FtpTexts.MMF38 = Messages.Text(38);
-    FtpTexts.MMF39 = Messages.Text(39);
-    FtpTexts.MMF40 = Messages.Text(40);
-    FtpTexts.MMF41 = Messages.Text(41);
-    FtpTexts.MMF42 = Messages.Text(42);
-    FtpTexts.MMF45 = Messages.Text(45);
-    FtpTexts.MMF48 = Messages.Text(48);
-    FtpTexts.MMF49 = Messages.Text(49);
-    FtpTexts.MMF51 = Messages.Text(51);
-    FtpTexts.MMF52 = Messages.Text(52);
-    FtpTexts.MMF53 = Messages.Text(53);
-    FtpTexts.MMF54 = Messages.Text(54);
-    FtpTexts.MMF57 = Messages.Text(57);
-    FtpTexts.MMF58 = Messages.Text(58);
-    FtpTexts.MMF61 = Messages.Text(61);
-    FtpTexts.MMF62 = Messages.Text(62);
-    FtpTexts.MMF64 = Messages.Text(64);
-    FtpTexts.MMF65 = Messages.Text(65);
-    FtpTexts.MMF66 = Messages.Text(66);
-    FtpTexts.MMF67 = Messages.Text(67);
-    FtpTexts.MMF68 = Messages.Text(68);
-    FtpTexts.MMF69 = Messages.Text(69);
-    FtpTexts.MMF70 = Messages.Text(70);
-    FtpTexts.MMF71 = Messages.Text(71);
+    FtpTexts = FtpSessionTexts(Messages);
 }

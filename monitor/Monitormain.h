@@ -196,8 +196,7 @@ private:
     void About1Click();
     // Language items: store the number and translate the window.
     void MenuLanguageClick(std::int32_t languageIndex);
-    // After a translation: the message texts into the copies that the
-    // notification path keeps.
+    // After a translation: the FTP sessions' copy of the message texts.
     void UseMessageTexts();
     // Commands of the menus and tool bar (MainCommands.cpp).
     void CreateCommands();
@@ -241,7 +240,6 @@ private:
     bool PlayerRanDry() const;
 
     MonitorDialogs dialogs_;
-    NotificationTexts notificationTexts_;
     bool notificationMessageOpen_ = false;
     int ToolButtonMonitor = -1; // index of the Monitor tool button
     int ToolButtonNewDevice = -1;

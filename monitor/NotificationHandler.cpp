@@ -1,6 +1,7 @@
 #include "NotificationHandler.h"
 
 #include "Notification.h"
+#include "PrintableText.h"
 #include "RecorderStates.h"
 
 #include <algorithm>
@@ -28,7 +29,7 @@ bool KnownRecorder(const RecorderList& list, const std::string& address)
 std::string ChannelCharacter(std::string_view text, bool hangup)
 {
     const std::size_t index = kChannelColumn - 1 + (hangup ? kHangupShift : 0);
-    return index < text.size() ? std::string(1, text[index]) : std::string();
+    return index < text.size() ? PrintableText(text.substr(index, 1)) : std::string();
 }
 
 void SetNumbers(Recorder& entry, const Notification& n)
@@ -39,14 +40,14 @@ void SetNumbers(Recorder& entry, const Notification& n)
 }
 
 void HangUpCall(Recorder* active, Recorder* entry, const std::string& sender, ActiveRecorderList& activeList,
-                NotificationSink& sink, const NotificationTexts& texts)
+                NotificationSink& sink, const MessageTexts& texts)
 {
-    const std::string hangUp = sender + "  " + texts.MMF43;
+    const std::string hangUp = sender + "  " + texts.Text(43);
     if (active && entry) {
         activeList.Unlink(active);
         const StateOutcome outcome = HangUp(*active);
         if (!outcome.messageKey.empty()) {
-            sink.ShowMessage(texts.MMF16 + std::to_string(active->State));
+            sink.ShowMessage(texts.Text(16) + std::to_string(active->State));
             return;
         }
         sink.PaneLine(hangUp);
@@ -63,7 +64,7 @@ void HangUpCall(Recorder* active, Recorder* entry, const std::string& sender, Ac
 }
 
 void StartCall(Recorder& entry, const Notification& n, const std::string& channel, const std::string& sender,
-               ActiveRecorderList& activeList, NotificationSink& sink, const NotificationTexts& texts)
+               ActiveRecorderList& activeList, NotificationSink& sink, const MessageTexts& texts)
 {
     entry.Card = n.Card;
     entry.DeviceID = n.DeviceID;
@@ -76,13 +77,13 @@ void StartCall(Recorder& entry, const Notification& n, const std::string& channe
     const std::int32_t before = entry.State;
     const StateOutcome outcome = CallStarted(entry);
     if (!outcome.messageKey.empty()) {
-        sink.ShowMessage(texts.MMF17 + std::to_string(before));
+        sink.ShowMessage(texts.Text(17) + std::to_string(before));
         return;
     }
     if (before == Unregistered)
-        sink.PaneLine(sender + texts.MMF44 + channel);
+        sink.PaneLine(sender + texts.Text(44) + channel);
     else if (before == Registered || before == Allert)
-        sink.PaneLine(sender + "  " + texts.MMF44 + channel);
+        sink.PaneLine(sender + "  " + texts.Text(44) + channel);
     if (outcome.startListening) {
         sink.ListsChanged();
         sink.RequestMonitor(entry);
@@ -93,7 +94,7 @@ void StartCall(Recorder& entry, const Notification& n, const std::string& channe
 
 void HandleNotificationDatagram(std::string_view datagram, std::uint16_t senderPort, const std::string& sender,
                                 RecorderList& theList, ActiveRecorderList& activeList, NotificationSink& sink,
-                                const NotificationTexts& texts)
+                                const MessageTexts& texts)
 {
     if (senderPort != kNotificationPort)
         return;
@@ -109,10 +110,11 @@ void HandleNotificationDatagram(std::string_view datagram, std::uint16_t senderP
     }
 
     const std::string_view text = NotificationText(datagram);
-    const std::string line(text);
+    // Whatever bytes came, the pane and the log get one line of plain text.
+    const std::string line = PrintableText(text);
     sink.PaneLine(line);
     if (sink.SendAcknowledge(sender, text))
-        sink.PaneLineAll(sender + "  " + texts.MMF46);
+        sink.PaneLineAll(sender + "  " + texts.Text(46));
     sink.PaneLine("");
     sink.PaneLine(line);
 
@@ -134,11 +136,11 @@ void HandleNotificationDatagram(std::string_view datagram, std::uint16_t senderP
         StartCall(*entry, n, channel, sender, activeList, sink, texts);
     } else if (entry) {
         SetNumbers(*entry, n);
-        sink.PaneLine(sender + "  " + texts.MMF46);
+        sink.PaneLine(sender + "  " + texts.Text(46));
     } else if (active) {
         sink.ShowMessage(sender + " Active" + " ActiveList" + " !TheList");
     } else {
-        sink.ShowMessage(sender + "  " + texts.MMF44 + " !ActiveList" + " !TheList");
+        sink.ShowMessage(sender + "  " + texts.Text(44) + " !ActiveList" + " !TheList");
     }
     sink.ListsChanged();
 }

@@ -6,6 +6,7 @@
 // window's side (pane, message window, socket, listening) is reached through
 // NotificationSink, so the rules run without windows.
 
+#include "LanguageTables.h"
 #include "RecorderList.h"
 
 #include <cstdint>
@@ -16,15 +17,6 @@
 constexpr std::uint16_t kNotificationPort = 1001;
 // Datagrams of this many bytes or more are not notifications.
 constexpr std::size_t kMaxNotificationBytes = 100;
-
-// The message texts the handler uses (built-in English; a language file may replace them).
-struct NotificationTexts {
-    std::string MMF16 = "Got a Hangup but dont know the state: ";
-    std::string MMF17 = "Got an UDP but dont know the state: ";
-    std::string MMF43 = "  HangUp";
-    std::string MMF44 = "  Active";
-    std::string MMF46 = "  Acknowledge";
-};
 
 class NotificationSink {
 public:
@@ -46,7 +38,8 @@ public:
 };
 
 // Handles one datagram as it was received (trailing bytes 0 included: they
-// count for the channel rule).
+// count for the channel rule). `texts`: the main window's messages MMF10..MMF75.
+// The datagram's text reaches the pane escaped (PrintableText), one line each.
 void HandleNotificationDatagram(std::string_view datagram, std::uint16_t senderPort, const std::string& sender,
                                 RecorderList& theList, ActiveRecorderList& activeList, NotificationSink& sink,
-                                const NotificationTexts& texts = {});
+                                const MessageTexts& texts);

@@ -60,6 +60,11 @@ bool TNMUDP::SendBuffer(const std::string& host, std::uint16_t port, std::string
             OnInvalidHost(host);
         return false;
     }
+    if (bytes.empty()) {
+        if (OnBufferInvalid)
+            OnBufferInvalid();
+        return false;
+    }
     if (!socket_.Valid()) {
         Status("Send: socket not open");
         return false;
@@ -84,9 +89,15 @@ void TNMUDP::ReceiveOne()
                                   reinterpret_cast<sockaddr*>(&from), &fromLength);
     if (received < 0) {
         const int error = WSAGetLastError();
-        // A notice already handled by an earlier receive.
-        if (error != WSAEWOULDBLOCK)
+        // WSAEWOULDBLOCK: a notice already handled by an earlier receive.
+        if (error == WSAEMSGSIZE)
+            StreamInvalid();
+        else if (error != WSAEWOULDBLOCK)
             Status(ErrorText("Receive", error));
+        return;
+    }
+    if (received == 0) {
+        StreamInvalid();
         return;
     }
     if (from.sin_family != AF_INET)
@@ -103,6 +114,12 @@ void TNMUDP::Status(const std::string& text) const
 {
     if (OnStatus)
         OnStatus(text);
+}
+
+void TNMUDP::StreamInvalid() const
+{
+    if (OnStreamInvalid)
+        OnStreamInvalid();
 }
 
 LRESULT CALLBACK TNMUDP::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

@@ -25,7 +25,8 @@ public:
     bool Listening() const { return socket_.Valid(); }
     std::uint16_t LocalPort() const { return localPort_; }
 
-    // Sends one datagram to host:port; false (and OnStatus) when it fails.
+    // Sends one datagram to host:port; false (and OnStatus, OnInvalidHost or
+    // OnBufferInvalid) when it fails.
     bool SendBuffer(const std::string& host, std::uint16_t port, std::string_view bytes);
 
     // A datagram: its bytes, the sender's port and dotted IPv4 address.
@@ -34,11 +35,17 @@ public:
     std::function<void(const std::string& status)> OnStatus;
     // A send to a host that is not a dotted IPv4 address.
     std::function<void(const std::string& host)> OnInvalidHost;
+    // A datagram that cannot be handed on whole: one without bytes, or one
+    // the receive had to cut. It is taken off the socket and dropped.
+    std::function<void()> OnStreamInvalid;
+    // A send without bytes: nothing goes out.
+    std::function<void()> OnBufferInvalid;
 
 private:
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void ReceiveOne();
     void Status(const std::string& text) const;
+    void StreamInvalid() const;
 
     WinsockSession winsock_;
     MessageOnlyWindow window_; // receives the socket notices

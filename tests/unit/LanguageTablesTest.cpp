@@ -203,6 +203,11 @@ TEST(LanguageTablesTest, MessageTextsStartWithTheBuiltInTexts)
     EXPECT_EQ(texts.Text(35), "Letzte");
     EXPECT_EQ(texts.Text(76), "");
     EXPECT_EQ(MessageTexts("AD", 10, 19).Text(17), "Registering ");
+    // By key: only the window's own prefix.
+    EXPECT_EQ(texts.Text("MMF35"), "Letzte");
+    EXPECT_EQ(texts.Text("MMF26"), "Cannot put device on Allert when not registered");
+    for (const char* other : {"AD17", "MMF", "MMF9", "MMF76", "MMF2x", "26"})
+        EXPECT_EQ(texts.Text(std::string_view(other)), "") << other;
 }
 
 IniDocument ShippedFile(const std::string& name)

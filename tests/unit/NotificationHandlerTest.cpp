@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -11,6 +13,13 @@ const std::string kRecorder = "198.18.0.2";
 // 35 characters: channel 3, encoding A, incoming, card none.
 const std::string kCall = "NV7B59305______A013I0123456789     ";
 const std::string kHangup = "HANGUP_" + kCall;
+// The main window's messages before any language file: the built-in texts.
+const MessageTexts kTexts{"MMF", 10, 75};
+
+bool PrintableAscii(const std::string& line)
+{
+    return std::all_of(line.begin(), line.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
 
 // Records what the handler asks of the window.
 struct RecordingSink : NotificationSink {
@@ -48,7 +57,7 @@ protected:
     }
     void Receive(std::string_view datagram, std::uint16_t port = 1001, const std::string& sender = kRecorder)
     {
-        HandleNotificationDatagram(datagram, port, sender, theList, activeList, sink);
+        HandleNotificationDatagram(datagram, port, sender, theList, activeList, sink, kTexts);
     }
 
     RecorderList theList;
@@ -102,13 +111,13 @@ TEST_F(NotificationHandlerTest, CallStartByStateAndTheHangUpThatReturnsIt)
         entry.iChannel = 3;
         entry.State = c.state;
         entry.PrevState = c.prev;
-        HandleNotificationDatagram(kCall, 1001, kRecorder, list, active, s);
+        HandleNotificationDatagram(kCall, 1001, kRecorder, list, active, s, kTexts);
         EXPECT_EQ(entry.State, c.active) << c.state;
         EXPECT_EQ(entry.PrevState, c.activePrev) << c.state;
         EXPECT_EQ(s.pane.back(), c.startLine);
         EXPECT_EQ(s.monitored.size(), c.gate ? 1u : 0u) << c.state;
 
-        HandleNotificationDatagram(kHangup, 1001, kRecorder, list, active, s);
+        HandleNotificationDatagram(kHangup, 1001, kRecorder, list, active, s, kTexts);
         EXPECT_EQ(entry.State, c.after) << c.state;
         EXPECT_EQ(entry.PrevState, c.afterPrev) << c.state;
         EXPECT_EQ(active.Count(), 0u);
@@ -130,7 +139,7 @@ TEST_F(NotificationHandlerTest, HangUpOfAListenedCallEndsTheSession)
         entry.State = Monitoring;
         entry.PrevState = prev;
         active.Add(entry);
-        HandleNotificationDatagram(kHangup, 1001, kRecorder, list, active, s);
+        HandleNotificationDatagram(kHangup, 1001, kRecorder, list, active, s, kTexts);
         const std::int32_t back = prev == ActiveAllert ? Allert : Registered;
         EXPECT_EQ(entry.State, back);
         EXPECT_EQ(entry.PrevState, back);
@@ -201,7 +210,7 @@ TEST_F(NotificationHandlerTest, DiagnosticsOfTheActionTable)
             active.Add(entry);
         if (!c.inTheList)
             list.Unlink(&entry);
-        HandleNotificationDatagram(c.hangup ? kHangup : kCall, 1001, kRecorder, list, active, s);
+        HandleNotificationDatagram(c.hangup ? kHangup : kCall, 1001, kRecorder, list, active, s, kTexts);
         EXPECT_EQ(s.messages, std::vector<std::string>{c.message}) << c.message;
         EXPECT_EQ(entry.State, Active) << c.message;
         EXPECT_EQ(active.Count(), c.inActive && !c.hangup ? 1u : 0u) << c.message;
@@ -258,6 +267,23 @@ TEST_F(NotificationHandlerTest, TextsTooShortForTheirColumnsAreAcknowledgedThenD
     EXPECT_EQ(channel0.State, Active);
 }
 
+TEST_F(NotificationHandlerTest, OutsideBytesReachThePaneEscapedOneLineEach)
+{
+    Recorder& entry = AddEntry(3, Registered);
+    // Numbers that carry a forged line break, a terminal control and a byte above ASCII.
+    const std::string bytes = "NV7B59305______A013I01\r\nX\x1B\xFF ";
+    Receive(bytes);
+    const std::string line = "NV7B59305______A013I01\\x0D\\x0AX\\x1B\\xFF ";
+    EXPECT_EQ(sink.pane, (std::vector<std::string>{line, "", line, kRecorder + "    Active3"}));
+    EXPECT_EQ(sink.acks, std::vector<std::string>{kRecorder + "|" + bytes}) << "the acknowledgement keeps the bytes";
+    EXPECT_EQ(entry.State, Active);
+
+    // A line break in the channel column: channel 0.
+    AddEntry(0, Registered);
+    Receive("NV7B59305______A01\nI0123456789     ");
+    EXPECT_EQ(sink.pane.back(), kRecorder + "    Active\\x0A");
+}
+
 TEST_F(NotificationHandlerTest, AFailedAcknowledgementStillHandlesTheCall)
 {
     Recorder& entry = AddEntry(3, Registered);
@@ -289,9 +315,11 @@ TEST(NotificationHandlerFuzz, ArbitraryDatagramsNeverBreakTheLists)
         datagram.resize(next() % 110, static_cast<char>(next()));
         for (int flips = next() % 6; flips > 0 && !datagram.empty(); --flips)
             datagram[next() % datagram.size()] = static_cast<char>(next());
-        HandleNotificationDatagram(datagram, 1001, kRecorder, list, active, sink);
+        HandleNotificationDatagram(datagram, 1001, kRecorder, list, active, sink, kTexts);
         for (Recorder* entry : active)
             ASSERT_TRUE(list.Contains(entry));
+        for (const std::string& line : sink.pane)
+            ASSERT_TRUE(PrintableAscii(line)) << line;
         sink.pane.clear();
         sink.messages.clear();
         sink.acks.clear();

@@ -6,12 +6,17 @@
 #include "AudioTestSupport.h"
 #include "ChunkDecoding.h"
 #include "ControlTestSupport.h"
+#include "DebugSwitch.h"
 #include "DialogWatcher.h"
+#include "IniFile.h"
+#include "ListView.h"
 #include "Memo.h"
+#include "Menus.h"
 #include "MessageWindowCatcher.h"
 #include "Monitormain.h"
 #include "RecorderFtpStandIn.h"
 #include "Sonvelo.h"
+#include "StatusBar.h"
 #include "TestFiles.h"
 #include "Timer.h"
 #include "svDecode.h"
@@ -43,6 +48,24 @@ std::string DecodedChunks(const std::string& bytes)
 struct RegisteredControl {
     RegisteredControl() { EXPECT_EQ(RegisterControlLibrary(), S_OK); }
 };
+
+// The debug switch as the window finds it when it is created.
+struct DebugModeAtStart {
+    explicit DebugModeAtStart(bool on)
+    {
+        if (on)
+            debugSwitch.SetNumber(1);
+        else
+            debugSwitch.Delete();
+    }
+    DebugSwitch debugSwitch;
+};
+
+// A call notification of 35 characters on a channel, with an encoding.
+std::string CallOn(char channel, char encoding)
+{
+    return std::string("NV7B59305______") + encoding + "01" + channel + "I0123456789     ";
+}
 
 class LiveListening : public testing::Test {
 protected:
@@ -87,10 +110,27 @@ protected:
         return value.ToLong();
     }
 
+    // A line of a recorder's FTP stand-in, in the recorder list.
+    Recorder& AddLine(const RecorderFtpServer& server, int channel, std::int32_t state)
+    {
+        Recorder& line = window.TheList.Add();
+        line.IP = server.address;
+        line.Port = server.port;
+        line.Pass = kRecorderFtpPassword;
+        line.iChannel = channel;
+        line.State = state;
+        line.RecorderType = RecorderMulti;
+        return line;
+    }
+
+    // Whether the window of a test starts in debug mode (set by a suite).
+    static inline bool debugMode = false;
+
     ComApartment apartment;
     RegisteredControl registered;
     DialogWatcher boxes;
     MessageWindowCatcher messages;
+    DebugModeAtStart debug{debugMode};
     TMonitorMainForm window;
     Recorder entry;
     std::filesystem::path folder;
@@ -176,21 +216,25 @@ TEST_F(LiveListening, AStopBeforePlayOpensThePlayerAgainAfterItsStop)
     EXPECT_TRUE(window.TransferStarted);
 }
 
-TEST_F(LiveListening, APlayerThatRanDryDuringTheCallPlaysOnWhenTheDownloadBringsMore)
-{
+// Listening sessions with the recorders' FTP stand-in.
+class LiveListeningSession : public LiveListening {
+protected:
+    void SetUp() override
+    {
+        LiveListening::SetUp();
+        ASSERT_TRUE(standIn.Running()) << "the recorders' FTP stand-in is not running (SONVELO_RECORDER_FTP)";
+        // Downloads wait for the recording while the player plays out.
+        window.TimeOut = 60;
+    }
+
     const RecorderFtpStandIn standIn;
-    ASSERT_TRUE(standIn.Running()) << "the recorders' FTP stand-in is not running (SONVELO_RECORDER_FTP)";
+};
+
+TEST_F(LiveListeningSession, APlayerThatRanDryDuringTheCallPlaysOnWhenTheDownloadBringsMore)
+{
     const RecorderFtpServer server = standIn.Server("none");
-    // The download waits for the recording while the player plays out.
-    window.TimeOut = 60;
-    Recorder& line = window.TheList.Add();
-    line.IP = server.address;
-    line.Port = server.port;
-    line.Pass = kRecorderFtpPassword;
-    line.iChannel = 5;
-    line.State = Allert;
-    line.RecorderType = RecorderMulti;
-    const std::string call = "NV7B59305______A015I0123456789     ";
+    AddLine(server, 5, Allert);
+    const std::string call = CallOn('5', 'A');
     RecorderFtpStandIn::RemoveChannel(server, "5");
     const std::string before = Pattern(3 * 1008, 20);
     RecorderFtpStandIn::AppendChannel(server, "5", before);
@@ -215,6 +259,119 @@ TEST_F(LiveListening, APlayerThatRanDryDuringTheCallPlaysOnWhenTheDownloadBrings
     // Each start opens the player afresh; silence lies between the two.
     const std::string pause(32, '\0');
     EXPECT_TRUE(PlayedExactly(DecodedChunks(before) + pause + DecodedChunks(after)));
+}
+
+TEST_F(LiveListeningSession, ASecondAlertCallWhileTheFirstConnectsLeavesTheSessionToTheFirst)
+{
+    // The greeting comes after 0.6 s: the second call arrives while the first connects.
+    const RecorderFtpServer server = standIn.Server("slow-banner");
+    Recorder& first = AddLine(server, 5, Allert);
+    Recorder& second = AddLine(server, 6, Allert);
+    RecorderFtpStandIn::RemoveChannel(server, "5");
+    RecorderFtpStandIn::AppendChannel(server, "5", Pattern(3 * 1008, 30));
+    TTimer later(nullptr, "SecondCall", 200, true);
+    later.OnTimer = [&] {
+        later.SetEnabled(false);
+        window.NMUDP1DataReceived(CallOn('6', 'Z'), 1001, server.address);
+    };
+    window.NMUDP1DataReceived(CallOn('5', 'A'), 1001, server.address);
+    // The first call is played in its own format.
+    ASSERT_TRUE(PumpMessagesUntil([&] { return PaneHas("Play"); }, 30000));
+    EXPECT_FALSE(PaneHas("Error: Unsupported encoding!"));
+    EXPECT_EQ(Property(kPlayType), 3);
+    EXPECT_EQ(window.MonitoredRecord, &first);
+    EXPECT_EQ(second.State, ActiveAllert);
+
+    window.StopCommand();
+    RecorderFtpStandIn::EndChannel(server, "5");
+    EXPECT_EQ(first.State, ActiveAllert) << "Stop gives the listened call back";
+    EXPECT_EQ(second.State, ActiveAllert);
+    EXPECT_FALSE(window.MonitorRequested);
+}
+
+TEST_F(LiveListeningSession, TheMonitorCommandListensToTheSelectedCallUntilStop)
+{
+    const RecorderFtpServer server = standIn.Server("none");
+    window.ActiveList.Add(AddLine(server, 2, Active));
+    Recorder& line = AddLine(server, 7, Active);
+    line.Encoding = 'A';
+    window.ActiveList.Add(line);
+    window.DrawActiveList();
+    window.Find<TListView>("ListView1")->SelectRow(1);
+    RecorderFtpStandIn::RemoveChannel(server, "7");
+    const std::string recording = Pattern(3 * 1008, 31);
+    RecorderFtpStandIn::AppendChannel(server, "7", recording);
+    const std::size_t logStart = standIn.Log().size();
+
+    TMenuItem& monitor = *window.Find<TMenuItem>("Monitor1");
+    monitor.Click();
+    EXPECT_EQ(window.MonitoredRecord, &line);
+    EXPECT_EQ(line.State, Monitoring);
+    EXPECT_EQ(line.PrevState, Active);
+    EXPECT_EQ(window.Find<TStatusBar>("StatusBar1")->PanelText(3), window.Messages.Text(58));
+    EXPECT_FALSE(monitor.Enabled());
+    ASSERT_TRUE(PumpMessagesUntil([&] { return PaneHas("Play"); }, 30000));
+
+    window.Find<TMenuItem>("Stop2")->Click();
+    RecorderFtpStandIn::EndChannel(server, "7");
+    EXPECT_EQ(line.State, Active);
+    EXPECT_FALSE(window.MonitorRequested);
+    EXPECT_TRUE(monitor.Enabled());
+    const std::vector<std::string> commands = standIn.Commands(server, logStart);
+    EXPECT_EQ(Words(commands), (std::vector<std::string>{"USER", "PASS", "TYPE", "PORT", "RETR", "ABOR", "QUIT"}));
+    EXPECT_NE(std::find(commands.begin(), commands.end(), "RETR 7"), commands.end());
+}
+
+TEST_F(LiveListeningSession, ClosingWhileListeningEndsTheSessionBeforeMonitorIniIsWritten)
+{
+    const RecorderFtpServer server = standIn.Server("none");
+    Recorder& line = AddLine(server, 8, Allert);
+    RecorderFtpStandIn::RemoveChannel(server, "8");
+    RecorderFtpStandIn::AppendChannel(server, "8", Pattern(3 * 1008, 33));
+    const std::size_t logStart = standIn.Log().size();
+    window.NMUDP1DataReceived(CallOn('8', 'A'), 1001, server.address);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return PaneHas("Play"); }, 30000));
+    ASSERT_EQ(line.State, Monitoring);
+
+    SendMessageW(window.Handle(), WM_CLOSE, 0, 0);
+    RecorderFtpStandIn::EndChannel(server, "8");
+    // The session ended inside the close, before the recorder list was written.
+    EXPECT_EQ(Words(standIn.Commands(server, logStart)),
+              (std::vector<std::string>{"USER", "PASS", "TYPE", "PORT", "RETR", "ABOR", "QUIT"}));
+    EXPECT_EQ(line.State, ActiveAllert);
+    EXPECT_FALSE(window.RecordingStream);
+    const IniFile ini(folder / "Monitor.ini");
+    EXPECT_EQ(ini.Document().ReadString("0", "State", ""), "4");
+    MSG quit;
+    PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+}
+
+TEST_F(LiveListening, TheReplayOfTheLastRecordingIsADebugCommand)
+{
+    WriteRecording(Pattern(2500, 34));
+    window.Find<TMenuItem>("Simulate1")->Click();
+    PumpMessagesUntil([] { return false; }, 1500);
+    EXPECT_FALSE(window.TransferStarted);
+    EXPECT_EQ(Log(), "");
+}
+
+class LiveListeningInDebugMode : public LiveListening {
+public:
+    static void SetUpTestSuite() { debugMode = true; }
+    static void TearDownTestSuite() { debugMode = false; }
+};
+
+TEST_F(LiveListeningInDebugMode, TheReplayPlaysTheLastRecordingAgain)
+{
+    ASSERT_TRUE(DebugMode());
+    const std::string recording = Pattern(2500, 35);
+    WriteRecording(recording);
+    window.Find<TMenuItem>("Simulate1")->Click();
+    EXPECT_TRUE(window.TransferStarted);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return PaneHas("Stop"); }, 60000)) << "the player never stopped";
+    EXPECT_EQ(Log(), "Need bytes 2016 before play.\r\nBBPlay\r\nStop\r\n");
+    EXPECT_EQ(Property(kPlayType), 3);
+    EXPECT_TRUE(PlayedExactly(DecodedChunks(recording)));
 }
 
 TEST(LiveListeningWithoutPlayer, AControlThatIsNotRegisteredIsReportedAndTheMonitorRunsOn)

@@ -9,12 +9,14 @@
 #include "Panel.h"
 #include "StatusBar.h"
 #include "TestFiles.h"
+#include "ToolBar.h"
 
 #include <windows.h>
 #include <commctrl.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -184,6 +186,90 @@ TEST(AllertCommands, TheMenuOffersWhatTheSelectedStateAllows)
     EXPECT_EQ(registered.State, Allert);
     EXPECT_TRUE(window.Find<TMenuItem>("AllertPopSub")->Enabled()) << "all four enabled after the command";
     EXPECT_TRUE(window.Find<TMenuItem>("RemoveAllertMainSub")->Enabled());
+}
+
+TEST(AllertCommands, RefusalsShowTheirPlainMessage)
+{
+    struct Case {
+        std::int32_t state;
+        const char* item;
+        int message;
+    } cases[] = {
+        {Unregistered, "AllertMainSub", 26},      {Allert, "AllertPopSub", 27},
+        {ActiveAllert, "AllertMainSub", 28},      {Unregistered, "RemoveAllertPopSub", 30},
+        {Registered, "RemoveAllertMainSub", 31},
+    };
+    for (const Case& c : cases) {
+        TMonitorMainForm window;
+        Recorder& entry = AddEntry(window, "10.0.0.13", RecorderSingle, c.state);
+        Select(window, entry);
+        DialogAnswerer answerer(true);
+        Choose(window, c.item);
+        EXPECT_EQ(answerer.Messages(), std::vector<std::string>{window.Messages.Text(c.message)}) << c.item;
+        EXPECT_EQ(entry.State, c.state) << c.item;
+    }
+}
+
+// The Monitor tool button and both Monitor menu items, each enabled or not.
+std::vector<bool> MonitorCommandsEnabled(TMonitorMainForm& window)
+{
+    const TToolBar& toolBar = *window.Find<TToolBar>("ToolBar1");
+    return {toolBar.ButtonEnabled(toolBar.FindButton("ToolButtonMonitor")),
+            window.Find<TMenuItem>("Monitor1")->Enabled(), window.Find<TMenuItem>("Monitor2")->Enabled()};
+}
+
+TEST(MonitorCommand, EnabledExactlyWhileACallIsListedAndNoListeningIsRequested)
+{
+    const std::vector<bool> on(3, true);
+    const std::vector<bool> off(3, false);
+    TMonitorMainForm window;
+    EXPECT_EQ(MonitorCommandsEnabled(window), off) << "no call at start";
+    Recorder& entry = AddEntry(window, "10.0.0.14", RecorderSingle, Active);
+    window.DrawActiveList();
+    EXPECT_EQ(MonitorCommandsEnabled(window), on);
+    window.MonitorRequested = true;
+    window.DrawActiveList();
+    EXPECT_EQ(MonitorCommandsEnabled(window), off);
+    window.MonitorRequested = false;
+    window.ActiveList.Unlink(&entry);
+    window.DrawActiveList();
+    EXPECT_EQ(MonitorCommandsEnabled(window), off) << "the call ended";
+}
+
+TEST(MonitorCommand, WithoutASelectedCallSaysSoAndStaysAvailable)
+{
+    TMonitorMainForm window;
+    AddEntry(window, "10.0.0.15", RecorderSingle, Active);
+    window.DrawActiveList();
+    DialogAnswerer answerer(true);
+    Choose(window, "Monitor1");
+    EXPECT_EQ(answerer.Messages(), std::vector<std::string>{window.Messages.Text(18)});
+    EXPECT_FALSE(window.MonitorRequested);
+    EXPECT_EQ(window.MonitoredRecord, nullptr);
+    EXPECT_EQ(window.Find<TStatusBar>("StatusBar1")->PanelText(3), " ");
+    EXPECT_EQ(MonitorCommandsEnabled(window), std::vector<bool>(3, true));
+}
+
+TEST(MonitorCommand, ListensToTheSelectedCallAndGivesItBackWhenTheConnectFails)
+{
+    TMonitorMainForm window;
+    AddEntry(window, "127.0.0.2", RecorderSingle, Active);
+    // Nothing listens there: the connect is refused at once.
+    Recorder& entry = AddEntry(window, "127.0.0.2", RecorderMulti, Active);
+    entry.Port = 1;
+    entry.iChannel = 11;
+    window.DrawActiveList();
+    TListView& calls = *window.Find<TListView>("ListView1");
+    calls.SelectRow(1);
+    Choose(window, "Monitor2");
+    EXPECT_EQ(window.MonitoredRecord, &entry);
+    EXPECT_EQ(entry.PrevState, Active);
+    EXPECT_EQ(entry.State, Active) << "back after the failed session";
+    const std::vector<std::string> lines = window.Find<TMemo>("Memo1")->Lines();
+    const std::string failed = "127.0.0.2  " + window.Messages.Text(61);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), failed), 1) << "one session, for the selected call";
+    EXPECT_FALSE(window.MonitorRequested);
+    EXPECT_EQ(MonitorCommandsEnabled(window), std::vector<bool>(3, true));
 }
 
 TEST(CommandRefusals, ShowTheirMessageAndChangeNothing)

@@ -3,6 +3,7 @@
 #include "StatusBar.h"
 #include "Menus.h"
 #include "Application.h"
+#include "DebugSwitch.h"
 #include "TestFiles.h"
 #include "Monitormain.h"
 #include "Panel.h"
@@ -25,48 +26,6 @@
 #include <vector>
 
 namespace {
-
-const wchar_t kKey[] = L"Software\\Tarnholm\\Monitor";
-
-// Sets (or with nothing, deletes) the debug switch for one test and puts
-// back what was there.
-class DebugSwitch {
-public:
-    DebugSwitch()
-    {
-        HKEY key = nullptr;
-        RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
-        key_ = key;
-        DWORD size = sizeof(saved_);
-        hadValue_ = RegQueryValueExW(key_, L"Debug", nullptr, &savedType_, saved_, &size) == ERROR_SUCCESS;
-        savedSize_ = size;
-    }
-    ~DebugSwitch()
-    {
-        if (hadValue_)
-            RegSetValueExW(key_, L"Debug", 0, savedType_, saved_, savedSize_);
-        else
-            RegDeleteValueW(key_, L"Debug");
-        RegCloseKey(key_);
-    }
-    void SetNumber(DWORD value)
-    {
-        RegSetValueExW(key_, L"Debug", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-    }
-    void SetText(const std::wstring& text)
-    {
-        RegSetValueExW(key_, L"Debug", 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                       static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
-    }
-    void Delete() { RegDeleteValueW(key_, L"Debug"); }
-
-private:
-    HKEY key_ = nullptr;
-    bool hadValue_ = false;
-    DWORD savedType_ = 0;
-    BYTE saved_[256]{};
-    DWORD savedSize_ = 0;
-};
 
 std::vector<std::wstring> MenuBarTitles(HWND window)
 {
