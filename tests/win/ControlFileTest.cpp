@@ -385,7 +385,7 @@ TEST_F(ControlFilePlayback, ConvertedFileSeeksToASecondWhilePlaying)
     EXPECT_EQ(control->put_Position(9), S_OK); // beyond the end: nothing
     EXPECT_EQ(control->put_Position(4), S_OK);
     EXPECT_GE(Position(), 4);
-    EXPECT_EQ(sink->Count(kOnStart), 1u) << "the control's state does not change";
+    EXPECT_EQ(sink->Count(SV_DISPID_ONSTART), 1u) << "the control's state does not change";
     WaitForTheEnd(1);
 
     // Whatever played before the seek, the output ends with second 4 on.

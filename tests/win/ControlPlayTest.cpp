@@ -246,10 +246,10 @@ TEST_F(ControlStates, AfterAFailedDeviceOpenPlayPauseAndResumeShowTheirFailures)
     ASSERT_EQ(control->Open(99), S_OK);
     ASSERT_TRUE(watcher.WaitFor(2, 10000)) << "the open's two boxes";
     ASSERT_EQ(control->Play(), S_OK);
-    EXPECT_EQ(sink->Count(kOnStart), 1u) << "playing all the same";
+    EXPECT_EQ(sink->Count(SV_DISPID_ONSTART), 1u) << "playing all the same";
     ASSERT_EQ(control->Pause(), S_OK);
     ASSERT_EQ(control->Play(), S_OK);
-    EXPECT_EQ(sink->Count(kOnStart), 2u);
+    EXPECT_EQ(sink->Count(SV_DISPID_ONSTART), 2u);
     ASSERT_TRUE(watcher.WaitFor(5, 10000));
     const auto seen = watcher.Seen();
     std::vector<std::wstring> shown;
@@ -281,7 +281,7 @@ TEST_F(ControlStates, InitializeMakesTheControlIdleAndClosesNothing)
     OpenWithChunks(2);
     ASSERT_EQ(control->Play(), S_OK);
     ASSERT_TRUE(WaitForStops(1));
-    EXPECT_EQ(sink->events.front(), kOnStart);
+    EXPECT_EQ(sink->events.front(), SV_DISPID_ONSTART);
 }
 
 TEST_F(ControlStates, CloseItClosesTheOutputAndLeavesTheState)
@@ -297,7 +297,7 @@ TEST_F(ControlStates, CloseItClosesTheOutputAndLeavesTheState)
 
     // Still opened: Play starts, on an output that is closed.
     ASSERT_EQ(control->Play(), S_OK);
-    EXPECT_EQ(sink->Count(kOnStart), 1u);
+    EXPECT_EQ(sink->Count(SV_DISPID_ONSTART), 1u);
     ASSERT_TRUE(watcher.WaitFor(1, 10000));
     EXPECT_EQ(watcher.Seen().back().text, L"Restart, MMSYSERR_INVALHANDLE");
     ASSERT_EQ(control->Stop(), S_OK);
@@ -315,7 +315,7 @@ TEST_F(ControlStates, PositionOfBufferedInputCountsTheCompressedBytesPlayed)
     const bool whole = PumpMessagesUntil([&] {
         control->get_Position(&position);
         highest = std::max(highest, position);
-        return position == 4 * 1008 || sink->Count(kOnStop) > 0;
+        return position == 4 * 1008 || sink->Count(SV_DISPID_ONSTOP) > 0;
     });
     EXPECT_TRUE(whole);
     EXPECT_EQ(highest, 4 * 1008) << "28 bytes for every 416 bytes played";

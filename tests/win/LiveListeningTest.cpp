@@ -278,7 +278,7 @@ TEST_F(LiveListeningSession, ASecondAlertCallWhileTheFirstConnectsLeavesTheSessi
     // The first call is played in its own format.
     ASSERT_TRUE(PumpMessagesUntil([&] { return PaneHas("Play"); }, 30000));
     EXPECT_FALSE(PaneHas("Error: Unsupported encoding!"));
-    EXPECT_EQ(Property(kPlayType), 3);
+    EXPECT_EQ(Property(SV_DISPID_PLAYTYPE), 3);
     EXPECT_EQ(window.MonitoredRecord, &first);
     EXPECT_EQ(second.State, ActiveAllert);
 
@@ -370,7 +370,7 @@ TEST_F(LiveListeningInDebugMode, TheReplayPlaysTheLastRecordingAgain)
     EXPECT_TRUE(window.TransferStarted);
     ASSERT_TRUE(PumpMessagesUntil([&] { return PaneHas("Stop"); }, 60000)) << "the player never stopped";
     EXPECT_EQ(Log(), "Need bytes 2016 before play.\r\nBBPlay\r\nStop\r\n");
-    EXPECT_EQ(Property(kPlayType), 3);
+    EXPECT_EQ(Property(SV_DISPID_PLAYTYPE), 3);
     EXPECT_TRUE(PlayedExactly(DecodedChunks(recording)));
 }
 
