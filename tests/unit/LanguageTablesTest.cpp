@@ -238,8 +238,9 @@ TEST(LanguageTablesTest, EveryShippedFileHoldsEveryKeyAndKeepsTheBlanksMessagesA
         }
         // The download file keeps its name in every language.
         EXPECT_EQ(file.ReadString("Strings", "MMF35", ""), "LastRecording");
-        if (language >= 2)
+        if (language >= 2) {
             EXPECT_NE(file.ReadString("Menu", "Exit1", ""), american.ReadString("Menu", "Exit1", ""));
+        }
     }
 }
 
