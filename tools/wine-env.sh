@@ -32,8 +32,10 @@ sonvelo_can_run_i686() {
     /lib/ld-linux.so.2 --version >/dev/null 2>&1
 }
 
+# Wine programs started while the prefix lock is held get no copy of it: the
+# server they start outlives them and would hold the lock for good.
 sonvelo_reg() {
-    "$SONVELO_WINE" reg add "$@" /f >/dev/null 2>&1
+    "$SONVELO_WINE" reg add "$@" /f >/dev/null 2>&1 9>&-
 }
 
 # Creates the prefix once (safe when several processes ask at the same time).
@@ -43,7 +45,7 @@ sonvelo_prefix_ensure() {
         flock 9
         if [ ! -f "$WINEPREFIX/.sonvelo-ready" ]; then
             rm -rf "$WINEPREFIX"
-            "$SONVELO_WINE" wineboot -i >/dev/null 2>&1 || true
+            "$SONVELO_WINE" wineboot -i >/dev/null 2>&1 9>&- || true
             # A crash must fail the program, not start the debugger.
             sonvelo_reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /t REG_SZ /d ''
             sonvelo_reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Auto /t REG_SZ /d 0
