@@ -9,6 +9,7 @@
 #include "FileStream.h"
 #include "FtpClient.h"
 #include "ListView.h"
+#include "PrintableText.h"
 #include "Menus.h"
 #include "RecorderStates.h"
 #include "StatusBar.h"
@@ -52,10 +53,10 @@ void TMonitorMainForm::CreateFtpClients()
         CommandSent(command, "  Mon>> ", MonCmdStage, MonCommand);
     };
     FtpClient1.OnResponse = [this](TFtpClient& client) {
-        Line("  " + FtpTexts.MMF42 + client.LastResponse(), PaneLevel::All);
+        Line("  " + FtpTexts.MMF42 + PrintableText(client.LastResponse()), PaneLevel::All);
     };
     FtpClient2.OnResponse = [this](TFtpClient& client) {
-        Line("  " + FtpTexts.MMF64 + client.LastResponse(), PaneLevel::All);
+        Line("  " + FtpTexts.MMF64 + PrintableText(client.LastResponse()), PaneLevel::All);
     };
     FtpClient1.OnSessionClosed = [this](TFtpClient&, unsigned error) { FtpClient1SessionClosed(error); };
     FtpClient2.OnSessionClosed = [this](TFtpClient&, unsigned error) { FtpClient2SessionClosed(error); };
@@ -146,14 +147,14 @@ void TMonitorMainForm::Register(Recorder& entry)
         // The listing only proves the session works; nobody reads it. Why it
         // failed (a listing without end is cut short) shows in the pane.
         if (!FtpClient1.Dir())
-            Line(host + "  " + FtpTexts.MMF38 + FtpClient1.ErrorMessage(), PaneLevel::Always);
+            Line(host + "  " + FtpTexts.MMF38 + PrintableText(FtpClient1.ErrorMessage()), PaneLevel::Always);
         FtpClient1.SetTimeout(1);
         FtpClient1.Quit();
         RegResult = ResultSucceeded;
         Line(host + " " + FtpTexts.MMF36, PaneLevel::Always);
         RegistrationSucceeded(entry);
     } else {
-        const std::string error = FtpClient1.ErrorMessage();
+        const std::string error = PrintableText(FtpClient1.ErrorMessage());
         RegResult = ResultFailed;
         FtpClient1.SetTimeout(1);
         FtpClient1.Quit();
@@ -307,7 +308,7 @@ void TMonitorMainForm::StartListening(Recorder& entry, bool automatic)
         return;
     }
 
-    const std::string error = FtpClient2.ErrorMessage();
+    const std::string error = PrintableText(FtpClient2.ErrorMessage());
     MonResult = ResultFailed;
     // A refused login leaves the connection open: close it, or no later
     // session could start (and its diagnostic shows now).
@@ -445,6 +446,6 @@ void TMonitorMainForm::FtpClient2RequestDone(bool succeeded)
         return;
     // A refused or broken download ends the session instead of leaving it
     // "Monitoring" with nothing coming.
-    Line(FtpClient2.HostName + "  " + FtpTexts.MMF38 + FtpClient2.ErrorMessage(), PaneLevel::Always);
+    Line(FtpClient2.HostName + "  " + FtpTexts.MMF38 + PrintableText(FtpClient2.ErrorMessage()), PaneLevel::Always);
     StopListening(true);
 }

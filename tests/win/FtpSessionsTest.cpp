@@ -120,6 +120,8 @@ TEST_F(FtpSessionsTest, AFailedRegistrationTellsWhy)
         {"no-banner", 0, nullptr, "426 Timeout", 0},
         {"refuse", 2, nullptr, "Connection failed", 0},
         {"endless-reply", 0, nullptr, "FTP reply 220 goes on beyond 200 lines", 0},
+        // The server's words reach the pane and the log as one plain line.
+        {"hostile-530", 0, "127.0.0.2 User not known", "530 \\x1B[2Jgone\\x07\\x09bell", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -137,6 +139,8 @@ TEST_F(FtpSessionsTest, AFailedRegistrationTellsWhy)
         EXPECT_EQ(std::count_if(pane.begin(), pane.end(),
                                 [&](const std::string& line) { return line.rfind(errorLine, 0) == 0; }),
                   1);
+        for (const std::string& line : pane)
+            EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
         for (const char* diagnostic : {"127.0.0.2 User not known", "127.0.0.2 Password not known"})
             EXPECT_EQ(std::count(pane.begin(), pane.end(), diagnostic),
                       c.diagnostic && std::string(c.diagnostic) == diagnostic ? 1 : 0)
@@ -151,6 +155,7 @@ TEST_F(FtpSessionsTest, AFailedRegistrationTellsWhy)
         EXPECT_EQ(std::count(commands.begin(), commands.end(), "USER [PVJD]"), c.users);
         window.TheList.Unlink(&entry);
     }
+    EXPECT_EQ(LogFile().find('\x1b'), std::string::npos);
 }
 
 TEST_F(FtpSessionsTest, AListingWithoutEndIsStoppedAndTheRegistrationSaysSo)

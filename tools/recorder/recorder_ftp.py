@@ -18,7 +18,8 @@ multi-line reply that never ends), user-530, pass-530, retr-550,
 close-mid-transfer (drops the control connection after --close-after bytes of
 a RETR), thief (before each PORT, a connection from --thief-address to the
 announced port sends bytes), huge-list (LIST sends 200 MB of listing),
-silent-data (RETR opens the data connection and sends nothing).
+silent-data (RETR opens the data connection and sends nothing), hostile-530
+(refuses USER with a reply holding control bytes).
 """
 
 import os
@@ -34,7 +35,8 @@ from pyftpdlib.servers import ThreadedFTPServer
 
 RECORDER_USER = "[PVJD]"
 FAULTS = ("none", "refuse", "no-banner", "slow-banner", "endless-reply", "user-530", "pass-530", "retr-550",
-          "close-mid-transfer", "thief", "huge-list", "silent-data")
+          "close-mid-transfer", "thief", "huge-list", "silent-data", "hostile-530")
+HOSTILE_REPLY = "530 \x1b[2Jgone\x07\tbell"
 HUGE_LISTING = 200 << 20
 
 
@@ -153,6 +155,9 @@ class RecorderHandler(FTPHandler):
     def ftp_USER(self, line):
         if self.fault == "user-530":
             self.respond("530 User not known.")
+            return
+        if self.fault == "hostile-530":
+            self.respond(HOSTILE_REPLY)
             return
         return super().ftp_USER(line)
 
