@@ -95,7 +95,7 @@ void TMonitorMainForm::StartPlayTimerTimer()
     if (Playing) {
         Line("StopBeforePlay", PaneLevel::Always);
         Sonvelo1.Stop();
-        PlayState = 1;
+        PlayState = TPlayState::StopBeforePlay;
         Playing = false;
     }
     // A restart after the player ran dry goes on from the read position.
@@ -132,7 +132,7 @@ void TMonitorMainForm::RealPlayStartTimerTimer()
     RealPlayStartTimer.SetEnabled(false);
     stopRequested_ = false;
     Sonvelo1.Play();
-    PlayState = 2;
+    PlayState = TPlayState::Playing;
     Line("Play", PaneLevel::Always);
 }
 
@@ -150,7 +150,7 @@ void TMonitorMainForm::ReadandQueueBuffer()
     // Every buffer free while playing: the player ran empty and stops; a
     // chunk handed over now would go with its output. It is read again when
     // playback starts again.
-    if (PlayState == 2 && free >= PlayerBuffers)
+    if (PlayState == TPlayState::Playing && free >= PlayerBuffers)
         return;
     ChunkBuffer.resize(static_cast<std::size_t>(ChunkSize));
     const std::int64_t start = RecordingStream->Position();
@@ -174,18 +174,19 @@ void TMonitorMainForm::Sonvelo1BufferHandled()
 bool TMonitorMainForm::PlayerRanDry() const
 {
     // Playing, no Stop asked for, and the download still running.
-    return PlayState == 2 && !stopRequested_ && RecordingStream && TransferStarted && FtpClient2.Connected();
+    return PlayState == TPlayState::Playing && !stopRequested_ && RecordingStream && TransferStarted &&
+           FtpClient2.Connected();
 }
 
 void TMonitorMainForm::Sonvelo1Stop()
 {
     Line("Stop", PaneLevel::Always);
     const bool ranDry = PlayerRanDry();
-    if (PlayState == 1 || ranDry) {
+    if (PlayState == TPlayState::StopBeforePlay || ranDry) {
         StartPlayTimer.SetEnabled(true);
         TransferStarted = true;
     }
-    PlayState = 3;
+    PlayState = TPlayState::Stopped;
     Playing = false;
     DrawList();
     // A player that ran dry starts again from the read position once enough

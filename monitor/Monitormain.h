@@ -42,6 +42,14 @@ class TToolBar;
 // The one process-wide debug switch, decided once at start-up.
 bool DebugMode();
 
+// Where the player of the listening session stands.
+enum class TPlayState : std::uint8_t {
+    Idle,              // nothing played yet
+    StopBeforePlay,    // a stop was asked for before the next play
+    Playing,
+    Stopped,
+};
+
 // Which protocol lines the monitor pane shows.
 enum class TFtpMessageLevel { None, Basic, All };
 // The level a protocol line is added at.
@@ -146,7 +154,7 @@ public:
     std::int32_t NeedBytes = 0;
     // The player's buffers, all free after it was opened.
     int PlayerBuffers = 0;
-    std::uint8_t PlayState = 0;
+    TPlayState PlayState = TPlayState::Idle;
     std::int32_t OutputDevice = 0;
     std::int32_t Retries = 0;
     std::int32_t TimeOut = 0;

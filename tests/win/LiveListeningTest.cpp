@@ -152,7 +152,7 @@ TEST_F(LiveListening, OwnFormatRecordingIsPlayedInWholeChunksAndStopsWhenPlayedO
     // One "R" per progress event and one "B" per chunk, on the line last written;
     // the byte counts and queue lines stay out of the log.
     EXPECT_EQ(Log(), "RNeed bytes 2016 before play.\r\nBBPlay\r\nStop\r\n");
-    EXPECT_EQ(window.PlayState, 3);
+    EXPECT_EQ(window.PlayState, TPlayState::Stopped);
     EXPECT_FALSE(window.Playing);
     EXPECT_FALSE(window.RecordingStream) << "the read stream goes with the stop";
 
@@ -399,7 +399,7 @@ TEST(LiveListeningWithoutPlayer, AControlThatIsNotRegisteredIsReportedAndTheMoni
     entry.Encoding = 'A';
     window.MonitoredRecord = &entry;
     window.FtpClient2Progress(3000);
-    EXPECT_TRUE(PumpMessagesUntil([&] { return window.PlayState == 2; }, 10000));
+    EXPECT_TRUE(PumpMessagesUntil([&] { return window.PlayState == TPlayState::Playing; }, 10000));
     EXPECT_EQ(window.Player().BufferFree(), 0);
     window.MonitoredRecord = nullptr;
 }
