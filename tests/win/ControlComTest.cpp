@@ -566,19 +566,12 @@ TEST_F(ControlObject, Ctl3DDrawsTheFrameEtchedOrFlat)
     // The left edge of the frame, half way down.
     auto edge = [&](VARIANT_BOOL ctl3D) {
         EXPECT_EQ(control->put_Ctl3D(ctl3D), S_OK);
-        HDC screen = GetDC(nullptr);
-        HDC memory = CreateCompatibleDC(screen);
-        HBITMAP bitmap = CreateCompatibleBitmap(screen, 185, 41);
-        ReleaseDC(nullptr, screen);
-        HGDIOBJ old = SelectObject(memory, bitmap);
+        const MemoryCanvas canvas(185, 41);
         const RECTL bounds = {0, 0, 185, 41};
-        EXPECT_EQ(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, memory, &bounds, nullptr, nullptr, 0),
+        EXPECT_EQ(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, canvas.Dc(), &bounds, nullptr, nullptr,
+                             0),
                   S_OK);
-        const std::pair<COLORREF, COLORREF> pixels = {GetPixel(memory, 0, 30), GetPixel(memory, 1, 30)};
-        SelectObject(memory, old);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
-        return pixels;
+        return std::make_pair(GetPixel(canvas.Dc(), 0, 30), GetPixel(canvas.Dc(), 1, 30));
     };
     EXPECT_EQ(edge(VARIANT_TRUE), std::make_pair(GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT)));
     EXPECT_EQ(edge(VARIANT_FALSE), std::make_pair(GetSysColor(COLOR_WINDOWFRAME), background));

@@ -273,18 +273,15 @@ TEST_F(ControlInContainer, DescribesItsClassAndDrawsItself)
 
     const auto view = As<IViewObject2>(control.Get(), IID_IViewObject2);
     ASSERT_TRUE(view);
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, 200, 50);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    const RECTL bounds = {0, 0, 185, 41};
-    EXPECT_EQ(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, memory, &bounds, nullptr, nullptr, 0), S_OK);
-    EXPECT_EQ(view->Draw(DVASPECT_ICON, -1, nullptr, nullptr, nullptr, memory, &bounds, nullptr, nullptr, 0),
-              DV_E_DVASPECT);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    {
+        const MemoryCanvas canvas(200, 50);
+        const RECTL bounds = {0, 0, 185, 41};
+        EXPECT_EQ(
+            view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, canvas.Dc(), &bounds, nullptr, nullptr, 0),
+            S_OK);
+        EXPECT_EQ(view->Draw(DVASPECT_ICON, -1, nullptr, nullptr, nullptr, canvas.Dc(), &bounds, nullptr, nullptr, 0),
+                  DV_E_DVASPECT);
+    }
     SIZEL extent{};
     EXPECT_EQ(view->GetExtent(DVASPECT_CONTENT, -1, nullptr, &extent), S_OK);
     EXPECT_GT(extent.cx, 0);
@@ -573,18 +570,13 @@ TEST_F(ControlInContainer, DataIsThePictureAndThePersistedState)
     object->GetExtent(DVASPECT_CONTENT, &extent);
     EXPECT_NEAR(header.rclFrame.right - header.rclFrame.left, extent.cx, 30);
     EXPECT_NEAR(header.rclFrame.bottom - header.rclFrame.top, extent.cy, 30);
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, 185, 41);
-    ReleaseDC(nullptr, screen);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    const RECT all = {0, 0, 185, 41};
-    FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    EXPECT_TRUE(PlayEnhMetaFile(memory, medium.hEnhMetaFile, &all));
-    EXPECT_EQ(GetPixel(memory, 92, 30), blue);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
+    {
+        const MemoryCanvas canvas(185, 41);
+        const RECT all = {0, 0, 185, 41};
+        FillRect(canvas.Dc(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        EXPECT_TRUE(PlayEnhMetaFile(canvas.Dc(), medium.hEnhMetaFile, &all));
+        EXPECT_EQ(GetPixel(canvas.Dc(), 92, 30), blue);
+    }
     ReleaseStgMedium(&medium);
 
     // The state: an embedding of the control, taken by another one; giving

@@ -71,6 +71,23 @@ private:
 Bstr ByteString(const std::string& bytes);
 Bstr Text(const wchar_t* text);
 
+// A memory device context with a screen-compatible bitmap selected, for
+// drawing the control into and reading its pixels back.
+class MemoryCanvas {
+public:
+    MemoryCanvas(int width, int height);
+    ~MemoryCanvas();
+    MemoryCanvas(const MemoryCanvas&) = delete;
+    MemoryCanvas& operator=(const MemoryCanvas&) = delete;
+
+    HDC Dc() const { return dc_; }
+
+private:
+    HDC dc_;
+    HBITMAP bitmap_;
+    HGDIOBJ old_;
+};
+
 // The control created as a host creates it, with an event sink connected,
 // over an empty capture file; message boxes are recorded and dismissed.
 class ControlPlaybackFixture : public ::testing::Test {
