@@ -14,6 +14,7 @@ packages=(
     googletest
     python3 python3-pyftpdlib iproute2
     ffmpeg espeak-ng
+    qemu-system-x86 mmdebstrap e2fsprogs # the emulated machine of the 32-bit tests
 )
 
 missing=()

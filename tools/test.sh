@@ -27,4 +27,11 @@ for tree in native "$wintree" win32; do
     echo "== tests: $tree"
     ctest --test-dir "$build/$tree" --output-on-failure -j "$(nproc)" || status=1
 done
+
+# The shipped 32-bit build under 32-bit Wine: its own suite, in an emulated
+# machine where this one cannot execute 32-bit code (tools/test-i686.sh).
+if [ "$wintree" != win32 ]; then
+    echo "== tests: i686"
+    "$root/tools/test-i686.sh" "$build/win32" || status=1
+fi
 exit $status

@@ -1,0 +1,74 @@
+#!/bin/bash
+# The i686 suite: tests of the shipped 32-bit build under 32-bit Wine, in one
+# run; directly where this machine executes 32-bit code, else in the emulated
+# guest of tools/guest-i686.sh (one boot). Ends with the suite's summary line;
+# fails when a test fails.
+#   test-i686.sh [WIN32_BUILD_TREE]      (default build/win32)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+tree=$(cd "${1:-${SONVELO_BUILD:-$root/build}/win32}" && pwd)
+results=$tree/i686-suite
+
+# One program a line: its name in the tree's bin/, then the environment it runs
+# in. The sound tests write what they play to a file of their own.
+suite() {
+    local name
+    for name in unit_tests decoder_tests update_tests net_tests mp3_tests \
+        win_thread_tests win_classlib_tests win_smoke_tests win_control_tests; do
+        echo "$name"
+    done
+    for name in win_sound_tests win_audio_tests win_control_play_tests win_control_file_tests \
+        win_mp3_tests win_control_mp3_tests; do
+        echo "$name SONVELO_PCM_FILE=$results/pcm/$name.raw"
+    done
+}
+
+# The job, the same here and in the guest: runs each program, keeps its output
+# in $results/NAME.log, prints one line per program and the summary.
+job=$results/job.sh
+rm -rf "$results"
+mkdir -p "$results/pcm"
+{
+    cat <<EOF
+set -u
+export SONVELO_WINE_ARCH=i686 WINEPREFIX=\${SONVELO_GUEST_PREFIX:-$tree/wineprefix}
+source '$root/tools/wine-env.sh'
+sonvelo_prefix_ensure
+sonvelo_server_start
+trap sonvelo_server_stop EXIT
+"\$SONVELO_WINE" cmd /c exit >/dev/null 2>&1 </dev/null
+passed=0 failed=0 skipped=0 start=\$SECONDS
+count() { # log, gtest's word: the number on its summary line
+    sed -n "s/^\\[  \$2 *\\] \\([0-9]*\\) tests\\{0,1\\}[,.].*/\\1/p" "\$1" | head -1
+}
+program() { # name, environment...
+    local name=\$1 log=$results/\$1.log begin=\$SECONDS rc=0 p f s
+    shift
+    (cd '$tree/bin' && timeout -k 10 900 env "\$@" "\$SONVELO_WINE" "\$name.exe") </dev/null >"\$log" 2>&1 || rc=\$?
+    p=\$(count "\$log" PASSED) f=\$(count "\$log" FAILED) s=\$(count "\$log" SKIPPED)
+    if [ "\$rc" != 0 ] && [ -z "\$f" ]; then f=1; fi   # crashed or hung
+    passed=\$((passed + \${p:-0})) failed=\$((failed + \${f:-0})) skipped=\$((skipped + \${s:-0}))
+    echo "i686: \$name: \${p:-0} passed, \${f:-0} failed, \${s:-0} skipped, exit \$rc, \$((SECONDS - begin)) s"
+    if [ "\$rc" != 0 ]; then
+        grep -A3 -E 'Failure\$|^\\[  FAILED  \\]' "\$log" | head -60 | sed 's/^/    /'
+        echo "    (whole output: \$log)"
+    fi
+}
+EOF
+    suite | sed 's/^/program /'
+    cat <<'EOF'
+echo "i686 suite took $((SECONDS - start)) s"
+echo "i686: $passed passed, $failed failed, $skipped skipped"
+[ "$failed" = 0 ]
+EOF
+} >"$job"
+
+export SONVELO_WINE_ARCH=i686 WINEPREFIX=$tree/wineprefix
+source "$root/tools/wine-env.sh"
+if sonvelo_can_run_i686; then
+    bash "$job"
+else
+    shares=("$root")
+    case "$tree/" in "$root"/*) ;; *) shares+=("$tree") ;; esac
+    "$root/tools/guest-i686.sh" run "$job" "${shares[@]}"
+fi
