@@ -5,6 +5,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -39,13 +40,24 @@ std::string ModuleName(DWORD64 address)
     return name.substr(name.find_last_of("\\/") + 1);
 }
 
+// The stack from the frame that `returnAddress` returns to on. Found by the
+// address, not counted: where the walk starts differs by system (32-bit Wine
+// starts one frame further up, at its caller's caller).
+StackTrace StackFrom(const void* returnAddress)
+{
+    void* frames[62];
+    const USHORT count = RtlCaptureStackBackTrace(0, 62, frames, nullptr);
+    void** first = std::find(frames, frames + count, returnAddress);
+    return StackTrace(first == frames + count ? frames : first, frames + count);
+}
+
 } // namespace
 
 StackTrace CaptureStackTrace(unsigned skip)
 {
-    void* frames[62];
-    const USHORT count = RtlCaptureStackBackTrace(static_cast<DWORD>(skip + 1), 62, frames, nullptr);
-    return StackTrace(frames, frames + count);
+    StackTrace frames = StackFrom(__builtin_return_address(0));
+    frames.erase(frames.begin(), frames.begin() + std::min<std::size_t>(skip, frames.size()));
+    return frames;
 }
 
 const StackTrace& LastThrowStackTrace()
@@ -98,9 +110,7 @@ extern "C" {
 
 [[noreturn]] void __wrap___cxa_throw(void* object, std::type_info* type, void (*destructor)(void*))
 {
-    void* frames[62];
-    const USHORT count = RtlCaptureStackBackTrace(1, 62, frames, nullptr);
-    gLastThrow.assign(frames, frames + count);
+    gLastThrow = StackFrom(__builtin_return_address(0));
     __real___cxa_throw(object, type, destructor);
 }
 }

@@ -48,8 +48,10 @@ TEST(ApplicationExceptions, AThrowFromATimerIsShownAndLoggedAndTheLoopGoesOn)
         if (ticks == 3)
             failing.SetEnabled(false);
     };
+    // Generous: the first call stack reads the program's debug data, which
+    // takes long in an emulated machine.
     const DWORD start = GetTickCount();
-    while (failing.Enabled() && GetTickCount() - start < 30000)
+    while (failing.Enabled() && GetTickCount() - start < 120000)
         Application().HandleMessage();
 
     EXPECT_EQ(ticks, 3) << "the timer went on after the exception";
@@ -60,7 +62,7 @@ TEST(ApplicationExceptions, AThrowFromATimerIsShownAndLoggedAndTheLoopGoesOn)
     EXPECT_NE(shown.text.find(L"ThrowFromTimerHandler"), std::wstring::npos) << "no call stack of the throw";
     const std::string logged = ReadWholeFile(log.wstring());
     EXPECT_NE(logged.find("timer failure 1"), std::string::npos);
-    EXPECT_NE(logged.find("ThrowFromTimerHandler"), std::string::npos);
+    EXPECT_NE(logged.find("ThrowFromTimerHandler"), std::string::npos) << logged;
     std::filesystem::remove(log);
 }
 
