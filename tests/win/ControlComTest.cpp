@@ -224,11 +224,13 @@ TEST_F(ControlObject, EventPointTakesFiveSinksAndThePropertyPointAnyNumber)
     const ComPtr<IConnectionPoint> properties = Point(IID_IPropertyNotifySink);
     ASSERT_TRUE(properties);
     PropertySink accepting(false);
-    for (int i = 0; i < 12; ++i) {
-        DWORD cookie = 0;
-        EXPECT_EQ(properties->Advise(&accepting, &cookie), S_OK) << i;
-    }
+    std::vector<DWORD> propertyCookies(12);
+    for (std::size_t i = 0; i < propertyCookies.size(); ++i)
+        EXPECT_EQ(properties->Advise(&accepting, &propertyCookies[i]), S_OK) << i;
     EXPECT_EQ(Point(IID_IDispatch).Get(), nullptr);
+    // The sink lives on this stack: the control must not keep it.
+    for (DWORD cookie : propertyCookies)
+        properties->Unadvise(cookie);
 }
 
 TEST_F(ControlObject, PropertySinkCanRefuseAChange)
