@@ -9,6 +9,7 @@
 #include "FileLayout.h"
 #include "G7231Decoder.h"
 #include "TestFiles.h"
+#include "WinHandles.h"
 #include "svDecode.h"
 
 #include <gtest/gtest.h>
@@ -178,7 +179,14 @@ TEST_F(ControlFilePlayback, InitializeClearsThePositionBaseAndLeavesTheFileIdle)
 TEST_F(ControlFilePlayback, OwnFormatFileBeyondTwoGigabytesKeepsLengthAndPositionPositive)
 {
     const std::string path = WriteTempFile("long.dat", {});
-    std::filesystem::resize_file(path, std::uint64_t(3) << 30); // sparse: reads as zeros
+    {
+        // Sparse: reads as zeros (std::filesystem cannot pass 2 GB in the 32-bit build).
+        const FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(file);
+        LARGE_INTEGER size;
+        size.QuadPart = std::int64_t(3) << 30;
+        ASSERT_TRUE(SetFilePointerEx(file.Get(), size, nullptr, FILE_BEGIN) && SetEndOfFile(file.Get()));
+    }
     ASSERT_EQ(OpenFile(svTalvoricFile, path), S_OK);
     EXPECT_EQ(Length(), 0x7FFFFFFF) << "the largest length there is";
 
