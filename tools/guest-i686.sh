@@ -86,6 +86,7 @@ EOF
     echo "MODULES=list" >"$1/etc/initramfs-tools/conf.d/guest-i686"
     printf '%s\n' virtio_pci virtio_blk ext4 9pnet_virtio 9p >"$1/usr/share/initramfs-tools/modules.d/guest-i686"
     echo "/dev/vda / ext4 rw,relatime 0 1" >"$1/etc/fstab"
+    printf '127.0.0.1 localhost\n127.0.1.1 guest-i686\n' >"$1/etc/hosts"
 }
 
 # Boots the guest on disk options $1 with the job folder $2 (whose "shares"

@@ -3,10 +3,12 @@
 # run; directly where this machine executes 32-bit code, else in the emulated
 # guest of tools/guest-i686.sh (one boot). Ends with the suite's summary line;
 # fails when a test fails.
-#   test-i686.sh [WIN32_BUILD_TREE]      (default build/win32)
+#   test-i686.sh [WIN32_BUILD_TREE [PROGRAM...]]   (default build/win32, the whole suite)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 tree=$(cd "${1:-${SONVELO_BUILD:-$root/build}/win32}" && pwd)
+shift $(($# > 0))
+only=("$@")
 results=$tree/i686-suite
 
 # One program a line: its name in the tree's bin/, then the environment it runs
@@ -55,7 +57,11 @@ program() { # name, environment...
     fi
 }
 EOF
-    suite | sed 's/^/program /'
+    suite | while read -r name environment; do
+        if [ ${#only[@]} = 0 ] || [[ " ${only[*]} " == *" $name "* ]]; then
+            echo "program $name $environment"
+        fi
+    done
     cat <<'EOF'
 echo "i686 suite took $((SECONDS - start)) s"
 echo "i686: $passed passed, $failed failed, $skipped skipped"
