@@ -9,8 +9,7 @@ TEST(MonitorProgram, OpensItsMainWindowAndExitsCleanlyOnClose)
 {
     ChildProcess monitor(L"\"" + ModuleFolder() + L"Monitor.exe\"");
     ASSERT_TRUE(monitor.Started());
-    // Generous: the start takes long in an emulated machine.
-    HWND window = WaitForTopLevelWindow(monitor.Id(), L"TMonitorMainForm", 120000);
+    HWND window = WaitForTopLevelWindow(monitor.Id(), L"TMonitorMainForm", 30000);
     ASSERT_NE(window, nullptr) << "no main window";
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(monitor.Wait(30000), 0u);
