@@ -41,10 +41,10 @@ void TMonitorMainForm::CreateFtpClients()
     FtpClient2.ShareLocalFile = true;
 
     FtpClient1.OnSessionConnected = [this](TFtpClient& client) {
-        Line(client.HostName + " " + FtpTexts.MMF41, PaneLevel::Basic);
+        Line(client.HostName + " " + Messages.Text(41), PaneLevel::Basic);
     };
     FtpClient2.OnSessionConnected = [this](TFtpClient& client) {
-        Line(client.HostName + " " + FtpTexts.MMF65, PaneLevel::Basic);
+        Line(client.HostName + " " + Messages.Text(65), PaneLevel::Basic);
     };
     FtpClient1.OnCommand = [this](TFtpClient&, const std::string& command) {
         CommandSent(command, "  Reg>> ", RegCmdStage, RegCommand);
@@ -53,15 +53,15 @@ void TMonitorMainForm::CreateFtpClients()
         CommandSent(command, "  Mon>> ", MonCmdStage, MonCommand);
     };
     FtpClient1.OnResponse = [this](TFtpClient& client) {
-        Line("  " + FtpTexts.MMF42 + PrintableText(client.LastResponse()), PaneLevel::All);
+        Line("  " + Messages.Text(42) + PrintableText(client.LastResponse()), PaneLevel::All);
     };
     FtpClient2.OnResponse = [this](TFtpClient& client) {
-        Line("  " + FtpTexts.MMF64 + PrintableText(client.LastResponse()), PaneLevel::All);
+        Line("  " + Messages.Text(64) + PrintableText(client.LastResponse()), PaneLevel::All);
     };
     FtpClient1.OnSessionClosed = [this](TFtpClient&, unsigned error) { FtpClient1SessionClosed(error); };
     FtpClient2.OnSessionClosed = [this](TFtpClient&, unsigned error) { FtpClient2SessionClosed(error); };
     FtpClient1.OnBgException = [this](TFtpClient&, const std::string& message) {
-        Line(FtpTexts.MMF52 + message, PaneLevel::Always);
+        Line(Messages.Text(52) + message, PaneLevel::Always);
     };
     FtpClient2.OnProgress = [this](TFtpClient&, std::int64_t bytes) { FtpClient2Progress(bytes); };
     FtpClient2.OnRequestDone = [this](TFtpClient&, bool succeeded) { FtpClient2RequestDone(succeeded); };
@@ -110,7 +110,7 @@ bool TMonitorMainForm::RegisterConnect()
     for (std::int32_t attempt = 1;; ++attempt) {
         const std::int32_t timeout = ConnectTimeoutAt(CalendarSeconds(), attempt);
         if (attempt >= 2)
-            Line(host + "  " + FtpTexts.MMF70 + " " + std::to_string(attempt - 1) + " " + std::to_string(timeout)
+            Line(host + "  " + Messages.Text(70) + " " + std::to_string(attempt - 1) + " " + std::to_string(timeout)
                      + " sec",
                  PaneLevel::All);
         FtpClient1.SetTimeout(timeout);
@@ -126,7 +126,7 @@ void TMonitorMainForm::Register(Recorder& entry)
     if (FtpClient1.Connected())
         return;
     if (FtpClient2.Connected()) {
-        Line(FtpTexts.MMF39, PaneLevel::Always);
+        Line(Messages.Text(39), PaneLevel::Always);
         return;
     }
     Line("", PaneLevel::Always);
@@ -138,7 +138,7 @@ void TMonitorMainForm::Register(Recorder& entry)
     FtpClient1.PassWord = entry.Pass;
     FtpClient1.LocalFileName = ExeDir + kRegistrationFile;
     const std::string host = entry.IP;
-    Line(FtpTexts.MMF69 + "  " + host, PaneLevel::Always);
+    Line(Messages.Text(69) + "  " + host, PaneLevel::Always);
 
     if (!PasswordKnown(entry)) {
         RegResult = ResultFailed;
@@ -147,11 +147,11 @@ void TMonitorMainForm::Register(Recorder& entry)
         // The listing only proves the session works; nobody reads it. Why it
         // failed (a listing without end is cut short) shows in the pane.
         if (!FtpClient1.Dir())
-            Line(host + "  " + FtpTexts.MMF38 + PrintableText(FtpClient1.ErrorMessage()), PaneLevel::Always);
+            Line(host + "  " + Messages.Text(38) + PrintableText(FtpClient1.ErrorMessage()), PaneLevel::Always);
         FtpClient1.SetTimeout(1);
         FtpClient1.Quit();
         RegResult = ResultSucceeded;
-        Line(host + " " + FtpTexts.MMF36, PaneLevel::Always);
+        Line(host + " " + Messages.Text(36), PaneLevel::Always);
         RegistrationSucceeded(entry);
     } else {
         const std::string error = PrintableText(FtpClient1.ErrorMessage());
@@ -159,10 +159,10 @@ void TMonitorMainForm::Register(Recorder& entry)
         FtpClient1.SetTimeout(1);
         FtpClient1.Quit();
         RegistrationFailed(entry);
-        Line(host + " " + FtpTexts.MMF37, PaneLevel::Always);
-        Line(host + "  " + FtpTexts.MMF38 + error, PaneLevel::Basic);
+        Line(host + " " + Messages.Text(37), PaneLevel::Always);
+        Line(host + "  " + Messages.Text(38) + error, PaneLevel::Basic);
         if (AbortRequested)
-            Line(host + "  " + FtpTexts.MMF71, PaneLevel::Always);
+            Line(host + "  " + Messages.Text(71), PaneLevel::Always);
     }
     DrawList();
     DrawActiveList();
@@ -171,7 +171,7 @@ void TMonitorMainForm::Register(Recorder& entry)
 void TMonitorMainForm::RegisterAll()
 {
     SetRegistrationCommandsEnabled(false);
-    StatusBar1.SetPanelText(kRegistrationPanel, FtpTexts.MMF57);
+    StatusBar1.SetPanelText(kRegistrationPanel, Messages.Text(57));
     // By index: the list may change while a session waits.
     for (std::size_t i = 0; i < TheList.Count() && !AbortRequested; ++i) {
         RegResult = ResultPending;
@@ -193,7 +193,7 @@ void TMonitorMainForm::RegisterAll()
 void TMonitorMainForm::RegisterAllCommand()
 {
     AbortRequested = false;
-    StatusBar1.SetPanelText(kRegistrationPanel, FtpTexts.MMF57);
+    StatusBar1.SetPanelText(kRegistrationPanel, Messages.Text(57));
     SetRegistrationCommandsEnabled(false);
     RegisterAll();
 }
@@ -201,13 +201,13 @@ void TMonitorMainForm::RegisterAllCommand()
 void TMonitorMainForm::RegisterSelectedCommand()
 {
     AbortRequested = false;
-    StatusBar1.SetPanelText(kRegistrationPanel, FtpTexts.MMF57);
+    StatusBar1.SetPanelText(kRegistrationPanel, Messages.Text(57));
     SetRegistrationCommandsEnabled(false);
     const int row = ListView2.SelectedRow();
     if (row >= 0 && ListView2.RowData(row))
         Register(*static_cast<Recorder*>(ListView2.RowData(row)));
     else
-        DisplayMessage(FtpTexts.MMF33);
+        DisplayMessage(Messages.Text(33));
     if (!FtpClient1.Connected()) {
         StatusBar1.SetPanelText(kRegistrationPanel, "");
         SetRegistrationCommandsEnabled(true);
@@ -218,10 +218,10 @@ void TMonitorMainForm::FtpClient1SessionClosed(unsigned error)
 {
     const std::string& host = FtpClient1.HostName;
     RegErrorCode = std::to_string(error);
-    Line(host + " " + FtpTexts.MMF40, PaneLevel::Basic);
-    Line(host + "  " + FtpTexts.MMF38 + RegErrorCode, PaneLevel::All);
+    Line(host + " " + Messages.Text(40), PaneLevel::Basic);
+    Line(host + "  " + Messages.Text(38) + RegErrorCode, PaneLevel::All);
     if (RegResult == ResultFailed)
-        Line(SessionClosedDiagnostic(RegCmdStage, host, RegErrorCode, false, FtpTexts), PaneLevel::All);
+        Line(SessionClosedDiagnostic(RegCmdStage, host, RegErrorCode, false, Messages), PaneLevel::All);
 }
 
 // ---- listening
@@ -234,10 +234,10 @@ bool TMonitorMainForm::ListeningCancelled() const
 bool TMonitorMainForm::MonitorConnect()
 {
     const std::string& host = FtpClient2.HostName;
-    Line(FtpTexts.MMF45 + "  " + host, PaneLevel::Always);
+    Line(Messages.Text(45) + "  " + host, PaneLevel::Always);
     for (std::int32_t attempt = 1;; ++attempt) {
         if (attempt >= 2)
-            Line(host + "  " + FtpTexts.MMF70 + " " + std::to_string(attempt - 1), PaneLevel::All);
+            Line(host + "  " + Messages.Text(70) + " " + std::to_string(attempt - 1), PaneLevel::All);
         FtpClient2.SetTimeout(ConnectTimeoutAt(CalendarSeconds(), attempt));
         if (FtpClient2.Connect())
             return true;
@@ -292,15 +292,15 @@ void TMonitorMainForm::StartListening(Recorder& entry, bool automatic)
         MonResult = ResultSucceeded;
         FtpClient2.SetTimeout(1);
         FtpClient2.Quit();
-        Line(host + "  " + FtpTexts.MMF53, PaneLevel::Basic);
+        Line(host + "  " + Messages.Text(53), PaneLevel::Basic);
         return;
     }
     if (connected) {
         MonResult = ResultSucceeded;
         if (automatic)
             AlertSession = true;
-        FtpClient2.LocalFileName = ExeDir + RecordingFileName(FtpTexts.MMF35);
-        Line(host + "  " + FtpTexts.MMF48, PaneLevel::Always);
+        FtpClient2.LocalFileName = ExeDir + RecordingFileName(Messages.Text(35));
+        Line(host + "  " + Messages.Text(48), PaneLevel::Always);
         // A download that hears nothing for the settings' time-out ends as a broken one.
         FtpClient2.SetTimeout(TimeOut);
         if (!FtpClient2.Get())
@@ -315,8 +315,8 @@ void TMonitorMainForm::StartListening(Recorder& entry, bool automatic)
     FtpClient2.SetTimeout(1);
     FtpClient2.Quit();
     if (!automatic)
-        Line(host + "  " + FtpTexts.MMF61, PaneLevel::Always);
-    Line(host + "  " + FtpTexts.MMF38 + error, PaneLevel::Always);
+        Line(host + "  " + Messages.Text(61), PaneLevel::Always);
+    Line(host + "  " + Messages.Text(38) + error, PaneLevel::Always);
     ListeningEnded(entry);
     StatusBar1.SetPanelText(kMonitoringPanel, " ");
     MonitorRequested = false;
@@ -375,13 +375,13 @@ void TMonitorMainForm::DisConnectAllert()
 
 void TMonitorMainForm::MonitorCommand()
 {
-    StatusBar1.SetPanelText(kMonitoringPanel, FtpTexts.MMF58);
+    StatusBar1.SetPanelText(kMonitoringPanel, Messages.Text(58));
     MonitorRequested = true;
     SetMonitorCommandsEnabled(false);
     const int row = ListView1.SelectedRow();
     Recorder* entry = row >= 0 ? static_cast<Recorder*>(ListView1.RowData(row)) : nullptr;
     if (!entry) {
-        DisplayMessage(FtpTexts.MMF18);
+        DisplayMessage(Messages.Text(18));
         StatusBar1.SetPanelText(kMonitoringPanel, " ");
         MonitorRequested = false;
         SetMonitorCommandsEnabled(true);
@@ -413,12 +413,12 @@ void TMonitorMainForm::StopListening(bool leavePlayerPlaying)
         }
         if (FtpClient2.Connected()) {
             DisConnectAllert();
-            Line(host + "  " + FtpTexts.MMF53, PaneLevel::Basic);
+            Line(host + "  " + Messages.Text(53), PaneLevel::Basic);
             return;
         }
     } else if (FtpClient2.Connected()) {
         DisConnect();
-        Line(host + "  " + FtpTexts.MMF54, PaneLevel::Basic);
+        Line(host + "  " + Messages.Text(54), PaneLevel::Basic);
         return;
     }
     StatusBar1.SetPanelText(kMonitoringPanel, " ");
@@ -435,9 +435,9 @@ void TMonitorMainForm::FtpClient2SessionClosed(unsigned error)
     MonErrorCode = std::to_string(error);
     const std::string& host = FtpClient2.HostName;
     Line("", PaneLevel::Always);
-    Line(host + "  " + FtpTexts.MMF49, PaneLevel::Basic);
+    Line(host + "  " + Messages.Text(49), PaneLevel::Basic);
     if (MonResult == ResultFailed)
-        Line(SessionClosedDiagnostic(MonCmdStage, host, MonErrorCode, true, FtpTexts), PaneLevel::All);
+        Line(SessionClosedDiagnostic(MonCmdStage, host, MonErrorCode, true, Messages), PaneLevel::All);
 }
 
 void TMonitorMainForm::FtpClient2RequestDone(bool succeeded)
@@ -446,6 +446,6 @@ void TMonitorMainForm::FtpClient2RequestDone(bool succeeded)
         return;
     // A refused or broken download ends the session instead of leaving it
     // "Monitoring" with nothing coming.
-    Line(FtpClient2.HostName + "  " + FtpTexts.MMF38 + PrintableText(FtpClient2.ErrorMessage()), PaneLevel::Always);
+    Line(FtpClient2.HostName + "  " + Messages.Text(38) + PrintableText(FtpClient2.ErrorMessage()), PaneLevel::Always);
     StopListening(true);
 }

@@ -58,10 +58,10 @@ void TMonitorMainForm::FtpClient2Progress(std::int64_t bytes)
     }
     // Straight to the pane: the byte counts are not logged.
     if (FtpMessageLevel == TFtpMessageLevel::All)
-        Memo1.LinesAdd(FtpClient2.HostName + " " + FtpTexts.MMF62 + std::to_string(bytes));
+        Memo1.LinesAdd(FtpClient2.HostName + " " + Messages.Text(62) + std::to_string(bytes));
     LogMarker("R");
     if (!RecordingStream)
-        RecordingStream = OpenRecording(ExeDir + RecordingFileName(FtpTexts.MMF35));
+        RecordingStream = OpenRecording(ExeDir + RecordingFileName(Messages.Text(35)));
 }
 
 void TMonitorMainForm::StartPlayTimerTimer()
@@ -161,7 +161,7 @@ void TMonitorMainForm::ReadandQueueBuffer()
     }
     Sonvelo1.QueueBuffer(ChunkBuffer.data(), ChunkBuffer.size());
     if (FtpMessageLevel == TFtpMessageLevel::All)
-        Memo1.LinesAdd(FtpTexts.MMF51 + " " + std::to_string(RecordingStream->Position()));
+        Memo1.LinesAdd(Messages.Text(51) + " " + std::to_string(RecordingStream->Position()));
     LogMarker("B");
 }
 
@@ -217,5 +217,5 @@ void TMonitorMainForm::Simulate1Click()
     StartPlayTimer.SetEnabled(true);
     TransferStarted = true;
     // The file the last listening download wrote.
-    RecordingStream = OpenRecording(ExeDir + RecordingFileName(FtpTexts.MMF35));
+    RecordingStream = OpenRecording(ExeDir + RecordingFileName(Messages.Text(35)));
 }

@@ -145,7 +145,6 @@ TMonitorMainForm::TMonitorMainForm()
     LoadMonitorIniFile();
     // 6. Texts of the chosen language.
     TLanguage(ExeDir, LanguageIndex).TranslateMainForm(*this);
-    UseMessageTexts();
     // 7. Bars by their View menu items, then the device list.
     ToolBar1.SetVisible(Toolbar2.Checked());
     StatusBar1.SetVisible(Statusbar2.Checked());
@@ -443,10 +442,4 @@ void TMonitorMainForm::MenuLanguageClick(std::int32_t languageIndex)
 {
     LanguageIndex = languageIndex;
     TLanguage(ExeDir, LanguageIndex).TranslateMainForm(*this);
-    UseMessageTexts();
-}
-
-void TMonitorMainForm::UseMessageTexts()
-{
-    FtpTexts = FtpSessionTexts(Messages);
 }

@@ -125,7 +125,6 @@ public:
     void ListeningFeedEnded();
     // Debug replay of the last downloaded recording.
     void Simulate1Click();
-    FtpSessionTexts FtpTexts;
     // Last command of each session: its first four characters and its pane line.
     struct FtpCommandTrace {
         std::string word;
@@ -204,8 +203,6 @@ private:
     void About1Click();
     // Language items: store the number and translate the window.
     void MenuLanguageClick(std::int32_t languageIndex);
-    // After a translation: the FTP sessions' copy of the message texts.
-    void UseMessageTexts();
     // Commands of the menus and tool bar (MainCommands.cpp).
     void CreateCommands();
     // Pictures of the lists and their resizing (MainViews.cpp).

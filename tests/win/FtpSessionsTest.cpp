@@ -40,7 +40,7 @@ protected:
         // The entries of a test register only when the test says so.
         window.Find<TTimer>("RegAllatStartupTimer")->SetEnabled(false);
         // The built-in texts, whatever language file lies in the test's folder.
-        window.FtpTexts = FtpSessionTexts{};
+        window.Messages = MessageTexts("MMF", 10, 75);
         window.FtpMessageLevel = TFtpMessageLevel::All;
         window.SaveFtpLog = true;
         window.TimeOut = 10;

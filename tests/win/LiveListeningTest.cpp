@@ -73,7 +73,7 @@ protected:
     {
         ASSERT_TRUE(window.Player().Available()) << window.Player().CreationError();
         window.Find<TTimer>("RegAllatStartupTimer")->SetEnabled(false);
-        window.FtpTexts = FtpSessionTexts{};
+        window.Messages = MessageTexts("MMF", 10, 75);
         window.FtpMessageLevel = TFtpMessageLevel::All;
         window.SaveFtpLog = true;
         window.OutputDevice = -1;
