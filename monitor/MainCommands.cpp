@@ -32,9 +32,9 @@ void TMonitorMainForm::CreateCommands()
     on("Activelist1", [this] { ViewCommand(1); });
     on("Monitorlist1", [this] { ViewCommand(2); });
     on("MenuAudio", [this] { SettingsCommand(); });
-    on("Contents1", [this] { Help.ShowContents(); });
+    on("Contents1", [this] { help_.ShowContents(); });
     on("Help2", [this] { Application().HelpCommand(Handle(), HELP_CONTEXT, 10); });
-    on("Tarnholm1", [this] { Help.ShowMakerPage(); });
+    on("Tarnholm1", [this] { help_.ShowMakerPage(); });
     on("Update1", [this] { UpdateCommand(); });
     for (const char* name : {"Edit1", "AllertMain"})
         if (auto* item = Find<TMenuItem>(name))
@@ -56,6 +56,37 @@ void TMonitorMainForm::CreateCommands()
     }
 }
 
+void TMonitorMainForm::MonitorCommand()
+{
+    const int row = ListView1.SelectedRow();
+    sessions_.MonitorCommand(row >= 0 ? static_cast<Recorder*>(ListView1.RowData(row)) : nullptr);
+}
+
+void TMonitorMainForm::StopCommand()
+{
+    sessions_.StopCommand();
+}
+
+void TMonitorMainForm::SetRegistrationCommandsEnabled(bool enabled)
+{
+    for (const char* name : {"Newdevice1", "RegisterMain", "RegisterselectedMainSub", "RegisterAllMainSub",
+                             "RegisterselectedPop", "RegisterAllPop"})
+        if (TMenuItem* item = Find<TMenuItem>(name))
+            item->SetEnabled(enabled);
+    for (int button : {ToolButtonNewDevice, ToolButtonRegister})
+        if (button >= 0)
+            ToolBar1.SetButtonEnabled(button, enabled);
+}
+
+void TMonitorMainForm::SetMonitorCommandsEnabled(bool enabled)
+{
+    if (ToolButtonMonitor >= 0)
+        ToolBar1.SetButtonEnabled(ToolButtonMonitor, enabled);
+    for (const char* name : {"Monitor1", "Monitor2"})
+        if (TMenuItem* item = Find<TMenuItem>(name))
+            item->SetEnabled(enabled);
+}
+
 Recorder* TMonitorMainForm::SelectedDevice() const
 {
     const int row = ListView2.SelectedRow();
@@ -71,26 +102,26 @@ bool TMonitorMainForm::RegistrationCommandsEnabled() const
 void TMonitorMainForm::NewDeviceCommand()
 {
     if (!RegistrationCommandsEnabled()) {
-        DisplayMessage(Messages.Text(73));
+        DisplayMessage(messages_.Text(73));
         return;
     }
     if (!dialogs_.add)
         return;
     dialogs_.add->ClearEntries();
-    dialogs_.add->PrepareNewDevice(ExeDir, LanguageIndex);
+    dialogs_.add->PrepareNewDevice(exeDir_, languageIndex_);
     dialogs_.add->ShowModal();
 }
 
 void TMonitorMainForm::OpenDeviceCommand()
 {
     if (dialogs_.device)
-        dialogs_.device->ApplyLanguage(ExeDir, LanguageIndex);
+        dialogs_.device->ApplyLanguage(exeDir_, languageIndex_);
     Recorder* selected = SelectedDevice();
     if (!selected) {
-        DisplayMessage(Messages.Text(12));
+        DisplayMessage(messages_.Text(12));
         return;
     }
-    EditedRecord = selected;
+    editedRecord_ = selected;
     const bool registering = !RegistrationCommandsEnabled();
     if (selected->State < Active && !registering) {
         if (dialogs_.device)
@@ -98,20 +129,20 @@ void TMonitorMainForm::OpenDeviceCommand()
         return;
     }
     if (selected->State > Allert)
-        DisplayMessage(Messages.Text(10));
+        DisplayMessage(messages_.Text(10));
     if (registering)
-        DisplayMessage(Messages.Text(11));
+        DisplayMessage(messages_.Text(11));
 }
 
 void TMonitorMainForm::UnlinkActiveEntryOf(const Recorder& entry)
 {
     // The first call of that recorder; a listened one ends its session first.
-    for (Recorder* active : ActiveList) {
+    for (Recorder* active : activeList_) {
         if (active->IP != entry.IP)
             continue;
         if (active->State == Monitoring)
             StopCommand();
-        ActiveList.Unlink(active);
+        activeList_.Unlink(active);
         return;
     }
 }
@@ -120,31 +151,31 @@ void TMonitorMainForm::RemoveDeviceCommand()
 {
     Recorder* selected = SelectedDevice();
     if (!selected) {
-        DisplayMessage(Messages.Text(14));
+        DisplayMessage(messages_.Text(14));
         return;
     }
     if (selected->RecorderType != RecorderSingle) {
-        if (!AskDenyOrConfirm(Messages.Text(75)))
+        if (!AskDenyOrConfirm(messages_.Text(75)))
             return;
         // Every channel of the recorder, from the end of the list.
         const std::string ip = selected->IP;
-        for (std::size_t j = TheList.Count(); j-- > 0;) {
-            Recorder& entry = TheList[j];
+        for (std::size_t j = theList_.Count(); j-- > 0;) {
+            Recorder& entry = theList_[j];
             if (entry.IP != ip)
                 continue;
             if (entry.State > Allert)
                 UnlinkActiveEntryOf(entry);
-            TheList.Unlink(&entry);
+            theList_.Unlink(&entry);
         }
     } else {
         if (selected->State > Allert) {
-            if (!AskDenyOrConfirm(Messages.Text(72)))
+            if (!AskDenyOrConfirm(messages_.Text(72)))
                 return;
             UnlinkActiveEntryOf(*selected);
-        } else if (!AskDenyOrConfirm(Messages.Text(74))) {
+        } else if (!AskDenyOrConfirm(messages_.Text(74))) {
             return;
         }
-        TheList.Unlink(selected);
+        theList_.Unlink(selected);
     }
     DrawList();
     DrawActiveList();
@@ -154,12 +185,12 @@ void TMonitorMainForm::AllertCommand(bool putOn)
 {
     Recorder* selected = SelectedDevice();
     if (!selected) {
-        DisplayMessage(Messages.Text(putOn ? 29 : 32));
+        DisplayMessage(messages_.Text(putOn ? 29 : 32));
         return;
     }
     const StateOutcome outcome = putOn ? PutOnAllert(*selected) : RemoveAllert(*selected);
     if (!outcome.messageKey.empty())
-        DisplayMessage(Messages.Text(outcome.messageKey));
+        DisplayMessage(messages_.Text(outcome.messageKey));
     for (const char* name : {"AllertMainSub", "AllertPopSub", "RemoveAllertMainSub", "RemoveAllertPopSub"})
         if (auto* item = Find<TMenuItem>(name))
             item->SetEnabled(true);
@@ -186,19 +217,19 @@ void TMonitorMainForm::ViewCommand(int page)
     if (!dialogs_.view)
         return;
     dialogs_.view->SelectPage(page);
-    TLanguage(ExeDir, LanguageIndex).TranslateFormView(*dialogs_.view);
+    TLanguage(exeDir_, languageIndex_).TranslateFormView(*dialogs_.view);
     dialogs_.view->ShowModal();
 }
 
 void TMonitorMainForm::SettingsCommand()
 {
-    if (Playing) {
-        DisplayMessage(Messages.Text(34));
+    if (listening_.Playing()) {
+        DisplayMessage(messages_.Text(34));
         return;
     }
     if (!dialogs_.settings)
         return;
-    TLanguage(ExeDir, LanguageIndex).TranslateFormSettings(*dialogs_.settings);
+    TLanguage(exeDir_, languageIndex_).TranslateFormSettings(*dialogs_.settings);
     dialogs_.settings->ShowModal();
 }
 

@@ -31,7 +31,6 @@ namespace {
 
 bool gDebugMode = false;
 
-const char kLogFile[] = "VirAre.log";
 const char kIniFile[] = "Monitor.ini";
 
 // Designed column widths of the device list and the active list.
@@ -116,7 +115,22 @@ TMonitorMainForm::TMonitorMainForm()
       NMUDP1(TComponent::Create<TNMUDP>(*this, "NMUDP1")),
       Sonvelo1(TComponent::Create<TSonvelo>(*this, &Panel1, "Sonvelo1")),
       FtpClient1(TComponent::Create<TFtpClient>(*this, "FtpClient1")),
-      FtpClient2(TComponent::Create<TFtpClient>(*this, "FtpClient2"))
+      FtpClient2(TComponent::Create<TFtpClient>(*this, "FtpClient2")),
+      pane_(Memo1, exeDir_),
+      listening_(Sonvelo1, ListeningTimers{StartPlayTimer, PlayTimer, RealPlayStartTimer}, FtpClient2, pane_, messages_,
+                 exeDir_,
+                 LiveListening::Window{[this] { DrawList(); }, [this](const std::string& text) { DisplayMessage(text); }}),
+      sessions_(FtpClient1, FtpClient2, listening_, pane_, theList_, activeList_, messages_, exeDir_,
+                FtpSessions::Window{[this] { DrawList(); }, [this] { DrawActiveList(); },
+                                    [this](int panel, const std::string& text) { SetStatusText(panel, text); },
+                                    [this](bool enabled) { SetRegistrationCommandsEnabled(enabled); },
+                                    [this](bool enabled) { SetMonitorCommandsEnabled(enabled); },
+                                    [this](const std::string& text) { DisplayMessage(text); }}),
+      notifications_(NMUDP1, pane_, theList_, activeList_, messages_, sessions_, listening_,
+                     CallNotifications::Window{[this] { DrawLists(); },
+                                               [this](const std::string& text) { DisplayMessage(text); },
+                                               [this](MonitorDialog dialog) { return DialogOpen(dialog); },
+                                               [this] { return RegistrationCommandsEnabled(); }})
 {
     SetHelpContext(10);
     Exit1.OnClick = [this] { Close(); };
@@ -126,6 +140,7 @@ TMonitorMainForm::TMonitorMainForm()
     Statusbar2.OnClick = [this] { Statusbar2Click(); };
     About1.OnClick = [this] { About1Click(); };
     Simulate1.SetShortCut(TShortCut{VK_F8, true});
+    Simulate1.OnClick = [this] { listening_.ReplayLastRecording(); };
     MainMenu1.SetForm(this);
     CreateLayout();
     CreateCommands();
@@ -136,24 +151,23 @@ TMonitorMainForm::TMonitorMainForm()
     Debug1.SetVisible(gDebugMode);
     // 2. The lists exist with the window; the flags start cleared.
     // 3. Program folder.
-    ExeDir = TApplication::ExeDir();
-    Application().SetHelpFile(ExeDir + "MonhelpUS.hlp");
-    Application().SetHelpHandler([this](HWND window, UINT command, ULONG_PTR data) { Help.Command(window, command, data); });
+    exeDir_ = TApplication::ExeDir();
+    Application().SetHelpFile(exeDir_ + "MonhelpUS.hlp");
+    Application().SetHelpHandler([this](HWND window, UINT command, ULONG_PTR data) { help_.Command(window, command, data); });
     // 4. The log starts empty at every start.
-    TruncateFile(ExeDir + kLogFile);
+    pane_.ClearLog();
     // 5. Recorder list and layout.
     LoadMonitorIniFile();
     // 6. Texts of the chosen language.
-    TLanguage(ExeDir, LanguageIndex).TranslateMainForm(*this);
+    TLanguage(exeDir_, languageIndex_).TranslateMainForm(*this);
     // 7. Bars by their View menu items, then the device list.
     ToolBar1.SetVisible(Toolbar2.Checked());
     StatusBar1.SetVisible(Statusbar2.Checked());
     DrawList();
     // The Monitor commands start disabled: no call yet.
     DrawActiveList();
-    CreateNotificationSocket();
-    CreateFtpClients();
-    CreatePlayer();
+    notifications_.Listen();
+    listening_.ReportPlayer();
     // 8. The start-up registration, once.
     RegAllatStartupTimer.OnTimer = [this] { RegAllatStartupTimerTimer(); };
     RegAllatStartupTimer.SetEnabled(true);
@@ -171,9 +185,9 @@ void TMonitorMainForm::CreateMenus()
     Item(*this, edit, "Stop2", "&Stop", 430).OnClick = [this] { StopCommand(); };
     TMenuItem& registerMain = Item(*this, edit, "RegisterMain", "&Register", 1);
     Item(*this, registerMain, "RegisterselectedMainSub", "Register &Selected").OnClick = [this] {
-        RegisterSelectedCommand();
+        sessions_.RegisterSelectedCommand(SelectedDevice());
     };
-    Item(*this, registerMain, "RegisterAllMainSub", "Register &All").OnClick = [this] { RegisterAllCommand(); };
+    Item(*this, registerMain, "RegisterAllMainSub", "Register &All").OnClick = [this] { sessions_.RegisterAllCommand(); };
     TMenuItem& allertMain = Item(*this, edit, "AllertMain", "&Allert", 400);
     Item(*this, allertMain, "AllertMainSub", "&Allert");
     Item(*this, allertMain, "RemoveAllertMainSub", "&Remove Allert");
@@ -223,9 +237,9 @@ void TMonitorMainForm::CreateLayout()
     Item(*this, allert2, "AllertPopSub", "&Allert");
     Item(*this, allert2, "RemoveAllertPopSub", "&Remove Allert");
     Item(*this, popup2.Items(), "RegisterselectedPop", "Register &Selected").OnClick = [this] {
-        RegisterSelectedCommand();
+        sessions_.RegisterSelectedCommand(SelectedDevice());
     };
-    Item(*this, popup2.Items(), "RegisterAllPop", "Register &All").OnClick = [this] { RegisterAllCommand(); };
+    Item(*this, popup2.Items(), "RegisterAllPop", "Register &All").OnClick = [this] { sessions_.RegisterAllCommand(); };
     ListView1.SetPopupMenu(&popup1);
     StatusBar1.SetPopupMenu(&popup1);
     Memo1.SetPopupMenu(&popup1);
@@ -235,19 +249,11 @@ void TMonitorMainForm::CreateLayout()
 
 void TMonitorMainForm::LoadMonitorIniFile()
 {
-    const IniFile ini(ExeDir + kIniFile);
+    const IniFile ini(exeDir_ + kIniFile);
     MonitorLayout layout = CurrentLayout();
-    for (const std::string& note : LoadMonitorIni(ini.Document(), TheList, layout, passwords_))
-        Memo1LinesAdd(note, true);
+    for (const std::string& note : LoadMonitorIni(ini.Document(), theList_, layout, passwords_))
+        pane_.Add(note, true);
     ApplyLayout(layout);
-}
-
-bool TMonitorMainForm::PasswordKnown(const Recorder& entry)
-{
-    if (!entry.PassUnknown())
-        return true;
-    Memo1LinesAdd(UnreadablePasswordLine(entry), true);
-    return false;
 }
 
 void TMonitorMainForm::ApplyLayout(const MonitorLayout& layout)
@@ -269,7 +275,7 @@ void TMonitorMainForm::ApplyLayout(const MonitorLayout& layout)
         ListView2.SetColumnWidth(static_cast<int>(j), std::clamp(layout.deviceColumns[j].width, 0, 32000));
     for (std::size_t j = 0; j < layout.activeColumns.size(); ++j)
         ListView1.SetColumnWidth(static_cast<int>(j), std::clamp(layout.activeColumns[j].width, 0, 32000));
-    LanguageIndex = layout.language;
+    languageIndex_ = layout.language;
 }
 
 MonitorLayout TMonitorMainForm::CurrentLayout() const
@@ -293,15 +299,15 @@ MonitorLayout TMonitorMainForm::CurrentLayout() const
         layout.deviceColumns.push_back(ListColumnLayout{ListView2.ColumnWidth(j), ListView2.ColumnTag(j)});
     for (int j = 0; j < ListView1.ColumnCount(); ++j)
         layout.activeColumns.push_back(ListColumnLayout{ListView1.ColumnWidth(j), ListView1.ColumnTag(j)});
-    layout.language = LanguageIndex;
+    layout.language = languageIndex_;
     return layout;
 }
 
 void TMonitorMainForm::SaveMonitorIniFile()
 {
-    IniFile ini(ExeDir + kIniFile);
+    IniFile ini(exeDir_ + kIniFile);
     // A password that cannot be protected keeps the value the file held.
-    SaveMonitorIni(ini.Document(), TheList, CurrentLayout(), passwords_);
+    SaveMonitorIni(ini.Document(), theList_, CurrentLayout(), passwords_);
     ini.Save();
 }
 
@@ -325,34 +331,6 @@ void TMonitorMainForm::FormActivate()
     DrawActiveList();
 }
 
-void TMonitorMainForm::Memo1LinesAdd(const std::string& text, bool show)
-{
-    // A log file that cannot be opened is skipped.
-    if (SaveFtpLog)
-        AppendToFile(ExeDir + kLogFile, text + "\r\n");
-    if (show)
-        Memo1.LinesAdd(text);
-}
-
-void TMonitorMainForm::LogMarker(const char* marker)
-{
-    if (SaveFtpLog)
-        AppendToFile(ExeDir + kLogFile, marker);
-}
-
-bool TMonitorMainForm::ShowAt(PaneLevel level) const
-{
-    switch (level) {
-    case PaneLevel::Always:
-        return true;
-    case PaneLevel::Basic:
-        return FtpMessageLevel != TFtpMessageLevel::None;
-    case PaneLevel::All:
-        return FtpMessageLevel == TFtpMessageLevel::All;
-    }
-    return false;
-}
-
 void TMonitorMainForm::DisplayMessage(const std::string& text)
 {
     TFormMessage message(this);
@@ -362,10 +340,10 @@ void TMonitorMainForm::DisplayMessage(const std::string& text)
 
 bool TMonitorMainForm::AskDenyOrConfirm(const std::string& text)
 {
-    TOKBottomDlg question(this, ConfirmResult);
+    TOKBottomDlg question(this, confirmResult_);
     question.SetQuestion(text);
     question.ShowModal();
-    return ConfirmResult != 0;
+    return confirmResult_ != 0;
 }
 
 // Both lists are drawn as if cleared and filled again (no row stays
@@ -374,22 +352,22 @@ void TMonitorMainForm::DrawList()
 {
     const TListView::UpdateScope update(ListView2);
     int row = 0;
-    for (Recorder* entry : TheList) {
+    for (Recorder* entry : theList_) {
         ListView2.SetRow(row, {"", entry->Name, entry->IP, ""}, entry->State, entry);
         ListView2.SetSubItemImage(row, 3, entry->RegAllways ? (entry->State >= 1 ? 7 : 9) : -1);
         ++row;
     }
     ListView2.TruncateRows(row);
     ListView2.SelectRow(-1);
-    StatusBar1.SetPanelText(0, DeviceCountText(TheList.Count(), Messages), true);
+    StatusBar1.SetPanelText(0, DeviceCountText(theList_.Count(), messages_), true);
 }
 
 void TMonitorMainForm::DrawActiveList()
 {
     const TListView::UpdateScope update(ListView1);
-    SetMonitorCommandsEnabled(ActiveList.Count() > 0 && !MonitorRequested);
+    SetMonitorCommandsEnabled(activeList_.Count() > 0 && !sessions_.MonitorRequested());
     int row = 0;
-    for (Recorder* entry : ActiveList) {
+    for (Recorder* entry : activeList_) {
         // The call's columns come from the recorder's datagram.
         ListView1.SetRow(row, {"", PrintableText(entry->Call), entry->Name, entry->IP, "",
                                PrintableText(entry->DeviceID), PrintableText(entry->Time),
@@ -402,19 +380,19 @@ void TMonitorMainForm::DrawActiveList()
     }
     ListView1.TruncateRows(row);
     ListView1.SelectRow(-1);
-    StatusBar1.SetPanelText(2, ActiveCountText(ActiveList.Count(), Messages), true);
+    StatusBar1.SetPanelText(2, ActiveCountText(activeList_.Count(), messages_), true);
 }
 
 void TMonitorMainForm::RegAllatStartupTimerTimer()
 {
     DrawList();
-    AbortRequested = false;
+    sessions_.ClearAbortRequest();
     RegAllatStartupTimer.SetEnabled(false);
     if (dialogs_.settings) {
-        ChunkSize = dialogs_.settings->ChunkSizeValue();
+        listening_.SetChunkSize(dialogs_.settings->ChunkSizeValue());
         Sonvelo1.SetBufferCount(dialogs_.settings->BufferCountValue());
     }
-    RegisterAll();
+    sessions_.RegisterAll();
     DrawList();
 }
 
@@ -434,12 +412,85 @@ void TMonitorMainForm::About1Click()
 {
     if (!dialogs_.about)
         return;
-    TLanguage(ExeDir, LanguageIndex).TranslateAboutBox(*dialogs_.about);
+    TLanguage(exeDir_, languageIndex_).TranslateAboutBox(*dialogs_.about);
     dialogs_.about->ShowModal();
 }
 
 void TMonitorMainForm::MenuLanguageClick(std::int32_t languageIndex)
 {
-    LanguageIndex = languageIndex;
-    TLanguage(ExeDir, LanguageIndex).TranslateMainForm(*this);
+    languageIndex_ = languageIndex;
+    TLanguage(exeDir_, languageIndex_).TranslateMainForm(*this);
+}
+
+void TMonitorMainForm::DialogShown(MonitorDialog dialog, bool shown)
+{
+    dialogOpen_[static_cast<int>(dialog)] = shown;
+}
+
+void TMonitorMainForm::DrawLists()
+{
+    DrawList();
+    DrawActiveList();
+}
+
+Recorder* TMonitorMainForm::EditedEntry()
+{
+    // The entry the command chose, not whatever row is selected now: a
+    // rebuilt list may select another entry.
+    if (!editedRecord_ || !theList_.Contains(editedRecord_) || ListView2.SelectedRow() < 0)
+        return nullptr;
+    return editedRecord_;
+}
+
+void TMonitorMainForm::RegistrationStarting(const std::string& panelText)
+{
+    sessions_.RegistrationStarting(panelText);
+}
+
+void TMonitorMainForm::Register(Recorder& entry)
+{
+    sessions_.Register(entry);
+}
+
+void TMonitorMainForm::NewEntriesAdded()
+{
+    sessions_.NewEntryRegistered();
+}
+
+bool TMonitorMainForm::Playing() const
+{
+    return listening_.Playing();
+}
+
+void TMonitorMainForm::ApplySettings(const AudioFtpSettings& settings)
+{
+    sessions_.SetRetries(settings.retries);
+    listening_.SetChunkSize(settings.bufferSize);
+    listening_.SetOutputDevice(settings.outputDevice);
+    pane_.SetLogging(settings.saveFtpLog);
+}
+
+std::int32_t TMonitorMainForm::FtpTimeOut() const
+{
+    return sessions_.TimeOut();
+}
+
+void TMonitorMainForm::SetFtpTimeOut(std::int32_t seconds)
+{
+    sessions_.SetTimeOut(seconds);
+}
+
+MainViews TMonitorMainForm::Views()
+{
+    return MainViews{ListView1, ListView2, Panel1, Panel2, Memo1};
+}
+
+void TMonitorMainForm::SetFtpMessageLevel(TFtpMessageLevel level)
+{
+    pane_.SetLevel(level);
+}
+
+void TMonitorMainForm::SetStatusText(int panel, const std::string& text)
+{
+    StatusBar1.SetPanelText(panel, text);
 }
