@@ -17,43 +17,112 @@
 
 void TMonitorMainForm::CreateCommands()
 {
-    auto on = [this](const char* name, std::function<void()> action) {
-        if (auto* item = Find<TMenuItem>(name))
-            item->OnClick = std::move(action);
-    };
-    on("Newdevice1", [this] { NewDeviceCommand(); });
-    on("Opendevice1", [this] { OpenDeviceCommand(); });
-    on("Removedevice1", [this] { RemoveDeviceCommand(); });
-    on("AllertMainSub", [this] { AllertCommand(true); });
-    on("AllertPopSub", [this] { AllertCommand(true); });
-    on("RemoveAllertMainSub", [this] { AllertCommand(false); });
-    on("RemoveAllertPopSub", [this] { AllertCommand(false); });
-    on("Decivelist1", [this] { ViewCommand(0); });
-    on("Activelist1", [this] { ViewCommand(1); });
-    on("Monitorlist1", [this] { ViewCommand(2); });
-    on("MenuAudio", [this] { SettingsCommand(); });
-    on("Contents1", [this] { help_.ShowContents(); });
-    on("Help2", [this] { Application().HelpCommand(Handle(), HELP_CONTEXT, 10); });
-    on("Tarnholm1", [this] { help_.ShowMakerPage(); });
-    on("Update1", [this] { UpdateCommand(); });
+    // The Allert items follow the selected device whenever they show.
     for (const char* name : {"Edit1", "AllertMain"})
-        if (auto* item = Find<TMenuItem>(name))
-            item->OnPopup = [this] { AllertEnablingRule(); };
+        MenuItem(name).OnPopup = [this] { AllertEnablingRule(); };
     if (auto* popup = Find<TPopupMenu>("PopupMenu2"))
         popup->OnPopup = [this] { AllertEnablingRule(); };
-    if (auto* devices = Find<TListView>("ListView2"))
-        devices->OnDblClick = [this] { OpenDeviceCommand(); };
-    if (auto* toolBar = Find<TToolBar>("ToolBar1")) {
-        const std::pair<const char*, std::function<void()>> buttons[] = {
-            {"ToolButton7", [this] { NewDeviceCommand(); }},
-            {"ToolButton6", [this] { OpenDeviceCommand(); }},
-            {"ToolButton4", [this] { RemoveDeviceCommand(); }},
-            {"ToolButtonAllert", [this] { DropDownSubmenu("AllertMain"); }},
-        };
-        for (const auto& [name, action] : buttons)
-            if (const int button = toolBar->FindButton(name); button >= 0)
-                toolBar->SetButtonAction(button, action);
+    ListView2.OnDblClick = [this] { OpenDeviceCommand(); };
+}
+
+void TMonitorMainForm::RunCommand(MainCommand command)
+{
+    switch (command) {
+    case MainCommand::None:
+        break;
+    case MainCommand::NewDevice:
+        NewDeviceCommand();
+        break;
+    case MainCommand::OpenDevice:
+        OpenDeviceCommand();
+        break;
+    case MainCommand::RemoveDevice:
+        RemoveDeviceCommand();
+        break;
+    case MainCommand::Exit:
+        Close();
+        break;
+    case MainCommand::Monitor:
+        MonitorCommand();
+        break;
+    case MainCommand::Stop:
+        StopCommand();
+        break;
+    case MainCommand::RegisterSelected:
+        sessions_.RegisterSelectedCommand(SelectedDevice());
+        break;
+    case MainCommand::RegisterAll:
+        sessions_.RegisterAllCommand();
+        break;
+    case MainCommand::Allert:
+        AllertCommand(true);
+        break;
+    case MainCommand::RemoveAllert:
+        AllertCommand(false);
+        break;
+    case MainCommand::ViewDeviceList:
+        ViewCommand(0);
+        break;
+    case MainCommand::ViewActiveList:
+        ViewCommand(1);
+        break;
+    case MainCommand::ViewMonitorList:
+        ViewCommand(2);
+        break;
+    case MainCommand::ToolBar:
+        Toolbar2Click();
+        break;
+    case MainCommand::StatusBar:
+        Statusbar2Click();
+        break;
+    case MainCommand::Settings:
+        SettingsCommand();
+        break;
+    case MainCommand::LanguageAmerican:
+        MenuLanguageClick(0);
+        break;
+    case MainCommand::LanguageEnglish:
+        MenuLanguageClick(1);
+        break;
+    case MainCommand::LanguageDutch:
+        MenuLanguageClick(4);
+        break;
+    case MainCommand::HelpContents:
+        help_.ShowContents();
+        break;
+    case MainCommand::Help:
+        Application().HelpCommand(Handle(), HELP_CONTEXT, 10);
+        break;
+    case MainCommand::Update:
+        UpdateCommand();
+        break;
+    case MainCommand::MakerPage:
+        help_.ShowMakerPage();
+        break;
+    case MainCommand::About:
+        About1Click();
+        break;
+    case MainCommand::ReplayRecording:
+        listening_.ReplayLastRecording();
+        break;
+    case MainCommand::RegisterSubmenu:
+        DropDownSubmenu("RegisterMain");
+        break;
+    case MainCommand::AllertSubmenu:
+        DropDownSubmenu("AllertMain");
+        break;
     }
+}
+
+void TMonitorMainForm::SetRuleEnabled(EnableRule rule, bool enabled)
+{
+    for (const auto& [itemRule, item] : ruledItems_)
+        if (itemRule == rule)
+            item->SetEnabled(enabled);
+    for (const ToolButtonEntry& entry : ToolButtonEntries())
+        if (entry.name && entry.rule == rule)
+            if (const int button = ToolBar1.FindButton(entry.name); button >= 0)
+                ToolBar1.SetButtonEnabled(button, enabled);
 }
 
 void TMonitorMainForm::MonitorCommand()
@@ -69,22 +138,12 @@ void TMonitorMainForm::StopCommand()
 
 void TMonitorMainForm::SetRegistrationCommandsEnabled(bool enabled)
 {
-    for (const char* name : {"Newdevice1", "RegisterMain", "RegisterselectedMainSub", "RegisterAllMainSub",
-                             "RegisterselectedPop", "RegisterAllPop"})
-        if (TMenuItem* item = Find<TMenuItem>(name))
-            item->SetEnabled(enabled);
-    for (int button : {ToolButtonNewDevice, ToolButtonRegister})
-        if (button >= 0)
-            ToolBar1.SetButtonEnabled(button, enabled);
+    SetRuleEnabled(EnableRule::Registration, enabled);
 }
 
 void TMonitorMainForm::SetMonitorCommandsEnabled(bool enabled)
 {
-    if (ToolButtonMonitor >= 0)
-        ToolBar1.SetButtonEnabled(ToolButtonMonitor, enabled);
-    for (const char* name : {"Monitor1", "Monitor2"})
-        if (TMenuItem* item = Find<TMenuItem>(name))
-            item->SetEnabled(enabled);
+    SetRuleEnabled(EnableRule::Monitor, enabled);
 }
 
 Recorder* TMonitorMainForm::SelectedDevice() const
@@ -191,9 +250,8 @@ void TMonitorMainForm::AllertCommand(bool putOn)
     const StateOutcome outcome = putOn ? PutOnAllert(*selected) : RemoveAllert(*selected);
     if (!outcome.messageKey.empty())
         DisplayMessage(messages_.Text(outcome.messageKey));
-    for (const char* name : {"AllertMainSub", "AllertPopSub", "RemoveAllertMainSub", "RemoveAllertPopSub"})
-        if (auto* item = Find<TMenuItem>(name))
-            item->SetEnabled(true);
+    SetRuleEnabled(EnableRule::Allert, true);
+    SetRuleEnabled(EnableRule::RemoveAllert, true);
     DrawList();
     DrawActiveList();
 }
@@ -201,15 +259,10 @@ void TMonitorMainForm::AllertCommand(bool putOn)
 void TMonitorMainForm::AllertEnablingRule()
 {
     const AllertEnabling enabling = ::AllertEnablingRule(SelectedDevice());
-    auto set = [this](std::initializer_list<const char*> names, std::optional<bool> enabled) {
-        if (!enabled)
-            return;
-        for (const char* name : names)
-            if (auto* item = Find<TMenuItem>(name))
-                item->SetEnabled(*enabled);
-    };
-    set({"AllertMainSub", "AllertPopSub"}, enabling.allert);
-    set({"RemoveAllertMainSub", "RemoveAllertPopSub"}, enabling.removeAllert);
+    if (enabling.allert)
+        SetRuleEnabled(EnableRule::Allert, *enabling.allert);
+    if (enabling.removeAllert)
+        SetRuleEnabled(EnableRule::RemoveAllert, *enabling.removeAllert);
 }
 
 void TMonitorMainForm::ViewCommand(int page)

@@ -10,6 +10,7 @@
 #include "IniFile.h"
 #include "Language.h"
 #include "ListView.h"
+#include "MainMenuTable.h"
 #include "MainViewRules.h"
 #include "Memo.h"
 #include "Menus.h"
@@ -26,6 +27,7 @@
 #include "UdpSocket.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -60,13 +62,6 @@ FormParams MainFormParams()
     return params;
 }
 
-TMenuItem& Item(TComponent& owner, TMenuItem& parent, const char* name, const char* caption, int helpContext = 0)
-{
-    TMenuItem& item = TComponent::Create<TMenuItem>(owner, parent, name, caption);
-    item.SetHelpContext(helpContext);
-    return item;
-}
-
 // Keeps a stored size or position within what windows can take.
 int Coordinate(int value)
 {
@@ -83,22 +78,9 @@ bool DebugMode()
 TMonitorMainForm::TMonitorMainForm()
     : TForm(nullptr, "MainForm", MainFormParams()),
       MainMenu1(TComponent::Create<TMainMenu>(*this, "MainMenu1")),
-      File1(Item(*this, MainMenu1.Items(), "File1", "&File", 110)),
-      Exit1((Item(*this, File1, "Newdevice1", "&New device", 20), Item(*this, File1, "Opendevice1", "Open device", 30),
-             Item(*this, File1, "Removedevice1", "&Remove device", 70), Item(*this, File1, "N1", "-"),
-             Item(*this, File1, "Exit1", "E&xit", 350))),
-      View1((CreateMenus(), Item(*this, MainMenu1.Items(), "View1", "&View", 130))),
-      Toolbar2((Item(*this, View1, "Decivelist1", "Device list", 320), Item(*this, View1, "Activelist1", "Active list", 390),
-                Item(*this, View1, "Monitorlist1", "Monitor list", 300), Item(*this, View1, "N2", "-"),
-                Item(*this, View1, "Toolbar2", "Toolbar", 440))),
-      Statusbar2(Item(*this, View1, "Statusbar2", "Statusbar", 290)),
-      Help1((Item(*this, Item(*this, MainMenu1.Items(), "Settings1", "&Settings", 330), "MenuAudio", "Ftp / Audio", 310),
-             Item(*this, MainMenu1.Items(), "Help1", "&Help", 160))),
-      About1((Item(*this, Help1, "Contents1", "Contents"), Item(*this, Help1, "Help2", "Help", 360),
-              Item(*this, Help1, "Update1", "Update"), Item(*this, Help1, "Tarnholm1", "Tarnholm", 370),
-              Item(*this, Help1, "About1", "About", 380))),
-      Debug1(Item(*this, MainMenu1.Items(), "Debug1", "Debug")),
-      Simulate1(Item(*this, Debug1, "Simulate1", "Play last recording again")),
+      Toolbar2((CreateMenus(), MenuItem("Toolbar2"))),
+      Statusbar2(MenuItem("Statusbar2")),
+      Debug1(MenuItem("Debug1")),
       StatusBar1(TComponent::Create<TStatusBar>(*this, this, "StatusBar1", 4)),
       Panel1(TComponent::Create<TPanel>(*this, this, "Panel1", TAlign::alLeft, 180, 100)),
       ToolBar1(TComponent::Create<TToolBar>(*this, &Panel1, "ToolBar1", 23)),
@@ -133,14 +115,8 @@ TMonitorMainForm::TMonitorMainForm()
                                                [this] { return RegistrationCommandsEnabled(); }})
 {
     SetHelpContext(10);
-    Exit1.OnClick = [this] { Close(); };
     Toolbar2.SetChecked(true);
-    Toolbar2.OnClick = [this] { Toolbar2Click(); };
     Statusbar2.SetChecked(true);
-    Statusbar2.OnClick = [this] { Statusbar2Click(); };
-    About1.OnClick = [this] { About1Click(); };
-    Simulate1.SetShortCut(TShortCut{VK_F8, true});
-    Simulate1.OnClick = [this] { listening_.ReplayLastRecording(); };
     MainMenu1.SetForm(this);
     CreateLayout();
     CreateCommands();
@@ -180,45 +156,46 @@ TMonitorMainForm::~TMonitorMainForm()
 
 void TMonitorMainForm::CreateMenus()
 {
-    TMenuItem& edit = Item(*this, MainMenu1.Items(), "Edit1", "&Edit", 120);
-    Item(*this, edit, "Monitor1", "&Monitor", 220).OnClick = [this] { MonitorCommand(); };
-    Item(*this, edit, "Stop2", "&Stop", 430).OnClick = [this] { StopCommand(); };
-    TMenuItem& registerMain = Item(*this, edit, "RegisterMain", "&Register", 1);
-    Item(*this, registerMain, "RegisterselectedMainSub", "Register &Selected").OnClick = [this] {
-        sessions_.RegisterSelectedCommand(SelectedDevice());
-    };
-    Item(*this, registerMain, "RegisterAllMainSub", "Register &All").OnClick = [this] { sessions_.RegisterAllCommand(); };
-    TMenuItem& allertMain = Item(*this, edit, "AllertMain", "&Allert", 400);
-    Item(*this, allertMain, "AllertMainSub", "&Allert");
-    Item(*this, allertMain, "RemoveAllertMainSub", "&Remove Allert");
+    TPopupMenu& calls = TComponent::Create<TPopupMenu>(*this, "PopupMenu1");
+    TPopupMenu& devices = TComponent::Create<TPopupMenu>(*this, "PopupMenu2");
+    for (const MenuEntry& entry : MainMenuEntries()) {
+        TMenuItem& parent = entry.parent                   ? MenuItem(entry.parent)
+                            : entry.menu == MenuOf::Calls   ? calls.Items()
+                            : entry.menu == MenuOf::Devices ? devices.Items()
+                                                            : MainMenu1.Items();
+        TMenuItem& item = TComponent::Create<TMenuItem>(*this, parent, entry.name, entry.caption);
+        item.SetHelpContext(entry.helpContext);
+        if (entry.shortCut.key != 0)
+            item.SetShortCut(entry.shortCut);
+        if (entry.command != MainCommand::None)
+            item.OnClick = [this, command = entry.command] { RunCommand(command); };
+        if (entry.rule != EnableRule::Always)
+            ruledItems_.emplace_back(entry.rule, &item);
+    }
+}
+
+TMenuItem& TMonitorMainForm::MenuItem(const char* name)
+{
+    if (TMenuItem* item = Find<TMenuItem>(name))
+        return *item;
+    throw std::logic_error(std::string("The main window has no menu item ") + name);
 }
 
 void TMonitorMainForm::CreateLayout()
 {
-    TMenuItem& settings = *Find<TMenuItem>("Settings1");
-    TMenuItem& language = Item(*this, settings, "MenuLanguage", "Language", 420);
-    Item(*this, language, "MenuAmerican", "American").OnClick = [this] { MenuLanguageClick(0); };
-    Item(*this, language, "MenuEnglish", "English").OnClick = [this] { MenuLanguageClick(1); };
-    Item(*this, language, "MenuDutch", "Nederlands").OnClick = [this] { MenuLanguageClick(4); };
-
     // Two rows: the device commands, then registration and listening.
     ToolBar1.SetImages(CreateToolImages());
     ToolBar1.SetHeightRange(23, 80);
     ToolBar1.SetShowCaptions(false);
-    ToolButtonNewDevice = ToolBar1.AddButton("New device", nullptr, kNewDeviceImage);
-    ToolBar1.AddButton("Open device", nullptr, kOpenDeviceImage);
-    ToolBar1.AddButton("Remove device", nullptr, kRemoveDeviceImage);
-    ToolBar1.AddSeparator(true);
-    ToolButtonRegister =
-        ToolBar1.AddButton("Register", [this] { DropDownSubmenu("RegisterMain"); }, kRegisterImage, true);
-    ToolBar1.AddButton("Allert", nullptr, kAllertImage, true);
-    ToolBar1.AddSeparator();
-    ToolButtonMonitor = ToolBar1.AddButton("Monitor", [this] { MonitorCommand(); }, kMonitorImage);
-    ToolBar1.AddButton("Stop", [this] { StopCommand(); }, kStopImage);
-    const char* buttonNames[] = {"ToolButton7",      "ToolButton6",       "ToolButton4",   "ToolButtonRegister",
-                                 "ToolButtonAllert", "ToolButtonMonitor", "ToolButtonStop"};
-    for (int j = 0; j < ToolBar1.ButtonCount(); ++j)
-        ToolBar1.SetButtonName(j, buttonNames[j]);
+    for (const ToolButtonEntry& entry : ToolButtonEntries()) {
+        if (!entry.name) {
+            ToolBar1.AddSeparator(entry.startsRow);
+            continue;
+        }
+        const int button = ToolBar1.AddButton(
+            entry.caption, [this, command = entry.command] { RunCommand(command); }, entry.image, entry.dropDown);
+        ToolBar1.SetButtonName(button, entry.name);
+    }
 
     for (int width : kDeviceColumnWidths)
         ListView2.AddColumn("", width);
@@ -229,17 +206,8 @@ void TMonitorMainForm::CreateLayout()
     for (std::size_t j = 0; j < std::size(kActiveColumnWidths); ++j)
         ListView1.AddColumn(activeTitles[j], kActiveColumnWidths[j]);
 
-    TPopupMenu& popup1 = TComponent::Create<TPopupMenu>(*this, "PopupMenu1");
-    Item(*this, popup1.Items(), "Monitor2", "&Monitor").OnClick = [this] { MonitorCommand(); };
-    Item(*this, popup1.Items(), "Stop1", "&Stop").OnClick = [this] { StopCommand(); };
-    TPopupMenu& popup2 = TComponent::Create<TPopupMenu>(*this, "PopupMenu2");
-    TMenuItem& allert2 = Item(*this, popup2.Items(), "Allert2", "Allert");
-    Item(*this, allert2, "AllertPopSub", "&Allert");
-    Item(*this, allert2, "RemoveAllertPopSub", "&Remove Allert");
-    Item(*this, popup2.Items(), "RegisterselectedPop", "Register &Selected").OnClick = [this] {
-        sessions_.RegisterSelectedCommand(SelectedDevice());
-    };
-    Item(*this, popup2.Items(), "RegisterAllPop", "Register &All").OnClick = [this] { sessions_.RegisterAllCommand(); };
+    TPopupMenu& popup1 = *Find<TPopupMenu>("PopupMenu1");
+    TPopupMenu& popup2 = *Find<TPopupMenu>("PopupMenu2");
     ListView1.SetPopupMenu(&popup1);
     StatusBar1.SetPopupMenu(&popup1);
     Memo1.SetPopupMenu(&popup1);

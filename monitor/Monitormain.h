@@ -13,6 +13,7 @@
 #include "HelpService.h"
 #include "LanguageTables.h"
 #include "LiveListening.h"
+#include "MainMenuTable.h"
 #include "MainWindowPort.h"
 #include "MonitorIni.h"
 #include "MonitorPane.h"
@@ -22,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class TAboutBox;
@@ -117,7 +119,9 @@ protected:
     void Resized() override;
 
 private:
+    // Menus and pop-up menus from the menu table.
     void CreateMenus();
+    TMenuItem& MenuItem(const char* name);
     void CreateLayout();
     void LoadMonitorIniFile();
     void ApplyLayout(const MonitorLayout& layout);
@@ -132,6 +136,9 @@ private:
     void MenuLanguageClick(std::int32_t languageIndex);
     // Commands of the menus and tool bar (MainCommands.cpp).
     void CreateCommands();
+    void RunCommand(MainCommand command);
+    // The menu items and tool buttons of a rule.
+    void SetRuleEnabled(EnableRule rule, bool enabled);
     // Pictures of the lists and their resizing (MainViews.cpp).
     void CreateViews();
     Recorder* SelectedDevice() const;
@@ -152,21 +159,14 @@ private:
     void SetStatusText(int panel, const std::string& text);
 
     MonitorDialogs dialogs_;
-    int ToolButtonMonitor = -1; // index of the Monitor tool button
-    int ToolButtonNewDevice = -1;
-    int ToolButtonRegister = -1;
+    // The menu items of each enable rule but Always.
+    std::vector<std::pair<EnableRule, TMenuItem*>> ruledItems_;
 
     // Components; owned by the window through its component list.
     TMainMenu& MainMenu1;
-    TMenuItem& File1;
-    TMenuItem& Exit1;
-    TMenuItem& View1;
     TMenuItem& Toolbar2;
     TMenuItem& Statusbar2;
-    TMenuItem& Help1;
-    TMenuItem& About1;
     TMenuItem& Debug1;
-    TMenuItem& Simulate1;
     TStatusBar& StatusBar1;
     TPanel& Panel1;
     TToolBar& ToolBar1;

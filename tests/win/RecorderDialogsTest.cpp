@@ -110,6 +110,35 @@ TEST_F(RecorderDialogs, AMultiRecorderBecomesEightChannelsAndOnlyTheFirstRegiste
     EXPECT_FALSE(window.DialogOpen(MonitorDialog::Add));
 }
 
+TEST_F(RecorderDialogs, ARegistrationTurnsOffTheRegistrationCommandsAndNothingElse)
+{
+    const Texts registrationItems = {"Newdevice1",         "RegisterMain",        "RegisterselectedMainSub",
+                                     "RegisterAllMainSub", "RegisterselectedPop", "RegisterAllPop"};
+    const Texts otherItems = {"Opendevice1", "Removedevice1", "Stop2", "Stop1", "AllertMainSub", "MenuAudio"};
+    const Texts registrationButtons = {"ToolButton7", "ToolButtonRegister"};
+    const Texts otherButtons = {"ToolButton6", "ToolButton4", "ToolButtonAllert", "ToolButtonStop"};
+    TToolBar& toolBar = *window.Find<TToolBar>("ToolBar1");
+    const auto expectEnabled = [&](bool registrationEnabled) {
+        for (const std::string& name : registrationItems)
+            EXPECT_EQ(window.Find<TMenuItem>(name)->Enabled(), registrationEnabled) << name;
+        for (const std::string& name : registrationButtons)
+            EXPECT_EQ(toolBar.ButtonEnabled(toolBar.FindButton(name)), registrationEnabled) << name;
+        for (const std::string& name : otherItems)
+            EXPECT_TRUE(window.Find<TMenuItem>(name)->Enabled()) << name;
+        for (const std::string& name : otherButtons)
+            EXPECT_TRUE(toolBar.ButtonEnabled(toolBar.FindButton(name))) << name;
+    };
+    int registrations = 0;
+    add.RegisterEntry = [&](Recorder&) {
+        ++registrations;
+        expectEnabled(false);
+    };
+    Fill("Office", "10.0.0.7", "pw", "21", RecorderSingle);
+    add.ButtonAddClick();
+    EXPECT_EQ(registrations, 1);
+    expectEnabled(true);
+}
+
 TEST_F(RecorderDialogs, TheFirstChannelGoesToTheMainWindowsRegistrationSession)
 {
     // Nothing listens on the port: the registration fails and no channel counts as registered.
