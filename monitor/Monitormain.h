@@ -74,7 +74,7 @@ public:
 
     RecorderList& TheList() { return theList_; }
     ActiveRecorderList& ActiveList() { return activeList_; }
-    // Program folder with a trailing ""; the folder of "Monitor.ini", the log and the recordings.
+    // Program folder with a trailing "\"; the folder of "Monitor.ini", the log and the recordings.
     const std::string& ExeDir() const { return exeDir_; }
     void SetExeDir(std::string folder) { exeDir_ = std::move(folder); }
     std::int32_t LanguageIndex() const { return languageIndex_; }
