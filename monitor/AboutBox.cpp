@@ -38,9 +38,9 @@ public:
 
 } // namespace
 
-TAboutBox::TAboutBox(TComponent* owner, std::uint8_t& aboutDialogOpen)
+TAboutBox::TAboutBox(TComponent* owner, std::function<void(bool shown)> shown)
     : TForm(owner, "AboutBox", AboutFormParams()),
-      aboutDialogOpen_(aboutDialogOpen),
+      shown_(std::move(shown)),
       ProductName((TComponent::Create<TBevel>(*this, this, "Panel1", 8, 8, 298, 140),
                    TComponent::Create<TProgramIcon>(*this, this, "ProgramIcon"),
                    TComponent::Create<TLabel>(*this, this, "ProductName", "", 64, 20, 230, 18))),
@@ -63,10 +63,12 @@ TAboutBox::TAboutBox(TComponent* owner, std::uint8_t& aboutDialogOpen)
 
 void TAboutBox::FormShow()
 {
-    aboutDialogOpen_ = 1;
+    if (shown_)
+        shown_(true);
 }
 
 void TAboutBox::FormClose()
 {
-    aboutDialogOpen_ = 0;
+    if (shown_)
+        shown_(false);
 }

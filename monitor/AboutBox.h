@@ -5,22 +5,22 @@
 
 #include "Form.h"
 
-#include <cstdint>
+#include <functional>
 
 class TButton;
 class TLabel;
 
 class TAboutBox : public TForm {
 public:
-    // `aboutDialogOpen` is the main window's flag, set while the box is shown.
-    TAboutBox(TComponent* owner, std::uint8_t& aboutDialogOpen);
+    // `shown` hears when the box is shown (true) and closed (false).
+    TAboutBox(TComponent* owner, std::function<void(bool shown)> shown);
 
 protected:
     void FormShow() override;
     void FormClose() override;
 
 private:
-    std::uint8_t& aboutDialogOpen_;
+    std::function<void(bool shown)> shown_;
     TLabel& ProductName;
     TLabel& Company;
     TLabel& Copyright;

@@ -4,25 +4,22 @@
 #include "CheckBox.h"
 #include "ComboBox.h"
 #include "Edit.h"
-#include "FtpClient.h"
 #include "Label.h"
 #include "Language.h"
 #include "MaskEdit.h"
-#include "Menus.h"
-#include "Monitormain.h"
+#include "MainWindowPort.h"
 #include "RecorderDialogFields.h"
-#include "StatusBar.h"
-#include "ToolBar.h"
+#include "RecorderList.h"
 #include "Xktstdca.h"
 
-TFormAdd::TFormAdd(TMonitorMainForm* owner)
-    : TForm(owner, "FormAdd", DialogParams(L"TFormAdd", "Add new device", 300, 310)),
+TFormAdd::TFormAdd(MainWindowPort& main)
+    : TForm(&main.Window(), "FormAdd", DialogParams(L"TFormAdd", "Add new device", 300, 310)),
       RecorderFields(AddRecorderFields(*this, {"Name     ", "Label4", "Channels", "Lines"})),
       RegDirect(AddControl<TCheckBox>(*this, "RegDirect", "  Register directly", 12, 184, 260)),
       RegAllways(AddControl<TCheckBox>(*this, "RegAllways", "  Always register at startup", 12, 206, 260)),
       ButtonAdd(AddControl<TButton>(*this, "ButtonAdd", "Add", 60, 240)),
       ButtonCancel(AddControl<TButton>(*this, "ButtonCancel", "Cancel", 160, 240)),
-      main_(*owner)
+      main_(main)
 {
     SetHelpContext(20);
     RegDirect.SetChecked(true);
@@ -37,10 +34,6 @@ TFormAdd::TFormAdd(TMonitorMainForm* owner)
     ButtonCancel.OnClick = [this] { ButtonCancelClick(); };
     SetCancelButton(&ButtonCancel);
     RegisterEntry = [this](Recorder& entry) { main_.Register(entry); };
-    RegistrationConnected = [this] {
-        const auto* session = main_.Find<TFtpClient>("FtpClient1");
-        return session && session->Connected();
-    };
 }
 
 void TFormAdd::ClearEntries()
@@ -56,7 +49,7 @@ void TFormAdd::ClearEntries()
 void TFormAdd::PrepareNewDevice(const std::string& folder, std::int32_t languageIndex)
 {
     TLanguage(folder, languageIndex).TranslateFormAdd(*this);
-    main_.AddDialogOpen = 1;
+    main_.DialogShown(MonitorDialog::Add, true);
     ComboType.SetItemIndex(RecorderSingle);
     EditPort.SetText("21");
     ComboTypeChange();
@@ -75,9 +68,8 @@ void TFormAdd::FormShow()
 
 void TFormAdd::FormClose()
 {
-    main_.AddDialogOpen = 0;
-    main_.DrawList();
-    main_.DrawActiveList();
+    main_.DialogShown(MonitorDialog::Add, false);
+    main_.DrawLists();
 }
 
 void TFormAdd::ButtonAddClick()
@@ -95,7 +87,7 @@ void TFormAdd::ButtonAddClick()
         EditPort.SetText("");
 
     // 2. Names and IP numbers already in the list.
-    for (const Recorder* entry : main_.TheList) {
+    for (const Recorder* entry : main_.Recorders()) {
         if (EditName.Text() == entry->Name) {
             main_.DisplayMessage(Messages.Text(15));
             EditName.SetText("");
@@ -124,7 +116,7 @@ void TFormAdd::ButtonAddClick()
     const bool regAllways = RegAllways.Checked();
     bool firstRegistered = false;
     for (std::int32_t i = 1; i <= ChannelInp.Value(); ++i) {
-        Recorder& entry = main_.TheList.Add();
+        Recorder& entry = main_.Recorders().Add();
         entry.Name = name + "(" + std::to_string(i) + ")";
         entry.IP = ip;
         entry.User = "[PVJD]";
@@ -139,9 +131,7 @@ void TFormAdd::ButtonAddClick()
             entry.PrevState = Unregistered;
         }
         if (i == 1 && regDirect) {
-            main_.AbortRequested = false;
-            SetRegistrationPanel(Messages.Text(17));
-            SetRegisterCommandsEnabled(false);
+            main_.RegistrationStarting(Messages.Text(17));
             if (RegisterEntry)
                 RegisterEntry(entry);
             firstRegistered = entry.State >= Registered;
@@ -153,36 +143,15 @@ void TFormAdd::ButtonAddClick()
     Hide();
 
     // 6. A registration still under way keeps its panel and commands.
-    if (RegistrationConnected && RegistrationConnected())
-        return;
-    SetRegistrationPanel(" ");
-    SetRegisterCommandsEnabled(true);
+    main_.NewEntriesAdded();
 }
 
 void TFormAdd::ButtonCancelClick()
 {
     // The main window's Stop command, with all its effects: it also aborts
     // a registration that Add started and that is still connecting.
-    if (TMenuItem* stop = main_.Find<TMenuItem>("Stop2"))
-        stop->Click();
+    main_.StopCommand();
     Hide();
     ClearEntries();
     SetModalResult(mrCancel);
-}
-
-void TFormAdd::SetRegisterCommandsEnabled(bool enabled)
-{
-    for (const char* name :
-         {"RegisterMain", "RegisterAllMainSub", "RegisterselectedMainSub", "RegisterAllPop", "RegisterselectedPop"})
-        if (TMenuItem* item = main_.Find<TMenuItem>(name))
-            item->SetEnabled(enabled);
-    if (auto* toolBar = main_.Find<TToolBar>("ToolBar1"))
-        if (const int button = toolBar->FindButton("ToolButtonRegister"); button >= 0)
-            toolBar->SetButtonEnabled(button, enabled);
-}
-
-void TFormAdd::SetRegistrationPanel(const std::string& text)
-{
-    if (auto* status = main_.Find<TStatusBar>("StatusBar1"))
-        status->SetPanelText(1, text);
 }

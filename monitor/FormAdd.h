@@ -2,7 +2,7 @@
 
 // TFormAdd: the add-recorder dialog. Takes one recorder's name, IP number,
 // password, port, type and channel count and appends one entry per channel
-// to the main window's `TheList`, registering the first channel at once
+// to the main window's recorder list, registering the first channel at once
 // when "Register directly" is checked.
 
 #include "Form.h"
@@ -15,28 +15,26 @@
 
 class TButton;
 class TCheckBox;
-class TMonitorMainForm;
+class MainWindowPort;
 struct Recorder;
 
 class TFormAdd : public TForm, public RecorderFields {
 public:
-    explicit TFormAdd(TMonitorMainForm* owner);
+    explicit TFormAdd(MainWindowPort& main);
 
     // Empties the name, IP, password and port fields and checks both boxes.
     void ClearEntries();
-    // Translates the dialog, sets `AddDialogOpen`, selects the single-line
-    // type with port 21 and applies the type rules.
+    // Translates the dialog, tells the main window it is open, selects the
+    // single-line type with port 21 and applies the type rules.
     void PrepareNewDevice(const std::string& folder, std::int32_t languageIndex);
 
     void ButtonAddClick();
     void ButtonCancelClick();
     void ComboTypeChange();
 
-    // Registers the new recorder's first channel, and tells whether the
-    // registration session is still connected: the main window's
+    // Registers the new recorder's first channel: the main window's
     // registration session unless replaced.
     std::function<void(Recorder&)> RegisterEntry;
-    std::function<bool()> RegistrationConnected;
 
     // Message texts AD10..AD19 of the last translation (built-in English at first).
     MessageTexts Messages{"AD", 10, 19};
@@ -51,9 +49,5 @@ protected:
     void FormClose() override;
 
 private:
-    // The six commands that start a registration.
-    void SetRegisterCommandsEnabled(bool enabled);
-    void SetRegistrationPanel(const std::string& text);
-
-    TMonitorMainForm& main_;
+    MainWindowPort& main_;
 };

@@ -6,21 +6,21 @@
 #include "Edit.h"
 #include "Label.h"
 #include "Language.h"
-#include "ListView.h"
 #include "MaskEdit.h"
-#include "Monitormain.h"
+#include "MainWindowPort.h"
+#include "Recorder.h"
 #include "RecorderDialogFields.h"
 #include "Xktstdca.h"
 
 #include <algorithm>
 
-TFormDevice::TFormDevice(TMonitorMainForm* owner)
-    : TForm(owner, "FormDevice", DialogParams(L"TFormDevice", "Open device", 300, 290)),
+TFormDevice::TFormDevice(MainWindowPort& main)
+    : TForm(&main.Window(), "FormDevice", DialogParams(L"TFormDevice", "Open device", 300, 290)),
       RecorderFields(AddRecorderFields(*this, {"Name", "LabelType", "Channel", "Line"})),
       RegAllways(AddControl<TCheckBox>(*this, "RegAllways", "Always register at startup", 12, 184, 260)),
       ButtonOK(AddControl<TButton>(*this, "ButtonOK", "OK", 60, 220)),
       ButtonCancel(AddControl<TButton>(*this, "ButtonCancel", "Cancel", 160, 220)),
-      main_(*owner)
+      main_(main)
 {
     SetHelpContext(30);
     for (auto [control, context] : {std::pair<TWinControl*, int>{&RegAllways, 510}, {&ButtonOK, 540}, {&ButtonCancel, 530}})
@@ -46,18 +46,7 @@ void TFormDevice::ComboTypeChange()
 
 void TFormDevice::FormShow()
 {
-    main_.DeviceDialogOpen = 1;
-}
-
-Recorder* TFormDevice::EditedEntry() const
-{
-    // Filled from the entry the command chose, not from whatever row is
-    // selected now: a rebuilt list may select another entry.
-    Recorder* entry = main_.EditedRecord;
-    const auto* devices = main_.Find<TListView>("ListView2");
-    if (!entry || !main_.TheList.Contains(entry) || !devices || devices->SelectedRow() < 0)
-        return nullptr;
-    return entry;
+    main_.DialogShown(MonitorDialog::Device, true);
 }
 
 void TFormDevice::FillFields(const Recorder& entry)
@@ -76,7 +65,7 @@ void TFormDevice::FormActivate()
 {
     if (!Visible())
         return;
-    if (const Recorder* entry = EditedEntry()) {
+    if (const Recorder* entry = main_.EditedEntry()) {
         FillFields(*entry);
         return;
     }
@@ -87,7 +76,7 @@ void TFormDevice::FormActivate()
 
 void TFormDevice::ButtonOKClick()
 {
-    Recorder* entry = main_.EditedRecord;
+    Recorder* entry = main_.EditedRecord();
     if (!entry)
         return;
     // 1. A call started since the dialog opened.
@@ -95,7 +84,7 @@ void TFormDevice::ButtonOKClick()
         main_.DisplayMessage(Messages.Text(17));
         Hide();
         SetModalResult(mrOk);
-        SetFocus(main_.Handle());
+        SetFocus(main_.Window().Handle());
         return;
     }
     // 2. Empty fields get their stored values back.
@@ -135,7 +124,6 @@ void TFormDevice::ButtonCancelClick()
 
 void TFormDevice::FormClose()
 {
-    main_.DeviceDialogOpen = 0;
-    main_.DrawList();
-    main_.DrawActiveList();
+    main_.DialogShown(MonitorDialog::Device, false);
+    main_.DrawLists();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // TFormDevice: the edit-recorder dialog. Changes one entry of `TheList`
-// (one channel) in place: the main window's `EditedRecord`.
+// (one channel) in place: the entry the main window's Open device chose.
 
 #include "Form.h"
 #include "LanguageTables.h"
@@ -12,12 +12,12 @@
 
 class TButton;
 class TCheckBox;
-class TMonitorMainForm;
+class MainWindowPort;
 struct Recorder;
 
 class TFormDevice : public TForm, public RecorderFields {
 public:
-    explicit TFormDevice(TMonitorMainForm* owner);
+    explicit TFormDevice(MainWindowPort& main);
 
     // Translates the dialog.
     void ApplyLanguage(const std::string& folder, std::int32_t languageIndex);
@@ -39,10 +39,7 @@ protected:
     void FormClose() override;
 
 private:
-    // The entry being edited while it is still in the list and a device
-    // row is selected; otherwise null.
-    Recorder* EditedEntry() const;
     void FillFields(const Recorder& entry);
 
-    TMonitorMainForm& main_;
+    MainWindowPort& main_;
 };

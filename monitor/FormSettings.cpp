@@ -4,10 +4,9 @@
 #include "CheckBox.h"
 #include "ComboBox.h"
 #include "Edit.h"
-#include "FtpClient.h"
 #include "IniFile.h"
 #include "Label.h"
-#include "Monitormain.h"
+#include "MainWindowPort.h"
 #include "UpDown.h"
 
 namespace {
@@ -22,9 +21,9 @@ int FieldValue(const TEdit& field, const TUpDown& upDown)
 
 } // namespace
 
-TFormSettings::TFormSettings(TMonitorMainForm& mainForm, PlayerSettingsPort player)
-    : TForm(&mainForm, "FormSettings", DialogParams(L"TFormSettings", "Settings", 310, 290)),
-      mainForm_(mainForm),
+TFormSettings::TFormSettings(MainWindowPort& main, PlayerSettingsPort player)
+    : TForm(&main.Window(), "FormSettings", DialogParams(L"TFormSettings", "Settings", 310, 290)),
+      main_(main),
       player_(std::move(player)),
       Label2(AddControl<TLabel>(*this, "Label2", "FTP Settings", 8, 8, 200, 16)),
       LabelFTPTimeout(AddControl<TLabel>(*this, "LabelFTPTimeout", "FTP retries", 24, 32, 140, 16)),
@@ -65,18 +64,14 @@ TFormSettings::TFormSettings(TMonitorMainForm& mainForm, PlayerSettingsPort play
     // 2.-3. The file into the controls; the time-out straight into the main window.
     const IniFile ini(SettingsPath());
     ShowSettings(LoadAudioFtpSettings(ini.Document(), 3));
-    mainForm_.TimeOut = LoadFtpTimeOut(ini.Document());
-    // 4.-5. Copied to the system. The FTP sessions set their own time-out
-    // for every connect, so the clients' one never governs a wait.
-    for (const char* name : {"FtpClient1", "FtpClient2"})
-        if (auto* client = mainForm_.Find<TFtpClient>(name))
-            client->SetTimeout(mainForm_.TimeOut);
+    main_.SetFtpTimeOut(LoadFtpTimeOut(ini.Document()));
+    // 4.-5. Copied to the system.
     OKBtnClick();
 }
 
 std::string TFormSettings::SettingsPath() const
 {
-    return mainForm_.ExeDir + kMonSettingsFile;
+    return main_.ProgramFolder() + kMonSettingsFile;
 }
 
 void TFormSettings::FillDeviceList()
@@ -120,18 +115,15 @@ int TFormSettings::BufferCountValue() const
 
 void TFormSettings::OKBtnClick()
 {
-    if (mainForm_.Playing) {
+    if (main_.Playing()) {
         // Nothing applies while playing; the close still saves the controls.
-        mainForm_.DisplayMessage(Messages.Text(10));
+        main_.DisplayMessage(Messages.Text(10));
         return;
     }
     const AudioFtpSettings settings = ControlSettings();
-    mainForm_.Retries = settings.retries;
-    mainForm_.ChunkSize = settings.bufferSize;
+    main_.ApplySettings(settings);
     if (player_.SetBufferCount)
         player_.SetBufferCount(settings.buffers);
-    mainForm_.OutputDevice = settings.outputDevice;
-    mainForm_.SaveFtpLog = settings.saveFtpLog;
 }
 
 void TFormSettings::CancelBtnClick()
@@ -142,13 +134,13 @@ void TFormSettings::CancelBtnClick()
 
 void TFormSettings::FormShow()
 {
-    mainForm_.SettingsDialogOpen = 1;
+    main_.DialogShown(MonitorDialog::Settings, true);
 }
 
 void TFormSettings::FormClose()
 {
-    mainForm_.SettingsDialogOpen = 0;
+    main_.DialogShown(MonitorDialog::Settings, false);
     IniFile ini(SettingsPath());
-    SaveAudioFtpSettings(ini.Document(), ControlSettings(), mainForm_.TimeOut);
+    SaveAudioFtpSettings(ini.Document(), ControlSettings(), main_.FtpTimeOut());
     ini.Save();
 }

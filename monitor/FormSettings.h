@@ -16,7 +16,7 @@ class TCheckBox;
 class TComboBox;
 class TEdit;
 class TLabel;
-class TMonitorMainForm;
+class MainWindowPort;
 class TUpDown;
 
 // What the dialog uses of the player control.
@@ -30,7 +30,7 @@ struct PlayerSettingsPort {
 class TFormSettings : public TForm {
 public:
     // Loads "MonSettings.ini" from the main window's folder and applies it.
-    TFormSettings(TMonitorMainForm& mainForm, PlayerSettingsPort player);
+    TFormSettings(MainWindowPort& main, PlayerSettingsPort player);
 
     // The values the main window takes again when its start-up timer fires.
     int ChunkSizeValue() const;
@@ -52,7 +52,7 @@ private:
     void ShowSettings(const AudioFtpSettings& settings);
     AudioFtpSettings ControlSettings() const;
 
-    TMonitorMainForm& mainForm_;
+    MainWindowPort& main_;
     PlayerSettingsPort player_;
 
     TLabel& Label2;

@@ -5,7 +5,7 @@
 #include "IniFile.h"
 #include "ListView.h"
 #include "Memo.h"
-#include "Monitormain.h"
+#include "MainWindowPort.h"
 #include "PageControl.h"
 #include "Panel.h"
 #include "RadioGroup.h"
@@ -43,15 +43,6 @@ const BoxInfo kActiveBoxes[] = {
     {"ConNumActiveBox", "Connected MSN Number", 660},
 };
 
-// A view of the main window, found by its designer name.
-template <class T>
-T& MainView(TMonitorMainForm& mainForm, const char* name)
-{
-    if (auto* view = mainForm.Find<T>(name))
-        return *view;
-    throw std::logic_error(std::string("The main window has no ") + name);
-}
-
 TCheckBox& Box(TForm& form, TWinControl& parent, const BoxInfo& info, int left, int top, int width)
 {
     TCheckBox& box = TComponent::Create<TCheckBox>(form, &parent, info.name, info.caption, left, top, width);
@@ -80,14 +71,14 @@ void ApplyColumnWidths(TListView& list, std::span<const ListColumnInfo> columns,
 
 } // namespace
 
-TFormView::TFormView(TMonitorMainForm& mainForm)
-    : TForm(&mainForm, "FormView", DialogParams(L"TFormView", "Monitor view settings", 380, 340)),
-      mainForm_(mainForm),
-      listView1_(MainView<TListView>(mainForm, "ListView1")),
-      listView2_(MainView<TListView>(mainForm, "ListView2")),
-      panel1_(MainView<TPanel>(mainForm, "Panel1")),
-      panel2_(MainView<TPanel>(mainForm, "Panel2")),
-      memo1_(MainView<TMemo>(mainForm, "Memo1")),
+TFormView::TFormView(MainWindowPort& main)
+    : TForm(&main.Window(), "FormView", DialogParams(L"TFormView", "Monitor view settings", 380, 340)),
+      main_(main),
+      listView1_(main.Views().activeList),
+      listView2_(main.Views().deviceList),
+      panel1_(main.Views().devicePanel),
+      panel2_(main.Views().callPanel),
+      memo1_(main.Views().pane),
       PageControl1(TComponent::Create<TPageControl>(*this, this, "PageControl1", 8, 8, 356, 256)),
       ShowColHeadList((PageControl1.AddPage("DeviceTab", "Device list"), PageControl1.AddPage("ActiveTab", "Active list"),
                        PageControl1.AddPage("MonitorTab", "Monitor list"),
@@ -144,13 +135,12 @@ TFormView::TFormView(TMonitorMainForm& mainForm)
     }
     // 6. The device list panel, then both lists.
     panel1_.SetVisible(ViewDeviceListChB.Checked());
-    mainForm_.DrawList();
-    mainForm_.DrawActiveList();
+    main_.DrawLists();
 }
 
 std::string TFormView::SettingsPath() const
 {
-    return mainForm_.ExeDir + kMonSettingsFile;
+    return main_.ProgramFolder() + kMonSettingsFile;
 }
 
 void TFormView::SelectPage(int page)
@@ -202,9 +192,9 @@ void TFormView::ApplyHeadersAndLevel()
     listView2_.SetShowColumnHeaders(ShowColHeadList.Checked());
     listView1_.SetShowColumnHeaders(ShowColHeadActiveList.Checked());
     // No button set reads as basic.
-    mainForm_.FtpMessageLevel = FTPViewAll.Checked()  ? TFtpMessageLevel::All
-                                : FTPViewNo.Checked() ? TFtpMessageLevel::None
-                                                      : TFtpMessageLevel::Basic;
+    main_.SetFtpMessageLevel(FTPViewAll.Checked()  ? TFtpMessageLevel::All
+                             : FTPViewNo.Checked() ? TFtpMessageLevel::None
+                                                   : TFtpMessageLevel::Basic);
 }
 
 void TFormView::ApplyColumns(bool restoreShown)
@@ -234,8 +224,7 @@ void TFormView::OKBtnClick()
     monitorPaneShown_ = paneWanted;
     // 5.
     panel1_.SetVisible(ViewDeviceListChB.Checked());
-    mainForm_.DrawList();
-    mainForm_.DrawActiveList();
+    main_.DrawLists();
 }
 
 void TFormView::CancelBtnClick()
@@ -246,12 +235,12 @@ void TFormView::CancelBtnClick()
 
 void TFormView::FormShow()
 {
-    mainForm_.ViewDialogOpen = 1;
+    main_.DialogShown(MonitorDialog::View, true);
 }
 
 void TFormView::FormClose()
 {
-    mainForm_.ViewDialogOpen = 0;
+    main_.DialogShown(MonitorDialog::View, false);
     IniFile ini(SettingsPath());
     SaveViewSettings(ini.Document(), ControlSettings());
     ini.Save();

@@ -16,7 +16,7 @@ class TCheckBox;
 class TGroupBox;
 class TListView;
 class TMemo;
-class TMonitorMainForm;
+class MainWindowPort;
 class TPageControl;
 class TPanel;
 class TRadioButton;
@@ -25,7 +25,7 @@ class TRadioGroup;
 class TFormView : public TForm {
 public:
     // Loads "MonSettings.ini" from the main window's folder and applies it.
-    explicit TFormView(TMonitorMainForm& mainForm);
+    explicit TFormView(MainWindowPort& main);
 
     // Page 0 device list, 1 active list, 2 monitor list.
     void SelectPage(int page);
@@ -44,7 +44,7 @@ private:
     void ApplyHeadersAndLevel();
     void ApplyColumns(bool restoreShown);
 
-    TMonitorMainForm& mainForm_;
+    MainWindowPort& main_;
     // The main window's views; not owned.
     TListView& listView1_;
     TListView& listView2_;

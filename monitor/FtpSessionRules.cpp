@@ -26,41 +26,6 @@ bool IsPlainFileName(const std::string& name)
 
 } // namespace
 
-FtpSessionTexts::FtpSessionTexts() : FtpSessionTexts(MessageTexts("MMF", 10, 75)) {}
-
-FtpSessionTexts::FtpSessionTexts(const MessageTexts& texts)
-    : MMF18(texts.Text(18)),
-      MMF33(texts.Text(33)),
-      MMF35(texts.Text(35)),
-      MMF36(texts.Text(36)),
-      MMF37(texts.Text(37)),
-      MMF38(texts.Text(38)),
-      MMF39(texts.Text(39)),
-      MMF40(texts.Text(40)),
-      MMF41(texts.Text(41)),
-      MMF42(texts.Text(42)),
-      MMF45(texts.Text(45)),
-      MMF48(texts.Text(48)),
-      MMF49(texts.Text(49)),
-      MMF51(texts.Text(51)),
-      MMF52(texts.Text(52)),
-      MMF53(texts.Text(53)),
-      MMF54(texts.Text(54)),
-      MMF57(texts.Text(57)),
-      MMF58(texts.Text(58)),
-      MMF61(texts.Text(61)),
-      MMF62(texts.Text(62)),
-      MMF64(texts.Text(64)),
-      MMF65(texts.Text(65)),
-      MMF66(texts.Text(66)),
-      MMF67(texts.Text(67)),
-      MMF68(texts.Text(68)),
-      MMF69(texts.Text(69)),
-      MMF70(texts.Text(70)),
-      MMF71(texts.Text(71))
-{
-}
-
 std::string ChannelFileName(std::int32_t channel)
 {
     if (channel >= 10 && channel <= 31)
@@ -98,15 +63,15 @@ std::uint8_t CommandStage(const std::string& command)
 }
 
 std::string SessionClosedDiagnostic(std::uint8_t stage, const std::string& host, const std::string& errorCode,
-                                    bool listening, const FtpSessionTexts& texts)
+                                    bool listening, const MessageTexts& messages)
 {
     switch (stage) {
     case StageUser:
-        return host + " " + texts.MMF66;
+        return host + " " + messages.Text(66);
     case StagePass:
-        return host + " " + texts.MMF68;
+        return host + " " + messages.Text(68);
     case StagePort:
-        return host + " " + texts.MMF67;
+        return host + " " + messages.Text(67);
     default:
         return (listening ? host : std::string()) + "Error: " + errorCode;
     }

@@ -1,19 +1,18 @@
-// TMonitorMainForm: the registration session (`FtpClient1`) and the
-// listening session (`FtpClient2`) with a recorder's FTP server, their
-// connect loops, the Register, Monitor and Stop commands and the clients'
-// event handlers.
+// FtpSessions: the registration session and the listening session with a
+// recorder's FTP server, their connect loops, the Register, Monitor and Stop
+// commands and the clients' event handlers.
 
-#include "Monitormain.h"
+#include "FtpSessions.h"
 
 #include "ConnectTimeout.h"
-#include "FileStream.h"
 #include "FtpClient.h"
-#include "ListView.h"
+#include "LanguageTables.h"
+#include "LiveListening.h"
+#include "MonitorIni.h"
+#include "MonitorPane.h"
 #include "PrintableText.h"
-#include "Menus.h"
+#include "RecorderList.h"
 #include "RecorderStates.h"
-#include "StatusBar.h"
-#include "ToolBar.h"
 
 #include <ctime>
 
@@ -30,422 +29,457 @@ std::uint32_t CalendarSeconds()
 
 } // namespace
 
-void TMonitorMainForm::CreateFtpClients()
+FtpSessions::FtpSessions(TFtpClient& registration, TFtpClient& listening, LiveListening& live, MonitorPane& pane,
+                         RecorderList& list, const ActiveRecorderList& active, const MessageTexts& messages,
+                         const std::string& folder, Window window)
+    : registration_(registration),
+      listening_(listening),
+      live_(live),
+      pane_(pane),
+      list_(list),
+      active_(active),
+      messages_(messages),
+      folder_(folder),
+      window_(std::move(window))
 {
-    for (TFtpClient* client : {&FtpClient1, &FtpClient2}) {
+    CreateClients();
+}
+
+void FtpSessions::SetTimeOut(std::int32_t seconds)
+{
+    timeOut_ = seconds;
+    // The sessions set their own time-out for every connect, so the
+    // clients' one never governs a wait.
+    registration_.SetTimeout(seconds);
+    listening_.SetTimeout(seconds);
+}
+
+void FtpSessions::CreateClients()
+{
+    for (TFtpClient* client : {&registration_, &listening_}) {
         client->UserName = kRecorderUser;
         client->SetTimeout(1);
     }
-    FtpClient1.ShareLocalFile = false;
+    registration_.ShareLocalFile = false;
     // The recording is read by live listening while it grows.
-    FtpClient2.ShareLocalFile = true;
+    listening_.ShareLocalFile = true;
 
-    FtpClient1.OnSessionConnected = [this](TFtpClient& client) {
-        Line(client.HostName + " " + FtpTexts.MMF41, PaneLevel::Basic);
+    registration_.OnSessionConnected = [this](TFtpClient& client) {
+        pane_.Line(client.HostName + " " + messages_.Text(41), PaneLevel::Basic);
     };
-    FtpClient2.OnSessionConnected = [this](TFtpClient& client) {
-        Line(client.HostName + " " + FtpTexts.MMF65, PaneLevel::Basic);
+    listening_.OnSessionConnected = [this](TFtpClient& client) {
+        pane_.Line(client.HostName + " " + messages_.Text(65), PaneLevel::Basic);
     };
-    FtpClient1.OnCommand = [this](TFtpClient&, const std::string& command) {
-        CommandSent(command, "  Reg>> ", RegCmdStage, RegCommand);
+    registration_.OnCommand = [this](TFtpClient&, const std::string& command) {
+        CommandSent(command, "  Reg>> ", regCmdStage_, regCommand_);
     };
-    FtpClient2.OnCommand = [this](TFtpClient&, const std::string& command) {
-        CommandSent(command, "  Mon>> ", MonCmdStage, MonCommand);
+    listening_.OnCommand = [this](TFtpClient&, const std::string& command) {
+        CommandSent(command, "  Mon>> ", monCmdStage_, monCommand_);
     };
-    FtpClient1.OnResponse = [this](TFtpClient& client) {
-        Line("  " + FtpTexts.MMF42 + PrintableText(client.LastResponse()), PaneLevel::All);
+    registration_.OnResponse = [this](TFtpClient& client) {
+        pane_.Line("  " + messages_.Text(42) + PrintableText(client.LastResponse()), PaneLevel::All);
     };
-    FtpClient2.OnResponse = [this](TFtpClient& client) {
-        Line("  " + FtpTexts.MMF64 + PrintableText(client.LastResponse()), PaneLevel::All);
+    listening_.OnResponse = [this](TFtpClient& client) {
+        pane_.Line("  " + messages_.Text(64) + PrintableText(client.LastResponse()), PaneLevel::All);
     };
-    FtpClient1.OnSessionClosed = [this](TFtpClient&, unsigned error) { FtpClient1SessionClosed(error); };
-    FtpClient2.OnSessionClosed = [this](TFtpClient&, unsigned error) { FtpClient2SessionClosed(error); };
-    FtpClient1.OnBgException = [this](TFtpClient&, const std::string& message) {
-        Line(FtpTexts.MMF52 + message, PaneLevel::Always);
+    registration_.OnSessionClosed = [this](TFtpClient&, unsigned error) { RegistrationClosed(error); };
+    listening_.OnSessionClosed = [this](TFtpClient&, unsigned error) { ListeningClosed(error); };
+    registration_.OnBgException = [this](TFtpClient&, const std::string& message) {
+        pane_.Line(messages_.Text(52) + message, PaneLevel::Always);
     };
-    FtpClient2.OnProgress = [this](TFtpClient&, std::int64_t bytes) { FtpClient2Progress(bytes); };
-    FtpClient2.OnRequestDone = [this](TFtpClient&, bool succeeded) { FtpClient2RequestDone(succeeded); };
+    listening_.OnProgress = [this](TFtpClient&, std::int64_t bytes) { live_.DownloadProgress(bytes); };
+    listening_.OnRequestDone = [this](TFtpClient&, bool succeeded) { DownloadDone(succeeded); };
 }
 
-void TMonitorMainForm::Line(const std::string& text, PaneLevel level)
-{
-    Memo1LinesAdd(text, ShowAt(level));
-}
-
-void TMonitorMainForm::CommandSent(const std::string& command, const char* prefix, std::uint8_t& stage,
-                                   FtpCommandTrace& trace)
+void FtpSessions::CommandSent(const std::string& command, const char* prefix, std::uint8_t& stage,
+                              CommandTrace& trace)
 {
     trace.word = CommandWord(command);
     trace.line = CommandSentLine(prefix, command);
     if (const std::uint8_t moved = CommandStage(command))
         stage = moved;
-    Line(trace.line, PaneLevel::All);
+    pane_.Line(trace.line, PaneLevel::All);
 }
 
-void TMonitorMainForm::SetRegistrationCommandsEnabled(bool enabled)
+bool FtpSessions::PasswordKnown(const Recorder& entry)
 {
-    for (const char* name : {"Newdevice1", "RegisterMain", "RegisterselectedMainSub", "RegisterAllMainSub",
-                             "RegisterselectedPop", "RegisterAllPop"})
-        if (TMenuItem* item = Find<TMenuItem>(name))
-            item->SetEnabled(enabled);
-    for (int button : {ToolButtonNewDevice, ToolButtonRegister})
-        if (button >= 0)
-            ToolBar1.SetButtonEnabled(button, enabled);
-}
-
-void TMonitorMainForm::SetMonitorCommandsEnabled(bool enabled)
-{
-    if (ToolButtonMonitor >= 0)
-        ToolBar1.SetButtonEnabled(ToolButtonMonitor, enabled);
-    for (const char* name : {"Monitor1", "Monitor2"})
-        if (TMenuItem* item = Find<TMenuItem>(name))
-            item->SetEnabled(enabled);
+    if (!entry.PassUnknown())
+        return true;
+    pane_.Line(UnreadablePasswordLine(entry), PaneLevel::Always);
+    return false;
 }
 
 // ---- registration
 
-bool TMonitorMainForm::RegisterConnect()
+bool FtpSessions::RegisterConnect()
 {
-    const std::string& host = FtpClient1.HostName;
+    const std::string& host = registration_.HostName;
     for (std::int32_t attempt = 1;; ++attempt) {
         const std::int32_t timeout = ConnectTimeoutAt(CalendarSeconds(), attempt);
         if (attempt >= 2)
-            Line(host + "  " + FtpTexts.MMF70 + " " + std::to_string(attempt - 1) + " " + std::to_string(timeout)
-                     + " sec",
-                 PaneLevel::All);
-        FtpClient1.SetTimeout(timeout);
-        if (FtpClient1.Connect())
+            pane_.Line(host + "  " + messages_.Text(70) + " " + std::to_string(attempt - 1) + " "
+                           + std::to_string(timeout) + " sec",
+                       PaneLevel::All);
+        registration_.SetTimeout(timeout);
+        if (registration_.Connect())
             return true;
-        if (attempt >= Retries + 1 || AbortRequested)
+        if (attempt >= retries_ + 1 || abortRequested_)
             return false;
     }
 }
 
-void TMonitorMainForm::Register(Recorder& entry)
+void FtpSessions::Register(Recorder& entry)
 {
-    if (FtpClient1.Connected())
+    if (registration_.Connected())
         return;
-    if (FtpClient2.Connected()) {
-        Line(FtpTexts.MMF39, PaneLevel::Always);
+    if (listening_.Connected()) {
+        pane_.Line(messages_.Text(39), PaneLevel::Always);
         return;
     }
-    Line("", PaneLevel::Always);
-    RegResult = ResultPending;
-    RegCmdStage = StageNone;
-    RegCommand = {};
-    FtpClient1.HostName = entry.IP;
-    FtpClient1.Port = std::to_string(entry.Port);
-    FtpClient1.PassWord = entry.Pass;
-    FtpClient1.LocalFileName = ExeDir + kRegistrationFile;
+    pane_.Line("", PaneLevel::Always);
+    regResult_ = ResultPending;
+    regCmdStage_ = StageNone;
+    regCommand_ = {};
+    registration_.HostName = entry.IP;
+    registration_.Port = std::to_string(entry.Port);
+    registration_.PassWord = entry.Pass;
+    registration_.LocalFileName = folder_ + kRegistrationFile;
     const std::string host = entry.IP;
-    Line(FtpTexts.MMF69 + "  " + host, PaneLevel::Always);
+    pane_.Line(messages_.Text(69) + "  " + host, PaneLevel::Always);
 
     if (!PasswordKnown(entry)) {
-        RegResult = ResultFailed;
+        regResult_ = ResultFailed;
         RegistrationFailed(entry);
     } else if (RegisterConnect()) {
         // The listing only proves the session works; nobody reads it. Why it
         // failed (a listing without end is cut short) shows in the pane.
-        if (!FtpClient1.Dir())
-            Line(host + "  " + FtpTexts.MMF38 + PrintableText(FtpClient1.ErrorMessage()), PaneLevel::Always);
-        FtpClient1.SetTimeout(1);
-        FtpClient1.Quit();
-        RegResult = ResultSucceeded;
-        Line(host + " " + FtpTexts.MMF36, PaneLevel::Always);
+        if (!registration_.Dir())
+            pane_.Line(host + "  " + messages_.Text(38) + PrintableText(registration_.ErrorMessage()), PaneLevel::Always);
+        registration_.SetTimeout(1);
+        registration_.Quit();
+        regResult_ = ResultSucceeded;
+        pane_.Line(host + " " + messages_.Text(36), PaneLevel::Always);
         RegistrationSucceeded(entry);
     } else {
-        const std::string error = PrintableText(FtpClient1.ErrorMessage());
-        RegResult = ResultFailed;
-        FtpClient1.SetTimeout(1);
-        FtpClient1.Quit();
+        const std::string error = PrintableText(registration_.ErrorMessage());
+        regResult_ = ResultFailed;
+        registration_.SetTimeout(1);
+        registration_.Quit();
         RegistrationFailed(entry);
-        Line(host + " " + FtpTexts.MMF37, PaneLevel::Always);
-        Line(host + "  " + FtpTexts.MMF38 + error, PaneLevel::Basic);
-        if (AbortRequested)
-            Line(host + "  " + FtpTexts.MMF71, PaneLevel::Always);
+        pane_.Line(host + " " + messages_.Text(37), PaneLevel::Always);
+        pane_.Line(host + "  " + messages_.Text(38) + error, PaneLevel::Basic);
+        if (abortRequested_)
+            pane_.Line(host + "  " + messages_.Text(71), PaneLevel::Always);
     }
-    DrawList();
-    DrawActiveList();
+    window_.drawList();
+    window_.drawActiveList();
 }
 
-void TMonitorMainForm::RegisterAll()
+void FtpSessions::RegisterAll()
 {
-    SetRegistrationCommandsEnabled(false);
-    StatusBar1.SetPanelText(kRegistrationPanel, FtpTexts.MMF57);
+    window_.registrationCommandsEnabled(false);
+    window_.statusText(kRegistrationPanel, messages_.Text(57));
     // By index: the list may change while a session waits.
-    for (std::size_t i = 0; i < TheList.Count() && !AbortRequested; ++i) {
-        RegResult = ResultPending;
-        Recorder& entry = TheList[i];
+    for (std::size_t i = 0; i < list_.Count() && !abortRequested_; ++i) {
+        regResult_ = ResultPending;
+        Recorder& entry = list_[i];
         if (!entry.RegAllways)
             continue;
-        const Recorder* before = i > 0 ? &TheList[i - 1] : nullptr;
+        const Recorder* before = i > 0 ? &list_[i - 1] : nullptr;
         if (!before || before->IP != entry.IP)
             Register(entry);
         else
             TakeOverRegistration(entry, *before);
     }
-    if (FtpClient1.Connected())
+    if (registration_.Connected())
         return;
-    StatusBar1.SetPanelText(kRegistrationPanel, "");
-    SetRegistrationCommandsEnabled(true);
+    window_.statusText(kRegistrationPanel, "");
+    window_.registrationCommandsEnabled(true);
 }
 
-void TMonitorMainForm::RegisterAllCommand()
+void FtpSessions::RegisterAllCommand()
 {
-    AbortRequested = false;
-    StatusBar1.SetPanelText(kRegistrationPanel, FtpTexts.MMF57);
-    SetRegistrationCommandsEnabled(false);
+    abortRequested_ = false;
+    window_.statusText(kRegistrationPanel, messages_.Text(57));
+    window_.registrationCommandsEnabled(false);
     RegisterAll();
 }
 
-void TMonitorMainForm::RegisterSelectedCommand()
+void FtpSessions::RegisterSelectedCommand(Recorder* selected)
 {
-    AbortRequested = false;
-    StatusBar1.SetPanelText(kRegistrationPanel, FtpTexts.MMF57);
-    SetRegistrationCommandsEnabled(false);
-    const int row = ListView2.SelectedRow();
-    if (row >= 0 && ListView2.RowData(row))
-        Register(*static_cast<Recorder*>(ListView2.RowData(row)));
+    abortRequested_ = false;
+    window_.statusText(kRegistrationPanel, messages_.Text(57));
+    window_.registrationCommandsEnabled(false);
+    if (selected)
+        Register(*selected);
     else
-        DisplayMessage(FtpTexts.MMF33);
-    if (!FtpClient1.Connected()) {
-        StatusBar1.SetPanelText(kRegistrationPanel, "");
-        SetRegistrationCommandsEnabled(true);
+        window_.message(messages_.Text(33));
+    if (!registration_.Connected()) {
+        window_.statusText(kRegistrationPanel, "");
+        window_.registrationCommandsEnabled(true);
     }
 }
 
-void TMonitorMainForm::FtpClient1SessionClosed(unsigned error)
+void FtpSessions::RegistrationStarting(const std::string& panelText)
 {
-    const std::string& host = FtpClient1.HostName;
-    RegErrorCode = std::to_string(error);
-    Line(host + " " + FtpTexts.MMF40, PaneLevel::Basic);
-    Line(host + "  " + FtpTexts.MMF38 + RegErrorCode, PaneLevel::All);
-    if (RegResult == ResultFailed)
-        Line(SessionClosedDiagnostic(RegCmdStage, host, RegErrorCode, false, FtpTexts), PaneLevel::All);
+    abortRequested_ = false;
+    window_.statusText(kRegistrationPanel, panelText);
+    window_.registrationCommandsEnabled(false);
+}
+
+void FtpSessions::NewEntryRegistered()
+{
+    // A registration still under way keeps its panel and commands.
+    if (registration_.Connected())
+        return;
+    window_.statusText(kRegistrationPanel, " ");
+    window_.registrationCommandsEnabled(true);
+}
+
+bool FtpSessions::Registering() const
+{
+    return registration_.Connected();
+}
+
+void FtpSessions::RegistrationClosed(unsigned error)
+{
+    const std::string& host = registration_.HostName;
+    regErrorCode_ = std::to_string(error);
+    pane_.Line(host + " " + messages_.Text(40), PaneLevel::Basic);
+    pane_.Line(host + "  " + messages_.Text(38) + regErrorCode_, PaneLevel::All);
+    if (regResult_ == ResultFailed)
+        pane_.Line(SessionClosedDiagnostic(regCmdStage_, host, regErrorCode_, false, messages_), PaneLevel::All);
 }
 
 // ---- listening
 
-bool TMonitorMainForm::ListeningCancelled() const
+bool FtpSessions::ListeningCancelled() const
 {
     return !listeningEntry_ || listeningEntry_->State != Monitoring;
 }
 
-bool TMonitorMainForm::MonitorConnect()
+bool FtpSessions::MonitorConnect()
 {
-    const std::string& host = FtpClient2.HostName;
-    Line(FtpTexts.MMF45 + "  " + host, PaneLevel::Always);
+    const std::string& host = listening_.HostName;
+    pane_.Line(messages_.Text(45) + "  " + host, PaneLevel::Always);
     for (std::int32_t attempt = 1;; ++attempt) {
         if (attempt >= 2)
-            Line(host + "  " + FtpTexts.MMF70 + " " + std::to_string(attempt - 1), PaneLevel::All);
-        FtpClient2.SetTimeout(ConnectTimeoutAt(CalendarSeconds(), attempt));
-        if (FtpClient2.Connect())
+            pane_.Line(host + "  " + messages_.Text(70) + " " + std::to_string(attempt - 1), PaneLevel::All);
+        listening_.SetTimeout(ConnectTimeoutAt(CalendarSeconds(), attempt));
+        if (listening_.Connect())
             return true;
         // A hang-up or Stop meanwhile ended the call: no more attempts.
-        if (attempt >= Retries + 1 || ListeningCancelled())
+        if (attempt >= retries_ + 1 || ListeningCancelled())
             return false;
     }
 }
 
-void TMonitorMainForm::Connect(Recorder& entry)
+void FtpSessions::StartListening(Recorder& entry, bool automatic)
 {
-    StartListening(entry, false);
-}
-
-void TMonitorMainForm::ConnectAllert(Recorder& entry)
-{
-    StartListening(entry, true);
-}
-
-void TMonitorMainForm::StartListening(Recorder& entry, bool automatic)
-{
-    if (FtpClient2.Connected())
+    if (listening_.Connected())
         return;
     if (!PasswordKnown(entry)) {
-        MonResult = ResultFailed;
-        StatusBar1.SetPanelText(kMonitoringPanel, " ");
-        MonitorRequested = false;
-        AlertSession = false;
-        SetMonitorCommandsEnabled(true);
-        DrawList();
-        DrawActiveList();
+        monResult_ = ResultFailed;
+        window_.statusText(kMonitoringPanel, " ");
+        monitorRequested_ = false;
+        alertSession_ = false;
+        window_.monitorCommandsEnabled(true);
+        window_.drawList();
+        window_.drawActiveList();
         return;
     }
-    MonResult = ResultPending;
+    monResult_ = ResultPending;
     entry.State = Monitoring;
-    Line("", PaneLevel::Always);
-    DrawList();
-    DrawActiveList();
-    MonCmdStage = StageNone;
-    MonErrorCode.clear();
-    MonCommand = {};
-    FtpClient2.HostName = entry.IP;
-    FtpClient2.HostFileName = ChannelFileName(entry.iChannel);
-    FtpClient2.PassWord = entry.Pass;
-    FtpClient2.Port = std::to_string(entry.Port);
+    pane_.Line("", PaneLevel::Always);
+    window_.drawList();
+    window_.drawActiveList();
+    monCmdStage_ = StageNone;
+    monErrorCode_.clear();
+    monCommand_ = {};
+    listening_.HostName = entry.IP;
+    listening_.HostFileName = ChannelFileName(entry.iChannel);
+    listening_.PassWord = entry.Pass;
+    listening_.Port = std::to_string(entry.Port);
     listeningEntry_ = &entry;
     const std::string host = entry.IP;
 
     const bool connected = MonitorConnect();
     if (connected && ListeningCancelled()) {
         // The call ended while the session was being set up: no download for it.
-        MonResult = ResultSucceeded;
-        FtpClient2.SetTimeout(1);
-        FtpClient2.Quit();
-        Line(host + "  " + FtpTexts.MMF53, PaneLevel::Basic);
+        monResult_ = ResultSucceeded;
+        listening_.SetTimeout(1);
+        listening_.Quit();
+        pane_.Line(host + "  " + messages_.Text(53), PaneLevel::Basic);
         return;
     }
     if (connected) {
-        MonResult = ResultSucceeded;
+        monResult_ = ResultSucceeded;
         if (automatic)
-            AlertSession = true;
-        FtpClient2.LocalFileName = ExeDir + RecordingFileName(FtpTexts.MMF35);
-        Line(host + "  " + FtpTexts.MMF48, PaneLevel::Always);
+            alertSession_ = true;
+        listening_.LocalFileName = folder_ + RecordingFileName(messages_.Text(35));
+        pane_.Line(host + "  " + messages_.Text(48), PaneLevel::Always);
         // A download that hears nothing for the settings' time-out ends as a broken one.
-        FtpClient2.SetTimeout(TimeOut);
-        if (!FtpClient2.Get())
-            FtpClient2RequestDone(false);
+        listening_.SetTimeout(timeOut_);
+        if (!listening_.Get())
+            DownloadDone(false);
         return;
     }
 
-    const std::string error = PrintableText(FtpClient2.ErrorMessage());
-    MonResult = ResultFailed;
+    const std::string error = PrintableText(listening_.ErrorMessage());
+    monResult_ = ResultFailed;
     // A refused login leaves the connection open: close it, or no later
     // session could start (and its diagnostic shows now).
-    FtpClient2.SetTimeout(1);
-    FtpClient2.Quit();
+    listening_.SetTimeout(1);
+    listening_.Quit();
     if (!automatic)
-        Line(host + "  " + FtpTexts.MMF61, PaneLevel::Always);
-    Line(host + "  " + FtpTexts.MMF38 + error, PaneLevel::Always);
+        pane_.Line(host + "  " + messages_.Text(61), PaneLevel::Always);
+    pane_.Line(host + "  " + messages_.Text(38) + error, PaneLevel::Always);
     ListeningEnded(entry);
-    StatusBar1.SetPanelText(kMonitoringPanel, " ");
-    MonitorRequested = false;
-    AlertSession = false;
-    TransferStarted = false;
-    SetMonitorCommandsEnabled(true);
-    DrawList();
-    DrawActiveList();
+    window_.statusText(kMonitoringPanel, " ");
+    monitorRequested_ = false;
+    alertSession_ = false;
+    live_.TransferEnded();
+    window_.monitorCommandsEnabled(true);
+    window_.drawList();
+    window_.drawActiveList();
 }
 
-void TMonitorMainForm::EndFtpListening()
+void FtpSessions::EndFtpListening()
 {
-    if (!FtpClient2.Connected())
+    if (!listening_.Connected())
         return;
-    FtpClient2.AbortXfer();
-    FtpClient2.SetTimeout(1);
-    FtpClient2.Quit();
+    listening_.AbortXfer();
+    listening_.SetTimeout(1);
+    listening_.Quit();
     // Whatever QUIT left open.
-    FtpClient2.Abort();
+    listening_.Abort();
 }
 
-void TMonitorMainForm::ListeningFlagsCleared()
+void FtpSessions::ListeningFlagsCleared()
 {
-    if (FtpClient2.Connected())
+    if (listening_.Connected())
         return;
-    StatusBar1.SetPanelText(kMonitoringPanel, " ");
-    MonitorRequested = false;
-    TransferStarted = false;
-    SetMonitorCommandsEnabled(true);
+    window_.statusText(kMonitoringPanel, " ");
+    monitorRequested_ = false;
+    live_.TransferEnded();
+    window_.monitorCommandsEnabled(true);
 }
 
-void TMonitorMainForm::DisConnect()
+void FtpSessions::DisConnect()
 {
-    if (AlertSession) {
+    if (alertSession_) {
         DisConnectAllert();
         return;
     }
-    if (MonitoredRecord && MonitoredRecord->State == Monitoring) {
-        ListeningEnded(*MonitoredRecord);
-        DrawList();
-        DrawActiveList();
+    if (live_.MonitoredRecord() && live_.MonitoredRecord()->State == Monitoring) {
+        ListeningEnded(*live_.MonitoredRecord());
+        window_.drawList();
+        window_.drawActiveList();
     }
     EndFtpListening();
     ListeningFlagsCleared();
-    ListeningFeedEnded();
+    live_.FeedEnded();
 }
 
-void TMonitorMainForm::DisConnectAllert()
+void FtpSessions::DisConnectAllert()
 {
-    DrawActiveList();
+    window_.drawActiveList();
     EndFtpListening();
     ListeningFlagsCleared();
-    AlertSession = false;
-    ListeningFeedEnded();
+    alertSession_ = false;
+    live_.FeedEnded();
 }
 
-void TMonitorMainForm::MonitorCommand()
+void FtpSessions::MonitorCommand(Recorder* entry)
 {
-    StatusBar1.SetPanelText(kMonitoringPanel, FtpTexts.MMF58);
-    MonitorRequested = true;
-    SetMonitorCommandsEnabled(false);
-    const int row = ListView1.SelectedRow();
-    Recorder* entry = row >= 0 ? static_cast<Recorder*>(ListView1.RowData(row)) : nullptr;
+    window_.statusText(kMonitoringPanel, messages_.Text(58));
+    monitorRequested_ = true;
+    window_.monitorCommandsEnabled(false);
     if (!entry) {
-        DisplayMessage(FtpTexts.MMF18);
-        StatusBar1.SetPanelText(kMonitoringPanel, " ");
-        MonitorRequested = false;
-        SetMonitorCommandsEnabled(true);
+        window_.message(messages_.Text(18));
+        window_.statusText(kMonitoringPanel, " ");
+        monitorRequested_ = false;
+        window_.monitorCommandsEnabled(true);
         return;
     }
-    MonitoredRecord = entry;
+    live_.SetMonitoredRecord(entry);
     ListeningRequested(*entry);
-    if (!FtpClient2.Connected())
-        Connect(*entry);
+    if (!listening_.Connected())
+        StartListening(*entry, false);
 }
 
-void TMonitorMainForm::StopCommand()
+void FtpSessions::ListenAutomatically(Recorder& entry)
+{
+    // A session requested earlier may still be connecting (its connect runs
+    // the notification handler again): it keeps its entry and goes on.
+    const bool sessionRequested = monitorRequested_ || listening_.Connected();
+    window_.statusText(kMonitoringPanel, messages_.Text(58));
+    monitorRequested_ = true;
+    window_.monitorCommandsEnabled(false);
+    if (sessionRequested)
+        return;
+    live_.SetMonitoredRecord(&entry);
+    StartListening(entry, true);
+}
+
+bool FtpSessions::ListeningConnected() const
+{
+    return listening_.Connected();
+}
+
+void FtpSessions::StopCommand()
 {
     StopListening(false);
 }
 
-void TMonitorMainForm::StopListening(bool leavePlayerPlaying)
+void FtpSessions::StopListening(bool leavePlayerPlaying)
 {
     // The recorder closing the session leaves the player playing what it holds.
     if (!leavePlayerPlaying)
-        StopPlaying();
-    AbortRequested = true;
-    const std::string host = FtpClient2.HostName;
-    if (AlertSession) {
-        if (MonitoredRecord && MonitoredRecord->State == Monitoring) {
-            ListeningEnded(*MonitoredRecord);
-            DrawList();
-            DrawActiveList();
+        live_.StopPlaying();
+    abortRequested_ = true;
+    const std::string host = listening_.HostName;
+    if (alertSession_) {
+        if (live_.MonitoredRecord() && live_.MonitoredRecord()->State == Monitoring) {
+            ListeningEnded(*live_.MonitoredRecord());
+            window_.drawList();
+            window_.drawActiveList();
         }
-        if (FtpClient2.Connected()) {
+        if (listening_.Connected()) {
             DisConnectAllert();
-            Line(host + "  " + FtpTexts.MMF53, PaneLevel::Basic);
+            pane_.Line(host + "  " + messages_.Text(53), PaneLevel::Basic);
             return;
         }
-    } else if (FtpClient2.Connected()) {
+    } else if (listening_.Connected()) {
         DisConnect();
-        Line(host + "  " + FtpTexts.MMF54, PaneLevel::Basic);
+        pane_.Line(host + "  " + messages_.Text(54), PaneLevel::Basic);
         return;
     }
-    StatusBar1.SetPanelText(kMonitoringPanel, " ");
-    MonitorRequested = false;
-    if (ActiveList.Count() > 0)
-        SetMonitorCommandsEnabled(true);
+    window_.statusText(kMonitoringPanel, " ");
+    monitorRequested_ = false;
+    if (active_.Count() > 0)
+        window_.monitorCommandsEnabled(true);
 }
 
-void TMonitorMainForm::FtpClient2SessionClosed(unsigned error)
+void FtpSessions::ListeningClosed(unsigned error)
 {
     StopListening(true);
-    TransferStarted = false;
-    AlertSession = false;
-    MonErrorCode = std::to_string(error);
-    const std::string& host = FtpClient2.HostName;
-    Line("", PaneLevel::Always);
-    Line(host + "  " + FtpTexts.MMF49, PaneLevel::Basic);
-    if (MonResult == ResultFailed)
-        Line(SessionClosedDiagnostic(MonCmdStage, host, MonErrorCode, true, FtpTexts), PaneLevel::All);
+    live_.TransferEnded();
+    alertSession_ = false;
+    monErrorCode_ = std::to_string(error);
+    const std::string& host = listening_.HostName;
+    pane_.Line("", PaneLevel::Always);
+    pane_.Line(host + "  " + messages_.Text(49), PaneLevel::Basic);
+    if (monResult_ == ResultFailed)
+        pane_.Line(SessionClosedDiagnostic(monCmdStage_, host, monErrorCode_, true, messages_), PaneLevel::All);
 }
 
-void TMonitorMainForm::FtpClient2RequestDone(bool succeeded)
+void FtpSessions::DownloadDone(bool succeeded)
 {
     if (succeeded)
         return;
     // A refused or broken download ends the session instead of leaving it
     // "Monitoring" with nothing coming.
-    Line(FtpClient2.HostName + "  " + FtpTexts.MMF38 + PrintableText(FtpClient2.ErrorMessage()), PaneLevel::Always);
+    pane_.Line(listening_.HostName + "  " + messages_.Text(38) + PrintableText(listening_.ErrorMessage()), PaneLevel::Always);
     StopListening(true);
 }

@@ -79,7 +79,7 @@ void TLanguage::Translate(TForm& form, std::span<const LanguageKey> keys, Messag
 
 void TLanguage::TranslateMainForm(TMonitorMainForm& form) const
 {
-    Translate(form, MainFormLanguageKeys(), &form.Messages);
+    Translate(form, MainFormLanguageKeys(), &form.Messages());
 }
 
 void TLanguage::TranslateFormView(TFormView& form) const

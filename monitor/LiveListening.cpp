@@ -1,16 +1,15 @@
-// TMonitorMainForm: live listening. The listening download grows the
-// recording file; a second, read-only stream on it cuts chunks at fixed
-// offsets and hands them to the player control, paced by the 500 ms play
-// timer and the player's buffer-handled event.
+// LiveListening: the player side of the listening session.
 
-#include "Monitormain.h"
+#include "LiveListening.h"
 
 #include "Application.h"
 #include "FileStream.h"
 #include "FtpClient.h"
+#include "FtpSessionRules.h"
+#include "LanguageTables.h"
 #include "ListeningRules.h"
-#include "Memo.h"
-#include "Menus.h"
+#include "MonitorPane.h"
+#include "Recorder.h"
 #include "Sonvelo.h"
 #include "Timer.h"
 
@@ -38,184 +37,200 @@ std::unique_ptr<TFileStream> OpenRecording(const std::string& path)
 
 } // namespace
 
-void TMonitorMainForm::CreatePlayer()
+LiveListening::LiveListening(TSonvelo& player, ListeningTimers timers, const TFtpClient& download, MonitorPane& pane,
+                             const MessageTexts& messages, const std::string& folder, Window window)
+    : player_(player),
+      timers_(timers),
+      download_(download),
+      pane_(pane),
+      messages_(messages),
+      folder_(folder),
+      window_(std::move(window))
 {
-    Sonvelo1.OnStop = [this] { Sonvelo1Stop(); };
-    Sonvelo1.OnBufferHandled = [this] { Sonvelo1BufferHandled(); };
-    StartPlayTimer.OnTimer = [this] { StartPlayTimerTimer(); };
-    PlayTimer.OnTimer = [this] { PlayTimerTimer(); };
-    RealPlayStartTimer.OnTimer = [this] { RealPlayStartTimerTimer(); };
-    Simulate1.OnClick = [this] { Simulate1Click(); };
-    if (!Sonvelo1.Available())
-        Line("Live listening is not available: " + Sonvelo1.CreationError(), PaneLevel::Always);
+    player_.OnStop = [this] { Sonvelo1Stop(); };
+    player_.OnBufferHandled = [this] { Sonvelo1BufferHandled(); };
+    timers_.startPlay.OnTimer = [this] { StartPlayTimerTimer(); };
+    timers_.play.OnTimer = [this] { PlayTimerTimer(); };
+    timers_.realPlayStart.OnTimer = [this] { RealPlayStartTimerTimer(); };
 }
 
-void TMonitorMainForm::FtpClient2Progress(std::int64_t bytes)
+void LiveListening::ReportPlayer()
 {
-    if (!TransferStarted) {
-        StartPlayTimer.SetEnabled(true);
-        TransferStarted = true;
+    if (!player_.Available())
+        pane_.Line("Live listening is not available: " + player_.CreationError(), PaneLevel::Always);
+}
+
+std::string LiveListening::RecordingPath() const
+{
+    return folder_ + RecordingFileName(messages_.Text(35));
+}
+
+void LiveListening::DownloadProgress(std::int64_t bytes)
+{
+    if (!transferStarted_) {
+        timers_.startPlay.SetEnabled(true);
+        transferStarted_ = true;
     }
     // Straight to the pane: the byte counts are not logged.
-    if (FtpMessageLevel == TFtpMessageLevel::All)
-        Memo1.LinesAdd(FtpClient2.HostName + " " + FtpTexts.MMF62 + std::to_string(bytes));
-    LogMarker("R");
-    if (!RecordingStream)
-        RecordingStream = OpenRecording(ExeDir + RecordingFileName(FtpTexts.MMF35));
+    if (pane_.Level() == TFtpMessageLevel::All)
+        pane_.Show(download_.HostName + " " + messages_.Text(62) + std::to_string(bytes));
+    pane_.LogMarker("R");
+    if (!recordingStream_)
+        recordingStream_ = OpenRecording(RecordingPath());
 }
 
-void TMonitorMainForm::StartPlayTimerTimer()
+void LiveListening::StartPlayTimerTimer()
 {
-    StartPlayTimer.SetEnabled(false);
-    if (!MonitoredRecord)
+    timers_.startPlay.SetEnabled(false);
+    if (!monitoredRecord_)
         return;
-    const std::optional<ListeningMode> mode = ListeningModeFor(MonitoredRecord->Encoding);
+    const std::optional<ListeningMode> mode = ListeningModeFor(monitoredRecord_->Encoding);
     if (!mode) {
-        Line(kUnsupportedEncoding, PaneLevel::Always);
-        DisplayMessage(kUnsupportedEncoding);
+        pane_.Line(kUnsupportedEncoding, PaneLevel::Always);
+        window_.message(kUnsupportedEncoding);
         return;
     }
-    ChunkSize = mode->chunkSize;
+    chunkSize_ = mode->chunkSize;
     if (mode->codec.empty()) {
-        Sonvelo1.SetPlayType(mode->playType);
-        Sonvelo1.SetBufferSize(mode->bufferSize);
+        player_.SetPlayType(mode->playType);
+        player_.SetBufferSize(mode->bufferSize);
     } else {
-        const std::string path = ExeDir + TemplateFileName(mode->codec);
+        const std::string path = folder_ + TemplateFileName(mode->codec);
         std::error_code error;
         if (!std::filesystem::exists(std::filesystem::u8path(path), error))
             Application().ShowMessage(path + " not exists");
-        Sonvelo1.SetPlayType(mode->playType);
-        Sonvelo1.SetBufferSize(mode->bufferSize);
-        Sonvelo1.SetBufferCount(mode->bufferCount);
-        Sonvelo1.SetFilename(path);
+        player_.SetPlayType(mode->playType);
+        player_.SetBufferSize(mode->bufferSize);
+        player_.SetBufferCount(mode->bufferCount);
+        player_.SetFilename(path);
     }
-    ChunkBuffer.assign(static_cast<std::size_t>(ChunkSize), 0);
-    Sonvelo1.Open(OutputDevice);
-    PlayerBuffers = Sonvelo1.BufferFree();
-    if (Playing) {
-        Line("StopBeforePlay", PaneLevel::Always);
-        Sonvelo1.Stop();
-        PlayState = TPlayState::StopBeforePlay;
-        Playing = false;
+    chunkBuffer_.assign(static_cast<std::size_t>(chunkSize_), 0);
+    player_.Open(outputDevice_);
+    playerBuffers_ = player_.BufferFree();
+    if (playing_) {
+        pane_.Line("StopBeforePlay", PaneLevel::Always);
+        player_.Stop();
+        playState_ = TPlayState::StopBeforePlay;
+        playing_ = false;
     }
     // A restart after the player ran dry goes on from the read position.
-    const std::int64_t read = RecordingStream ? RecordingStream->Position() : 0;
-    NeedBytes = static_cast<std::int32_t>(
-        std::min<std::int64_t>(read + 2 * std::int64_t{ChunkSize}, std::numeric_limits<std::int32_t>::max()));
-    Line("Need bytes " + std::to_string(NeedBytes) + " before play.", PaneLevel::Always);
+    const std::int64_t read = recordingStream_ ? recordingStream_->Position() : 0;
+    needBytes_ = static_cast<std::int32_t>(
+        std::min<std::int64_t>(read + 2 * std::int64_t{chunkSize_}, std::numeric_limits<std::int32_t>::max()));
+    pane_.Line("Need bytes " + std::to_string(needBytes_) + " before play.", PaneLevel::Always);
 }
 
-void TMonitorMainForm::PlayTimerTimer()
+void LiveListening::PlayTimerTimer()
 {
     bool startPlaying = false;
-    if (RecordingStream && !Playing && NeedBytes != 0 && RecordingStream->Size() >= NeedBytes) {
-        NeedBytes = 0;
-        Playing = true;
+    if (recordingStream_ && !playing_ && needBytes_ != 0 && recordingStream_->Size() >= needBytes_) {
+        needBytes_ = 0;
+        playing_ = true;
         startPlaying = true;
     }
-    if (DebugMode() && (RecordingStream || Playing)) {
-        if (!RecordingStream)
-            Memo1.LinesAdd("DEBUG: No audio stream.");
-        if (!Playing)
-            Memo1.LinesAdd("DEBUG: OCX not playing");
+    if (DebugMode() && (recordingStream_ || playing_)) {
+        if (!recordingStream_)
+            pane_.Show("DEBUG: No audio stream.");
+        if (!playing_)
+            pane_.Show("DEBUG: OCX not playing");
     }
     for (int j = 0; j < kChunksPerTick; ++j)
         ReadandQueueBuffer();
     if (startPlaying) {
-        RealPlayStartTimer.SetInterval(1);
-        RealPlayStartTimer.SetEnabled(true);
+        timers_.realPlayStart.SetInterval(1);
+        timers_.realPlayStart.SetEnabled(true);
     }
 }
 
-void TMonitorMainForm::RealPlayStartTimerTimer()
+void LiveListening::RealPlayStartTimerTimer()
 {
-    RealPlayStartTimer.SetEnabled(false);
+    timers_.realPlayStart.SetEnabled(false);
     stopRequested_ = false;
-    Sonvelo1.Play();
-    PlayState = TPlayState::Playing;
-    Line("Play", PaneLevel::Always);
+    player_.Play();
+    playState_ = TPlayState::Playing;
+    pane_.Line("Play", PaneLevel::Always);
 }
 
-void TMonitorMainForm::ReadandQueueBuffer()
+void LiveListening::ReadandQueueBuffer()
 {
-    if (!Playing || !RecordingStream
-        || !WholeChunkOnDisk(RecordingStream->Size(), RecordingStream->Position(), ChunkSize))
+    if (!playing_ || !recordingStream_
+        || !WholeChunkOnDisk(recordingStream_->Size(), recordingStream_->Position(), chunkSize_))
         return;
-    const int free = Sonvelo1.BufferFree();
+    const int free = player_.BufferFree();
     if (free < 2) {
         if (DebugMode())
-            Memo1.LinesAdd("DEBUG: No buffers free.");
+            pane_.Show("DEBUG: No buffers free.");
         return;
     }
     // Every buffer free while playing: the player ran empty and stops; a
     // chunk handed over now would go with its output. It is read again when
     // playback starts again.
-    if (PlayState == TPlayState::Playing && free >= PlayerBuffers)
+    if (playState_ == TPlayState::Playing && free >= playerBuffers_)
         return;
-    ChunkBuffer.resize(static_cast<std::size_t>(ChunkSize));
-    const std::int64_t start = RecordingStream->Position();
-    if (RecordingStream->Read(ChunkBuffer.data(), ChunkBuffer.size()) != ChunkBuffer.size()) {
+    chunkBuffer_.resize(static_cast<std::size_t>(chunkSize_));
+    const std::int64_t start = recordingStream_->Position();
+    if (recordingStream_->Read(chunkBuffer_.data(), chunkBuffer_.size()) != chunkBuffer_.size()) {
         // The file shrank under the reader: the chunk is read again once whole.
-        RecordingStream->Seek(start);
+        recordingStream_->Seek(start);
         return;
     }
-    Sonvelo1.QueueBuffer(ChunkBuffer.data(), ChunkBuffer.size());
-    if (FtpMessageLevel == TFtpMessageLevel::All)
-        Memo1.LinesAdd(FtpTexts.MMF51 + " " + std::to_string(RecordingStream->Position()));
-    LogMarker("B");
+    player_.QueueBuffer(chunkBuffer_.data(), chunkBuffer_.size());
+    if (pane_.Level() == TFtpMessageLevel::All)
+        pane_.Show(messages_.Text(51) + " " + std::to_string(recordingStream_->Position()));
+    pane_.LogMarker("B");
 }
 
-void TMonitorMainForm::Sonvelo1BufferHandled()
+void LiveListening::Sonvelo1BufferHandled()
 {
-    if (RecordingStream && RecordingStream->Size() - RecordingStream->Position() > 4)
+    if (recordingStream_ && recordingStream_->Size() - recordingStream_->Position() > 4)
         ReadandQueueBuffer();
 }
 
-bool TMonitorMainForm::PlayerRanDry() const
+bool LiveListening::PlayerRanDry() const
 {
     // Playing, no Stop asked for, and the download still running.
-    return PlayState == TPlayState::Playing && !stopRequested_ && RecordingStream && TransferStarted &&
-           FtpClient2.Connected();
+    return playState_ == TPlayState::Playing && !stopRequested_ && recordingStream_ && transferStarted_ &&
+           download_.Connected();
 }
 
-void TMonitorMainForm::Sonvelo1Stop()
+void LiveListening::Sonvelo1Stop()
 {
-    Line("Stop", PaneLevel::Always);
+    pane_.Line("Stop", PaneLevel::Always);
     const bool ranDry = PlayerRanDry();
-    if (PlayState == TPlayState::StopBeforePlay || ranDry) {
-        StartPlayTimer.SetEnabled(true);
-        TransferStarted = true;
+    if (playState_ == TPlayState::StopBeforePlay || ranDry) {
+        timers_.startPlay.SetEnabled(true);
+        transferStarted_ = true;
     }
-    PlayState = TPlayState::Stopped;
-    Playing = false;
-    DrawList();
+    playState_ = TPlayState::Stopped;
+    playing_ = false;
+    window_.drawList();
     // A player that ran dry starts again from the read position once enough
     // new data is on disk; otherwise the stream goes (after a stop before play
     // the next progress event opens it again at 0).
     if (!ranDry)
-        RecordingStream.reset();
+        recordingStream_.reset();
 }
 
-void TMonitorMainForm::ListeningFeedEnded()
+void LiveListening::FeedEnded()
 {
     // A start still pending belongs to the session that ended.
-    StartPlayTimer.SetEnabled(false);
-    NeedBytes = 0;
-    RecordingStream.reset();
+    timers_.startPlay.SetEnabled(false);
+    needBytes_ = 0;
+    recordingStream_.reset();
 }
 
-void TMonitorMainForm::StopPlaying()
+void LiveListening::StopPlaying()
 {
     stopRequested_ = true;
-    Sonvelo1.Stop();
+    player_.Stop();
 }
 
-void TMonitorMainForm::Simulate1Click()
+void LiveListening::ReplayLastRecording()
 {
     if (!DebugMode())
         return;
-    StartPlayTimer.SetEnabled(true);
-    TransferStarted = true;
+    timers_.startPlay.SetEnabled(true);
+    transferStarted_ = true;
     // The file the last listening download wrote.
-    RecordingStream = OpenRecording(ExeDir + RecordingFileName(FtpTexts.MMF35));
+    recordingStream_ = OpenRecording(RecordingPath());
 }

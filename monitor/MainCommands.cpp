@@ -17,43 +17,133 @@
 
 void TMonitorMainForm::CreateCommands()
 {
-    auto on = [this](const char* name, std::function<void()> action) {
-        if (auto* item = Find<TMenuItem>(name))
-            item->OnClick = std::move(action);
-    };
-    on("Newdevice1", [this] { NewDeviceCommand(); });
-    on("Opendevice1", [this] { OpenDeviceCommand(); });
-    on("Removedevice1", [this] { RemoveDeviceCommand(); });
-    on("AllertMainSub", [this] { AllertCommand(true); });
-    on("AllertPopSub", [this] { AllertCommand(true); });
-    on("RemoveAllertMainSub", [this] { AllertCommand(false); });
-    on("RemoveAllertPopSub", [this] { AllertCommand(false); });
-    on("Decivelist1", [this] { ViewCommand(0); });
-    on("Activelist1", [this] { ViewCommand(1); });
-    on("Monitorlist1", [this] { ViewCommand(2); });
-    on("MenuAudio", [this] { SettingsCommand(); });
-    on("Contents1", [this] { Help.ShowContents(); });
-    on("Help2", [this] { Application().HelpCommand(Handle(), HELP_CONTEXT, 10); });
-    on("Tarnholm1", [this] { Help.ShowMakerPage(); });
-    on("Update1", [this] { UpdateCommand(); });
+    // The Allert items follow the selected device whenever they show.
     for (const char* name : {"Edit1", "AllertMain"})
-        if (auto* item = Find<TMenuItem>(name))
-            item->OnPopup = [this] { AllertEnablingRule(); };
+        MenuItem(name).OnPopup = [this] { AllertEnablingRule(); };
     if (auto* popup = Find<TPopupMenu>("PopupMenu2"))
         popup->OnPopup = [this] { AllertEnablingRule(); };
-    if (auto* devices = Find<TListView>("ListView2"))
-        devices->OnDblClick = [this] { OpenDeviceCommand(); };
-    if (auto* toolBar = Find<TToolBar>("ToolBar1")) {
-        const std::pair<const char*, std::function<void()>> buttons[] = {
-            {"ToolButton7", [this] { NewDeviceCommand(); }},
-            {"ToolButton6", [this] { OpenDeviceCommand(); }},
-            {"ToolButton4", [this] { RemoveDeviceCommand(); }},
-            {"ToolButtonAllert", [this] { DropDownSubmenu("AllertMain"); }},
-        };
-        for (const auto& [name, action] : buttons)
-            if (const int button = toolBar->FindButton(name); button >= 0)
-                toolBar->SetButtonAction(button, action);
+    ListView2.OnDblClick = [this] { OpenDeviceCommand(); };
+}
+
+void TMonitorMainForm::RunCommand(MainCommand command)
+{
+    switch (command) {
+    case MainCommand::None:
+        break;
+    case MainCommand::NewDevice:
+        NewDeviceCommand();
+        break;
+    case MainCommand::OpenDevice:
+        OpenDeviceCommand();
+        break;
+    case MainCommand::RemoveDevice:
+        RemoveDeviceCommand();
+        break;
+    case MainCommand::Exit:
+        Close();
+        break;
+    case MainCommand::Monitor:
+        MonitorCommand();
+        break;
+    case MainCommand::Stop:
+        StopCommand();
+        break;
+    case MainCommand::RegisterSelected:
+        sessions_.RegisterSelectedCommand(SelectedDevice());
+        break;
+    case MainCommand::RegisterAll:
+        sessions_.RegisterAllCommand();
+        break;
+    case MainCommand::Allert:
+        AllertCommand(true);
+        break;
+    case MainCommand::RemoveAllert:
+        AllertCommand(false);
+        break;
+    case MainCommand::ViewDeviceList:
+        ViewCommand(0);
+        break;
+    case MainCommand::ViewActiveList:
+        ViewCommand(1);
+        break;
+    case MainCommand::ViewMonitorList:
+        ViewCommand(2);
+        break;
+    case MainCommand::ToolBar:
+        Toolbar2Click();
+        break;
+    case MainCommand::StatusBar:
+        Statusbar2Click();
+        break;
+    case MainCommand::Settings:
+        SettingsCommand();
+        break;
+    case MainCommand::LanguageAmerican:
+        MenuLanguageClick(0);
+        break;
+    case MainCommand::LanguageEnglish:
+        MenuLanguageClick(1);
+        break;
+    case MainCommand::LanguageDutch:
+        MenuLanguageClick(4);
+        break;
+    case MainCommand::HelpContents:
+        help_.ShowContents();
+        break;
+    case MainCommand::Help:
+        Application().HelpCommand(Handle(), HELP_CONTEXT, 10);
+        break;
+    case MainCommand::Update:
+        UpdateCommand();
+        break;
+    case MainCommand::MakerPage:
+        help_.ShowMakerPage();
+        break;
+    case MainCommand::About:
+        About1Click();
+        break;
+    case MainCommand::ReplayRecording:
+        listening_.ReplayLastRecording();
+        break;
+    case MainCommand::RegisterSubmenu:
+        DropDownSubmenu("RegisterMain");
+        break;
+    case MainCommand::AllertSubmenu:
+        DropDownSubmenu("AllertMain");
+        break;
     }
+}
+
+void TMonitorMainForm::SetRuleEnabled(EnableRule rule, bool enabled)
+{
+    for (const auto& [itemRule, item] : ruledItems_)
+        if (itemRule == rule)
+            item->SetEnabled(enabled);
+    for (const ToolButtonEntry& entry : ToolButtonEntries())
+        if (entry.name && entry.rule == rule)
+            if (const int button = ToolBar1.FindButton(entry.name); button >= 0)
+                ToolBar1.SetButtonEnabled(button, enabled);
+}
+
+void TMonitorMainForm::MonitorCommand()
+{
+    const int row = ListView1.SelectedRow();
+    sessions_.MonitorCommand(row >= 0 ? static_cast<Recorder*>(ListView1.RowData(row)) : nullptr);
+}
+
+void TMonitorMainForm::StopCommand()
+{
+    sessions_.StopCommand();
+}
+
+void TMonitorMainForm::SetRegistrationCommandsEnabled(bool enabled)
+{
+    SetRuleEnabled(EnableRule::Registration, enabled);
+}
+
+void TMonitorMainForm::SetMonitorCommandsEnabled(bool enabled)
+{
+    SetRuleEnabled(EnableRule::Monitor, enabled);
 }
 
 Recorder* TMonitorMainForm::SelectedDevice() const
@@ -71,26 +161,26 @@ bool TMonitorMainForm::RegistrationCommandsEnabled() const
 void TMonitorMainForm::NewDeviceCommand()
 {
     if (!RegistrationCommandsEnabled()) {
-        DisplayMessage(Messages.Text(73));
+        DisplayMessage(messages_.Text(73));
         return;
     }
     if (!dialogs_.add)
         return;
     dialogs_.add->ClearEntries();
-    dialogs_.add->PrepareNewDevice(ExeDir, LanguageIndex);
+    dialogs_.add->PrepareNewDevice(exeDir_, languageIndex_);
     dialogs_.add->ShowModal();
 }
 
 void TMonitorMainForm::OpenDeviceCommand()
 {
     if (dialogs_.device)
-        dialogs_.device->ApplyLanguage(ExeDir, LanguageIndex);
+        dialogs_.device->ApplyLanguage(exeDir_, languageIndex_);
     Recorder* selected = SelectedDevice();
     if (!selected) {
-        DisplayMessage(Messages.Text(12));
+        DisplayMessage(messages_.Text(12));
         return;
     }
-    EditedRecord = selected;
+    editedRecord_ = selected;
     const bool registering = !RegistrationCommandsEnabled();
     if (selected->State < Active && !registering) {
         if (dialogs_.device)
@@ -98,20 +188,20 @@ void TMonitorMainForm::OpenDeviceCommand()
         return;
     }
     if (selected->State > Allert)
-        DisplayMessage(Messages.Text(10));
+        DisplayMessage(messages_.Text(10));
     if (registering)
-        DisplayMessage(Messages.Text(11));
+        DisplayMessage(messages_.Text(11));
 }
 
 void TMonitorMainForm::UnlinkActiveEntryOf(const Recorder& entry)
 {
     // The first call of that recorder; a listened one ends its session first.
-    for (Recorder* active : ActiveList) {
+    for (Recorder* active : activeList_) {
         if (active->IP != entry.IP)
             continue;
         if (active->State == Monitoring)
             StopCommand();
-        ActiveList.Unlink(active);
+        activeList_.Unlink(active);
         return;
     }
 }
@@ -120,31 +210,31 @@ void TMonitorMainForm::RemoveDeviceCommand()
 {
     Recorder* selected = SelectedDevice();
     if (!selected) {
-        DisplayMessage(Messages.Text(14));
+        DisplayMessage(messages_.Text(14));
         return;
     }
     if (selected->RecorderType != RecorderSingle) {
-        if (!AskDenyOrConfirm(Messages.Text(75)))
+        if (!AskDenyOrConfirm(messages_.Text(75)))
             return;
         // Every channel of the recorder, from the end of the list.
         const std::string ip = selected->IP;
-        for (std::size_t j = TheList.Count(); j-- > 0;) {
-            Recorder& entry = TheList[j];
+        for (std::size_t j = theList_.Count(); j-- > 0;) {
+            Recorder& entry = theList_[j];
             if (entry.IP != ip)
                 continue;
             if (entry.State > Allert)
                 UnlinkActiveEntryOf(entry);
-            TheList.Unlink(&entry);
+            theList_.Unlink(&entry);
         }
     } else {
         if (selected->State > Allert) {
-            if (!AskDenyOrConfirm(Messages.Text(72)))
+            if (!AskDenyOrConfirm(messages_.Text(72)))
                 return;
             UnlinkActiveEntryOf(*selected);
-        } else if (!AskDenyOrConfirm(Messages.Text(74))) {
+        } else if (!AskDenyOrConfirm(messages_.Text(74))) {
             return;
         }
-        TheList.Unlink(selected);
+        theList_.Unlink(selected);
     }
     DrawList();
     DrawActiveList();
@@ -154,15 +244,14 @@ void TMonitorMainForm::AllertCommand(bool putOn)
 {
     Recorder* selected = SelectedDevice();
     if (!selected) {
-        DisplayMessage(Messages.Text(putOn ? 29 : 32));
+        DisplayMessage(messages_.Text(putOn ? 29 : 32));
         return;
     }
     const StateOutcome outcome = putOn ? PutOnAllert(*selected) : RemoveAllert(*selected);
     if (!outcome.messageKey.empty())
-        DisplayMessage(Messages.Text(outcome.messageKey));
-    for (const char* name : {"AllertMainSub", "AllertPopSub", "RemoveAllertMainSub", "RemoveAllertPopSub"})
-        if (auto* item = Find<TMenuItem>(name))
-            item->SetEnabled(true);
+        DisplayMessage(messages_.Text(outcome.messageKey));
+    SetRuleEnabled(EnableRule::Allert, true);
+    SetRuleEnabled(EnableRule::RemoveAllert, true);
     DrawList();
     DrawActiveList();
 }
@@ -170,15 +259,10 @@ void TMonitorMainForm::AllertCommand(bool putOn)
 void TMonitorMainForm::AllertEnablingRule()
 {
     const AllertEnabling enabling = ::AllertEnablingRule(SelectedDevice());
-    auto set = [this](std::initializer_list<const char*> names, std::optional<bool> enabled) {
-        if (!enabled)
-            return;
-        for (const char* name : names)
-            if (auto* item = Find<TMenuItem>(name))
-                item->SetEnabled(*enabled);
-    };
-    set({"AllertMainSub", "AllertPopSub"}, enabling.allert);
-    set({"RemoveAllertMainSub", "RemoveAllertPopSub"}, enabling.removeAllert);
+    if (enabling.allert)
+        SetRuleEnabled(EnableRule::Allert, *enabling.allert);
+    if (enabling.removeAllert)
+        SetRuleEnabled(EnableRule::RemoveAllert, *enabling.removeAllert);
 }
 
 void TMonitorMainForm::ViewCommand(int page)
@@ -186,19 +270,19 @@ void TMonitorMainForm::ViewCommand(int page)
     if (!dialogs_.view)
         return;
     dialogs_.view->SelectPage(page);
-    TLanguage(ExeDir, LanguageIndex).TranslateFormView(*dialogs_.view);
+    TLanguage(exeDir_, languageIndex_).TranslateFormView(*dialogs_.view);
     dialogs_.view->ShowModal();
 }
 
 void TMonitorMainForm::SettingsCommand()
 {
-    if (Playing) {
-        DisplayMessage(Messages.Text(34));
+    if (listening_.Playing()) {
+        DisplayMessage(messages_.Text(34));
         return;
     }
     if (!dialogs_.settings)
         return;
-    TLanguage(ExeDir, LanguageIndex).TranslateFormSettings(*dialogs_.settings);
+    TLanguage(exeDir_, languageIndex_).TranslateFormSettings(*dialogs_.settings);
     dialogs_.settings->ShowModal();
 }
 

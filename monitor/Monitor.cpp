@@ -25,9 +25,10 @@ int RunMonitor()
     auto settings = std::make_unique<TFormSettings>(
         mainForm, mainForm.Player().Available() ? SonveloSettingsPort(mainForm.Player()) : WaveOutDevicesPort());
     auto view = std::make_unique<TFormView>(mainForm);
-    auto add = std::make_unique<TFormAdd>(&mainForm);
-    auto device = std::make_unique<TFormDevice>(&mainForm);
-    auto about = std::make_unique<TAboutBox>(&mainForm, mainForm.AboutDialogOpen);
+    auto add = std::make_unique<TFormAdd>(mainForm);
+    auto device = std::make_unique<TFormDevice>(mainForm);
+    auto about = std::make_unique<TAboutBox>(
+        &mainForm, [&mainForm](bool shown) { mainForm.DialogShown(MonitorDialog::About, shown); });
     auto updater = std::make_unique<TFormUpdater>(&mainForm);
     mainForm.SetDialogs({settings.get(), view.get(), add.get(), device.get(), about.get(), updater.get()});
     return Application().Run();

@@ -10,6 +10,7 @@
 #include "IniFile.h"
 #include "Language.h"
 #include "ListView.h"
+#include "MainMenuTable.h"
 #include "MainViewRules.h"
 #include "Memo.h"
 #include "Menus.h"
@@ -26,12 +27,12 @@
 #include "UdpSocket.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
 bool gDebugMode = false;
 
-const char kLogFile[] = "VirAre.log";
 const char kIniFile[] = "Monitor.ini";
 
 // Designed column widths of the device list and the active list.
@@ -61,13 +62,6 @@ FormParams MainFormParams()
     return params;
 }
 
-TMenuItem& Item(TComponent& owner, TMenuItem& parent, const char* name, const char* caption, int helpContext = 0)
-{
-    TMenuItem& item = TComponent::Create<TMenuItem>(owner, parent, name, caption);
-    item.SetHelpContext(helpContext);
-    return item;
-}
-
 // Keeps a stored size or position within what windows can take.
 int Coordinate(int value)
 {
@@ -84,22 +78,9 @@ bool DebugMode()
 TMonitorMainForm::TMonitorMainForm()
     : TForm(nullptr, "MainForm", MainFormParams()),
       MainMenu1(TComponent::Create<TMainMenu>(*this, "MainMenu1")),
-      File1(Item(*this, MainMenu1.Items(), "File1", "&File", 110)),
-      Exit1((Item(*this, File1, "Newdevice1", "&New device", 20), Item(*this, File1, "Opendevice1", "Open device", 30),
-             Item(*this, File1, "Removedevice1", "&Remove device", 70), Item(*this, File1, "N1", "-"),
-             Item(*this, File1, "Exit1", "E&xit", 350))),
-      View1((CreateMenus(), Item(*this, MainMenu1.Items(), "View1", "&View", 130))),
-      Toolbar2((Item(*this, View1, "Decivelist1", "Device list", 320), Item(*this, View1, "Activelist1", "Active list", 390),
-                Item(*this, View1, "Monitorlist1", "Monitor list", 300), Item(*this, View1, "N2", "-"),
-                Item(*this, View1, "Toolbar2", "Toolbar", 440))),
-      Statusbar2(Item(*this, View1, "Statusbar2", "Statusbar", 290)),
-      Help1((Item(*this, Item(*this, MainMenu1.Items(), "Settings1", "&Settings", 330), "MenuAudio", "Ftp / Audio", 310),
-             Item(*this, MainMenu1.Items(), "Help1", "&Help", 160))),
-      About1((Item(*this, Help1, "Contents1", "Contents"), Item(*this, Help1, "Help2", "Help", 360),
-              Item(*this, Help1, "Update1", "Update"), Item(*this, Help1, "Tarnholm1", "Tarnholm", 370),
-              Item(*this, Help1, "About1", "About", 380))),
-      Debug1(Item(*this, MainMenu1.Items(), "Debug1", "Debug")),
-      Simulate1(Item(*this, Debug1, "Simulate1", "Play last recording again")),
+      Toolbar2((CreateMenus(), MenuItem("Toolbar2"))),
+      Statusbar2(MenuItem("Statusbar2")),
+      Debug1(MenuItem("Debug1")),
       StatusBar1(TComponent::Create<TStatusBar>(*this, this, "StatusBar1", 4)),
       Panel1(TComponent::Create<TPanel>(*this, this, "Panel1", TAlign::alLeft, 180, 100)),
       ToolBar1(TComponent::Create<TToolBar>(*this, &Panel1, "ToolBar1", 23)),
@@ -116,16 +97,26 @@ TMonitorMainForm::TMonitorMainForm()
       NMUDP1(TComponent::Create<TNMUDP>(*this, "NMUDP1")),
       Sonvelo1(TComponent::Create<TSonvelo>(*this, &Panel1, "Sonvelo1")),
       FtpClient1(TComponent::Create<TFtpClient>(*this, "FtpClient1")),
-      FtpClient2(TComponent::Create<TFtpClient>(*this, "FtpClient2"))
+      FtpClient2(TComponent::Create<TFtpClient>(*this, "FtpClient2")),
+      pane_(Memo1, exeDir_),
+      listening_(Sonvelo1, ListeningTimers{StartPlayTimer, PlayTimer, RealPlayStartTimer}, FtpClient2, pane_, messages_,
+                 exeDir_,
+                 LiveListening::Window{[this] { DrawList(); }, [this](const std::string& text) { DisplayMessage(text); }}),
+      sessions_(FtpClient1, FtpClient2, listening_, pane_, theList_, activeList_, messages_, exeDir_,
+                FtpSessions::Window{[this] { DrawList(); }, [this] { DrawActiveList(); },
+                                    [this](int panel, const std::string& text) { SetStatusText(panel, text); },
+                                    [this](bool enabled) { SetRegistrationCommandsEnabled(enabled); },
+                                    [this](bool enabled) { SetMonitorCommandsEnabled(enabled); },
+                                    [this](const std::string& text) { DisplayMessage(text); }}),
+      notifications_(NMUDP1, pane_, theList_, activeList_, messages_, sessions_, listening_,
+                     CallNotifications::Window{[this] { DrawLists(); },
+                                               [this](const std::string& text) { DisplayMessage(text); },
+                                               [this](MonitorDialog dialog) { return DialogOpen(dialog); },
+                                               [this] { return RegistrationCommandsEnabled(); }})
 {
     SetHelpContext(10);
-    Exit1.OnClick = [this] { Close(); };
     Toolbar2.SetChecked(true);
-    Toolbar2.OnClick = [this] { Toolbar2Click(); };
     Statusbar2.SetChecked(true);
-    Statusbar2.OnClick = [this] { Statusbar2Click(); };
-    About1.OnClick = [this] { About1Click(); };
-    Simulate1.SetShortCut(TShortCut{VK_F8, true});
     MainMenu1.SetForm(this);
     CreateLayout();
     CreateCommands();
@@ -136,25 +127,23 @@ TMonitorMainForm::TMonitorMainForm()
     Debug1.SetVisible(gDebugMode);
     // 2. The lists exist with the window; the flags start cleared.
     // 3. Program folder.
-    ExeDir = TApplication::ExeDir();
-    Application().SetHelpFile(ExeDir + "MonhelpUS.hlp");
-    Application().SetHelpHandler([this](HWND window, UINT command, ULONG_PTR data) { Help.Command(window, command, data); });
+    exeDir_ = TApplication::ExeDir();
+    Application().SetHelpFile(exeDir_ + "MonhelpUS.hlp");
+    Application().SetHelpHandler([this](HWND window, UINT command, ULONG_PTR data) { help_.Command(window, command, data); });
     // 4. The log starts empty at every start.
-    TruncateFile(ExeDir + kLogFile);
+    pane_.ClearLog();
     // 5. Recorder list and layout.
     LoadMonitorIniFile();
     // 6. Texts of the chosen language.
-    TLanguage(ExeDir, LanguageIndex).TranslateMainForm(*this);
-    UseMessageTexts();
+    TLanguage(exeDir_, languageIndex_).TranslateMainForm(*this);
     // 7. Bars by their View menu items, then the device list.
     ToolBar1.SetVisible(Toolbar2.Checked());
     StatusBar1.SetVisible(Statusbar2.Checked());
     DrawList();
     // The Monitor commands start disabled: no call yet.
     DrawActiveList();
-    CreateNotificationSocket();
-    CreateFtpClients();
-    CreatePlayer();
+    notifications_.Listen();
+    listening_.ReportPlayer();
     // 8. The start-up registration, once.
     RegAllatStartupTimer.OnTimer = [this] { RegAllatStartupTimerTimer(); };
     RegAllatStartupTimer.SetEnabled(true);
@@ -167,45 +156,46 @@ TMonitorMainForm::~TMonitorMainForm()
 
 void TMonitorMainForm::CreateMenus()
 {
-    TMenuItem& edit = Item(*this, MainMenu1.Items(), "Edit1", "&Edit", 120);
-    Item(*this, edit, "Monitor1", "&Monitor", 220).OnClick = [this] { MonitorCommand(); };
-    Item(*this, edit, "Stop2", "&Stop", 430).OnClick = [this] { StopCommand(); };
-    TMenuItem& registerMain = Item(*this, edit, "RegisterMain", "&Register", 1);
-    Item(*this, registerMain, "RegisterselectedMainSub", "Register &Selected").OnClick = [this] {
-        RegisterSelectedCommand();
-    };
-    Item(*this, registerMain, "RegisterAllMainSub", "Register &All").OnClick = [this] { RegisterAllCommand(); };
-    TMenuItem& allertMain = Item(*this, edit, "AllertMain", "&Allert", 400);
-    Item(*this, allertMain, "AllertMainSub", "&Allert");
-    Item(*this, allertMain, "RemoveAllertMainSub", "&Remove Allert");
+    TPopupMenu& calls = TComponent::Create<TPopupMenu>(*this, "PopupMenu1");
+    TPopupMenu& devices = TComponent::Create<TPopupMenu>(*this, "PopupMenu2");
+    for (const MenuEntry& entry : MainMenuEntries()) {
+        TMenuItem& parent = entry.parent                   ? MenuItem(entry.parent)
+                            : entry.menu == MenuOf::Calls   ? calls.Items()
+                            : entry.menu == MenuOf::Devices ? devices.Items()
+                                                            : MainMenu1.Items();
+        TMenuItem& item = TComponent::Create<TMenuItem>(*this, parent, entry.name, entry.caption);
+        item.SetHelpContext(entry.helpContext);
+        if (entry.shortCut.key != 0)
+            item.SetShortCut(entry.shortCut);
+        if (entry.command != MainCommand::None)
+            item.OnClick = [this, command = entry.command] { RunCommand(command); };
+        if (entry.rule != EnableRule::Always)
+            ruledItems_.emplace_back(entry.rule, &item);
+    }
+}
+
+TMenuItem& TMonitorMainForm::MenuItem(const char* name)
+{
+    if (TMenuItem* item = Find<TMenuItem>(name))
+        return *item;
+    throw std::logic_error(std::string("The main window has no menu item ") + name);
 }
 
 void TMonitorMainForm::CreateLayout()
 {
-    TMenuItem& settings = *Find<TMenuItem>("Settings1");
-    TMenuItem& language = Item(*this, settings, "MenuLanguage", "Language", 420);
-    Item(*this, language, "MenuAmerican", "American").OnClick = [this] { MenuLanguageClick(0); };
-    Item(*this, language, "MenuEnglish", "English").OnClick = [this] { MenuLanguageClick(1); };
-    Item(*this, language, "MenuDutch", "Nederlands").OnClick = [this] { MenuLanguageClick(4); };
-
     // Two rows: the device commands, then registration and listening.
     ToolBar1.SetImages(CreateToolImages());
     ToolBar1.SetHeightRange(23, 80);
     ToolBar1.SetShowCaptions(false);
-    ToolButtonNewDevice = ToolBar1.AddButton("New device", nullptr, kNewDeviceImage);
-    ToolBar1.AddButton("Open device", nullptr, kOpenDeviceImage);
-    ToolBar1.AddButton("Remove device", nullptr, kRemoveDeviceImage);
-    ToolBar1.AddSeparator(true);
-    ToolButtonRegister =
-        ToolBar1.AddButton("Register", [this] { DropDownSubmenu("RegisterMain"); }, kRegisterImage, true);
-    ToolBar1.AddButton("Allert", nullptr, kAllertImage, true);
-    ToolBar1.AddSeparator();
-    ToolButtonMonitor = ToolBar1.AddButton("Monitor", [this] { MonitorCommand(); }, kMonitorImage);
-    ToolBar1.AddButton("Stop", [this] { StopCommand(); }, kStopImage);
-    const char* buttonNames[] = {"ToolButton7",      "ToolButton6",       "ToolButton4",   "ToolButtonRegister",
-                                 "ToolButtonAllert", "ToolButtonMonitor", "ToolButtonStop"};
-    for (int j = 0; j < ToolBar1.ButtonCount(); ++j)
-        ToolBar1.SetButtonName(j, buttonNames[j]);
+    for (const ToolButtonEntry& entry : ToolButtonEntries()) {
+        if (!entry.name) {
+            ToolBar1.AddSeparator(entry.startsRow);
+            continue;
+        }
+        const int button = ToolBar1.AddButton(
+            entry.caption, [this, command = entry.command] { RunCommand(command); }, entry.image, entry.dropDown);
+        ToolBar1.SetButtonName(button, entry.name);
+    }
 
     for (int width : kDeviceColumnWidths)
         ListView2.AddColumn("", width);
@@ -216,17 +206,8 @@ void TMonitorMainForm::CreateLayout()
     for (std::size_t j = 0; j < std::size(kActiveColumnWidths); ++j)
         ListView1.AddColumn(activeTitles[j], kActiveColumnWidths[j]);
 
-    TPopupMenu& popup1 = TComponent::Create<TPopupMenu>(*this, "PopupMenu1");
-    Item(*this, popup1.Items(), "Monitor2", "&Monitor").OnClick = [this] { MonitorCommand(); };
-    Item(*this, popup1.Items(), "Stop1", "&Stop").OnClick = [this] { StopCommand(); };
-    TPopupMenu& popup2 = TComponent::Create<TPopupMenu>(*this, "PopupMenu2");
-    TMenuItem& allert2 = Item(*this, popup2.Items(), "Allert2", "Allert");
-    Item(*this, allert2, "AllertPopSub", "&Allert");
-    Item(*this, allert2, "RemoveAllertPopSub", "&Remove Allert");
-    Item(*this, popup2.Items(), "RegisterselectedPop", "Register &Selected").OnClick = [this] {
-        RegisterSelectedCommand();
-    };
-    Item(*this, popup2.Items(), "RegisterAllPop", "Register &All").OnClick = [this] { RegisterAllCommand(); };
+    TPopupMenu& popup1 = *Find<TPopupMenu>("PopupMenu1");
+    TPopupMenu& popup2 = *Find<TPopupMenu>("PopupMenu2");
     ListView1.SetPopupMenu(&popup1);
     StatusBar1.SetPopupMenu(&popup1);
     Memo1.SetPopupMenu(&popup1);
@@ -236,19 +217,11 @@ void TMonitorMainForm::CreateLayout()
 
 void TMonitorMainForm::LoadMonitorIniFile()
 {
-    const IniFile ini(ExeDir + kIniFile);
+    const IniFile ini(exeDir_ + kIniFile);
     MonitorLayout layout = CurrentLayout();
-    for (const std::string& note : LoadMonitorIni(ini.Document(), TheList, layout, passwords_))
-        Memo1LinesAdd(note, true);
+    for (const std::string& note : LoadMonitorIni(ini.Document(), theList_, layout, passwords_))
+        pane_.Add(note, true);
     ApplyLayout(layout);
-}
-
-bool TMonitorMainForm::PasswordKnown(const Recorder& entry)
-{
-    if (!entry.PassUnknown())
-        return true;
-    Memo1LinesAdd(UnreadablePasswordLine(entry), true);
-    return false;
 }
 
 void TMonitorMainForm::ApplyLayout(const MonitorLayout& layout)
@@ -270,7 +243,7 @@ void TMonitorMainForm::ApplyLayout(const MonitorLayout& layout)
         ListView2.SetColumnWidth(static_cast<int>(j), std::clamp(layout.deviceColumns[j].width, 0, 32000));
     for (std::size_t j = 0; j < layout.activeColumns.size(); ++j)
         ListView1.SetColumnWidth(static_cast<int>(j), std::clamp(layout.activeColumns[j].width, 0, 32000));
-    LanguageIndex = layout.language;
+    languageIndex_ = layout.language;
 }
 
 MonitorLayout TMonitorMainForm::CurrentLayout() const
@@ -294,15 +267,15 @@ MonitorLayout TMonitorMainForm::CurrentLayout() const
         layout.deviceColumns.push_back(ListColumnLayout{ListView2.ColumnWidth(j), ListView2.ColumnTag(j)});
     for (int j = 0; j < ListView1.ColumnCount(); ++j)
         layout.activeColumns.push_back(ListColumnLayout{ListView1.ColumnWidth(j), ListView1.ColumnTag(j)});
-    layout.language = LanguageIndex;
+    layout.language = languageIndex_;
     return layout;
 }
 
 void TMonitorMainForm::SaveMonitorIniFile()
 {
-    IniFile ini(ExeDir + kIniFile);
+    IniFile ini(exeDir_ + kIniFile);
     // A password that cannot be protected keeps the value the file held.
-    SaveMonitorIni(ini.Document(), TheList, CurrentLayout(), passwords_);
+    SaveMonitorIni(ini.Document(), theList_, CurrentLayout(), passwords_);
     ini.Save();
 }
 
@@ -326,34 +299,6 @@ void TMonitorMainForm::FormActivate()
     DrawActiveList();
 }
 
-void TMonitorMainForm::Memo1LinesAdd(const std::string& text, bool show)
-{
-    // A log file that cannot be opened is skipped.
-    if (SaveFtpLog)
-        AppendToFile(ExeDir + kLogFile, text + "\r\n");
-    if (show)
-        Memo1.LinesAdd(text);
-}
-
-void TMonitorMainForm::LogMarker(const char* marker)
-{
-    if (SaveFtpLog)
-        AppendToFile(ExeDir + kLogFile, marker);
-}
-
-bool TMonitorMainForm::ShowAt(PaneLevel level) const
-{
-    switch (level) {
-    case PaneLevel::Always:
-        return true;
-    case PaneLevel::Basic:
-        return FtpMessageLevel != TFtpMessageLevel::None;
-    case PaneLevel::All:
-        return FtpMessageLevel == TFtpMessageLevel::All;
-    }
-    return false;
-}
-
 void TMonitorMainForm::DisplayMessage(const std::string& text)
 {
     TFormMessage message(this);
@@ -363,10 +308,10 @@ void TMonitorMainForm::DisplayMessage(const std::string& text)
 
 bool TMonitorMainForm::AskDenyOrConfirm(const std::string& text)
 {
-    TOKBottomDlg question(this, ConfirmResult);
+    TOKBottomDlg question(this, confirmResult_);
     question.SetQuestion(text);
     question.ShowModal();
-    return ConfirmResult != 0;
+    return confirmResult_ != 0;
 }
 
 // Both lists are drawn as if cleared and filled again (no row stays
@@ -375,22 +320,22 @@ void TMonitorMainForm::DrawList()
 {
     const TListView::UpdateScope update(ListView2);
     int row = 0;
-    for (Recorder* entry : TheList) {
+    for (Recorder* entry : theList_) {
         ListView2.SetRow(row, {"", entry->Name, entry->IP, ""}, entry->State, entry);
         ListView2.SetSubItemImage(row, 3, entry->RegAllways ? (entry->State >= 1 ? 7 : 9) : -1);
         ++row;
     }
     ListView2.TruncateRows(row);
     ListView2.SelectRow(-1);
-    StatusBar1.SetPanelText(0, DeviceCountText(TheList.Count(), Messages), true);
+    StatusBar1.SetPanelText(0, DeviceCountText(theList_.Count(), messages_), true);
 }
 
 void TMonitorMainForm::DrawActiveList()
 {
     const TListView::UpdateScope update(ListView1);
-    SetMonitorCommandsEnabled(ActiveList.Count() > 0 && !MonitorRequested);
+    SetMonitorCommandsEnabled(activeList_.Count() > 0 && !sessions_.MonitorRequested());
     int row = 0;
-    for (Recorder* entry : ActiveList) {
+    for (Recorder* entry : activeList_) {
         // The call's columns come from the recorder's datagram.
         ListView1.SetRow(row, {"", PrintableText(entry->Call), entry->Name, entry->IP, "",
                                PrintableText(entry->DeviceID), PrintableText(entry->Time),
@@ -403,19 +348,19 @@ void TMonitorMainForm::DrawActiveList()
     }
     ListView1.TruncateRows(row);
     ListView1.SelectRow(-1);
-    StatusBar1.SetPanelText(2, ActiveCountText(ActiveList.Count(), Messages), true);
+    StatusBar1.SetPanelText(2, ActiveCountText(activeList_.Count(), messages_), true);
 }
 
 void TMonitorMainForm::RegAllatStartupTimerTimer()
 {
     DrawList();
-    AbortRequested = false;
+    sessions_.ClearAbortRequest();
     RegAllatStartupTimer.SetEnabled(false);
     if (dialogs_.settings) {
-        ChunkSize = dialogs_.settings->ChunkSizeValue();
+        listening_.SetChunkSize(dialogs_.settings->ChunkSizeValue());
         Sonvelo1.SetBufferCount(dialogs_.settings->BufferCountValue());
     }
-    RegisterAll();
+    sessions_.RegisterAll();
     DrawList();
 }
 
@@ -435,18 +380,85 @@ void TMonitorMainForm::About1Click()
 {
     if (!dialogs_.about)
         return;
-    TLanguage(ExeDir, LanguageIndex).TranslateAboutBox(*dialogs_.about);
+    TLanguage(exeDir_, languageIndex_).TranslateAboutBox(*dialogs_.about);
     dialogs_.about->ShowModal();
 }
 
 void TMonitorMainForm::MenuLanguageClick(std::int32_t languageIndex)
 {
-    LanguageIndex = languageIndex;
-    TLanguage(ExeDir, LanguageIndex).TranslateMainForm(*this);
-    UseMessageTexts();
+    languageIndex_ = languageIndex;
+    TLanguage(exeDir_, languageIndex_).TranslateMainForm(*this);
 }
 
-void TMonitorMainForm::UseMessageTexts()
+void TMonitorMainForm::DialogShown(MonitorDialog dialog, bool shown)
 {
-    FtpTexts = FtpSessionTexts(Messages);
+    dialogOpen_[static_cast<int>(dialog)] = shown;
+}
+
+void TMonitorMainForm::DrawLists()
+{
+    DrawList();
+    DrawActiveList();
+}
+
+Recorder* TMonitorMainForm::EditedEntry()
+{
+    // The entry the command chose, not whatever row is selected now: a
+    // rebuilt list may select another entry.
+    if (!editedRecord_ || !theList_.Contains(editedRecord_) || ListView2.SelectedRow() < 0)
+        return nullptr;
+    return editedRecord_;
+}
+
+void TMonitorMainForm::RegistrationStarting(const std::string& panelText)
+{
+    sessions_.RegistrationStarting(panelText);
+}
+
+void TMonitorMainForm::Register(Recorder& entry)
+{
+    sessions_.Register(entry);
+}
+
+void TMonitorMainForm::NewEntriesAdded()
+{
+    sessions_.NewEntryRegistered();
+}
+
+bool TMonitorMainForm::Playing() const
+{
+    return listening_.Playing();
+}
+
+void TMonitorMainForm::ApplySettings(const AudioFtpSettings& settings)
+{
+    sessions_.SetRetries(settings.retries);
+    listening_.SetChunkSize(settings.bufferSize);
+    listening_.SetOutputDevice(settings.outputDevice);
+    pane_.SetLogging(settings.saveFtpLog);
+}
+
+std::int32_t TMonitorMainForm::FtpTimeOut() const
+{
+    return sessions_.TimeOut();
+}
+
+void TMonitorMainForm::SetFtpTimeOut(std::int32_t seconds)
+{
+    sessions_.SetTimeOut(seconds);
+}
+
+MainViews TMonitorMainForm::Views()
+{
+    return MainViews{ListView1, ListView2, Panel1, Panel2, Memo1};
+}
+
+void TMonitorMainForm::SetFtpMessageLevel(TFtpMessageLevel level)
+{
+    pane_.SetLevel(level);
+}
+
+void TMonitorMainForm::SetStatusText(int panel, const std::string& text)
+{
+    StatusBar1.SetPanelText(panel, text);
 }

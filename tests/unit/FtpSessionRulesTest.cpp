@@ -103,7 +103,7 @@ TEST(FtpSessionRules, StagesAndClosedDiagnostics)
     EXPECT_EQ(CommandStage("LIST"), 0);
     EXPECT_EQ(CommandStage("QUIT"), 0);
 
-    const FtpSessionTexts texts;
+    const MessageTexts texts("MMF", 10, 75);
     const std::string host = "198.18.0.2";
     EXPECT_EQ(SessionClosedDiagnostic(StageUser, host, "0", false, texts), "198.18.0.2 User not known");
     EXPECT_EQ(SessionClosedDiagnostic(StagePass, host, "0", true, texts), "198.18.0.2 Password not known");

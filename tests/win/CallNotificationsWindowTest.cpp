@@ -33,7 +33,7 @@ std::string Call(char channel)
 
 Recorder& AddEntry(TMonitorMainForm& window, int channel, std::int32_t state)
 {
-    Recorder& entry = window.TheList.Add();
+    Recorder& entry = window.TheList().Add();
     entry.IP = kRecorder;
     entry.iChannel = channel;
     entry.State = state;
@@ -115,9 +115,9 @@ TEST(CallNotificationMessages, ASecondMessageWhileOneIsOpenGoesToThePane)
     second.OnTimer = [&] {
         second.SetEnabled(false);
         ++fired;
-        window.NMUDP1DataReceived(Call('8'), 1001, kRecorder);
+        window.Notifications().NMUDP1DataReceived(Call('8'), 1001, kRecorder);
     };
-    window.NMUDP1DataReceived(Call('7'), 1001, kRecorder);
+    window.Notifications().NMUDP1DataReceived(Call('7'), 1001, kRecorder);
     EXPECT_EQ(fired, 1);
     // The first message went to its window, the second to the pane.
     EXPECT_EQ(CountLines(window, kRecorder + "    Active !ActiveList !TheList"), 1u);
@@ -129,16 +129,16 @@ TEST(AutomaticListeningGate, StartsAListeningSessionForAnEntryOnAlert)
     Recorder& entry = AddEntry(window, 3, Allert);
     // Nothing listens there: the session fails at once and is wound up.
     entry.Port = 1;
-    window.NMUDP1DataReceived(Call('3'), 1001, kRecorder);
+    window.Notifications().NMUDP1DataReceived(Call('3'), 1001, kRecorder);
     EXPECT_EQ(CountLines(window, "Monitor   " + kRecorder), 1u);
-    EXPECT_EQ(window.MonitoredRecord, &entry);
+    EXPECT_EQ(window.Listening().MonitoredRecord(), &entry);
     EXPECT_EQ(entry.State, ActiveAllert);
     EXPECT_EQ(entry.PrevState, ActiveAllert);
-    EXPECT_FALSE(window.MonitorRequested);
-    EXPECT_FALSE(window.AlertSession);
+    EXPECT_FALSE(window.Sessions().MonitorRequested());
+    EXPECT_FALSE(window.Sessions().AlertSession());
     EXPECT_EQ(window.Find<TStatusBar>("StatusBar1")->PanelText(3), " ");
     EXPECT_TRUE(window.Find<TMenuItem>("Monitor1")->Enabled());
-    EXPECT_EQ(window.ActiveList.Count(), 1u);
+    EXPECT_EQ(window.ActiveList().Count(), 1u);
 }
 
 TEST(AutomaticListeningGate, RefusesWhileADialogIsOpenRegisteringOrTransferring)
@@ -149,21 +149,21 @@ TEST(AutomaticListeningGate, RefusesWhileADialogIsOpenRegisteringOrTransferring)
         std::int32_t prevState;
         const char* paneLine;
     } cases[] = {
-        {"add dialog", [](TMonitorMainForm& w) { w.AddDialogOpen = 1; }, Allert, nullptr},
-        {"about dialog", [](TMonitorMainForm& w) { w.AboutDialogOpen = 1; }, Allert, nullptr},
+        {"add dialog", [](TMonitorMainForm& w) { w.DialogShown(MonitorDialog::Add, true); }, Allert, nullptr},
+        {"about dialog", [](TMonitorMainForm& w) { w.DialogShown(MonitorDialog::About, true); }, Allert, nullptr},
         {"registration run", [](TMonitorMainForm& w) { w.Find<TMenuItem>("RegisterMain")->SetEnabled(false); },
          Allert, "Cannot Monitor while registering"},
-        {"transfer", [](TMonitorMainForm& w) { w.TransferStarted = true; }, ActiveAllert, nullptr},
+        {"transfer", [](TMonitorMainForm& w) { w.Listening().DownloadProgress(0); }, ActiveAllert, nullptr},
     };
     for (const Case& c : cases) {
         TMonitorMainForm window;
         Recorder& entry = AddEntry(window, 3, Allert);
         c.set(window);
-        window.NMUDP1DataReceived(Call('3'), 1001, kRecorder);
+        window.Notifications().NMUDP1DataReceived(Call('3'), 1001, kRecorder);
         EXPECT_EQ(entry.State, ActiveAllert) << c.what;
         EXPECT_EQ(entry.PrevState, c.prevState) << c.what;
         EXPECT_EQ(CountLines(window, "Monitor   " + kRecorder), 0u) << c.what;
-        EXPECT_FALSE(window.MonitorRequested) << c.what;
+        EXPECT_FALSE(window.Sessions().MonitorRequested()) << c.what;
         EXPECT_TRUE(window.Find<TMenuItem>("Monitor1")->Enabled()) << c.what;
         if (c.paneLine) {
             EXPECT_EQ(CountLines(window, c.paneLine), 1u) << c.what;
@@ -181,18 +181,18 @@ TEST(AutomaticListeningGate, ASecondCallWhileTheFirstSessionConnectsDoesNotTakeI
     first.Port = second.Port = server.Port();
     Later secondCall(200, [&] {
         EXPECT_EQ(first.State, Monitoring) << "the first session is connecting";
-        window.NMUDP1DataReceived(Call('4'), 1001, kRecorder);
+        window.Notifications().NMUDP1DataReceived(Call('4'), 1001, kRecorder);
     });
-    window.NMUDP1DataReceived(Call('3'), 1001, kRecorder);
+    window.Notifications().NMUDP1DataReceived(Call('3'), 1001, kRecorder);
     ASSERT_EQ(secondCall.Fired(), 1);
     // One session, for the first call; it timed out and gave its entry back.
     EXPECT_EQ(CountLines(window, "Monitor   " + kRecorder), 1u);
-    EXPECT_EQ(window.MonitoredRecord, &first);
+    EXPECT_EQ(window.Listening().MonitoredRecord(), &first);
     EXPECT_EQ(first.State, ActiveAllert);
     EXPECT_EQ(second.State, ActiveAllert);
     EXPECT_EQ(second.PrevState, ActiveAllert);
-    EXPECT_FALSE(window.MonitorRequested);
-    EXPECT_EQ(window.ActiveList.Count(), 2u);
+    EXPECT_FALSE(window.Sessions().MonitorRequested());
+    EXPECT_EQ(window.ActiveList().Count(), 2u);
 }
 
 TEST(AutomaticListeningGate, SpeaksTheLanguageOfTheWindow)
@@ -209,9 +209,10 @@ TEST(AutomaticListeningGate, SpeaksTheLanguageOfTheWindow)
         TMonitorMainForm window;
         translated(window);
         AddEntry(window, 3, Allert);
-        window.AddDialogOpen = window.DeviceDialogOpen = window.ViewDialogOpen = window.SettingsDialogOpen =
-            window.AboutDialogOpen = 1;
-        window.NMUDP1DataReceived(Call('3'), 1001, kRecorder);
+        for (MonitorDialog dialog : {MonitorDialog::Add, MonitorDialog::Device, MonitorDialog::View,
+                                     MonitorDialog::Settings, MonitorDialog::About})
+            window.DialogShown(dialog, true);
+        window.Notifications().NMUDP1DataReceived(Call('3'), 1001, kRecorder);
         EXPECT_EQ(messages.Take(), (std::vector<std::string>{text("MMF19"), text("MMF20"), text("MMF21"),
                                                              text("MMF22"), text("MMF23")}));
     }
@@ -219,8 +220,8 @@ TEST(AutomaticListeningGate, SpeaksTheLanguageOfTheWindow)
         TMonitorMainForm window;
         translated(window);
         AddEntry(window, 3, Allert);
-        window.TransferStarted = true;
-        window.NMUDP1DataReceived(Call('3'), 1001, kRecorder);
+        window.Listening().DownloadProgress(0);
+        window.Notifications().NMUDP1DataReceived(Call('3'), 1001, kRecorder);
         EXPECT_EQ(messages.Take(), std::vector<std::string>{text("MMF25")});
     }
     {
@@ -228,7 +229,7 @@ TEST(AutomaticListeningGate, SpeaksTheLanguageOfTheWindow)
         translated(window);
         AddEntry(window, 3, Allert);
         window.Find<TMenuItem>("RegisterMain")->SetEnabled(false); // a registration run
-        window.NMUDP1DataReceived(Call('3'), 1001, kRecorder);
+        window.Notifications().NMUDP1DataReceived(Call('3'), 1001, kRecorder);
         EXPECT_EQ(CountLines(window, text("MMF47")), 1u);
     }
     TMonitorMainForm window;
@@ -237,7 +238,7 @@ TEST(AutomaticListeningGate, SpeaksTheLanguageOfTheWindow)
     AddEntry(window, 3, Allert).Port = server.Port();
     std::string status;
     Later look(200, [&] { status = window.Find<TStatusBar>("StatusBar1")->PanelText(3); });
-    window.NMUDP1DataReceived(Call('3'), 1001, kRecorder);
+    window.Notifications().NMUDP1DataReceived(Call('3'), 1001, kRecorder);
     EXPECT_EQ(status, text("MMF58")) << "while the session connects";
 }
 
@@ -281,12 +282,12 @@ TEST(NotificationSocket, AnEmptyDatagramAndASendWithoutBytesAreReportedNotPassed
 TEST(NotificationSocket, TheWindowReportsAnEmptyDatagramAndAnAcknowledgementWithoutBytes)
 {
     TMonitorMainForm window;
-    window.FtpMessageLevel = TFtpMessageLevel::All;
+    window.Pane().SetLevel(TFtpMessageLevel::All);
     AddEntry(window, 3, Registered);
     // A text that ends before its first byte: nothing goes back.
-    window.NMUDP1DataReceived(std::string(30, '\0'), 1001, kRecorder);
+    window.Notifications().NMUDP1DataReceived(std::string(30, '\0'), 1001, kRecorder);
     EXPECT_EQ(CountLines(window, "NMUDP1BufferInvalid"), 1u);
-    EXPECT_EQ(CountLines(window, kRecorder + "  " + window.Messages.Text(46)), 0u);
+    EXPECT_EQ(CountLines(window, kRecorder + "  " + window.Messages().Text(46)), 0u);
 
     ASSERT_TRUE(window.Find<TNMUDP>("NMUDP1")->Listening()) << "UDP port 1001 is another program's";
     SendEmptyDatagram(1001);

@@ -40,17 +40,17 @@ protected:
         // The entries of a test register only when the test says so.
         window.Find<TTimer>("RegAllatStartupTimer")->SetEnabled(false);
         // The built-in texts, whatever language file lies in the test's folder.
-        window.FtpTexts = FtpSessionTexts{};
-        window.FtpMessageLevel = TFtpMessageLevel::All;
-        window.SaveFtpLog = true;
-        window.TimeOut = 10;
+        window.Messages() = MessageTexts("MMF", 10, 75);
+        window.Pane().SetLevel(TFtpMessageLevel::All);
+        window.Pane().SetLogging(true);
+        window.Sessions().SetTimeOut(10);
         TruncateLog();
     }
 
     Recorder& AddEntry(const std::string& fault, int channel, std::int32_t state, bool regAllways = true)
     {
         server = standIn.Server(fault);
-        Recorder& entry = window.TheList.Add();
+        Recorder& entry = window.TheList().Add();
         entry.IP = kHost;
         entry.Port = fault == "refuse" ? 1 : server.port;
         entry.Pass = kRecorderFtpPassword;
@@ -70,7 +70,7 @@ protected:
     std::string LogFile() const { return ReadWholeFile(ModuleFolder() + L"VirAre.log"); }
     void TruncateLog() const { DeleteFileW((ModuleFolder() + L"VirAre.log").c_str()); }
     std::vector<std::string> Commands() const { return standIn.Commands(server, logStart); }
-    void Datagram(const std::string& text) { window.NMUDP1DataReceived(text, 1001, kHost); }
+    void Datagram(const std::string& text) { window.Notifications().NMUDP1DataReceived(text, 1001, kHost); }
 
     RecorderFtpStandIn standIn;
     RecorderFtpServer server;
@@ -84,10 +84,10 @@ TEST_F(FtpSessionsTest, RegistrationLogsInListsAndQuitsWithoutShowingThePassword
     entry.PrevState = Allert;
     DeleteFileW((ModuleFolder() + L"Reg.fil").c_str());
     RecorderFtpStandIn::AppendChannel(server, "0", "x");
-    window.Register(entry);
+    window.Sessions().Register(entry);
 
     EXPECT_EQ(entry.State, Allert); // back on alert, as it was saved
-    EXPECT_EQ(window.RegResult, ResultSucceeded);
+    EXPECT_EQ(window.Sessions().RegResult(), ResultSucceeded);
     EXPECT_EQ(Words(Commands()), (std::vector<std::string>{"USER", "PASS", "TYPE", "PORT", "LIST", "QUIT"}));
     EXPECT_EQ(Commands()[0], "USER [PVJD]");
     EXPECT_EQ(ReadWholeFile(ModuleFolder() + L"Reg.fil").find(" 0\r\n") != std::string::npos, true);
@@ -127,11 +127,11 @@ TEST_F(FtpSessionsTest, AFailedRegistrationTellsWhy)
         SCOPED_TRACE(c.fault);
         logStart = standIn.Log().size();
         const std::size_t paneStart = Pane().size();
-        window.Retries = c.retries;
+        window.Sessions().SetRetries(c.retries);
         Recorder& entry = AddEntry(c.fault, 0, Registered);
-        window.Register(entry);
+        window.Sessions().Register(entry);
         EXPECT_EQ(entry.State, Unregistered);
-        EXPECT_EQ(window.RegResult, ResultFailed);
+        EXPECT_EQ(window.Sessions().RegResult(), ResultFailed);
         const std::vector<std::string> all = Pane();
         const std::vector<std::string> pane(all.begin() + static_cast<std::ptrdiff_t>(paneStart), all.end());
         EXPECT_EQ(std::count(pane.begin(), pane.end(), "127.0.0.2  Registration Failed"), 1);
@@ -153,7 +153,7 @@ TEST_F(FtpSessionsTest, AFailedRegistrationTellsWhy)
                       1);
         const std::vector<std::string> commands = Commands();
         EXPECT_EQ(std::count(commands.begin(), commands.end(), "USER [PVJD]"), c.users);
-        window.TheList.Unlink(&entry);
+        window.TheList().Unlink(&entry);
     }
     EXPECT_EQ(LogFile().find('\x1b'), std::string::npos);
 }
@@ -162,9 +162,9 @@ TEST_F(FtpSessionsTest, AListingWithoutEndIsStoppedAndTheRegistrationSaysSo)
 {
     Recorder& entry = AddEntry("huge-list", 0, Unregistered);
     DeleteFileW((ModuleFolder() + L"Reg.fil").c_str());
-    window.Register(entry);
+    window.Sessions().Register(entry);
 
-    EXPECT_EQ(window.RegResult, ResultSucceeded); // the login worked
+    EXPECT_EQ(window.Sessions().RegResult(), ResultSucceeded); // the login worked
     EXPECT_EQ(entry.State, Registered);
     EXPECT_EQ(ReadWholeFile(ModuleFolder() + L"Reg.fil").size(), 1048576u);
     const std::vector<std::string> pane = Pane();
@@ -180,7 +180,7 @@ TEST_F(FtpSessionsTest, RegisterAllMakesOneSessionPerRecorder)
     Recorder* entries[] = {&AddEntry("none", 0, Unregistered), &AddEntry("none", 1, Unregistered),
                            &AddEntry("none", 2, Unregistered), &AddEntry("none", 3, Unregistered)};
     Recorder& notFlagged = AddEntry("none", 4, Unregistered, false);
-    window.RegisterAll();
+    window.Sessions().RegisterAll();
 
     for (Recorder* entry : entries)
         EXPECT_EQ(entry->State, Registered);
@@ -193,7 +193,7 @@ TEST_F(FtpSessionsTest, RegisterAllMakesOneSessionPerRecorder)
 
 TEST_F(FtpSessionsTest, StopDuringARegistrationConnectEndsTheRun)
 {
-    window.Retries = 5;
+    window.Sessions().SetRetries(5);
     Recorder& first = AddEntry("no-banner", 0, Unregistered);
     Recorder& second = AddEntry("none", 0, Unregistered);
     second.IP = "127.0.0.4"; // another recorder
@@ -202,7 +202,7 @@ TEST_F(FtpSessionsTest, StopDuringARegistrationConnectEndsTheRun)
         stop.SetEnabled(false);
         window.StopCommand();
     };
-    window.RegisterAll();
+    window.Sessions().RegisterAll();
     EXPECT_EQ(first.State, Unregistered);
     EXPECT_EQ(second.State, Unregistered);
     EXPECT_EQ(PaneCount("127.0.0.2  Registration aborted"), 1u);
@@ -220,7 +220,7 @@ TEST_F(FtpSessionsTest, ACallOnAnAlertEntryDownloadsItsChannelUntilTheHangUp)
 
     Datagram(Call('7'));
     EXPECT_EQ(entry.State, Monitoring);
-    EXPECT_TRUE(window.AlertSession);
+    EXPECT_TRUE(window.Sessions().AlertSession());
     EXPECT_EQ(PaneCount("127.0.0.2    Monitoring started"), 1u);
     for (int round = 2; round <= 3; ++round) {
         ASSERT_TRUE(PumpMessagesUntil([&] { return ReadWholeFile(local).size() == sent.size(); }));
@@ -229,13 +229,13 @@ TEST_F(FtpSessionsTest, ACallOnAnAlertEntryDownloadsItsChannelUntilTheHangUp)
         sent += more;
     }
     ASSERT_TRUE(PumpMessagesUntil([&] { return ReadWholeFile(local).size() == sent.size(); }));
-    EXPECT_TRUE(window.TransferStarted);
+    EXPECT_TRUE(window.Listening().TransferStarted());
 
     Datagram("HANGUP_" + Call('7'));
     EXPECT_EQ(entry.State, Allert);
-    EXPECT_FALSE(window.MonitorRequested);
-    EXPECT_FALSE(window.AlertSession);
-    EXPECT_FALSE(window.TransferStarted);
+    EXPECT_FALSE(window.Sessions().MonitorRequested());
+    EXPECT_FALSE(window.Sessions().AlertSession());
+    EXPECT_FALSE(window.Listening().TransferStarted());
     ExpectSameBytes(ReadWholeFile(local), sent);
     EXPECT_EQ(Words(Commands()), (std::vector<std::string>{"USER", "PASS", "TYPE", "PORT", "RETR", "ABOR", "QUIT"}));
     EXPECT_EQ(Commands()[4], "RETR 7");
@@ -246,18 +246,16 @@ TEST_F(FtpSessionsTest, ACallOnAnAlertEntryDownloadsItsChannelUntilTheHangUp)
 TEST_F(FtpSessionsTest, StopEndsAManualSession)
 {
     Recorder& entry = AddEntry("none", 6, Active);
-    window.ActiveList.Add(entry);
+    window.ActiveList().Add(entry);
     RecorderFtpStandIn::RemoveChannel(server, "6");
     RecorderFtpStandIn::AppendChannel(server, "6", Pattern(3000, 2));
-    window.MonitoredRecord = &entry;
-    entry.PrevState = Active;
-    window.Connect(entry);
+    window.Sessions().MonitorCommand(&entry);
     EXPECT_EQ(entry.State, Monitoring);
-    ASSERT_TRUE(PumpMessagesUntil([&] { return window.TransferStarted; }));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return window.Listening().TransferStarted(); }));
 
     window.StopCommand();
     EXPECT_EQ(entry.State, Active);
-    EXPECT_FALSE(window.MonitorRequested);
+    EXPECT_FALSE(window.Sessions().MonitorRequested());
     EXPECT_EQ(PaneCount("127.0.0.2    Monitoring stopped"), 1u);
     EXPECT_EQ(PaneCount("127.0.0.2    Monitor disconnected"), 1u);
     EXPECT_EQ(Words(Commands()), (std::vector<std::string>{"USER", "PASS", "TYPE", "PORT", "RETR", "ABOR", "QUIT"}));
@@ -275,23 +273,23 @@ TEST_F(FtpSessionsTest, ABrokenDownloadEndsTheSessionWithAnErrorLine)
         {"retr-550", "127.0.0.2    Error: 550 No such channel."},
         {"silent-data", "127.0.0.2    Error: 426 Timeout: nothing received for 1 sec"},
     };
-    window.TimeOut = 1;
+    window.Sessions().SetTimeOut(1);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fault);
         logStart = standIn.Log().size();
         Recorder& entry = AddEntry(c.fault, 7, Allert);
         RecorderFtpStandIn::AppendChannel(server, "7", Pattern(100, 7));
         Datagram(Call('7'));
-        ASSERT_TRUE(PumpMessagesUntil([&] { return !window.MonitorRequested; }));
+        ASSERT_TRUE(PumpMessagesUntil([&] { return !window.Sessions().MonitorRequested(); }));
         EXPECT_EQ(PaneCount(c.error), 1u);
         EXPECT_EQ(entry.State, ActiveAllert);
-        EXPECT_FALSE(window.AlertSession);
+        EXPECT_FALSE(window.Sessions().AlertSession());
         EXPECT_EQ(window.Find<TStatusBar>("StatusBar1")->PanelText(3), " ");
         EXPECT_EQ(Words(Commands()),
                   (std::vector<std::string>{"USER", "PASS", "TYPE", "PORT", "RETR", "ABOR", "QUIT"}));
         Datagram("HANGUP_" + Call('7'));
         RecorderFtpStandIn::RemoveChannel(server, "7");
-        window.TheList.Unlink(&entry);
+        window.TheList().Unlink(&entry);
     }
 }
 
@@ -306,8 +304,8 @@ TEST_F(FtpSessionsTest, AHangUpWhileConnectingStartsNoDownload)
     Datagram(Call('7'));
     EXPECT_FALSE(hangUp.Enabled());
     EXPECT_EQ(entry.State, Allert);
-    EXPECT_FALSE(window.MonitorRequested);
-    EXPECT_FALSE(window.AlertSession);
+    EXPECT_FALSE(window.Sessions().MonitorRequested());
+    EXPECT_FALSE(window.Sessions().AlertSession());
     // Give a download that should not exist the time to show up.
     PumpMessagesUntil([] { return false; }, 1500);
     const std::vector<std::string> commands = Commands();
@@ -322,7 +320,7 @@ TEST_F(FtpSessionsTest, ARefusedListeningLoginIsClosedAndExplained)
     EXPECT_EQ(PaneCount("127.0.0.2 Password not known"), 1u);
     EXPECT_EQ(PaneCount("127.0.0.2    Error: 530 Login incorrect."), 1u);
     EXPECT_EQ(Words(Commands()), (std::vector<std::string>{"USER", "PASS", "QUIT"}));
-    EXPECT_FALSE(window.MonitorRequested);
+    EXPECT_FALSE(window.Sessions().MonitorRequested());
 }
 
 // A stored password this account could not read is never sent: no session
@@ -332,15 +330,15 @@ TEST_F(FtpSessionsTest, AnEntryWithoutAReadablePasswordStartsNoSession)
     Recorder& entry = AddEntry("none", 7, Unregistered);
     entry.Pass.clear();
     entry.UnreadablePass = "{P}0123";
-    window.Register(entry);
+    window.Sessions().Register(entry);
     EXPECT_EQ(entry.State, Unregistered);
-    EXPECT_EQ(window.RegResult, ResultFailed);
+    EXPECT_EQ(window.Sessions().RegResult(), ResultFailed);
     EXPECT_EQ(PaneCount(UnreadablePasswordLine(entry)), 1u);
 
     entry.State = Allert;
     Datagram(Call('7')); // automatic listening
     EXPECT_EQ(entry.State, ActiveAllert);
-    EXPECT_FALSE(window.MonitorRequested);
+    EXPECT_FALSE(window.Sessions().MonitorRequested());
     EXPECT_EQ(PaneCount(UnreadablePasswordLine(entry)), 2u);
     EXPECT_TRUE(Commands().empty());
     EXPECT_TRUE(standIn.Events(server, logStart).empty()) << "no connection at all";
@@ -348,8 +346,8 @@ TEST_F(FtpSessionsTest, AnEntryWithoutAReadablePasswordStartsNoSession)
     // Entered again in the edit dialog.
     Datagram("HANGUP_" + Call('7'));
     entry.Pass = kRecorderFtpPassword;
-    window.Register(entry);
-    EXPECT_EQ(window.RegResult, ResultSucceeded);
+    window.Sessions().Register(entry);
+    EXPECT_EQ(window.Sessions().RegResult(), ResultSucceeded);
     EXPECT_EQ(entry.State, Allert);
 }
 

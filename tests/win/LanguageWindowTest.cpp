@@ -46,7 +46,7 @@ protected:
         folder_ = std::filesystem::temp_directory_path()
                   / ("LanguageTest-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount()));
         std::filesystem::create_directories(folder_);
-        window.ExeDir = folder_.string() + "\\";
+        window.SetExeDir(folder_.string() + "\\");
     }
     ~MainWindowLanguage() override
     {
@@ -102,7 +102,7 @@ TEST_F(MainWindowLanguage, ALanguageItemRewritesCaptionMenusHintsColumnsAndMessa
     Write("Lng_NL.lng", file.Text());
 
     Choose("MenuDutch");
-    EXPECT_EQ(window.LanguageIndex, 4);
+    EXPECT_EQ(window.LanguageIndex(), 4);
     EXPECT_EQ(window.Caption(), "nl MainForm");
     for (const char* item : {"File1", "Newdevice1", "RegisterselectedMainSub", "MenuLanguage", "Tarnholm1", "Stop1"})
         EXPECT_EQ(Menu(item), std::string("nl ") + item);
@@ -114,8 +114,8 @@ TEST_F(MainWindowLanguage, ALanguageItemRewritesCaptionMenusHintsColumnsAndMessa
     EXPECT_EQ(Column("ListView2", 2), "nl ViewIPCheckBox");
     EXPECT_EQ(Column("ListView1", 6), "nl TimeActiveBox");
     EXPECT_EQ(Column("ListView1", 11), "nl ConNumActiveBox");
-    EXPECT_EQ(window.Messages.Text(10), "nl MMF10");
-    EXPECT_EQ(window.Messages.Text(75), "nl MMF75");
+    EXPECT_EQ(window.Messages().Text(10), "nl MMF10");
+    EXPECT_EQ(window.Messages().Text(75), "nl MMF75");
     // Not in the tables: the language items, the Debug menu, the icon columns.
     EXPECT_EQ(Menu("MenuDutch"), "Nederlands");
     EXPECT_EQ(Menu("Simulate1"), "Play last recording again");
@@ -126,21 +126,21 @@ TEST_F(MainWindowLanguage, AFileWithOnlyStringsEmptiesTheTextsButKeepsTheMessage
 {
     Write("Lng_US.lng", "[Strings]\r\nMMF12=Kein Gerät ausgewählt\r\nMMF13=\r\n");
     Choose("MenuAmerican");
-    EXPECT_EQ(window.LanguageIndex, 0);
+    EXPECT_EQ(window.LanguageIndex(), 0);
     EXPECT_EQ(window.Caption(), "");
     EXPECT_EQ(Menu("File1"), "");
     EXPECT_EQ(Menu("Monitor2"), "");
     EXPECT_EQ(Hint("ToolButtonMonitor"), "");
     EXPECT_EQ(Column("ListView1", 2), "");
-    EXPECT_EQ(window.Messages.Text(12), "Kein Gerät ausgewählt");
-    EXPECT_EQ(window.Messages.Text(13), "") << "present but empty";
-    EXPECT_EQ(window.Messages.Text(62), " Recieved: ") << "missing: the built-in text";
+    EXPECT_EQ(window.Messages().Text(12), "Kein Gerät ausgewählt");
+    EXPECT_EQ(window.Messages().Text(13), "") << "present but empty";
+    EXPECT_EQ(window.Messages().Text(62), " Recieved: ") << "missing: the built-in text";
 
     // A language without a file changes nothing.
     Choose("MenuEnglish");
-    EXPECT_EQ(window.LanguageIndex, 1);
+    EXPECT_EQ(window.LanguageIndex(), 1);
     EXPECT_EQ(Menu("File1"), "");
-    EXPECT_EQ(window.Messages.Text(12), "Kein Gerät ausgewählt");
+    EXPECT_EQ(window.Messages().Text(12), "Kein Gerät ausgewählt");
 }
 
 TEST_F(MainWindowLanguage, TheShippedFilesTranslateTheWindow)
@@ -148,7 +148,7 @@ TEST_F(MainWindowLanguage, TheShippedFilesTranslateTheWindow)
     // The program folder of the build holds the language files next to Monitor.exe.
     char folder[MAX_PATH] = {};
     WideCharToMultiByte(CP_ACP, 0, ModuleFolder().c_str(), -1, folder, MAX_PATH, nullptr, nullptr);
-    window.ExeDir = folder;
+    window.SetExeDir(folder);
     for (auto [item, file] : {std::pair{"MenuDutch", "Lng_NL.lng"}, {"MenuEnglish", "Lng_UK.lng"}}) {
         Choose(item);
         const IniFile shipped(std::string(folder) + file);
@@ -158,21 +158,21 @@ TEST_F(MainWindowLanguage, TheShippedFilesTranslateTheWindow)
         EXPECT_EQ(Menu("Exit1"), texts.ReadString("Menu", "Exit1", "?"));
         EXPECT_EQ(Hint("ToolButtonRegister"), texts.ReadString("Hint", "ToolButtonRegister", "?"));
         EXPECT_EQ(Column("ListView1", 8), texts.ReadString("View", "TelNumActiveBox", "?"));
-        EXPECT_EQ(window.Messages.Text(38), texts.ReadString("Strings", "MMF38", "?"));
+        EXPECT_EQ(window.Messages().Text(38), texts.ReadString("Strings", "MMF38", "?"));
     }
     EXPECT_EQ(Menu("File1"), "&File");
     Choose("MenuDutch");
     EXPECT_EQ(Menu("File1"), "&Bestand");
-    EXPECT_EQ(window.Messages.Text(38), "  Fout: ") << "blanks at both ends kept";
+    EXPECT_EQ(window.Messages().Text(38), "  Fout: ") << "blanks at both ends kept";
 }
 
 TEST_F(MainWindowLanguage, EachDialogTakesItsKeysFromTheFile)
 {
     TFormSettings settings(window, PlayerSettingsPort{});
     TFormView view(window);
-    TFormAdd add(&window);
-    TFormDevice device(&window);
-    TAboutBox about(&window, window.AboutDialogOpen);
+    TFormAdd add(window);
+    TFormDevice device(window);
+    TAboutBox about(&window, nullptr);
     IniDocument file;
     for (auto keys : {FormViewLanguageKeys(), FormAddLanguageKeys(), FormDeviceLanguageKeys(),
                       FormSettingsLanguageKeys(), AboutBoxLanguageKeys()})
@@ -180,11 +180,11 @@ TEST_F(MainWindowLanguage, EachDialogTakesItsKeysFromTheFile)
             file.WriteString(entry.section, entry.key, std::string(entry.section) + " " + entry.key);
     Write("Lng_DE.lng", file.Text());
 
-    const TLanguage german(window.ExeDir, 2);
+    const TLanguage german(window.ExeDir(), 2);
     german.TranslateFormView(view);
     german.TranslateFormSettings(settings);
-    add.PrepareNewDevice(window.ExeDir, 2);
-    device.ApplyLanguage(window.ExeDir, 2);
+    add.PrepareNewDevice(window.ExeDir(), 2);
+    device.ApplyLanguage(window.ExeDir(), 2);
     german.TranslateAboutBox(about);
 
     // Every caption of each list reaches its control.
@@ -210,8 +210,8 @@ TEST_F(MainWindowLanguage, EachDialogTakesItsKeysFromTheFile)
 
 TEST_F(MainWindowLanguage, WithoutALanguageFileTheDialogsKeepTheBuiltInMessages)
 {
-    TFormAdd add(&window);
-    add.PrepareNewDevice(window.ExeDir, 5); // no "Lng_IT.lng" in the folder
+    TFormAdd add(window);
+    add.PrepareNewDevice(window.ExeDir(), 5); // no "Lng_IT.lng" in the folder
     EXPECT_EQ(add.Caption(), "Add new device");
     EXPECT_EQ(add.Messages.Text(10), "No entry for Name");
     EXPECT_EQ(add.Messages.Text(16), "A device with that IP Number already exists");

@@ -73,18 +73,18 @@ protected:
     {
         ASSERT_TRUE(window.Player().Available()) << window.Player().CreationError();
         window.Find<TTimer>("RegAllatStartupTimer")->SetEnabled(false);
-        window.FtpTexts = FtpSessionTexts{};
-        window.FtpMessageLevel = TFtpMessageLevel::All;
-        window.SaveFtpLog = true;
-        window.OutputDevice = -1;
+        window.Messages() = MessageTexts("MMF", 10, 75);
+        window.Pane().SetLevel(TFtpMessageLevel::All);
+        window.Pane().SetLogging(true);
+        window.Listening().SetOutputDevice(-1);
         // A program folder of the test's own: the recording, the log, no templates.
         folder = std::filesystem::path(WriteTempFile("VirAre.log", "")).parent_path();
-        window.ExeDir = folder.string() + "\\";
+        window.SetExeDir(folder.string() + "\\");
         entry.Encoding = 'A';
-        window.MonitoredRecord = &entry;
+        window.Listening().SetMonitoredRecord(&entry);
         RemoveCapture();
     }
-    void TearDown() override { window.MonitoredRecord = nullptr; }
+    void TearDown() override { window.Listening().SetMonitoredRecord(nullptr); }
 
     // The download writes the recording; `more` comes after what is there.
     void WriteRecording(const std::string& bytes, bool more = false) const
@@ -113,7 +113,7 @@ protected:
     // A line of a recorder's FTP stand-in, in the recorder list.
     Recorder& AddLine(const RecorderFtpServer& server, int channel, std::int32_t state)
     {
-        Recorder& line = window.TheList.Add();
+        Recorder& line = window.TheList().Add();
         line.IP = server.address;
         line.Port = server.port;
         line.Pass = kRecorderFtpPassword;
@@ -141,7 +141,7 @@ TEST_F(LiveListening, OwnFormatRecordingIsPlayedInWholeChunksAndStopsWhenPlayedO
     // 2500 bytes: two chunks of 1008 bytes and a tail that is never queued.
     const std::string recording = Pattern(2500, 7);
     WriteRecording(recording);
-    window.FtpClient2Progress(2500);
+    window.Listening().DownloadProgress(2500);
     ASSERT_TRUE(PumpMessagesUntil([&] { return PaneHas("Stop"); }, 60000)) << "the player never stopped";
 
     EXPECT_EQ(Property(SV_DISPID_PLAYTYPE), 3);
@@ -152,9 +152,9 @@ TEST_F(LiveListening, OwnFormatRecordingIsPlayedInWholeChunksAndStopsWhenPlayedO
     // One "R" per progress event and one "B" per chunk, on the line last written;
     // the byte counts and queue lines stay out of the log.
     EXPECT_EQ(Log(), "RNeed bytes 2016 before play.\r\nBBPlay\r\nStop\r\n");
-    EXPECT_EQ(window.PlayState, TPlayState::Stopped);
-    EXPECT_FALSE(window.Playing);
-    EXPECT_FALSE(window.RecordingStream) << "the read stream goes with the stop";
+    EXPECT_EQ(window.Listening().PlayState(), TPlayState::Stopped);
+    EXPECT_FALSE(window.Listening().Playing());
+    EXPECT_FALSE(window.Listening().Reading()) << "the read stream goes with the stop";
 
     EXPECT_TRUE(PlayedExactly(DecodedChunks(recording)));
     EXPECT_TRUE(boxes.Seen().empty());
@@ -163,15 +163,15 @@ TEST_F(LiveListening, OwnFormatRecordingIsPlayedInWholeChunksAndStopsWhenPlayedO
 TEST_F(LiveListening, NothingIsPlayedBeforeTwoChunksAreOnDisk)
 {
     WriteRecording(Pattern(2015, 8));
-    window.FtpClient2Progress(2015);
+    window.Listening().DownloadProgress(2015);
     ASSERT_TRUE(PumpMessagesUntil([&] { return PaneHas("Need bytes 2016 before play."); }));
     PumpMessagesUntil([] { return false; }, 1500);
-    EXPECT_FALSE(window.Playing);
+    EXPECT_FALSE(window.Listening().Playing());
     EXPECT_FALSE(PaneHas("Play"));
 
     // The next byte arrives: playback starts with both chunks.
     WriteRecording("x", true);
-    window.FtpClient2Progress(2016);
+    window.Listening().DownloadProgress(2016);
     ASSERT_TRUE(PumpMessagesUntil([&] { return PaneHas("Stop"); }, 60000));
     EXPECT_EQ(Log(), "RNeed bytes 2016 before play.\r\nRBBPlay\r\nStop\r\n");
 }
@@ -180,11 +180,11 @@ TEST_F(LiveListening, UnsupportedEncodingIsReportedAndNothingIsQueued)
 {
     entry.Encoding = 'Z';
     WriteRecording(Pattern(5000, 9));
-    window.FtpClient2Progress(5000);
+    window.Listening().DownloadProgress(5000);
     ASSERT_TRUE(PumpMessagesUntil([&] { return PaneHas("Error: Unsupported encoding!"); }));
     PumpMessagesUntil([] { return false; }, 1500);
     EXPECT_EQ(messages.Take(), std::vector<std::string>{"Error: Unsupported encoding!"});
-    EXPECT_FALSE(window.Playing);
+    EXPECT_FALSE(window.Listening().Playing());
     EXPECT_EQ(Log().find('B'), std::string::npos) << Log();
     EXPECT_FALSE(PaneHas("Play"));
 }
@@ -193,10 +193,10 @@ TEST_F(LiveListening, MissingTemplateIsShownAndThePlayerIsConfiguredAnyway)
 {
     entry.Encoding = 'S';
     WriteRecording(Pattern(1000, 10));
-    window.FtpClient2Progress(1000);
+    window.Listening().DownloadProgress(1000);
     ASSERT_TRUE(PumpMessagesUntil([&] { return PaneHas("Need bytes 3120 before play."); }));
     ASSERT_TRUE(boxes.WaitFor(1, 5000));
-    EXPECT_EQ(boxes.Seen().front().text, ToWide(window.ExeDir + "dummyGSM.wav not exists"));
+    EXPECT_EQ(boxes.Seen().front().text, ToWide(window.ExeDir() + "dummyGSM.wav not exists"));
     EXPECT_EQ(Property(SV_DISPID_PLAYTYPE), 4);
     EXPECT_EQ(Property(SV_DISPID_BUFFERSIZE), 1560);
 }
@@ -204,16 +204,16 @@ TEST_F(LiveListening, MissingTemplateIsShownAndThePlayerIsConfiguredAnyway)
 TEST_F(LiveListening, AStopBeforePlayOpensThePlayerAgainAfterItsStop)
 {
     // The previous call's playback has not ended when the next download starts.
-    window.Playing = true;
+    window.Listening().SetPlaying(true);
     WriteRecording(Pattern(500, 11));
-    window.FtpClient2Progress(500);
+    window.Listening().DownloadProgress(500);
     ASSERT_TRUE(PumpMessagesUntil([&] { return PaneCount("Need bytes 2016 before play.") == 2; }, 10000));
     const std::vector<std::string> lines = Pane();
     const auto stopBefore = std::find(lines.begin(), lines.end(), "StopBeforePlay");
     ASSERT_NE(stopBefore, lines.end());
     EXPECT_NE(std::find(stopBefore, lines.end(), "Stop"), lines.end());
-    EXPECT_FALSE(window.Playing);
-    EXPECT_TRUE(window.TransferStarted);
+    EXPECT_FALSE(window.Listening().Playing());
+    EXPECT_TRUE(window.Listening().TransferStarted());
 }
 
 // Listening sessions with the recorders' FTP stand-in.
@@ -224,7 +224,7 @@ protected:
         LiveListening::SetUp();
         ASSERT_TRUE(standIn.Running()) << "the recorders' FTP stand-in is not running (SONVELO_RECORDER_FTP)";
         // Downloads wait for the recording while the player plays out.
-        window.TimeOut = 60;
+        window.Sessions().SetTimeOut(60);
     }
 
     const RecorderFtpStandIn standIn;
@@ -239,21 +239,21 @@ TEST_F(LiveListeningSession, APlayerThatRanDryDuringTheCallPlaysOnWhenTheDownloa
     const std::string before = Pattern(3 * 1008, 20);
     RecorderFtpStandIn::AppendChannel(server, "5", before);
 
-    window.NMUDP1DataReceived(call, 1001, server.address);
+    window.Notifications().NMUDP1DataReceived(call, 1001, server.address);
     // Three chunks play out while the call goes on: the player stops, and
     // listening waits for two more chunks after the three it read.
     ASSERT_TRUE(PumpMessagesUntil([&] { return PaneHas("Need bytes 5040 before play."); }, 60000));
     EXPECT_EQ(PaneCount("Play"), 1u);
     EXPECT_EQ(PaneCount("Stop"), 1u);
-    EXPECT_TRUE(window.RecordingStream);
+    EXPECT_TRUE(window.Listening().Reading());
 
     const std::string after = Pattern(3 * 1008, 21);
     RecorderFtpStandIn::AppendChannel(server, "5", after);
     ASSERT_TRUE(PumpMessagesUntil([&] { return PaneCount("Stop") == 2; }, 60000));
     EXPECT_EQ(PaneCount("Play"), 2u);
-    window.NMUDP1DataReceived("HANGUP_" + call, 1001, server.address);
+    window.Notifications().NMUDP1DataReceived("HANGUP_" + call, 1001, server.address);
     RecorderFtpStandIn::EndChannel(server, "5");
-    EXPECT_FALSE(window.RecordingStream);
+    EXPECT_FALSE(window.Listening().Reading());
     // The start the second stop armed went with the call.
     EXPECT_FALSE(window.Find<TTimer>("StartPlayTimer")->Enabled());
     // Each start opens the player afresh; silence lies between the two.
@@ -272,30 +272,30 @@ TEST_F(LiveListeningSession, ASecondAlertCallWhileTheFirstConnectsLeavesTheSessi
     TTimer later(nullptr, "SecondCall", 200, true);
     later.OnTimer = [&] {
         later.SetEnabled(false);
-        window.NMUDP1DataReceived(CallOn('6', 'Z'), 1001, server.address);
+        window.Notifications().NMUDP1DataReceived(CallOn('6', 'Z'), 1001, server.address);
     };
-    window.NMUDP1DataReceived(CallOn('5', 'A'), 1001, server.address);
+    window.Notifications().NMUDP1DataReceived(CallOn('5', 'A'), 1001, server.address);
     // The first call is played in its own format.
     ASSERT_TRUE(PumpMessagesUntil([&] { return PaneHas("Play"); }, 30000));
     EXPECT_FALSE(PaneHas("Error: Unsupported encoding!"));
     EXPECT_EQ(Property(SV_DISPID_PLAYTYPE), 3);
-    EXPECT_EQ(window.MonitoredRecord, &first);
+    EXPECT_EQ(window.Listening().MonitoredRecord(), &first);
     EXPECT_EQ(second.State, ActiveAllert);
 
     window.StopCommand();
     RecorderFtpStandIn::EndChannel(server, "5");
     EXPECT_EQ(first.State, ActiveAllert) << "Stop gives the listened call back";
     EXPECT_EQ(second.State, ActiveAllert);
-    EXPECT_FALSE(window.MonitorRequested);
+    EXPECT_FALSE(window.Sessions().MonitorRequested());
 }
 
 TEST_F(LiveListeningSession, TheMonitorCommandListensToTheSelectedCallUntilStop)
 {
     const RecorderFtpServer server = standIn.Server("none");
-    window.ActiveList.Add(AddLine(server, 2, Active));
+    window.ActiveList().Add(AddLine(server, 2, Active));
     Recorder& line = AddLine(server, 7, Active);
     line.Encoding = 'A';
-    window.ActiveList.Add(line);
+    window.ActiveList().Add(line);
     window.DrawActiveList();
     window.Find<TListView>("ListView1")->SelectRow(1);
     RecorderFtpStandIn::RemoveChannel(server, "7");
@@ -305,17 +305,17 @@ TEST_F(LiveListeningSession, TheMonitorCommandListensToTheSelectedCallUntilStop)
 
     TMenuItem& monitor = *window.Find<TMenuItem>("Monitor1");
     monitor.Click();
-    EXPECT_EQ(window.MonitoredRecord, &line);
+    EXPECT_EQ(window.Listening().MonitoredRecord(), &line);
     EXPECT_EQ(line.State, Monitoring);
     EXPECT_EQ(line.PrevState, Active);
-    EXPECT_EQ(window.Find<TStatusBar>("StatusBar1")->PanelText(3), window.Messages.Text(58));
+    EXPECT_EQ(window.Find<TStatusBar>("StatusBar1")->PanelText(3), window.Messages().Text(58));
     EXPECT_FALSE(monitor.Enabled());
     ASSERT_TRUE(PumpMessagesUntil([&] { return PaneHas("Play"); }, 30000));
 
     window.Find<TMenuItem>("Stop2")->Click();
     RecorderFtpStandIn::EndChannel(server, "7");
     EXPECT_EQ(line.State, Active);
-    EXPECT_FALSE(window.MonitorRequested);
+    EXPECT_FALSE(window.Sessions().MonitorRequested());
     EXPECT_TRUE(monitor.Enabled());
     const std::vector<std::string> commands = standIn.Commands(server, logStart);
     EXPECT_EQ(Words(commands), (std::vector<std::string>{"USER", "PASS", "TYPE", "PORT", "RETR", "ABOR", "QUIT"}));
@@ -329,7 +329,7 @@ TEST_F(LiveListeningSession, ClosingWhileListeningEndsTheSessionBeforeMonitorIni
     RecorderFtpStandIn::RemoveChannel(server, "8");
     RecorderFtpStandIn::AppendChannel(server, "8", Pattern(3 * 1008, 33));
     const std::size_t logStart = standIn.Log().size();
-    window.NMUDP1DataReceived(CallOn('8', 'A'), 1001, server.address);
+    window.Notifications().NMUDP1DataReceived(CallOn('8', 'A'), 1001, server.address);
     ASSERT_TRUE(PumpMessagesUntil([&] { return PaneHas("Play"); }, 30000));
     ASSERT_EQ(line.State, Monitoring);
 
@@ -339,7 +339,7 @@ TEST_F(LiveListeningSession, ClosingWhileListeningEndsTheSessionBeforeMonitorIni
     EXPECT_EQ(Words(standIn.Commands(server, logStart)),
               (std::vector<std::string>{"USER", "PASS", "TYPE", "PORT", "RETR", "ABOR", "QUIT"}));
     EXPECT_EQ(line.State, ActiveAllert);
-    EXPECT_FALSE(window.RecordingStream);
+    EXPECT_FALSE(window.Listening().Reading());
     const IniFile ini(folder / "Monitor.ini");
     EXPECT_EQ(ini.Document().ReadString("0", "State", ""), "4");
     MSG quit;
@@ -351,7 +351,7 @@ TEST_F(LiveListening, TheReplayOfTheLastRecordingIsADebugCommand)
     WriteRecording(Pattern(2500, 34));
     window.Find<TMenuItem>("Simulate1")->Click();
     PumpMessagesUntil([] { return false; }, 1500);
-    EXPECT_FALSE(window.TransferStarted);
+    EXPECT_FALSE(window.Listening().TransferStarted());
     EXPECT_EQ(Log(), "");
 }
 
@@ -367,7 +367,7 @@ TEST_F(LiveListeningInDebugMode, TheReplayPlaysTheLastRecordingAgain)
     const std::string recording = Pattern(2500, 35);
     WriteRecording(recording);
     window.Find<TMenuItem>("Simulate1")->Click();
-    EXPECT_TRUE(window.TransferStarted);
+    EXPECT_TRUE(window.Listening().TransferStarted());
     ASSERT_TRUE(PumpMessagesUntil([&] { return PaneHas("Stop"); }, 60000)) << "the player never stopped";
     EXPECT_EQ(Log(), "Need bytes 2016 before play.\r\nBBPlay\r\nStop\r\n");
     EXPECT_EQ(Property(SV_DISPID_PLAYTYPE), 3);
@@ -394,14 +394,14 @@ TEST(LiveListeningWithoutPlayer, AControlThatIsNotRegisteredIsReportedAndTheMoni
     // A download still runs its course; nothing reaches a player.
     const std::filesystem::path folder = std::filesystem::path(WriteTempFile("LastRecording.crf", Pattern(3000, 12)))
                                              .parent_path();
-    window.ExeDir = folder.string() + "\\";
+    window.SetExeDir(folder.string() + "\\");
     Recorder entry;
     entry.Encoding = 'A';
-    window.MonitoredRecord = &entry;
-    window.FtpClient2Progress(3000);
-    EXPECT_TRUE(PumpMessagesUntil([&] { return window.PlayState == TPlayState::Playing; }, 10000));
+    window.Listening().SetMonitoredRecord(&entry);
+    window.Listening().DownloadProgress(3000);
+    EXPECT_TRUE(PumpMessagesUntil([&] { return window.Listening().PlayState() == TPlayState::Playing; }, 10000));
     EXPECT_EQ(window.Player().BufferFree(), 0);
-    window.MonitoredRecord = nullptr;
+    window.Listening().SetMonitoredRecord(nullptr);
 }
 
 } // namespace

@@ -94,13 +94,13 @@ private:
 
 Recorder& AddEntry(TMonitorMainForm& window, const std::string& ip, std::uint8_t type, std::int32_t state)
 {
-    Recorder& entry = window.TheList.Add();
-    entry.Name = ip + "/" + std::to_string(window.TheList.Count());
+    Recorder& entry = window.TheList().Add();
+    entry.Name = ip + "/" + std::to_string(window.TheList().Count());
     entry.IP = ip;
     entry.RecorderType = type;
     entry.State = state;
     if (state > Allert)
-        window.ActiveList.Add(entry);
+        window.ActiveList().Add(entry);
     return entry;
 }
 
@@ -124,20 +124,20 @@ TEST(RemoveDevice, ARecorderWithSeveralChannelsGoesWithAllItsEntries)
     Recorder& first = AddEntry(window, "10.0.0.7", RecorderMulti, Registered);
     AddEntry(window, "10.0.0.8", RecorderSingle, Registered);
     AddEntry(window, "10.0.0.7", RecorderMulti, Active);
-    Recorder& other = *std::next(window.TheList.begin())[0];
+    Recorder& other = *std::next(window.TheList().begin())[0];
     Select(window, first);
     {
         DialogAnswerer cancel(false);
         Choose(window, "Removedevice1");
-        EXPECT_EQ(cancel.Questions(), std::vector<std::string>{window.Messages.Text(75)});
+        EXPECT_EQ(cancel.Questions(), std::vector<std::string>{window.Messages().Text(75)});
     }
-    EXPECT_EQ(window.TheList.Count(), 3u) << "Cancel changes nothing";
+    EXPECT_EQ(window.TheList().Count(), 3u) << "Cancel changes nothing";
     Select(window, first);
     DialogAnswerer ok(true);
     Choose(window, "Removedevice1");
-    ASSERT_EQ(window.TheList.Count(), 1u);
-    EXPECT_EQ(&window.TheList[0], &other);
-    EXPECT_EQ(window.ActiveList.Count(), 0u) << "the channel in a call left the active list too";
+    ASSERT_EQ(window.TheList().Count(), 1u);
+    EXPECT_EQ(&window.TheList()[0], &other);
+    EXPECT_EQ(window.ActiveList().Count(), 0u) << "the channel in a call left the active list too";
     EXPECT_EQ(window.Find<TListView>("ListView2")->RowCount(), 1);
 }
 
@@ -155,14 +155,14 @@ TEST(RemoveDevice, ASingleRecorderAsksByItsState)
         Select(window, entry);
         DialogAnswerer ok(true);
         Choose(window, "Removedevice1");
-        EXPECT_EQ(ok.Questions(), std::vector<std::string>{window.Messages.Text(c.question)});
-        EXPECT_EQ(window.TheList.Count(), 0u);
-        EXPECT_EQ(window.ActiveList.Count(), 0u);
+        EXPECT_EQ(ok.Questions(), std::vector<std::string>{window.Messages().Text(c.question)});
+        EXPECT_EQ(window.TheList().Count(), 0u);
+        EXPECT_EQ(window.ActiveList().Count(), 0u);
     }
     TMonitorMainForm window;
     DialogAnswerer ok(true);
     Choose(window, "Removedevice1");
-    EXPECT_EQ(ok.Messages(), std::vector<std::string>{window.Messages.Text(14)});
+    EXPECT_EQ(ok.Messages(), std::vector<std::string>{window.Messages().Text(14)});
 }
 
 TEST(AllertCommands, TheMenuOffersWhatTheSelectedStateAllows)
@@ -205,7 +205,7 @@ TEST(AllertCommands, RefusalsShowTheirPlainMessage)
         Select(window, entry);
         DialogAnswerer answerer(true);
         Choose(window, c.item);
-        EXPECT_EQ(answerer.Messages(), std::vector<std::string>{window.Messages.Text(c.message)}) << c.item;
+        EXPECT_EQ(answerer.Messages(), std::vector<std::string>{window.Messages().Text(c.message)}) << c.item;
         EXPECT_EQ(entry.State, c.state) << c.item;
     }
 }
@@ -227,11 +227,11 @@ TEST(MonitorCommand, EnabledExactlyWhileACallIsListedAndNoListeningIsRequested)
     Recorder& entry = AddEntry(window, "10.0.0.14", RecorderSingle, Active);
     window.DrawActiveList();
     EXPECT_EQ(MonitorCommandsEnabled(window), on);
-    window.MonitorRequested = true;
+    window.Sessions().SetMonitorRequested(true);
     window.DrawActiveList();
     EXPECT_EQ(MonitorCommandsEnabled(window), off);
-    window.MonitorRequested = false;
-    window.ActiveList.Unlink(&entry);
+    window.Sessions().SetMonitorRequested(false);
+    window.ActiveList().Unlink(&entry);
     window.DrawActiveList();
     EXPECT_EQ(MonitorCommandsEnabled(window), off) << "the call ended";
 }
@@ -243,9 +243,9 @@ TEST(MonitorCommand, WithoutASelectedCallSaysSoAndStaysAvailable)
     window.DrawActiveList();
     DialogAnswerer answerer(true);
     Choose(window, "Monitor1");
-    EXPECT_EQ(answerer.Messages(), std::vector<std::string>{window.Messages.Text(18)});
-    EXPECT_FALSE(window.MonitorRequested);
-    EXPECT_EQ(window.MonitoredRecord, nullptr);
+    EXPECT_EQ(answerer.Messages(), std::vector<std::string>{window.Messages().Text(18)});
+    EXPECT_FALSE(window.Sessions().MonitorRequested());
+    EXPECT_EQ(window.Listening().MonitoredRecord(), nullptr);
     EXPECT_EQ(window.Find<TStatusBar>("StatusBar1")->PanelText(3), " ");
     EXPECT_EQ(MonitorCommandsEnabled(window), std::vector<bool>(3, true));
 }
@@ -262,13 +262,13 @@ TEST(MonitorCommand, ListensToTheSelectedCallAndGivesItBackWhenTheConnectFails)
     TListView& calls = *window.Find<TListView>("ListView1");
     calls.SelectRow(1);
     Choose(window, "Monitor2");
-    EXPECT_EQ(window.MonitoredRecord, &entry);
+    EXPECT_EQ(window.Listening().MonitoredRecord(), &entry);
     EXPECT_EQ(entry.PrevState, Active);
     EXPECT_EQ(entry.State, Active) << "back after the failed session";
     const std::vector<std::string> lines = window.Find<TMemo>("Memo1")->Lines();
-    const std::string failed = "127.0.0.2  " + window.Messages.Text(61);
+    const std::string failed = "127.0.0.2  " + window.Messages().Text(61);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), failed), 1) << "one session, for the selected call";
-    EXPECT_FALSE(window.MonitorRequested);
+    EXPECT_FALSE(window.Sessions().MonitorRequested());
     EXPECT_EQ(MonitorCommandsEnabled(window), std::vector<bool>(3, true));
 }
 
@@ -276,18 +276,18 @@ TEST(CommandRefusals, ShowTheirMessageAndChangeNothing)
 {
     TMonitorMainForm window;
     DialogAnswerer answerer(true);
-    window.Playing = true;
+    window.Listening().SetPlaying(true);
     Choose(window, "MenuAudio");
-    window.Playing = false;
+    window.Listening().SetPlaying(false);
     window.Find<TMenuItem>("RegisterMain")->SetEnabled(false); // a registration run
     Choose(window, "Newdevice1");
     Recorder& inCall = AddEntry(window, "10.0.0.12", RecorderSingle, Active);
     Select(window, inCall);
     Choose(window, "Opendevice1");
-    const MessageTexts& texts = window.Messages;
+    const MessageTexts& texts = window.Messages();
     EXPECT_EQ(answerer.Messages(),
               (std::vector<std::string>{texts.Text(34), texts.Text(73), texts.Text(10), texts.Text(11)}));
-    EXPECT_EQ(window.EditedRecord, &inCall);
+    EXPECT_EQ(window.EditedRecord(), &inCall);
 }
 
 TEST(HelpCommands, AMissingHelpFileOpensNothing)
@@ -295,8 +295,8 @@ TEST(HelpCommands, AMissingHelpFileOpensNothing)
     TMonitorMainForm window;
     std::vector<std::string> opened;
     std::vector<ULONG_PTR> contexts;
-    window.Help.shellOpen = [&](const std::string& target) { opened.push_back(target); };
-    window.Help.winHelp = [&](HWND, const std::string&, UINT command, ULONG_PTR data) {
+    window.Help().shellOpen = [&](const std::string& target) { opened.push_back(target); };
+    window.Help().winHelp = [&](HWND, const std::string&, UINT command, ULONG_PTR data) {
         if (command == HELP_CONTEXT)
             contexts.push_back(data);
     };

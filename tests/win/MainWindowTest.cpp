@@ -84,15 +84,15 @@ TEST(MonitorPane, EveryLineReachesTheLogWhateverThePaneShows)
     EXPECT_EQ(ReadWholeFile(log), "") << "emptied at start";
     TMemo& pane = *window.Find<TMemo>("Memo1");
 
-    window.SaveFtpLog = true;
-    window.FtpMessageLevel = TFtpMessageLevel::None;
-    window.Memo1LinesAdd("basic line", window.ShowAt(PaneLevel::Basic));
-    window.Memo1LinesAdd("always line", window.ShowAt(PaneLevel::Always));
-    window.FtpMessageLevel = TFtpMessageLevel::Basic;
-    window.Memo1LinesAdd("all line", window.ShowAt(PaneLevel::All));
-    window.Memo1LinesAdd("second basic line", window.ShowAt(PaneLevel::Basic));
-    window.SaveFtpLog = false;
-    window.Memo1LinesAdd("unlogged line", true);
+    window.Pane().SetLogging(true);
+    window.Pane().SetLevel(TFtpMessageLevel::None);
+    window.Pane().Add("basic line", window.Pane().ShowAt(PaneLevel::Basic));
+    window.Pane().Add("always line", window.Pane().ShowAt(PaneLevel::Always));
+    window.Pane().SetLevel(TFtpMessageLevel::Basic);
+    window.Pane().Add("all line", window.Pane().ShowAt(PaneLevel::All));
+    window.Pane().Add("second basic line", window.Pane().ShowAt(PaneLevel::Basic));
+    window.Pane().SetLogging(false);
+    window.Pane().Add("unlogged line", true);
 
     EXPECT_EQ(pane.Lines(), (std::vector<std::string>{"always line", "second basic line", "unlogged line"}));
     EXPECT_EQ(ReadWholeFile(log), "basic line\r\nalways line\r\nall line\r\nsecond basic line\r\n");
@@ -107,10 +107,10 @@ TEST(MonitorLists, RowsAndStatusPanelsFollowTheLists)
     EXPECT_EQ(devices.ColumnCount(), 4);
     EXPECT_EQ(active.ColumnCount(), 12);
     // The counts with the window's texts (the program folder's language file may change them).
-    const MessageTexts& texts = window.Messages;
+    const MessageTexts& texts = window.Messages();
     EXPECT_EQ(status.PanelText(0), "0 " + texts.Text(56));
 
-    Recorder& office = window.TheList.Add();
+    Recorder& office = window.TheList().Add();
     office.Name = "Office(1)";
     office.IP = "10.1.1.5";
     window.DrawList();
@@ -122,17 +122,17 @@ TEST(MonitorLists, RowsAndStatusPanelsFollowTheLists)
 
     office.State = Active;
     office.TelNum = "0123456789     ";
-    window.ActiveList.Add(office);
+    window.ActiveList().Add(office);
     window.DrawActiveList();
     ASSERT_EQ(active.RowCount(), 1);
     EXPECT_EQ(active.RowText(0, 2), "Office(1)");
     EXPECT_EQ(active.RowText(0, 8), "0123456789     ");
     EXPECT_EQ(status.PanelText(2), "1 " + texts.Text(59));
-    window.ActiveList.Add(window.TheList.Add());
+    window.ActiveList().Add(window.TheList().Add());
     window.DrawActiveList();
     EXPECT_EQ(status.PanelText(2), "2 " + texts.Text(55));
-    window.ActiveList.Unlink(&office);
-    window.ActiveList.Unlink(&window.TheList[1]);
+    window.ActiveList().Unlink(&office);
+    window.ActiveList().Unlink(&window.TheList()[1]);
     window.DrawActiveList();
     EXPECT_EQ(status.PanelText(2), "  ");
 }
@@ -177,15 +177,15 @@ TEST(MonitorIniFile, ALongListIsShownWholeAndWrittenBackWhole)
         TListView& devices = *window.Find<TListView>("ListView2");
         ASSERT_EQ(devices.RowCount(), count);
         EXPECT_EQ(devices.RowText(count - 1, 1), "R4999");
-        EXPECT_EQ(devices.RowData(count - 1), &window.TheList[count - 1]);
-        EXPECT_EQ(window.Find<TStatusBar>("StatusBar1")->PanelText(0), "5000 " + window.Messages.Text(56));
+        EXPECT_EQ(devices.RowData(count - 1), &window.TheList()[count - 1]);
+        EXPECT_EQ(window.Find<TStatusBar>("StatusBar1")->PanelText(0), "5000 " + window.Messages().Text(56));
         // Drawn again after a change of one entry: every row still shows its entry.
-        window.TheList[17].State = Registered;
-        window.TheList.Unlink(&window.TheList[3]);
+        window.TheList()[17].State = Registered;
+        window.TheList().Unlink(&window.TheList()[3]);
         window.DrawList();
         ASSERT_EQ(devices.RowCount(), count - 1);
         for (int row = 0; row < count - 1; ++row)
-            ASSERT_EQ(devices.RowData(row), &window.TheList[row]) << row;
+            ASSERT_EQ(devices.RowData(row), &window.TheList()[row]) << row;
         EXPECT_EQ(devices.RowText(3, 1), "R4");
         Close(window);
     }
@@ -222,8 +222,8 @@ TEST(MonitorIniFile, APasswordProtectedForAnotherAccountIsNotUsed)
                          + "\r\nRegAllways=0\r\n");
     {
         TMonitorMainForm window;
-        ASSERT_EQ(window.TheList.Count(), 1u);
-        const Recorder& entry = window.TheList[0];
+        ASSERT_EQ(window.TheList().Count(), 1u);
+        const Recorder& entry = window.TheList()[0];
         EXPECT_TRUE(entry.PassUnknown());
         EXPECT_EQ(entry.Pass, "");
         const std::vector<std::string> pane = window.Find<TMemo>("Memo1")->Lines();
@@ -245,7 +245,7 @@ TEST(MonitorHelp, HelpRequestsGoToTheHelpFileAndCloseQuitsIt)
     std::ofstream(std::filesystem::path(helpFile)) << "help";
     {
         TMonitorMainForm window;
-        window.Help.winHelp = [&](HWND, const std::string&, UINT command, ULONG_PTR data) {
+        window.Help().winHelp = [&](HWND, const std::string&, UINT command, ULONG_PTR data) {
             calls.push_back({command, data});
         };
         EXPECT_EQ(Application().HelpFile(), TApplication::ExeDir() + "MonhelpUS.hlp");

@@ -80,7 +80,7 @@ void Run(int entries)
 
         const auto drawing = Clock::now();
         for (int i = 0; i < redraws; ++i) {
-            Recorder& entry = window.TheList[static_cast<std::size_t>(i * 37) % window.TheList.Count()];
+            Recorder& entry = window.TheList()[static_cast<std::size_t>(i * 37) % window.TheList().Count()];
             entry.State = entry.State == Registered ? Allert : Registered;
             window.DrawList();
             window.DrawActiveList();

@@ -92,8 +92,8 @@ TEST(QuestionWindow, AnswersOneForOkAndZeroOtherwise)
 
 TEST(AboutBox, ShowsTheVersionStringsOfTheRunningProgram)
 {
-    std::uint8_t aboutDialogOpen = 0;
-    TAboutBox about(nullptr, aboutDialogOpen);
+    bool aboutDialogOpen = false;
+    TAboutBox about(nullptr, [&](bool shown) { aboutDialogOpen = shown; });
     EXPECT_EQ(about.Find<TLabel>("ProductName")->Caption(), "Test Product");
     EXPECT_EQ(about.Find<TLabel>("Company")->Caption(), "Test Maker");
     EXPECT_EQ(about.Find<TLabel>("Copyright")->Caption(), "Test Notice");
@@ -102,14 +102,14 @@ TEST(AboutBox, ShowsTheVersionStringsOfTheRunningProgram)
 
     // Shown twice: the flag is set while it is open and cleared after.
     for (int i = 0; i < 2; ++i) {
-        std::uint8_t seenOpen = 0;
+        bool seenOpen = false;
         PostMessageW(about.Handle(), WM_NULL, 0, 0);
         TButton& ok = *about.Find<TButton>("OKButton");
         ok.OnClick = [&] { seenOpen = aboutDialogOpen; };
         PostClick(ok);
         EXPECT_EQ(about.ShowModal(), mrOk);
-        EXPECT_EQ(seenOpen, 1);
-        EXPECT_EQ(aboutDialogOpen, 0);
+        EXPECT_TRUE(seenOpen);
+        EXPECT_FALSE(aboutDialogOpen);
     }
 }
 

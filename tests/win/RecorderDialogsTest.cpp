@@ -48,12 +48,12 @@ int ShowModalAndRun(TForm& form, std::function<void()> body)
 // no language file, so the dialogs keep their built-in texts.
 class RecorderDialogs : public ::testing::Test {
 protected:
-    RecorderDialogs() { window.ExeDir = std::filesystem::temp_directory_path().string() + "\\NoLanguageHere\\"; }
+    RecorderDialogs() { window.SetExeDir(std::filesystem::temp_directory_path().string() + "\\NoLanguageHere\\"); }
 
     void Fill(const char* name, const char* ip, const char* password, const char* port, int type)
     {
         add.ClearEntries();
-        add.PrepareNewDevice(window.ExeDir, 2);
+        add.PrepareNewDevice(window.ExeDir(), 2);
         add.EditName.SetText(name);
         add.EditIP.SetText(ip);
         add.EditPass.SetText(password);
@@ -71,8 +71,8 @@ protected:
 
     MessageWindowCatcher messages;
     TMonitorMainForm window;
-    TFormAdd add{&window};
-    TFormDevice device{&window};
+    TFormAdd add{window};
+    TFormDevice device{window};
 };
 
 TEST_F(RecorderDialogs, AMultiRecorderBecomesEightChannelsAndOnlyTheFirstRegisters)
@@ -86,14 +86,14 @@ TEST_F(RecorderDialogs, AMultiRecorderBecomesEightChannelsAndOnlyTheFirstRegiste
     };
     Fill("Office", "10.0.0.7", "secret", "2121", RecorderMulti);
     EXPECT_EQ(add.ChannelInp.Value(), 8);
-    EXPECT_EQ(window.AddDialogOpen, 1);
+    EXPECT_TRUE(window.DialogOpen(MonitorDialog::Add));
     EXPECT_EQ(ShowModalAndRun(add, [&] { add.ButtonAddClick(); }), mrOk);
 
     EXPECT_EQ(messages.Take(), Texts{});
     EXPECT_EQ(registered, Texts{"Office(1)"});
-    ASSERT_EQ(window.TheList.Count(), 8u);
+    ASSERT_EQ(window.TheList().Count(), 8u);
     for (int i = 1; i <= 8; ++i) {
-        const Recorder& entry = window.TheList[i - 1];
+        const Recorder& entry = window.TheList()[i - 1];
         EXPECT_EQ(entry.Name, "Office(" + std::to_string(i) + ")");
         EXPECT_EQ(entry.iChannel, i);
         EXPECT_EQ(entry.IP, "10.0.0.7");
@@ -107,7 +107,36 @@ TEST_F(RecorderDialogs, AMultiRecorderBecomesEightChannelsAndOnlyTheFirstRegiste
     }
     EXPECT_EQ(RegistrationPanel(), " ");
     EXPECT_TRUE(RegisterCommandEnabled());
-    EXPECT_EQ(window.AddDialogOpen, 0);
+    EXPECT_FALSE(window.DialogOpen(MonitorDialog::Add));
+}
+
+TEST_F(RecorderDialogs, ARegistrationTurnsOffTheRegistrationCommandsAndNothingElse)
+{
+    const Texts registrationItems = {"Newdevice1",         "RegisterMain",        "RegisterselectedMainSub",
+                                     "RegisterAllMainSub", "RegisterselectedPop", "RegisterAllPop"};
+    const Texts otherItems = {"Opendevice1", "Removedevice1", "Stop2", "Stop1", "AllertMainSub", "MenuAudio"};
+    const Texts registrationButtons = {"ToolButton7", "ToolButtonRegister"};
+    const Texts otherButtons = {"ToolButton6", "ToolButton4", "ToolButtonAllert", "ToolButtonStop"};
+    TToolBar& toolBar = *window.Find<TToolBar>("ToolBar1");
+    const auto expectEnabled = [&](bool registrationEnabled) {
+        for (const std::string& name : registrationItems)
+            EXPECT_EQ(window.Find<TMenuItem>(name)->Enabled(), registrationEnabled) << name;
+        for (const std::string& name : registrationButtons)
+            EXPECT_EQ(toolBar.ButtonEnabled(toolBar.FindButton(name)), registrationEnabled) << name;
+        for (const std::string& name : otherItems)
+            EXPECT_TRUE(window.Find<TMenuItem>(name)->Enabled()) << name;
+        for (const std::string& name : otherButtons)
+            EXPECT_TRUE(toolBar.ButtonEnabled(toolBar.FindButton(name))) << name;
+    };
+    int registrations = 0;
+    add.RegisterEntry = [&](Recorder&) {
+        ++registrations;
+        expectEnabled(false);
+    };
+    Fill("Office", "10.0.0.7", "pw", "21", RecorderSingle);
+    add.ButtonAddClick();
+    EXPECT_EQ(registrations, 1);
+    expectEnabled(true);
 }
 
 TEST_F(RecorderDialogs, TheFirstChannelGoesToTheMainWindowsRegistrationSession)
@@ -116,12 +145,12 @@ TEST_F(RecorderDialogs, TheFirstChannelGoesToTheMainWindowsRegistrationSession)
     Fill("Office", "127.0.0.1", "pw", "1", RecorderMulti);
     add.ChannelInp.SetValue(2);
     add.ButtonAddClick();
-    ASSERT_EQ(window.TheList.Count(), 2u);
-    EXPECT_EQ(window.TheList[1].State, Unregistered);
+    ASSERT_EQ(window.TheList().Count(), 2u);
+    EXPECT_EQ(window.TheList()[1].State, Unregistered);
     const std::vector<std::string> lines = window.Find<TMemo>("Memo1")->Lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Register  127.0.0.1"), lines.end());
     // The session's texts are the window's translated ones.
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "127.0.0.1 " + window.Messages.Text(37)), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "127.0.0.1 " + window.Messages().Text(37)), lines.end());
     EXPECT_EQ(RegistrationPanel(), " ");
     EXPECT_TRUE(RegisterCommandEnabled());
 }
@@ -133,19 +162,19 @@ TEST_F(RecorderDialogs, SingleRecordersAndRecordersNotRegisteredDirectly)
     Fill("Office", "10.0.0.7", "pw", "21", RecorderSingle);
     EXPECT_FALSE(add.ChannelInp.Enabled());
     add.ButtonAddClick();
-    ASSERT_EQ(window.TheList.Count(), 1u);
-    EXPECT_EQ(window.TheList[0].Name, "Office(1)");
-    EXPECT_EQ(window.TheList[0].iChannel, 0);
-    EXPECT_EQ(window.TheList[0].State, Unregistered) << "a failed registration leaves state 0";
+    ASSERT_EQ(window.TheList().Count(), 1u);
+    EXPECT_EQ(window.TheList()[0].Name, "Office(1)");
+    EXPECT_EQ(window.TheList()[0].iChannel, 0);
+    EXPECT_EQ(window.TheList()[0].State, Unregistered) << "a failed registration leaves state 0";
 
     Fill("Store", "10.0.0.8", "pw", "21", RecorderISDN);
     add.RegDirect.SetChecked(false);
     add.ButtonAddClick();
-    ASSERT_EQ(window.TheList.Count(), 31u);
+    ASSERT_EQ(window.TheList().Count(), 31u);
     EXPECT_EQ(registrations, 1);
-    EXPECT_EQ(window.TheList[30].Name, "Store(30)");
+    EXPECT_EQ(window.TheList()[30].Name, "Store(30)");
     for (std::size_t i = 1; i < 31; ++i)
-        EXPECT_EQ(window.TheList[i].State + window.TheList[i].PrevState, 0);
+        EXPECT_EQ(window.TheList()[i].State + window.TheList()[i].PrevState, 0);
 }
 
 TEST_F(RecorderDialogs, EmptyAndDuplicateFieldsAreNamedAndNothingIsAdded)
@@ -154,9 +183,9 @@ TEST_F(RecorderDialogs, EmptyAndDuplicateFieldsAreNamedAndNothingIsAdded)
     add.ButtonAddClick();
     EXPECT_EQ(messages.Take(),
               (Texts{"No entry for Name", "No entry for IP Number", "No entry for Password", "No entry for Port"}));
-    EXPECT_EQ(window.TheList.Count(), 0u);
+    EXPECT_EQ(window.TheList().Count(), 0u);
 
-    Recorder& office = window.TheList.Add();
+    Recorder& office = window.TheList().Add();
     office.Name = "Office(1)";
     office.IP = "10.0.0.1";
 
@@ -165,19 +194,19 @@ TEST_F(RecorderDialogs, EmptyAndDuplicateFieldsAreNamedAndNothingIsAdded)
     EXPECT_EQ(messages.Take(), (Texts{"A device with that Name already exists", "A device with that IP Number already exists"}));
     EXPECT_EQ(add.EditName.Text(), "");
     EXPECT_EQ(add.EditIP.Text(), "");
-    EXPECT_EQ(window.TheList.Count(), 1u);
+    EXPECT_EQ(window.TheList().Count(), 1u);
 
     // "Office" is not the stored "Office(1)"; a port outside 1..65535 counts as none.
     for (const char* port : {"0", "70000"}) {
         Fill("Office", "10.0.0.2", "pw", port, RecorderSingle);
         add.ButtonAddClick();
         EXPECT_EQ(messages.Take(), Texts{"No entry for Port"}) << port;
-        EXPECT_EQ(window.TheList.Count(), 1u);
+        EXPECT_EQ(window.TheList().Count(), 1u);
     }
     Fill("Office", "10.0.0.2", "pw", "65535", RecorderSingle);
     add.ButtonAddClick();
     EXPECT_EQ(messages.Take(), Texts{});
-    EXPECT_EQ(window.TheList.Count(), 2u);
+    EXPECT_EQ(window.TheList().Count(), 2u);
 }
 
 TEST_F(RecorderDialogs, TypeRulesOfBothDialogs)
@@ -209,18 +238,18 @@ TEST_F(RecorderDialogs, TypeRulesOfBothDialogs)
 TEST_F(RecorderDialogs, CancelRunsTheStopCommandAndEmptiesTheFields)
 {
     Fill("Office", "10.0.0.7", "pw", "21", RecorderSingle);
-    window.AbortRequested = false;
+    window.Sessions().ClearAbortRequest();
     add.ButtonCancelClick();
-    EXPECT_TRUE(window.AbortRequested);
+    EXPECT_TRUE(window.Sessions().AbortRequested());
     EXPECT_EQ(add.EditName.Text(), "");
     EXPECT_EQ(add.EditPort.Text(), "");
     EXPECT_TRUE(add.RegDirect.Checked());
-    EXPECT_EQ(window.TheList.Count(), 0u);
+    EXPECT_EQ(window.TheList().Count(), 0u);
 }
 
 TEST_F(RecorderDialogs, EditingFillsFromTheEntryRefillsEmptyFieldsAndStoresOnOK)
 {
-    Recorder& entry = window.TheList.Add();
+    Recorder& entry = window.TheList().Add();
     entry.Name = "Lab(3)";
     entry.IP = "10.0.0.9";
     entry.Pass = "pw";
@@ -230,10 +259,10 @@ TEST_F(RecorderDialogs, EditingFillsFromTheEntryRefillsEmptyFieldsAndStoresOnOK)
     entry.State = Registered;
     window.DrawList();
     window.Find<TListView>("ListView2")->SelectRow(0);
-    window.EditedRecord = &entry;
+    window.SetEditedRecord(&entry);
 
     const int result = ShowModalAndRun(device, [&] {
-        EXPECT_EQ(window.DeviceDialogOpen, 1);
+        EXPECT_TRUE(window.DialogOpen(MonitorDialog::Device));
         EXPECT_EQ(device.EditName.Text(), "Lab(3)");
         EXPECT_EQ(device.EditPort.Text(), "2100");
         EXPECT_EQ(device.ChannelInp.Value(), 3);
@@ -251,23 +280,43 @@ TEST_F(RecorderDialogs, EditingFillsFromTheEntryRefillsEmptyFieldsAndStoresOnOK)
         device.ButtonOKClick();
     });
     EXPECT_EQ(result, mrOk);
-    EXPECT_EQ(window.DeviceDialogOpen, 0);
+    EXPECT_FALSE(window.DialogOpen(MonitorDialog::Device));
     EXPECT_EQ(entry.Name, "Lab(4)");
     EXPECT_EQ(entry.RecorderType, RecorderSingle);
     EXPECT_EQ(entry.iChannel, 0);
     EXPECT_EQ(entry.State, Registered);
 }
 
-TEST_F(RecorderDialogs, AnEntryThatGotACallIsNotChanged)
+TEST_F(RecorderDialogs, OkStoresIntoTheChosenEntryAfterTheListWasDrawnAgain)
 {
-    Recorder& entry = window.TheList.Add();
+    Recorder& entry = window.TheList().Add();
     entry.Name = "Lab(1)";
     entry.IP = "10.0.0.9";
     entry.Pass = "pw";
     entry.Port = 21;
     window.DrawList();
     window.Find<TListView>("ListView2")->SelectRow(0);
-    window.EditedRecord = &entry;
+    window.SetEditedRecord(&entry);
+    const int result = ShowModalAndRun(device, [&] {
+        // A notification draws the lists while the dialog is open: no row stays selected.
+        window.DrawList();
+        device.EditName.SetText("Lab(2)");
+        device.ButtonOKClick();
+    });
+    EXPECT_EQ(result, mrOk);
+    EXPECT_EQ(entry.Name, "Lab(2)");
+}
+
+TEST_F(RecorderDialogs, AnEntryThatGotACallIsNotChanged)
+{
+    Recorder& entry = window.TheList().Add();
+    entry.Name = "Lab(1)";
+    entry.IP = "10.0.0.9";
+    entry.Pass = "pw";
+    entry.Port = 21;
+    window.DrawList();
+    window.Find<TListView>("ListView2")->SelectRow(0);
+    window.SetEditedRecord(&entry);
     const int result = ShowModalAndRun(device, [&] {
         device.EditName.SetText("Other");
         entry.State = Active;

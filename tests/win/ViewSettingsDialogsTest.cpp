@@ -53,7 +53,7 @@ private:
 // The main window with its program folder moved to a test folder.
 class DialogsOnMainWindow : public ::testing::Test {
 protected:
-    DialogsOnMainWindow() { window.ExeDir = folder.Dir(); }
+    DialogsOnMainWindow() { window.SetExeDir(folder.Dir()); }
 
     template <class T>
     T& In(TForm& form, const char* name)
@@ -78,11 +78,11 @@ TEST_F(DialogsOnMainWindow, NoFtpMessagesIsSavedAndFallsBackToBasicAtTheNextStar
 {
     {
         TFormView view(window);
-        EXPECT_EQ(window.FtpMessageLevel, TFtpMessageLevel::Basic);
+        EXPECT_EQ(window.Pane().Level(), TFtpMessageLevel::Basic);
         PostClicks({&In<TRadioButton>(view, "FTPViewNo"), &In<TButton>(view, "OKBtn")});
         EXPECT_EQ(view.ShowModal(), mrOk);
-        EXPECT_EQ(window.FtpMessageLevel, TFtpMessageLevel::None);
-        EXPECT_EQ(window.ViewDialogOpen, 0);
+        EXPECT_EQ(window.Pane().Level(), TFtpMessageLevel::None);
+        EXPECT_FALSE(window.DialogOpen(MonitorDialog::View));
     }
     const IniDocument saved = folder.Read();
     EXPECT_EQ(saved.ReadString("ViewFTP", "No", ""), "1");
@@ -90,10 +90,10 @@ TEST_F(DialogsOnMainWindow, NoFtpMessagesIsSavedAndFallsBackToBasicAtTheNextStar
     EXPECT_EQ(saved.ReadString("ViewFTP", "All", ""), "0");
 
     TMonitorMainForm restarted;
-    restarted.ExeDir = folder.Dir();
+    restarted.SetExeDir(folder.Dir());
     TFormView view(restarted);
     EXPECT_EQ(In<TRadioGroup>(view, "RadioGroup1").ItemIndex(), -1) << "no button is set from the file";
-    EXPECT_EQ(restarted.FtpMessageLevel, TFtpMessageLevel::Basic);
+    EXPECT_EQ(restarted.Pane().Level(), TFtpMessageLevel::Basic);
 }
 
 TEST_F(DialogsOnMainWindow, HiddenColumnsAreOnePixelWideAndShownOnesGetTheirDefaultWidth)
@@ -163,20 +163,20 @@ TEST_F(DialogsOnMainWindow, SettingsFromTheFileAreClampedIntoTheDialogsRanges)
     folder.Write("[FTP]\r\nRetries=1000000\r\nSave=1\r\nTimeOut=-4\r\n[Audio]\r\nBuffers=1\r\nBufferSize=99999\r\n"
                  "OutputDevice=40\r\n");
     TFormSettings settings(window, PlayerSettingsPort{});
-    EXPECT_EQ(window.Retries, 16);
-    EXPECT_EQ(window.ChunkSize, 1050);
+    EXPECT_EQ(window.Sessions().Retries(), 16);
+    EXPECT_EQ(window.Listening().ChunkSize(), 1050);
     EXPECT_EQ(settings.BufferCountValue(), 3);
-    EXPECT_EQ(window.TimeOut, 1);
-    EXPECT_TRUE(window.SaveFtpLog);
-    EXPECT_EQ(window.OutputDevice, -1) << "no device with that index";
+    EXPECT_EQ(window.Sessions().TimeOut(), 1);
+    EXPECT_TRUE(window.Pane().Logging());
+    EXPECT_EQ(window.Listening().OutputDevice(), -1) << "no device with that index";
     EXPECT_EQ(In<TEdit>(settings, "MemoFTPTimeOut").Text(), "16");
 }
 
 TEST_F(DialogsOnMainWindow, CancelReloadsRetriesWithItsOwnDefaultAndEveryCloseSaves)
 {
     TFormSettings settings(window, PlayerSettingsPort{});
-    EXPECT_EQ(window.Retries, 3);
-    EXPECT_EQ(window.TimeOut, 3);
+    EXPECT_EQ(window.Sessions().Retries(), 3);
+    EXPECT_EQ(window.Sessions().TimeOut(), 3);
     for (const char* name : {"FtpClient1", "FtpClient2"})
         EXPECT_EQ(In<TFtpClient>(window, name).Timeout(), 3) << "the time-out reaches both clients";
     PostClicks({&In<TButton>(settings, "CancelBtn")});
@@ -187,18 +187,18 @@ TEST_F(DialogsOnMainWindow, CancelReloadsRetriesWithItsOwnDefaultAndEveryCloseSa
     EXPECT_EQ(saved.ReadInteger("Audio", "Buffers", 0), 8);
     EXPECT_EQ(saved.ReadInteger("Audio", "BufferSize", 0), 768);
     EXPECT_EQ(saved.ReadInteger("Audio", "OutputDevice", 99), -1) << "no device listed";
-    EXPECT_EQ(window.Retries, 3) << "Cancel applies nothing";
-    EXPECT_EQ(window.SettingsDialogOpen, 0);
+    EXPECT_EQ(window.Sessions().Retries(), 3) << "Cancel applies nothing";
+    EXPECT_FALSE(window.DialogOpen(MonitorDialog::Settings));
 }
 
 TEST_F(DialogsOnMainWindow, OkWhilePlayingAppliesNothingButTheCloseSaves)
 {
     TFormSettings settings(window, PlayerSettingsPort{});
-    window.Playing = true;
+    window.Listening().SetPlaying(true);
     In<TEdit>(settings, "MemoFTPTimeOut").SetText("9");
     PostClicks({&In<TButton>(settings, "OKBtn")});
     EXPECT_EQ(settings.ShowModal(), mrOk);
-    EXPECT_EQ(window.Retries, 3);
+    EXPECT_EQ(window.Sessions().Retries(), 3);
     EXPECT_EQ(folder.Read().ReadInteger("FTP", "Retries", 0), 9);
 }
 
@@ -247,7 +247,7 @@ TEST_F(DialogsOnMainWindow, TheSettingsDialogListsTheDevicesTheControlReports)
     for (int j = 0; j < count; ++j)
         EXPECT_EQ(devices.Item(j), port.GetPlayName(j)) << j;
     EXPECT_EQ(devices.ItemIndex(), count - 1);
-    EXPECT_EQ(window.OutputDevice, count - 1);
+    EXPECT_EQ(window.Listening().OutputDevice(), count - 1);
     EXPECT_EQ(bufferCounts, std::vector<int>{5}) << "the buffer count goes to the player once";
 }
 
