@@ -1,6 +1,7 @@
 #include "Control.h"
 
 #include "ControlMessages.h"
+#include "GraphicsObjects.h"
 #include "WinControl.h"
 
 #include <windowsx.h>
@@ -45,8 +46,13 @@ HCURSOR CursorHandle(TCursor cursor)
 }
 
 TControl::TControl(TComponent* owner, TWinControl* parent, std::string name)
-    : TComponent(owner, std::move(name))
+    : TComponent(owner, std::move(name)), font_(std::make_unique<TFont>())
 {
+    font_->OnChange = [this] {
+        if (!takingParentFont_)
+            parentFont_ = false;
+        Perform(cmFontChanged, 0, 0);
+    };
     if (parent)
         parent->InsertControl(*this);
 }
@@ -164,7 +170,7 @@ void TControl::SetCaption(const std::string& caption)
     Invalidate();
 }
 
-void TControl::SetColor(std::int32_t color)
+void TControl::SetColor(TColor color)
 {
     parentColor_ = false;
     if (color == color_)
@@ -178,6 +184,18 @@ void TControl::SetParentColor(bool parentColor)
     parentColor_ = parentColor;
     if (parentColor && parent_)
         Perform(cmParentColorChanged, 0, 0);
+}
+
+void TControl::SetFont(const TFont& font)
+{
+    font_->Assign(font);
+}
+
+void TControl::SetParentFont(bool parentFont)
+{
+    parentFont_ = parentFont;
+    if (parentFont && parent_)
+        Perform(cmParentFontChanged, 0, 0);
 }
 
 void TControl::SetCursor(TCursor cursor)
@@ -259,6 +277,13 @@ LRESULT TControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (parentColor_ && parent_) {
             SetColor(parent_->Color());
             parentColor_ = true;
+        }
+        break;
+    case cmParentFontChanged:
+        if (parentFont_ && parent_) {
+            takingParentFont_ = true;
+            font_->Assign(parent_->Font());
+            takingParentFont_ = false;
         }
         break;
     case cmMouseWheel: {

@@ -5,14 +5,18 @@
 // visibility, colour, caption, hint and the mouse events; a windowless one
 // is painted by its parent and gets its mouse messages from it.
 
+#include "Colors.h"
 #include "Component.h"
 
 #include <windows.h>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
+class TFiler;
+class TFont;
 class TPopupMenu;
 class TWinControl;
 
@@ -114,12 +118,18 @@ public:
     virtual std::string Caption() const { return caption_; }
     virtual void SetCaption(const std::string& caption);
 
-    // Colour as the class library encodes it (RGB, or 0x80000000 | system colour index).
-    std::int32_t Color() const { return color_; }
-    void SetColor(std::int32_t color);
+    TColor Color() const { return color_; }
+    void SetColor(TColor color);
     // Takes the parent's colour, now and whenever the parent's changes.
     bool ParentColor() const { return parentColor_; }
     void SetParentColor(bool parentColor);
+    // The font; a change of it (or of a property of it) clears ParentFont.
+    TFont& Font() { return *font_; }
+    const TFont& Font() const { return *font_; }
+    void SetFont(const TFont& font);
+    // Takes the parent's font, now and whenever the parent's changes.
+    bool ParentFont() const { return parentFont_; }
+    void SetParentFont(bool parentFont);
 
     // The control's tip text (set by the language tables) and whether it is shown.
     const std::string& Hint() const { return hint_; }
@@ -153,6 +163,10 @@ public:
 
     // Handles a message at once, as if the control's window had received it.
     virtual LRESULT Perform(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+
+    // Names the properties the control stores in a form stream beyond its
+    // published ones; none here.
+    virtual void DefineProperties(TFiler& /*filer*/) {}
 
     // Whether a point in the client area belongs to the control (for the
     // mouse routing of windowless controls); all of it by default.
@@ -199,8 +213,11 @@ private:
     bool enabled_ = true;
     bool clicked_ = false; // a left press of a click-events control, until release
     std::string caption_;
-    std::int32_t color_ = static_cast<std::int32_t>(0x80000000u | COLOR_BTNFACE);
+    TColor color_ = clBtnFace;
     bool parentColor_ = false;
+    std::unique_ptr<TFont> font_;
+    bool parentFont_ = false;
+    bool takingParentFont_ = false;
     std::string hint_;
     bool showHint_ = false;
     TCursor cursor_ = crDefault;

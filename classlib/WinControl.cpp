@@ -3,6 +3,7 @@
 #include "AnsiText.h"
 #include "Application.h"
 #include "ControlMessages.h"
+#include "GraphicsObjects.h"
 #include "Menus.h"
 
 #include <commctrl.h>
@@ -198,6 +199,12 @@ LRESULT TWinControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (message == cmColorChanged)
             for (TControl* child : children_)
                 child->Perform(cmParentColorChanged, 0, 0);
+        if (message == cmFontChanged) {
+            if (handle_)
+                SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(Font().Handle()), TRUE);
+            for (TControl* child : children_)
+                child->Perform(cmParentFontChanged, 0, 0);
+        }
         return result;
     }
     switch (message) {

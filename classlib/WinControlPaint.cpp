@@ -41,9 +41,7 @@ void TWinControl::PaintControls(HDC dc, const RECT* area)
         if (IsRectEmpty(&bounds) || (area && !IntersectRect(&overlap, &bounds, area)))
             continue;
         const int saved = SaveDC(dc);
-        POINT origin{};
-        GetWindowOrgEx(dc, &origin);
-        SetWindowOrgEx(dc, origin.x - bounds.left, origin.y - bounds.top, nullptr);
+        OffsetViewportOrgEx(dc, bounds.left, bounds.top, nullptr);
         IntersectClipRect(dc, 0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top);
         child->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
         RestoreDC(dc, saved);

@@ -1,6 +1,8 @@
 // The control tree: windowed and windowless children of one form, their
 // alignment, mouse routing, capture, enter and leave, hints and hooks.
+#include "DibSurface.h"
 #include "Form.h"
+#include "GraphicControl.h"
 #include "HintWindow.h"
 #include "Panel.h"
 #include "Screen.h"
@@ -288,6 +290,133 @@ TEST_F(ControlTree, AHookSeesAControlsMessagesUntilItGoes)
     SendMessageW(panel.Handle(), WM_USER + 1, 0, 0);
     EXPECT_EQ(seen.size(), count) << "the hook still runs after it was removed";
     EXPECT_EQ(SendMessageW(panel.Handle(), WM_USER + 1, 0, 0), 0);
+}
+
+// Fills far beyond its bounds (the clip must hold it) and marks its own (0, 0).
+class TPainter : public TGraphicControl {
+public:
+    TPainter(TComponent* owner, TWinControl* parent, std::string name, RECT bounds, TColor color)
+        : TGraphicControl(owner, parent, std::move(name)), color_(color)
+    {
+        SetBounds(bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top);
+    }
+    TColor color_;
+    int paints = 0;
+
+protected:
+    void Paint() override
+    {
+        ++paints;
+        Canvas().Brush().SetColor(color_);
+        Canvas().FillRect(RECT{-1000, -1000, 1000, 1000});
+        Canvas().SetPixel(0, 0, clBlack);
+    }
+};
+
+// A windowed parent that paints a mark at its own corner first.
+class TMarkedBox : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+
+protected:
+    void Paint() override
+    {
+        Canvas().Brush().SetColor(clYellow);
+        Canvas().FillRect(RECT{0, 0, 6, 6});
+    }
+};
+
+constexpr TColor kSentinel = 0x00123456;
+
+TEST_F(ControlTree, WindowlessChildrenArePaintedByTheirParentInZOrderEachClippedToItself)
+{
+    TMarkedBox& box = TComponent::Create<TMarkedBox>(form, &form, "Box", 10, 10, 120, 80);
+    TPainter& low = TComponent::Create<TPainter>(form, &box, "Low", RECT{10, 10, 50, 40}, clRed);
+    TPainter& high = TComponent::Create<TPainter>(form, &box, "High", RECT{30, 20, 70, 50}, clBlue);
+    TPainter& hidden = TComponent::Create<TPainter>(form, &box, "Hidden", RECT{80, 5, 110, 30}, clLime);
+    hidden.Hide();
+    TPainter& edge = TComponent::Create<TPainter>(form, &box, "Edge", RECT{90, 60, 140, 100}, clAqua); // past the box
+
+    DibSurface surface(120, 80, kSentinel);
+    box.PaintTo(surface.Dc());
+
+    auto expected = [&](int x, int y) -> COLORREF {
+        COLORREF color = kSentinel;
+        if (x < 6 && y < 6)
+            color = clYellow;
+        for (const TPainter* p : {&low, &high, &edge}) {
+            const RECT r = p->BoundsRect();
+            if (x >= r.left && x < r.right && y >= r.top && y < r.bottom)
+                color = (x == r.left && y == r.top) ? clBlack : p->color_;
+        }
+        return color;
+    };
+    int wrong = 0;
+    for (int y = 0; y < surface.Height(); ++y)
+        for (int x = 0; x < surface.Width(); ++x)
+            if (surface.Pixel(x, y) != expected(x, y) && ++wrong <= 5)
+                ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << surface.Pixel(x, y) << " instead of "
+                              << expected(x, y);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(hidden.paints, 0);
+    EXPECT_EQ(low.paints, 1);
+}
+
+TEST_F(ControlTree, AWindowlessControlDrawsAtOnceOnlyWhereItIsShown)
+{
+    TPainter& shown = TComponent::Create<TPainter>(form, &form, "Shown", RECT{20, 100, 60, 130}, clRed);
+    TPainter& gone = TComponent::Create<TPainter>(form, &form, "Gone", RECT{70, 100, 90, 130}, clRed);
+    gone.Hide();
+    TPainter& orphan = TComponent::Create<TPainter>(form, nullptr, "Orphan", RECT{0, 0, 10, 10}, clRed);
+
+    // Outside painting: a context of the parent window, origin and clip on the control.
+    const RECT clip = shown.Canvas().ClipRect();
+    EXPECT_TRUE(EqualRect(&clip, std::data({RECT{0, 0, 40, 30}})));
+    const POINT origin = shown.Canvas().Origin();
+    EXPECT_EQ(origin.x, 20);
+    EXPECT_EQ(origin.y, 100);
+    for (TPainter* nowhere : {&gone, &orphan}) {
+        const RECT none = nowhere->Canvas().ClipRect();
+        EXPECT_TRUE(IsRectEmpty(&none)) << nowhere->Name() << " can draw";
+    }
+
+    // Invalidating marks the parent's area under the control, nothing for a hidden one.
+    UpdateWindow(form.Handle());
+    gone.Invalidate();
+    EXPECT_FALSE(GetUpdateRect(form.Handle(), nullptr, FALSE));
+    shown.Invalidate();
+    RECT update{};
+    ASSERT_TRUE(GetUpdateRect(form.Handle(), &update, FALSE));
+    EXPECT_TRUE(EqualRect(&update, std::data({shown.BoundsRect()})));
+
+    // Repainting paints the shown control, an opaque one at once; never a hidden one.
+    shown.SetControlStyle(shown.ControlStyle() | csOpaque);
+    const int before = shown.paints;
+    ValidateRect(form.Handle(), nullptr);
+    shown.Repaint();
+    EXPECT_EQ(shown.paints, before + 1);
+    gone.Repaint();
+    orphan.Repaint();
+    EXPECT_EQ(gone.paints, 0);
+    EXPECT_EQ(orphan.paints, 0);
+}
+
+TEST_F(ControlTree, ColourAndFontReachTheChildrenThatTakeTheParents)
+{
+    a.SetParentColor(true);
+    b.SetColor(clRed);
+    b.SetParentFont(true);
+    form.SetColor(clNavy);
+    EXPECT_EQ(a.Color(), clNavy);
+    EXPECT_TRUE(a.ParentColor());
+    EXPECT_EQ(b.Color(), clRed);
+    form.Font().SetName("Courier New");
+    EXPECT_EQ(b.Font().Name(), "Courier New");
+    EXPECT_NE(a.Font().Name(), "Courier New");
+    b.Font().SetSize(20); // its own font from now on
+    EXPECT_FALSE(b.ParentFont());
+    form.Font().SetName("Arial");
+    EXPECT_EQ(b.Font().Name(), "Courier New");
 }
 
 } // namespace
