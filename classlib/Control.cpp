@@ -73,6 +73,8 @@ void TControl::SetParent(TWinControl* parent)
     if (parent)
         parent->InsertControl(*this);
     Invalidate();
+    if (parent_ && align_ != TAlign::alNone)
+        parent_->Realign();
 }
 
 void TControl::SetBounds(int left, int top, int width, int height)

@@ -8,17 +8,21 @@ TScreen& Screen()
     return screen;
 }
 
+namespace {
+
+BOOL CALLBACK AddForm(HWND window, LPARAM data)
+{
+    if (TForm* form = TForm::FromWindow(window))
+        reinterpret_cast<std::vector<TForm*>*>(data)->push_back(form);
+    return TRUE;
+}
+
+} // namespace
+
 std::vector<TForm*> TScreen::Forms() const
 {
     std::vector<TForm*> forms;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM data) -> BOOL {
-            if (TForm* form = TForm::FromWindow(window))
-                reinterpret_cast<std::vector<TForm*>*>(data)->push_back(form);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&forms));
+    EnumThreadWindows(GetCurrentThreadId(), AddForm, reinterpret_cast<LPARAM>(&forms));
     return forms;
 }
 

@@ -40,6 +40,8 @@ TWinControl::TWinControl(TComponent* owner, TWinControl* parent, std::string nam
 
 TWinControl::~TWinControl()
 {
+    if (Parent())
+        Parent()->RemoveControl(*this);
     // Children that outlive this control (owned elsewhere) lose their parent.
     for (TControl* child : children_)
         child->parent_ = nullptr;
@@ -57,7 +59,6 @@ void TWinControl::InsertControl(TControl& control)
 {
     control.parent_ = this;
     children_.push_back(&control);
-    Realign();
 }
 
 void TWinControl::RemoveControl(TControl& control)
@@ -71,8 +72,6 @@ void TWinControl::RemoveControl(TControl& control)
         mouseControl_ = nullptr;
     children_.erase(std::remove(children_.begin(), children_.end(), &control), children_.end());
     control.parent_ = nullptr;
-    if (control.Align() != TAlign::alNone)
-        Realign();
 }
 
 TWinControl* TWinControl::FromWindow(HWND window)
@@ -266,6 +265,17 @@ RECT WindowRectInParent(HWND window)
 }
 
 } // namespace
+
+void TWinControl::SetParent(TWinControl* parent)
+{
+    if (parent == Parent())
+        return;
+    TControl::SetParent(parent);
+    if (handle_ && (GetWindowLongPtrW(handle_, GWL_STYLE) & WS_CHILD) && parent && parent->Handle()) {
+        ::SetParent(handle_, parent->Handle());
+        ReadBoundsFromWindow();
+    }
+}
 
 void TWinControl::ReadBoundsFromWindow()
 {

@@ -37,6 +37,8 @@ public:
     // The object bound to a window of this library, or null.
     static TWinControl* FromWindow(HWND window);
 
+    // Moves the window too.
+    void SetParent(TWinControl* parent) override;
     void SetBounds(int left, int top, int width, int height) override;
     int ClientWidth() const override;
     int ClientHeight() const override;
