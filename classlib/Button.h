@@ -12,7 +12,6 @@ public:
     TButton(TComponent* owner, TWinControl* parent, std::string name, const std::string& caption, int left, int top,
             int width = 75, int height = 25);
 
-    std::function<void()> OnClick;
     int ModalResult() const { return modalResult_; }
     void SetModalResult(int result) { modalResult_ = result; }
     // Drawn as the default button of its form (Enter presses it).

@@ -15,8 +15,7 @@ public:
     // Setting the check mark runs no OnClick.
     void SetChecked(bool checked);
 
-    // After the operator changed the check mark.
-    std::function<void()> OnClick;
+    // OnClick runs after the operator changed the check mark.
 
 protected:
     bool CommandNotify(WORD code, WORD id) override;

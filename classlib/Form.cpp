@@ -3,6 +3,7 @@
 #include "AnsiText.h"
 #include "Application.h"
 #include "Button.h"
+#include "HintWindow.h"
 #include "Menus.h"
 
 namespace {
@@ -200,6 +201,19 @@ LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     }
     return TWinControl::WndProc(message, wParam, lParam);
+}
+
+void TForm::ActivateHint(const std::string& text, POINT at)
+{
+    if (!hintWindow_)
+        hintWindow_ = std::make_unique<THintWindow>(Handle());
+    hintWindow_->ActivateHint(text, at);
+}
+
+void TForm::CancelHint()
+{
+    if (hintWindow_)
+        hintWindow_->CancelHint();
 }
 
 bool TForm::MenuCommand(UINT id)

@@ -5,7 +5,10 @@
 
 #include "WinControl.h"
 
+#include <memory>
+
 class TButton;
+class THintWindow;
 class TMainMenu;
 
 enum TModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2 };
@@ -56,6 +59,12 @@ public:
     void SetDefaultButton(TButton* button) { defaultButton_ = button; }
     void SetCancelButton(TButton* button) { cancelButton_ = button; }
 
+    // The form's hint window: shows a text at a screen point until cancelled.
+    void ActivateHint(const std::string& text, POINT at);
+    void CancelHint();
+    // The hint window, or null before the first hint.
+    const THintWindow* HintWindow() const { return hintWindow_.get(); }
+
     // Keyboard messages before they are dispatched: menu shortcuts and
     // dialog keys. True when handled.
     virtual bool PreTranslateMessage(MSG& message);
@@ -81,6 +90,7 @@ private:
     TMainMenu* menu_ = nullptr;       // not owned: a component of this form
     TButton* defaultButton_ = nullptr; // not owned
     TButton* cancelButton_ = nullptr;  // not owned
+    std::unique_ptr<THintWindow> hintWindow_;
 };
 
 // Creates a control owned by the form and placed on it.

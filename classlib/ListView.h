@@ -62,8 +62,6 @@ public:
     // Takes ownership of the image list for the rows' and headers' icons.
     void SetImages(ImageListHandle images);
 
-    std::function<void()> OnDblClick;
-
 protected:
     bool Notify(NMHDR& header, LRESULT& result) override;
 

@@ -34,10 +34,10 @@ TSplitter::TSplitter(TComponent* owner, TWinControl* parent, std::string name, T
     SetAlign(align);
 }
 
-TWinControl* TSplitter::Neighbour() const
+TControl* TSplitter::Neighbour() const
 {
-    TWinControl* before = nullptr;
-    for (TWinControl* sibling : Parent()->Controls()) {
+    TControl* before = nullptr;
+    for (TControl* sibling : Parent()->Controls()) {
         if (sibling == this)
             return before;
         if (sibling->Align() == Align() && sibling->Visible())
@@ -51,19 +51,19 @@ LRESULT TSplitter::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
     const bool vertical = Align() == TAlign::alLeft || Align() == TAlign::alRight;
     switch (message) {
     case WM_LBUTTONDOWN:
-        if (TWinControl* neighbour = Neighbour()) {
+        if (TControl* neighbour = Neighbour()) {
             dragging_ = true;
             start_ = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            ClientToScreen(Handle(), &start_);
+            ::ClientToScreen(Handle(), &start_);
             startSize_ = vertical ? neighbour->Width() : neighbour->Height();
             SetCapture(Handle());
         }
         return 0;
     case WM_MOUSEMOVE:
         if (dragging_) {
-            if (TWinControl* neighbour = Neighbour()) {
+            if (TControl* neighbour = Neighbour()) {
                 POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-                ClientToScreen(Handle(), &at);
+                ::ClientToScreen(Handle(), &at);
                 int delta = vertical ? at.x - start_.x : at.y - start_.y;
                 if (Align() == TAlign::alRight || Align() == TAlign::alBottom)
                     delta = -delta;

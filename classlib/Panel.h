@@ -32,7 +32,7 @@ protected:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    TWinControl* Neighbour() const;
+    TControl* Neighbour() const;
 
     bool dragging_ = false;
     POINT start_{};

@@ -25,7 +25,7 @@ void TRadioButton::SetChecked(bool checked)
 {
     if (checked && Parent()) {
         // The radio buttons of one parent form one group.
-        for (TWinControl* sibling : Parent()->Controls())
+        for (TControl* sibling : Parent()->Controls())
             if (auto* other = dynamic_cast<TRadioButton*>(sibling); other && other != this)
                 SendMessageW(other->Handle(), BM_SETCHECK, BST_UNCHECKED, 0);
     }

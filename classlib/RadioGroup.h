@@ -19,8 +19,7 @@ public:
     // Checking one button clears the others of its group; runs no OnClick.
     void SetChecked(bool checked);
 
-    // After the operator chose this button.
-    std::function<void()> OnClick;
+    // OnClick runs after the operator chose this button.
 
 protected:
     bool CommandNotify(WORD code, WORD id) override;
@@ -39,8 +38,7 @@ public:
     // Checks that button alone; -1 (or an index with no button) clears them all.
     void SetItemIndex(int index);
 
-    // After the operator chose a button.
-    std::function<void()> OnClick;
+    // OnClick runs after the operator chose a button.
 
 private:
     std::vector<TRadioButton*> buttons_; // not owned: components of the group's owner

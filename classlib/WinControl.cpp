@@ -2,6 +2,8 @@
 
 #include "AnsiText.h"
 #include "Application.h"
+#include "ControlMessages.h"
+#include "GraphicsObjects.h"
 #include "Menus.h"
 
 #include <commctrl.h>
@@ -30,20 +32,20 @@ void RegisterOwnClass(const std::wstring& name, WNDPROC procedure)
 } // namespace
 
 TWinControl::TWinControl(TComponent* owner, TWinControl* parent, std::string name)
-    : TComponent(owner, std::move(name)), parent_(parent)
+    : TControl(owner, parent, std::move(name))
 {
-    if (parent_)
-        parent_->children_.push_back(this);
+    // Windows of system classes click, double-click and capture by themselves.
+    SetControlStyle(ControlStyle() & ~(csClickEvents | csCaptureMouse | csDoubleClicks));
 }
 
 TWinControl::~TWinControl()
 {
-    if (parent_) {
-        auto& siblings = parent_->children_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-    }
-    for (TWinControl* child : children_)
+    if (Parent())
+        Parent()->RemoveControl(*this);
+    // Children that outlive this control (owned elsewhere) lose their parent.
+    for (TControl* child : children_)
         child->parent_ = nullptr;
+    children_.clear();
     // Owned components go first, while this window still exists; then the
     // window, unbound so that its last messages do not reach a half-destroyed object.
     DestroyComponents();
@@ -51,6 +53,25 @@ TWinControl::~TWinControl()
         Unbind();
         DestroyWindow(window);
     }
+}
+
+void TWinControl::InsertControl(TControl& control)
+{
+    control.parent_ = this;
+    children_.push_back(&control);
+}
+
+void TWinControl::RemoveControl(TControl& control)
+{
+    if (captureControl_ == &control) {
+        captureControl_ = nullptr;
+        if (handle_ && GetCapture() == handle_)
+            ReleaseCapture();
+    }
+    if (mouseControl_ == &control)
+        mouseControl_ = nullptr;
+    children_.erase(std::remove(children_.begin(), children_.end(), &control), children_.end());
+    control.parent_ = nullptr;
 }
 
 TWinControl* TWinControl::FromWindow(HWND window)
@@ -82,6 +103,7 @@ void TWinControl::CreateHandle(const CreateParams& params)
     }
     if (params.style & WS_CHILD)
         SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    ReadBoundsFromWindow();
 }
 
 void TWinControl::Bind(HWND window)
@@ -151,15 +173,8 @@ LRESULT TWinControl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     }
     case WM_CONTEXTMENU:
-        if (popupMenu_) {
-            POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-            if (at.x == -1 && at.y == -1) {
-                at = POINT{0, 0};
-                ClientToScreen(handle_, &at);
-            }
-            popupMenu_->Popup(at.x, at.y, handle_);
+        if (ContextPopup(lParam))
             return 0;
-        }
         break;
     case WM_SIZE: {
         const LRESULT result = WndProc(message, wParam, lParam);
@@ -175,6 +190,52 @@ LRESULT TWinControl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT TWinControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (RouteMouse(message, wParam, lParam))
+        return 0;
+    if (message >= cmBase && message < cmBase + 0x100) {
+        // The library's own messages never reach the window class.
+        const LRESULT result = TControl::WndProc(message, wParam, lParam);
+        if (message == cmColorChanged)
+            for (TControl* child : children_)
+                child->Perform(cmParentColorChanged, 0, 0);
+        if (message == cmFontChanged) {
+            if (handle_)
+                SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(Font().Handle()), TRUE);
+            for (TControl* child : children_)
+                child->Perform(cmParentFontChanged, 0, 0);
+        }
+        return result;
+    }
+    switch (message) {
+    case WM_PAINT:
+        if (PaintHandler(reinterpret_cast<HDC>(wParam)))
+            return 0;
+        break;
+    case WM_WINDOWPOSCHANGED:
+        ReadBoundsFromWindow();
+        break;
+    case WM_SETCURSOR:
+        if (reinterpret_cast<HWND>(wParam) == handle_ && SetCursorOver(lParam))
+            return TRUE;
+        break;
+    case WM_MOUSEWHEEL:
+        if (Perform(cmMouseWheel, wParam, lParam))
+            return 0;
+        break;
+    default:
+        break;
+    }
+    // The window's own mouse events, before the window class sees the message.
+    if (message >= WM_MOUSEFIRST && message <= WM_MBUTTONDBLCLK) {
+        HandleMouse(message, wParam, lParam);
+        if ((ControlStyle() & csCaptureMouse) && handle_) {
+            if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN)
+                SetCapture(handle_);
+            else if ((message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_MBUTTONUP)
+                     && !(wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) && GetCapture() == handle_)
+                ReleaseCapture();
+        }
+    }
     return DefaultHandler(message, wParam, lParam);
 }
 
@@ -183,6 +244,13 @@ LRESULT TWinControl::DefaultHandler(UINT message, WPARAM wParam, LPARAM lParam)
     if (subclassed_)
         return DefSubclassProc(handle_, message, wParam, lParam);
     return DefWindowProcW(handle_, message, wParam, lParam);
+}
+
+LRESULT TWinControl::Perform(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (handle_)
+        return SendMessageW(handle_, message, wParam, lParam);
+    return WndProc(message, wParam, lParam);
 }
 
 namespace {
@@ -198,65 +266,106 @@ RECT WindowRectInParent(HWND window)
 
 } // namespace
 
-int TWinControl::Left() const { return WindowRectInParent(handle_).left; }
-int TWinControl::Top() const { return WindowRectInParent(handle_).top; }
-int TWinControl::Width() const
+void TWinControl::SetParent(TWinControl* parent)
 {
-    const RECT r = WindowRectInParent(handle_);
-    return r.right - r.left;
+    if (parent == Parent())
+        return;
+    TControl::SetParent(parent);
+    if (handle_ && (GetWindowLongPtrW(handle_, GWL_STYLE) & WS_CHILD) && parent && parent->Handle()) {
+        ::SetParent(handle_, parent->Handle());
+        ReadBoundsFromWindow();
+    }
 }
-int TWinControl::Height() const
+
+void TWinControl::ReadBoundsFromWindow()
 {
-    const RECT r = WindowRectInParent(handle_);
-    return r.bottom - r.top;
+    if (handle_)
+        StoreBounds(WindowRectInParent(handle_));
 }
+
 int TWinControl::ClientWidth() const
 {
+    if (!handle_)
+        return Width();
     RECT r{};
     GetClientRect(handle_, &r);
     return r.right;
 }
+
 int TWinControl::ClientHeight() const
 {
+    if (!handle_)
+        return Height();
     RECT r{};
     GetClientRect(handle_, &r);
     return r.bottom;
 }
 
+POINT TWinControl::ClientOrigin() const
+{
+    POINT origin{0, 0};
+    if (handle_)
+        ::ClientToScreen(handle_, &origin);
+    return origin;
+}
+
 void TWinControl::SetBounds(int left, int top, int width, int height)
 {
+    if (!handle_) {
+        TControl::SetBounds(left, top, width, height);
+        return;
+    }
+    // The window reports its new bounds back (WM_WINDOWPOSCHANGED).
     SetWindowPos(handle_, nullptr, left, top, std::max(width, 0), std::max(height, 0),
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    if (parent_ && align_ != TAlign::alNone)
-        parent_->Realign();
+    if (Parent() && Align() != TAlign::alNone)
+        Parent()->Realign();
 }
 
 bool TWinControl::Visible() const
 {
+    if (!handle_)
+        return TControl::Visible();
     return (GetWindowLongPtrW(handle_, GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
 void TWinControl::SetVisible(bool visible)
 {
+    if (!handle_) {
+        TControl::SetVisible(visible);
+        return;
+    }
     if (visible == Visible())
         return;
     ShowWindow(handle_, visible ? SW_SHOW : SW_HIDE);
-    if (parent_)
-        parent_->Realign();
+    Perform(cmVisibleChanged, visible ? 1 : 0, 0);
+    if (Parent())
+        Parent()->Realign();
 }
 
 bool TWinControl::Enabled() const
 {
+    if (!handle_)
+        return TControl::Enabled();
     return IsWindowEnabled(handle_) != FALSE;
 }
 
 void TWinControl::SetEnabled(bool enabled)
 {
+    if (!handle_) {
+        TControl::SetEnabled(enabled);
+        return;
+    }
+    if (enabled == Enabled())
+        return;
     EnableWindow(handle_, enabled ? TRUE : FALSE);
+    Perform(cmEnabledChanged, 0, 0);
 }
 
 std::string TWinControl::Caption() const
 {
+    if (!handle_)
+        return TControl::Caption();
     const int length = GetWindowTextLengthW(handle_);
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(handle_, text.data(), length + 1)));
@@ -265,26 +374,46 @@ std::string TWinControl::Caption() const
 
 void TWinControl::SetCaption(const std::string& caption)
 {
+    if (!handle_) {
+        TControl::SetCaption(caption);
+        return;
+    }
     SetWindowTextW(handle_, ToWide(caption).c_str());
+    Perform(cmTextChanged, 0, 0);
 }
 
-void TWinControl::SetAlign(TAlign align)
+void TWinControl::Invalidate()
 {
-    align_ = align;
-    if (parent_)
-        parent_->Realign();
+    if (handle_)
+        InvalidateRect(handle_, nullptr, (ControlStyle() & csOpaque) ? FALSE : TRUE);
+}
+
+void TWinControl::Update()
+{
+    if (handle_)
+        UpdateWindow(handle_);
+}
+
+void TWinControl::Repaint()
+{
+    Invalidate();
+    Update();
 }
 
 void TWinControl::Realign()
 {
-    if (!handle_)
+    if (!handle_ || aligning_)
         return;
+    struct Guard {
+        bool& flag;
+        ~Guard() { flag = false; }
+    } guard{aligning_ = true};
     RECT space{};
     GetClientRect(handle_, &space);
     // Sides first, in the order top, bottom, left, right; the client last.
     for (TAlign side : {TAlign::alTop, TAlign::alBottom, TAlign::alLeft, TAlign::alRight, TAlign::alClient}) {
-        for (TWinControl* child : children_) {
-            if (child->align_ != side || !child->handle_ || !child->Visible())
+        for (TControl* child : children_) {
+            if (child->Align() != side || !child->Visible())
                 continue;
             const int w = child->Width();
             const int h = child->Height();
@@ -309,8 +438,7 @@ void TWinControl::Realign()
             default:
                 break;
             }
-            SetWindowPos(child->handle_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                         SWP_NOZORDER | SWP_NOACTIVATE);
+            child->SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
             // A child on top may take another height for its new width (a tool bar's rows).
             if (side == TAlign::alTop)
                 space.top = std::min(space.bottom, r.top + child->Height());

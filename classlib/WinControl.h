@@ -4,18 +4,15 @@
 // Every message passes through one window procedure that catches C++
 // exceptions and hands them to the application object. Notifications that
 // a control sends its parent are handed back to the control's object.
+// A windowed control paints its windowless children after itself and hands
+// them the mouse messages over them.
 
-#include "Component.h"
+#include "Control.h"
 
 #include <windows.h>
 
 #include <string>
 #include <vector>
-
-class TPopupMenu;
-
-// How a child fills its parent: docked to a side, or the space that is left.
-enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
 struct CreateParams {
     std::wstring className;
@@ -28,55 +25,60 @@ struct CreateParams {
     UINT_PTR id = 0;
 };
 
-class TWinControl : public TComponent {
+class TWinControl : public TControl {
 public:
     TWinControl(TComponent* owner, TWinControl* parent, std::string name);
     ~TWinControl() override;
 
     HWND Handle() const { return handle_; }
-    TWinControl* Parent() const { return parent_; }
-    const std::vector<TWinControl*>& Controls() const { return children_; }
+    bool HandleAllocated() const { return handle_ != nullptr; }
+    // The children, windowed and windowless, bottom of the Z order first.
+    const std::vector<TControl*>& Controls() const { return children_; }
     // The object bound to a window of this library, or null.
     static TWinControl* FromWindow(HWND window);
 
-    int Left() const;
-    int Top() const;
-    int Width() const;
-    int Height() const;
-    int ClientWidth() const;
-    int ClientHeight() const;
-    void SetBounds(int left, int top, int width, int height);
-    void SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
-    void SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
+    // Moves the window too.
+    void SetParent(TWinControl* parent) override;
+    void SetBounds(int left, int top, int width, int height) override;
+    int ClientWidth() const override;
+    int ClientHeight() const override;
+    POINT ClientOrigin() const override;
 
-    bool Visible() const;
-    virtual void SetVisible(bool visible);
-    void Show() { SetVisible(true); }
-    void Hide() { SetVisible(false); }
-    bool Enabled() const;
-    void SetEnabled(bool enabled);
-    std::string Caption() const;
-    void SetCaption(const std::string& caption);
+    bool Visible() const override;
+    void SetVisible(bool visible) override;
+    bool Enabled() const override;
+    void SetEnabled(bool enabled) override;
+    std::string Caption() const override;
+    void SetCaption(const std::string& caption) override;
 
-    TAlign Align() const { return align_; }
-    void SetAlign(TAlign align);
-    // Lays out the aligned children again.
+    // Lays out the aligned children (windowed and windowless) again.
     void Realign();
 
-    int HelpContext() const { return helpContext_; }
-    void SetHelpContext(int context) { helpContext_ = context; }
-    // The control's tip text (set by the language tables).
-    const std::string& Hint() const { return hint_; }
-    void SetHint(std::string hint) { hint_ = std::move(hint); }
-    TPopupMenu* PopupMenu() const { return popupMenu_; }
-    void SetPopupMenu(TPopupMenu* menu) { popupMenu_ = menu; }
+    void Invalidate() override;
+    void Update() override;
+    void Repaint() override;
+    // Paints the window's content and its windowless children into a device
+    // context, without the background (for printing and tests).
+    void PaintTo(HDC dc);
+
+    // The windowless child under a point of the client area (visible,
+    // enabled unless asked otherwise, hit); null when there is none.
+    TControl* ControlAtPos(POINT at, bool allowDisabled = false) const;
+
+    LRESULT Perform(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) override;
 
 protected:
-    // Creates the window; derived constructors call it once.
+    // Creates the window; derived constructors call it once. A class that is
+    // not the library's own (a system or common-control class) is subclassed.
     void CreateHandle(const CreateParams& params);
-    virtual LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // What the window would do without this library.
     LRESULT DefaultHandler(UINT message, WPARAM wParam, LPARAM lParam);
+    // Paints the window's own content into a device context (the default:
+    // the window class's painting; nothing for the library's own classes).
+    virtual void PaintWindow(HDC dc);
+    // Paints the windowless children (within `area` when given) after the window.
+    void PaintControls(HDC dc, const RECT* area);
 
     // A notification this control sent its parent (WM_COMMAND code, WM_NOTIFY).
     virtual bool CommandNotify(WORD /*code*/, WORD /*id*/) { return false; }
@@ -90,6 +92,8 @@ protected:
     static UINT_PTR NextControlId();
 
 private:
+    friend class TControl;
+
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK SubclassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                               UINT_PTR id, DWORD_PTR data);
@@ -97,12 +101,27 @@ private:
     void Bind(HWND window);
     void Unbind();
 
+    void InsertControl(TControl& control);
+    void RemoveControl(TControl& control);
+    // The window's own bounds, after it moved or was sized.
+    void ReadBoundsFromWindow();
+    // WM_PAINT: the window, then its windowless children. False where the
+    // window class paints alone.
+    bool PaintHandler(HDC given);
+    // Mouse messages over a windowless child go to it (or to the one holding
+    // the capture); moves track the control under the pointer for enter and
+    // leave. True when a child took the message.
+    bool RouteMouse(UINT message, WPARAM wParam, LPARAM lParam);
+    void SetMouseControl(TControl* control);
+    bool SetCursorOver(LPARAM lParam);
+    // The pop-up menu of the control under a context-menu point, shown there.
+    bool ContextPopup(LPARAM lParam);
+
     HWND handle_ = nullptr;
     bool subclassed_ = false;
-    TWinControl* parent_;             // not owned
-    std::vector<TWinControl*> children_; // not owned: controls whose parent this is
-    TAlign align_ = TAlign::alNone;
-    int helpContext_ = 0;
-    std::string hint_;
-    TPopupMenu* popupMenu_ = nullptr; // not owned: a component of the form
+    std::vector<TControl*> children_; // not owned: controls whose parent this is
+    bool aligning_ = false;
+    TControl* captureControl_ = nullptr; // windowless child that holds the mouse
+    TControl* mouseControl_ = nullptr;   // this or a windowless child under the pointer
+    bool trackingLeave_ = false;
 };

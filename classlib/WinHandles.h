@@ -80,6 +80,8 @@ using FontHandle = UniqueHandle<GdiObjectTraits<HFONT>>;
 using BrushHandle = UniqueHandle<GdiObjectTraits<HBRUSH>>;
 using PenHandle = UniqueHandle<GdiObjectTraits<HPEN>>;
 using BitmapHandle = UniqueHandle<GdiObjectTraits<HBITMAP>>;
+using PaletteHandle = UniqueHandle<GdiObjectTraits<HPALETTE>>;
+using RegionHandle = UniqueHandle<GdiObjectTraits<HRGN>>;
 
 // Memory device contexts (CreateCompatibleDC).
 struct MemoryDcTraits {
@@ -88,6 +90,91 @@ struct MemoryDcTraits {
     static void Close(Handle h) { DeleteDC(h); }
 };
 using MemoryDcHandle = UniqueHandle<MemoryDcTraits>;
+
+// A memory device context compatible with `other` (the screen when null).
+inline MemoryDcHandle CreateMemoryDc(HDC other = nullptr)
+{
+    return MemoryDcHandle(CreateCompatibleDC(other));
+}
+
+// A window's device context (GetDC), released against that window; the
+// screen's when the window is null.
+class WindowDc {
+public:
+    explicit WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {}
+    ~WindowDc() { Reset(); }
+    WindowDc(const WindowDc&) = delete;
+    WindowDc& operator=(const WindowDc&) = delete;
+    WindowDc(WindowDc&& other) noexcept
+        : window_(std::exchange(other.window_, nullptr)), dc_(std::exchange(other.dc_, nullptr))
+    {
+    }
+    WindowDc& operator=(WindowDc&& other) noexcept
+    {
+        if (this != &other) {
+            Reset();
+            window_ = std::exchange(other.window_, nullptr);
+            dc_ = std::exchange(other.dc_, nullptr);
+        }
+        return *this;
+    }
+
+    HDC Get() const { return dc_; }
+    explicit operator bool() const { return dc_ != nullptr; }
+
+private:
+    void Reset()
+    {
+        if (dc_)
+            ReleaseDC(window_, std::exchange(dc_, nullptr));
+    }
+
+    HWND window_;
+    HDC dc_;
+};
+
+// The device context of one WM_PAINT: BeginPaint on construction, EndPaint
+// at the end of its life.
+class PaintDc {
+public:
+    explicit PaintDc(HWND window) : window_(window), dc_(BeginPaint(window, &paint_)) {}
+    ~PaintDc() { Reset(); }
+    PaintDc(const PaintDc&) = delete;
+    PaintDc& operator=(const PaintDc&) = delete;
+    PaintDc(PaintDc&& other) noexcept
+        : window_(std::exchange(other.window_, nullptr)), paint_(other.paint_), dc_(std::exchange(other.dc_, nullptr))
+    {
+    }
+    PaintDc& operator=(PaintDc&& other) noexcept
+    {
+        if (this != &other) {
+            Reset();
+            window_ = std::exchange(other.window_, nullptr);
+            paint_ = other.paint_;
+            dc_ = std::exchange(other.dc_, nullptr);
+        }
+        return *this;
+    }
+
+    HDC Get() const { return dc_; }
+    explicit operator bool() const { return dc_ != nullptr; }
+    // The area to paint, in client coordinates.
+    const RECT& UpdateRect() const { return paint_.rcPaint; }
+    bool Erase() const { return paint_.fErase != FALSE; }
+
+private:
+    void Reset()
+    {
+        if (window_ && dc_)
+            EndPaint(window_, &paint_);
+        window_ = nullptr;
+        dc_ = nullptr;
+    }
+
+    HWND window_;
+    PAINTSTRUCT paint_{};
+    HDC dc_;
+};
 
 // An object selected into a device context for one scope; the previous one
 // goes back at its end.

@@ -1,0 +1,137 @@
+#include "GraphicControl.h"
+
+#include "ControlMessages.h"
+#include "ScreenColors.h"
+
+TControlCanvas::~TControlCanvas()
+{
+    FreeHandle();
+    if (nowhereDc_)
+        DeleteDC(nowhereDc_);
+}
+
+void TControlCanvas::FreeHandle()
+{
+    if (HandleAllocated())
+        SetHandle(nullptr);
+    if (!windowDc_)
+        return;
+    ReleaseDC(window_, windowDc_);
+    windowDc_ = nullptr;
+    window_ = nullptr;
+}
+
+void TControlCanvas::BeginPaint(HDC dc)
+{
+    FreeHandle();
+    SetHandle(dc);
+}
+
+void TControlCanvas::EndPaint()
+{
+    SetHandle(nullptr);
+}
+
+void TControlCanvas::CreateHandle()
+{
+    auto* windowed = dynamic_cast<TWinControl*>(&control_);
+    HWND window = windowed ? windowed->Handle() : (control_.Parent() ? control_.Parent()->Handle() : nullptr);
+    if (!window || !control_.Showing()) {
+        // Drawing goes nowhere: an empty clip area on a memory context.
+        if (!nowhereDc_)
+            nowhereDc_ = CreateCompatibleDC(nullptr);
+        ::IntersectClipRect(nowhereDc_, 0, 0, 0, 0);
+        SetHandle(nowhereDc_);
+        return;
+    }
+    HDC dc = GetDC(window);
+    if (!dc)
+        return;
+    window_ = window;
+    windowDc_ = dc;
+    if (!windowed) {
+        const RECT bounds = control_.BoundsRect();
+        SetViewportOrgEx(dc, bounds.left, bounds.top, nullptr);
+        ::IntersectClipRect(dc, 0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top);
+    }
+    SetHandle(dc);
+}
+
+TGraphicControl::TGraphicControl(TComponent* owner, TWinControl* parent, std::string name)
+    : TControl(owner, parent, std::move(name)), canvas_(std::make_unique<TControlCanvas>(*this))
+{
+}
+
+TGraphicControl::~TGraphicControl() = default;
+
+LRESULT TGraphicControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_PAINT && wParam) {
+        // The parent's context, with the origin moved here and clipped to this control.
+        canvas_->BeginPaint(reinterpret_cast<HDC>(wParam));
+        struct End {
+            TControlCanvas& canvas;
+            ~End() { canvas.EndPaint(); }
+        } end{*canvas_};
+        Canvas().Font().Assign(Font());
+        Paint();
+        return 0;
+    }
+    if (message == cmVisibleChanged)
+        canvas_->FreeHandle();
+    return TControl::WndProc(message, wParam, lParam);
+}
+
+void TGraphicControl::BoundsChanged()
+{
+    canvas_->FreeHandle();
+}
+
+TCustomControl::TCustomControl(TComponent* owner, TWinControl* parent, std::string name, int left, int top,
+                               int width, int height)
+    : TWinControl(owner, parent, std::move(name)), canvas_(std::make_unique<TControlCanvas>(*this))
+{
+    SetControlStyle(ControlStyle() | csCaptureMouse | csClickEvents | csDoubleClicks);
+    CreateParams params;
+    params.className = L"TCustomControl";
+    params.ownClass = true;
+    params.style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+    params.x = left;
+    params.y = top;
+    params.width = width;
+    params.height = height;
+    CreateHandle(params);
+}
+
+TCustomControl::~TCustomControl()
+{
+    canvas_->FreeHandle();
+}
+
+void TCustomControl::PaintWindow(HDC dc)
+{
+    canvas_->BeginPaint(dc);
+    struct End {
+        TControlCanvas& canvas;
+        ~End() { canvas.EndPaint(); }
+    } end{*canvas_};
+    Canvas().Font().Assign(Font());
+    Paint();
+}
+
+LRESULT TCustomControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_ERASEBKGND) {
+        if (!(ControlStyle() & csOpaque)) {
+            RECT client{};
+            GetClientRect(Handle(), &client);
+            HBRUSH brush = CreateSolidBrush(ColorToRGB(Color()));
+            ::FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
+            DeleteObject(brush);
+        }
+        return 1;
+    }
+    if (message == WM_PAINT && !wParam)
+        canvas_->FreeHandle();
+    return TWinControl::WndProc(message, wParam, lParam);
+}

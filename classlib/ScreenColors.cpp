@@ -1,0 +1,35 @@
+#include "ScreenColors.h"
+
+namespace {
+
+// 0: the screen's own depth. Set only by ScopedScreenColorDepth.
+int gColorDepthOverride = 0;
+
+} // namespace
+
+COLORREF ColorToRGB(TColor color)
+{
+    if (IsSystemColor(color))
+        return GetSysColor(static_cast<int>(color & 0xFF));
+    return color;
+}
+
+int ScreenColorDepth()
+{
+    if (gColorDepthOverride != 0)
+        return gColorDepthOverride;
+    HDC screen = GetDC(nullptr);
+    const int depth = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
+    ReleaseDC(nullptr, screen);
+    return depth;
+}
+
+ScopedScreenColorDepth::ScopedScreenColorDepth(int bitsPerPixel) : previous_(gColorDepthOverride)
+{
+    gColorDepthOverride = bitsPerPixel;
+}
+
+ScopedScreenColorDepth::~ScopedScreenColorDepth()
+{
+    gColorDepthOverride = previous_;
+}
