@@ -1,39 +1,20 @@
 #include "MessageOnlyWindow.h"
 
-namespace {
-
-HINSTANCE ModuleOf(WNDPROC procedure)
-{
-    HMODULE module = nullptr;
-    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCWSTR>(procedure), &module);
-    return module;
+TMessageOnlyWindow::TMessageOnlyWindow(const wchar_t *className,
+                                       Handler handler)
+    : handler_(std::move(handler)) {
+  WindowCreation creation;
+  creation.className = className;
+  creation.parent = HWND_MESSAGE;
+  CreateBoundWindow(creation);
 }
 
-} // namespace
+TMessageOnlyWindow::~TMessageOnlyWindow() { DestroyBoundWindow(); }
 
-void MessageOnlyWindowTraits::Close(HWND window)
-{
-    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    DestroyWindow(window);
-}
-
-MessageOnlyWindow CreateMessageOnlyWindow(const wchar_t* className, WNDPROC procedure, void* owner)
-{
-    const HINSTANCE module = ModuleOf(procedure);
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    if (!GetClassInfoExW(module, className, &windowClass)) {
-        windowClass.lpfnWndProc = procedure;
-        windowClass.hInstance = module;
-        windowClass.lpszClassName = className;
-        // Another thread may have registered it meanwhile; creating the
-        // window tells whether the class is there.
-        RegisterClassExW(&windowClass);
-    }
-    MessageOnlyWindow window(
-        CreateWindowExW(0, className, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, module, nullptr));
-    if (window)
-        SetWindowLongPtrW(window.Get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(owner));
-    return window;
+LRESULT TMessageOnlyWindow::WindowMessage(UINT message, WPARAM wParam,
+                                          LPARAM lParam) {
+  LRESULT result = 0;
+  if (handler_ && handler_(message, wParam, lParam, result))
+    return result;
+  return DefaultWindowMessage(message, wParam, lParam);
 }

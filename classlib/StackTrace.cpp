@@ -94,7 +94,8 @@ std::vector<std::string> DescribeStackTrace(const StackTrace& frames)
 // Every C++ throw of a program linked with --wrap=__cxa_throw passes here
 // first, so that the exception display can show where it was raised.
 extern "C" {
-[[noreturn]] void __real___cxa_throw(void* object, std::type_info* type, void (*destructor)(void*));
+// Weak: a program linked without the wrap neither calls the wrapper nor defines this.
+[[noreturn]] __attribute__((weak)) void __real___cxa_throw(void* object, std::type_info* type, void (*destructor)(void*));
 
 [[noreturn]] void __wrap___cxa_throw(void* object, std::type_info* type, void (*destructor)(void*))
 {

@@ -1,11 +1,12 @@
 #pragma once
 
-// Windowed controls: one object per window, bound to it for its whole life.
-// Every message passes through one window procedure that catches C++
-// exceptions and hands them to the application object. Notifications that
-// a control sends its parent are handed back to the control's object.
+// Windowed controls: one object per window, bound to it for its whole life
+// through the layer's window binding (one window procedure, exceptions to the
+// installed sink). Notifications that a control sends its parent are handed
+// back to the control's object.
 
 #include "Component.h"
+#include "WindowBinding.h"
 
 #include <windows.h>
 
@@ -28,7 +29,7 @@ struct CreateParams {
     UINT_PTR id = 0;
 };
 
-class TWinControl : public TComponent {
+class TWinControl : public TComponent, public TWindowBinding {
 public:
     TWinControl(TComponent* owner, TWinControl* parent, std::string name);
     ~TWinControl() override;
@@ -71,6 +72,10 @@ public:
     TPopupMenu* PopupMenu() const { return popupMenu_; }
     void SetPopupMenu(TPopupMenu* menu) { popupMenu_ = menu; }
 
+    // An accelerator character (the letter after '&' in a caption) offered
+    // to every control of the form in turn; true when this control took it.
+    virtual bool DialogChar(wchar_t /*key*/) { return false; }
+
 protected:
     // Creates the window; derived constructors call it once.
     void CreateHandle(const CreateParams& params);
@@ -90,15 +95,12 @@ protected:
     static UINT_PTR NextControlId();
 
 private:
-    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK SubclassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                              UINT_PTR id, DWORD_PTR data);
+    LRESULT WindowMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void WindowBound(HWND window) override { handle_ = window; }
+    void WindowUnbound() override { handle_ = nullptr; }
     LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
-    void Bind(HWND window);
-    void Unbind();
 
     HWND handle_ = nullptr;
-    bool subclassed_ = false;
     TWinControl* parent_;             // not owned
     std::vector<TWinControl*> children_; // not owned: controls whose parent this is
     TAlign align_ = TAlign::alNone;
