@@ -1,12 +1,18 @@
 // The layer's window plumbing: exceptions at each boundary reach the installed
-// sink, timers armed from other threads tick on their owner's thread.
+// sink, timers armed from other threads tick on their owner's thread, and the
+// keyboard path of forms in the one message loop.
 #include "Application.h"
+#include "Button.h"
+#include "CheckBox.h"
+#include "Edit.h"
 #include "ExceptionSink.h"
 #include "Form.h"
 #include "MessageLoop.h"
 #include "MessageOnlyWindow.h"
+#include "MessageWait.h"
 #include "Thread.h"
 #include "ThreadTimer.h"
+#include "WinHandles.h"
 
 #include <gtest/gtest.h>
 
@@ -203,6 +209,123 @@ TEST(ThreadTimers, ATickMayDestroyItsOwnTimer) {
   ASSERT_TRUE(PumpUntil([&] { return !timer; }));
   PumpUntil([&] { return ticks > 1; }, 300);
   EXPECT_EQ(ticks, 1);
+}
+
+// A dialog: an edit, the buttons "&Apply", OK (default) and Cancel, and the
+// check box "&Loud"; Apply ends the dialog with 7.
+class KeyDialog : public TForm {
+public:
+  KeyDialog()
+      : TForm(nullptr, "KeyDialog",
+              DialogParams(L"TPlumbingKeyDialog", "Keys", 320, 200)),
+        edit(AddControl<TEdit>(*this, "Edit1", 8, 8, 120)),
+        apply(AddControl<TButton>(*this, "Apply", "&Apply", 8, 40)),
+        loud(AddControl<TCheckBox>(*this, "Loud", "&Loud", 8, 70, 100, 20)),
+        ok(AddControl<TButton>(*this, "OK", "OK", 100, 130)),
+        cancel(AddControl<TButton>(*this, "Cancel", "Cancel", 190, 130)) {
+    apply.SetModalResult(7);
+    ok.SetModalResult(mrOk);
+    cancel.SetModalResult(mrCancel);
+    SetDefaultButton(&ok);
+    SetCancelButton(&cancel);
+  }
+  TEdit &edit;
+  TButton &apply;
+  TCheckBox &loud;
+  TButton &ok;
+  TButton &cancel;
+};
+
+struct Key {
+  UINT message;
+  WPARAM code;
+  HWND (*target)(KeyDialog &); // null: the edit
+};
+
+HWND OkButton(KeyDialog &dialog) { return dialog.ok.Handle(); }
+
+TEST(KeyboardPath, DialogKeysAndAcceleratorsInAModalDialog) {
+  const struct {
+    const char *name;
+    std::vector<Key>
+        keys; // posted to their controls, the edit holding the focus
+    int result;
+    const char *text; // the edit's text at the end
+    bool loud;
+  } cases[] = {
+      {"Enter presses the default button",
+       {{WM_KEYDOWN, VK_RETURN, nullptr}},
+       mrOk,
+       "",
+       false},
+      {"Escape presses the cancel button",
+       {{WM_KEYDOWN, VK_ESCAPE, nullptr}},
+       mrCancel,
+       "",
+       false},
+      {"Tab moves to the next button; Enter presses the focused one",
+       {{WM_KEYDOWN, VK_TAB, nullptr}, {WM_KEYDOWN, VK_RETURN, nullptr}},
+       7,
+       "",
+       false},
+      {"three Tabs go by the button and the check box to OK",
+       {{WM_KEYDOWN, VK_TAB, nullptr},
+        {WM_KEYDOWN, VK_TAB, nullptr},
+        {WM_KEYDOWN, VK_TAB, nullptr},
+        {WM_KEYDOWN, VK_RETURN, nullptr}},
+       mrOk,
+       "",
+       false},
+      {"a character the edit takes is typed, not an accelerator",
+       {{WM_CHAR, 'a', nullptr},
+        {WM_CHAR, 'l', nullptr},
+        {WM_KEYDOWN, VK_RETURN, nullptr}},
+       mrOk,
+       "al",
+       false},
+      {"Alt+character presses the control with that accelerator",
+       {{WM_SYSCHAR, 'a', nullptr}},
+       7,
+       "",
+       false},
+      {"a character where no control takes it is an accelerator: the check box",
+       {{WM_CHAR, 'L', OkButton}, {WM_KEYDOWN, VK_ESCAPE, nullptr}},
+       mrCancel,
+       "",
+       true},
+  };
+  for (const auto &c : cases) {
+    KeyDialog dialog;
+    // Once the dialog runs: the focus to the edit, then the keys.
+    TMessageOnlyWindow script(L"TPlumbingKeyScript", [&](UINT message, WPARAM,
+                                                         LPARAM, LRESULT &) {
+      if (message != WM_APP)
+        return false;
+      SetFocus(dialog.edit.Handle());
+      for (const Key &key : c.keys) {
+        HWND target = key.target ? key.target(dialog) : dialog.edit.Handle();
+        PostMessageW(target, key.message, key.code, 0);
+      }
+      return true;
+    });
+    PostMessageW(script.Handle(), WM_APP, 0, 0);
+    TThreadTimer giveUp([&] { dialog.SetModalResult(-1); }, 5000);
+    giveUp.Start();
+    EXPECT_EQ(dialog.ShowModal(), c.result) << c.name;
+    EXPECT_EQ(dialog.edit.Caption(), c.text) << c.name;
+    EXPECT_EQ(dialog.loud.Checked(), c.loud) << c.name;
+  }
+}
+
+TEST(KeyboardPath, WaitsThatKeepMessagesFlowingTakeTheFormsKeys) {
+  KeyDialog form;
+  form.Show();
+  int cancels = 0;
+  form.cancel.OnClick = [&] { ++cancels; };
+  PostMessageW(form.edit.Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+  KernelHandle never(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  EXPECT_FALSE(WaitDispatchingMessages(never.Get(), 300));
+  EXPECT_EQ(cancels, 1) << "the network wait skipped the form's keyboard path";
 }
 
 } // namespace
