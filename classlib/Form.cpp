@@ -169,13 +169,16 @@ bool TForm::PreTranslateMessage(MSG& message)
     if (menu_ && (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN))
         if (menu_->HandleShortCut(static_cast<WORD>(message.wParam)))
             return true;
+    if (message.message != WM_KEYDOWN && message.message != WM_CHAR && message.message != WM_SYSCHAR)
+        return false;
     if (!IsWindowEnabled(Handle()))
         return false;
+    // What the control that has the key asks for.
     const LRESULT wants = message.hwnd && message.hwnd != Handle()
                               ? SendMessageW(message.hwnd, WM_GETDLGCODE, message.wParam,
                                              reinterpret_cast<LPARAM>(&message))
                               : 0;
-    if (wants & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE))
+    if ((wants & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) && message.message != WM_SYSCHAR)
         return false;
     switch (message.message) {
     case WM_KEYDOWN: {
@@ -190,10 +193,8 @@ bool TForm::PreTranslateMessage(MSG& message)
         if (wants & DLGC_WANTCHARS)
             return false;
         return OfferDialogChar(static_cast<wchar_t>(message.wParam));
-    case WM_SYSCHAR:
+    default: // WM_SYSCHAR: Alt+character is always an accelerator
         return OfferDialogChar(static_cast<wchar_t>(message.wParam));
-    default:
-        return false;
     }
 }
 

@@ -8,9 +8,9 @@
 #include <windows.h>
 
 // Dispatches one message taken off the thread's queue.
-void DispatchThreadMessage(MSG &message);
+void DispatchThreadMessage(MSG& message);
 
 // Dispatches the messages waiting for the thread. False when one was a quit
 // message: it is taken off the queue, its code in quitCode, nothing after it
 // dispatched.
-bool DispatchWaitingMessages(int &quitCode);
+bool DispatchWaitingMessages(int& quitCode);

@@ -11,19 +11,18 @@
 
 class TMessageOnlyWindow : public TWindowBinding {
 public:
-  // Handles a message, setting the result; false leaves it to the system.
-  using Handler = std::function<bool(UINT message, WPARAM wParam, LPARAM lParam,
-                                     LRESULT &result)>;
+    // Handles a message, setting the result; false leaves it to the system.
+    using Handler = std::function<bool(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)>;
 
-  // A window of that class; throws when Windows refuses it.
-  TMessageOnlyWindow(const wchar_t *className, Handler handler);
-  ~TMessageOnlyWindow() override;
+    // A window of that class; throws when Windows refuses it.
+    TMessageOnlyWindow(const wchar_t* className, Handler handler);
+    ~TMessageOnlyWindow() override;
 
-  HWND Handle() const { return BoundWindow(); }
+    HWND Handle() const { return BoundWindow(); }
 
 protected:
-  LRESULT WindowMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    LRESULT WindowMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-  Handler handler_;
+    Handler handler_;
 };

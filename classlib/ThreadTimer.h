@@ -15,29 +15,29 @@ class TTimerService;
 
 class TThreadTimer {
 public:
-  // Stopped at creation. The creating thread must run a message loop.
-  explicit TThreadTimer(std::function<void()> onTick, UINT intervalMs = 1000);
-  // On the creating thread: no tick runs after this.
-  ~TThreadTimer();
-  TThreadTimer(const TThreadTimer &) = delete;
-  TThreadTimer &operator=(const TThreadTimer &) = delete;
+    // Stopped at creation. The creating thread must run a message loop.
+    explicit TThreadTimer(std::function<void()> onTick, UINT intervalMs = 1000);
+    // On the creating thread: no tick runs after this.
+    ~TThreadTimer();
+    TThreadTimer(const TThreadTimer&) = delete;
+    TThreadTimer& operator=(const TThreadTimer&) = delete;
 
-  // Any thread. Starting a running timer starts its interval again; after
-  // Stop no further tick begins.
-  void Start();
-  void Stop();
-  bool Running() const;
-  UINT Interval() const;
-  // Any thread; a running timer starts its new interval at once.
-  void SetInterval(UINT intervalMs);
+    // Any thread. Starting a running timer starts its interval again; after
+    // Stop no further tick begins.
+    void Start();
+    void Stop();
+    bool Running() const;
+    UINT Interval() const;
+    // Any thread; a running timer starts its new interval at once.
+    void SetInterval(UINT intervalMs);
 
-  DWORD OwnerThreadId() const;
+    DWORD OwnerThreadId() const;
 
 private:
-  friend class TTimerService;
-  std::shared_ptr<TTimerService> service_;
-  UINT_PTR id_;
-  UINT interval_;        // guarded by the service
-  bool running_ = false; // guarded by the service
-  std::function<void()> onTick_;
+    friend class TTimerService;
+    std::shared_ptr<TTimerService> service_;
+    UINT_PTR id_;
+    UINT interval_;        // guarded by the service
+    bool running_ = false; // guarded by the service
+    std::function<void()> onTick_;
 };

@@ -14,16 +14,15 @@
 
 class TControlExceptionSink : public IExceptionSink {
 public:
-  void ExceptionAtBoundary(TBoundary boundary) noexcept override;
+    void ExceptionAtBoundary(TBoundary boundary) noexcept override;
 
-  // The log file; beside the library by default.
-  static std::filesystem::path LogPath();
+    // The log file; beside the library by default.
+    static std::filesystem::path LogPath();
 
 private:
-  std::atomic<bool> showing_{
-      false}; // a report raised while one is shown is only logged
+    std::atomic<bool> showing_{false}; // a report raised while one is shown is only logged
 };
 
 // The library's sink object (constant-initialised: no static constructor or
 // destructor runs for it).
-TControlExceptionSink &ControlExceptionSink();
+TControlExceptionSink& ControlExceptionSink();
