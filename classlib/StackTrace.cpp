@@ -91,17 +91,9 @@ std::vector<std::string> DescribeStackTrace(const StackTrace& frames)
     return lines;
 }
 
-// Every C++ throw of a program linked with --wrap=__cxa_throw passes here
-// first, so that the exception display can show where it was raised.
-extern "C" {
-// Weak: a program linked without the wrap neither calls the wrapper nor defines this.
-[[noreturn]] __attribute__((weak)) void __real___cxa_throw(void* object, std::type_info* type, void (*destructor)(void*));
-
-[[noreturn]] void __wrap___cxa_throw(void* object, std::type_info* type, void (*destructor)(void*))
+void RecordThrowStackTrace(unsigned skip)
 {
     void* frames[62];
-    const USHORT count = RtlCaptureStackBackTrace(1, 62, frames, nullptr);
+    const USHORT count = RtlCaptureStackBackTrace(static_cast<DWORD>(skip + 1), 62, frames, nullptr);
     gLastThrow.assign(frames, frames + count);
-    __real___cxa_throw(object, type, destructor);
-}
 }

@@ -15,5 +15,9 @@ StackTrace CaptureStackTrace(unsigned skip = 0);
 // build does not record throws).
 const StackTrace& LastThrowStackTrace();
 
+// Records the caller's stack, leaving out `skip` frames above it, as the last
+// throw's (ThrowStacks.cpp calls it for every throw).
+void RecordThrowStackTrace(unsigned skip);
+
 // One line per frame: address, module, function and source line where known.
 std::vector<std::string> DescribeStackTrace(const StackTrace& frames);
