@@ -2,6 +2,7 @@
 
 #include "AnsiText.h"
 #include "Form.h"
+#include "MessageLoop.h"
 #include "StackTrace.h"
 
 #include <ole2.h>
@@ -68,36 +69,17 @@ bool TApplication::HandleMessage()
         terminated_ = true;
         return false;
     }
-    Dispatch(message);
+    DispatchThreadMessage(message);
     return true;
 }
 
 void TApplication::ProcessMessages()
 {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) {
-            PostQuitMessage(static_cast<int>(message.wParam));
-            terminated_ = true;
-            return;
-        }
-        Dispatch(message);
+    int quitCode = 0;
+    if (!DispatchWaitingMessages(quitCode)) {
+        PostQuitMessage(quitCode);
+        terminated_ = true;
     }
-}
-
-void TApplication::Dispatch(MSG& message)
-{
-    // Keyboard: menu shortcuts and dialog keys of the form that holds the focus.
-    if (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST) {
-        HWND top = GetAncestor(message.hwnd ? message.hwnd : GetActiveWindow(), GA_ROOT);
-        if (TForm* form = TForm::FromWindow(top)) {
-            const bool handled = CatchToApplication(true, [&] { return form->PreTranslateMessage(message); });
-            if (handled)
-                return;
-        }
-    }
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
 }
 
 void TApplication::HelpCommand(HWND window, UINT command, ULONG_PTR data)
@@ -142,9 +124,8 @@ void TApplication::HandleException() noexcept
             std::ofstream log(logPath_, std::ios::binary | std::ios::app);
             log << "==== " << stamp << " " << type << "\r\n" << report << "\r\n";
         }
-        if (showingException_)
+        if (showingException_.exchange(true))
             return;
-        showingException_ = true;
         HWND owner = mainForm_ ? mainForm_->Handle() : nullptr;
         MessageBoxW(owner && IsWindowVisible(owner) ? owner : nullptr, ToWide(report).c_str(), ToWide(title_).c_str(),
                     MB_OK | MB_ICONERROR | MB_TASKMODAL);
@@ -152,4 +133,9 @@ void TApplication::HandleException() noexcept
     } catch (...) {
         showingException_ = false;
     }
+}
+
+void TApplication::ExceptionAtBoundary(TBoundary) noexcept
+{
+    HandleException();
 }

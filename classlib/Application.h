@@ -3,6 +3,9 @@
 // The application object: title, main form, message loop and the display of
 // exceptions that reach Windows' entry points.
 
+#include "ExceptionSink.h"
+
+#include <atomic>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -12,7 +15,9 @@
 
 class TForm;
 
-class TApplication {
+// The program's application object. Installed as the exception sink (by the
+// program, see SetExceptionSink), it shows and logs what reaches a boundary.
+class TApplication : public IExceptionSink {
 public:
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
@@ -44,6 +49,8 @@ public:
     // Shows the exception in flight (call only from a catch block) with its
     // call stack and appends it to the log file. Never throws.
     void HandleException() noexcept;
+    // As the exception sink: HandleException, on the boundary's thread.
+    void ExceptionAtBoundary(TBoundary boundary) noexcept override;
     // Where HandleException appends; the program's path with ".log" by default.
     void SetExceptionLogPath(std::filesystem::path path) { logPath_ = std::move(path); }
     const std::filesystem::path& ExceptionLogPath() const { return logPath_; }
@@ -62,7 +69,6 @@ public:
 private:
     friend TApplication& Application();
     TApplication();
-    void Dispatch(MSG& message);
 
     // OLE on the thread that created the application object, for the program's life.
     struct OleSession {
@@ -75,7 +81,7 @@ private:
     std::string title_;
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
-    bool showingException_ = false; // exceptions raised while one is shown are only logged
+    std::atomic<bool> showingException_{false}; // exceptions raised while one is shown are only logged
     std::filesystem::path logPath_;
     std::string helpFile_;
     HelpHandler helpHandler_;
@@ -83,16 +89,3 @@ private:
 
 // The process's application object.
 TApplication& Application();
-
-// Runs `body` and hands any exception to the application object: for the
-// entry points that Windows calls.
-template <class Result, class Body>
-Result CatchToApplication(Result onException, Body&& body) noexcept
-{
-    try {
-        return body();
-    } catch (...) {
-        Application().HandleException();
-        return onException;
-    }
-}

@@ -1,5 +1,6 @@
 #include "ButtonControl.h"
 
+#include "Accelerator.h"
 #include "AnsiText.h"
 
 TButtonControl::TButtonControl(TComponent* owner, TWinControl* parent, std::string name, const std::string& caption,
@@ -11,4 +12,14 @@ TButtonControl::TButtonControl(TComponent* owner, TWinControl* parent, std::stri
                   .caption = ToWide(caption),
                   .x = left, .y = top, .width = width, .height = height,
                   .id = NextControlId()});
+}
+
+bool TButtonControl::DialogChar(wchar_t key)
+{
+    const std::string text = ToAnsi(std::wstring(1, key));
+    if (text.size() != 1 || !IsAccelerator(text[0], Caption()))
+        return false;
+    SetFocus(Handle());
+    SendMessageW(Handle(), BM_CLICK, 0, 0);
+    return true;
 }

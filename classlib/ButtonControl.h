@@ -6,6 +6,10 @@
 #include "WinControl.h"
 
 class TButtonControl : public TWinControl {
+public:
+    // Its accelerator focuses and clicks it.
+    bool DialogChar(wchar_t key) override;
+
 protected:
     // A visible child window with the caption; `style` holds the BS_* kind and
     // the WS_TABSTOP/WS_GROUP bits that kind wants.

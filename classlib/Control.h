@@ -171,6 +171,9 @@ public:
     // Whether a point in the client area belongs to the control (for the
     // mouse routing of windowless controls); all of it by default.
     virtual bool HitTest(int /*x*/, int /*y*/) const { return true; }
+    // An accelerator character (the letter after '&' in a caption) offered
+    // to every control of the form in turn; true when this control took it.
+    virtual bool DialogChar(wchar_t /*key*/) { return false; }
 
     std::function<void()> OnClick;
     std::function<void()> OnDblClick;

@@ -6,7 +6,44 @@
 #include "HintWindow.h"
 #include "Menus.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
+
+// The controls under `parent`, windowed and windowless, in tab order (the
+// order they were placed), depth first.
+void CollectControls(const TWinControl& parent, std::vector<TControl*>& controls)
+{
+    for (TControl* child : parent.Controls()) {
+        controls.push_back(child);
+        if (auto* windowed = dynamic_cast<TWinControl*>(child))
+            CollectControls(*windowed, controls);
+    }
+}
+
+// Shown and enabled, with every parent up to the form.
+bool Reachable(const TControl& control)
+{
+    for (const TControl* c = &control; c; c = c->Parent()) {
+        if (auto* windowed = dynamic_cast<const TWinControl*>(c)) {
+            if (!windowed->Handle() || !IsWindowVisible(windowed->Handle()) || !IsWindowEnabled(windowed->Handle()))
+                return false;
+        } else if (!c->Visible() || !c->Enabled()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The control of the form that holds the focus (or a window inside it).
+TWinControl* FocusedControl(HWND form)
+{
+    for (HWND window = GetFocus(); window && window != form; window = GetParent(window))
+        if (TWinControl* control = TWinControl::FromWindow(window))
+            return control;
+    return nullptr;
+}
 
 HWND OwnerWindow(TComponent* owner)
 {
@@ -139,14 +176,113 @@ bool TForm::PreTranslateMessage(MSG& message)
     if (menu_ && (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN))
         if (menu_->HandleShortCut(static_cast<WORD>(message.wParam)))
             return true;
-    if (message.message == WM_KEYDOWN && (message.wParam == VK_ESCAPE || message.wParam == VK_RETURN)) {
-        TButton* button = message.wParam == VK_ESCAPE ? cancelButton_ : defaultButton_;
-        if (button && button->Enabled() && IsWindowEnabled(Handle())) {
-            button->Click();
+    if (message.message != WM_KEYDOWN && message.message != WM_CHAR && message.message != WM_SYSCHAR)
+        return false;
+    if (!IsWindowEnabled(Handle()))
+        return false;
+    // What the control that has the key asks for.
+    const LRESULT wants = message.hwnd && message.hwnd != Handle()
+                              ? SendMessageW(message.hwnd, WM_GETDLGCODE, message.wParam,
+                                             reinterpret_cast<LPARAM>(&message))
+                              : 0;
+    if ((wants & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) && message.message != WM_SYSCHAR)
+        return false;
+    switch (message.message) {
+    case WM_KEYDOWN: {
+        const WORD key = static_cast<WORD>(message.wParam);
+        if (key == VK_TAB && (wants & DLGC_WANTTAB))
+            return false;
+        if ((key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN) && (wants & DLGC_WANTARROWS))
+            return false;
+        return DialogKey(key, GetKeyState(VK_SHIFT) < 0);
+    }
+    case WM_CHAR:
+        if (wants & DLGC_WANTCHARS)
+            return false;
+        return OfferDialogChar(static_cast<wchar_t>(message.wParam));
+    default: // WM_SYSCHAR: Alt+character is always an accelerator
+        return OfferDialogChar(static_cast<wchar_t>(message.wParam));
+    }
+}
+
+bool TForm::DialogKey(WORD key, bool shift)
+{
+    switch (key) {
+    case VK_TAB:
+        SelectNext(!shift);
+        return true;
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+        SelectNext(key == VK_RIGHT || key == VK_DOWN, false);
+        return true;
+    case VK_RETURN: {
+        TButton* button = dynamic_cast<TButton*>(FocusedControl(Handle()));
+        if (!button)
+            button = defaultButton_;
+        if (!button || !Reachable(*button))
+            return false;
+        button->Click();
+        return true;
+    }
+    case VK_ESCAPE:
+        if (cancelButton_) {
+            if (!Reachable(*cancelButton_))
+                return false;
+            cancelButton_->Click();
             return true;
         }
+        if (!modal_)
+            return false;
+        Close();
+        return true;
+    default:
+        return false;
     }
-    return IsDialogMessageW(Handle(), &message) != FALSE;
+}
+
+bool TForm::OfferDialogChar(wchar_t key)
+{
+    std::vector<TControl*> controls;
+    CollectControls(*this, controls);
+    for (TControl* control : controls)
+        if (Reachable(*control) && control->DialogChar(key))
+            return true;
+    return false;
+}
+
+void TForm::SelectNext(bool forward, bool tabStopsOnly)
+{
+    TWinControl* current = FocusedControl(Handle());
+    std::vector<TControl*> controls;
+    if (!tabStopsOnly && current && current->Parent())
+        controls = current->Parent()->Controls(); // arrows stay among the siblings
+    else
+        CollectControls(*this, controls);
+    if (!forward)
+        std::reverse(controls.begin(), controls.end());
+    auto start = std::find(controls.begin(), controls.end(), current);
+    start = start == controls.end() ? controls.begin() : start + 1;
+    for (std::size_t n = 0; n < controls.size(); ++n) {
+        auto it = controls.begin() + static_cast<std::ptrdiff_t>((start - controls.begin() + n) % controls.size());
+        auto* candidate = dynamic_cast<TWinControl*>(*it);
+        if (!candidate || candidate == current || !Reachable(*candidate))
+            continue;
+        const LONG_PTR style = GetWindowLongPtrW(candidate->Handle(), GWL_STYLE);
+        if (tabStopsOnly && !(style & WS_TABSTOP))
+            continue;
+        if (!tabStopsOnly && !(style & WS_TABSTOP) && !candidate->Controls().empty())
+            continue;
+        SetFocus(candidate->Handle());
+        const LRESULT code = SendMessageW(candidate->Handle(), WM_GETDLGCODE, 0, 0);
+        if (tabStopsOnly && (code & DLGC_HASSETSEL))
+            SendMessageW(candidate->Handle(), EM_SETSEL, 0, -1);
+        // An arrow onto a radio button checks it.
+        if (!tabStopsOnly && (code & DLGC_RADIOBUTTON))
+            SendMessageW(candidate->Handle(), BM_CLICK, 0, 0);
+        return;
+    }
 }
 
 LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -163,16 +299,6 @@ LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (wParam && !modal_) {
             PlaceForShow();
             FormShow();
-        }
-        break;
-    case WM_COMMAND:
-        // Escape in a dialog-style loop: the cancel button, or closing.
-        if (LOWORD(wParam) == IDCANCEL && lParam == 0) {
-            if (cancelButton_)
-                cancelButton_->Click();
-            else
-                Close();
-            return 0;
         }
         break;
     case WM_HELP: {

@@ -65,9 +65,22 @@ public:
     // The hint window, or null before the first hint.
     const THintWindow* HintWindow() const { return hintWindow_.get(); }
 
-    // Keyboard messages before they are dispatched: menu shortcuts and
-    // dialog keys. True when handled.
+    // The keyboard path: keyboard messages of the thread's loop before they
+    // are dispatched. Menu shortcuts first; keys the focused control does not
+    // ask for (WM_GETDLGCODE) go to DialogKey; characters it does not take,
+    // and every Alt+character, are offered as accelerators to each control of
+    // the form (DialogChar). True when handled.
     virtual bool PreTranslateMessage(MSG& message);
+    // Tab and Shift+Tab move the focus in tab order, arrows among the controls
+    // of the focused one's parent; Enter presses the focused push button or
+    // else the default button; Escape the cancel button, or closes a modal
+    // form that has none. True when handled.
+    virtual bool DialogKey(WORD key, bool shift);
+    // Offers an accelerator character to the visible, enabled controls of the
+    // form in turn; true when one took it.
+    bool OfferDialogChar(wchar_t key);
+    // Moves the focus to the next (or previous) control that takes it.
+    void SelectNext(bool forward, bool tabStopsOnly = true);
 
 protected:
     // Events of the form; the defaults do nothing.

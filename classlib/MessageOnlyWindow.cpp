@@ -1,39 +1,22 @@
 #include "MessageOnlyWindow.h"
 
-namespace {
-
-HINSTANCE ModuleOf(WNDPROC procedure)
+TMessageOnlyWindow::TMessageOnlyWindow(const wchar_t* className, Handler handler) : handler_(std::move(handler))
 {
-    HMODULE module = nullptr;
-    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCWSTR>(procedure), &module);
-    return module;
+    WindowCreation creation;
+    creation.className = className;
+    creation.parent = HWND_MESSAGE;
+    CreateBoundWindow(creation);
 }
 
-} // namespace
-
-void MessageOnlyWindowTraits::Close(HWND window)
+TMessageOnlyWindow::~TMessageOnlyWindow()
 {
-    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    DestroyWindow(window);
+    DestroyBoundWindow();
 }
 
-MessageOnlyWindow CreateMessageOnlyWindow(const wchar_t* className, WNDPROC procedure, void* owner)
+LRESULT TMessageOnlyWindow::WindowMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const HINSTANCE module = ModuleOf(procedure);
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    if (!GetClassInfoExW(module, className, &windowClass)) {
-        windowClass.lpfnWndProc = procedure;
-        windowClass.hInstance = module;
-        windowClass.lpszClassName = className;
-        // Another thread may have registered it meanwhile; creating the
-        // window tells whether the class is there.
-        RegisterClassExW(&windowClass);
-    }
-    MessageOnlyWindow window(
-        CreateWindowExW(0, className, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, module, nullptr));
-    if (window)
-        SetWindowLongPtrW(window.Get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(owner));
-    return window;
+    LRESULT result = 0;
+    if (handler_ && handler_(message, wParam, lParam, result))
+        return result;
+    return DefaultWindowMessage(message, wParam, lParam);
 }

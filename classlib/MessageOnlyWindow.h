@@ -1,24 +1,28 @@
 #pragma once
 
 // Message-only windows: hidden windows that only receive messages (timer
-// ticks, socket notices, calls posted from other threads). The window class
-// belongs to the module of its window procedure and is registered the first
-// time a window of it is made.
+// ticks, socket notices, calls posted from other threads), bound to a handler
+// through the layer's one window procedure. Destroying the object destroys the
+// window first, so no message reaches an owner that is going away.
 
-#include <windows.h>
+#include "WindowBinding.h"
 
-#include "WinHandles.h"
+#include <functional>
 
-// Owns a message-only window. Its owner pointer (GWLP_USERDATA) is cleared
-// before the window is destroyed, so the window procedure never reaches an
-// owner that is going away.
-struct MessageOnlyWindowTraits {
-    using Handle = HWND;
-    static Handle Invalid() { return nullptr; }
-    static void Close(Handle window);
+class TMessageOnlyWindow : public TWindowBinding {
+public:
+    // Handles a message, setting the result; false leaves it to the system.
+    using Handler = std::function<bool(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)>;
+
+    // A window of that class; throws when Windows refuses it.
+    TMessageOnlyWindow(const wchar_t* className, Handler handler);
+    ~TMessageOnlyWindow() override;
+
+    HWND Handle() const { return BoundWindow(); }
+
+protected:
+    LRESULT WindowMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    Handler handler_;
 };
-using MessageOnlyWindow = UniqueHandle<MessageOnlyWindowTraits>;
-
-// A new window of that class whose GWLP_USERDATA is `owner`; empty when
-// Windows refuses the class or the window.
-MessageOnlyWindow CreateMessageOnlyWindow(const wchar_t* className, WNDPROC procedure, void* owner);

@@ -385,7 +385,7 @@ public:
         // A copy: the handler may destroy the host, and with it the map.
         const std::function<void()> call = handler->second;
         const ComPtr<IDispatch> keep(this);
-        CatchToApplication(0, [&] {
+        CatchAtBoundary(TBoundary::ComMember, 0, [&] {
             call();
             return 0;
         });

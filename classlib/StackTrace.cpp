@@ -103,14 +103,7 @@ std::vector<std::string> DescribeStackTrace(const StackTrace& frames)
     return lines;
 }
 
-// Every C++ throw of a program linked with --wrap=__cxa_throw passes here
-// first, so that the exception display can show where it was raised.
-extern "C" {
-[[noreturn]] void __real___cxa_throw(void* object, std::type_info* type, void (*destructor)(void*));
-
-[[noreturn]] void __wrap___cxa_throw(void* object, std::type_info* type, void (*destructor)(void*))
+void RecordThrowStackTrace(const void* returnAddress)
 {
-    gLastThrow = StackFrom(__builtin_return_address(0));
-    __real___cxa_throw(object, type, destructor);
-}
+    gLastThrow = StackFrom(returnAddress);
 }

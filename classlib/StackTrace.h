@@ -15,5 +15,9 @@ StackTrace CaptureStackTrace(unsigned skip = 0);
 // build does not record throws).
 const StackTrace& LastThrowStackTrace();
 
+// Records the stack from the frame that `returnAddress` returns to on as the
+// last throw's (ThrowStacks.cpp calls it for every throw).
+void RecordThrowStackTrace(const void* returnAddress);
+
 // One line per frame: address, module, function and source line where known.
 std::vector<std::string> DescribeStackTrace(const StackTrace& frames);

@@ -1,6 +1,8 @@
 // Creation, start-up hand-shake and exception boundary of worker threads.
 #include "Thread.h"
 
+#include "ExceptionSink.h"
+
 void TThread::HandleCloser::operator()(void* handle) const
 {
     CloseHandle(handle);
@@ -49,6 +51,7 @@ DWORD WINAPI TThread::ThreadProc(void* param)
     } catch (...) {
         // A throw must not cross the system's thread start frame.
         self->fatal_ = std::current_exception();
+        ReportBoundaryException(TBoundary::ThreadBody);
         return 1;
     }
 }

@@ -32,8 +32,8 @@ public:
     std::exception_ptr FatalException() const { return fatal_; }
 
 protected:
-    // The thread's body; an exception that escapes it ends the thread and is
-    // kept in FatalException().
+    // The thread's body; an exception that escapes it ends the thread, is
+    // kept in FatalException() and reported to the installed exception sink.
     virtual void Execute() = 0;
 
 private:

@@ -1,11 +1,11 @@
 #pragma once
 
-// Window timers: OnTimer runs on the user-interface thread every Interval
-// milliseconds while the timer is enabled. A one-shot timer disables itself
-// in its handler. No tick arrives after the timer is destroyed.
+// Timer components: OnTimer runs on the thread that created the timer every
+// Interval milliseconds while the timer is enabled. A one-shot timer disables
+// itself in its handler. No tick arrives after the timer is destroyed.
 
 #include "Component.h"
-#include "MessageOnlyWindow.h"
+#include "ThreadTimer.h"
 
 #include <windows.h>
 
@@ -23,10 +23,9 @@ public:
     std::function<void()> OnTimer;
 
 private:
-    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void Update();
 
-    MessageOnlyWindow window_; // receives the ticks; destroying it ends them
     UINT interval_;
     bool enabled_;
+    TThreadTimer timer_; // its ticks end with it
 };

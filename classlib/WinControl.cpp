@@ -1,7 +1,6 @@
 #include "WinControl.h"
 
 #include "AnsiText.h"
-#include "Application.h"
 #include "ControlMessages.h"
 #include "GraphicsObjects.h"
 #include "Menus.h"
@@ -10,26 +9,6 @@
 
 #include <algorithm>
 #include <stdexcept>
-
-namespace {
-
-const wchar_t kObjectProperty[] = L"Sonvelo.ClassLib.Object";
-
-void RegisterOwnClass(const std::wstring& name, WNDPROC procedure)
-{
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.style = CS_DBLCLKS;
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = name.c_str();
-    if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-        throw std::runtime_error("Cannot register window class " + ToAnsi(name));
-}
-
-} // namespace
 
 TWinControl::TWinControl(TComponent* owner, TWinControl* parent, std::string name)
     : TControl(owner, parent, std::move(name))
@@ -49,10 +28,7 @@ TWinControl::~TWinControl()
     // Owned components go first, while this window still exists; then the
     // window, unbound so that its last messages do not reach a half-destroyed object.
     DestroyComponents();
-    if (HWND window = handle_) {
-        Unbind();
-        DestroyWindow(window);
-    }
+    DestroyBoundWindow();
 }
 
 void TWinControl::InsertControl(TControl& control)
@@ -76,7 +52,7 @@ void TWinControl::RemoveControl(TControl& control)
 
 TWinControl* TWinControl::FromWindow(HWND window)
 {
-    return window ? static_cast<TWinControl*>(GetPropW(window, kObjectProperty)) : nullptr;
+    return dynamic_cast<TWinControl*>(TWindowBinding::FromWindow(window));
 }
 
 UINT_PTR TWinControl::NextControlId()
@@ -87,67 +63,30 @@ UINT_PTR TWinControl::NextControlId()
 
 void TWinControl::CreateHandle(const CreateParams& params)
 {
-    if (params.ownClass)
-        RegisterOwnClass(params.className, WindowProcedure);
-    HWND parentWindow = params.parent ? params.parent : (parent_ ? parent_->Handle() : nullptr);
-    HWND window = CreateWindowExW(params.exStyle, params.className.c_str(), params.caption.c_str(), params.style,
-                                  params.x, params.y, params.width, params.height, parentWindow,
-                                  reinterpret_cast<HMENU>(params.id), GetModuleHandleW(nullptr),
-                                  params.ownClass ? this : nullptr);
-    if (!window)
-        throw std::runtime_error("Cannot create window " + Name() + " (" + ToAnsi(params.className) + ")");
-    if (!params.ownClass) {
-        Bind(window);
-        SetWindowSubclass(window, SubclassProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
-        subclassed_ = true;
-    }
+    WindowCreation creation;
+    creation.className = params.className;
+    creation.ownClass = params.ownClass;
+    creation.classStyle = CS_DBLCLKS;
+    creation.cursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
+    creation.background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    creation.style = params.style;
+    creation.exStyle = params.exStyle;
+    creation.caption = params.caption;
+    creation.x = params.x;
+    creation.y = params.y;
+    creation.width = params.width;
+    creation.height = params.height;
+    creation.parent = params.parent ? params.parent : (Parent() ? Parent()->Handle() : nullptr);
+    creation.id = params.id;
+    HWND window = CreateBoundWindow(creation);
     if (params.style & WS_CHILD)
         SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
     ReadBoundsFromWindow();
 }
 
-void TWinControl::Bind(HWND window)
+LRESULT TWinControl::WindowMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    handle_ = window;
-    SetPropW(window, kObjectProperty, this);
-}
-
-void TWinControl::Unbind()
-{
-    if (!handle_)
-        return;
-    if (subclassed_)
-        RemoveWindowSubclass(handle_, SubclassProcedure, 1);
-    RemovePropW(handle_, kObjectProperty);
-    handle_ = nullptr;
-}
-
-LRESULT CALLBACK TWinControl::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        if (auto* control = static_cast<TWinControl*>(create->lpCreateParams))
-            control->Bind(window);
-    }
-    TWinControl* control = FromWindow(window);
-    if (!control)
-        return DefWindowProcW(window, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        control->Unbind();
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    return CatchToApplication<LRESULT>(0, [&] { return control->Dispatch(message, wParam, lParam); });
-}
-
-LRESULT CALLBACK TWinControl::SubclassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                                DWORD_PTR data)
-{
-    auto* control = reinterpret_cast<TWinControl*>(data);
-    if (message == WM_NCDESTROY) {
-        control->Unbind();
-        return DefSubclassProc(window, message, wParam, lParam);
-    }
-    return CatchToApplication<LRESULT>(0, [&] { return control->Dispatch(message, wParam, lParam); });
+    return Dispatch(message, wParam, lParam);
 }
 
 LRESULT TWinControl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
@@ -241,9 +180,7 @@ LRESULT TWinControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT TWinControl::DefaultHandler(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (subclassed_)
-        return DefSubclassProc(handle_, message, wParam, lParam);
-    return DefWindowProcW(handle_, message, wParam, lParam);
+    return DefaultWindowMessage(message, wParam, lParam);
 }
 
 LRESULT TWinControl::Perform(UINT message, WPARAM wParam, LPARAM lParam)

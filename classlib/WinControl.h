@@ -1,13 +1,14 @@
 #pragma once
 
 // Windowed controls: one object per window, bound to it for its whole life.
-// Every message passes through one window procedure that catches C++
-// exceptions and hands them to the application object. Notifications that
+// Every message passes through the layer's window binding (one window
+// procedure, exceptions to the installed sink). Notifications that
 // a control sends its parent are handed back to the control's object.
 // A windowed control paints its windowless children after itself and hands
 // them the mouse messages over them.
 
 #include "Control.h"
+#include "WindowBinding.h"
 
 #include <windows.h>
 
@@ -25,7 +26,7 @@ struct CreateParams {
     UINT_PTR id = 0;
 };
 
-class TWinControl : public TControl {
+class TWinControl : public TControl, public TWindowBinding {
 public:
     TWinControl(TComponent* owner, TWinControl* parent, std::string name);
     ~TWinControl() override;
@@ -94,12 +95,10 @@ protected:
 private:
     friend class TControl;
 
-    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK SubclassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                              UINT_PTR id, DWORD_PTR data);
+    LRESULT WindowMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void WindowBound(HWND window) override { handle_ = window; }
+    void WindowUnbound() override { handle_ = nullptr; }
     LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
-    void Bind(HWND window);
-    void Unbind();
 
     void InsertControl(TControl& control);
     void RemoveControl(TControl& control);
@@ -118,7 +117,6 @@ private:
     bool ContextPopup(LPARAM lParam);
 
     HWND handle_ = nullptr;
-    bool subclassed_ = false;
     std::vector<TControl*> children_; // not owned: controls whose parent this is
     bool aligning_ = false;
     TControl* captureControl_ = nullptr; // windowless child that holds the mouse

@@ -7,7 +7,7 @@ bool TWinControl::PaintHandler(HDC given)
     for (const TControl* child : children_)
         windowless = windowless || !dynamic_cast<const TWinControl*>(child);
     // A system class with nothing of the library's to add paints alone.
-    if (subclassed_ && !windowless)
+    if (BoundToSystemClass() && !windowless)
         return false;
     if (given) {
         PaintWindow(given);
@@ -26,7 +26,7 @@ bool TWinControl::PaintHandler(HDC given)
 
 void TWinControl::PaintWindow(HDC dc)
 {
-    if (subclassed_)
+    if (BoundToSystemClass())
         DefaultHandler(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
 }
 

@@ -1,6 +1,6 @@
 #include "WindowHook.h"
 
-#include "Application.h"
+#include "ExceptionSink.h"
 
 #include <commctrl.h>
 
@@ -39,6 +39,6 @@ LRESULT CALLBACK TWindowHook::Procedure(HWND window, UINT message, WPARAM wParam
     }
     LRESULT result = 0;
     const bool handled =
-        CatchToApplication<bool>(false, [&] { return hook->handler_ && hook->handler_(message, wParam, lParam, result); });
+        CatchAtBoundary<bool>(TBoundary::WindowProcedure, false, [&] { return hook->handler_ && hook->handler_(message, wParam, lParam, result); });
     return handled ? result : DefSubclassProc(window, message, wParam, lParam);
 }

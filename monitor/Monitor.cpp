@@ -38,5 +38,12 @@ int RunMonitor()
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
-    return CatchToApplication(1, [] { return RunMonitor(); });
+    // Exceptions that reach a window procedure, timer or thread body are shown and logged.
+    TExceptionSinkScope sink(Application());
+    try {
+        return RunMonitor();
+    } catch (...) {
+        Application().HandleException();
+        return 1;
+    }
 }

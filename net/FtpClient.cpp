@@ -34,10 +34,21 @@ struct AddressListDeleter {
 } // namespace
 
 TFtpClient::TFtpClient(TComponent* owner, std::string name)
-    : TComponent(owner, std::move(name)), wake_(CreateEventW(nullptr, TRUE, FALSE, nullptr))
+    : TComponent(owner, std::move(name)),
+      window_(kFtpClass,
+              [this](UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+                  if (message < kControlMessage || message > kDataMessage)
+                      return false;
+                  result = 0;
+                  RunEvent([&] {
+                      SocketNotice(message, static_cast<SOCKET>(wParam), WSAGETSELECTEVENT(lParam),
+                                   WSAGETSELECTERROR(lParam));
+                  });
+                  return true;
+              }),
+      wake_(CreateEventW(nullptr, TRUE, FALSE, nullptr))
 {
-    window_ = CreateMessageOnlyWindow(kFtpClass, WindowProcedure, this);
-    if (!window_ || !wake_)
+    if (!wake_)
         throw SocketError("Cannot create the notice window of " + Name());
     getWatch_.OnTimer = [this] { RunEvent([this] { GetWatchTick(); }); };
 }
@@ -159,7 +170,7 @@ bool TFtpClient::Connect()
     control_.Reset(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
     if (!control_.Valid())
         return Fail(WinsockText("Cannot create a socket", WSAGetLastError()));
-    if (WSAAsyncSelect(control_.Get(), window_.Get(), kControlMessage, FD_CONNECT | FD_READ | FD_WRITE | FD_CLOSE)
+    if (WSAAsyncSelect(control_.Get(), window_.Handle(), kControlMessage, FD_CONNECT | FD_READ | FD_WRITE | FD_CLOSE)
         != 0) {
         const int error = WSAGetLastError();
         control_.Reset();
@@ -226,7 +237,7 @@ bool TFtpClient::SendPort()
     listen_.Reset(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
     if (!listen_.Valid() || bind(listen_.Get(), reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0
         || listen(listen_.Get(), 2) != 0
-        || WSAAsyncSelect(listen_.Get(), window_.Get(), kListenMessage, FD_ACCEPT) != 0) {
+        || WSAAsyncSelect(listen_.Get(), window_.Handle(), kListenMessage, FD_ACCEPT) != 0) {
         const int error = WSAGetLastError();
         listen_.Reset();
         return Fail(WinsockText("Cannot open a data port", error));
@@ -437,32 +448,16 @@ void TFtpClient::FlushOutput()
 
 // ---- socket notices
 
-LRESULT CALLBACK TFtpClient::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message < kControlMessage || message > kDataMessage)
-        return DefWindowProcW(window, message, wParam, lParam);
-    auto* client = reinterpret_cast<TFtpClient*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (client)
-        client->RunEvent([&] {
-            client->SocketNotice(message, static_cast<SOCKET>(wParam), WSAGETSELECTEVENT(lParam),
-                                 WSAGETSELECTERROR(lParam));
-        });
-    return 0;
-}
-
 template <class Handler>
 void TFtpClient::RunEvent(Handler handler)
 {
-    CatchToApplication(0, [&] {
-        try {
-            handler();
-        } catch (const std::exception& error) {
-            if (!OnBgException)
-                throw;
-            OnBgException(*this, error.what());
-        }
-        return 0;
-    });
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        if (!OnBgException)
+            throw;
+        OnBgException(*this, error.what());
+    }
 }
 
 void TFtpClient::SocketNotice(UINT message, SOCKET socket, int event, int error)
@@ -557,7 +552,7 @@ void TFtpClient::ListenNotice(int error)
     // Only the server may connect to the data port; anyone else is turned away.
     if (from.sin_family != AF_INET || from.sin_addr.s_addr != peer_.sin_addr.s_addr || dataOpen_)
         return;
-    if (WSAAsyncSelect(accepted.Get(), window_.Get(), kDataMessage, FD_READ | FD_CLOSE) != 0)
+    if (WSAAsyncSelect(accepted.Get(), window_.Handle(), kDataMessage, FD_READ | FD_CLOSE) != 0)
         return;
     data_ = std::move(accepted);
     dataOpen_ = true;

@@ -84,7 +84,6 @@ public:
 private:
     enum class GetStep { None, Type, Port, Retr, Transfer };
 
-    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void SocketNotice(UINT message, SOCKET socket, int event, int error);
     void ControlNotice(int event, int error);
     void ListenNotice(int error);
@@ -116,7 +115,7 @@ private:
     void CloseData();
 
     WinsockSession winsock_;
-    MessageOnlyWindow window_;    // receives the socket notices
+    TMessageOnlyWindow window_;   // receives the socket notices
     KernelHandle wake_;           // set whenever something the waits look at changed
     int timeoutSeconds_ = 15;
     bool busy_ = false;           // a synchronous operation is waiting

@@ -1,24 +1,8 @@
-// A wait that keeps the thread's message loop running.
+// A wait that keeps the thread's message loop running: the layer's own loop,
+// keyboard path included.
 #include "MessageWait.h"
 
-namespace {
-
-// Dispatches every message waiting for the thread; false when one was a quit message.
-bool DispatchPendingMessages(WPARAM& quitCode)
-{
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) {
-            quitCode = message.wParam;
-            return false;
-        }
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-    return true;
-}
-
-} // namespace
+#include "MessageLoop.h"
 
 bool WaitDispatchingMessages(HANDLE event, DWORD timeoutMs)
 {
@@ -30,9 +14,9 @@ bool WaitDispatchingMessages(HANDLE event, DWORD timeoutMs)
         if (result == WAIT_OBJECT_0)
             return true;
         if (result == WAIT_OBJECT_0 + 1) {
-            WPARAM quitCode = 0;
-            if (!DispatchPendingMessages(quitCode)) {
-                PostQuitMessage(static_cast<int>(quitCode));
+            int quitCode = 0;
+            if (!DispatchWaitingMessages(quitCode)) {
+                PostQuitMessage(quitCode);
                 throw WaitCancelled("Network wait cancelled: the program is closing");
             }
             continue;

@@ -21,11 +21,13 @@ std::string ErrorText(const char* what, int error)
 
 } // namespace
 
-TNMUDP::TNMUDP(TComponent* owner, std::string name) : TComponent(owner, std::move(name))
+TNMUDP::TNMUDP(TComponent* owner, std::string name)
+    : TComponent(owner, std::move(name)),
+      window_(kUdpClass, [this](UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+          result = 0;
+          return Notice(message, wParam, lParam);
+      })
 {
-    window_ = CreateMessageOnlyWindow(kUdpClass, WindowProcedure, this);
-    if (!window_)
-        throw SocketError("Cannot create the notice window of " + Name());
 }
 
 TNMUDP::~TNMUDP()
@@ -44,7 +46,7 @@ void TNMUDP::Listen(std::uint16_t port)
     local.sin_port = htons(port);
     if (bind(socket.Get(), reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0)
         throw SocketError(ErrorText(("Binding UDP port " + std::to_string(port)).c_str(), WSAGetLastError()));
-    if (WSAAsyncSelect(socket.Get(), window_.Get(), kSocketMessage, FD_READ) != 0)
+    if (WSAAsyncSelect(socket.Get(), window_.Handle(), kSocketMessage, FD_READ) != 0)
         throw SocketError(ErrorText("Receive notices", WSAGetLastError()));
     socket_ = std::move(socket);
     localPort_ = port;
@@ -122,18 +124,12 @@ void TNMUDP::StreamInvalid() const
         OnStreamInvalid();
 }
 
-LRESULT CALLBACK TNMUDP::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+bool TNMUDP::Notice(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == kSocketMessage) {
-        auto* udp = reinterpret_cast<TNMUDP*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-        // A notice of a socket since closed is dropped.
-        if (udp && udp->socket_.Valid() && static_cast<SOCKET>(wParam) == udp->socket_.Get()
-            && WSAGETSELECTEVENT(lParam) == FD_READ)
-            CatchToApplication(0, [udp] {
-                udp->ReceiveOne();
-                return 0;
-            });
-        return 0;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
+    if (message != kSocketMessage)
+        return false;
+    // A notice of a socket since closed is dropped.
+    if (socket_.Valid() && static_cast<SOCKET>(wParam) == socket_.Get() && WSAGETSELECTEVENT(lParam) == FD_READ)
+        ReceiveOne();
+    return true;
 }

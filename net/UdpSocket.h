@@ -42,13 +42,13 @@ public:
     std::function<void()> OnBufferInvalid;
 
 private:
-    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    bool Notice(UINT message, WPARAM wParam, LPARAM lParam);
     void ReceiveOne();
     void Status(const std::string& text) const;
     void StreamInvalid() const;
 
     WinsockSession winsock_;
-    MessageOnlyWindow window_; // receives the socket notices
+    TMessageOnlyWindow window_; // receives the socket notices
     UniqueSocket socket_;
     std::uint16_t localPort_ = 0;
 };

@@ -52,7 +52,7 @@ bool Guarded(Body&& body)
 } // namespace
 
 TACMWaveOut::TACMWaveOut(TComponent* owner)
-    : TComponent(owner), prTimerEvent(10, [this] { TimerEventTimer(); })
+    : TComponent(owner), prTimerEvent([this] { TimerEventTimer(); }, 10)
 {
     outputFormat_.nChannels = 1;
     outputFormat_.nSamplesPerSec = 8000;
@@ -356,14 +356,14 @@ void TACMWaveOut::WaveOutBufferedTrigger()
 void TACMWaveOut::WaveOutFinish()
 {
     state_ = State::Finished;
-    prTimerEvent.Enable();
+    prTimerEvent.Start();
 }
 
 void TACMWaveOut::TimerEventTimer()
 {
     if (waveOut_)
         waveOut_->Close();
-    prTimerEvent.Disable();
+    prTimerEvent.Stop();
     if (OnEnd)
         OnEnd(*this);
 }
@@ -528,7 +528,7 @@ bool TACMWaveOut::GetPlaying() const
 bool TACMWaveOut::Close()
 {
     bool result = true;
-    prTimerEvent.Disable();
+    prTimerEvent.Stop();
     if (state_ != State::Closed) {
         if (!OnOutput && waveOut_) {
             if (state_ == State::Playing)

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Component.h"
-#include "PostedTimer.h"
+#include "ThreadTimer.h"
 #include "WaveOut.h"
 
 #include <windows.h>
@@ -109,7 +109,7 @@ private:
     void TimerEventTimer();
     std::unique_ptr<TWaveOut> CreateWaveOut();
 
-    PostedTimer prTimerEvent;
+    TThreadTimer prTimerEvent;
     std::string fileName_;
     std::atomic<State> state_{State::Closed};
     DWORD sourcePosition_ = 0;

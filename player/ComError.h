@@ -1,6 +1,9 @@
-// Failures of the control's COM members: a caught exception becomes the
-// thread's error information and DISP_E_EXCEPTION.
+// Failures of the control's COM members: a caught exception is reported to
+// the installed exception sink and becomes the thread's error information and
+// DISP_E_EXCEPTION.
 #pragma once
+
+#include "ExceptionSink.h"
 
 #include <windows.h>
 
@@ -19,8 +22,10 @@ HRESULT ComGuard(Body&& body) noexcept
     try {
         return body();
     } catch (const std::exception& error) {
+        ReportBoundaryException(TBoundary::ComMember);
         return ReportComError(error.what());
     } catch (...) {
+        ReportBoundaryException(TBoundary::ComMember);
         return ReportComError({});
     }
 }

@@ -246,7 +246,7 @@ HRESULT TSonveloImpl::SeekG7231File(LONG seconds)
         playerState_ = PlayerState::Idle;
         positionBase_ = static_cast<std::uint32_t>(FileLength());
         timerAction_ = TimerAction::Stop;
-        eventTimer_->Enable();
+        eventTimer_->Start();
         return S_OK;
     }
     const bool paused = playerState_ == PlayerState::Paused;

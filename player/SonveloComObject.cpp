@@ -4,7 +4,7 @@
 #include "Sonveloimpl1.h"
 
 #include "AnsiText.h"
-#include "Application.h"
+#include "ExceptionSink.h"
 #include "ComEnumerator.h"
 #include "ComError.h"
 #include "ServerModule.h"
@@ -73,7 +73,7 @@ TSonveloImpl::TSonveloImpl()
     window_ = std::make_unique<TSonveloWindow>();
     window_->OnClick = [this] { FireEvent(kOnClick); };
     window_->OnDblClick = [this] { FireEvent(kOnDblClick); };
-    eventTimer_ = std::make_unique<PostedTimer>(1, [this] { EventTimerTimer(); });
+    eventTimer_ = std::make_unique<TThreadTimer>([this] { EventTimerTimer(); }, 1);
     mp3_ = std::make_unique<TSonveloMp3>([this] { EndHandler(); });
     LockServerModule();
 }
@@ -94,7 +94,7 @@ TSonveloImpl::~TSonveloImpl()
         mp3_.reset();
         eventTimer_.reset();
     } catch (...) {
-        Application().HandleException();
+        ReportBoundaryException(TBoundary::ComMember);
     }
     UnlockServerModule();
 }

@@ -1,7 +1,6 @@
 #include "SonveloWindow.h"
 
 #include "AnsiText.h"
-#include "ServerModule.h"
 
 #include <stdexcept>
 #include <vector>
@@ -9,19 +8,6 @@
 namespace {
 
 const wchar_t kClassName[] = L"SonveloGroupBox";
-
-void RegisterWindowClass(WNDPROC procedure)
-{
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = ServerModuleHandle();
-    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
-    windowClass.lpszClassName = kClassName;
-    if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-        throw std::runtime_error("Cannot register the control's window class");
-}
 
 COLORREF ToColorRef(OLE_COLOR color)
 {
@@ -48,11 +34,14 @@ HCURSOR CursorHandle(short cursor)
 
 TSonveloWindow::TSonveloWindow()
 {
-    RegisterWindowClass(WindowProc);
-    window_.reset(CreateWindowExW(0, kClassName, L"", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 185, 41, nullptr, nullptr,
-                                  ServerModuleHandle(), this));
-    if (!window_)
-        throw std::runtime_error("Cannot create the control's window");
+    WindowCreation creation;
+    creation.className = kClassName;
+    creation.classStyle = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+    creation.cursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
+    creation.style = WS_POPUP | WS_CLIPCHILDREN;
+    creation.width = 185;
+    creation.height = 41;
+    CreateBoundWindow(creation);
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     LOGFONTW face{};
@@ -65,7 +54,7 @@ TSonveloWindow::TSonveloWindow()
 
 TSonveloWindow::~TSonveloWindow()
 {
-    SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0);
+    DestroyBoundWindow();
 }
 
 void TSonveloWindow::SetParent(HWND parent)
@@ -244,24 +233,9 @@ void TSonveloWindow::Paint(HDC dc, const RECT& client) const
     DeleteDC(memory);
 }
 
-LRESULT CALLBACK TSonveloWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT TSonveloWindow::WindowMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE)
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
-    auto* self = reinterpret_cast<TSonveloWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!self)
-        return DefWindowProcW(window, message, wParam, lParam);
-    try {
-        return self->OnMessage(window, message, wParam, lParam);
-    } catch (...) {
-        // A throw must not cross the window procedure.
-        return 0;
-    }
-}
-
-LRESULT TSonveloWindow::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
+    HWND window = Handle();
     switch (message) {
     case WM_ERASEBKGND:
         return 1;
@@ -306,5 +280,5 @@ LRESULT TSonveloWindow::OnMessage(HWND window, UINT message, WPARAM wParam, LPAR
         }
         break;
     }
-    return DefWindowProcW(window, message, wParam, lParam);
+    return DefaultWindowMessage(message, wParam, lParam);
 }

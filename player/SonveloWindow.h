@@ -4,6 +4,8 @@
 #pragma once
 
 
+#include "WindowBinding.h"
+
 #include <windows.h>
 #include <olectl.h>
 
@@ -13,14 +15,14 @@
 #include <string>
 #include <type_traits>
 
-class TSonveloWindow {
+class TSonveloWindow : private TWindowBinding {
 public:
     TSonveloWindow();
-    ~TSonveloWindow();
+    ~TSonveloWindow() override;
     TSonveloWindow(const TSonveloWindow&) = delete;
     TSonveloWindow& operator=(const TSonveloWindow&) = delete;
 
-    HWND Handle() const { return window_.get(); }
+    HWND Handle() const { return BoundWindow(); }
 
     // Makes the window a child of parent at rect, or (null) hidden top-level again.
     void SetParent(HWND parent);
@@ -72,18 +74,12 @@ public:
     long dragMode = 0;      // TxDragMode
 
 private:
-    struct WindowDestroyer {
-        void operator()(HWND window) const { DestroyWindow(window); }
-    };
     struct FontDeleter {
         void operator()(HFONT font) const { DeleteObject(font); }
     };
 
-    __attribute__((force_align_arg_pointer)) static LRESULT CALLBACK WindowProc(HWND window, UINT message,
-                                                                              WPARAM wParam, LPARAM lParam);
-    LRESULT OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT WindowMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    std::unique_ptr<std::remove_pointer_t<HWND>, WindowDestroyer> window_;
     std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter> font_;
     void Paint(HDC dc, const RECT& client) const;
     // The container's values while the window follows them.

@@ -1,5 +1,6 @@
 // Entry points of the in-process COM server.
 #include "ClassFactory.h"
+#include "ControlExceptionSink.h"
 #include "Registration.h"
 #include "ServerModule.h"
 #include "SonveloPropertyPage.h"
@@ -23,6 +24,8 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
     if (reason == DLL_PROCESS_ATTACH) {
         SetServerModuleHandle(instance);
         DisableThreadLibraryCalls(instance);
+        // Only a pointer is set here: the sink initialises nothing.
+        SetExceptionSink(&ControlExceptionSink());
     }
     return TRUE;
 }

@@ -4,7 +4,7 @@
 #include "Sonveloimpl1.h"
 
 #include "AnsiText.h"
-#include "Application.h"
+#include "ExceptionSink.h"
 #include "ChunkDecoding.h"
 #include "ComError.h"
 #include "FileLayout.h"
@@ -519,7 +519,7 @@ void TSonveloImpl::StopPlayer()
         return;
     playerState_ = PlayerState::Idle;
     timerAction_ = TimerAction::Stop;
-    eventTimer_->Enable();
+    eventTimer_->Start();
 }
 
 STDMETHODIMP TSonveloImpl::Restart()
@@ -579,7 +579,7 @@ void TSonveloImpl::BufferHandler()
         return;
     TimerAction expected = TimerAction::None;
     timerAction_.compare_exchange_strong(expected, TimerAction::BufferHandled);
-    eventTimer_->Enable();
+    eventTimer_->Start();
 }
 
 // Any thread: the output ran empty.
@@ -589,16 +589,16 @@ void TSonveloImpl::EndHandler()
     if (!playerState_.compare_exchange_strong(playing, PlayerState::Idle))
         return;
     timerAction_ = TimerAction::Stop;
-    eventTimer_->Enable();
+    eventTimer_->Start();
 }
 
 // The host's thread.
 void TSonveloImpl::EventTimerTimer()
 {
     ComPtr<ISonvelo> keepAlive(this); // a sink may release the control
-    eventTimer_->Disable();
+    eventTimer_->Stop();
     if (busy_ > 0) {
-        eventTimer_->Enable(); // once the member has returned
+        eventTimer_->Start(); // once the member has returned
         return;
     }
     try {
@@ -630,6 +630,6 @@ void TSonveloImpl::EventTimerTimer()
             break;
         }
     } catch (...) {
-        Application().HandleException();
+        ReportBoundaryException(TBoundary::Timer);
     }
 }

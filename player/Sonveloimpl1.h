@@ -7,7 +7,7 @@
 #include "ACMWaveOut.h"
 #include "ComPtr.h"
 #include "ConnectionPoint.h"
-#include "PostedTimer.h"
+#include "ThreadTimer.h"
 #include "SonveloMp3.h"
 #include "SonveloDispIds.h"
 #include "SonveloWindow.h"
@@ -331,7 +331,7 @@ private:
     long outputDevice_ = -2;
     long deviceCount_ = 0;
     std::array<std::string, 10> deviceNames_;
-    std::unique_ptr<PostedTimer> eventTimer_;
+    std::unique_ptr<TThreadTimer> eventTimer_;
     std::atomic<TimerAction> timerAction_{TimerAction::None};
     // The own-format or G.723.1 file being played. After Open and after a
     // seek only the wave output's callback thread reads it; this thread

@@ -1,7 +1,5 @@
 #include "MainThreadPost.h"
 
-#include <stdexcept>
-
 namespace {
 
 constexpr UINT kRunMessage = WM_APP + 1;
@@ -10,10 +8,14 @@ const wchar_t kClassName[] = L"SonveloMainThreadPost";
 } // namespace
 
 MainThreadPost::MainThreadPost()
+    : window_(kClassName, [this](UINT message, WPARAM, LPARAM, LRESULT& result) {
+          if (message != kRunMessage)
+              return false;
+          result = 0;
+          RunPosted();
+          return true;
+      })
 {
-    window_ = CreateMessageOnlyWindow(kClassName, WindowProc, this);
-    if (!window_)
-        throw std::runtime_error("Cannot create main-thread window");
 }
 
 void MainThreadPost::Post(std::function<void()> call)
@@ -22,7 +24,7 @@ void MainThreadPost::Post(std::function<void()> call)
         std::lock_guard lock(lock_);
         calls_.push_back(std::move(call));
     }
-    PostMessageW(window_.Get(), kRunMessage, 0, 0);
+    PostMessageW(window_.Handle(), kRunMessage, 0, 0);
 }
 
 void MainThreadPost::RunPosted()
@@ -38,17 +40,4 @@ void MainThreadPost::RunPosted()
         calls_.pop_front();
     }
     call();
-}
-
-LRESULT CALLBACK MainThreadPost::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    auto* self = reinterpret_cast<MainThreadPost*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!self || message != kRunMessage)
-        return DefWindowProcW(window, message, wParam, lParam);
-    try {
-        self->RunPosted();
-    } catch (...) {
-        // A throw must not cross the window procedure.
-    }
-    return 0;
 }

@@ -1,6 +1,7 @@
 // MainThreadPost: runs calls on the thread that created it. Any thread may
 // post; the call runs later from that thread's message loop, so the poster
-// never waits for it.
+// never waits for it. An exception that escapes a call goes to the installed
+// exception sink.
 #pragma once
 
 #include "MessageOnlyWindow.h"
@@ -22,11 +23,9 @@ public:
     void Post(std::function<void()> call);
 
 private:
-    __attribute__((force_align_arg_pointer)) static LRESULT CALLBACK WindowProc(HWND window, UINT message,
-                                                                                WPARAM wParam, LPARAM lParam);
     void RunPosted();
 
     std::mutex lock_;
     std::deque<std::function<void()>> calls_;
-    MessageOnlyWindow window_;
+    TMessageOnlyWindow window_; // last: destroyed first
 };

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -36,6 +37,7 @@ TEST(ApplicationExceptions, AThrowFromATimerIsShownAndLoggedAndTheLoopGoesOn)
     std::filesystem::remove(log);
     Application().SetExceptionLogPath(log);
     Application().SetTitle("Test application");
+    TExceptionSinkScope sink(Application());
 
     DialogWatcher watcher;
     TForm form(nullptr, "TestForm", TestFormParams());
@@ -154,42 +156,31 @@ TEST(Handles, AreClosedOnceByTheirLastOwner)
     EXPECT_EQ(none.Get(), INVALID_HANDLE_VALUE);
 }
 
-// Counts the WM_APP messages and the destroy messages that reach its owner.
-struct WindowOwner {
-    int messages = 0;
-    int destroys = 0;
-};
-
-LRESULT CALLBACK CountingWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    auto* owner = reinterpret_cast<WindowOwner*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (owner && message == WM_APP)
-        ++owner->messages;
-    if (owner && message == WM_DESTROY)
-        ++owner->destroys;
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
 TEST(MessageOnlyWindows, ShareTheirClassReachTheirOwnerAndLeaveItBeforeTheyGo)
 {
-    WindowOwner firstOwner, secondOwner;
-    MessageOnlyWindow first = CreateMessageOnlyWindow(L"TClassLibTestNotices", CountingWindowProcedure, &firstOwner);
-    MessageOnlyWindow second = CreateMessageOnlyWindow(L"TClassLibTestNotices", CountingWindowProcedure, &secondOwner);
-    ASSERT_TRUE(first);
-    ASSERT_TRUE(second);
+    int firstMessages = 0, secondMessages = 0, destroys = 0;
+    auto counting = [&destroys](int& messages) {
+        return [&messages, &destroys](UINT message, WPARAM, LPARAM, LRESULT&) {
+            messages += message == WM_APP;
+            destroys += message == WM_DESTROY;
+            return false;
+        };
+    };
+    auto first = std::make_unique<TMessageOnlyWindow>(L"TClassLibTestNotices", counting(firstMessages));
+    TMessageOnlyWindow second(L"TClassLibTestNotices", counting(secondMessages));
     EXPECT_NE(FindWindowExW(HWND_MESSAGE, nullptr, L"TClassLibTestNotices", nullptr), nullptr) << "not message-only";
 
-    SendMessageW(first.Get(), WM_APP, 0, 0);
-    SendMessageW(second.Get(), WM_APP, 0, 0);
-    SendMessageW(second.Get(), WM_APP, 0, 0);
-    EXPECT_EQ(firstOwner.messages, 1);
-    EXPECT_EQ(secondOwner.messages, 2);
+    SendMessageW(first->Handle(), WM_APP, 0, 0);
+    SendMessageW(second.Handle(), WM_APP, 0, 0);
+    SendMessageW(second.Handle(), WM_APP, 0, 0);
+    EXPECT_EQ(firstMessages, 1);
+    EXPECT_EQ(secondMessages, 2);
 
-    const HWND raw = first.Get();
-    first.Reset();
+    const HWND raw = first->Handle();
+    first.reset();
     EXPECT_FALSE(IsWindow(raw));
-    EXPECT_EQ(firstOwner.destroys, 0) << "the owner was reached while its window was destroyed";
-    EXPECT_TRUE(IsWindow(second.Get()));
+    EXPECT_EQ(destroys, 0) << "the owner was reached while its window was destroyed";
+    EXPECT_TRUE(IsWindow(second.Handle()));
 }
 
 TEST(FileStreams, AGrowingFileIsReadWhileItIsWritten)

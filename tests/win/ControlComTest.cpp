@@ -6,6 +6,7 @@
 #include "AudioTestSupport.h"
 #include "ControlTestSupport.h"
 #include "DialogWatcher.h"
+#include "ExceptionSink.h"
 #include "TestFiles.h"
 
 #include <mmsystem.h>
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <utility>
@@ -158,6 +160,26 @@ TEST_F(ControlObject, DispatchReachesMembersByTheirIdentifiers)
     VariantClear(&result);
     ASSERT_EQ(control->Invoke(SV_DISPID_PLAYTYPE, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr), S_OK);
     EXPECT_EQ(V_I4(&result), svTalvoricMultipleBuffer);
+}
+
+// Counts what reaches the host's own exception sink.
+class HostSink : public IExceptionSink {
+public:
+    void ExceptionAtBoundary(TBoundary) noexcept override { ++reports; }
+    std::atomic<int> reports{0};
+};
+
+TEST_F(ControlObject, AFailingMemberGoesToTheControlsOwnSinkNotTheHosts)
+{
+    HostSink host;
+    TExceptionSinkScope installed(host);
+    const std::size_t before = ControlExceptionLog().size();
+    ASSERT_EQ(control->put_Font(nullptr), DISP_E_EXCEPTION);
+    EXPECT_EQ(host.reports, 0) << "the control's exception reached the host's sink";
+    const std::string logged = ControlExceptionLog().substr(before);
+    EXPECT_NE(logged.find("COM member of the control"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("Invalid font"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("SonveloXControl1.dll+0x"), std::string::npos) << "no raise-time call stack: " << logged;
 }
 
 TEST_F(ControlObject, FailingMemberReturnsTheExceptionsMessageBothWays)

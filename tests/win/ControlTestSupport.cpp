@@ -138,3 +138,8 @@ MemoryCanvas::~MemoryCanvas()
     DeleteObject(bitmap_);
     DeleteDC(dc_);
 }
+
+std::string ControlExceptionLog()
+{
+    return ReadWholeFile(ModuleFolder() + L"SonveloXControl1.log");
+}

@@ -38,6 +38,8 @@ HRESULT UnregisterControlLibrary();
 ::testing::AssertionResult CreateControlByProgId(ComPtr<ISonvelo>& control);
 // The description of the thread's current error information.
 std::wstring ErrorDescription();
+// What the control library's own exception sink logged so far (its log beside the library).
+std::string ControlExceptionLog();
 
 // A sink of ISonveloEvents: the dispatch identifiers it received and the
 // threads they arrived on.

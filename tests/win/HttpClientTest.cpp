@@ -134,29 +134,18 @@ TEST_F(HttpClientTest, GoesThroughTheProxyWithTheAbsoluteUrl)
 
 // The request waits in a message loop of its own: a message posted before
 // the request is handled while the server is still holding back its reply.
-struct DispatchRecord {
-    bool handled = false;
-};
-
-LRESULT CALLBACK RecordingWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_APP) {
-        reinterpret_cast<DispatchRecord*>(lParam)->handled = true;
-        return 0;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
 TEST_F(HttpClientTest, DispatchesWindowMessagesWhileWaiting)
 {
     Serve("file.bin", 100);
-    MessageOnlyWindow window = CreateMessageOnlyWindow(L"HttpClientTestWindow", RecordingWindowProc, nullptr);
-    ASSERT_TRUE(window);
+    bool handled = false;
+    TMessageOnlyWindow window(L"HttpClientTestWindow", [&handled](UINT message, WPARAM, LPARAM, LRESULT&) {
+        handled = handled || message == WM_APP;
+        return message == WM_APP;
+    });
 
-    DispatchRecord record;
     bool handledBeforeData = false;
-    client.OnDocData = [&](HttpClient&, const char*, std::size_t) { handledBeforeData = record.handled; };
-    PostMessageW(window.Get(), WM_APP, 0, reinterpret_cast<LPARAM>(&record));
+    client.OnDocData = [&](HttpClient&, const char*, std::size_t) { handledBeforeData = handled; };
+    PostMessageW(window.Handle(), WM_APP, 0, 0);
     client.SetUrl(server.Url(folder + "file.bin?delay=300"));
     client.Get();
     EXPECT_TRUE(handledBeforeData);

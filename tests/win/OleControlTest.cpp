@@ -7,6 +7,7 @@
 #include "ControlTestSupport.h"
 #include "DialogWatcher.h"
 #include "AnsiText.h"
+#include "Application.h"
 #include "Form.h"
 #include "OleControl.h"
 #include "Sonvelo.h"
@@ -81,6 +82,7 @@ protected:
 
     DialogWatcher watcher;
     std::size_t expectedBoxes = 0;
+    TExceptionSinkScope sink{Application()}; // as the monitor installs it
     TForm form{nullptr, "HostForm", HostFormParams()};
 };
 
@@ -251,6 +253,20 @@ TEST_F(HostedPlayer, HandlerExceptionGoesToTheApplicationNotThroughTheControl)
     // The control still works after it.
     player.Open(kAnyDevice);
     EXPECT_EQ(player.BufferFree(), 8);
+}
+
+TEST_F(HostedPlayer, AFailureInsideTheControlGoesToItsOwnSinkNotTheMonitorsDisplay)
+{
+    TSonvelo& player = TComponent::Create<TSonvelo>(form, &form, "Sonvelo1");
+    ASSERT_TRUE(player.Available()) << player.CreationError();
+    player.SetPlayType(3);
+    player.SetBufferSize(14976);
+    const std::size_t before = ControlExceptionLog().size();
+    EXPECT_THROW(player.SetBufferCount(1), std::runtime_error);
+    const std::string logged = ControlExceptionLog().substr(before);
+    EXPECT_NE(logged.find("COM member of the control"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("BufferCount must be 2 or more"), std::string::npos) << logged;
+    // No message box: the monitor's exception display was not used (TearDown).
 }
 
 TEST_F(HostedPlayer, DestroyedWhilePlayingLeavesNoThreadOrWindowBehind)

@@ -1,0 +1,16 @@
+#pragma once
+
+// The one message loop of a thread, used by the application's loop, by modal
+// forms and by every wait that keeps messages flowing: keyboard messages take
+// the form's keyboard path (menu shortcuts, dialog keys, accelerators) before
+// they are translated and dispatched.
+
+#include <windows.h>
+
+// Dispatches one message taken off the thread's queue.
+void DispatchThreadMessage(MSG& message);
+
+// Dispatches the messages waiting for the thread. False when one was a quit
+// message: it is taken off the queue, its code in quitCode, nothing after it
+// dispatched.
+bool DispatchWaitingMessages(int& quitCode);

@@ -1,0 +1,307 @@
+// The layer's window plumbing: exceptions at each boundary reach the installed
+// sink, timers armed from other threads tick on their owner's thread, and the
+// keyboard path of forms in the one message loop.
+#include "Application.h"
+#include "Button.h"
+#include "CheckBox.h"
+#include "Edit.h"
+#include "ExceptionSink.h"
+#include "Form.h"
+#include "MessageLoop.h"
+#include "MessageOnlyWindow.h"
+#include "MessageWait.h"
+#include "Thread.h"
+#include "ThreadTimer.h"
+#include "WinHandles.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Report {
+    TBoundary boundary;
+    std::string what;
+    DWORD thread;
+};
+
+class RecordingSink : public IExceptionSink {
+public:
+    void ExceptionAtBoundary(TBoundary boundary) noexcept override
+    {
+        std::lock_guard guard(lock_);
+        reports_.push_back({boundary, CurrentExceptionText(), GetCurrentThreadId()});
+    }
+    std::vector<Report> Reports()
+    {
+        std::lock_guard guard(lock_);
+        return reports_;
+    }
+
+private:
+    std::mutex lock_;
+    std::vector<Report> reports_;
+};
+
+// Runs the thread's loop until the condition holds or the time is up.
+bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs = 10000)
+{
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    while (!condition() && GetTickCount64() < deadline) {
+        int quitCode = 0;
+        if (!DispatchWaitingMessages(quitCode))
+            return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    return condition();
+}
+
+FormParams TestForm(const wchar_t* className)
+{
+    FormParams params;
+    params.className = className;
+    params.caption = "Plumbing";
+    params.width = 320;
+    params.height = 200;
+    return params;
+}
+
+// A control of a system class whose window procedure fails on WM_APP.
+class FailingButton : public TWinControl {
+public:
+    explicit FailingButton(TForm& form) : TWinControl(&form, &form, "Failing")
+    {
+        CreateParams params;
+        params.className = L"BUTTON";
+        params.style = WS_CHILD | WS_VISIBLE;
+        params.width = 50;
+        params.height = 20;
+        CreateHandle(params);
+    }
+
+protected:
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_APP)
+            throw std::runtime_error("subclassed window failed");
+        return TWinControl::WndProc(message, wParam, lParam);
+    }
+};
+
+class FailingThread : public TThread {
+public:
+    ~FailingThread() override { WaitFor(); }
+
+protected:
+    void Execute() override { throw std::runtime_error("thread body failed"); }
+};
+
+TEST(ExceptionSinks, EachBoundaryReportsToTheInstalledSinkAndGoesOn)
+{
+    struct Case {
+        const char* name;
+        TBoundary boundary;
+        const char* what;
+        bool otherThread;
+        std::function<void()> raise; // makes the exception reach the boundary, waits for the report
+    };
+    RecordingSink sink;
+    TExceptionSinkScope installed(sink);
+    TForm form(nullptr, "PlumbingForm", TestForm(L"TPlumbingSinkForm"));
+    FailingButton button(form);
+    int ticks = 0;
+    TThreadTimer timer(
+        [&] {
+            if (++ticks == 1)
+                throw std::runtime_error("timer tick failed");
+        },
+        20);
+    TMessageOnlyWindow window(L"TPlumbingSinkWindow", [](UINT message, WPARAM, LPARAM, LRESULT&) -> bool {
+        if (message == WM_APP)
+            throw std::runtime_error("message window failed");
+        return false;
+    });
+    const Case cases[] = {
+        {"message-only window", TBoundary::WindowProcedure, "message window failed", false,
+            [&] { SendMessageW(window.Handle(), WM_APP, 0, 0); }},
+        {"subclassed system window", TBoundary::WindowProcedure, "subclassed window failed", false,
+            [&] { SendMessageW(button.Handle(), WM_APP, 0, 0); }},
+        {"timer", TBoundary::Timer, "timer tick failed", false,
+            [&] {
+                timer.Start();
+                ASSERT_TRUE(PumpUntil([&] { return ticks >= 3; })) << "the timer stopped after the exception";
+                timer.Stop();
+            }},
+        {"thread body", TBoundary::ThreadBody, "thread body failed", true,
+            [&] {
+                FailingThread thread;
+                ASSERT_TRUE(thread.Start());
+                ASSERT_TRUE(thread.WaitFor(10000));
+                EXPECT_TRUE(thread.FatalException()) << "no longer kept";
+            }},
+    };
+    for (const Case& c : cases) {
+        const std::size_t before = sink.Reports().size();
+        c.raise();
+        const std::vector<Report> reports = sink.Reports();
+        ASSERT_EQ(reports.size(), before + 1) << c.name;
+        EXPECT_EQ(reports.back().boundary, c.boundary) << c.name;
+        EXPECT_EQ(reports.back().what, c.what) << c.name;
+        EXPECT_EQ(reports.back().thread != GetCurrentThreadId(), c.otherThread) << c.name;
+    }
+    // The windows still work after their exceptions.
+    EXPECT_TRUE(IsWindow(window.Handle()));
+    EXPECT_EQ(SendMessageW(button.Handle(), WM_GETTEXTLENGTH, 0, 0), 0);
+}
+
+TEST(ExceptionSinks, WithoutASinkNothingIsShown)
+{
+    ASSERT_EQ(InstalledExceptionSink(), nullptr);
+    TMessageOnlyWindow window(L"TPlumbingSinkWindow", [](UINT message, WPARAM, LPARAM, LRESULT&) -> bool {
+        if (message == WM_APP)
+            throw std::runtime_error("nobody listens");
+        return false;
+    });
+    EXPECT_EQ(SendMessageW(window.Handle(), WM_APP, 0, 0),
+        0); // returns instead of crossing the window procedure
+}
+
+TEST(ThreadTimers, ArmedFromAWorkerTickOnTheirOwnersThread)
+{
+    std::vector<DWORD> tickThreads;
+    TThreadTimer timer([&] { tickThreads.push_back(GetCurrentThreadId()); }, 20);
+    EXPECT_EQ(timer.OwnerThreadId(), GetCurrentThreadId());
+    DWORD worker = 0;
+    std::thread([&] {
+        worker = GetCurrentThreadId();
+        timer.Start();
+    }).join();
+    ASSERT_TRUE(PumpUntil([&] { return tickThreads.size() >= 2; }));
+    for (DWORD thread : tickThreads)
+        EXPECT_EQ(thread, GetCurrentThreadId()) << "a tick ran on thread " << thread << ", the worker was " << worker;
+
+    // Stopped from a worker, ticks already queued are dropped.
+    std::thread([&] { timer.Stop(); }).join();
+    EXPECT_FALSE(timer.Running());
+    const std::size_t stoppedAt = tickThreads.size();
+    PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(tickThreads.size(), stoppedAt);
+}
+
+TEST(ThreadTimers, ATickMayDestroyItsOwnTimer)
+{
+    std::unique_ptr<TThreadTimer> timer;
+    int ticks = 0;
+    timer = std::make_unique<TThreadTimer>(
+        [&] {
+            ++ticks;
+            timer.reset();
+        },
+        10);
+    timer->Start();
+    ASSERT_TRUE(PumpUntil([&] { return !timer; }));
+    PumpUntil([&] { return ticks > 1; }, 300);
+    EXPECT_EQ(ticks, 1);
+}
+
+// A dialog: an edit, the buttons "&Apply", OK (default) and Cancel, and the
+// check box "&Loud"; Apply ends the dialog with 7.
+class KeyDialog : public TForm {
+public:
+    KeyDialog()
+        : TForm(nullptr, "KeyDialog", DialogParams(L"TPlumbingKeyDialog", "Keys", 320, 200)),
+          edit(AddControl<TEdit>(*this, "Edit1", 8, 8, 120)),
+          apply(AddControl<TButton>(*this, "Apply", "&Apply", 8, 40)),
+          loud(AddControl<TCheckBox>(*this, "Loud", "&Loud", 8, 70, 100, 20)),
+          ok(AddControl<TButton>(*this, "OK", "OK", 100, 130)),
+          cancel(AddControl<TButton>(*this, "Cancel", "Cancel", 190, 130))
+    {
+        apply.SetModalResult(7);
+        ok.SetModalResult(mrOk);
+        cancel.SetModalResult(mrCancel);
+        SetDefaultButton(&ok);
+        SetCancelButton(&cancel);
+    }
+    TEdit& edit;
+    TButton& apply;
+    TCheckBox& loud;
+    TButton& ok;
+    TButton& cancel;
+};
+
+struct Key {
+    UINT message;
+    WPARAM code;
+    HWND (*target)(KeyDialog&); // null: the edit
+};
+
+HWND OkButton(KeyDialog& dialog)
+{
+    return dialog.ok.Handle();
+}
+
+TEST(KeyboardPath, DialogKeysAndAcceleratorsInAModalDialog)
+{
+    const struct {
+        const char* name;
+        std::vector<Key> keys; // posted to their controls, the edit holding the focus
+        int result;
+        const char* text; // the edit's text at the end
+        bool loud;
+    } cases[] = {
+        {"Enter presses the default button", {{WM_KEYDOWN, VK_RETURN, nullptr}}, mrOk, "", false},
+        {"Escape presses the cancel button", {{WM_KEYDOWN, VK_ESCAPE, nullptr}}, mrCancel, "", false},
+        {"Tab moves to the next button; Enter presses the focused one",
+            {{WM_KEYDOWN, VK_TAB, nullptr}, {WM_KEYDOWN, VK_RETURN, nullptr}}, 7, "", false},
+        {"three Tabs go by the button and the check box to OK",
+            {{WM_KEYDOWN, VK_TAB, nullptr}, {WM_KEYDOWN, VK_TAB, nullptr}, {WM_KEYDOWN, VK_TAB, nullptr},
+                {WM_KEYDOWN, VK_RETURN, nullptr}},
+            mrOk, "", false},
+        {"a character the edit takes is typed, not an accelerator",
+            {{WM_CHAR, 'a', nullptr}, {WM_CHAR, 'l', nullptr}, {WM_KEYDOWN, VK_RETURN, nullptr}}, mrOk, "al", false},
+        {"Alt+character presses the control with that accelerator", {{WM_SYSCHAR, 'a', nullptr}}, 7, "", false},
+        {"a character where no control takes it is an accelerator: the check box",
+            {{WM_CHAR, 'L', OkButton}, {WM_KEYDOWN, VK_ESCAPE, nullptr}}, mrCancel, "", true},
+    };
+    for (const auto& c : cases) {
+        KeyDialog dialog;
+        // Once the dialog runs: the focus to the edit, then the keys.
+        TMessageOnlyWindow script(L"TPlumbingKeyScript", [&](UINT message, WPARAM, LPARAM, LRESULT&) {
+            if (message != WM_APP)
+                return false;
+            SetFocus(dialog.edit.Handle());
+            for (const Key& key : c.keys) {
+                HWND target = key.target ? key.target(dialog) : dialog.edit.Handle();
+                PostMessageW(target, key.message, key.code, 0);
+            }
+            return true;
+        });
+        PostMessageW(script.Handle(), WM_APP, 0, 0);
+        TThreadTimer giveUp([&] { dialog.SetModalResult(-1); }, 5000);
+        giveUp.Start();
+        EXPECT_EQ(dialog.ShowModal(), c.result) << c.name;
+        EXPECT_EQ(dialog.edit.Caption(), c.text) << c.name;
+        EXPECT_EQ(dialog.loud.Checked(), c.loud) << c.name;
+    }
+}
+
+TEST(KeyboardPath, WaitsThatKeepMessagesFlowingTakeTheFormsKeys)
+{
+    KeyDialog form;
+    form.Show();
+    int cancels = 0;
+    form.cancel.OnClick = [&] { ++cancels; };
+    PostMessageW(form.edit.Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+    KernelHandle never(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    EXPECT_FALSE(WaitDispatchingMessages(never.Get(), 300));
+    EXPECT_EQ(cancels, 1) << "the network wait skipped the form's keyboard path";
+}
+
+} // namespace
