@@ -1,8 +1,17 @@
 #include "FileStream.h"
 
 #include "AnsiText.h"
+#include "Exceptions.h"
+#include "Format.h"
 
-#include <stdexcept>
+#include <algorithm>
+
+namespace {
+
+// ReadFile and WriteFile move at most this much per call.
+constexpr std::size_t kMaxStep = 0x40000000;
+
+} // namespace
 
 TFileStream::TFileStream(const std::string& path, FileMode mode) : path_(path)
 {
@@ -28,25 +37,56 @@ TFileStream::TFileStream(const std::string& path, FileMode mode) : path_(path)
     }
     file_.Reset(CreateFileW(ToWide(path).c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
                             nullptr));
-    if (!file_)
-        throw std::runtime_error("Cannot open file \"" + path + "\"");
+    if (!file_) {
+        if (mode == FileMode::Create)
+            throw EFCreateError(Format(RtlText::FCreateError, {path}));
+        throw EFOpenError(Format(RtlText::FOpenError, {path}));
+    }
     if (mode == FileMode::Append)
-        SetFilePointerEx(file_.Get(), LARGE_INTEGER{}, nullptr, FILE_END);
+        Seek(0, TSeekOrigin::soEnd);
 }
 
 std::size_t TFileStream::Read(void* buffer, std::size_t count)
 {
-    DWORD done = 0;
-    if (!ReadFile(file_.Get(), buffer, static_cast<DWORD>(count), &done, nullptr))
-        throw std::runtime_error("Cannot read file \"" + path_ + "\"");
-    return done;
+    std::size_t total = 0;
+    while (total < count) {
+        const auto step = static_cast<DWORD>(std::min(count - total, kMaxStep));
+        DWORD done = 0;
+        if (!ReadFile(file_.Get(), static_cast<char*>(buffer) + total, step, &done, nullptr) || done == 0)
+            break;
+        total += done;
+        if (done < step)
+            break;
+    }
+    return total;
 }
 
-void TFileStream::Write(const void* buffer, std::size_t count)
+std::size_t TFileStream::Write(const void* buffer, std::size_t count)
 {
-    DWORD done = 0;
-    if (!WriteFile(file_.Get(), buffer, static_cast<DWORD>(count), &done, nullptr) || done != count)
-        throw std::runtime_error("Cannot write file \"" + path_ + "\"");
+    std::size_t total = 0;
+    while (total < count) {
+        const auto step = static_cast<DWORD>(std::min(count - total, kMaxStep));
+        DWORD done = 0;
+        if (!WriteFile(file_.Get(), static_cast<const char*>(buffer) + total, step, &done, nullptr) || done == 0)
+            break;
+        total += done;
+    }
+    return total;
+}
+
+std::int64_t TFileStream::Seek(std::int64_t offset, TSeekOrigin origin)
+{
+    LARGE_INTEGER to{};
+    to.QuadPart = offset;
+    LARGE_INTEGER position{};
+    const DWORD method = origin == TSeekOrigin::soBeginning ? FILE_BEGIN
+                         : origin == TSeekOrigin::soCurrent ? FILE_CURRENT
+                                                            : FILE_END;
+    if (!SetFilePointerEx(file_.Get(), to, &position, method)) {
+        // Before the start: the position stays; answer it.
+        SetFilePointerEx(file_.Get(), LARGE_INTEGER{}, &position, FILE_CURRENT);
+    }
+    return position.QuadPart;
 }
 
 std::int64_t TFileStream::Size() const
@@ -56,18 +96,14 @@ std::int64_t TFileStream::Size() const
     return size.QuadPart;
 }
 
-std::int64_t TFileStream::Position() const
+void TFileStream::SetSize(std::int64_t size)
 {
-    LARGE_INTEGER position{};
-    SetFilePointerEx(file_.Get(), LARGE_INTEGER{}, &position, FILE_CURRENT);
-    return position.QuadPart;
-}
-
-void TFileStream::Seek(std::int64_t position)
-{
-    LARGE_INTEGER to{};
-    to.QuadPart = position;
-    SetFilePointerEx(file_.Get(), to, nullptr, FILE_BEGIN);
+    const std::int64_t position = Position();
+    Seek(size, TSeekOrigin::soBeginning);
+    const bool done = SetEndOfFile(file_.Get()) != 0;
+    Seek(std::min(position, size), TSeekOrigin::soBeginning);
+    if (!done)
+        throw EWriteError(RtlText::WriteError);
 }
 
 bool TruncateFile(const std::string& path)
@@ -75,7 +111,7 @@ bool TruncateFile(const std::string& path)
     try {
         TFileStream file(path, FileMode::Create);
         return true;
-    } catch (const std::runtime_error&) {
+    } catch (const EStreamError&) {
         return false;
     }
 }
@@ -84,9 +120,9 @@ bool AppendToFile(const std::string& path, const std::string& text)
 {
     try {
         TFileStream file(path, FileMode::Append);
-        file.Write(text);
+        file.WriteBuffer(text);
         return true;
-    } catch (const std::runtime_error&) {
+    } catch (const EStreamError&) {
         return false;
     }
 }

@@ -3,6 +3,7 @@
 // File streams over the system's file handles, with the sharing the
 // program needs (a growing download is read while it is written).
 
+#include "Stream.h"
 #include "WinHandles.h"
 
 #include <cstdint>
@@ -15,17 +16,19 @@ enum class FileMode {
     Append,           // write at the end, created when missing; others may read
 };
 
-class TFileStream {
+class TFileStream : public TStream {
+    CLASSLIB_CLASS(TFileStream, TStream)
 public:
-    // Throws std::runtime_error when the file cannot be opened.
+    // EFCreateError (Create) or EFOpenError when the file cannot be opened.
     TFileStream(const std::string& path, FileMode mode);
 
-    std::size_t Read(void* buffer, std::size_t count);
-    void Write(const void* buffer, std::size_t count);
-    void Write(const std::string& text) { Write(text.data(), text.size()); }
-    std::int64_t Size() const;
-    std::int64_t Position() const;
-    void Seek(std::int64_t position);
+    std::size_t Read(void* buffer, std::size_t count) override;
+    std::size_t Write(const void* buffer, std::size_t count) override;
+    std::int64_t Seek(std::int64_t offset, TSeekOrigin origin = TSeekOrigin::soBeginning) override;
+    std::int64_t Size() const override;
+    void SetSize(std::int64_t size) override;
+
+    const std::string& FileName() const { return path_; }
 
 private:
     std::string path_;

@@ -3,6 +3,7 @@
 #include "LiveListening.h"
 
 #include "Application.h"
+#include "Exceptions.h"
 #include "FileStream.h"
 #include "FtpClient.h"
 #include "FtpSessionRules.h"
@@ -29,7 +30,7 @@ std::unique_ptr<TFileStream> OpenRecording(const std::string& path)
 {
     try {
         return std::make_unique<TFileStream>(path, FileMode::OpenRead);
-    } catch (const std::runtime_error&) {
+    } catch (const EFOpenError&) {
         // Not there yet: the next progress event tries again.
         return nullptr;
     }

@@ -1,6 +1,7 @@
 #include "Application.h"
 #include "ComString.h"
 #include "DialogWatcher.h"
+#include "Exceptions.h"
 #include "FileStream.h"
 #include "Form.h"
 #include "Menus.h"
@@ -189,12 +190,12 @@ TEST(FileStreams, AGrowingFileIsReadWhileItIsWritten)
     ASSERT_TRUE(TruncateFile(path));
     {
         TFileStream writer(path, FileMode::Append);
-        writer.Write("0123456789");
+        writer.WriteBuffer("0123456789");
         TFileStream reader(path, FileMode::OpenRead);
         char buffer[16] = {};
         EXPECT_EQ(reader.Read(buffer, 4), 4u);
         EXPECT_EQ(std::string(buffer, 4), "0123");
-        writer.Write("abc");
+        writer.WriteBuffer("abc");
         EXPECT_EQ(reader.Size(), 13);
         reader.Seek(10);
         EXPECT_EQ(reader.Read(buffer, 16), 3u);
@@ -205,7 +206,7 @@ TEST(FileStreams, AGrowingFileIsReadWhileItIsWritten)
     EXPECT_EQ(ReadWholeFile(ModuleFolder() + L"classlib_test_stream.bin"), "0123456789abc!");
     EXPECT_TRUE(TruncateFile(path));
     EXPECT_EQ(ReadWholeFile(ModuleFolder() + L"classlib_test_stream.bin"), "");
-    EXPECT_THROW(TFileStream(path + ".missing", FileMode::OpenRead), std::runtime_error);
+    EXPECT_THROW(TFileStream(path + ".missing", FileMode::OpenRead), EFOpenError);
     EXPECT_FALSE(AppendToFile("Z:\\no\\such\\folder\\x.log", "x"));
     std::filesystem::remove(ModuleFolder() + L"classlib_test_stream.bin");
 }
