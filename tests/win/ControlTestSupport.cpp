@@ -122,19 +122,3 @@ Bstr Text(const wchar_t* text)
 {
     return Bstr(SysAllocString(text));
 }
-
-MemoryCanvas::MemoryCanvas(int width, int height)
-{
-    HDC screen = GetDC(nullptr);
-    dc_ = CreateCompatibleDC(screen);
-    bitmap_ = CreateCompatibleBitmap(screen, width, height);
-    ReleaseDC(nullptr, screen);
-    old_ = SelectObject(dc_, bitmap_);
-}
-
-MemoryCanvas::~MemoryCanvas()
-{
-    SelectObject(dc_, old_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-}
