@@ -19,8 +19,8 @@
 struct BmpImage;
 
 // pfDevice is a 32-bit DIB on the programs' screens; pf15bit is 16 bits per
-// pixel with 5 bits per colour. pf16bit and pfCustom are reported for
-// nothing and refused.
+// pixel with 5 bits per colour. pf16bit (5-6-5) and pfCustom are not
+// supported: asking for them throws.
 enum class TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom };
 
 enum class TTransparentMode { tmAuto, tmFixed };

@@ -34,7 +34,7 @@ TCanvas::TCanvas()
 
 TCanvas::~TCanvas()
 {
-    DeselectHandles();
+    SetHandle(nullptr);
     DeleteCriticalSection(&lock_);
 }
 
@@ -49,6 +49,9 @@ void TCanvas::SetHandle(HDC dc)
     if (dc == dc_)
         return;
     DeselectHandles();
+    // States saved and not restored: the context goes back to the first.
+    if (dc_ && !saved_.empty())
+        RestoreDC(dc_, saved_.front().dcLevel);
     saved_.clear();
     dc_ = dc;
     valid_ = dc ? unsigned{kNeedHandle} : 0u;

@@ -53,7 +53,8 @@ public:
     // when there is none to draw on.
     HDC Handle();
     // Attaches a context (not owned) or, with null, lets go of the current
-    // one after taking the canvas's objects out of it.
+    // one after taking the canvas's objects out of it and restoring states
+    // saved and not restored.
     void SetHandle(HDC dc);
     bool HandleAllocated() const { return dc_ != nullptr; }
 

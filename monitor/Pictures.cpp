@@ -1,6 +1,7 @@
 #include "Pictures.h"
 
-#include <stdexcept>
+#include "Bitmap.h"
+#include "ImageList.h"
 
 namespace {
 
@@ -11,27 +12,16 @@ const COLORREF kOutline = RGB(64, 64, 64);
 
 ImageListHandle DrawImageList(int count, const std::function<void(HDC, int)>& draw)
 {
-    ImageListHandle images(ImageList_Create(kPictureSize, kPictureSize, ILC_COLOR24 | ILC_MASK, count, 0));
-    if (!images)
-        throw std::runtime_error("Cannot create the pictures");
-    HDC screen = GetDC(nullptr);
-    MemoryDcHandle dc(CreateCompatibleDC(screen));
-    BitmapHandle bitmap(CreateCompatibleBitmap(screen, kPictureSize, kPictureSize));
-    ReleaseDC(nullptr, screen);
-    if (!dc || !bitmap)
-        throw std::runtime_error("Cannot draw the pictures");
+    TImageList images(kPictureSize, kPictureSize);
+    TBitmap picture(kPictureSize, kPictureSize, TPixelFormat::pf24bit);
+    TCanvas& canvas = picture.Canvas();
+    canvas.Brush().SetColor(kTransparent);
     for (int index = 0; index < count; ++index) {
-        {
-            SelectedObject selected(dc.Get(), bitmap.Get());
-            const RECT all{0, 0, kPictureSize, kPictureSize};
-            BrushHandle background(CreateSolidBrush(kTransparent));
-            FillRect(dc.Get(), &all, background.Get());
-            draw(dc.Get(), index);
-        }
-        // Added while selected into no context, as the image list asks.
-        ImageList_AddMasked(images.Get(), bitmap.Get(), kTransparent);
+        canvas.FillRect({0, 0, kPictureSize, kPictureSize});
+        draw(canvas.Handle(), index);
+        images.AddMasked(picture, kTransparent);
     }
-    return images;
+    return images.ReleaseHandle();
 }
 
 void DrawDisc(HDC dc, COLORREF fill, int inset)

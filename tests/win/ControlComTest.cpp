@@ -590,7 +590,7 @@ TEST_F(ControlObject, Ctl3DDrawsTheFrameEtchedOrFlat)
     // The left edge of the frame, half way down.
     auto edge = [&](VARIANT_BOOL ctl3D) {
         EXPECT_EQ(control->put_Ctl3D(ctl3D), S_OK);
-        const MemoryCanvas canvas(185, 41);
+        const DibSurface canvas(185, 41);
         const RECTL bounds = {0, 0, 185, 41};
         EXPECT_EQ(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, canvas.Dc(), &bounds, nullptr, nullptr,
                              0),

@@ -274,7 +274,7 @@ TEST_F(ControlInContainer, DescribesItsClassAndDrawsItself)
     const auto view = As<IViewObject2>(control.Get(), IID_IViewObject2);
     ASSERT_TRUE(view);
     {
-        const MemoryCanvas canvas(200, 50);
+        const DibSurface canvas(200, 50);
         const RECTL bounds = {0, 0, 185, 41};
         EXPECT_EQ(
             view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, canvas.Dc(), &bounds, nullptr, nullptr, 0),
@@ -571,7 +571,7 @@ TEST_F(ControlInContainer, DataIsThePictureAndThePersistedState)
     EXPECT_NEAR(header.rclFrame.right - header.rclFrame.left, extent.cx, 30);
     EXPECT_NEAR(header.rclFrame.bottom - header.rclFrame.top, extent.cy, 30);
     {
-        const MemoryCanvas canvas(185, 41);
+        const DibSurface canvas(185, 41);
         const RECT all = {0, 0, 185, 41};
         FillRect(canvas.Dc(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         EXPECT_TRUE(PlayEnhMetaFile(canvas.Dc(), medium.hEnhMetaFile, &all));

@@ -123,22 +123,6 @@ Bstr Text(const wchar_t* text)
     return Bstr(SysAllocString(text));
 }
 
-MemoryCanvas::MemoryCanvas(int width, int height)
-{
-    HDC screen = GetDC(nullptr);
-    dc_ = CreateCompatibleDC(screen);
-    bitmap_ = CreateCompatibleBitmap(screen, width, height);
-    ReleaseDC(nullptr, screen);
-    old_ = SelectObject(dc_, bitmap_);
-}
-
-MemoryCanvas::~MemoryCanvas()
-{
-    SelectObject(dc_, old_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-}
-
 std::string ControlExceptionLog()
 {
     return ReadWholeFile(ModuleFolder() + L"SonveloXControl1.log");

@@ -8,6 +8,7 @@
 #include "ComPtr.h"
 #include "ComString.h"
 #include "DialogWatcher.h"
+#include "DibSurface.h"
 #include "SonveloDispIds.h"
 #include "SonveloXControl1_h.h"
 
@@ -72,23 +73,6 @@ private:
 // A COM string whose memory holds bytes (N bytes in N/2 characters).
 Bstr ByteString(const std::string& bytes);
 Bstr Text(const wchar_t* text);
-
-// A memory device context with a screen-compatible bitmap selected, for
-// drawing the control into and reading its pixels back.
-class MemoryCanvas {
-public:
-    MemoryCanvas(int width, int height);
-    ~MemoryCanvas();
-    MemoryCanvas(const MemoryCanvas&) = delete;
-    MemoryCanvas& operator=(const MemoryCanvas&) = delete;
-
-    HDC Dc() const { return dc_; }
-
-private:
-    HDC dc_;
-    HBITMAP bitmap_;
-    HGDIOBJ old_;
-};
 
 // The control created as a host creates it, with an event sink connected,
 // over an empty capture file; message boxes are recorded and dismissed.

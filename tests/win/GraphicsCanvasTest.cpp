@@ -1,6 +1,7 @@
 // The canvas, its pen, brush and font, and the colours, drawn into a 32-bit
 // DIB and read back pixel by pixel.
 
+#include "Bitmap.h"
 #include "Canvas.h"
 #include "DibSurface.h"
 #include "GraphicsObjects.h"
@@ -118,6 +119,19 @@ TEST(Canvas, DrawsShapesWherePenAndBrushSay)
          },
          {{20, 8, red}, {8, 8, kSentinel}, {20, 20, kSentinel}},
          -1},
+        {"bitmap brush: its pattern repeats",
+         [](TCanvas& c) {
+             TBitmap pattern(8, 8, TPixelFormat::pf24bit);
+             pattern.Canvas().Brush().SetColor(clRed);
+             pattern.Canvas().FillRect({4, 0, 8, 8});
+             pattern.Canvas().Brush().SetColor(clBlue);
+             pattern.Canvas().FillRect({0, 0, 4, 8});
+             c.Brush().SetBitmap(&pattern);
+             c.FillRect({0, 0, 16, 8});
+             c.Brush().SetBitmap(nullptr);
+         },
+         {{0, 0, blue}, {5, 3, red}, {8, 7, blue}, {15, 0, red}, {0, 8, kSentinel}},
+         128},
         {"pixels set and read back",
          [](TCanvas& c) {
              c.SetPixel(3, 4, clRed);
@@ -392,7 +406,13 @@ TEST(Canvas, StateIsRestoredAndTheContextGetsItsObjectsBack)
         EXPECT_EQ(GetPixel(dc.Get(), 19, 19), RGB(0, 255, 0));
         EXPECT_EQ(GetCurrentObject(dc.Get(), OBJ_BRUSH), canvas.Brush().Handle());
 
+        // Letting go with a state still saved restores it too.
+        canvas.SaveState();
+        canvas.SetClipRect({0, 0, 1, 1});
         canvas.SetHandle(nullptr);
+        RECT clip{};
+        GetClipBox(dc.Get(), &clip);
+        EXPECT_EQ(clip.right, 20);
         EXPECT_EQ(GetCurrentObject(dc.Get(), OBJ_PEN), ownPen);
         EXPECT_EQ(GetCurrentObject(dc.Get(), OBJ_BRUSH), ownBrush);
         EXPECT_EQ(GetCurrentObject(dc.Get(), OBJ_FONT), ownFont);
