@@ -14,6 +14,7 @@ packages=(
     googletest
     python3 python3-pyftpdlib iproute2
     ffmpeg espeak-ng
+    pulseaudio pulseaudio-utils
 )
 
 missing=()
