@@ -4,8 +4,9 @@
 # starts a simulated recorder (two channels at 198.18.0.2 in a network
 # namespace of its own) that places and hangs up calls while the monitor runs;
 # both channels are on alert, so the monitor listens to every call. Sound goes
-# to the machine's sound card when it has one, else to $WINEPREFIX/capture.raw
-# (all calls of the run).
+# to the machine's sound card when it has one, else through a paced sound card
+# (tools/paced-card.sh, in real time) into $WINEPREFIX/capture.raw: the whole
+# run as heard, silence included (16-bit mono at 8 kHz).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${SONVELO_BUILD:-$root/build}
@@ -21,11 +22,11 @@ if [ -z "${SONVELO_WINE_ARCH:-}" ]; then
 fi
 [ "$SONVELO_WINE_ARCH" = i686 ] && tree=win32 || tree=win64
 export SONVELO_WINE_ARCH WINEPREFIX=$build/$tree/run-prefix SONVELO_DISPLAY=x11
-# Without a sound card every opening of the device adds to the capture file:
-# the player opens it again for each call.
 sound_card=
 compgen -G '/dev/snd/pcmC*p' >/dev/null && sound_card=1
-[ -z "$sound_card" ] && export SONVELO_ASOUND_CONF=$root/tools/asound-append.conf
+# Without one, the paced card of the run (the prefix is switched to it).
+unset SONVELO_PACED_CARD
+[ -z "$sound_card" ] && export SONVELO_PACED_CARD=$build/$tree/run-card
 source "$root/tools/wine-env.sh"
 [ -n "$sound_card" ] && unset ALSA_CONFIG_PATH
 
@@ -41,6 +42,8 @@ if [ ! -f "$run/Monitor.ini" ]; then
 fi
 
 cleanup() {
+    [ -n "${capture:-}" ] && kill "$capture" 2>/dev/null
+    [ -n "${SONVELO_PACED_CARD:-}" ] && "$root/tools/paced-card.sh" stop "$SONVELO_PACED_CARD"
     [ -n "${recorder:-}" ] && kill "$recorder" 2>/dev/null
     [ -n "${recorder:-}" ] && "$root/tools/recorder/recorder-net.sh" down
     [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
@@ -55,9 +58,11 @@ if [ -z "${DISPLAY:-}" ]; then
     sleep 1
 fi
 sonvelo_prefix_ensure
-# The capture file starts empty with every run.
+# The capture file holds this run alone, from the start of its card on.
 if [ -z "$sound_card" ]; then
-    : >"$SONVELO_PCM_FILE"
+    "$root/tools/paced-card.sh" start "$SONVELO_PACED_CARD"
+    "$root/tools/paced-card.sh" capture "$SONVELO_PACED_CARD" >"$WINEPREFIX/capture.raw" &
+    capture=$!
 fi
 # The monitor creates the player control by its class: register the run folder's copy.
 (cd "$run" && "$SONVELO_WINE" regsvr32 /s SonveloXControl1.dll)

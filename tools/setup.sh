@@ -15,6 +15,7 @@ packages=(
     python3 python3-pyftpdlib iproute2
     ffmpeg espeak-ng
     qemu-system-x86 mmdebstrap e2fsprogs # the emulated machine of the 32-bit tests
+    pulseaudio pulseaudio-utils # the paced test sound card
 )
 
 missing=()

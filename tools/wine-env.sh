@@ -4,6 +4,8 @@
 #   SONVELO_DISPLAY     null (default: Wine's null graphics driver) or x11
 #   SONVELO_PCM_FILE    where the file-backed sound card writes what is played
 #   SONVELO_ASOUND_CONF the sound card's ALSA configuration (default: asound.conf)
+#   SONVELO_PACED_CARD  the folder of a paced sound card (tools/paced-card.sh): when
+#                       set, the prefix plays through it instead of ALSA's file card
 
 sonvelo_tools=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
@@ -16,6 +18,7 @@ export WINEDEBUG=${WINEDEBUG:--all}
 # No Mono or Gecko installers: nothing here needs them and they would prompt.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 export ALSA_CONFIG_PATH=/usr/share/alsa/alsa.conf:${SONVELO_ASOUND_CONF:-$sonvelo_tools/asound.conf}
+[ -n "${SONVELO_PACED_CARD:-}" ] && source "$sonvelo_tools/paced-card-env.sh"
 
 if [ "$SONVELO_WINE_ARCH" = i686 ]; then
     export WINEARCH=win32
@@ -49,9 +52,15 @@ sonvelo_prefix_ensure() {
             # A crash must fail the program, not start the debugger.
             sonvelo_reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /t REG_SZ /d ''
             sonvelo_reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Auto /t REG_SZ /d 0
-            sonvelo_reg 'HKCU\Software\Wine\Drivers' /v Audio /t REG_SZ /d alsa
             sonvelo_reg 'HKCU\Software\Wine\Drivers' /v Graphics /t REG_SZ /d "$SONVELO_DISPLAY"
             touch "$WINEPREFIX/.sonvelo-ready"
+        fi
+        # The sound driver of the card asked for: the paced card's daemon or ALSA.
+        local sound=alsa
+        [ -n "${SONVELO_PACED_CARD:-}" ] && sound=pulse
+        if [ "$(cat "$WINEPREFIX/.sonvelo-sound" 2>/dev/null)" != "$sound" ]; then
+            sonvelo_reg 'HKCU\Software\Wine\Drivers' /v Audio /t REG_SZ /d "$sound"
+            echo "$sound" >"$WINEPREFIX/.sonvelo-sound"
         fi
     ) 9>"$WINEPREFIX.lock"
 }

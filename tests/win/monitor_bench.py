@@ -99,10 +99,11 @@ def words(lines):
     return [line.split(" ")[0] for line in lines]
 
 
-def notify(address, text):
-    """Sends a notification from a recorder; (acknowledged, what the sender said)."""
+def notify(address, text, options=()):
+    """Sends a notification from a recorder (recorder_sim.py notify with
+    options); (acknowledged, what the sender said)."""
     out = subprocess.run(["bash", NET, "exec", "/usr/bin/python3", SIM, "notify", "--address", address,
-                          "--text", text], capture_output=True, text=True, timeout=30)
+                          "--text", text, *options], capture_output=True, text=True, timeout=30)
     return out.stdout.startswith("ack "), (out.stdout + out.stderr).strip()
 
 

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """End to end: the run command (tools/run-monitor.sh) on a machine without a
 sound card. Its demo recorder places the first call only once the monitor
-acknowledges it, and the capture file keeps the audio of every call the
-monitor listened to, though the player opens the device again for each.
+acknowledges it, and the capture file of its paced sound card keeps the
+audio of every call the monitor listened to.
 
     run_command_test.py BIN_DIR WORK_DIR
 BIN_DIR holds what the build put there (Monitor.exe, the control, the codec
@@ -28,8 +28,7 @@ HEARD_BYTES = 4000
 
 
 def audible(pcm):
-    """The samples that are not zero: the driver adds silence between
-    openings of the device and whenever the audio comes late."""
+    """The samples that are not zero: the card plays silence between calls."""
     samples = memoryview(pcm[:len(pcm) // 2 * 2]).cast("h")
     return b"".join(x.to_bytes(2, "little", signed=True) for x in samples if x)
 
@@ -59,7 +58,7 @@ def run(bin_dir, work, arch, tree):
         os.remove(capture)  # what an earlier run heard
     xvfb, display = virtual_display()
     env = dict(os.environ, SONVELO_BUILD=build, SONVELO_RUN_PREBUILT="1", SONVELO_WINE_ARCH=arch, DISPLAY=display)
-    for name in ("SONVELO_PCM_FILE", "SONVELO_ASOUND_CONF", "WINEPREFIX", "ALSA_CONFIG_PATH"):
+    for name in ("SONVELO_PCM_FILE", "SONVELO_ASOUND_CONF", "SONVELO_PACED_CARD", "WINEPREFIX", "ALSA_CONFIG_PATH"):
         env.pop(name, None)
     command = subprocess.Popen(["bash", RUN], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                stderr=subprocess.STDOUT, text=True)

@@ -367,9 +367,10 @@ class StreamedRecording:
     """Writes the given bytes into a channel's recording at a recorder's byte
     rate, a small step at a time, optionally pausing once (a stall: at byte
     stall_at for stall_seconds). finished is set once every byte is written;
-    end() stops the writing if it still runs and sets the ".end" marker."""
+    end() stops the writing if it still runs and sets the ".end" marker.
+    With held, the writing waits for begin()."""
 
-    def __init__(self, root, channel, data, step, step_seconds, stall_at=None, stall_seconds=0.0):
+    def __init__(self, root, channel, data, step, step_seconds, stall_at=None, stall_seconds=0.0, held=False):
         self.path = os.path.join(root, channel_file_name(channel))
         for name in (self.path, self.path + ".end"):
             if os.path.exists(name):
@@ -383,18 +384,27 @@ class StreamedRecording:
         self._stall_at = stall_at
         self._stall_seconds = stall_seconds
         self._stopped = threading.Event()
+        self.began = threading.Event()
         self._thread = threading.Thread(target=self._write, daemon=True)
         self._thread.start()
+        if not held:
+            self.begin()
+
+    def begin(self, since=None):
+        """Starts the writing as if it had begun at wall-clock time since
+        (now when None): what is due by now is written at once."""
+        self._start = time.monotonic() - (time.time() - since if since is not None else 0.0)
+        self.began.set()
 
     @classmethod
-    def g711(cls, root, channel, data, **stall):
+    def g711(cls, root, channel, data, **options):
         """One byte per sample at 8000 samples a second."""
-        return cls(root, channel, data, 400, 0.05, **stall)
+        return cls(root, channel, data, 400, 0.05, **options)
 
     @classmethod
-    def talvoric(cls, root, channel, data, **stall):
+    def talvoric(cls, root, channel, data, **options):
         """A 28-byte frame every 26 ms."""
-        return cls(root, channel, data, 2 * 28, 2 * 0.026, **stall)
+        return cls(root, channel, data, 2 * 28, 2 * 0.026, **options)
 
     @property
     def seconds(self):
@@ -402,7 +412,10 @@ class StreamedRecording:
         return len(self.data) / self._step * self._step_seconds + self._stall_seconds
 
     def _write(self):
-        due = time.monotonic()
+        while not self.began.wait(0.05):
+            if self._stopped.is_set():
+                return
+        due = self._start
         while self.written < len(self.data):
             end = min(self.written + self._step, len(self.data))
             stall = self._stall_at is not None and self.written < self._stall_at <= end

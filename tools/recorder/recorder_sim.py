@@ -4,8 +4,9 @@ port 1001, to the station's port 1001, and records the acknowledgements.
 
 Runs inside the recorders' network namespace (see recorder-net.sh):
     recorder_sim.py notify --address 198.18.0.2 --text "..." [--station 198.18.0.1]
-                           [--source-port 1001] [--ack-timeout 3] [--pad-to N]
-Prints one line per acknowledgement: "ack <hex bytes> from <address>:<port>",
+                           [--source-port 1001] [--ack-timeout 3] [--pad-to N] [--print-time]
+Prints one line per acknowledgement: "ack <hex bytes> from <address>:<port>"
+(with --print-time followed by " sent <wall-clock seconds of the sending>"),
 or "no-ack" when none arrived in time. Exit status 0 either way.
 
     recorder_sim.py script --steps FILE [--station 198.18.0.1]
@@ -65,6 +66,7 @@ def notify(args):
     with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as sock:
         sock.bind((args.address, args.source_port))
         sock.settimeout(args.ack_timeout)
+        sent = time.time()
         sock.sendto(payload, (args.station, NOTIFY_PORT))
         if args.ack_timeout <= 0:
             return
@@ -73,7 +75,7 @@ def notify(args):
         except socket.timeout:
             print("no-ack", flush=True)
             return
-        print(f"ack {data.hex()} from {host}:{port}", flush=True)
+        print(f"ack {data.hex()} from {host}:{port}" + (f" sent {sent:.3f}" if args.print_time else ""), flush=True)
 
 
 def payload_of(step):
@@ -266,6 +268,7 @@ def main():
     n.add_argument("--source-port", type=int, default=NOTIFY_PORT)
     n.add_argument("--ack-timeout", type=float, default=3.0)
     n.add_argument("--pad-to", type=int, default=0, help="pad the datagram with bytes 0")
+    n.add_argument("--print-time", action="store_true", help="tell when the datagram was sent")
     s = sub.add_parser("script")
     s.add_argument("--steps", required=True, help="JSON file of the datagrams to send")
     s.add_argument("--station", default="198.18.0.1")
