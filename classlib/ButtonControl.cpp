@@ -7,11 +7,16 @@ TButtonControl::TButtonControl(TComponent* owner, TWinControl* parent, std::stri
                                int left, int top, int width, int height, DWORD style)
     : TWinControl(owner, parent, std::move(name))
 {
-    CreateHandle({.className = L"BUTTON",
-                  .style = WS_CHILD | WS_VISIBLE | style,
-                  .caption = ToWide(caption),
-                  .x = left, .y = top, .width = width, .height = height,
-                  .id = NextControlId()});
+    CreateParams params;
+    params.className = L"BUTTON";
+    params.style = WS_CHILD | WS_VISIBLE | style;
+    params.caption = ToWide(caption);
+    params.x = left;
+    params.y = top;
+    params.width = width;
+    params.height = height;
+    params.id = NextControlId();
+    CreateHandle(params);
 }
 
 bool TButtonControl::DialogChar(wchar_t key)

@@ -63,21 +63,9 @@ UINT_PTR TWinControl::NextControlId()
 
 void TWinControl::CreateHandle(const CreateParams& params)
 {
-    WindowCreation creation;
-    creation.className = params.className;
-    creation.ownClass = params.ownClass;
-    creation.classStyle = CS_DBLCLKS;
-    creation.cursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
-    creation.background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    creation.style = params.style;
-    creation.exStyle = params.exStyle;
-    creation.caption = params.caption;
-    creation.x = params.x;
-    creation.y = params.y;
-    creation.width = params.width;
-    creation.height = params.height;
-    creation.parent = params.parent ? params.parent : (Parent() ? Parent()->Handle() : nullptr);
-    creation.id = params.id;
+    WindowCreation creation = params;
+    if (!creation.parent && Parent())
+        creation.parent = Parent()->Handle();
     HWND window = CreateBoundWindow(creation);
     if (params.style & WS_CHILD)
         SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);

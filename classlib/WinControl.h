@@ -15,15 +15,18 @@
 #include <string>
 #include <vector>
 
-struct CreateParams {
-    std::wstring className;
-    bool ownClass = false; // registered here with the shared window procedure
-    DWORD style = 0;
-    DWORD exStyle = 0;
-    std::wstring caption;
-    int x = 0, y = 0, width = 0, height = 0;
-    HWND parent = nullptr;
-    UINT_PTR id = 0;
+// A control's window: the binding's creation data with the controls' defaults
+// (a system class unless `ownClass`; own classes take double clicks and have
+// the arrow cursor and the button-face background). The parent window is the
+// control's parent's unless given.
+struct CreateParams : WindowCreation {
+    CreateParams()
+    {
+        ownClass = false;
+        classStyle = CS_DBLCLKS;
+        cursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
+        background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    }
 };
 
 class TWinControl : public TControl, public TWindowBinding {
