@@ -32,6 +32,23 @@ void TControlCanvas::EndPaint()
     SetHandle(nullptr);
 }
 
+namespace {
+
+// Paints on `canvas` over `dc` in the control's font; the canvas lets go of
+// the context afterwards, also when painting throws.
+template <class PaintBody> void PaintOnCanvas(TControlCanvas& canvas, HDC dc, const TFont& font, PaintBody paint)
+{
+    canvas.BeginPaint(dc);
+    struct End {
+        TControlCanvas& canvas;
+        ~End() { canvas.EndPaint(); }
+    } end{canvas};
+    canvas.Font().Assign(font);
+    paint();
+}
+
+} // namespace
+
 void TControlCanvas::CreateHandle()
 {
     auto* windowed = dynamic_cast<TWinControl*>(&control_);
@@ -68,13 +85,7 @@ LRESULT TGraphicControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_PAINT && wParam) {
         // The parent's context, with the origin moved here and clipped to this control.
-        canvas_->BeginPaint(reinterpret_cast<HDC>(wParam));
-        struct End {
-            TControlCanvas& canvas;
-            ~End() { canvas.EndPaint(); }
-        } end{*canvas_};
-        Canvas().Font().Assign(Font());
-        Paint();
+        PaintOnCanvas(*canvas_, reinterpret_cast<HDC>(wParam), Font(), [this] { Paint(); });
         return 0;
     }
     if (message == cmVisibleChanged)
@@ -110,13 +121,7 @@ TCustomControl::~TCustomControl()
 
 void TCustomControl::PaintWindow(HDC dc)
 {
-    canvas_->BeginPaint(dc);
-    struct End {
-        TControlCanvas& canvas;
-        ~End() { canvas.EndPaint(); }
-    } end{*canvas_};
-    Canvas().Font().Assign(Font());
-    Paint();
+    PaintOnCanvas(*canvas_, dc, Font(), [this] { Paint(); });
 }
 
 LRESULT TCustomControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
