@@ -68,6 +68,19 @@ protected:
                && window.Find<TMenuItem>("RegisterAllPop")->Enabled();
     }
     std::string RegistrationPanel() { return window.Find<TStatusBar>("StatusBar1")->PanelText(1); }
+    // A listed entry, its row selected, as the edit dialog's entry.
+    Recorder& AddEntryToEdit()
+    {
+        Recorder& entry = window.TheList().Add();
+        entry.Name = "Lab(1)";
+        entry.IP = "10.0.0.9";
+        entry.Pass = "pw";
+        entry.Port = 21;
+        window.DrawList();
+        window.Find<TListView>("ListView2")->SelectRow(0);
+        window.SetEditedRecord(&entry);
+        return entry;
+    }
 
     MessageWindowCatcher messages;
     TMonitorMainForm window;
@@ -289,14 +302,7 @@ TEST_F(RecorderDialogs, EditingFillsFromTheEntryRefillsEmptyFieldsAndStoresOnOK)
 
 TEST_F(RecorderDialogs, OkStoresIntoTheChosenEntryAfterTheListWasDrawnAgain)
 {
-    Recorder& entry = window.TheList().Add();
-    entry.Name = "Lab(1)";
-    entry.IP = "10.0.0.9";
-    entry.Pass = "pw";
-    entry.Port = 21;
-    window.DrawList();
-    window.Find<TListView>("ListView2")->SelectRow(0);
-    window.SetEditedRecord(&entry);
+    Recorder& entry = AddEntryToEdit();
     const int result = ShowModalAndRun(device, [&] {
         // A notification draws the lists while the dialog is open: no row stays selected.
         window.DrawList();
@@ -309,14 +315,7 @@ TEST_F(RecorderDialogs, OkStoresIntoTheChosenEntryAfterTheListWasDrawnAgain)
 
 TEST_F(RecorderDialogs, AnEntryThatGotACallIsNotChanged)
 {
-    Recorder& entry = window.TheList().Add();
-    entry.Name = "Lab(1)";
-    entry.IP = "10.0.0.9";
-    entry.Pass = "pw";
-    entry.Port = 21;
-    window.DrawList();
-    window.Find<TListView>("ListView2")->SelectRow(0);
-    window.SetEditedRecord(&entry);
+    Recorder& entry = AddEntryToEdit();
     const int result = ShowModalAndRun(device, [&] {
         device.EditName.SetText("Other");
         entry.State = Active;
