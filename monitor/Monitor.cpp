@@ -9,6 +9,7 @@
 #include "Monitormain.h"
 #include "Sonvelo.h"
 #include "WaveOutDevices.h"
+#include "XktStartup.h"
 
 #include <memory>
 
@@ -17,6 +18,8 @@ namespace {
 int RunMonitor()
 {
     Application().SetTitle("QTL Call Monitor");
+    // The control set before the first form; it ends after the last.
+    TXKTControlSet controlSet;
     // The main window first, then the dialogs in this order; they are
     // destroyed before it, newest first.
     TMonitorMainForm mainForm;
