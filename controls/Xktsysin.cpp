@@ -58,7 +58,7 @@ TXKTOSVersionRecord Version()
     return Probe().VersionRecord();
 }
 
-std::string Folder(UINT (*query)(LPWSTR, UINT))
+std::string Folder(UINT(WINAPI* query)(LPWSTR, UINT))
 {
     wchar_t folder[MAX_PATH];
     const UINT length = query(folder, MAX_PATH);

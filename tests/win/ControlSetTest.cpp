@@ -231,6 +231,67 @@ TEST_F(ControlSetLog, LogFormatWithTheNumberAfterTheText)
     EXPECT_EQ(Read(app.LogName()), "text00001: \r\n");
 }
 
+TEST_F(ControlSetLog, ExceptionsAreLoggedWithTheirSenderUnlessCancelled)
+{
+    TComponent owner;
+    auto& shape = TComponent::Create<TXKTFormShape>(owner, "Shape1");
+    std::vector<std::string> heard;
+    app.OnException = [&](TObject* sender, std::exception_ptr, bool& cancel) {
+        heard.push_back(std::string(sender->ClassName()));
+        cancel = true;
+    };
+    app.Options |= XKTOption(aoLogException);
+    try {
+        throw Exception("boom");
+    } catch (...) {
+        app.HandleException(&shape);
+        app.LogException(&shape);
+        app.LogException(&owner);
+    }
+    app.LogException(&shape); // nothing in flight
+    EXPECT_EQ(heard, (std::vector<std::string>{"TXKTFormShape"}));
+    const std::string text = Read(app.LogName());
+    EXPECT_NE(text.find("Entries:\r\n00001: TXKTFormShape (Name: Shape1): boom, Address: 00000000\r\n"
+                        "00002: TComponent: boom, Address: 00000000\r\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(app.LogCount(), 2) << "a cancelled exception is not logged";
+}
+
+TEST_F(ControlSet, LogNamesRegistryPathEditModeAndStopwatch)
+{
+    app.SetLogName("");
+    EXPECT_EQ(app.LogName(), TApplication::ExeDir() + "win_control_set_tests.LOG");
+    app.SetLogName("C:\\elsewhere\\trace");
+    EXPECT_EQ(app.LogName(), TApplication::ExeDir() + "trace.LOG") << "the program's folder, the name's file part";
+    app.SetLogName("trace.txt");
+    EXPECT_EQ(app.LogName(), TApplication::ExeDir() + "trace.txt");
+    app.SetLogPrefix(ppFixed);
+    EXPECT_EQ(app.LogName(), "trace.txt");
+
+    const std::string title = Application().Title();
+    Application().SetTitle("Tool");
+    app.Company = "Maker";
+    app.Version = "2.1";
+    EXPECT_EQ(app.GetDefaultRegPath(), "Software\\Maker\\Tool\\2.1\\");
+    app.Company = "  ";
+    app.Version.clear();
+    EXPECT_EQ(app.GetDefaultRegPath(), "Software\\Tool\\");
+    Application().SetTitle(title);
+
+    int changes = 0;
+    app.OnEditModeChange = [&](TXKTApplication&) { ++changes; };
+    app.SetEditMode(app.EditMode());
+    app.SetEditMode(1u << emInsert | 1u << emCaps);
+    EXPECT_EQ(changes, 1);
+
+    EXPECT_EQ(app.STWStop(), 0u) << "not running";
+    app.STWStart();
+    Sleep(30);
+    EXPECT_GE(app.STWStop(), 15u);
+    EXPECT_EQ(app.STWStop(), 0u);
+}
+
 TEST_F(ControlSet, StyleEntryPointsAreBoundByNameInOrder)
 {
     const std::vector<std::string> names = {
