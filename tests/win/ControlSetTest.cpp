@@ -267,6 +267,8 @@ TEST_F(ControlSet, LogNamesRegistryPathEditModeAndStopwatch)
     app.SetLogName("trace.txt");
     EXPECT_EQ(app.LogName(), TApplication::ExeDir() + "trace.txt");
     app.SetLogPrefix(ppFixed);
+    EXPECT_EQ(app.LogName(), TApplication::ExeDir() + "trace.txt") << "the prefix takes the name as it is";
+    app.SetLogName("trace.txt");
     EXPECT_EQ(app.LogName(), "trace.txt");
 
     const std::string title = Application().Title();
