@@ -1,46 +1,34 @@
 #include "XktTimerService.h"
 
-#include "Exceptions.h"
-
-namespace {
-
-bool Kept(std::uint16_t intervalMs)
+int XKTPoolTimers::AddTimer(std::uint16_t intervalMs, std::function<void()> onTimer)
 {
-    return intervalMs >= XKTWindowTimers::kMinInterval && intervalMs % XKTWindowTimers::kMinInterval == 0;
+    return idents_.AddTimer(intervalMs, [onTimer = std::move(onTimer)](TXKTTimerPool&) {
+        if (onTimer)
+            onTimer();
+    });
 }
 
-} // namespace
-
-int XKTWindowTimers::AddTimer(std::uint16_t intervalMs, std::function<void()> onTimer)
+TXKTTimerItem* XKTPoolTimers::Item(int id) const
 {
-    if (!Kept(intervalMs))
-        throw EInvalidOperation("Interval not compatible with MinInterval property!");
-    auto timer = std::make_unique<TThreadTimer>(std::move(onTimer), intervalMs);
-    timer->Start();
-    const int id = ++lastId_;
-    timers_.emplace(id, std::move(timer));
-    return id;
+    if (id <= TXKTTimerIdents::Base || id > 0xFFFF)
+        return nullptr;
+    return idents_.GetTimer(static_cast<std::uint16_t>(id));
 }
 
-void XKTWindowTimers::SetTimerInterval(int id, std::uint16_t intervalMs)
+void XKTPoolTimers::SetTimerInterval(int id, std::uint16_t intervalMs)
 {
-    const auto found = timers_.find(id);
-    if (found != timers_.end() && Kept(intervalMs) && found->second->Interval() != intervalMs)
-        found->second->SetInterval(intervalMs);
+    if (TXKTTimerItem* item = Item(id))
+        item->SetInterval(intervalMs);
 }
 
-void XKTWindowTimers::SetTimerEnabled(int id, bool enabled)
+void XKTPoolTimers::SetTimerEnabled(int id, bool enabled)
 {
-    const auto found = timers_.find(id);
-    if (found == timers_.end() || found->second->Running() == enabled)
-        return;
-    if (enabled)
-        found->second->Start();
-    else
-        found->second->Stop();
+    if (TXKTTimerItem* item = Item(id))
+        item->SetEnabled(enabled);
 }
 
-void XKTWindowTimers::RemoveTimer(int id)
+void XKTPoolTimers::RemoveTimer(int id)
 {
-    timers_.erase(id);
+    if (Item(id))
+        idents_.RemoveTimer(static_cast<std::uint16_t>(id));
 }

@@ -2,15 +2,13 @@
 
 // The timers the control set's buttons repeat with, by identifier: add one
 // (enabled, calling its handler every interval), change its interval,
-// enable or disable it, remove it. The application's timer pool is one; the
-// window timers below serve until a control is given another.
+// enable or disable it, remove it. XKTPoolTimers serves them from the
+// application's timer pool.
 
-#include "ThreadTimer.h"
+#include "XktTimerPool.h"
 
 #include <cstdint>
 #include <functional>
-#include <map>
-#include <memory>
 
 class XKTTimerService {
 public:
@@ -25,11 +23,10 @@ public:
     virtual void RemoveTimer(int id) = 0;
 };
 
-// One thread timer per identifier, on the creating thread, at the pool's
-// grain: intervals are positive multiples of 50 ms.
-class XKTWindowTimers : public XKTTimerService {
+// The pool's timers under the identifiers the application hands out.
+class XKTPoolTimers : public XKTTimerService {
 public:
-    static constexpr std::uint16_t kMinInterval = 50;
+    explicit XKTPoolTimers(TXKTTimerIdents& idents) : idents_(idents) {}
 
     int AddTimer(std::uint16_t intervalMs, std::function<void()> onTimer) override;
     void SetTimerInterval(int id, std::uint16_t intervalMs) override;
@@ -37,6 +34,7 @@ public:
     void RemoveTimer(int id) override;
 
 private:
-    std::map<int, std::unique_ptr<TThreadTimer>> timers_;
-    int lastId_ = 0;
+    TXKTTimerItem* Item(int id) const;
+
+    TXKTTimerIdents& idents_; // not owned
 };

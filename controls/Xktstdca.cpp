@@ -7,7 +7,8 @@
 #include "Form.h"
 #include "GraphicControl.h"
 #include "WinHandles.h"
-#include "XktTimerService.h"
+#include "XktWindowTimers.h"
+#include "Xktconst.h"
 #include "XktutilsEdges.h"
 
 #include <algorithm>
@@ -85,7 +86,7 @@ void TXKTCustomSpinEdit::Button::MouseDown(TMouseButton button, TShiftState shif
             if (timerId_ == -1) {
                 const int id = Timers().AddTimer(static_cast<std::uint16_t>(interval_ + 200), [this] { Repeat(); });
                 if (id == 0)
-                    throw EOutOfResources("Not enough timers available");
+                    throw EOutOfResources(XKTConstText(IDS_NOTIMERS));
                 timerId_ = id;
                 Timers().SetTimerEnabled(timerId_, false);
             }

@@ -12,6 +12,7 @@
 #include "MessageLoop.h"
 #include "ScreenColors.h"
 #include "ThreadTimer.h"
+#include "XktTimerPool.h"
 #include "XktTimerService.h"
 #include "Xktstdca.h"
 
@@ -22,7 +23,6 @@
 #include <cmath>
 #include <functional>
 #include <utility>
-#include <map>
 #include <vector>
 
 namespace {
@@ -43,60 +43,6 @@ void Pump()
 {
     PumpUntil([] { return false; }, 100);
 }
-
-// A timer pool whose 50 ms ticks the test delivers: an item fires after
-// interval / 50 ticks, counted afresh when its interval or enabling changes.
-class TickTimers : public XKTTimerService {
-public:
-    struct Item {
-        std::uint16_t interval;
-        bool enabled;
-        int ticks;
-        std::function<void()> onTimer;
-    };
-    std::map<int, Item> items;
-    bool exhausted = false;
-
-    int AddTimer(std::uint16_t intervalMs, std::function<void()> onTimer) override
-    {
-        if (exhausted)
-            return 0;
-        items[nextId_] = {intervalMs, true, 0, std::move(onTimer)};
-        return nextId_++;
-    }
-    void SetTimerInterval(int id, std::uint16_t intervalMs) override
-    {
-        Item& item = items.at(id);
-        if (item.interval != intervalMs) {
-            item.interval = intervalMs;
-            item.ticks = 0;
-        }
-    }
-    void SetTimerEnabled(int id, bool enabled) override
-    {
-        Item& item = items.at(id);
-        if (item.enabled != enabled) {
-            item.enabled = enabled;
-            item.ticks = 0;
-        }
-    }
-    void RemoveTimer(int id) override { items.erase(id); }
-    void Tick()
-    {
-        std::vector<int> due;
-        for (auto& [id, item] : items)
-            if (item.enabled && ++item.ticks >= item.interval / 50) {
-                item.ticks = 0;
-                due.push_back(id);
-            }
-        for (int id : due)
-            if (const auto found = items.find(id); found != items.end())
-                found->second.onTimer();
-    }
-
-private:
-    int nextId_ = 0xFD01;
-};
 
 class CountingSpinEdit : public TXKTSpinEdit {
 public:
@@ -131,13 +77,16 @@ public:
     {
         SendMessageW(ButtonWindow(), message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(x, y));
     }
+    // Ticks of the pool, delivered here.
     void Ticks(int count)
     {
         for (int i = 0; i < count; ++i)
-            timers.Tick();
+            pool.Tick();
     }
 
-    TickTimers timers;
+    TXKTTimerPool pool{nullptr, 50};
+    TXKTTimerIdents idents{pool};
+    XKTPoolTimers timers{idents};
     CountingSpinEdit& spin;
     TEdit& other;
     TButton& ok;
@@ -334,7 +283,7 @@ TEST(SpinButton, StepsAtThePressThenRepeatsAfterSixTicksThenEveryTwo)
     EXPECT_EQ(spin.Value(), 56);
     // A release inside removes the timer.
     dialog.Mouse(WM_LBUTTONUP, 3, 3);
-    EXPECT_TRUE(dialog.timers.items.empty());
+    EXPECT_EQ(dialog.pool.GetCount(), 0);
     dialog.Ticks(10);
     EXPECT_EQ(spin.Value(), 56);
 
@@ -356,37 +305,47 @@ TEST(SpinButton, APressWithoutATimerRaisesAndTheButtonStaysUsable)
     const auto press = [&] { button.Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2)); };
     const auto release = [&] { button.Perform(WM_LBUTTONUP, 0, MAKELPARAM(2, 2)); };
 
-    dialog.timers.exhausted = true;
+    // Every identifier of the pool taken.
+    std::vector<std::uint16_t> taken;
+    for (int i = 0; i < TXKTTimerIdents::Slots; ++i)
+        taken.push_back(dialog.idents.AddTimer(50, {}));
+    ASSERT_NE(taken.back(), 0);
     try {
         press();
         ADD_FAILURE() << "no exception";
     } catch (const EOutOfResources& error) {
-        EXPECT_STREQ(error.what(), "Not enough timers available");
+        EXPECT_EQ(error.Message(), "Not enough timers available");
     }
     release();
     EXPECT_EQ(spin.Value(), 1) << "the press stepped once";
-    dialog.timers.exhausted = false;
+    dialog.idents.RemoveTimer(taken.back());
     dialog.Mouse(WM_LBUTTONDOWN, 2, 2);
     EXPECT_EQ(spin.Value(), 2);
     dialog.Ticks(6);
     EXPECT_EQ(spin.Value(), 3) << "the next press repeats";
     dialog.Mouse(WM_LBUTTONUP, 2, 2);
+    for (std::uint16_t id : taken)
+        dialog.idents.RemoveTimer(id);
 
-    // The window timers keep the pool's grain: 75 + 200 ms is none of it.
-    spin.SetTimerService(nullptr);
-    spin.SetInterval(75);
-    try {
+    // 75 + 200 ms is no multiple of the pool's 50 ms, nor of the window
+    // timers' that serve without a pool.
+    for (bool pooled : {true, false}) {
+        spin.SetTimerService(pooled ? &dialog.timers : nullptr);
+        spin.SetInterval(75);
+        const std::int32_t before = spin.Value();
+        try {
+            press();
+            ADD_FAILURE() << "no exception";
+        } catch (const Exception& error) {
+            EXPECT_EQ(error.Message(), "Interval not compatible with MinInterval property!");
+        }
+        release();
+        spin.SetInterval(100);
         press();
-        ADD_FAILURE() << "no exception";
-    } catch (const EInvalidOperation& error) {
-        EXPECT_STREQ(error.what(), "Interval not compatible with MinInterval property!");
+        release();
+        EXPECT_EQ(spin.Value(), before + 2) << pooled;
     }
-    release();
-    EXPECT_EQ(spin.Value(), 4);
-    spin.SetInterval(100);
-    press();
-    release();
-    EXPECT_EQ(spin.Value(), 5);
+    spin.SetTimerService(&dialog.timers);
 }
 
 TEST(SpinButton, CellsOfTheFourStates)
