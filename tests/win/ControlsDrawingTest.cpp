@@ -15,6 +15,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -279,6 +280,48 @@ TEST(DrawingUtilities, EmptyBitmapMarkerDrawsNothing)
     XKTBmpClipDraw(surface.Canvas(), {0, 0, 20, 20}, bitmap, XKTBmpFlags::Tile, 0, 0);
     EXPECT_TRUE(IsRectEmpty(&drawn));
     EXPECT_EQ(surface.CountOther(kSentinel), 0);
+}
+
+TEST(DrawingUtilities, SolidBitmapsAndIcons)
+{
+    TBitmap solid;
+    XKTBmpCreateFromRect(&solid, {3, 4, 13, 10}, clBtnFace);
+    ASSERT_EQ(solid.Width(), 10);
+    ASSERT_EQ(solid.Height(), 6);
+    for (auto [x, y] : {std::pair{0, 0}, {9, 5}, {4, 2}})
+        EXPECT_EQ(solid.PixelColor(x, y), ColorToRGB(clBtnFace));
+    XKTBmpCreateFromRect(&solid, {3, 4, 3, 10}, clRed);
+    EXPECT_EQ(solid.Width(), 10) << "an empty rectangle changes nothing";
+    XKTBmpCreateFromRect(nullptr, {0, 0, 5, 5}, clRed);
+
+    TBitmap sized;
+    XKTCopyBmpSize(solid, sized);
+    EXPECT_EQ(sized.Width(), 10);
+    EXPECT_EQ(sized.Height(), 6);
+
+    // An 8 x 8 icon: red, with a transparent left half (black in the colour image).
+    TBitmap colour(8, 8, TPixelFormat::pf32bit);
+    colour.Canvas().Brush().SetColor(clRed);
+    colour.Canvas().FillRect({4, 0, 8, 8});
+    colour.Canvas().Brush().SetColor(clBlack);
+    colour.Canvas().FillRect({0, 0, 4, 8});
+    TBitmap mask(8, 8, TPixelFormat::pf1bit);
+    mask.Canvas().Brush().SetColor(clBlack);
+    mask.Canvas().FillRect({0, 0, 8, 8});
+    mask.Canvas().Brush().SetColor(clWhite);
+    mask.Canvas().FillRect({0, 0, 4, 8});
+    colour.FreeContext();
+    mask.FreeContext();
+    ICONINFO info{TRUE, 0, 0, mask.Handle(), colour.Handle()};
+    HICON icon = CreateIconIndirect(&info);
+    ASSERT_NE(icon, nullptr);
+    TBitmap fromIcon;
+    XKTIcon2Bitmap(&fromIcon, icon, clBlue);
+    DestroyIcon(icon);
+    ASSERT_EQ(fromIcon.Width(), 8);
+    ASSERT_EQ(fromIcon.Height(), 8);
+    EXPECT_EQ(fromIcon.Canvas().Pixel(1, 3), kBlue) << "the background under the transparent half";
+    EXPECT_EQ(fromIcon.Canvas().Pixel(6, 3), kRed);
 }
 
 TEST(DrawingUtilities, GreyscaleToneThresholds)
