@@ -1,11 +1,17 @@
 #include "Edit.h"
 
 TEdit::TEdit(TComponent* owner, TWinControl* parent, std::string name, int left, int top, int width, int height)
+    : TEdit(owner, parent, std::move(name), left, top, width, height, 0)
+{
+}
+
+TEdit::TEdit(TComponent* owner, TWinControl* parent, std::string name, int left, int top, int width, int height,
+             DWORD extraStyle)
     : TWinControl(owner, parent, std::move(name))
 {
     CreateParams params;
     params.className = L"EDIT";
-    params.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
+    params.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | extraStyle;
     params.exStyle = WS_EX_CLIENTEDGE;
     params.x = left;
     params.y = top;

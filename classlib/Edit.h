@@ -24,5 +24,9 @@ public:
     std::function<void()> OnChange;
 
 protected:
+    // An edit whose window has more styles (multi-line, alignment, clipping
+    // of child windows).
+    TEdit(TComponent* owner, TWinControl* parent, std::string name, int left, int top, int width, int height,
+          DWORD extraStyle);
     bool CommandNotify(WORD code, WORD id) override;
 };

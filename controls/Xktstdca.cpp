@@ -1,166 +1,462 @@
 #include "Xktstdca.h"
 
-#include "IniFile.h"
+#include "Arithmetic.h"
+#include "Bitmap.h"
+#include "ControlMessages.h"
+#include "Exceptions.h"
+#include "Form.h"
+#include "GraphicControl.h"
+#include "WinHandles.h"
+#include "XktWindowTimers.h"
+#include "Xktconst.h"
+#include "XktutilsEdges.h"
 
-#include <commctrl.h>
+#include <algorithm>
 
-// The up-down control beside the box; its steps become the box's steps.
-class TXKTSpinEdit::SpinButton : public TWinControl {
+// The diagonal spin button: four cells of its size in a strip (normal, up
+// half pressed, down half pressed, disabled), the one of the state painted.
+// A held half repeats its step from a timer: Interval + 200 ms after the
+// press, then every Interval.
+class TXKTCustomSpinEdit::Button : public TGraphicControl {
 public:
-    SpinButton(TComponent* owner, TXKTSpinEdit& edit) : TWinControl(owner, edit.Parent(), edit.Name() + "Button"), edit_(edit)
+    Button(TComponent* owner, TWinControl* parent, std::string name) : TGraphicControl(owner, parent, std::move(name))
     {
-        CreateParams params;
-        params.className = UPDOWN_CLASSW;
-        params.style = WS_CHILD | WS_VISIBLE | UDS_ALIGNRIGHT | UDS_ARROWKEYS;
-        params.id = NextControlId();
-        CreateHandle(params);
-        // Position in the middle of a wide range, so that both arrows always step.
-        SendMessageW(Handle(), UDM_SETRANGE32, 0, 100);
-        SendMessageW(Handle(), UDM_SETPOS32, 0, 50);
-        SendMessageW(Handle(), UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit.Handle()), 0);
+        SetBounds(0, 0, 20, 20);
+    }
+    ~Button() override { RemoveRepeatTimer(); }
+
+    std::function<void()> OnUpClick;
+    std::function<void()> OnDownClick;
+
+    std::uint16_t Interval() const { return interval_; }
+    void SetInterval(std::uint16_t intervalMs) { interval_ = intervalMs; }
+    void SetTimers(XKTTimerService* timers)
+    {
+        RemoveRepeatTimer();
+        timers_ = timers;
     }
 
 protected:
-    bool Notify(NMHDR& header, LRESULT& result) override
-    {
-        if (header.code != static_cast<UINT>(UDN_DELTAPOS))
-            return false;
-        const auto& change = reinterpret_cast<const NMUPDOWN&>(header);
-        if (change.iDelta > 0)
-            edit_.UpClick();
-        else if (change.iDelta < 0)
-            edit_.DownClick();
-        result = TRUE; // the button keeps its position
-        return true;
-    }
+    void Paint() override;
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseMove(TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    TXKTSpinEdit& edit_;
+    static constexpr std::uint8_t kNormal = 0, kUp = 1, kDown = 2, kDisabled = 3;
+
+    XKTTimerService& Timers() { return timers_ ? *timers_ : ownTimers_; }
+    std::uint8_t HalfAt(int x, int y) const
+    {
+        return static_cast<std::uint8_t>(XKTSpinHalfAt(x, y, Width(), Height()));
+    }
+    void Step() const
+    {
+        const auto& step = state_ == kDown ? OnDownClick : OnUpClick;
+        if (step)
+            step();
+    }
+    void Repeat();
+    void RemoveRepeatTimer();
+    void DrawCell(TCanvas& canvas, int left, std::uint8_t state);
+
+    XKTWindowTimers ownTimers_;
+    XKTTimerService* timers_ = nullptr; // not owned
+    int timerId_ = -1;
+    TBitmap strip_;
+    std::uint8_t state_ = kNormal;
+    std::uint8_t pressedHalf_ = kNormal;
+    bool tracking_ = false;
+    std::uint16_t interval_ = 100;
 };
 
-TXKTSpinEdit::TXKTSpinEdit(TComponent* owner, TWinControl* parent, std::string name, int left, int top, int width,
-                           int height)
-    : TEdit(owner, parent, std::move(name), left, top, width, height),
-      button_(&TComponent::Create<SpinButton>(*this, *this))
+void TXKTCustomSpinEdit::Button::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 {
+    TGraphicControl::MouseDown(button, shift, x, y);
+    if (button != TMouseButton::mbLeft || !Enabled())
+        return;
+    if (state_ == kNormal) {
+        pressedHalf_ = kNormal;
+        state_ = HalfAt(x, y);
+        Step();
+        pressedHalf_ = state_;
+        Repaint();
+        try {
+            if (timerId_ == -1) {
+                const int id = Timers().AddTimer(static_cast<std::uint16_t>(interval_ + 200), [this] { Repeat(); });
+                if (id == 0)
+                    throw EOutOfResources(XKTConstText(IDS_NOTIMERS));
+                timerId_ = id;
+                Timers().SetTimerEnabled(timerId_, false);
+            }
+            Timers().SetTimerInterval(timerId_, static_cast<std::uint16_t>(interval_ + 200));
+            Timers().SetTimerEnabled(timerId_, true);
+        } catch (...) {
+            // Without a timer the press ends here; the next one tries again.
+            state_ = pressedHalf_ = kNormal;
+            Repaint();
+            throw;
+        }
+    }
+    tracking_ = true;
+}
+
+void TXKTCustomSpinEdit::Button::MouseMove(TShiftState shift, int x, int y)
+{
+    TGraphicControl::MouseMove(shift, x, y);
+    if (!tracking_)
+        return;
+    if (x < 0 || y < 0 || x >= Width() || y >= Height()) {
+        if (state_ != kNormal) {
+            state_ = kNormal;
+            Repaint();
+        }
+        return;
+    }
+    const std::uint8_t half = HalfAt(x, y);
+    if (state_ == half)
+        return;
+    const std::uint8_t next = half == pressedHalf_ ? half : kNormal;
+    if (next != state_) {
+        state_ = next;
+        Repaint();
+    }
+}
+
+void TXKTCustomSpinEdit::Button::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
+{
+    TGraphicControl::MouseUp(button, shift, x, y);
+    if (!tracking_)
+        return;
+    tracking_ = false;
+    if (x >= 0 && y >= 0 && x < Width() && y < Height()) {
+        state_ = pressedHalf_ = kNormal;
+        RemoveRepeatTimer();
+        Repaint();
+    }
+}
+
+void TXKTCustomSpinEdit::Button::Repeat()
+{
+    Timers().SetTimerInterval(timerId_, interval_);
+    if (state_ == kNormal || !MouseCapture())
+        return;
+    try {
+        Step();
+    } catch (...) {
+        RemoveRepeatTimer();
+        throw;
+    }
+}
+
+void TXKTCustomSpinEdit::Button::RemoveRepeatTimer()
+{
+    if (timerId_ == -1)
+        return;
+    Timers().RemoveTimer(std::exchange(timerId_, -1));
+}
+
+LRESULT TXKTCustomSpinEdit::Button::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT result = TGraphicControl::WndProc(message, wParam, lParam);
+    if (message == cmEnabledChanged) {
+        state_ = Enabled() ? kNormal : kDisabled;
+        Repaint();
+    }
+    return result;
+}
+
+void TXKTCustomSpinEdit::Button::Paint()
+{
+    if (!Enabled() && !Designing())
+        tracking_ = false;
+    const int w = Width();
+    const int h = Height();
+    if (w <= 0 || h <= 0)
+        return;
+    if (strip_.Height() != h || strip_.Width() / 4 != w) {
+        strip_.SetSize(4 * w, h);
+        for (std::uint8_t state = kNormal; state <= kDisabled; ++state)
+            DrawCell(strip_.Canvas(), state * w, state);
+    }
+    TCanvas& canvas = Canvas();
+    CanvasStateSaver saved(canvas);
+    canvas.SetCopyMode(cmSrcCopy);
+    canvas.CopyRect({0, 0, w, h}, strip_.Canvas(), {state_ * w, 0, state_ * w + w, h});
+}
+
+void TXKTCustomSpinEdit::Button::DrawCell(TCanvas& canvas, int left, std::uint8_t state)
+{
+    const int w = Width();
+    const int h = Height();
+    CanvasStateSaver saved(canvas);
+    canvas.MoveOrigin(left, 0);
+    canvas.Pen().SetStyle(TPenStyle::psSolid);
+    canvas.Pen().SetWidth(1);
+    const auto line = [&](TColor color, std::initializer_list<POINT> points) {
+        canvas.Pen().SetColor(color);
+        canvas.Polyline(points);
+    };
+    canvas.Pen().SetColor(clWindowFrame);
+    canvas.Brush().SetStyle(TBrushStyle::bsSolid);
+    canvas.Brush().SetColor(clBtnFace);
+    canvas.Rectangle(0, 0, w, h);
+    line(clWindowFrame, {{-1, h}, {w, -1}});
+    line(state == kUp ? clBtnShadow : clBtnHighlight, {{1, h - 4}, {1, 1}, {w - 3, 1}});
+    if (state != kUp)
+        line(clBtnShadow, {{1, h - 3}, {w - 2, 0}});
+    line(state == kDown ? clBtnHighlight : clBtnShadow, {{2, h - 2}, {w - 2, h - 2}, {w - 2, 1}});
+    line(state == kDown ? clBtnShadow : clBtnHighlight, {{2, h - 2}, {w - 1, 1}});
+    if (state == kDown)
+        line(clBtnShadow, {{3, h - 2}, {w - 1, 2}});
+    canvas.Brush().SetStyle(TBrushStyle::bsClear);
+    const int d = state == kUp ? 2 : 1;
+    const int e = state == kDown ? 0 : 1;
+    const bool enabled = state != kDisabled;
+    XKTDrawTriangle(canvas, static_cast<int>(Round(w / 4.0 - 2)) + d, static_cast<int>(Round(h / 4.0 - 2)) + d, 3,
+                    clBlack, false, enabled);
+    XKTDrawTriangle(canvas, static_cast<int>(Round(3 * w / 4.0 - 2)) - e, static_cast<int>(Round(3 * h / 4.0 - 2)) - e,
+                    3, clBlack, true, enabled);
+}
+
+namespace {
+
+DWORD AlignmentStyle(TAlignment alignment)
+{
+    switch (alignment) {
+    case TAlignment::taRightJustify:
+        return ES_RIGHT;
+    case TAlignment::taCenter:
+        return ES_CENTER;
+    default:
+        return ES_LEFT;
+    }
+}
+
+TForm* ParentForm(TControl& control)
+{
+    for (TWinControl* parent = control.Parent(); parent; parent = parent->Parent())
+        if (auto* form = dynamic_cast<TForm*>(parent))
+            return form;
+    return nullptr;
+}
+
+} // namespace
+
+TXKTCustomSpinEdit::TXKTCustomSpinEdit(TComponent* owner, TWinControl* parent, std::string name, int left, int top,
+                                       int width, int height, TAlignment alignment)
+    : TEdit(owner, parent, std::move(name), left, top, width, height,
+            ES_MULTILINE | WS_CLIPCHILDREN | AlignmentStyle(alignment)),
+      alignment_(alignment)
+{
+    SetControlStyle(ControlStyle() & ~csSetCaption);
+    container_ = &TComponent::Create<TCustomControl>(*this, this, "", 0, 0, height, height);
+    button_ = &TComponent::Create<Button>(*this, container_, "");
+    button_->OnUpClick = [this] { UpClick(); };
+    button_->OnDownClick = [this] { DownClick(); };
+    button_->SetBounds(0, 0, container_->ClientWidth(), container_->ClientHeight());
     SetText("0");
+    AdjustSize();
+    SetEditRect();
 }
 
-TXKTSpinEdit::~TXKTSpinEdit() = default;
+TXKTCustomSpinEdit::~TXKTCustomSpinEdit() = default;
 
-std::int32_t TXKTSpinEdit::CheckValue(std::int32_t value) const
+TBorderStyle TXKTCustomSpinEdit::BorderStyle() const
 {
-    if (minValue_ == maxValue_)
-        return value;
-    return value < minValue_ ? minValue_ : value > maxValue_ ? maxValue_ : value;
+    return (GetWindowLongPtrW(Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE) ? TBorderStyle::bsSingle : TBorderStyle::bsNone;
 }
 
-std::int32_t TXKTSpinEdit::Value()
+std::uint16_t TXKTCustomSpinEdit::Interval() const
 {
-    std::string text = Text();
-    if (text.empty()) {
-        text = std::to_string(minValue_);
-        SetText(text);
+    return button_->Interval();
+}
+
+void TXKTCustomSpinEdit::SetInterval(std::uint16_t intervalMs)
+{
+    button_->SetInterval(intervalMs);
+}
+
+void TXKTCustomSpinEdit::SetTimerService(XKTTimerService* timers)
+{
+    button_->SetTimers(timers);
+}
+
+TControl& TXKTCustomSpinEdit::SpinButton()
+{
+    return *button_;
+}
+
+void TXKTCustomSpinEdit::UpClick()
+{
+    if (ReadOnly()) {
+        Beep();
+        return;
     }
-    int value = 0;
-    // A decimal number, optionally signed; anything else reads as the minimum.
-    if (text.find_first_not_of("+-0123456789") != std::string::npos || !ParseIniInteger(text, value)) {
-        SetText(std::to_string(minValue_));
-        return minValue_;
+    SetValue(Value() + LineSize());
+}
+
+void TXKTCustomSpinEdit::DownClick()
+{
+    if (ReadOnly()) {
+        Beep();
+        return;
     }
-    return value;
+    SetValue(Value() - LineSize());
 }
 
-void TXKTSpinEdit::SetValue(std::int32_t value)
+bool TXKTCustomSpinEdit::IsValidChar(wchar_t key) const
 {
-    SetText(std::to_string(CheckValue(value)));
+    return XKTSpinValidChar(key, editorEnabled_);
 }
 
-void TXKTSpinEdit::SetInteger(int index, std::int32_t value)
+void TXKTCustomSpinEdit::Beep()
 {
-    switch (index) {
-    case 0:
-        if (value == maxValue_ || value <= minValue_)
-            return;
-        maxValue_ = value;
-        if (Value() > maxValue_)
-            SetValue(maxValue_);
+    MessageBeep(MB_OK);
+}
+
+void TXKTCustomSpinEdit::KeyDown(WORD key)
+{
+    switch (key) {
+    case VK_PRIOR:
+    case VK_NEXT:
+        if (!ReadOnly())
+            SetValue(Value() + (key == VK_PRIOR ? PageSize() : -PageSize()));
         break;
-    case 1:
-        if (value == minValue_ || value >= maxValue_)
-            return;
-        minValue_ = value;
-        if (Value() < minValue_)
-            SetValue(minValue_);
+    case VK_UP:
+        UpClick();
         break;
-    case 2:
-        lineSize_ = value;
-        break;
-    case 3:
-        pageSize_ = value;
+    case VK_DOWN:
+        DownClick();
         break;
     default:
         break;
     }
 }
 
-void TXKTSpinEdit::SetEnabled(bool enabled)
+void TXKTCustomSpinEdit::KeyPress(wchar_t& key)
 {
-    TWinControl::SetEnabled(enabled);
-    button_->SetEnabled(enabled);
+    if (!IsValidChar(key)) {
+        key = 0;
+        Beep();
+    }
+    if (key != L'\r' && key != 0x1B)
+        return;
+    if (TForm* form = ParentForm(*this))
+        form->DialogKey(key == L'\r' ? VK_RETURN : VK_ESCAPE, false);
+    if (key == L'\r')
+        key = 0;
 }
 
-void TXKTSpinEdit::UpClick()
+bool TXKTCustomSpinEdit::MouseWheel(TShiftState shift, int delta, POINT at)
 {
-    if (ReadOnly()) {
-        MessageBeep(MB_OK);
+    TEdit::MouseWheel(shift, delta, at);
+    if (delta < 0)
+        DownClick();
+    else if (delta > 0)
+        UpClick();
+    return true;
+}
+
+int TXKTCustomSpinEdit::GetMinHeight()
+{
+    WindowDc screen(nullptr);
+    TEXTMETRICW system{};
+    TEXTMETRICW font{};
+    {
+        SelectedObject selected(screen.Get(), GetStockObject(SYSTEM_FONT));
+        GetTextMetricsW(screen.Get(), &system);
+    }
+    {
+        SelectedObject selected(screen.Get(), Font().Handle());
+        GetTextMetricsW(screen.Get(), &font);
+    }
+    int height = font.tmHeight + std::min(system.tmHeight, font.tmHeight) / 4;
+    if (BorderStyle() == TBorderStyle::bsSingle)
+        height += 4 * GetSystemMetrics(SM_CYBORDER);
+    return height;
+}
+
+void TXKTCustomSpinEdit::AdjustSize()
+{
+    const int minHeight = GetMinHeight();
+    if (Height() < minHeight) {
+        SetHeight(minHeight); // the size change lays out again
         return;
     }
-    SetValue(Value() + lineSize_);
+    const int side = BorderStyle() == TBorderStyle::bsSingle ? Height() - 4 * GetSystemMetrics(SM_CYBORDER) : Height();
+    container_->SetBounds(Width() - Height(), 0, side, side);
+    button_->SetBounds(0, 0, side, side);
+    SetEditRect();
 }
 
-void TXKTSpinEdit::DownClick()
+void TXKTCustomSpinEdit::SetEditRect()
 {
-    if (ReadOnly()) {
-        MessageBeep(MB_OK);
-        return;
-    }
-    SetValue(Value() - lineSize_);
+    RECT rect{0, 0, ClientWidth() - button_->Width() - 2, ClientHeight() + 1};
+    SendMessageW(Handle(), EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&rect));
 }
 
-bool TXKTSpinEdit::IsValidChar(wchar_t key) const
+RECT TXKTCustomSpinEdit::EditRect() const
 {
-    return key == L'+' || key == L'-' || (key >= L'0' && key <= L'9') || key < 32;
+    RECT rect{};
+    SendMessageW(Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&rect));
+    return rect;
 }
 
-LRESULT TXKTSpinEdit::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
+bool TXKTCustomSpinEdit::CommandNotify(WORD code, WORD id)
+{
+    // No change events while the stored properties are applied.
+    if (code == EN_CHANGE && Loading())
+        return true;
+    return TEdit::CommandNotify(code, id);
+}
+
+void TXKTCustomSpinEdit::Resized()
+{
+    TEdit::Resized();
+    if (button_)
+        AdjustSize();
+}
+
+LRESULT TXKTCustomSpinEdit::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_CHAR:
-        if (!IsValidChar(static_cast<wchar_t>(wParam))) {
-            MessageBeep(MB_OK);
+    case WM_CHAR: {
+        auto key = static_cast<wchar_t>(wParam);
+        KeyPress(key);
+        if (key == 0)
             return 0;
-        }
-        break;
+        return TEdit::WndProc(message, key, lParam);
+    }
     case WM_KEYDOWN:
-        if (wParam == VK_PRIOR || wParam == VK_NEXT) {
-            if (!ReadOnly())
-                SetValue(Value() + (wParam == VK_PRIOR ? pageSize_ : -pageSize_));
-            return 0;
-        }
+        KeyDown(static_cast<WORD>(wParam));
         break;
-    case WM_MOUSEWHEEL:
-        if (GET_WHEEL_DELTA_WPARAM(wParam) > 0)
-            UpClick();
-        else
-            DownClick();
-        return 0;
+    case WM_GETDLGCODE:
+        // Without the message: the edit class would act on Enter and Escape as in a dialog.
+        return TEdit::WndProc(message, wParam, 0);
+    case WM_CUT:
+    case WM_PASTE:
+        if (!editorEnabled_ || ReadOnly())
+            return 0;
+        break;
+    case WM_SETFOCUS: {
+        const LRESULT result = TEdit::WndProc(message, wParam, lParam);
+        if (autoSelect_ && GetKeyState(VK_LBUTTON) >= 0)
+            SendMessageW(Handle(), EM_SETSEL, 0, -1);
+        return result;
+    }
     case WM_KILLFOCUS: {
-        // Leaving the box puts a typed number outside the limits back inside.
         const LRESULT result = TEdit::WndProc(message, wParam, lParam);
         const std::int32_t value = Value();
         if (CheckValue(value) != value)
             SetValue(value);
+        return result;
+    }
+    case cmEnabledChanged: {
+        const LRESULT result = TEdit::WndProc(message, wParam, lParam);
+        if (button_)
+            button_->SetEnabled(Enabled());
         return result;
     }
     default:

@@ -1,54 +1,91 @@
 #pragma once
 
-// TXKTSpinEdit: a numeric entry box with a spin button at its right edge.
-// The number lives only in the text: reading `Value` parses it (an empty or
-// unreadable text reads as the minimum and is rewritten to show it), writing
-// it clamps into MinValue..MaxValue (no limits when the two are equal).
+// TXKTSpinEdit: a numeric entry box with a square spin button at its right
+// edge, cut by the diagonal from its bottom-left to its top-right corner:
+// the upper-left triangle steps up, the lower-right one down. The number
+// lives only in the text (see XKTSpinNumber); Enter and Escape go to the
+// form as dialog keys.
 
 #include "Edit.h"
+#include "Label.h"
+#include "XktBorderStyle.h"
+#include "XktSpinNumber.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
-class TXKTSpinEdit : public TEdit {
-public:
-    TXKTSpinEdit(TComponent* owner, TWinControl* parent, std::string name, int left, int top, int width = 61,
-                 int height = 21);
-    ~TXKTSpinEdit() override;
+class TCustomControl;
+class XKTTimerService;
 
-    std::int32_t Value();
-    void SetValue(std::int32_t value);
-    std::int32_t MinValue() const { return minValue_; }
-    std::int32_t MaxValue() const { return maxValue_; }
-    std::int32_t LineSize() const { return lineSize_; }
-    std::int32_t PageSize() const { return pageSize_; }
-    // The setter behind MaxValue (0), MinValue (1), LineSize (2) and PageSize (3).
-    // A maximum at or below the minimum, or a minimum at or above the
-    // maximum, is refused; a new limit pulls the value inside.
-    void SetInteger(int index, std::int32_t value);
+class TXKTCustomSpinEdit : public TEdit, public XKTSpinNumber {
+public:
+    TXKTCustomSpinEdit(TComponent* owner, TWinControl* parent, std::string name, int left, int top, int width = 61,
+                       int height = 21, TAlignment alignment = TAlignment::taLeftJustify);
+    ~TXKTCustomSpinEdit() override;
+
     void SetMaxValue(std::int32_t value) { SetInteger(0, value); }
     void SetMinValue(std::int32_t value) { SetInteger(1, value); }
-    std::int32_t CheckValue(std::int32_t value) const;
+    void SetLineSize(std::int32_t value) { SetInteger(2, value); }
+    void SetPageSize(std::int32_t value) { SetInteger(3, value); }
 
-    // Enables the box and its button together.
-    void SetEnabled(bool enabled);
+    TAlignment Alignment() const { return alignment_; }
+    // Typing, cutting and pasting change the text only while this is on.
+    bool EditorEnabled() const { return editorEnabled_; }
+    void SetEditorEnabled(bool enabled) { editorEnabled_ = enabled; }
+    // The whole text is selected when the focus comes by keyboard.
+    bool AutoSelect() const { return autoSelect_; }
+    void SetAutoSelect(bool autoSelect) { autoSelect_ = autoSelect; }
+    TBorderStyle BorderStyle() const;
 
-    // One step up or down (the button, the arrow keys and the wheel).
+    // Milliseconds between repeated steps of a held button half.
+    std::uint16_t Interval() const;
+    void SetInterval(std::uint16_t intervalMs);
+    // The timers the button repeats with (not owned; must outlive the
+    // control); null for window timers of its own.
+    void SetTimerService(XKTTimerService* timers);
+
+    // One step of LineSize; a read-only box beeps and keeps its value.
     virtual void UpClick();
     virtual void DownClick();
 
+    // The least height that shows the font, with the border.
+    int GetMinHeight();
+    // The spin button's control (for tests and painting).
+    TControl& SpinButton();
+    // The edit's formatting rectangle: the client area left of the button.
+    RECT EditRect() const;
+
 protected:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    // "+", "-", the digits and control characters.
+    bool CommandNotify(WORD code, WORD id) override;
+    void Resized() override;
     virtual bool IsValidChar(wchar_t key) const;
+    // The refusal sound; tests count it.
+    virtual void Beep();
+    // Keys and wheel after the steps.
+    virtual void KeyDown(WORD key);
+    virtual void KeyPress(wchar_t& key);
+
+    std::string NumberText() const override { return Text(); }
+    void SetNumberText(const std::string& text) override { SetText(text); }
+    bool LoadingLimits() const override { return Loading(); }
 
 private:
-    class SpinButton;
+    class Button;
 
-    std::int32_t minValue_ = 0;
-    std::int32_t maxValue_ = 100;
-    std::int32_t lineSize_ = 1;
-    std::int32_t pageSize_ = 10;
-    SpinButton* button_; // owned through the component list
+    void AdjustSize();
+    void SetEditRect();
+    bool MouseWheel(TShiftState shift, int delta, POINT at) override;
+
+    TAlignment alignment_;
+    bool editorEnabled_ = true;
+    bool autoSelect_ = true;
+    TCustomControl* container_ = nullptr; // owned through the component list
+    Button* button_ = nullptr;            // owned through the component list
+};
+
+class TXKTSpinEdit : public TXKTCustomSpinEdit {
+public:
+    using TXKTCustomSpinEdit::TXKTCustomSpinEdit;
 };

@@ -42,9 +42,12 @@ void SetRecorderFieldRules(TMaskEdit& password, TMaskEdit& port, TComboBox& type
     port.SetEditMask("99999;0; ");
     for (const char* item : {"Voxtally Single", "Voxtally Multi", "Voxtally ISDN"})
         type.AddItem(item);
-    channel.SetMaxValue(30);
-    channel.SetMinValue(1);
-    channel.SetValue(1);
+    // As the form resource sets them.
+    channel.Load([&] {
+        channel.SetMaxValue(30);
+        channel.SetMinValue(1);
+        channel.SetValue(1);
+    });
 }
 
 int ApplyChannelRules(int type, TLabel& channelLabel, TLabel& linesLabel, TXKTSpinEdit& channel)

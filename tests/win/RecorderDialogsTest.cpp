@@ -222,6 +222,23 @@ TEST_F(RecorderDialogs, EmptyAndDuplicateFieldsAreNamedAndNothingIsAdded)
     EXPECT_EQ(window.TheList().Count(), 2u);
 }
 
+TEST_F(RecorderDialogs, AnIsdnRecorderBecomesAsManyEntriesAsTheChannelFieldShows)
+{
+    add.RegisterEntry = [](Recorder&) {};
+    Fill("Isdn", "10.0.0.8", "pw", "21", RecorderISDN);
+    EXPECT_EQ(add.ChannelInp.Text(), "30");
+    add.ButtonAddClick();
+    ASSERT_EQ(window.TheList().Count(), 30u);
+    EXPECT_EQ(window.TheList()[29].Name, "Isdn(30)");
+    EXPECT_EQ(window.TheList()[29].iChannel, 30);
+
+    // A number typed above the maximum is clamped when Add takes the focus.
+    Fill("Lab", "10.0.0.9", "pw", "21", RecorderMulti);
+    add.ChannelInp.SetText("12");
+    add.ChannelInp.Perform(WM_KILLFOCUS, 0, 0);
+    EXPECT_EQ(add.ChannelInp.Text(), "8");
+}
+
 TEST_F(RecorderDialogs, TypeRulesOfBothDialogs)
 {
     const struct {
@@ -229,14 +246,18 @@ TEST_F(RecorderDialogs, TypeRulesOfBothDialogs)
         bool channelLabel;
         bool enabled;
         int addValue;
-    } cases[] = {{RecorderISDN, true, true, 30}, {RecorderMulti, false, true, 8}, {RecorderSingle, false, false, 1}};
+        int maxValue; // Single's maximum of 1 is refused: the last one stays
+    } cases[] = {{RecorderISDN, true, true, 30, 30}, {RecorderMulti, false, true, 8, 8},
+                 {RecorderSingle, false, false, 1, 8}};
     for (const auto& c : cases) {
         add.ComboType.SetItemIndex(c.type);
         add.ComboTypeChange();
         EXPECT_EQ(add.ChannelL.Visible(), c.channelLabel) << c.type;
         EXPECT_EQ(add.LinesL.Visible(), !c.channelLabel) << c.type;
         EXPECT_EQ(add.ChannelInp.Enabled(), c.enabled) << c.type;
-        EXPECT_EQ(add.ChannelInp.Value(), c.addValue) << c.type;
+        EXPECT_EQ(add.ChannelInp.Text(), std::to_string(c.addValue)) << c.type;
+        EXPECT_EQ(add.ChannelInp.MaxValue(), c.maxValue) << c.type;
+        EXPECT_EQ(add.ChannelInp.MinValue(), 1) << c.type;
     }
     // The edit dialog keeps the channel number within the new limit.
     device.ChannelInp.SetValue(12);
@@ -329,47 +350,6 @@ TEST_F(RecorderDialogs, AnEntryThatGotACallIsNotChanged)
     window.DrawList();
     EXPECT_EQ(ShowModalAndRun(device, [] {}), mrCancel);
     EXPECT_EQ(messages.Take(), Texts{"No device selected"});
-}
-
-TEST(SpinEdit, ValueLimitsAndSteps)
-{
-    TForm form(nullptr, "SpinForm", FormParams{L"TSpinTestForm", "spin"});
-    TXKTSpinEdit& spin = TComponent::Create<TXKTSpinEdit>(form, &form, "Spin", 10, 10);
-    EXPECT_EQ(spin.Value(), 0);
-    spin.SetMaxValue(30);
-    spin.SetMinValue(1);
-    EXPECT_EQ(spin.Value(), 1) << "a new minimum pulls the value up";
-    spin.SetMaxValue(1);
-    EXPECT_EQ(spin.MaxValue(), 30) << "a maximum at the minimum is refused";
-    spin.SetValue(50);
-    EXPECT_EQ(spin.Text(), "30");
-    spin.SetMaxValue(8);
-    EXPECT_EQ(spin.Text(), "8") << "a lower maximum pulls the value down";
-    spin.UpClick();
-    EXPECT_EQ(spin.Value(), 8);
-    spin.DownClick();
-    EXPECT_EQ(spin.Value(), 7);
-    for (const char* text : {"", "12x"}) {
-        spin.SetText(text);
-        EXPECT_EQ(spin.Value(), 1) << text;
-        EXPECT_EQ(spin.Text(), "1") << "shows what it read";
-    }
-    spin.SetText("50");
-    EXPECT_EQ(spin.Value(), 50) << "reading does not clamp";
-    // The up-down button steps through the box.
-    NMUPDOWN change{};
-    HWND button = FindWindowExW(form.Handle(), nullptr, UPDOWN_CLASSW, nullptr);
-    ASSERT_NE(button, nullptr);
-    spin.SetValue(5);
-    change.hdr.hwndFrom = button;
-    change.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(button));
-    change.hdr.code = UDN_DELTAPOS;
-    change.iDelta = 1;
-    SendMessageW(form.Handle(), WM_NOTIFY, change.hdr.idFrom, reinterpret_cast<LPARAM>(&change));
-    EXPECT_EQ(spin.Value(), 6);
-    // Only digits and signs are typed.
-    SendMessageW(spin.Handle(), WM_CHAR, 'a', 0);
-    EXPECT_EQ(spin.Text(), "6");
 }
 
 TEST(MaskEdit, ThePortMaskTakesUpToFiveDigits)
