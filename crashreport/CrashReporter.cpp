@@ -352,6 +352,7 @@ void StartCrashReporter(HMODULE module, ICrashDisplay* display) noexcept
         state->firstChanceHandler = AddVectoredExceptionHandler(1, &FirstChanceHandler);
         SetThrowObservers(&OnThrow, &OnUncaught);
         TThread::SetBodyWrapper(&HookedThreadExecute);
+        SetBoundaryFaultGuard(&RunFaultGuarded, [](TBoundary boundary) noexcept { ReportFaultAtBoundary(boundary); });
         state->previousSink = SetExceptionSink(&state->sink);
         state->installed = true;
         state->reservation = VirtualAlloc(nullptr, kReservationSize, MEM_RESERVE, PAGE_NOACCESS);
@@ -370,6 +371,7 @@ void StopCrashReporter() noexcept
             TProcessingLock lock(*state); // a running report ends first
         }
         TThread::SetBodyWrapper(nullptr);
+        SetBoundaryFaultGuard(nullptr, nullptr);
         SetThrowObservers(nullptr, nullptr);
         if (state->firstChanceHandler)
             RemoveVectoredExceptionHandler(state->firstChanceHandler);

@@ -276,6 +276,25 @@ TEST_F(FaultBuild, AFaultOnTheWaveOutputThreadIsReportedThereAndTheHostPlaysOn)
     EXPECT_EQ(Dispatches().size(), 1u);
 }
 
+TEST_F(FaultBuild, AThrowInTheEventTimerIsReportedOnceAndShownOnce)
+{
+    CreateControl();
+    OpenOwnFormat();
+    QueueChunks(3);
+    arm_("EventTimer");
+    ASSERT_EQ(control->Play(), S_OK);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !Dispatches().empty() && !watcher.Seen().empty(); }, 20000));
+    const auto lines = Dispatches();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].thread, GetCurrentThreadId()) << "the timer runs on the host's thread";
+    EXPECT_EQ(lines[0].kind, 0);
+    EXPECT_EQ(lines[0].message, "Fault switch: event timer");
+    ExpectRaiseTimeStack(lines[0]);
+    ASSERT_EQ(control->Stop(), S_OK);
+    PumpMessagesUntil([&] { return sink->Count(SV_DISPID_ONSTOP) >= 1; }, 20000);
+    EXPECT_EQ(watcher.Seen().size(), 1u) << "the control's own message box, once";
+}
+
 TEST_F(FaultBuild, TheWaveOutputThreadIsRegisteredWhileItRunsAndGoneAfter)
 {
     CreateControl();
