@@ -1,6 +1,7 @@
 #include "CrashReporter.h"
 
 #include "FaultGuard.h"
+#include "ProcessServices.h"
 #include "ReporterState.h"
 #include "Thread.h"
 #include "ThrowHooks.h"
@@ -323,41 +324,47 @@ void StartCrashReporter(HMODULE module, ICrashDisplay* display) noexcept
 {
     if (gState)
         return; // a second start does nothing
+    // Run guarded: a failure goes to the internal error handler and the
+    // module goes on loading without the reporter.
+    const TCriticalError critical = [](const std::string& text) {
+        InternalErrorHandler(text, reinterpret_cast<const void*>(&StartCrashReporter), "start-up failed");
+    };
     try {
-        auto* state = new TReporterState;
-        state->module = module;
-        state->moduleBase = reinterpret_cast<std::uintptr_t>(module);
-        state->moduleEnd = ImageEnd(module);
-        state->display = display;
-        gState = state;
-        if (!IsQuenzelLogModule(module))
-            return; // not installed: nothing diverted
+        SafeExec([&] {
+            auto* state = new TReporterState;
+            state->module = module;
+            state->moduleBase = reinterpret_cast<std::uintptr_t>(module);
+            state->moduleEnd = ImageEnd(module);
+            state->display = display;
+            gState = state;
+            if (!IsQuenzelLogModule(module))
+                return; // not installed: nothing diverted
 
-        InitializeCriticalSection(&state->processing);
-        state->mainThreadId = GetCurrentThreadId();
-        DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &state->mainThread, 0x4A, FALSE,
-            0);
-        TThreadInfo main;
-        main.threadId = state->mainThreadId;
-        main.handle = state->mainThread;
-        main.stackTop = CurrentStackTop();
-        state->registry.Add(std::move(main));
+            InitializeCriticalSection(&state->processing);
+            state->mainThreadId = GetCurrentThreadId();
+            DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &state->mainThread, 0x4A, FALSE,
+                0);
+            TThreadInfo main;
+            main.threadId = state->mainThreadId;
+            main.handle = state->mainThread;
+            main.stackTop = CurrentStackTop();
+            state->registry.Add(std::move(main));
 
-        HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
-        HookImport(*state, kernel, "CreateThread", &HookedCreateThread, state->realCreateThread);
-        HookImport(*state, kernel, "ResumeThread", &HookedResumeThread, state->realResumeThread);
-        HookImport(*state, kernel, "ExitThread", &HookedExitThread, state->realExitThread);
-        HookImport(*state, kernel, "RaiseException", &HookedRaise, state->realRaiseException);
+            HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+            HookImport(*state, kernel, "CreateThread", &HookedCreateThread, state->realCreateThread);
+            HookImport(*state, kernel, "ResumeThread", &HookedResumeThread, state->realResumeThread);
+            HookImport(*state, kernel, "ExitThread", &HookedExitThread, state->realExitThread);
+            HookImport(*state, kernel, "RaiseException", &HookedRaise, state->realRaiseException);
 
-        state->firstChanceHandler = AddVectoredExceptionHandler(1, &FirstChanceHandler);
-        SetThrowObservers(&OnThrow, &OnUncaught);
-        TThread::SetBodyWrapper(&HookedThreadExecute);
-        SetBoundaryFaultGuard(&RunFaultGuarded, [](TBoundary boundary) noexcept { ReportFaultAtBoundary(boundary); });
-        state->previousSink = SetExceptionSink(&state->sink);
-        state->installed = true;
-        state->reservation = VirtualAlloc(nullptr, kReservationSize, MEM_RESERVE, PAGE_NOACCESS);
+            state->firstChanceHandler = AddVectoredExceptionHandler(1, &FirstChanceHandler);
+            SetThrowObservers(&OnThrow, &OnUncaught);
+            TThread::SetBodyWrapper(&HookedThreadExecute);
+            SetBoundaryFaultGuard(&RunFaultGuarded, [](TBoundary boundary) noexcept { ReportFaultAtBoundary(boundary); });
+            state->previousSink = SetExceptionSink(&state->sink);
+            state->installed = true;
+            state->reservation = VirtualAlloc(nullptr, kReservationSize, MEM_RESERVE, PAGE_NOACCESS);
+        }, "QzReport.Init", reinterpret_cast<std::uintptr_t>(&StartCrashReporter), critical);
     } catch (...) {
-        // The module goes on loading without the reporter.
     }
 }
 

@@ -1,6 +1,7 @@
 #include "Dispatcher.h"
 
 #include "ClassNames.h"
+#include "ProcessServices.h"
 #include "ReporterState.h"
 
 #include <cxxabi.h>
@@ -175,9 +176,12 @@ bool DispatchException(TDispatchParams& params)
             tSafeCallText = params.message;
             tHasSafeCallText = true;
         }
+    } catch (const std::exception& error) {
+        thread.processing = false;
+        InternalErrorHandler("DispatchException", params.address, error.what());
     } catch (...) {
         thread.processing = false;
-        result = true;
+        InternalErrorHandler("DispatchException", params.address, "General internal error.");
     }
     thread.dispatchBusy = false;
     return result;

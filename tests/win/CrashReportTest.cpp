@@ -7,11 +7,13 @@
 #include "ControlTestSupport.h"
 #include "ImportPatch.h"
 #include "ProcessMemory.h"
+#include "ProcessServices.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -87,6 +89,34 @@ TEST(CrashReportMemory, ReadabilityFollowsTheRegions)
     EXPECT_TRUE(IsValidBlockAddr(page, 4096));
     EXPECT_FALSE(IsValidBlockAddr(static_cast<char*>(page) + 4000, 200)) << "ends inside a guard page";
     VirtualFree(page, 0, MEM_RELEASE);
+}
+
+TEST(CrashReportServices, ShortNamesGetTheirLongFormsUpToTheFirstMissingComponent)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "Crash report long folder name";
+    std::filesystem::create_directories(folder);
+    char shortName[MAX_PATH];
+    ASSERT_GT(GetShortPathNameA(folder.string().c_str(), shortName, MAX_PATH), 0u);
+    ASSERT_NE(std::string(shortName).find('~'), std::string::npos) << shortName;
+    char longName[MAX_PATH];
+    ASSERT_GT(GetLongPathNameA(shortName, longName, MAX_PATH), 0u);
+    EXPECT_EQ(GetLongNameFromShort(shortName), longName);
+    EXPECT_EQ(GetLongNameFromShort(std::string(shortName) + "\MISSIN~1\x.txt"),
+        std::string(longName) + "\MISSIN~1\x.txt");
+    EXPECT_EQ(GetLongNameFromShort("C:\no tilde here"), "C:\no tilde here");
+    std::filesystem::remove_all(folder);
+}
+
+TEST(CrashReportServices, AnInternalErrorWithoutADebuggerWritesNothing)
+{
+    ASSERT_FALSE(DebuggerPresent());
+    std::string log = ModuleFileName(nullptr);
+    log = log.substr(0, log.find_last_of('.')) + ".log";
+    std::filesystem::remove(log);
+    InternalErrorHandler("702", nullptr, "boom");
+    EXPECT_FALSE(std::filesystem::exists(log));
+    EXPECT_EQ(ModuleFileName(nullptr).substr(ModuleFileName(nullptr).find_last_of('\\') + 1),
+        "win_crash_report_tests.exe");
 }
 
 // ---- The control library's test build -------------------------------------
