@@ -368,13 +368,13 @@ void StartCrashReporter(HMODULE module, ICrashDisplay* display) noexcept
     }
 }
 
-void StopCrashReporter() noexcept
+void StopCrashReporter(bool processEnding) noexcept
 {
     TReporterState* state = gState;
     if (!state)
         return;
     if (state->installed) {
-        {
+        if (!processEnding) {
             TProcessingLock lock(*state); // a running report ends first
         }
         TThread::SetBodyWrapper(nullptr);
@@ -387,7 +387,8 @@ void StopCrashReporter() noexcept
         state->splices.UnhookAll();
         if (state->mainThread)
             CloseHandle(state->mainThread);
-        DeleteCriticalSection(&state->processing);
+        if (!processEnding)
+            DeleteCriticalSection(&state->processing);
         state->installed = false;
     }
     if (state->reservation)

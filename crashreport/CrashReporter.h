@@ -32,7 +32,9 @@ protected:
 };
 
 void StartCrashReporter(HMODULE module, ICrashDisplay* display) noexcept;
-void StopCrashReporter() noexcept;
+// `processEnding`: the process is ending (its other threads are gone and may
+// have left the processing lock held), so no running report is waited for.
+void StopCrashReporter(bool processEnding = false) noexcept;
 
 // Reports the fault that ended a guarded call of `boundary` in this thread;
 // `text` receives what a COM caller gets.

@@ -20,7 +20,7 @@ std::wstring ModulePath()
 
 } // namespace
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
 {
     if (reason == DLL_PROCESS_ATTACH) {
         // The control's own sink first; the crash reporter stands in front of
@@ -30,7 +30,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
         SetServerModuleHandle(instance);
         DisableThreadLibraryCalls(instance);
     } else if (reason == DLL_PROCESS_DETACH) {
-        StopCrashReporter();
+        StopCrashReporter(reserved != nullptr);
     }
     return TRUE;
 }

@@ -101,9 +101,9 @@ TEST(CrashReportServices, ShortNamesGetTheirLongFormsUpToTheFirstMissingComponen
     char longName[MAX_PATH];
     ASSERT_GT(GetLongPathNameA(shortName, longName, MAX_PATH), 0u);
     EXPECT_EQ(GetLongNameFromShort(shortName), longName);
-    EXPECT_EQ(GetLongNameFromShort(std::string(shortName) + "\MISSIN~1\x.txt"),
-        std::string(longName) + "\MISSIN~1\x.txt");
-    EXPECT_EQ(GetLongNameFromShort("C:\no tilde here"), "C:\no tilde here");
+    EXPECT_EQ(GetLongNameFromShort(std::string(shortName) + "\\MISSIN~1\\x.txt"),
+        std::string(longName) + "\\MISSIN~1\\x.txt");
+    EXPECT_EQ(GetLongNameFromShort("C:\\no tilde here"), "C:\\no tilde here");
     std::filesystem::remove_all(folder);
 }
 
