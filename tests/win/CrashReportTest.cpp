@@ -149,7 +149,9 @@ protected:
         dispatchLog_ = Export<TextExport>("SonveloDispatchLog");
         registry_ = Export<TextExport>("SonveloThreadRegistry");
         ASSERT_TRUE(arm_ && dispatchLog_ && registry_);
-        dispatchLog_(nullptr, 0); // starts the log
+        // The library may stay loaded from an earlier test of this program:
+        // only what comes after this point counts.
+        logStart_ = Text(dispatchLog_).size();
     }
     void TearDown() override
     {
@@ -187,7 +189,7 @@ protected:
     std::vector<TDispatchLine> Dispatches() const
     {
         std::vector<TDispatchLine> lines;
-        std::istringstream input(Text(dispatchLog_));
+        std::istringstream input(Text(dispatchLog_).substr(logStart_));
         for (std::string line; std::getline(input, line);) {
             TDispatchLine parsed;
             std::istringstream fields(line.substr(0, line.find(" message=")));
@@ -249,6 +251,7 @@ protected:
     }
 
     HMODULE library_ = nullptr;
+    std::size_t logStart_ = 0;
     void (*arm_)(const char*) = nullptr;
     TextExport dispatchLog_ = nullptr;
     TextExport registry_ = nullptr;
