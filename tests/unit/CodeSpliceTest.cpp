@@ -185,8 +185,9 @@ TEST(CodeSplice, ShutdownUndoesEverySpliceAndNullOrUnreadableRoutinesFail)
 
 TEST(CodeSplice, SixtyFourBitJumpsOutOfReachRefuse)
 {
-    if constexpr (sizeof(std::uintptr_t) == 8)
+    if constexpr (sizeof(std::uintptr_t) == 8) {
         EXPECT_THROW(RelativeJump(static_cast<std::uintptr_t>(0x100000000000ull), 0x1000, 8, "Far"), EHookingError);
+    }
     EXPECT_NO_THROW(RelativeJump(0x10000000, 0x1000, 8, "Near"));
     EXPECT_NO_THROW(RelativeJump(0xF0000000, 0x1000, 4, "Wraps"));
 }
