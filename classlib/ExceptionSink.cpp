@@ -14,7 +14,35 @@ std::atomic<IExceptionSink*>& Installed()
     return sink;
 }
 
+struct TFaultGuard {
+    std::atomic<TBoundaryFaultGuard> guard{nullptr};
+    std::atomic<TBoundaryFaultReport> report{nullptr};
+};
+
+TFaultGuard& FaultGuard()
+{
+    static TFaultGuard guard;
+    return guard;
+}
+
 } // namespace
+
+void SetBoundaryFaultGuard(TBoundaryFaultGuard guard, TBoundaryFaultReport report) noexcept
+{
+    FaultGuard().report = report;
+    FaultGuard().guard = guard;
+}
+
+TBoundaryFaultGuard BoundaryFaultGuard() noexcept
+{
+    return FaultGuard().guard.load();
+}
+
+void ReportBoundaryFault(TBoundary boundary) noexcept
+{
+    if (TBoundaryFaultReport report = FaultGuard().report.load())
+        report(boundary);
+}
 
 const char* BoundaryName(TBoundary boundary)
 {

@@ -6,6 +6,7 @@
 // installs its application object; the control library installs its own.
 
 #include <exception>
+#include <optional>
 
 enum class TBoundary { WindowProcedure, Timer, ThreadBody, ComMember };
 
@@ -42,11 +43,30 @@ private:
     IExceptionSink* previous_;
 };
 
+// A module may guard its boundaries against hardware faults of its own code
+// (the control library's crash reporter does): the guard runs body(context)
+// and answers false when a fault ended it, which `report` then reports.
+using TBoundaryFaultGuard = bool (*)(void (*body)(void* context), void* context);
+using TBoundaryFaultReport = void (*)(TBoundary boundary) noexcept;
+// Installs this module's guard (null: none).
+void SetBoundaryFaultGuard(TBoundaryFaultGuard guard, TBoundaryFaultReport report) noexcept;
+TBoundaryFaultGuard BoundaryFaultGuard() noexcept;
+void ReportBoundaryFault(TBoundary boundary) noexcept;
+
 // Runs `body` and reports an exception that escapes it, returning
-// `onException`.
+// `onException`; so does a fault that the module's guard ends.
 template <class Result, class Body> Result CatchAtBoundary(TBoundary boundary, Result onException, Body&& body) noexcept
 {
     try {
+        if (TBoundaryFaultGuard guard = BoundaryFaultGuard()) {
+            std::optional<Result> result;
+            auto run = [&] { result.emplace(body()); };
+            using Run = decltype(run);
+            if (guard([](void* context) { (*static_cast<Run*>(context))(); }, &run))
+                return std::move(*result);
+            ReportBoundaryFault(boundary);
+            return onException;
+        }
         return body();
     } catch (...) {
         ReportBoundaryException(boundary);

@@ -14,6 +14,17 @@ TThread::~TThread()
     WaitFor();
 }
 
+std::atomic<TThread::BodyWrapper>& TThread::Wrapper() noexcept
+{
+    static std::atomic<BodyWrapper> wrapper{nullptr};
+    return wrapper;
+}
+
+TThread::BodyWrapper TThread::SetBodyWrapper(BodyWrapper wrapper) noexcept
+{
+    return Wrapper().exchange(wrapper);
+}
+
 bool TThread::Start()
 {
     if (handle_)
@@ -46,7 +57,10 @@ DWORD WINAPI TThread::ThreadProc(void* param)
     PeekMessageW(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
     SetEvent(self->started_.get());
     try {
-        self->Execute();
+        if (BodyWrapper wrapper = Wrapper().load())
+            wrapper(*self, &RunExecute);
+        else
+            self->Execute();
         return 0;
     } catch (...) {
         // A throw must not cross the system's thread start frame.

@@ -31,6 +31,14 @@ public:
     // The exception that ended Execute, if any.
     std::exception_ptr FatalException() const { return fatal_; }
 
+    // A module may run every thread body through a wrapper of its own (the
+    // crash reporter's): it gets the thread and runs execute(thread) once.
+    using BodyWrapper = void (*)(TThread& thread, void (*execute)(TThread& thread));
+    // Installs this module's wrapper (null: none); returns the previous one.
+    static BodyWrapper SetBodyWrapper(BodyWrapper wrapper) noexcept;
+    // The start routine that every thread of the class library is created with.
+    static LPTHREAD_START_ROUTINE StartRoutine() noexcept { return &ThreadProc; }
+
 protected:
     // The thread's body; an exception that escapes it ends the thread, is
     // kept in FatalException() and reported to the installed exception sink.
@@ -44,6 +52,8 @@ private:
 
     // Called by the system with a stack of its own alignment.
     __attribute__((force_align_arg_pointer)) static DWORD WINAPI ThreadProc(void* param);
+    static void RunExecute(TThread& thread) { thread.Execute(); }
+    static std::atomic<BodyWrapper>& Wrapper() noexcept;
 
     std::atomic<bool> terminated_{false};
     Handle handle_;

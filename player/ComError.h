@@ -1,9 +1,13 @@
 // Failures of the control's COM members: a caught exception is reported to
-// the installed exception sink and becomes the thread's error information and
-// DISP_E_EXCEPTION.
+// the installed exception sink (the crash reporter's, as a safecall
+// exception) and becomes the thread's error information and
+// DISP_E_EXCEPTION; so does a fault of the control's code, which ends the
+// member at once.
 #pragma once
 
+#include "CrashReporter.h"
 #include "ExceptionSink.h"
+#include "FaultGuard.h"
 
 #include <windows.h>
 
@@ -19,13 +23,15 @@ HRESULT ReportComError(const std::string& message);
 template <class Body>
 HRESULT ComGuard(Body&& body) noexcept
 {
+    HRESULT result = E_FAIL;
     try {
-        return body();
-    } catch (const std::exception& error) {
-        ReportBoundaryException(TBoundary::ComMember);
-        return ReportComError(error.what());
+        if (FaultGuarded([&] { result = body(); }))
+            return result;
+        std::string text;
+        ReportFaultAtBoundary(TBoundary::ComMember, &text);
+        return ReportComError(text);
     } catch (...) {
         ReportBoundaryException(TBoundary::ComMember);
-        return ReportComError({});
+        return ReportComError(TakeSafeCallText(CurrentExceptionText()));
     }
 }

@@ -68,7 +68,20 @@ std::filesystem::path TControlExceptionSink::LogPath()
 void TControlExceptionSink::ExceptionAtBoundary(TBoundary boundary) noexcept
 {
     try {
-        const std::string what = CurrentExceptionText();
+        Report(boundary, CurrentExceptionText(), ExceptionType(), DescribeFrames(LastThrowStackTrace()));
+    } catch (...) {
+    }
+}
+
+void TControlExceptionSink::FaultAtBoundary(TBoundary boundary, const std::string& text) noexcept
+{
+    Report(boundary, text, "EAccessViolation", {});
+}
+
+void TControlExceptionSink::Report(TBoundary boundary, const std::string& what, const std::string& type,
+    const std::string& stack) noexcept
+{
+    try {
         std::time_t now = std::time(nullptr);
         char stamp[64];
         std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
@@ -77,9 +90,9 @@ void TControlExceptionSink::ExceptionAtBoundary(TBoundary boundary) noexcept
         OutputDebugStringA(report.c_str());
         {
             std::ofstream log(LogPath(), std::ios::binary | std::ios::app);
-            log << "==== " << stamp << " " << ExceptionType() << "\r\n"
+            log << "==== " << stamp << " " << type << "\r\n"
                 << report << "Call stack:\r\n"
-                << DescribeFrames(LastThrowStackTrace()) << "\r\n";
+                << stack << "\r\n";
         }
         if (boundary != TBoundary::WindowProcedure && boundary != TBoundary::Timer)
             return;

@@ -7,19 +7,24 @@
 // exception reaches its caller as the COM error, a thread's ends the thread.
 #pragma once
 
+#include "CrashReporter.h"
 #include "ExceptionSink.h"
 
 #include <atomic>
 #include <filesystem>
 
-class TControlExceptionSink : public IExceptionSink {
+class TControlExceptionSink : public IExceptionSink, public ICrashDisplay {
 public:
     void ExceptionAtBoundary(TBoundary boundary) noexcept override;
+    // A fault of the control's code that ended a boundary's call.
+    void FaultAtBoundary(TBoundary boundary, const std::string& text) noexcept override;
 
     // The log file; beside the library by default.
     static std::filesystem::path LogPath();
 
 private:
+    void Report(TBoundary boundary, const std::string& what, const std::string& type, const std::string& stack) noexcept;
+
     std::atomic<bool> showing_{false}; // a report raised while one is shown is only logged
 };
 

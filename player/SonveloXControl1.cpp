@@ -1,6 +1,7 @@
 // Entry points of the in-process COM server.
 #include "ClassFactory.h"
 #include "ControlExceptionSink.h"
+#include "CrashReporter.h"
 #include "Registration.h"
 #include "ServerModule.h"
 #include "SonveloPropertyPage.h"
@@ -19,13 +20,17 @@ std::wstring ModulePath()
 
 } // namespace
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
 {
     if (reason == DLL_PROCESS_ATTACH) {
+        // The control's own sink first; the crash reporter stands in front of
+        // it and lets it show what the reporter leaves to the boundary.
+        SetExceptionSink(&ControlExceptionSink());
+        StartCrashReporter(instance, &ControlExceptionSink());
         SetServerModuleHandle(instance);
         DisableThreadLibraryCalls(instance);
-        // Only a pointer is set here: the sink initialises nothing.
-        SetExceptionSink(&ControlExceptionSink());
+    } else if (reason == DLL_PROCESS_DETACH) {
+        StopCrashReporter(reserved != nullptr);
     }
     return TRUE;
 }

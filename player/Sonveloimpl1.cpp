@@ -7,6 +7,7 @@
 #include "ExceptionSink.h"
 #include "ChunkDecoding.h"
 #include "ComError.h"
+#include "FaultSwitches.h"
 #include "FileLayout.h"
 #include "G7231Decoder.h"
 #include "ShowMessage.h"
@@ -411,6 +412,7 @@ STDMETHODIMP TSonveloImpl::QueueBuffer(BSTR chunk, VARIANT_BOOL* queued)
         return E_POINTER;
     *queued = VARIANT_FALSE;
     return ComGuard([&] {
+        SONVELO_FAULT_POINT("QueueBuffer", throw std::runtime_error("Fault switch: QueueBuffer"));
         // The string carries raw bytes: N bytes in N/2 characters.
         const std::size_t length = chunk ? SysStringByteLen(chunk) : 0;
         QueueChunk(reinterpret_cast<const std::uint8_t*>(chunk), length, *queued);
@@ -602,6 +604,7 @@ void TSonveloImpl::EventTimerTimer()
         return;
     }
     try {
+        SONVELO_FAULT_POINT("EventTimer", throw std::runtime_error("Fault switch: event timer"));
         switch (timerAction_.load()) {
         case TimerAction::None:
             break;

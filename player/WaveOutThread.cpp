@@ -1,5 +1,6 @@
 #include "WaveOutThread.h"
 
+#include "FaultSwitches.h"
 #include "WaveOut.h"
 
 #include <mmsystem.h>
@@ -13,6 +14,7 @@ TWaveOutThread::~TWaveOutThread()
 void TWaveOutThread::Execute()
 {
     constexpr DWORD kPollIntervalMs = 50;
+    SONVELO_FAULT_POINT("WaveThreadNullRead", ReadNullPointer());
     while (!Terminated()) {
         MSG msg;
         if (PeekMessageW(&msg, nullptr, MM_WOM_DONE, MM_WOM_DONE, PM_REMOVE))

@@ -15,12 +15,12 @@ results=$tree/i686-suite
 # in. The sound tests write what they play to a file of their own.
 suite() {
     local name
-    for name in unit_tests decoder_tests update_tests net_tests mp3_tests \
+    for name in unit_tests decoder_tests update_tests net_tests mp3_tests crashreport_tests \
         win_thread_tests win_classlib_tests win_smoke_tests win_control_tests; do
         echo "$name"
     done
     for name in win_sound_tests win_audio_tests win_control_play_tests win_control_file_tests \
-        win_mp3_tests win_control_mp3_tests; do
+        win_mp3_tests win_control_mp3_tests win_crash_report_tests; do
         echo "$name SONVELO_PCM_FILE=$results/pcm/$name.raw"
     done
 }

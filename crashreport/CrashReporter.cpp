@@ -1,0 +1,398 @@
+#include "CrashReporter.h"
+
+#include "FaultGuard.h"
+#include "ProcessServices.h"
+#include "ReporterState.h"
+#include "Thread.h"
+#include "ThrowHooks.h"
+
+#include <cstring>
+#include <exception>
+#include <typeinfo>
+
+namespace {
+
+TReporterState* gState = nullptr;
+
+// A system routine by name, for the replacements when the reporter is gone.
+template <class Routine>
+Routine KernelRoutine(const char* name)
+{
+    return reinterpret_cast<Routine>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), name)));
+}
+
+constexpr DWORD kThreadNamingCode = 0x406D1388;
+constexpr SIZE_T kReservationSize = 0x1000000;
+
+bool IsHardwareFault(DWORD code)
+{
+    switch (code) {
+    case EXCEPTION_ACCESS_VIOLATION:
+    case EXCEPTION_ARRAY_BOUNDS_EXCEEDED:
+    case EXCEPTION_DATATYPE_MISALIGNMENT:
+    case EXCEPTION_ILLEGAL_INSTRUCTION:
+    case EXCEPTION_IN_PAGE_ERROR:
+    case EXCEPTION_INT_DIVIDE_BY_ZERO:
+    case EXCEPTION_INT_OVERFLOW:
+    case EXCEPTION_PRIV_INSTRUCTION:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::uintptr_t StackPointerOf(const CONTEXT& context)
+{
+#if defined(__x86_64__)
+    return context.Rsp;
+#else
+    return context.Esp;
+#endif
+}
+
+// First chance: a fault of the module's code is noted in the faulting
+// thread's state before any handler runs; inside a guarded call the call is
+// then left. Everything else passes (a thread name records nothing).
+LONG CALLBACK FirstChanceHandler(EXCEPTION_POINTERS* pointers)
+{
+    TReporterState* state = gState;
+    const EXCEPTION_RECORD& record = *pointers->ExceptionRecord;
+    if (!state || record.ExceptionCode == kThreadNamingCode || !IsHardwareFault(record.ExceptionCode)
+        || !state->InModule(record.ExceptionAddress))
+        return EXCEPTION_CONTINUE_SEARCH;
+    TThreadExceptionState& thread = CurrentExceptionState();
+    if (thread.captureBusy)
+        return EXCEPTION_CONTINUE_SEARCH;
+    thread.captureBusy = true;
+    const DWORD lastError = GetLastError();
+    thread.context = *pointers->ContextRecord;
+    thread.record = record;
+    thread.record.ExceptionRecord = nullptr;
+    thread.raiseStackPointer = StackPointerOf(*pointers->ContextRecord);
+    thread.object = nullptr;
+    thread.type = nullptr;
+    thread.address = record.ExceptionAddress;
+    thread.afterCall = false;
+    state->SetRaiseNotes(nullptr, record.ExceptionAddress, false);
+    state->snapshot.Take(thread.raiseStackPointer, record.ExceptionAddress);
+    SetLastError(lastError);
+    thread.captureBusy = false;
+    return RedirectToFaultLanding(*pointers->ContextRecord) ? EXCEPTION_CONTINUE_EXECUTION
+                                                            : EXCEPTION_CONTINUE_SEARCH;
+}
+
+// Every C++ throw of the module: the raise-time state of its thread.
+void OnThrow(const TThrowInfo& info) noexcept
+{
+    TReporterState* state = gState;
+    if (!state || !state->installed)
+        return;
+    TThreadExceptionState& thread = CurrentExceptionState();
+    if (thread.captureBusy)
+        return;
+    thread.captureBusy = true;
+    const DWORD lastError = GetLastError();
+    thread.object = info.object;
+    thread.type = info.type;
+    thread.address = info.returnAddress;
+    thread.afterCall = true;
+    thread.raiseStackPointer = reinterpret_cast<std::uintptr_t>(info.stackPointer);
+    thread.context.ContextFlags = 0;
+    thread.record = EXCEPTION_RECORD{};
+    state->SetRaiseNotes(info.object, info.returnAddress, true);
+    if (info.type)
+        state->lastType = info.type;
+    if (state->active && IsQuenzelLogActiveInThread(GetCurrentThreadId()))
+        state->snapshot.Take(thread.raiseStackPointer, info.returnAddress);
+    SetLastError(lastError);
+    thread.captureBusy = false;
+}
+
+// A throw that no handler catches: reported now, on the intact stack, in its
+// thread; then the thread ends with exit code 1 (the main thread ends the
+// process so).
+void OnUncaught(const TThrowInfo& info) noexcept
+{
+    TReporterState* state = gState;
+    if (!state || !state->installed)
+        return;
+    TThreadExceptionState& thread = CurrentExceptionState();
+    TDispatchParams params;
+    params.object = info.object;
+    params.type = info.type;
+    if (info.type && info.object) {
+        // The message of a standard exception: the object is the thrown one.
+        try {
+            void* adjusted = info.object;
+            if (typeid(std::exception).__do_catch(info.type, &adjusted, 1))
+                params.message = static_cast<const std::exception*>(adjusted)->what();
+        } catch (...) {
+        }
+    }
+    params.address = info.returnAddress;
+    params.afterCall = true;
+    params.stackPointer = reinterpret_cast<std::uintptr_t>(info.stackPointer);
+    params.module = state->module;
+    if (state->active && IsQuenzelLogActiveInThread(GetCurrentThreadId()))
+        DispatchException(params);
+    thread.dispatchedObject = info.object;
+    if (GetCurrentThreadId() == state->mainThreadId)
+        ExitProcess(1);
+    state->registry.RemoveCurrent();
+    state->realExitThread(1);
+}
+
+HANDLE WINAPI HookedCreateThread(LPSECURITY_ATTRIBUTES attributes, SIZE_T stackSize, LPTHREAD_START_ROUTINE start,
+    LPVOID parameter, DWORD flags, LPDWORD threadId);
+DWORD WINAPI HookedResumeThread(HANDLE thread);
+
+// Start of a plain thread: its registry entry gets the stack top; its
+// routine runs with a fault guard; the entry goes when it returns.
+__attribute__((force_align_arg_pointer)) DWORD WINAPI PlainStart(LPVOID parameter)
+{
+    TReporterState* state = gState;
+    TThreadInfo entry;
+    if (!state || !state->registry.NoteStarted(nullptr, &entry) || !entry.startAddress)
+        return 0xFFFFFFFF;
+    DWORD result = 1;
+    if (!FaultGuarded([&] { result = entry.startAddress(parameter); })) {
+        ReportFaultAtBoundary(TBoundary::ThreadBody);
+        result = 1;
+    }
+    state->registry.RemoveCurrent();
+    return result;
+}
+
+// The body of every class-library thread: registered with its thread object
+// and stack top; an exception that escapes Execute is reported here, in the
+// thread, and goes on to the class library's own handling; a fault ends the
+// thread with exit code 1.
+void HookedThreadExecute(TThread& thread, void (*execute)(TThread& thread))
+{
+    TReporterState* state = gState;
+    if (!state || !state->registry.NoteStarted(&thread))
+        return;
+    bool completed = true;
+    try {
+        completed = FaultGuarded([&] { execute(thread); });
+    } catch (...) {
+        ReportBoundaryException(TBoundary::ThreadBody);
+        state->registry.RemoveCurrent();
+        throw;
+    }
+    state->registry.RemoveCurrent();
+    if (!completed) {
+        ReportFaultAtBoundary(TBoundary::ThreadBody);
+        state->realExitThread(1);
+    }
+}
+
+HANDLE WINAPI HookedCreateThread(LPSECURITY_ATTRIBUTES attributes, SIZE_T stackSize, LPTHREAD_START_ROUTINE start,
+    LPVOID parameter, DWORD flags, LPDWORD threadId)
+{
+    TReporterState* state = gState;
+    if (!state || !state->installed)
+        return KernelRoutine<decltype(&CreateThread)>("CreateThread")(attributes, stackSize, start, parameter, flags,
+            threadId);
+    state->registry.Purge();
+    TThreadInfo entry;
+    entry.parameter = parameter;
+    LPTHREAD_START_ROUTINE routine = start;
+    if (start == TThread::StartRoutine()) {
+        entry.threadObject = static_cast<TThread*>(parameter);
+    } else {
+        entry.startAddress = start;
+        routine = &PlainStart;
+    }
+    DWORD localId = 0;
+    if (!threadId)
+        threadId = &localId;
+    // Suspended until it is registered.
+    HANDLE handle = state->realCreateThread(attributes, stackSize, routine, parameter, flags | CREATE_SUSPENDED,
+        threadId);
+    if (!handle)
+        return nullptr;
+    entry.threadId = *threadId;
+    entry.handle = handle;
+    state->registry.Add(std::move(entry));
+    if (!(flags & CREATE_SUSPENDED))
+        HookedResumeThread(handle);
+    return handle;
+}
+
+DWORD WINAPI HookedResumeThread(HANDLE thread)
+{
+    TReporterState* state = gState;
+    if (!state || !state->installed)
+        return KernelRoutine<decltype(&ResumeThread)>("ResumeThread")(thread);
+    if (!CurrentExceptionState().processing)
+        state->registry.NoteResume(thread, reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)));
+    return state->realResumeThread(thread);
+}
+
+[[noreturn]] void WINAPI HookedExitThread(DWORD exitCode)
+{
+    TReporterState* state = gState;
+    if (state && state->installed)
+        state->registry.RemoveCurrent();
+    (state ? state->realExitThread : KernelRoutine<decltype(&ExitThread)>("ExitThread"))(exitCode);
+    __builtin_unreachable();
+}
+
+void WINAPI HookedRaise(DWORD code, DWORD flags, DWORD count, const ULONG_PTR* arguments)
+{
+    TReporterState* state = gState;
+    if (state && state->installed && code != kThreadNamingCode)
+        CurrentExceptionState().hookStackPointer = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    (state ? state->realRaiseException : KernelRoutine<decltype(&RaiseException)>("RaiseException"))(code, flags, count,
+        arguments);
+}
+
+std::uintptr_t ImageEnd(HMODULE module)
+{
+    const auto* base = reinterpret_cast<const BYTE*>(module);
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    return reinterpret_cast<std::uintptr_t>(base) + nt->OptionalHeader.SizeOfImage;
+}
+
+template <class Routine>
+void HookImport(TReporterState& state, HMODULE kernel, const char* name, Routine replacement, Routine& real)
+{
+    real = reinterpret_cast<Routine>(reinterpret_cast<void*>(GetProcAddress(kernel, name)));
+    void* found = nullptr;
+    state.imports.TryHook(state.module, "kernel32.dll", name, reinterpret_cast<const void*>(replacement), &found);
+}
+
+} // namespace
+
+TReporterState* ReporterState() noexcept
+{
+    return gState;
+}
+
+bool IsDataSignature(DWORD value) noexcept
+{
+    return value == 0x100FAB10 || value == 0x000FAB10;
+}
+
+bool IsQuenzelLogModule(HMODULE module) noexcept
+{
+    HRSRC resource = FindResourceW(module, L"QZLDATA", MAKEINTRESOURCEW(10)); // RT_RCDATA
+    if (!resource || SizeofResource(module, resource) < sizeof(DWORD))
+        return false;
+    HGLOBAL loaded = LoadResource(module, resource);
+    const void* data = loaded ? LockResource(loaded) : nullptr;
+    if (!data)
+        return false;
+    DWORD signature = 0;
+    std::memcpy(&signature, data, sizeof signature);
+    return IsDataSignature(signature);
+}
+
+void TCrashReportSink::ExceptionAtBoundary(TBoundary boundary) noexcept
+{
+    TReporterState* state = gState;
+    try {
+        const bool local = boundary == TBoundary::WindowProcedure || boundary == TBoundary::Timer;
+        const TDispatchKind kind = boundary == TBoundary::ComMember ? TDispatchKind::SafeCall : TDispatchKind::Ordinary;
+        const bool runDefault = ExceptionManager(local ? TRaiserType::Local : TRaiserType::Unknown, kind);
+        if (runDefault && state && state->display)
+            state->display->ExceptionAtBoundary(boundary);
+    } catch (...) {
+    }
+}
+
+void ReportFaultAtBoundary(TBoundary boundary, std::string* text) noexcept
+{
+    try {
+        const bool local = boundary == TBoundary::WindowProcedure || boundary == TBoundary::Timer;
+        const TDispatchKind kind = boundary == TBoundary::ComMember ? TDispatchKind::SafeCall : TDispatchKind::Ordinary;
+        std::string message;
+        const bool runDefault = DispatchFault(local ? TRaiserType::Local : TRaiserType::Unknown, kind, &message);
+        if (text)
+            *text = message;
+        TReporterState* state = gState;
+        if (runDefault && state && state->display)
+            state->display->FaultAtBoundary(boundary, message);
+    } catch (...) {
+    }
+}
+
+void StartCrashReporter(HMODULE module, ICrashDisplay* display) noexcept
+{
+    if (gState)
+        return; // a second start does nothing
+    // Run guarded: a failure goes to the internal error handler and the
+    // module goes on loading without the reporter.
+    const TCriticalError critical = [](const std::string& text) {
+        InternalErrorHandler(text, reinterpret_cast<const void*>(&StartCrashReporter), "start-up failed");
+    };
+    try {
+        SafeExec([&] {
+            auto* state = new TReporterState;
+            state->module = module;
+            state->moduleBase = reinterpret_cast<std::uintptr_t>(module);
+            state->moduleEnd = ImageEnd(module);
+            state->display = display;
+            gState = state;
+            if (!IsQuenzelLogModule(module))
+                return; // not installed: nothing diverted
+
+            InitializeCriticalSection(&state->processing);
+            state->mainThreadId = GetCurrentThreadId();
+            DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &state->mainThread, 0x4A, FALSE,
+                0);
+            TThreadInfo main;
+            main.threadId = state->mainThreadId;
+            main.handle = state->mainThread;
+            main.stackTop = CurrentStackTop();
+            state->registry.Add(std::move(main));
+
+            HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+            HookImport(*state, kernel, "CreateThread", &HookedCreateThread, state->realCreateThread);
+            HookImport(*state, kernel, "ResumeThread", &HookedResumeThread, state->realResumeThread);
+            HookImport(*state, kernel, "ExitThread", &HookedExitThread, state->realExitThread);
+            HookImport(*state, kernel, "RaiseException", &HookedRaise, state->realRaiseException);
+
+            state->firstChanceHandler = AddVectoredExceptionHandler(1, &FirstChanceHandler);
+            SetThrowObservers(&OnThrow, &OnUncaught);
+            TThread::SetBodyWrapper(&HookedThreadExecute);
+            SetBoundaryFaultGuard(&RunFaultGuarded, [](TBoundary boundary) noexcept { ReportFaultAtBoundary(boundary); });
+            state->previousSink = SetExceptionSink(&state->sink);
+            state->installed = true;
+            state->reservation = VirtualAlloc(nullptr, kReservationSize, MEM_RESERVE, PAGE_NOACCESS);
+        }, "QzReport.Init", reinterpret_cast<std::uintptr_t>(&StartCrashReporter), critical);
+    } catch (...) {
+    }
+}
+
+void StopCrashReporter(bool processEnding) noexcept
+{
+    TReporterState* state = gState;
+    if (!state)
+        return;
+    if (state->installed) {
+        if (!processEnding) {
+            TProcessingLock lock(*state); // a running report ends first
+        }
+        TThread::SetBodyWrapper(nullptr);
+        SetBoundaryFaultGuard(nullptr, nullptr);
+        SetThrowObservers(nullptr, nullptr);
+        if (state->firstChanceHandler)
+            RemoveVectoredExceptionHandler(state->firstChanceHandler);
+        SetExceptionSink(state->previousSink);
+        state->imports.RestoreAll();
+        state->splices.UnhookAll();
+        if (state->mainThread)
+            CloseHandle(state->mainThread);
+        if (!processEnding)
+            DeleteCriticalSection(&state->processing);
+        state->installed = false;
+    }
+    if (state->reservation)
+        VirtualFree(state->reservation, 0, MEM_RELEASE);
+    gState = nullptr;
+    delete state;
+}

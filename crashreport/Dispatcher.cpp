@@ -1,0 +1,369 @@
+#include "Dispatcher.h"
+
+#include "ClassNames.h"
+#include "ProcessServices.h"
+#include "ReporterState.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+thread_local std::string tSafeCallText;
+thread_local bool tHasSafeCallText = false;
+
+
+bool IsAbort(const std::type_info* type)
+{
+    return type && TypeInheritsFromName(*type, "EAbort");
+}
+
+std::string TypeName(const std::type_info* type)
+{
+    if (!type)
+        return {};
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(type->name(), nullptr, nullptr, &status),
+                                                 std::free);
+    return status == 0 && plain ? std::string(plain.get()) : std::string(type->name());
+}
+
+// The focused window of this thread (asking no other thread), its text
+// masked for a password edit.
+void NoteFocusedWindow(TNotifyParams& notify)
+{
+    HWND focus = GetFocus();
+    if (!focus)
+        return;
+    char name[256] = {};
+    GetClassNameA(focus, name, sizeof name);
+    notify.focusedClass = name;
+    char text[256] = {};
+    GetWindowTextA(focus, text, sizeof text);
+    notify.focusedText = text;
+    std::string upper = notify.focusedClass;
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+    if (upper.find("EDIT") != std::string::npos && (GetWindowLongA(focus, GWL_STYLE) & ES_PASSWORD))
+        std::fill(notify.focusedText.begin(), notify.focusedText.end(), '*');
+}
+
+// The exception in flight: its most-derived object, type and message.
+void DescribeCaught(TDispatchParams& params)
+{
+    params.type = abi::__cxa_current_exception_type();
+    params.className = TypeName(params.type);
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        params.object = dynamic_cast<const void*>(&error);
+        params.message = error.what();
+    } catch (...) {
+        params.object = nullptr;
+        params.message = "Unknown exception";
+    }
+}
+
+std::string FaultText(const EXCEPTION_RECORD& record)
+{
+    char text[160];
+    if (record.ExceptionCode == EXCEPTION_ACCESS_VIOLATION && record.NumberParameters >= 2) {
+        std::snprintf(text, sizeof text, "Access violation at address %p. %s of address %p", record.ExceptionAddress,
+            record.ExceptionInformation[0] == 1 ? "Write" : (record.ExceptionInformation[0] == 8 ? "Execute" : "Read"),
+            reinterpret_cast<void*>(record.ExceptionInformation[1]));
+    } else {
+        std::snprintf(text, sizeof text, "External exception %08lX at address %p",
+            static_cast<unsigned long>(record.ExceptionCode), record.ExceptionAddress);
+    }
+    return text;
+}
+
+// Gives the address space reservation back while a report runs.
+class TReservationRelease {
+public:
+    explicit TReservationRelease(TReporterState& state) : state_(state)
+    {
+        if (state_.reservation) {
+            VirtualFree(state_.reservation, 0, MEM_RELEASE);
+            state_.reservation = nullptr;
+        }
+    }
+    ~TReservationRelease()
+    {
+        if (!state_.reservation)
+            state_.reservation = VirtualAlloc(nullptr, 0x1000000, MEM_RESERVE, PAGE_NOACCESS);
+    }
+    TReservationRelease(const TReservationRelease&) = delete;
+    TReservationRelease& operator=(const TReservationRelease&) = delete;
+
+private:
+    TReporterState& state_;
+};
+
+} // namespace
+
+void SetReportStep(TReportStep step)
+{
+    if (TReporterState* state = ReporterState())
+        state->reportStep = std::move(step);
+}
+
+void SetDispatchObserver(TDispatchObserver observer)
+{
+    if (TReporterState* state = ReporterState())
+        state->observer = observer;
+}
+
+std::string SafeCallText(const std::string& message)
+{
+    return message.find(kSafeCallPrefix) == std::string::npos ? kSafeCallPrefix + message : message;
+}
+
+std::string TakeSafeCallText(const std::string& message)
+{
+    if (!tHasSafeCallText)
+        return message;
+    tHasSafeCallText = false;
+    return std::move(tSafeCallText);
+}
+
+bool DispatchException(TDispatchParams& params)
+{
+    TReporterState* state = ReporterState();
+    if (!state || !state->installed || IsAbort(params.type))
+        return true;
+    TReservationRelease release(*state);
+    TProcessingLock lock(*state);
+    TThreadExceptionState& thread = CurrentExceptionState();
+    if (thread.dispatchBusy)
+        return false;
+    thread.dispatchBusy = true;
+    bool result = true;
+    try {
+        // The shipped options handle safecall exceptions, so a prefixed
+        // message is reported like any other.
+        if (state->active) {
+            if (!params.stackTop)
+                params.stackTop = CurrentStackTop();
+            if (!params.stackPointer)
+                params.stackPointer = thread.raiseStackPointer ? thread.raiseStackPointer : thread.hookStackPointer;
+            if (!params.context && thread.context.ContextFlags != 0)
+                params.context = &thread.context;
+            if (!params.record && thread.record.ExceptionCode != 0)
+                params.record = &thread.record;
+            TNotifyParams notify;
+            notify.threadId = GetCurrentThreadId();
+            NoteFocusedWindow(notify);
+            state->registry.SetInException(notify.threadId, true);
+            thread.processing = true;
+            if (TDispatchObserver observer = state->observer.load())
+                observer(params, notify);
+            if (state->reportStep)
+                result = state->reportStep(params, notify);
+            thread.processing = false;
+            state->registry.SetInException(notify.threadId, false);
+            state->SetRaiseNotes(nullptr, nullptr, false);
+            thread.raiseStackPointer = 0;
+            thread.context.ContextFlags = 0;
+            thread.record = EXCEPTION_RECORD{};
+        }
+        if (params.kind == TDispatchKind::SafeCall) {
+            params.message = SafeCallText(params.message);
+            tSafeCallText = params.message;
+            tHasSafeCallText = true;
+        }
+    } catch (const std::exception& error) {
+        thread.processing = false;
+        InternalErrorHandler("DispatchException", params.address, error.what());
+    } catch (...) {
+        thread.processing = false;
+        InternalErrorHandler("DispatchException", params.address, "General internal error.");
+    }
+    thread.dispatchBusy = false;
+    return result;
+}
+
+bool ExceptionManager(TRaiserType mode, TDispatchKind kind, std::string* safeCallText)
+{
+    TDispatchParams params;
+    DescribeCaught(params);
+    if (safeCallText)
+        *safeCallText = params.message;
+    TReporterState* state = ReporterState();
+    if (!state || !state->installed)
+        return true;
+    TProcessingLock lock(*state);
+    if (!state->active || !IsQuenzelLogActiveInThread(GetCurrentThreadId()))
+        return true;
+    TThreadExceptionState& thread = CurrentExceptionState();
+    if (params.object && params.object == thread.dispatchedObject)
+        return false; // reported at its raise already
+    if (IsAbort(params.type))
+        return true;
+    // The raise-time state of this exception: its address and stack position
+    // from the throw (the stack below the catching frame is gone by now).
+    if (params.object && params.object == thread.object) {
+        params.address = thread.address;
+        params.afterCall = thread.afterCall;
+        params.stackPointer = thread.raiseStackPointer;
+    } else {
+        params.address = __builtin_return_address(0);
+        params.afterCall = true;
+        if (!thread.raiseStackPointer)
+            thread.raiseStackPointer = CurrentStackPointer();
+    }
+    params.mode = mode;
+    params.module = state->module;
+    params.kind = kind;
+    const bool result = DispatchException(params);
+    if (safeCallText)
+        *safeCallText = params.message;
+    thread.dispatchedObject = params.object;
+    return result;
+}
+
+bool DispatchFault(TRaiserType mode, TDispatchKind kind, std::string* text)
+{
+    TThreadExceptionState& thread = CurrentExceptionState();
+    TDispatchParams params;
+    params.className = thread.record.ExceptionCode == EXCEPTION_ACCESS_VIOLATION ? "EAccessViolation"
+                                                                                 : "EExternalException";
+    params.message = FaultText(thread.record);
+    params.address = thread.record.ExceptionAddress;
+    params.stackPointer = thread.raiseStackPointer;
+    params.stackTop = CurrentStackTop();
+    params.mode = mode;
+    params.kind = kind;
+    TReporterState* state = ReporterState();
+    params.module = state ? state->module : nullptr;
+    bool result = true;
+    if (state && state->installed && state->active && IsQuenzelLogActiveInThread(GetCurrentThreadId()))
+        result = DispatchException(params);
+    else if (kind == TDispatchKind::SafeCall)
+        params.message = SafeCallText(params.message);
+    if (text)
+        *text = params.message;
+    return result;
+}
+
+bool StandardQuenzelNotify(const std::exception* object, const void* address)
+{
+    TReporterState* state = ReporterState();
+    if (!state || !state->installed)
+        return false;
+    TThreadExceptionState& thread = CurrentExceptionState();
+    if (!thread.raiseStackPointer) {
+        thread.raiseStackPointer = CurrentStackPointer();
+        thread.context.ContextFlags = 0;
+        thread.record = EXCEPTION_RECORD{};
+    }
+    TDispatchParams params;
+    if (object) {
+        params.object = dynamic_cast<const void*>(object);
+        params.type = &typeid(*object);
+        params.className = TypeName(params.type);
+        params.message = object->what();
+    }
+    params.address = address;
+    params.afterCall = true;
+    params.module = state->module;
+    DispatchException(params);
+    return true;
+}
+
+bool ShowLastExceptionData()
+{
+    CurrentExceptionState().raiseStackPointer = CurrentStackPointer();
+    TReporterState* state = ReporterState();
+    if (!state || !state->installed)
+        return false;
+    TDispatchParams params;
+    params.object = state->lastObject;
+    params.type = state->lastType;
+    params.className = TypeName(params.type);
+    params.address = state->lastAddress;
+    params.afterCall = true;
+    params.module = state->module;
+    DispatchException(params);
+    return true;
+}
+
+bool StandardQuenzelError(const std::string& message)
+{
+    const std::runtime_error error(message);
+    TReporterState* state = ReporterState();
+    if (!state || !state->installed)
+        return false;
+    TDispatchParams params;
+    params.object = &error;
+    params.type = &typeid(error);
+    params.className = "EQuenzelLogGeneralError";
+    params.message = message;
+    params.module = state->module;
+    return DispatchException(params);
+}
+
+void RunInRaisingThread(const std::function<void()>& step)
+{
+    // A library reports in the raising thread: the step runs here.
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+bool IsQuenzelLogInstalled()
+{
+    const TReporterState* state = ReporterState();
+    return state && state->installed;
+}
+
+bool IsQuenzelLogActive()
+{
+    const TReporterState* state = ReporterState();
+    return state && state->active;
+}
+
+void SetQuenzelLogState(bool active)
+{
+    if (TReporterState* state = ReporterState())
+        state->active = active;
+}
+
+bool IsQuenzelLogActiveInThread(DWORD threadId)
+{
+    TReporterState* state = ReporterState();
+    if (!state)
+        return true;
+    std::lock_guard lock(state->switchLock);
+    return std::find(state->switchedOff.begin(), state->switchedOff.end(), threadId) == state->switchedOff.end();
+}
+
+void SetQuenzelLogInThread(DWORD threadId, bool active)
+{
+    TReporterState* state = ReporterState();
+    if (!state)
+        return;
+    std::lock_guard lock(state->switchLock);
+    auto found = std::find(state->switchedOff.begin(), state->switchedOff.end(), threadId);
+    if (active && found != state->switchedOff.end())
+        state->switchedOff.erase(found);
+    else if (!active && found == state->switchedOff.end())
+        state->switchedOff.push_back(threadId);
+}
+
+const void* GetLastExceptionAddress()
+{
+    const TReporterState* state = ReporterState();
+    return state ? state->lastAddress.load() : nullptr;
+}
+
+const void* GetLastExceptionObject()
+{
+    const TReporterState* state = ReporterState();
+    return state ? state->lastObject.load() : nullptr;
+}

@@ -1,0 +1,121 @@
+#include "ProcessServices.h"
+
+#include <ctime>
+#include <fstream>
+#include <mutex>
+
+namespace {
+
+struct TLastError {
+    std::mutex mutex;
+    TQuenzelLogErrorCode code = TQuenzelLogErrorCode::eeNone;
+    std::string message;
+};
+
+TLastError& LastError()
+{
+    static TLastError error;
+    return error;
+}
+
+} // namespace
+
+bool DebuggerPresent() noexcept
+{
+    using Query = BOOL(WINAPI*)();
+    auto query = reinterpret_cast<Query>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "IsDebuggerPresent")));
+    return query && query();
+}
+
+std::string GetLongNameFromShort(const std::string& name)
+{
+    if (name.find('~') == std::string::npos)
+        return name;
+    char full[MAX_PATH];
+    const DWORD length = GetFullPathNameA(name.c_str(), MAX_PATH, full, nullptr);
+    if (length == 0 || length >= MAX_PATH)
+        return name;
+    const std::string path(full, length);
+    // The root ("C:\" or "\\server\share\") stays.
+    std::size_t next = path.find('\\', 0);
+    if (path.rfind("\\\\", 0) == 0)
+        next = path.find('\\', path.find('\\', 2) + 1);
+    if (next == std::string::npos)
+        return path;
+    std::string result = path.substr(0, next);
+    while (next != std::string::npos) {
+        const std::size_t end = path.find('\\', next + 1);
+        const std::string component = path.substr(next + 1, end == std::string::npos ? end : end - next - 1);
+        WIN32_FIND_DATAA found;
+        HANDLE search = component.empty() ? INVALID_HANDLE_VALUE
+                                          : FindFirstFileA((result + "\\" + component).c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE)
+            return result + path.substr(next);
+        FindClose(search);
+        result += "\\";
+        result += found.cFileName;
+        next = end;
+    }
+    return result;
+}
+
+std::string ModuleFileName(HMODULE module)
+{
+    char path[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(module, path, MAX_PATH);
+    return GetLongNameFromShort(WithoutNtPrefix(std::string(path, length)));
+}
+
+void SetLastQuenzelLogError(TQuenzelLogErrorCode code, const std::string& message)
+{
+    {
+        std::lock_guard lock(LastError().mutex);
+        LastError().code = code;
+        LastError().message = message;
+    }
+    OutputDebugStringA(WarningLine(code, 0, message).c_str());
+}
+
+void ClearLastQuenzelLogError()
+{
+    std::lock_guard lock(LastError().mutex);
+    LastError().code = TQuenzelLogErrorCode::eeNone;
+    LastError().message.clear();
+}
+
+TQuenzelLogErrorCode GetLastQuenzelLogErrorCode()
+{
+    std::lock_guard lock(LastError().mutex);
+    return LastError().code;
+}
+
+std::string GetLastQuenzelLogErrorMsg()
+{
+    std::lock_guard lock(LastError().mutex);
+    return LastError().message;
+}
+
+void InternalErrorHandler(const std::string& section, const void* address, const std::string& message) noexcept
+{
+    if (!IntoIDE() && !DebuggerPresent())
+        return;
+    try {
+        const auto at = reinterpret_cast<std::uintptr_t>(address);
+        OutputDebugStringA(InternalErrorLine(section, at, message).c_str());
+        char stamp[64];
+        const std::time_t now = std::time(nullptr);
+        std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
+        char addressText[32];
+        std::snprintf(addressText, sizeof addressText, "%08llX", static_cast<unsigned long long>(at));
+        std::string file = ModuleFileName(nullptr);
+        const auto dot = file.find_last_of('.');
+        const auto slash = file.find_last_of("\\/");
+        if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+            file.erase(dot);
+        std::ofstream log(file + ".log", std::ios::binary | std::ios::app);
+        log << "Version   : " << kReporterVersion << "\r\nDate      : " << stamp << "\r\nSection   : " << section
+            << "\r\nAddress   : " << addressText << "\r\nMessage   : " << message << "\r\n";
+    } catch (...) {
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+// Process services of the crash reporter: the debugger test, module file
+// names, the last error of the reporter and its internal error handler.
+
+#include "ReporterTexts.h"
+
+#include <windows.h>
+
+#include <string>
+
+// A debugger is attached to the process.
+bool DebuggerPresent() noexcept;
+// The program never runs inside the development environment here.
+constexpr bool IntoIDE()
+{
+    return false;
+}
+
+// Every short (8.3) component of `name` replaced by its long form (only when
+// the name contains "~"); from the first component not found on, the rest
+// stays as given.
+std::string GetLongNameFromShort(const std::string& name);
+// The module's file name, without an NT prefix, in its long form.
+std::string ModuleFileName(HMODULE module);
+
+// The reporter's last error: set (also sent to the debugger output), cleared, read.
+void SetLastQuenzelLogError(TQuenzelLogErrorCode code, const std::string& message);
+void ClearLastQuenzelLogError();
+TQuenzelLogErrorCode GetLastQuenzelLogErrorCode();
+std::string GetLastQuenzelLogErrorMsg();
+
+// What happens when the reporter itself fails: nothing without a debugger;
+// under one, a line to the debugger output and the details in the program's
+// ".log" file beside it. (No offer to mail them anywhere.)
+void InternalErrorHandler(const std::string& section, const void* address, const std::string& message) noexcept;

@@ -1,0 +1,92 @@
+#pragma once
+
+// The crash reporter's module-wide state (internal to the reporter).
+
+#include "CrashReporter.h"
+#include "Dispatcher.h"
+#include "ImportPatch.h"
+#include "ProcessMemory.h"
+#include "ThreadExceptionState.h"
+#include "ThreadRegistry.h"
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+class TCrashReportSink final : public IExceptionSink {
+public:
+    void ExceptionAtBoundary(TBoundary boundary) noexcept override;
+};
+
+struct TReporterState {
+    HMODULE module = nullptr;
+    std::uintptr_t moduleBase = 0;
+    std::uintptr_t moduleEnd = 0;
+    bool installed = false;
+    std::atomic<bool> active{true};
+    DWORD mainThreadId = 0;
+    HANDLE mainThread = nullptr;
+
+    TThreadRegistry registry;
+    TImportPatches imports;
+    TProcessCodeMemory codeMemory;
+    TSpliceTable splices{codeMemory};
+    TStackSnapshot snapshot;
+    CRITICAL_SECTION processing{};
+
+    std::mutex switchLock;
+    std::vector<DWORD> switchedOff; // threads in which the reporter is off
+
+    // Raise notes: the current raise and the last non-null one.
+    std::atomic<const void*> currentObject{nullptr};
+    std::atomic<const void*> currentAddress{nullptr};
+    std::atomic<bool> currentAfterCall{false};
+    std::atomic<const void*> lastObject{nullptr};
+    std::atomic<const void*> lastAddress{nullptr};
+    std::atomic<const std::type_info*> lastType{nullptr};
+
+    void* firstChanceHandler = nullptr;
+    void* reservation = nullptr; // 16 MB, released while a report runs
+    IExceptionSink* previousSink = nullptr;
+    TCrashReportSink sink;
+    ICrashDisplay* display = nullptr;
+    TReportStep reportStep;
+    std::atomic<TDispatchObserver> observer{nullptr};
+
+    // The real system routines.
+    decltype(&CreateThread) realCreateThread = nullptr;
+    decltype(&ResumeThread) realResumeThread = nullptr;
+    decltype(&ExitThread) realExitThread = nullptr;
+    decltype(&RaiseException) realRaiseException = nullptr;
+
+    bool InModule(const void* address) const
+    {
+        const auto at = reinterpret_cast<std::uintptr_t>(address);
+        return at >= moduleBase && at < moduleEnd;
+    }
+    void SetRaiseNotes(const void* object, const void* address, bool afterCall)
+    {
+        currentObject = object;
+        currentAddress = address;
+        currentAfterCall = afterCall;
+        if (object)
+            lastObject = object;
+        if (address)
+            lastAddress = address;
+    }
+};
+
+// The state, or null before start-up and after tear-down.
+TReporterState* ReporterState() noexcept;
+
+// The processing lock: one report at a time in the process (re-entrant).
+class TProcessingLock {
+public:
+    explicit TProcessingLock(TReporterState& state) : lock_(state.processing) { EnterCriticalSection(&lock_); }
+    ~TProcessingLock() { LeaveCriticalSection(&lock_); }
+    TProcessingLock(const TProcessingLock&) = delete;
+    TProcessingLock& operator=(const TProcessingLock&) = delete;
+
+private:
+    CRITICAL_SECTION& lock_;
+};

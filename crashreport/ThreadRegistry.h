@@ -1,0 +1,58 @@
+#pragma once
+
+// The crash reporter's registry of the module's threads: who started each,
+// a copy of the starter's stack when it started it, the thread's stack top
+// and, for a class-library thread, its thread object.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TThread;
+
+struct TThreadInfo {
+    DWORD threadId = 0;
+    HANDLE handle = nullptr;       // not owned, except the main thread's
+    DWORD starterThreadId = 0;     // the thread that last resumed it
+    LONG priority = LONG(0x80000000); // unknown until read for a report
+    TThread* threadObject = nullptr;  // null for a plain thread
+    std::uintptr_t stackTop = 0;      // noted by the thread itself
+    LPTHREAD_START_ROUTINE startAddress = nullptr; // of a plain thread
+    void* parameter = nullptr;
+    std::vector<std::uint8_t> stackCopy; // the starter's stack at the resume
+    bool inException = false;
+};
+
+// Readers share, writers exclude one another.
+class TThreadRegistry {
+public:
+    TThreadRegistry();
+    TThreadRegistry(const TThreadRegistry&) = delete;
+    TThreadRegistry& operator=(const TThreadRegistry&) = delete;
+
+    void Add(TThreadInfo entry);
+    // Removes the calling thread's entry; false when it had none.
+    bool RemoveCurrent();
+    // Removes the entries of threads that are no longer alive.
+    void Purge();
+    // Notes the starter of the thread with `handle` and copies its stack from
+    // `from` to its top; false when the thread is not registered.
+    bool NoteResume(HANDLE handle, std::uintptr_t from);
+    // Stores the calling thread's stack top (and thread object) in its entry;
+    // false when it has none. Copies the entry to `out` when given.
+    bool NoteStarted(TThread* threadObject, TThreadInfo* out = nullptr);
+    void SetInException(DWORD threadId, bool value);
+
+    // A copy of every entry, taken under the read lock.
+    std::vector<TThreadInfo> Snapshot() const;
+    bool Find(DWORD threadId, TThreadInfo& out) const;
+
+private:
+    mutable SRWLOCK lock_ = SRWLOCK_INIT;
+    std::vector<TThreadInfo> entries_;
+};
+
+// A thread is alive while its handle is valid and its exit code is still 259.
+bool IsThreadAlive(HANDLE handle) noexcept;

@@ -1,0 +1,410 @@
+// The crash reporter: its import patches and splices on the test program,
+// and the control library's test build (bin/faults) with its fault switches:
+// each exception reaches the reporter's dispatcher once, in its thread, with
+// its raise-time state.
+#include "AudioTestSupport.h"
+#include "CodeSplice.h"
+#include "ControlTestSupport.h"
+#include "ImportPatch.h"
+#include "ProcessMemory.h"
+#include "ProcessServices.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// ---- Mechanisms on the test program itself --------------------------------
+
+DWORD WINAPI FixedTickCount()
+{
+    return 42;
+}
+
+TEST(CrashReportImports, TheProgramsOwnSlotsArePatchedAndPutBack)
+{
+    HMODULE program = GetModuleHandleW(nullptr);
+    ASSERT_FALSE(ImportSlots(program, "kernel32.dll").empty());
+    {
+        TImportPatches patches;
+        void* real = nullptr;
+        ASSERT_TRUE(patches.TryHook(program, "kernel32.dll", "GetTickCount",
+            reinterpret_cast<const void*>(&FixedTickCount), &real));
+        EXPECT_EQ(real, reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetTickCount")));
+        EXPECT_EQ(GetTickCount(), 42u);
+        // A library the program does not import: nothing, and no error.
+        EXPECT_EQ(patches.Patch(program, "nosuch.dll", real, reinterpret_cast<const void*>(&FixedTickCount)), 0);
+    }
+    EXPECT_NE(GetTickCount(), 42u) << "the slot is put back";
+}
+
+__attribute__((noinline)) int Doubled(int value)
+{
+    volatile int result = value * 2;
+    return result;
+}
+
+std::uintptr_t gTrampoline = 0;
+
+int PlusOneOfDoubled(int value)
+{
+    return reinterpret_cast<int (*)(int)>(gTrampoline)(value) + 1;
+}
+
+TEST(CrashReportSplice, ARoutineIsDivertedThroughItsTrampolineAndPutBack)
+{
+    TProcessCodeMemory memory;
+    TSpliceTable table(memory);
+    const auto routine = reinterpret_cast<std::uintptr_t>(&Doubled);
+    try {
+        gTrampoline = table.Hook(routine, reinterpret_cast<std::uintptr_t>(&PlusOneOfDoubled), "Doubled");
+    } catch (const EHookingError&) {
+        if constexpr (sizeof(void*) == 8)
+            GTEST_SKIP() << "64-bit: the trampoline lies beyond a 32-bit jump";
+        throw;
+    }
+    EXPECT_EQ(Doubled(20), 41);
+    EXPECT_EQ(table.Hook(routine, 0x1234, "Doubled"), gTrampoline) << "spliced once";
+    EXPECT_EQ(Doubled(20), 41);
+    ASSERT_TRUE(table.Unhook(routine));
+    EXPECT_EQ(Doubled(20), 40);
+}
+
+TEST(CrashReportMemory, ReadabilityFollowsTheRegions)
+{
+    int local = 0;
+    EXPECT_TRUE(IsValidBlockAddr(&local, sizeof local));
+    EXPECT_FALSE(IsValidBlockAddr(nullptr, 1));
+    void* page = VirtualAlloc(nullptr, 8192, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    ASSERT_TRUE(page);
+    DWORD previous = 0;
+    ASSERT_TRUE(VirtualProtect(static_cast<char*>(page) + 4096, 4096, PAGE_READWRITE | PAGE_GUARD, &previous));
+    EXPECT_TRUE(IsValidBlockAddr(page, 4096));
+    EXPECT_FALSE(IsValidBlockAddr(static_cast<char*>(page) + 4000, 200)) << "ends inside a guard page";
+    VirtualFree(page, 0, MEM_RELEASE);
+}
+
+TEST(CrashReportServices, ShortNamesGetTheirLongFormsUpToTheFirstMissingComponent)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "Crash report long folder name";
+    std::filesystem::create_directories(folder);
+    char shortName[MAX_PATH];
+    ASSERT_GT(GetShortPathNameA(folder.string().c_str(), shortName, MAX_PATH), 0u);
+    ASSERT_NE(std::string(shortName).find('~'), std::string::npos) << shortName;
+    char longName[MAX_PATH];
+    ASSERT_GT(GetLongPathNameA(shortName, longName, MAX_PATH), 0u);
+    EXPECT_EQ(GetLongNameFromShort(shortName), longName);
+    EXPECT_EQ(GetLongNameFromShort(std::string(shortName) + "\\MISSIN~1\\x.txt"),
+        std::string(longName) + "\\MISSIN~1\\x.txt");
+    EXPECT_EQ(GetLongNameFromShort("C:\\no tilde here"), "C:\\no tilde here");
+    std::filesystem::remove_all(folder);
+}
+
+TEST(CrashReportServices, AnInternalErrorWithoutADebuggerWritesNothing)
+{
+    ASSERT_FALSE(DebuggerPresent());
+    std::string log = ModuleFileName(nullptr);
+    log = log.substr(0, log.find_last_of('.')) + ".log";
+    std::filesystem::remove(log);
+    InternalErrorHandler("702", nullptr, "boom");
+    EXPECT_FALSE(std::filesystem::exists(log));
+    EXPECT_EQ(ModuleFileName(nullptr).substr(ModuleFileName(nullptr).find_last_of('\\') + 1),
+        "win_crash_report_tests.exe");
+}
+
+// ---- The control library's test build -------------------------------------
+
+struct TDispatchLine {
+    DWORD thread = 0;
+    std::uintptr_t address = 0;
+    std::uintptr_t stackPointer = 0;
+    std::uintptr_t low = 0;
+    std::uintptr_t high = 0;
+    int kind = -1;
+    std::string className;
+    std::string message;
+};
+
+std::uintptr_t Hex(const std::string& text)
+{
+    return static_cast<std::uintptr_t>(std::stoull(text, nullptr, 16));
+}
+
+class FaultBuild : public ::testing::Test {
+protected:
+    using TextExport = int (*)(char* buffer, int size);
+
+    void SetUp() override
+    {
+        library_ = LoadLibraryW((ModuleFolder() + L"faults\\SonveloXControl1.dll").c_str());
+        ASSERT_TRUE(library_) << "the test build of the control library";
+        arm_ = Export<void (*)(const char*)>("SonveloArmFault");
+        dispatchLog_ = Export<TextExport>("SonveloDispatchLog");
+        registry_ = Export<TextExport>("SonveloThreadRegistry");
+        ASSERT_TRUE(arm_ && dispatchLog_ && registry_);
+        // The library may stay loaded from an earlier test of this program:
+        // only what comes after this point counts.
+        logStart_ = Text(dispatchLog_).size();
+    }
+    void TearDown() override
+    {
+        control = ComPtr<ISonvelo>();
+        if (sink)
+            sink->Release();
+        FreeLibrary(library_);
+    }
+
+    template <class Function>
+    Function Export(const char* name)
+    {
+        return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library_, name)));
+    }
+
+    void CreateControl()
+    {
+        auto getClassObject = Export<HRESULT(WINAPI*)(REFCLSID, REFIID, void**)>("DllGetClassObject");
+        ASSERT_TRUE(getClassObject);
+        ComPtr<IClassFactory> factory;
+        ASSERT_EQ(getClassObject(CLSID_Sonvelo, IID_IClassFactory, reinterpret_cast<void**>(factory.Put())), S_OK);
+        ASSERT_EQ(factory->CreateInstance(nullptr, IID_ISonvelo, reinterpret_cast<void**>(control.Put())), S_OK);
+        sink = new EventSink;
+        ASSERT_EQ(sink->Connect(control.Get()), S_OK);
+    }
+
+    static std::string Text(TextExport function)
+    {
+        std::string text(static_cast<std::size_t>(function(nullptr, 0)), '\0');
+        function(text.data(), static_cast<int>(text.size()));
+        text.pop_back();
+        return text;
+    }
+
+    std::vector<TDispatchLine> Dispatches() const
+    {
+        std::vector<TDispatchLine> lines;
+        std::istringstream input(Text(dispatchLog_).substr(logStart_));
+        for (std::string line; std::getline(input, line);) {
+            TDispatchLine parsed;
+            std::istringstream fields(line.substr(0, line.find(" message=")));
+            for (std::string field; fields >> field;) {
+                const auto equals = field.find('=');
+                const std::string name = field.substr(0, equals);
+                const std::string value = field.substr(equals + 1);
+                if (name == "thread")
+                    parsed.thread = static_cast<DWORD>(std::stoul(value));
+                else if (name == "address")
+                    parsed.address = Hex(value);
+                else if (name == "sp")
+                    parsed.stackPointer = Hex(value);
+                else if (name == "low")
+                    parsed.low = Hex(value);
+                else if (name == "high")
+                    parsed.high = Hex(value);
+                else if (name == "kind")
+                    parsed.kind = std::stoi(value);
+                else if (name == "class")
+                    parsed.className = value;
+            }
+            const auto message = line.find(" message=");
+            if (message != std::string::npos)
+                parsed.message = line.substr(message + 9);
+            lines.push_back(parsed);
+        }
+        return lines;
+    }
+
+    bool InLibrary(std::uintptr_t address) const
+    {
+        const auto base = reinterpret_cast<std::uintptr_t>(library_);
+        const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(library_);
+        const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+        return address >= base && address < base + nt->OptionalHeader.SizeOfImage;
+    }
+
+    static void ExpectRaiseTimeStack(const TDispatchLine& line)
+    {
+        EXPECT_NE(line.stackPointer, 0u);
+        EXPECT_GE(line.stackPointer, line.low) << "the raise-time stack position lies in the raising thread's stack";
+        EXPECT_LT(line.stackPointer, line.high);
+    }
+
+    void OpenOwnFormat()
+    {
+        ASSERT_EQ(control->put_PlayType(svTalvoricMultipleBuffer), S_OK);
+        ASSERT_EQ(control->put_BufferSize(14976), S_OK);
+        ASSERT_EQ(control->Open(-1), S_OK);
+    }
+    void QueueChunks(std::size_t count)
+    {
+        for (std::size_t i = 0; i < count; ++i) {
+            VARIANT_BOOL queued = VARIANT_FALSE;
+            ASSERT_EQ(control->QueueBuffer(ByteString(std::string(1008, static_cast<char>(0x11 + i))).get(), &queued),
+                S_OK);
+        }
+    }
+
+    HMODULE library_ = nullptr;
+    std::size_t logStart_ = 0;
+    void (*arm_)(const char*) = nullptr;
+    TextExport dispatchLog_ = nullptr;
+    TextExport registry_ = nullptr;
+    DialogWatcher watcher;
+    ComApartment apartment;
+    ComPtr<ISonvelo> control;
+    EventSink* sink = nullptr;
+};
+
+TEST_F(FaultBuild, AThrowInAComMemberReachesTheDispatcherOnceAndTheCallerAsASafeCallException)
+{
+    CreateControl();
+    arm_("QueueBuffer");
+    VARIANT_BOOL queued = VARIANT_TRUE;
+    EXPECT_EQ(control->QueueBuffer(ByteString(std::string(1008, '\x11')).get(), &queued), DISP_E_EXCEPTION);
+    EXPECT_EQ(ErrorDescription(), L"[SafeCall Exception]: Fault switch: QueueBuffer");
+
+    const auto lines = Dispatches();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].thread, GetCurrentThreadId()) << "reported in the raising thread";
+    EXPECT_TRUE(InLibrary(lines[0].address));
+    EXPECT_EQ(lines[0].kind, 1);
+    EXPECT_EQ(lines[0].className, "std::runtime_error");
+    ExpectRaiseTimeStack(lines[0]);
+
+    // The next call works as before.
+    EXPECT_EQ(control->QueueBuffer(ByteString(std::string(1008, '\x11')).get(), &queued), S_OK);
+    EXPECT_EQ(Dispatches().size(), 1u);
+}
+
+TEST_F(FaultBuild, AFaultOnTheWaveOutputThreadIsReportedThereAndTheHostPlaysOn)
+{
+    CreateControl();
+    arm_("WaveThreadNullRead");
+    OpenOwnFormat();
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !Dispatches().empty(); }, 10000));
+    const auto lines = Dispatches();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].thread, GetCurrentThreadId()) << "reported in the wave output's thread";
+    EXPECT_TRUE(InLibrary(lines[0].address));
+    EXPECT_EQ(lines[0].className, "EAccessViolation");
+    EXPECT_NE(lines[0].message.find("Access violation"), std::string::npos) << lines[0].message;
+    ExpectRaiseTimeStack(lines[0]);
+    // The faulting thread has ended and left the registry.
+    EXPECT_EQ(Text(registry_).find("thread=" + std::to_string(lines[0].thread) + " "), std::string::npos);
+
+    // The output closes, and a new one plays.
+    ASSERT_EQ(control->CloseIt(-1), S_OK);
+    OpenOwnFormat();
+    QueueChunks(3);
+    ASSERT_EQ(control->Play(), S_OK);
+    EXPECT_TRUE(PumpMessagesUntil([&] { return sink->Count(SV_DISPID_ONBUFFERHANDLED) >= 1; }, 20000));
+    ASSERT_EQ(control->Stop(), S_OK);
+    EXPECT_TRUE(PumpMessagesUntil([&] { return sink->Count(SV_DISPID_ONSTOP) >= 1; }, 20000));
+    EXPECT_EQ(Dispatches().size(), 1u);
+}
+
+TEST_F(FaultBuild, AThrowInTheEventTimerIsReportedOnceAndShownOnce)
+{
+    CreateControl();
+    OpenOwnFormat();
+    QueueChunks(3);
+    arm_("EventTimer");
+    ASSERT_EQ(control->Play(), S_OK);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !Dispatches().empty() && !watcher.Seen().empty(); }, 20000));
+    const auto lines = Dispatches();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].thread, GetCurrentThreadId()) << "the timer runs on the host's thread";
+    EXPECT_EQ(lines[0].kind, 0);
+    EXPECT_EQ(lines[0].message, "Fault switch: event timer");
+    ExpectRaiseTimeStack(lines[0]);
+    ASSERT_EQ(control->Stop(), S_OK);
+    PumpMessagesUntil([&] { return sink->Count(SV_DISPID_ONSTOP) >= 1; }, 20000);
+    EXPECT_EQ(watcher.Seen().size(), 1u) << "the control's own message box, once";
+}
+
+TEST_F(FaultBuild, TheWaveOutputThreadIsRegisteredWhileItRunsAndGoneAfter)
+{
+    CreateControl();
+    const std::string before = Text(registry_);
+    OpenOwnFormat();
+    // The new entry: a class-library thread started by this thread, with a copy of its stack.
+    std::string added;
+    std::istringstream lines(Text(registry_));
+    for (std::string line; std::getline(lines, line);) {
+        if (before.find(line) == std::string::npos)
+            added += line + "\n";
+    }
+    ASSERT_FALSE(added.empty()) << Text(registry_);
+    EXPECT_NE(added.find("starter=" + std::to_string(GetCurrentThreadId()) + " "), std::string::npos) << added;
+    EXPECT_NE(added.find("object=1"), std::string::npos) << added;
+    EXPECT_EQ(added.find("stackcopy=0 "), std::string::npos) << added;
+
+    ASSERT_EQ(control->CloseIt(-1), S_OK);
+    EXPECT_EQ(Text(registry_), before);
+}
+
+TEST_F(FaultBuild, AThrowThatNothingCatchesIsDispatchedAtItsRaiseAndEndsItsThreadWithCodeOne)
+{
+    auto start = Export<HANDLE (*)()>("SonveloStartThrowingThread");
+    ASSERT_TRUE(start);
+    HANDLE thread = start();
+    ASSERT_TRUE(thread);
+    ASSERT_EQ(WaitForSingleObject(thread, 20000), WAIT_OBJECT_0);
+    DWORD code = 0;
+    GetExitCodeThread(thread, &code);
+    EXPECT_EQ(code, 1u);
+    const DWORD id = GetThreadId(thread);
+    CloseHandle(thread);
+
+    const auto lines = Dispatches();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].thread, id);
+    EXPECT_EQ(lines[0].message, "Fault switch: plain thread");
+    EXPECT_TRUE(InLibrary(lines[0].address));
+    ExpectRaiseTimeStack(lines[0]);
+}
+
+LONG CALLBACK ContinueTestRaises(EXCEPTION_POINTERS* pointers)
+{
+    const DWORD code = pointers->ExceptionRecord->ExceptionCode;
+    return code == 0x406D1388 || code == 0xE0000001 ? EXCEPTION_CONTINUE_EXECUTION : EXCEPTION_CONTINUE_SEARCH;
+}
+
+TEST_F(FaultBuild, NamingAThreadRecordsNothing)
+{
+    auto raise = Export<int (*)(DWORD)>("SonveloRaise");
+    ASSERT_TRUE(raise);
+    void* handler = AddVectoredExceptionHandler(0, &ContinueTestRaises);
+    const int named = raise(0x406D1388);
+    const int other = raise(0xE0000001);
+    RemoveVectoredExceptionHandler(handler);
+    EXPECT_EQ(named, 0) << "the thread-naming raise passes unrecorded";
+    EXPECT_EQ(other, 1) << "another raise through the same import is noted";
+    EXPECT_TRUE(Dispatches().empty());
+}
+
+TEST_F(FaultBuild, TearDownPutsEveryImportSlotBack)
+{
+    HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+    std::vector<void*> reals;
+    for (const char* name : {"CreateThread", "ResumeThread", "ExitThread", "RaiseException"})
+        reals.push_back(reinterpret_cast<void*>(GetProcAddress(kernel, name)));
+    auto realsIn = [&] {
+        int count = 0;
+        for (void** slot : ImportSlots(library_, "kernel32.dll"))
+            count += std::count(reals.begin(), reals.end(), *slot) > 0 ? 1 : 0;
+        return count;
+    };
+    ASSERT_FALSE(ImportSlots(library_, "kernel32.dll").empty());
+    EXPECT_EQ(realsIn(), 0) << "while the reporter runs, no slot leads to the real routines";
+    Export<void (*)()>("SonveloStopCrashReporter")();
+    EXPECT_GE(realsIn(), 2) << "CreateThread and RaiseException at least are imported";
+}
+
+} // namespace
