@@ -127,6 +127,18 @@ std::string Lower(std::string s)
 
 } // namespace
 
+std::vector<std::string> StoredPasswordFields(const TQuenzelModuleOptions& o)
+{
+    std::vector<std::string> fields;
+    const std::pair<const char*, const std::string*> passwords[] = {
+        {"SMTPPassword", &o.SMTPPassword},   {"WebPassword", &o.WebPassword}, {"ProxyPassword", &o.ProxyPassword},
+        {"TrakerPassword", &o.TrakerPassword}, {"ZipPassword", &o.ZipPassword}};
+    for (const auto& [name, value] : passwords)
+        if (!value->empty())
+            fields.push_back(name);
+    return fields;
+}
+
 const std::string& DefaultHTMLLayout()
 {
     static const std::string layout = "<html>\r\n"

@@ -114,6 +114,10 @@ public:
     bool Active = true; // never streamed, not copied by Assign
 };
 
+// Names of the password fields that hold a text. The options stream only scrambles them, so
+// data built into a module must hold none.
+std::vector<std::string> StoredPasswordFields(const TQuenzelModuleOptions& options);
+
 // The page template of web applications; the report replaces "<%HTML_TAG%>".
 const std::string& DefaultHTMLLayout();
 

@@ -259,12 +259,23 @@ void EncodeLineStep(std::vector<std::uint8_t>& out, std::int64_t dl, std::uint32
     }
 }
 
-void EncodeNameField(std::vector<std::uint8_t>& out, const std::string& name, const TQzCipher& cipher)
+void EncodeNameField(std::vector<std::uint8_t>& out, const std::string& name, const TQzCipher& cipher, bool joinNext)
 {
     std::string bytes = Cut(name, 127);
     cipher.Encrypt(bytes.data(), bytes.data(), bytes.size());
-    out.push_back(static_cast<std::uint8_t>(bytes.size()));
+    out.push_back(static_cast<std::uint8_t>(bytes.size() | (joinNext ? 0x80 : 0)));
     out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+void EncodeProcedureName(std::vector<std::uint8_t>& out, const std::string& name, const TQzCipher& cipher)
+{
+    std::size_t dot = name.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 >= name.size()) {
+        EncodeNameField(out, name, cipher);
+        return;
+    }
+    EncodeNameField(out, name.substr(0, dot), cipher, true);
+    EncodeNameField(out, name.substr(dot + 1), cipher);
 }
 
 std::vector<std::uint8_t> EncodeDebugInfo(const std::vector<TQzUnit>& units, const TQzCipher& cipher)
@@ -287,7 +298,7 @@ std::vector<std::uint8_t> EncodeDebugInfo(const std::vector<TQzUnit>& units, con
                 continue; // the unit's start is the first row
             EncodeLineStep(table, row.line - line, row.offset - offset, proc);
             if (proc)
-                EncodeNameField(table, row.procedure, cipher);
+                EncodeProcedureName(table, row.procedure, cipher);
             line = row.line;
             offset = row.offset;
         }

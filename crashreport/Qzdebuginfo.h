@@ -54,8 +54,12 @@ struct TQzUnit {
 // One line step from (line, offset) to the next row; deltas beyond one step's reach become several.
 void EncodeLineStep(std::vector<std::uint8_t>& out, std::int64_t lineDelta, std::uint32_t addressDelta,
                     bool startsProcedure);
-// The name field of a name (cut to 127 bytes), enciphered or scrambled as the coding says.
-void EncodeNameField(std::vector<std::uint8_t>& out, const std::string& name, const TQzCipher& cipher);
+// One name field (cut to 127 bytes), enciphered; joinNext sets bit 7: the next field follows
+// after a ".".
+void EncodeNameField(std::vector<std::uint8_t>& out, const std::string& name, const TQzCipher& cipher,
+                     bool joinNext = false);
+// "Class.Method" as two joined fields, so that a long class name does not cut the method's.
+void EncodeProcedureName(std::vector<std::uint8_t>& out, const std::string& name, const TQzCipher& cipher);
 // The whole debug information of data version 6010.
 std::vector<std::uint8_t> EncodeDebugInfo(const std::vector<TQzUnit>& units, const TQzCipher& cipher);
 

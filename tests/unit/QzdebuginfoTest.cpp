@@ -90,8 +90,9 @@ TEST(QzLineSteps, EveryFormRoundTrips)
     for (const Case& c : cases) {
         std::vector<std::uint8_t> table;
         EncodeLineStep(table, c.lines, c.bytes, c.procedure);
-        if (c.length)
+        if (c.length) {
             EXPECT_EQ(table.size(), c.length) << c.lines << "/" << c.bytes;
+        }
         StepSum sum = DecodeAll(table);
         EXPECT_EQ(sum.lines, c.lines) << c.lines << "/" << c.bytes;
         EXPECT_EQ(sum.bytes, c.bytes) << c.lines << "/" << c.bytes;
