@@ -244,8 +244,10 @@ int Check(const std::string& objdump, const std::string& addr2line, const std::s
         if (fileName.find('.') == std::string::npos && unit == fileName + ".cpp")
             unit = fileName;
         std::string procedure = PlainName(answer.outermost);
+        // addr2line names an inheriting constructor after the base class; the data after its own.
+        bool constructor = !where.className.empty() && where.className == where.procedureName;
         if (unit != fileName.substr(0, 64) || where.line != line ||
-            (answer.outermost != "??" && PlainName(where.procedureName) != procedure.substr(0, 64)))
+            (answer.outermost != "??" && !constructor && PlainName(where.procedureName) != procedure.substr(0, 64)))
             fail(std::string(hex) + ": data gives " + unit + ":" + std::to_string(where.line) + " " +
                  where.className + "." + where.procedureName + ", addr2line " + place + " " + answer.outermost);
         ++compared;
