@@ -3,7 +3,8 @@
 # DLL's DWARF, links again with the resource (the last command of CMake's link.txt, run in the
 # target's build folder), checks that code and data stayed byte for byte and that .text sits at
 # RVA 0x1000, keeps an unstripped copy and strips the debug sections of the deliverable; then
-# compares sampled line rows through the embedded data with addr2line.
+# compares sampled line rows of the project's own code through the embedded data with
+# addr2line, kept beside the unstripped copy (.rows) for the tests under Wine.
 #   qzldata-embed.sh TOOL TRIPLE LINK_DIR LINK_TXT DLL WORK_DIR UNSTRIPPED
 set -euo pipefail
 tool=$1 triple=$2 link_dir=$3 link_txt=$4 dll=$5 work=$6 unstripped=$7
@@ -34,4 +35,4 @@ fi
 cp "$dll" "$unstripped"
 "$triple-strip" --strip-debug "$dll"
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$tool" check "$triple-objdump" "$triple-addr2line" "$dll" "$unstripped" 2000 "$root/"
+"$tool" check "$triple-objdump" "$triple-addr2line" "$dll" "$unstripped" 2000 "$root/" "$unstripped.rows"

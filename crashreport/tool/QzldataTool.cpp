@@ -2,8 +2,9 @@
 // checks the data embedded in a deliverable against addr2line.
 //
 //   qzldata-tool build OBJDUMP DLL OUT [--password TEXT]
-//   qzldata-tool check OBJDUMP ADDR2LINE DLL UNSTRIPPED [SAMPLES [SOURCE_ROOT]]
-// The check compares the rows of files under SOURCE_ROOT (all when none is given).
+//   qzldata-tool check OBJDUMP ADDR2LINE DLL UNSTRIPPED [SAMPLES [SOURCE_ROOT [ROWS]]]
+// The check compares the rows of files under SOURCE_ROOT (all when none is given) and writes
+// those it compared to ROWS: RVA (hex), file, line and procedure, tab-separated.
 #include "QzldataBuild.h"
 
 #include "Qzconsts.h"
@@ -149,8 +150,11 @@ std::string PlainName(std::string function)
 }
 
 int Check(const std::string& objdump, const std::string& addr2line, const std::string& dll,
-          const std::string& unstripped, int samples, const std::string& sourceRoot)
+          const std::string& unstripped, int samples, const std::string& sourceRoot, const std::string& rowsFile)
 {
+    std::ofstream rowsOut;
+    if (!rowsFile.empty())
+        rowsOut.open(rowsFile);
     int failures = 0;
     auto fail = [&failures](const std::string& what) {
         std::cerr << "qzldata-tool check: " << what << "\n";
@@ -250,6 +254,9 @@ int Check(const std::string& objdump, const std::string& addr2line, const std::s
             (answer.outermost != "??" && !constructor && PlainName(where.procedureName) != procedure.substr(0, 64)))
             fail(std::string(hex) + ": data gives " + unit + ":" + std::to_string(where.line) + " " +
                  where.className + "." + where.procedureName + ", addr2line " + place + " " + answer.outermost);
+        else if (rowsOut && !constructor)
+            rowsOut << std::hex << (a - codeBase + 0x1000) << std::dec << '\t' << fileName << '\t' << line << '\t'
+                    << procedure << '\n';
         ++compared;
     }
     std::cout << "qzldata-tool check: " << compared << " sampled rows compared, " << failures << " failures\n";
@@ -270,9 +277,9 @@ int main(int argc, char** argv)
         }
         if (args.size() >= 5 && args[0] == "check")
             return Check(args[1], args[2], args[3], args[4], args.size() >= 6 ? std::stoi(args[5]) : 400,
-                         args.size() >= 7 ? args[6] : std::string());
+                         args.size() >= 7 ? args[6] : std::string(), args.size() >= 8 ? args[7] : std::string());
         std::cerr << "usage: qzldata-tool build OBJDUMP DLL OUT [--password TEXT]\n"
-                     "       qzldata-tool check OBJDUMP ADDR2LINE DLL UNSTRIPPED [SAMPLES [SOURCE_ROOT]]\n";
+                     "       qzldata-tool check OBJDUMP ADDR2LINE DLL UNSTRIPPED [SAMPLES [SOURCE_ROOT [ROWS]]]\n";
         return 2;
     } catch (const std::exception& e) {
         std::cerr << "qzldata-tool: " << e.what() << "\n";
