@@ -69,8 +69,9 @@ TEST(CrashReportData, SampledRowsResolveAsAddr2lineSays)
         EXPECT_EQ(record.detail, ddSourceCode) << line;
         EXPECT_EQ(record.unitName, file.substr(0, 64)) << line;
         EXPECT_EQ(record.line, std::stoi(lineText)) << line;
-        if (procedure != "??") // addr2line named no function there
+        if (procedure != "??") { // addr2line named no function there
             EXPECT_EQ(record.procedureName.substr(0, procedure.size()), procedure.substr(0, 64)) << line;
+        }
         ++compared;
     }
     EXPECT_GT(compared, 100);
