@@ -104,8 +104,6 @@ bool FromItaniumName(const std::string& name, TQuenzelDebugInfo& record)
     return true;
 }
 
-bool SourceLevel(TQuenzelDebugDetail d) { return d >= ddProcedure && d <= ddSourceCode; }
-
 bool CodeBegins(const IQzMemory& memory, std::uint64_t address, std::initializer_list<std::uint8_t> bytes)
 {
     std::uint8_t buffer[4];
