@@ -11,6 +11,9 @@
 #include "Qzmoduledata.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
 #include <ctime>
 #include <fstream>
 #include <iostream>
@@ -106,9 +109,25 @@ int Build(const std::string& objdump, const std::string& dll, const std::string&
     return 0;
 }
 
+// addr2line of the 32-bit build leaves names mangled, without their leading "_" and with the
+// stdcall suffix ("ZN5TTest3RunEv@4").
+std::string Demangled(std::string name)
+{
+    if (auto at = name.rfind('@'); at != std::string::npos && at + 1 < name.size() &&
+                                   name.find_first_not_of("0123456789", at + 1) == std::string::npos)
+        name.resize(at);
+    std::string mangled = name.rfind("_Z", 0) == 0 ? name : name.rfind('Z', 0) == 0 ? "_" + name : std::string();
+    if (mangled.empty())
+        return name;
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> text(abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status), std::free);
+    return status == 0 && text ? std::string(text.get()) : name;
+}
+
 // The function's own name: no scope, return type, parameters or template arguments.
 std::string PlainName(std::string function)
 {
+    function = Demangled(function);
     for (std::size_t tag; (tag = function.find("[abi:")) != std::string::npos;)
         function.erase(tag, function.find(']', tag) - tag + 1);
     if (std::size_t call = function.rfind("operator()"); call != std::string::npos &&
