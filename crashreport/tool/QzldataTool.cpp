@@ -161,6 +161,9 @@ std::string PlainName(std::string function)
         else if (depth == 0 && c == ':' && i + 1 < function.size() && function[i + 1] == ':')
             start = i + 2;
     }
+    // The 32-bit build's addr2line drops one leading "_" of C names: compare without them.
+    while (start < function.size() && function[start] == '_')
+        ++start;
     std::string name = function.substr(start);
     std::size_t from = name.rfind("operator<<", 0) == 0 ? 10 : name.rfind("operator<", 0) == 0 ? 9 : 0;
     if (auto angle = name.find('<', from); angle != std::string::npos)
