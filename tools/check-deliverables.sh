@@ -25,9 +25,13 @@ check() { # what, pattern, text
 check Monitor.exe "$exe_type" "$(file -b "$bin/Monitor.exe")"
 check SonveloXControl1.dll "$dll_type" "$(file -b "$bin/SonveloXControl1.dll")"
 exports=$($objdump -p "$bin/SonveloXControl1.dll" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p')
-for name in DllCanUnloadNow DllGetClassObject DllRegisterServer DllUnregisterServer; do
+for name in DllCanUnloadNow DllGetClassObject DllRegisterServer DllUnregisterServer IsQuenzelLogModule \
+    GetQuenzelLogModuleVersion; do
     check "export $name" "] $name" "$exports"
 done
+# The control carries its crash reporter's data and ships without debug sections.
+check "SonveloXControl1.dll sections" "no debug sections" \
+    "$($objdump -h "$bin/SonveloXControl1.dll" | grep -q '\.debug_' && echo debug sections || echo no debug sections)"
 # The MP3 decoder library lies next to the control library.
 check mp3decdr.dll "$dll_type" "$(file -b "$bin/mp3decdr.dll")"
 exports=$($objdump -p "$bin/mp3decdr.dll" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p')

@@ -8,7 +8,7 @@ packages=(
     gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix
     gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix
     binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 mingw-w64-tools
-    libz-mingw-w64-dev
+    libz-mingw-w64-dev zlib1g-dev # zlib of the Windows builds, and of the host's data tool
     wine wine64 wine32:i386 libwine-dev:i386
     xvfb xauth
     googletest

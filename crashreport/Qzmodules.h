@@ -1,0 +1,75 @@
+// The module registry of the crash reporter (Windows): each loaded module's file facts, its
+// reporter data and its exports, and the lookup of code addresses through them.
+#pragma once
+
+#include "Qzcore_options.h"
+#include "Qzdebuginfo.h"
+#include "Qzencrypt.h"
+#include "Qzlookup.h"
+#include "Qzmoduledata.h"
+#include "Qzstack.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace crashreport {
+
+// Memory of this process, read only where VirtualQuery finds committed, accessible pages.
+class TQzProcessMemory : public IQzMemory {
+public:
+    bool IsReadable(std::uint64_t address, std::size_t size) const override;
+    bool Read(std::uint64_t address, void* buffer, std::size_t size) const override;
+};
+
+QzArch ProcessArch();
+
+struct TQuenzelModuleInfo {
+    HMODULE Handle = nullptr;
+    std::string Name;
+    TQuenzelFunctionsList Functions;
+    TQzModuleData Data; // DataVersion, CompiledDate, DebugInfo
+    bool HasData = false;
+    std::unique_ptr<TQuenzelModuleOptions> Options;
+    std::string Password;
+    bool PasswordValid = true;
+    TQzCipher Cipher; // keyed with Password
+};
+
+class TQzModuleRegistry {
+public:
+    // The record of a loaded module, made on first need; null for no module.
+    TQuenzelModuleInfo* LookupModule(HMODULE module);
+    // The record of an address: own data, then exports, else module level.
+    TQuenzelDebugInfo LookupAddress(std::uint64_t address, bool fullLookup = true);
+    // Reporter units are shown at module level unless this is set.
+    bool ShowQuenzelLogUnits = false;
+
+private:
+    std::vector<std::unique_ptr<TQuenzelModuleInfo>> modules_;
+    TQzProcessMemory memory_;
+};
+
+// Exported functions of a loaded module, by address.
+TQuenzelFunctionsList ReadExports(HMODULE module, const IQzMemory& memory);
+
+// The data of the module's QZLDATA resource; none without one.
+bool QzResource(HMODULE module, const std::uint8_t*& data, std::size_t& size);
+
+// The stack of the calling thread from the caller's frame to its top, all levels, callees added.
+TQuenzelStackList GetCurrentCallStack(TQzModuleRegistry& registry);
+// The same from a first level, with at most a number of levels (-1: no limit) and the levels
+// the options show; no callee entries.
+TQuenzelStackList GetCallStackByLevels(TQzModuleRegistry& registry, const TQuenzelModuleOptions& options,
+                                       int firstLevel, int levels);
+// The compile date of a registered module with data, in UTC or local time.
+bool GetCompilationDate(TQzModuleRegistry& registry, HMODULE module, bool localTime, double& date);
+
+} // namespace crashreport
+
+// A module carries reporter data (resource QZLDATA with a valid magic, or appended data).
+extern "C" BOOL WINAPI IsQuenzelLogModule(HMODULE module);
+// The stored version of that data; 0 without.
+extern "C" WORD WINAPI GetQuenzelLogModuleVersion(HMODULE module);

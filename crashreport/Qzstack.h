@@ -1,0 +1,80 @@
+// Call stacks without frame pointers or unwind data: a range of a thread's stack is scanned for
+// values that are return addresses, recognised by the CALL instruction before them.
+#pragma once
+
+#include "Qztypes.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace crashreport {
+
+// One resolved code address.
+struct TQuenzelDebugInfo {
+    TQuenzelDebugDetail detail = ddNone;
+    std::uint64_t moduleHandle = 0; // 0: no module record
+    std::string moduleName;         // the module's file name
+    std::uint32_t threadId = 0;
+    bool runningThread = false;
+    bool exceptionAddress = false;
+    bool leak = false;
+    std::uint64_t address = 0;
+    std::string unitName, className, procedureName; // at most 64 characters each
+    std::int32_t line = 0;
+    std::uint32_t procedureLine = 0;
+};
+
+using TQuenzelStackList = std::vector<TQuenzelDebugInfo>;
+
+// Guarded access to a process's memory (the system's, or a fake map in tests).
+class IQzMemory {
+public:
+    virtual ~IQzMemory() = default;
+    virtual bool IsReadable(std::uint64_t address, std::size_t size) const = 0;
+    // Reads only what IsReadable allows; false otherwise.
+    virtual bool Read(std::uint64_t address, void* buffer, std::size_t size) const = 0;
+};
+
+// i686: 4-byte slots and absolute forms; x86-64: 8-byte slots, RIP-relative FF 15 and REX prefixes.
+enum class QzArch { i686, x86_64 };
+
+// The record of an address: the lookup of the module data, or module level only.
+using QzAddressLookup = std::function<TQuenzelDebugInfo(std::uint64_t address, bool fullLookup)>;
+
+struct TQzWalkParams {
+    std::uint64_t firstAddress = 0; // 0: none; else added first as the exception address
+    std::uint64_t stackStart = 0;   // lowest slot examined
+    std::uint64_t stackEnd = 0;     // last slot examined (inclusive)
+    std::uint32_t threadId = 0;
+    bool runningThread = true;
+    bool fullLookup = true;
+    bool addCallee = true;
+    int skipCount = -1; // -1: no limits
+    int maxCount = -1;
+    TQuenzelDebugDetails details = TQuenzelDebugDetails(0x1F);
+};
+
+inline constexpr std::uint64_t kMaxStackScan = 102400;
+inline constexpr std::size_t kMaxStackEntries = 1024;
+
+// Appends the entries found to list.
+void RawStackWalk(TQuenzelStackList& list, const TQzWalkParams& params, const IQzMemory& memory, QzArch arch,
+                  const QzAddressLookup& lookup);
+
+// The target of an indirect jump through a pointer (FF 25, as in an import stub), else the address.
+std::uint64_t ConvertAddress(const IQzMemory& memory, std::uint64_t address, QzArch arch);
+
+// Length of the CALL instruction that ends right before returnAddress; 0 when none of the
+// recognised forms does (a direct call whose target is not readable counts as none).
+int CallLengthBefore(const IQzMemory& memory, std::uint64_t returnAddress, QzArch arch);
+
+// Table of the shown entries (procedure level and more) with the six column titles.
+struct TQzCallStackTitles {
+    std::string address, module, unit, className, procedure, line;
+};
+void CallStackToStrings(const TQuenzelStackList& list, const TQzCallStackTitles& titles,
+                        std::vector<std::string>& strings);
+
+} // namespace crashreport

@@ -1,0 +1,121 @@
+// Export names, the export search, the reporter's own units, the qualified name and the
+// formatters of the module and process lists.
+#include "Qzlists.h"
+#include "Qzlookup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace crashreport;
+
+TEST(QzExportNames, EveryForm)
+{
+    struct Case {
+        const char* name;
+        TQuenzelDebugDetail detail;
+        const char* unit;
+        const char* cls;
+        const char* procedure;
+    };
+    const Case cases[] = {
+        {"@Unit1@TForm1@Button1Click$qqrp14System@TObject", ddUnitAndProcedure, "Unit1.pas", "TForm1", "Button1Click"},
+        {"Unit1.TForm1.Button1Click", ddUnitAndProcedure, "Unit1.pas", "TForm1", "Button1Click"},
+        {"Unit1.Run@8", ddUnitAndProcedure, "Unit1.pas", "", "Run"},
+        {"@Unit1@@Init$qqrv", ddUnitAndProcedure, "Unit1.pas", "", "_Init"},
+        {"@NoDollar", ddModule, "", "", ""},
+        {"A.B.C.D", ddModule, "", "", ""},
+        {"MyFunction", ddProcedure, "", "", "MyFunction"},
+        {"@$xp$Thing", ddProcedure, "", "", "_$xp$Thing"},
+        {"?Hidden@@YAXXZ", ddModule, "", "", ""},
+        {"_ZN6player14TWaveOutThread7ExecuteEv", ddProcedure, "", "TWaveOutThread", "Execute"},
+        {"__ZN6player14TWaveOutThread7ExecuteEv", ddProcedure, "", "TWaveOutThread", "Execute"},
+        {"_Z8PlayToneiSt6vectorIiSaIiEE", ddProcedure, "", "", "PlayTone"},
+        {"DllRegisterServer", ddProcedure, "", "", "DllRegisterServer"},
+    };
+    for (const Case& c : cases) {
+        TQuenzelDebugInfo r;
+        r.detail = ddModule;
+        ParseExportName(c.name, r);
+        EXPECT_EQ(r.detail, c.detail) << c.name;
+        EXPECT_EQ(r.unitName, c.unit) << c.name;
+        EXPECT_EQ(r.className, c.cls) << c.name;
+        EXPECT_EQ(r.procedureName, c.procedure) << c.name;
+    }
+}
+
+TEST(QzExportNames, SearchByHalving)
+{
+    TQuenzelFunctionsList list = {{"a", 0x1000, 0x10}, {"b", 0x1010, 0x20}, {"c", 0x2000, 0}, {"d", 0x3000, 5}};
+    struct Case {
+        std::uint64_t address;
+        int index;
+    };
+    const Case cases[] = {{0xFFF, -1}, {0x1000, 0}, {0x1010, 0}, {0x1011, 1}, {0x1030, 1},
+                          {0x1031, -1}, {0x2000, 2}, {0x2001, -1}, {0x3005, 3}, {0x3006, -1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(FindExport(list, c.address), c.index) << std::hex << c.address;
+    EXPECT_EQ(FindExport({}, 0x1000), -1);
+}
+
+TEST(QzReporterUnits, AreTheSourceFilesOfTheReporter)
+{
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(SONVELO_CRASHREPORT_DIR)) {
+        if (entry.path().extension() != ".cpp")
+            continue;
+        ++count;
+        EXPECT_TRUE(IsReporterUnit(entry.path().filename().string())) << entry.path();
+    }
+    EXPECT_GT(count, 5);
+    EXPECT_FALSE(IsReporterUnit("WaveOutThread.cpp"));
+
+    TQuenzelDebugInfo r;
+    r.detail = ddSourceCode;
+    r.unitName = "Qzstack.cpp";
+    r.procedureName = "RawStackWalk";
+    r.line = 10;
+    ReduceReporterUnit(r, true);
+    EXPECT_EQ(r.detail, ddSourceCode);
+    ReduceReporterUnit(r, false);
+    EXPECT_EQ(r.detail, ddModule);
+    EXPECT_EQ(r.procedureName, "");
+    EXPECT_EQ(r.line, 0);
+}
+
+TEST(QzInspect, QualifiedNameAndShownLevels)
+{
+    TQuenzelDebugInfo r;
+    r.unitName = "Main.cpp";
+    r.procedureName = "Run";
+    EXPECT_EQ(QualifiedName(r), "Main.Run");
+    r.className = "TApp";
+    EXPECT_EQ(QualifiedName(r), "Main.TApp.Run");
+    EXPECT_EQ(ShownDebugDetails(TCallStackOptions(15)).bits, (1u << ddSourceCode) | (1u << ddProcedure) | (1u << ddUnitAndProcedure));
+    EXPECT_EQ(ShownDebugDetails(TCallStackOptions(0)).bits, 1u << ddSourceCode);
+}
+
+TEST(QzListTexts, Formatters)
+{
+    EXPECT_EQ(PathText("D:\\Windows\\system32\\x.dll"), "D:\\Windows\\system32");
+    EXPECT_EQ(PathText("D:\\x.dll"), "D:\\");
+    EXPECT_EQ(PathText("\\??\\C:\\w\\a.exe"), "C:\\w");
+    EXPECT_EQ(SizeText(1536), "2 Kb");
+    EXPECT_EQ(SizeText(2560), "2 Kb");
+    EXPECT_EQ(SizeText(2561), "3 Kb");
+    EXPECT_EQ(SizeText(0), "");
+    EXPECT_EQ(ShortVersion("5.1.2600.0"), "5.1.x");
+    EXPECT_EQ(ShortVersion("5.1"), "5.1");
+    EXPECT_EQ(ThreadCountText(0), "??");
+    EXPECT_EQ(ThreadCountText(12), "12");
+    struct Case {
+        int base;
+        const char* text;
+    };
+    const Case cases[] = {{8, "Normal"}, {13, "High"}, {24, "Real-Time"}, {4, "Low"}, {6, "Below-Normal"},
+                          {10, "Above-Normal"}, {0, ""}};
+    for (const Case& c : cases)
+        EXPECT_EQ(PriorityText(PriorityClassFromBase(c.base)), c.text) << c.base;
+    EXPECT_EQ(VersionText(0, 0, 0, 0), "");
+    EXPECT_EQ(VersionText(1, 2, 3, 4), "1.2.3.4");
+}

@@ -1,0 +1,38 @@
+#!/bin/bash
+# Puts the reporter's data (resource QZLDATA) into a just linked DLL: writes the data from the
+# DLL's DWARF, links again with the resource (the last command of CMake's link.txt, run in the
+# target's build folder), checks that code and data stayed byte for byte and that .text sits at
+# RVA 0x1000, keeps an unstripped copy and strips the debug sections of the deliverable; then
+# compares sampled line rows of the project's own code through the embedded data with
+# addr2line, kept beside the unstripped copy (.rows) for the tests under Wine.
+#   qzldata-embed.sh TOOL TRIPLE LINK_DIR LINK_TXT DLL WORK_DIR UNSTRIPPED
+set -euo pipefail
+tool=$1 triple=$2 link_dir=$3 link_txt=$4 dll=$5 work=$6 unstripped=$7
+mkdir -p "$work" "$(dirname "$unstripped")"
+cp "$dll" "$work/first-link.dll"
+"$tool" build "$triple-objdump" "$work/first-link.dll" "$work/QZLDATA.bin"
+printf 'QZLDATA RCDATA "%s"\n' "$work/QZLDATA.bin" > "$work/qzldata.rc"
+"$triple-windres" "$work/qzldata.rc" -O coff -o "$work/qzldata.res.obj"
+
+# The second link: the same command and output, with the resource added.
+link=$(tail -n 1 "$link_txt")
+(cd "$link_dir" && eval "$link \"$work/qzldata.res.obj\"")
+
+section() { "$triple-objcopy" -O binary --only-section="$2" "$1" "$work/section.bin" && cat "$work/section.bin"; }
+for name in .text .data .rdata; do
+    if ! cmp -s <(section "$work/first-link.dll" $name) <(section "$dll" $name); then
+        echo "qzldata-embed: $name of $dll changed with the resource" >&2
+        exit 1
+    fi
+done
+base=$("$triple-objdump" -p "$dll" | awk '$1 == "ImageBase" { print $2 }')
+text=$("$triple-objdump" -h "$dll" | awk '$2 == ".text" { print $4 }')
+if [ $((16#$text - 16#$base)) -ne $((0x1000)) ]; then
+    echo "qzldata-embed: .text of $dll is not at RVA 0x1000" >&2
+    exit 1
+fi
+
+cp "$dll" "$unstripped"
+"$triple-strip" --strip-debug "$dll"
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$tool" check "$triple-objdump" "$triple-addr2line" "$dll" "$unstripped" 2000 "$root/" "$unstripped.rows"
