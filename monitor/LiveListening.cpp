@@ -75,7 +75,7 @@ void LiveListening::DownloadProgress(std::int64_t bytes)
     // Straight to the pane: the byte counts are not logged.
     if (pane_.Level() == TFtpMessageLevel::All)
         pane_.Show(download_.HostName + " " + messages_.Text(62) + std::to_string(bytes));
-    pane_.LogMarker("R");
+    pane_.LogMarkerLater("R");
     if (!recordingStream_)
         recordingStream_ = OpenRecording(RecordingPath());
 }
@@ -123,6 +123,7 @@ void LiveListening::StartPlayTimerTimer()
 
 void LiveListening::PlayTimerTimer()
 {
+    pane_.FlushMarkers();
     bool startPlaying = false;
     if (recordingStream_ && !playing_ && needBytes_ != 0 && recordingStream_->Size() >= needBytes_) {
         needBytes_ = 0;
@@ -135,8 +136,11 @@ void LiveListening::PlayTimerTimer()
         if (!playing_)
             pane_.Show("DEBUG: OCX not playing");
     }
+    // A call that queues nothing leaves nothing changed for the next ones,
+    // which would only ask the stream again (and show their debug lines).
     for (int j = 0; j < kChunksPerTick; ++j)
-        ReadandQueueBuffer();
+        if (!ReadandQueueBuffer() && !DebugMode())
+            break;
     if (startPlaying) {
         timers_.realPlayStart.SetInterval(1);
         timers_.realPlayStart.SetEnabled(true);
@@ -152,33 +156,34 @@ void LiveListening::RealPlayStartTimerTimer()
     pane_.Line("Play", PaneLevel::Always);
 }
 
-void LiveListening::ReadandQueueBuffer()
+bool LiveListening::ReadandQueueBuffer()
 {
     if (!playing_ || !recordingStream_
         || !WholeChunkOnDisk(recordingStream_->Size(), recordingStream_->Position(), chunkSize_))
-        return;
+        return false;
     const int free = player_.BufferFree();
     if (free < 2) {
         if (DebugMode())
             pane_.Show("DEBUG: No buffers free.");
-        return;
+        return false;
     }
     // Every buffer free while playing: the player ran empty and stops; a
     // chunk handed over now would go with its output. It is read again when
     // playback starts again.
     if (playState_ == TPlayState::Playing && free >= playerBuffers_)
-        return;
+        return false;
     chunkBuffer_.resize(static_cast<std::size_t>(chunkSize_));
     const std::int64_t start = recordingStream_->Position();
     if (recordingStream_->Read(chunkBuffer_.data(), chunkBuffer_.size()) != chunkBuffer_.size()) {
         // The file shrank under the reader: the chunk is read again once whole.
         recordingStream_->Seek(start);
-        return;
+        return false;
     }
     player_.QueueBuffer(chunkBuffer_.data(), chunkBuffer_.size());
     if (pane_.Level() == TFtpMessageLevel::All)
         pane_.Show(messages_.Text(51) + " " + std::to_string(recordingStream_->Position()));
     pane_.LogMarker("B");
+    return true;
 }
 
 void LiveListening::Sonvelo1BufferHandled()

@@ -90,7 +90,8 @@ private:
     void StartPlayTimerTimer();
     void PlayTimerTimer();
     void RealPlayStartTimerTimer();
-    void ReadandQueueBuffer();
+    // Whether a chunk was queued.
+    bool ReadandQueueBuffer();
     void Sonvelo1BufferHandled();
     void Sonvelo1Stop();
     // The player ran empty while the download still runs.

@@ -19,8 +19,10 @@ std::string MonitorPane::LogPath() const
 void MonitorPane::Add(const std::string& text, bool show)
 {
     // A log file that cannot be opened is skipped.
-    if (logging_)
-        AppendToFile(LogPath(), text + "\r\n");
+    if (logging_) {
+        AppendToFile(LogPath(), markers_ + text + "\r\n");
+        markers_.clear();
+    }
     if (show)
         memo_.LinesAdd(text);
 }
@@ -37,13 +39,37 @@ void MonitorPane::Show(const std::string& text)
 
 void MonitorPane::LogMarker(const char* marker)
 {
+    if (logging_) {
+        AppendToFile(LogPath(), markers_ + marker);
+        markers_.clear();
+    }
+}
+
+void MonitorPane::LogMarkerLater(const char* marker)
+{
+    // Opening the log for every block of a download would cost more than the
+    // rest of its handling.
     if (logging_)
-        AppendToFile(LogPath(), marker);
+        markers_ += marker;
+}
+
+void MonitorPane::FlushMarkers()
+{
+    if (!markers_.empty())
+        LogMarker("");
 }
 
 void MonitorPane::ClearLog()
 {
+    markers_.clear();
     TruncateFile(LogPath());
+}
+
+void MonitorPane::SetLogging(bool on)
+{
+    if (!on)
+        FlushMarkers();
+    logging_ = on;
 }
 
 bool MonitorPane::ShowAt(PaneLevel level) const

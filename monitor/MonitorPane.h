@@ -26,6 +26,11 @@ public:
     void Show(const std::string& text);
     // Appends a marker to the log without a line break.
     void LogMarker(const char* marker);
+    // The same for a marker of a frequent event: it is kept and written with
+    // the next line or marker, or by FlushMarkers, in its place.
+    void LogMarkerLater(const char* marker);
+    // Writes the markers kept.
+    void FlushMarkers();
     // Empties the log.
     void ClearLog();
 
@@ -34,7 +39,7 @@ public:
     TFtpMessageLevel Level() const { return level_; }
     void SetLevel(TFtpMessageLevel level) { level_ = level; }
     bool Logging() const { return logging_; }
-    void SetLogging(bool on) { logging_ = on; }
+    void SetLogging(bool on);
 
 private:
     std::string LogPath() const;
@@ -43,4 +48,5 @@ private:
     const std::string& folder_;
     TFtpMessageLevel level_ = TFtpMessageLevel::Basic;
     bool logging_ = false;
+    std::string markers_; // kept for the next write to the log
 };

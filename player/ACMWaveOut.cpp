@@ -452,6 +452,8 @@ bool TACMWaveOut::OpenBufferedStream(UINT device, DWORD inputSize, const tWaveFo
             ShowMessage("Failed Open prWaveOut\nDevice " + std::to_string(static_cast<int>(device)));
             return false;
         }
+        // Chunks of a live stream: its end is played out whole.
+        waveOut_->SetEndPadding(true);
     }
     state_ = State::Open;
     return true;

@@ -333,7 +333,8 @@ STDMETHODIMP TSonveloImpl::Open(LONG audioDevice)
             if (waveOut_) {
                 waveOut_->SetChannels(1);
                 waveOut_->SetTriggerPosition(waveOut_->GetBufferCount());
-                waveOut_->Open(static_cast<UINT>(audioDevice));
+                if (waveOut_->Open(static_cast<UINT>(audioDevice)))
+                    waveOut_->SetEndPadding(true); // the end of the chunks is played out whole
             }
             playerState_ = PlayerState::Opened;
             inputKind_ = InputKind::TalvoricBuffers;
@@ -384,7 +385,8 @@ void TSonveloImpl::OpenG7231Template()
     waveOut_->SetBufferCount(kDefaultBufferCount);
     waveOut_->SetTriggerPosition(waveOut_->GetBufferCount());
     InitG7231Decoder();
-    waveOut_->Open(static_cast<UINT>(outputDevice_));
+    if (waveOut_->Open(static_cast<UINT>(outputDevice_)))
+        waveOut_->SetEndPadding(true);
 }
 
 void TSonveloImpl::OpenTemplateFormat()

@@ -190,11 +190,28 @@ bool TWaveOut::OpenDevice(UINT deviceId)
     dwWriteIndex = 0;
     dwHandledIndex = 0;
     queuedCount_ = 0;
+    endPadding_ = false;
+    padQueued_ = false;
     state_ = State::OpenPaused;
     return true;
 }
 
 bool TWaveOut::Queue(const void* buffer)
+{
+    std::lock_guard lock(lock_);
+    if (!QueueBuffer(buffer))
+        return false;
+    padQueued_ = false;
+    return true;
+}
+
+void TWaveOut::SetEndPadding(bool on)
+{
+    std::lock_guard lock(lock_);
+    endPadding_ = on;
+}
+
+bool TWaveOut::QueueBuffer(const void* buffer)
 {
     try {
         std::lock_guard lock(lock_);
@@ -380,6 +397,14 @@ void TWaveOut::HandleBuffer()
     try {
         if (OnBufferTrigger)
             OnBufferTrigger(*this);
+        if (queuedCount_ == 0 && endPadding_ && !padQueued_) {
+            const int silence = format_.wBitsPerSample == 8 ? 0x80 : 0;
+            const std::vector<char> pad(static_cast<std::size_t>(bufferSize_), static_cast<char>(silence));
+            padQueued_ = QueueBuffer(pad.data());
+            if (padQueued_)
+                return;
+        }
+        padQueued_ = false;
         if (queuedCount_ == 0 && OnFinish)
             OnFinish(*this);
     } catch (...) {

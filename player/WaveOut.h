@@ -58,6 +58,12 @@ public:
     // handler runs once this has begun.
     bool Close();
 
+    // While open (Open clears it): when the last queued buffer is done while
+    // playing, a buffer of silence follows it and OnFinish waits for that
+    // one. A sound driver that got behind may report buffers done before it
+    // has passed their end to the card; the silence carries the end there.
+    void SetEndPadding(bool on);
+
     State GetState() const { return state_; }
     int GetBufferFree() const;
     DWORD GetPosition() const;     // bytes played
@@ -81,6 +87,7 @@ private:
     bool SetPlayState(State state, bool restart);
     void FreeRing();
     void UnprepareAll();
+    bool QueueBuffer(const void* buffer);
 
     std::atomic<State> state_{State::Closed};
     std::unique_ptr<TWaveOutThread> thread_;
@@ -90,6 +97,8 @@ private:
     int dwWriteIndex = 0;
     int dwHandledIndex = 0;
     int queuedCount_ = 0;
+    bool endPadding_ = false;
+    bool padQueued_ = false; // the last buffer queued is the silence
     std::vector<WAVEHDR> headers_;
     std::vector<std::vector<char>> data_;
     struct DeviceCloser {

@@ -98,6 +98,36 @@ TEST(MonitorPane, EveryLineReachesTheLogWhateverThePaneShows)
     EXPECT_EQ(ReadWholeFile(log), "basic line\r\nalways line\r\nall line\r\nsecond basic line\r\n");
 }
 
+TEST(MonitorPane, MarkersOfFrequentEventsAreWrittenInTheirPlaceByTheNextWrite)
+{
+    TMonitorMainForm window;
+    const std::wstring log = ModuleFolder() + L"VirAre.log";
+    MonitorPane& pane = window.Pane();
+    pane.SetLogging(true);
+
+    pane.LogMarkerLater("R");
+    pane.LogMarkerLater("R");
+    EXPECT_EQ(ReadWholeFile(log), "") << "kept, not written one by one";
+    pane.Add("line", false);
+    pane.LogMarkerLater("R");
+    pane.LogMarker("B");
+    pane.LogMarkerLater("R");
+    pane.FlushMarkers();
+    pane.FlushMarkers();
+    pane.LogMarkerLater("R");
+    pane.SetLogging(false);
+    pane.LogMarkerLater("R");
+    pane.FlushMarkers();
+    EXPECT_EQ(ReadWholeFile(log), "RRline\r\nRBRR");
+
+    // Emptying the log drops what is kept.
+    pane.SetLogging(true);
+    pane.LogMarkerLater("R");
+    pane.ClearLog();
+    pane.FlushMarkers();
+    EXPECT_EQ(ReadWholeFile(log), "");
+}
+
 TEST(MonitorLists, RowsAndStatusPanelsFollowTheLists)
 {
     TMonitorMainForm window;

@@ -18,8 +18,8 @@ With --paced CARD the calls are heard through the paced sound card of that
 folder (tools/paced-card.sh, its daemon running), which plays in real time:
 a steady A-law call and a steady Talvoric call, each written at the
 recorder's rate: the player never runs dry (it would stop) before the
-hang-up, and the card plays the queued audio once and in order, whole but
-for what closing the device cuts off the end (see Bench.heard_in_time).
+hang-up, and the card plays the queued audio once, in order and whole, its
+end included (see Bench.heard_in_time).
 
     live_listening_test.py PREFIX BIN_DIR WORK_DIR [--paced CARD]
 PREFIX: the Wine prefix; BIN_DIR holds Monitor.exe, SonveloXControl1.dll, the
@@ -48,9 +48,6 @@ SERVER = f"{RECORDER}:21"
 PASSWORD = "secret7"
 ALAW_CHUNK = 7600
 TALVORIC_CHUNK = 1008
-# The paced card's buffer (200 ms) and some: what it may miss of a call's
-# end (see Bench.heard_in_time).
-CARD_BUFFER_BYTES = 4000
 BYTES_PER_SECOND = paced_card.BYTES_PER_SECOND
 # Channels on alert: one call each.
 TONE_CHANNEL, TALVORIC_CHANNEL, STALL_CHANNEL = 1, 2, 3
@@ -289,26 +286,25 @@ class Bench:
 
     def heard_in_time(self, name, expected):
         """The paced card: what was queued is played once, in order and
-        whole. Two things of the card are allowed for. Wine tells the player
-        that its last buffer is done once the daemon holds it, before the
-        card has played it, and closing the device then cuts up to the
-        card's buffer (CARD_BUFFER_BYTES) off the end. On a loaded machine
-        Wine's sound driver falls behind the daemon now and then though the
-        player holds audio (it has not stopped, see call()): the card then
-        plays silence and goes on where it stopped; such silences are
-        reported. The offsets in the capture of the first and
-        past the last sample that is not zero, or None."""
+        whole, to its last sample. On a loaded machine Wine's sound driver
+        falls behind the daemon now and then though the player holds audio
+        (it has not stopped, see call()): the card then plays silence and
+        goes on where it stopped; such silences are reported. After such a
+        silence the driver reports buffers done before it has handed them
+        to the card, so a player that closed the device once its last
+        buffer was done lost the end. The offsets in the capture of the
+        first and past the last sample that is not zero, or None."""
         # The card goes on playing silence: a second of it after the end.
         wait_until(lambda: audible(self.card.played()[-BYTES_PER_SECOND:]) == b""
-                   and len(audible(self.card.played())) >= len(audible(expected)) - CARD_BUFFER_BYTES, 30)
+                   and len(audible(self.card.played())) >= len(audible(expected)), 30)
         played = self.card.played()
         at, found, silences, after = align(played, expected)
         missing = len(expected) // 2 - found
-        check(expected and at is not None and missing * 2 <= CARD_BUFFER_BYTES and after == 0,
-              f"{name}: the sound card played what was queued once and in order, but for {missing / 8:.0f} ms "
-              f"of the end ({len(expected) // 2} samples expected, {found} found in order from "
-              f"{'sample ' + str(at // 2) if at is not None else 'nowhere'}, {after} more samples of sound "
-              f"after them)")
+        check(expected and at is not None and missing == 0 and after == 0,
+              f"{name}: the sound card played what was queued once, in order and whole "
+              f"({len(expected) // 2} samples expected, {found} found in order from "
+              f"{'sample ' + str(at // 2) if at is not None else 'nowhere'}, {missing / 8:.0f} ms of the end "
+              f"missing, {after} more samples of sound after them)")
         print(f"     {name}: the card played {len(silences)} silences while the player held audio "
               f"({', '.join(f'{n / 8:.0f}' for n in silences) or 'none'} ms; load average "
               f"{os.getloadavg()[0]:.0f})", flush=True)
