@@ -93,6 +93,7 @@ void OnThrow(const TThrowInfo& info) noexcept
         return;
     thread.captureBusy = true;
     const DWORD lastError = GetLastError();
+    ++thread.throwSerial;
     thread.object = info.object;
     thread.type = info.type;
     thread.address = info.returnAddress;
@@ -136,7 +137,7 @@ void OnUncaught(const TThrowInfo& info) noexcept
     params.module = state->module;
     if (state->active && IsQuenzelLogActiveInThread(GetCurrentThreadId()))
         DispatchException(params);
-    thread.dispatchedObject = info.object;
+    thread.dispatchedSerial = thread.throwSerial;
     if (GetCurrentThreadId() == state->mainThreadId)
         ExitProcess(1);
     state->registry.RemoveCurrent();

@@ -200,8 +200,9 @@ bool ExceptionManager(TRaiserType mode, TDispatchKind kind, std::string* safeCal
     if (!state->active || !IsQuenzelLogActiveInThread(GetCurrentThreadId()))
         return true;
     TThreadExceptionState& thread = CurrentExceptionState();
-    if (params.object && params.object == thread.dispatchedObject)
-        return false; // reported at its raise already
+    const bool lastThrow = params.object && params.object == thread.object;
+    if (lastThrow && thread.dispatchedSerial == thread.throwSerial)
+        return false; // this throw was reported already
     if (IsAbort(params.type))
         return true;
     // The raise-time state of this exception: its address and stack position
@@ -222,7 +223,8 @@ bool ExceptionManager(TRaiserType mode, TDispatchKind kind, std::string* safeCal
     const bool result = DispatchException(params);
     if (safeCallText)
         *safeCallText = params.message;
-    thread.dispatchedObject = params.object;
+    if (lastThrow)
+        thread.dispatchedSerial = thread.throwSerial;
     return result;
 }
 

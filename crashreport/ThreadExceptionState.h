@@ -25,7 +25,8 @@ struct TThreadExceptionState {
     bool dispatchBusy = false;            // the dispatcher runs for this thread
     bool processing = false;              // a report runs in this thread
     bool captureBusy = false;             // the capture runs in this thread
-    const void* dispatchedObject = nullptr; // the thrown object already dispatched at its raise
+    unsigned throwSerial = 0;             // counts the thread's C++ throws
+    unsigned dispatchedSerial = ~0u;      // the throw last dispatched (a rethrow keeps the count)
 };
 
 // The calling thread's state (zeroed when the thread starts).

@@ -197,7 +197,7 @@ TEST_F(ControlObject, FailingMemberReturnsTheExceptionsMessageBothWays)
     info->GetDescription(&description);
     info->GetGUID(&guid);
     EXPECT_STREQ(source, L"SonveloXControl1.Sonvelo");
-    EXPECT_STREQ(description, L"Invalid font");
+    EXPECT_STREQ(description, L"[SafeCall Exception]: Invalid font");
     EXPECT_EQ(guid, IID_ISonvelo);
     SysFreeString(source);
     SysFreeString(description);
@@ -212,7 +212,7 @@ TEST_F(ControlObject, FailingMemberReturnsTheExceptionsMessageBothWays)
     EXCEPINFO exception{};
     EXPECT_EQ(control->Invoke(SV_DISPID_FONT, IID_NULL, 0, DISPATCH_PROPERTYPUT, &put, nullptr, &exception, nullptr),
               DISP_E_EXCEPTION);
-    EXPECT_STREQ(exception.bstrDescription, L"Invalid font");
+    EXPECT_STREQ(exception.bstrDescription, L"[SafeCall Exception]: Invalid font");
     EXPECT_STREQ(exception.bstrSource, L"SonveloXControl1.Sonvelo");
     SysFreeString(exception.bstrDescription);
     SysFreeString(exception.bstrSource);
@@ -417,7 +417,7 @@ TEST_F(ControlObject, PlayTypeChoosesTheOutputObjectAndItsSizes)
     // A ring of one buffer would take nothing and play nothing.
     for (LONG count : {1L, 0L, -1L}) {
         EXPECT_EQ(control->put_BufferCount(count), DISP_E_EXCEPTION) << count;
-        EXPECT_EQ(ErrorDescription(), L"BufferCount must be 2 or more") << count;
+        EXPECT_EQ(ErrorDescription(), L"[SafeCall Exception]: BufferCount must be 2 or more") << count;
         EXPECT_EQ(sizes(), std::make_pair(14976L, 3L)) << count;
     }
     EXPECT_EQ(control->put_BufferCount(2), S_OK);
