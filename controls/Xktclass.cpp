@@ -7,6 +7,7 @@
 #include "Screen.h"
 #include "ThreadTimer.h"
 #include "Xktconst.h"
+#include "XktprocsSystem.h"
 
 #include <filesystem>
 #include <system_error>
@@ -70,22 +71,6 @@ std::string WithBackslash(std::string folder)
     if (!folder.empty() && folder.back() != '\\')
         folder += '\\';
     return folder;
-}
-
-std::string PrefixFolder(TXKTPathPrefix prefix)
-{
-    wchar_t folder[MAX_PATH];
-    switch (prefix) {
-    case ppWindows:
-        return WithBackslash(ToAnsi(std::wstring_view(folder, GetWindowsDirectoryW(folder, MAX_PATH))));
-    case ppSystem:
-        return WithBackslash(ToAnsi(std::wstring_view(folder, GetSystemDirectoryW(folder, MAX_PATH))));
-    case ppProgram:
-        return WithBackslash(TApplication::ExeDir());
-    case ppFixed:
-        break;
-    }
-    return {};
 }
 
 std::string NowText(bool date)
@@ -216,7 +201,7 @@ void TXKTApplication::SetLogName(const std::string& value)
         if (extension.size() <= 1 || Blank(extension.substr(1)))
             name = std::filesystem::path(value + ".LOG");
     }
-    logName_ = logPrefix_ == ppFixed ? name.string() : PrefixFolder(logPrefix_) + name.filename().string();
+    logName_ = logPrefix_ == TXKTPathPrefix::ppFixed ? name.string() : XKTCreatePathPrefix(logPrefix_, true) + name.filename().string();
 }
 
 void TXKTApplication::WriteHeader(std::ofstream& log)

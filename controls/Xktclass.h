@@ -12,6 +12,7 @@
 #include "Resources.h"
 #include "WinHandles.h"
 #include "XktTimerPool.h"
+#include "Xktprocs.h"
 #include "Xktinictrl.h"
 #include "Xktxpstyles.h"
 
@@ -45,7 +46,6 @@ enum TXKTLogAction : std::uint8_t { laNone, laClearLog, laBackupLog };
 enum TXKTExitCode : std::uint8_t { ecQuit, ecReboot, ecRestart };
 enum TXKTEditMode : std::uint8_t { emInsert, emShift, emCtrl, emAlt, emCaps, emNum, emScroll };
 using TXKTEditModes = std::uint8_t; // bit n: TXKTEditMode n
-enum TXKTPathPrefix : std::uint8_t { ppWindows, ppSystem, ppProgram, ppFixed };
 
 // The library's message of a style change, broadcast to the controls of every visible form.
 inline constexpr UINT CM_XKTTHEMECHANGED = 0xB0D6;
@@ -173,7 +173,7 @@ private:
     TColor brushColor_ = static_cast<TColor>(0x1FFFFFFF);
     std::unique_ptr<TXKTTimerPool> timerPool_;
     std::unique_ptr<TXKTTimerIdents> timerIdents_;
-    TXKTPathPrefix logPrefix_ = ppProgram;
+    TXKTPathPrefix logPrefix_ = TXKTPathPrefix::ppProgram;
     std::string logName_;
     bool writtenThisRun_ = false;
     std::int32_t logCount_ = 0;

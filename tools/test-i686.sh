@@ -15,7 +15,7 @@ results=$tree/i686-suite
 # in. The sound tests write what they play to a file of their own.
 suite() {
     local name
-    for name in unit_tests decoder_tests update_tests net_tests mp3_tests crashreport_tests win_crashreport_tests \
+    for name in unit_tests decoder_tests update_tests net_tests mp3_tests crashreport_tests controls_tests win_crash_report_data_tests \
         win_thread_tests win_classlib_tests win_smoke_tests win_control_tests; do
         echo "$name"
     done

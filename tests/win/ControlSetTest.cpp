@@ -181,7 +181,7 @@ protected:
     {
         fs::remove_all(folder);
         fs::create_directories(folder);
-        app.SetLogPrefix(ppFixed);
+        app.SetLogPrefix(TXKTPathPrefix::ppFixed);
         app.SetLogName((folder / "x").string());
     }
     void TearDown() override { fs::remove_all(folder); }
@@ -266,7 +266,7 @@ TEST_F(ControlSet, LogNamesRegistryPathEditModeAndStopwatch)
     EXPECT_EQ(app.LogName(), TApplication::ExeDir() + "trace.LOG") << "the program's folder, the name's file part";
     app.SetLogName("trace.txt");
     EXPECT_EQ(app.LogName(), TApplication::ExeDir() + "trace.txt");
-    app.SetLogPrefix(ppFixed);
+    app.SetLogPrefix(TXKTPathPrefix::ppFixed);
     EXPECT_EQ(app.LogName(), TApplication::ExeDir() + "trace.txt") << "the prefix takes the name as it is";
     app.SetLogName("trace.txt");
     EXPECT_EQ(app.LogName(), "trace.txt");
