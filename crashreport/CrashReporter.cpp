@@ -2,6 +2,7 @@
 
 #include "FaultGuard.h"
 #include "ProcessServices.h"
+#include "Qzmodules.h"
 #include "ReporterState.h"
 #include "Thread.h"
 #include "ThrowHooks.h"
@@ -273,25 +274,6 @@ TReporterState* ReporterState() noexcept
     return gState;
 }
 
-bool IsDataSignature(DWORD value) noexcept
-{
-    return value == 0x100FAB10 || value == 0x000FAB10;
-}
-
-bool IsQuenzelLogModule(HMODULE module) noexcept
-{
-    HRSRC resource = FindResourceW(module, L"QZLDATA", MAKEINTRESOURCEW(10)); // RT_RCDATA
-    if (!resource || SizeofResource(module, resource) < sizeof(DWORD))
-        return false;
-    HGLOBAL loaded = LoadResource(module, resource);
-    const void* data = loaded ? LockResource(loaded) : nullptr;
-    if (!data)
-        return false;
-    DWORD signature = 0;
-    std::memcpy(&signature, data, sizeof signature);
-    return IsDataSignature(signature);
-}
-
 void TCrashReportSink::ExceptionAtBoundary(TBoundary boundary) noexcept
 {
     TReporterState* state = gState;
@@ -338,7 +320,7 @@ void StartCrashReporter(HMODULE module, ICrashDisplay* display) noexcept
             state->moduleEnd = ImageEnd(module);
             state->display = display;
             gState = state;
-            if (!IsQuenzelLogModule(module))
+            if (!::IsQuenzelLogModule(module))
                 return; // not installed: nothing diverted
 
             InitializeCriticalSection(&state->processing);

@@ -45,8 +45,3 @@ void ReportFaultAtBoundary(TBoundary boundary, std::string* text = nullptr) noex
 // when none was made.
 std::string TakeSafeCallText(const std::string& message);
 
-// The module carries the reporter's data: a QZLDATA resource that starts with
-// the data signature.
-bool IsQuenzelLogModule(HMODULE module) noexcept;
-// The data signature: 0x100FAB10 or 0x000FAB10.
-bool IsDataSignature(DWORD value) noexcept;

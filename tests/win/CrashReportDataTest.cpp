@@ -70,7 +70,10 @@ TEST(CrashReportData, SampledRowsResolveAsAddr2lineSays)
         EXPECT_EQ(record.unitName, file.substr(0, 64)) << line;
         EXPECT_EQ(record.line, std::stoi(lineText)) << line;
         if (procedure != "??") { // addr2line named no function there
-            EXPECT_EQ(record.procedureName.substr(0, procedure.size()), procedure.substr(0, 64)) << line;
+            // The rows name procedures without leading "_" (the 32-bit addr2line drops one).
+            std::string name = record.procedureName;
+            name.erase(0, name.find_first_not_of('_'));
+            EXPECT_EQ(name.substr(0, procedure.size()), procedure.substr(0, 64)) << line;
         }
         ++compared;
     }
