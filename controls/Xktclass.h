@@ -102,6 +102,8 @@ public:
 
     TXKTIniCtrl& IniCtrl() { return *iniCtrl_; }
     TXKTTimerPool& TimerPool() { return *timerPool_; }
+    // The identifiers the application hands out for the pool's timers.
+    TXKTTimerIdents& TimerIdents() { return *timerIdents_; }
 
     // Another process of the same program file name holds the mutex.
     bool AlreadyRunning() const { return alreadyRunning_; }

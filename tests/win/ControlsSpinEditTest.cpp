@@ -13,6 +13,7 @@
 #include "ScreenColors.h"
 #include "ThreadTimer.h"
 #include "XktTimerPool.h"
+#include "XktStartup.h"
 #include "XktTimerService.h"
 #include "Xktstdca.h"
 
@@ -294,6 +295,23 @@ TEST(SpinButton, StepsAtThePressThenRepeatsAfterSixTicksThenEveryTwo)
     dialog.Mouse(WM_LBUTTONDOWN, side / 2, side - 1 - side / 2);
     dialog.Mouse(WM_LBUTTONUP, side / 2, side - 1 - side / 2);
     EXPECT_EQ(spin.Value(), 56);
+}
+
+// Without a service of its own, a press takes its repeat timer from the
+// application's pool while the control set runs.
+TEST(SpinButton, RepeatsOnTheApplicationsPoolWhileTheSetRuns)
+{
+    TXKTControlSet set;
+    SpinDialog dialog;
+    dialog.spin.SetTimerService(nullptr);
+    dialog.Show();
+    TXKTTimerPool& pool = set.Application().TimerPool();
+    const int before = pool.GetCount();
+    dialog.Mouse(WM_LBUTTONDOWN, 2, 2);
+    EXPECT_EQ(pool.GetCount(), before + 1);
+    EXPECT_EQ(dialog.pool.GetCount(), 0);
+    dialog.Mouse(WM_LBUTTONUP, 2, 2);
+    EXPECT_EQ(pool.GetCount(), before);
 }
 
 TEST(SpinButton, APressWithoutATimerRaisesAndTheButtonStaysUsable)
