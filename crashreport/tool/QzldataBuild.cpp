@@ -104,7 +104,7 @@ std::vector<TQzProcedure> ParseSubprograms(std::istream& dump)
 {
     struct Die {
         std::string tag, name;
-        std::uint64_t parent = 0, specification = 0, origin = 0, lowPc = 0;
+        std::uint64_t parent = 0, declaration = 0, origin = 0, lowPc = 0;
         bool hasLowPc = false;
     };
     std::map<std::uint64_t, Die> dies;
@@ -147,7 +147,7 @@ std::vector<TQzProcedure> ParseSubprograms(std::istream& dump)
         if (line.find("DW_AT_name") != std::string::npos)
             current->name = AttributeValue(line);
         else if (line.find("DW_AT_specification") != std::string::npos)
-            ParseReference(AttributeValue(line), current->specification);
+            ParseReference(AttributeValue(line), current->declaration);
         else if (line.find("DW_AT_abstract_origin") != std::string::npos)
             ParseReference(AttributeValue(line), current->origin);
         else if (line.find("DW_AT_low_pc") != std::string::npos)
@@ -157,11 +157,11 @@ std::vector<TQzProcedure> ParseSubprograms(std::istream& dump)
     for (const auto& [offset, die] : dies) {
         if (die.tag != "DW_TAG_subprogram" || !die.hasLowPc || die.lowPc == 0)
             continue;
-        // The declaration: through the abstract origin and the specification.
+        // The declaration: through the abstract origin and the out-of-line definition's link.
         const Die* decl = &die;
         std::string name = die.name;
         for (int hop = 0; hop < 4; ++hop) {
-            std::uint64_t next = decl->specification ? decl->specification : decl->origin;
+            std::uint64_t next = decl->declaration ? decl->declaration : decl->origin;
             auto it = next ? dies.find(next) : dies.end();
             if (it == dies.end())
                 break;
