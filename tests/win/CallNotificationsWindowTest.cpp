@@ -7,6 +7,7 @@
 #include "Language.h"
 #include "Memo.h"
 #include "Menus.h"
+#include "MessagePump.h"
 #include "MessageWindowCatcher.h"
 #include "Monitormain.h"
 #include "Socket.h"
@@ -44,22 +45,6 @@ std::size_t CountLines(const TMonitorMainForm& window, const std::string& line)
 {
     const std::vector<std::string> lines = window.Find<TMemo>("Memo1")->Lines();
     return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
-}
-
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000)
-{
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        Sleep(5);
-    }
-    return true;
 }
 
 // A TCP port of the recorder's address that takes connections and never

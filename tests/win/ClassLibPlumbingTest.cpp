@@ -8,6 +8,7 @@
 #include "ExceptionSink.h"
 #include "Form.h"
 #include "MessageLoop.h"
+#include "MessagePump.h"
 #include "MessageOnlyWindow.h"
 #include "MessageWait.h"
 #include "Thread.h"
@@ -51,18 +52,6 @@ private:
 };
 
 // Runs the thread's loop until the condition holds or the time is up.
-bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs = 10000)
-{
-    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-    while (!condition() && GetTickCount64() < deadline) {
-        int quitCode = 0;
-        if (!DispatchWaitingMessages(quitCode))
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-    return condition();
-}
-
 FormParams TestForm(const wchar_t* className)
 {
     FormParams params;

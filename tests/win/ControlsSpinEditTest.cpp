@@ -10,6 +10,7 @@
 #include "Form.h"
 #include "GraphicControl.h"
 #include "MessageLoop.h"
+#include "MessagePump.h"
 #include "ScreenColors.h"
 #include "ThreadTimer.h"
 #include "XktTimerPool.h"
@@ -27,18 +28,6 @@
 #include <vector>
 
 namespace {
-
-bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs = 5000)
-{
-    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-    while (!condition() && GetTickCount64() < deadline) {
-        int quitCode = 0;
-        if (!DispatchWaitingMessages(quitCode))
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-    return condition();
-}
 
 void Pump()
 {
