@@ -1,13 +1,16 @@
-// The control set's text routines, drawn into 32-bit DIBs filled with a
-// sentinel colour. The 3D text effects are checked against plain text drawn
-// in the same run at the effect's offsets.
+// The control set's text routines and button faces, drawn into 32-bit DIBs
+// filled with a sentinel colour. The 3D text effects are checked against
+// plain text drawn in the same run at the effect's offsets; the themed faces
+// through a recording table of the visual-styles library.
 
 #include "Bitmap.h"
 #include "DibSurface.h"
 #include "ScreenColors.h"
+#include "XktStartup.h"
 #include "XktTextLayout.h"
 #include "Xktbuttonlayout.h"
 #include "Xktfxcaption.h"
+#include "XktutilsFaces.h"
 #include "XktutilsText.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +37,8 @@ namespace {
 
 using TS = TXKTThreeDStyle;
 using DS = TXKTDrawTextStyle;
+using BS = TXKTUserButtonStyle;
+using ST = TXKTButtonState;
 
 const COLORREF kSentinel = RGB(255, 0, 255);
 const COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 160, 0), kBlue = RGB(0, 0, 255), kYellow = RGB(255, 255, 0);
@@ -503,6 +508,212 @@ TEST(XktTextAndGlyph, DrawsGlyphTextAndArrowWhereTheLayoutPutsThem)
     EXPECT_LE(drawn.right, textFocus.right - 1);
     EXPECT_EQ(textFocus.left, 0);
     EXPECT_EQ(textFocus.top, 0);
+}
+
+// Faces ---------------------------------------------------------------------
+
+struct FaceProbe {
+    int x, y;
+    COLORREF color;
+};
+
+TEST(XktFaces, ClassicStylesByState)
+{
+    const COLORREF face = RGB(200, 200, 200), white = RGB(255, 255, 255), black = 0, grey = RGB(128, 128, 128);
+    const COLORREF highlight = ColorToRGB(clBtnHighlight), shadow = ColorToRGB(clBtnShadow);
+    const COLORREF darkShadow = ColorToRGB(cl3DDkShadow), btnFace = ColorToRGB(clBtnFace);
+    struct Case {
+        const char* name;
+        BS style;
+        ST state;
+        bool mouse;
+        std::uint16_t flags;
+        RECT content;
+        std::vector<FaceProbe> probes;
+    };
+    const RECT up{3, 3, 17, 17}, down{4, 4, 18, 18};
+    const std::vector<Case> cases{
+        {"push up", BS::ubsWin40, ST::bsUp, false, 0, up, {{0, 0, highlight}, {19, 19, darkShadow}, {10, 10, face}}},
+        {"push down", BS::ubsWin40, ST::bsDown, false, 0, down,
+         {{0, 0, black}, {19, 10, black}, {1, 1, grey}, {18, 10, grey}, {10, 10, face}}},
+        {"push option set: checker of the colour", BS::ubsWin40, ST::bsOptionSet, false, 0, down,
+         {{0, 0, black}, {5, 6, face}, {6, 5, face}, {6, 6, white}, {5, 5, white}}},
+        {"speed button pressed, sunken edge", BS::ubsWin40, ST::bsDown, false, 0x000C, down,
+         {{0, 0, shadow}, {1, 1, darkShadow}, {19, 19, highlight}, {10, 10, face}}},
+        {"Win31 up", BS::ubsWin31, ST::bsUp, false, 0x0001, {4, 4, 16, 16},
+         {{0, 0, btnFace}, {19, 19, btnFace}, {10, 10, face}}},
+        {"flat up: the colour only", BS::ubsFlat, ST::bsUp, false, 0, up, {{0, 0, face}, {19, 19, face}}},
+        {"flat hot", BS::ubsFlat, ST::bsMouseOver, true, 0, up, {{0, 0, highlight}, {19, 19, shadow}}},
+        {"flat option set hot: the colour", BS::ubsFlat, ST::bsOptionSet, true, 0, down,
+         {{0, 0, shadow}, {5, 6, face}, {6, 6, face}}},
+        {"flat option set: checker", BS::ubsFlat, ST::bsOptionSet, false, 0, down,
+         {{0, 0, shadow}, {5, 6, face}, {6, 6, white}}},
+        {"explorer up: nothing", BS::ubsExplorer, ST::bsUp, false, 0, up, {{0, 0, kSentinel}, {10, 10, kSentinel}}},
+        {"explorer pressed: sunken edge only", BS::ubsExplorerColored, ST::bsDown, false, 0, down,
+         {{0, 0, shadow}, {19, 19, highlight}, {10, 10, kSentinel}}},
+        {"integrated up", BS::ubsIntegrated, ST::bsUp, false, 0, up,
+         {{19, 19, black}, {1, 1, white}, {18, 5, grey}, {10, 10, face}}},
+        {"integrated down", BS::ubsIntegrated, ST::bsDown, false, 0, down, {{0, 0, grey}, {19, 19, grey}, {1, 1, face}}},
+        {"delphi down", BS::ubsDelphi, ST::bsDown, false, 0, down, {{0, 0, black}, {1, 1, grey}, {18, 18, face}}},
+        {"navigator hot", BS::ubsNavigator, ST::bsMouseOver, true, 0, up, {{0, 0, black}, {1, 1, highlight}}},
+    };
+    TXKTControlSet set;
+    for (const Case& c : cases) {
+        DibSurface surface(20, 20, kSentinel);
+        RECT rect{0, 0, 20, 20};
+        EXPECT_TRUE(XKTDrawBtnFace(surface.Canvas(), c.mouse, rect, c.style, c.state, c.flags, face)) << c.name;
+        EXPECT_EQ(rect, c.content) << c.name;
+        for (const FaceProbe& p : c.probes)
+            EXPECT_EQ(surface.Pixel(p.x, p.y), p.color) << c.name << " at " << p.x << ", " << p.y;
+    }
+}
+
+// Draws a face through the Ext routine; the content rectangle and the pixels.
+struct Face {
+    RECT content;
+    std::vector<COLORREF> pixels;
+    friend bool operator==(const Face&, const Face&) = default;
+};
+
+Face DrawFace(BS style, ST state, bool mouse, std::uint16_t flags)
+{
+    DibSurface surface(24, 20, kSentinel);
+    RECT rect{0, 0, 24, 20};
+    XKTDrawBtnFaceExt(nullptr, surface.Canvas(), mouse, rect, style, state, flags, RGB(200, 200, 200));
+    Face face{rect, {}};
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 24; ++x)
+            face.pixels.push_back(surface.Pixel(x, y));
+    return face;
+}
+
+TEST(XktFaces, UnthemedStylesDrawLikeTheirClassicForms)
+{
+    TXKTControlSet set;
+    set.Application().SetXPThemeSupport(false);
+    struct Pair {
+        BS style, like;
+    };
+    const Pair pairs[] = {
+        {BS::ubsAutoDetect, BS::ubsWin40},       {BS::ubsWinXP, BS::ubsWin40},
+        {BS::ubsWinXPCombo, BS::ubsIntegrated},  {BS::ubsWinXPTool, BS::ubsExplorerColored},
+        {BS::ubsFlatUnColored, BS::ubsFlat},     {BS::ubsExplorer, BS::ubsExplorerColored},
+    };
+    const ST states[] = {ST::bsUp, ST::bsMouseOver, ST::bsOptionSet, ST::bsDown, ST::bsDisabledDown};
+    for (const Pair& p : pairs)
+        for (ST state : states)
+            for (std::uint16_t flags : {0, 0x0002}) {
+                const bool mouse = state == ST::bsMouseOver;
+                EXPECT_TRUE(DrawFace(p.style, state, mouse, flags) == DrawFace(p.like, state, mouse, flags))
+                    << static_cast<int>(p.style) << " state " << static_cast<int>(state) << " flags " << flags;
+            }
+}
+
+// The recording table of the visual-styles library.
+struct ThemeCall {
+    std::wstring className;
+    int part, state;
+    RECT rect, clip;
+};
+struct ThemeRecord {
+    static inline std::vector<ThemeCall> calls;
+    static inline std::vector<std::wstring> opened;
+    static inline int closed = 0;
+};
+const HTHEME kTheme = reinterpret_cast<HTHEME>(static_cast<INT_PTR>(0x7E57));
+HTHEME WINAPI FakeOpenThemeData(HWND, LPCWSTR className)
+{
+    ThemeRecord::opened.emplace_back(className);
+    return kTheme;
+}
+HRESULT WINAPI FakeCloseThemeData(HTHEME theme)
+{
+    ThemeRecord::closed += theme == kTheme;
+    return S_OK;
+}
+HRESULT WINAPI FakeDrawThemeBackground(HTHEME theme, HDC, int part, int state, LPCRECT rect, LPCRECT clip)
+{
+    if (theme == kTheme)
+        ThemeRecord::calls.push_back({ThemeRecord::opened.back(), part, state, *rect, clip ? *clip : RECT{}});
+    return S_OK;
+}
+BOOL WINAPI FakeThemeActive()
+{
+    return TRUE;
+}
+
+struct NoStyleLibrary : IXKTStyleLibrary {
+    bool Load() override { return false; }
+    FARPROC Proc(const char*) override { return nullptr; }
+};
+
+TEST(XktFaces, ThemedFacesGoThroughTheStyleTable)
+{
+    TXKTStartupSeams seams;
+    seams.styleLibrary = std::make_unique<NoStyleLibrary>();
+    TXKTControlSet set(std::move(seams));
+    TXKTXPStyles table;
+    table.available = true;
+    table.IsThemeActive = &FakeThemeActive;
+    table.OpenThemeData = &FakeOpenThemeData;
+    table.CloseThemeData = &FakeCloseThemeData;
+    table.DrawThemeBackground = &FakeDrawThemeBackground;
+    set.Styles().Replace(table);
+    set.Application().SetXPThemeSupport(true);
+    ASSERT_TRUE(set.Application().UseXPThemes());
+
+    struct Case {
+        BS style;
+        ST state;
+        bool mouse;
+        std::uint16_t flags;
+        const wchar_t* className;
+        int part, themeState;
+        RECT drawn;
+    };
+    const RECT grown{9, 9, 51, 31}, same{10, 10, 50, 30};
+    const Case cases[] = {
+        {BS::ubsWinXP, ST::bsUp, false, 0, L"BUTTON", 1, 1, grown},
+        {BS::ubsAutoDetect, ST::bsMouseOver, true, 0, L"BUTTON", 1, 2, grown},
+        {BS::ubsWinXP, ST::bsDown, true, 0, L"BUTTON", 1, 3, grown},
+        {BS::ubsWinXP, ST::bsOptionSet, false, 0, L"BUTTON", 1, 3, grown},
+        {BS::ubsWinXP, ST::bsDropDownOpen, false, 0, L"BUTTON", 1, 3, grown},
+        {BS::ubsWinXP, ST::bsDisabledUp, true, 0, L"BUTTON", 1, 4, grown},
+        {BS::ubsWinXP, ST::bsDisabledDown, false, 0, L"BUTTON", 1, 4, grown},
+        {BS::ubsWinXPCombo, ST::bsUp, false, 0, L"COMBOBOX", 1, 1, same},
+        {BS::ubsWinXPTool, ST::bsUp, false, 0, L"TOOLBAR", 1, 1, same},
+        {BS::ubsWinXPTool, ST::bsUp, false, 0x0100, L"TOOLBAR", 1, 1, same},
+        {BS::ubsWinXPTool, ST::bsDown, false, 0x0080, L"TOOLBAR", 3, 3, same},
+        {BS::ubsWinXPTool, ST::bsUp, true, 0x0180, L"TOOLBAR", 4, 2, same},
+    };
+    for (const Case& c : cases) {
+        ThemeRecord::calls.clear();
+        ThemeRecord::opened.clear();
+        ThemeRecord::closed = 0;
+        DibSurface surface(60, 40, kSentinel);
+        RECT rect = same;
+        EXPECT_TRUE(XKTDrawBtnFaceExt(nullptr, surface.Canvas(), c.mouse, rect, c.style, c.state, c.flags, clRed));
+        ASSERT_EQ(ThemeRecord::calls.size(), 1u) << static_cast<int>(c.style);
+        const ThemeCall& call = ThemeRecord::calls[0];
+        EXPECT_EQ(call.className, c.className);
+        EXPECT_EQ(call.part, c.part) << c.flags;
+        EXPECT_EQ(call.state, c.themeState) << static_cast<int>(c.state);
+        EXPECT_EQ(call.rect, c.drawn);
+        EXPECT_EQ(call.clip, c.drawn);
+        EXPECT_EQ(ThemeRecord::closed, 1);
+        RECT content = c.drawn;
+        InflateRect(&content, -3, -3);
+        EXPECT_EQ(rect, content);
+        // The library drew everything: no classic pixels.
+        EXPECT_EQ(surface.CountOther(kSentinel), 0);
+    }
+    // Classic styles are not themed.
+    ThemeRecord::calls.clear();
+    DibSurface surface(60, 40, kSentinel);
+    RECT rect = same;
+    XKTDrawBtnFaceExt(nullptr, surface.Canvas(), false, rect, BS::ubsWin40, ST::bsUp, 0, clRed);
+    EXPECT_TRUE(ThemeRecord::calls.empty());
+    EXPECT_EQ(surface.Pixel(20, 20), RGB(255, 0, 0));
 }
 
 } // namespace
