@@ -307,9 +307,8 @@ void XKTDrawTextCalcExt(TCanvas& canvas, const std::string& text, TXKT3DCaption*
     if (mode == 2) {
         const SIZE size = canvas.TextExtent(text);
         TRect box;
-        const TPoint start =
-            XKTRotatedTextStart(fx->Angle(), size.cx, size.cy, growth,
-                                XKTTextEffectMargin(caption->Style(), caption->LightDepth(), caption->ShadowDepth()), box);
+        const int margin = XKTTextEffectMargin(caption->Style(), caption->LightDepth(), caption->ShadowDepth());
+        const TPoint start = XKTRotatedTextStart(fx->Angle(), size.cx, size.cy, growth, margin, box);
         rect = ToRECT(box);
         fx->SetPosXY(static_cast<std::uint16_t>(start.X),
                                                  static_cast<std::uint16_t>(start.Y));

@@ -6,11 +6,13 @@
 #include "PropertyTable.h"
 #include "Xkt3dcaption.h"
 #include "XktTextLayout.h"
+#include "XktutilsFacesRules.h"
 #include "Xktbuttonlayout.h"
 #include "Xktglyphtextlayout.h"
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -136,7 +138,8 @@ TEST(XktGlyphText, SpacingAlignmentOffsetsAutoSizeAndClip)
     const TRect none{};
     const std::vector<Case> cases{
         // Text alone: no spacing, the text is centred by itself.
-        {"text alone", [](TXKTGlyphTextArrangement& l) { l.hasGlyph = false; }, none, {36, 16, 66, 36}, {35, 25, 35, 25}},
+        {"text alone", [](TXKTGlyphTextArrangement& l) { l.hasGlyph = false; }, none, {36, 16, 66, 36},
+         {35, 25, 35, 25}},
         {"both", [](TXKTGlyphTextArrangement&) {}, {0, 0, 10, 10}, {42, 16, 72, 36}, {29, 20, 39, 30}},
         {"offsets", [](TXKTGlyphTextArrangement& l) { l.offsetX = -3, l.offsetY = 4; }, {0, 0, 10, 10},
          {39, 20, 69, 40}, {26, 24, 36, 34}},
@@ -215,6 +218,57 @@ TEST(XktGlyphText, FocusRectangleByStyle)
     // Without a glyph the union is the text alone, even where the empty glyph rectangle lies.
     const TXKTGlyphTextPlaces textOnly{{20, 10, 50, 30}, {70, 40, 70, 40}, {}, true};
     EXPECT_EQ(XKTGlyphTextFocus({DS::dtCalculate}, area, textOnly, false), (TRect{18, 8, 52, 32}));
+}
+
+TEST(XktFaceRules, StylesResolveByThemesAndThemedFacesTakeTheirPartAndState)
+{
+    using BS = TXKTUserButtonStyle;
+    using ST = TXKTButtonState;
+    struct Resolve {
+        BS style, themed, unthemed;
+    };
+    const Resolve resolves[] = {
+        {BS::ubsAutoDetect, BS::ubsWinXP, BS::ubsAutoDetect},
+        {BS::ubsWinXP, BS::ubsWinXP, BS::ubsWin40},
+        {BS::ubsWinXPCombo, BS::ubsWinXPCombo, BS::ubsIntegrated},
+        {BS::ubsWinXPTool, BS::ubsWinXPTool, BS::ubsExplorerColored},
+        {BS::ubsWin31, BS::ubsWin31, BS::ubsWin31},
+        {BS::ubsFlat, BS::ubsFlat, BS::ubsFlat},
+    };
+    for (const Resolve& r : resolves) {
+        EXPECT_EQ(XKTResolveButtonStyle(r.style, true), r.themed) << static_cast<int>(r.style);
+        EXPECT_EQ(XKTResolveButtonStyle(r.style, false), r.unthemed) << static_cast<int>(r.style);
+    }
+    int flat = 0;
+    for (int s = 0; s <= static_cast<int>(BS::ubsWinXPTool); ++s)
+        flat += XKTDrawBtnIsFlat(static_cast<BS>(s)) ? 1 << s : 0;
+    EXPECT_EQ(flat, 0x3F0); // ubsDelphiFlat to ubsExplorerColored
+
+    struct Face {
+        BS style;
+        ST state;
+        bool mouse;
+        std::uint16_t flags;
+        const wchar_t* className;
+        int part, state2, grow;
+    };
+    const Face faces[] = {
+        {BS::ubsWinXP, ST::bsUp, false, 0, L"BUTTON", 1, 1, 1},
+        {BS::ubsWinXP, ST::bsDragOver, true, 0, L"BUTTON", 1, 2, 1},
+        {BS::ubsWinXP, ST::bsDropDownOpen, true, 0, L"BUTTON", 1, 3, 1},
+        {BS::ubsWinXP, ST::bsDisabledDown, true, 0, L"BUTTON", 1, 4, 1},
+        {BS::ubsWinXPCombo, ST::bsDefaultEd, false, 0x0180, L"COMBOBOX", 1, 1, 0},
+        {BS::ubsWinXPTool, ST::bsOptionSet, false, 0x0100, L"TOOLBAR", 1, 3, 0},
+        {BS::ubsWinXPTool, ST::bsUp, false, 0x0080, L"TOOLBAR", 3, 1, 0},
+        {BS::ubsWinXPTool, ST::bsDisabledUp, false, 0x0180, L"TOOLBAR", 4, 4, 0},
+    };
+    for (const Face& f : faces) {
+        const TXKTThemeFace face = XKTThemeFace(f.style, f.state, f.mouse, f.flags);
+        EXPECT_EQ(std::wcscmp(face.className, f.className), 0) << static_cast<int>(f.style);
+        EXPECT_EQ(face.part, f.part) << f.flags;
+        EXPECT_EQ(face.state, f.state2) << static_cast<int>(f.state);
+        EXPECT_EQ(face.grow, f.grow);
+    }
 }
 
 // Counts the notifications of a layout.

@@ -4,6 +4,7 @@
 // through a recording table of the visual-styles library.
 
 #include "Bitmap.h"
+#include "DibPixelChecks.h"
 #include "DibSurface.h"
 #include "ScreenColors.h"
 #include "XktStartup.h"
@@ -43,17 +44,6 @@ using ST = TXKTButtonState;
 const COLORREF kSentinel = RGB(255, 0, 255);
 const COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 160, 0), kBlue = RGB(0, 0, 255), kYellow = RGB(255, 255, 0);
 const UINT kFormat = DT_LEFT | DT_TOP | DT_SINGLELINE;
-
-void ExpectPixels(const DibSurface& surface, const std::function<COLORREF(int, int)>& expected, const std::string& name)
-{
-    int misses = 0;
-    for (int y = 0; y < surface.Height(); ++y)
-        for (int x = 0; x < surface.Width(); ++x)
-            if (surface.Pixel(x, y) != expected(x, y) && ++misses <= 5)
-                ADD_FAILURE() << name << ": pixel (" << x << ", " << y << ") is " << std::hex << surface.Pixel(x, y)
-                              << ", expected " << expected(x, y);
-    EXPECT_EQ(misses, 0) << name;
-}
 
 // The bounding box of the pixels that are not the sentinel (empty when none).
 RECT Drawn(const DibSurface& surface)
@@ -446,7 +436,8 @@ TEST(XktTextAndGlyph, CalculateDrawsNothingAndReturnsTheUnionGrownByTwo)
     RECT glyphRect{0, 0, 10, 8};
     const RECT area{0, 0, 120, 50};
     const RECT focus = XKTDrawTextAndGlyphExt(surface.Canvas(), "Ab", nullptr, area, &glyph.Canvas(), glyphRect,
-                                              nullptr, clNone, layout, false, false, false, {DS::dtCalculate}, 0, rects);
+                                              nullptr, clNone, layout, false, false, false, {DS::dtCalculate}, 0,
+                                              rects);
     EXPECT_EQ(surface.CountOther(kSentinel), 0);
     RECT expected = rects[0];
     InflateRect(&expected, 2, 2);
@@ -553,7 +544,8 @@ TEST(XktFaces, ClassicStylesByState)
          {{0, 0, shadow}, {19, 19, highlight}, {10, 10, kSentinel}}},
         {"integrated up", BS::ubsIntegrated, ST::bsUp, false, 0, up,
          {{19, 19, black}, {1, 1, white}, {18, 5, grey}, {10, 10, face}}},
-        {"integrated down", BS::ubsIntegrated, ST::bsDown, false, 0, down, {{0, 0, grey}, {19, 19, grey}, {1, 1, face}}},
+        {"integrated down", BS::ubsIntegrated, ST::bsDown, false, 0, down,
+         {{0, 0, grey}, {19, 19, grey}, {1, 1, face}}},
         {"delphi down", BS::ubsDelphi, ST::bsDown, false, 0, down, {{0, 0, black}, {1, 1, grey}, {18, 18, face}}},
         {"navigator hot", BS::ubsNavigator, ST::bsMouseOver, true, 0, up, {{0, 0, black}, {1, 1, highlight}}},
     };
