@@ -3,6 +3,7 @@
 // worked out here from the geometry of each case.
 
 #include "Bitmap.h"
+#include "DibPixelChecks.h"
 #include "DibSurface.h"
 #include "ScreenColors.h"
 #include "XktutilsBitmaps.h"
@@ -44,18 +45,6 @@ TBitmap& Quadrants(TBitmap& bitmap, int width, int height)
     bitmap.SetSize(width, height);
     FillQuadrants(bitmap);
     return bitmap;
-}
-
-// Compares every pixel of the surface with `expected(x, y)`; reports the first few misses.
-void ExpectPixels(const DibSurface& surface, const std::function<COLORREF(int, int)>& expected, const std::string& name)
-{
-    int misses = 0;
-    for (int y = 0; y < surface.Height(); ++y)
-        for (int x = 0; x < surface.Width(); ++x)
-            if (surface.Pixel(x, y) != expected(x, y) && ++misses <= 5)
-                ADD_FAILURE() << name << ": pixel (" << x << ", " << y << ") is " << std::hex << surface.Pixel(x, y)
-                              << ", expected " << expected(x, y);
-    EXPECT_EQ(misses, 0) << name;
 }
 
 bool Inside(int x, int y, const RECT& rect)
