@@ -411,6 +411,38 @@ TEST(FillObject, ClipFillMovesTheClipByThePackedOffset)
         "gradient clipped");
 }
 
+TEST(FillObject, BrushStyles)
+{
+    // A hatched brush: the canvas draws hatches over what is there, so the
+    // background colour given does not show.
+    TXKTFillObject fill;
+    fill.SetFillStyle(TXKTFillStyle::sfBrush);
+    fill.Brush().SetColor(clRed);
+    fill.Brush().SetStyle(TBrushStyle::bsCross);
+    DibSurface surface(16, 16, kSentinel);
+    EXPECT_TRUE(fill.FillCanvas(surface.Canvas(), {0, 0, 16, 16}, clBlue));
+    const int red = 256 - surface.CountOther(RGB(255, 0, 0)), kept = 256 - surface.CountOther(kSentinel);
+    EXPECT_GT(red, 0);
+    EXPECT_GT(kept, 0);
+    EXPECT_EQ(red + kept, 256);
+    EXPECT_EQ(surface.Canvas().Pen().Color(), clBlue);
+
+    // The bitmap as the brush's pattern: left half red, right half green, repeated from (0, 0).
+    TBitmap pattern(8, 8);
+    pattern.Canvas().Brush().SetColor(clRed);
+    pattern.Canvas().FillRect({0, 0, 4, 8});
+    pattern.Canvas().Brush().SetColor(clLime);
+    pattern.Canvas().FillRect({4, 0, 8, 8});
+    fill.SetBitmap(pattern);
+    fill.SetFillStyle(TXKTFillStyle::sfBrushBitmap);
+    surface.Fill(kSentinel);
+    EXPECT_TRUE(fill.FillCanvas(surface.Canvas(), {0, 0, 16, 4}, clBlue));
+    ExpectPixels(
+        surface, [](int x, int y) { return y >= 4 ? kSentinel : x % 8 < 4 ? RGB(255, 0, 0) : RGB(0, 255, 0); },
+        "pattern");
+    EXPECT_EQ(surface.Canvas().Brush().Bitmap(), nullptr) << "the pattern is taken off the brush";
+}
+
 TEST(FillObject, SummariesAndTransparency)
 {
     struct Case {
@@ -550,6 +582,32 @@ TEST(EffectObject, SwitchesStayOffAndOnlyTheAlphaBlendActs)
     effect.Draw(picture);
     EXPECT_EQ(picture.PixelColor(0, 0), RGB(160, 140, 30));
     EXPECT_EQ(picture.PixelColor(3, 2), RGB(200, 100, 50));
+}
+
+TEST(EffectObject, CopiesOfParts)
+{
+    TXKTBitmapEffectObject effect;
+    TBitmap source, target;
+    Solid(source, 6, 6, clWhite);
+    source.Canvas().SetPixel(1, 1, clRed);
+    Solid(target, 5, 5, clBlack);
+    // Neutral switches: only the copy of (1, 1, 3, 3) to (2, 2).
+    effect.DrawCopyRect(source, {1, 1, 3, 3}, target, {2, 2});
+    EXPECT_EQ(target.PixelColor(2, 2), RGB(255, 0, 0));
+    EXPECT_EQ(target.PixelColor(3, 3), RGB(255, 255, 255));
+    EXPECT_EQ(target.PixelColor(4, 4), RGB(0, 0, 0));
+    EXPECT_EQ(target.PixelColor(1, 1), RGB(0, 0, 0));
+
+    // (1, 1, 5, 5) to the top-left corner, then the fill blended over (1, 1, 3, 3) only.
+    effect.AlphaBlend()->FillObject()->SetFillStyle(TXKTFillStyle::sfBrush);
+    effect.AlphaBlend()->FillObject()->Brush().SetColor(clBlack);
+    Solid(target, 5, 5, clBlue);
+    effect.DrawCutRect2(source, {1, 1, 5, 5}, target, {1, 1, 3, 3});
+    EXPECT_EQ(target.PixelColor(0, 0), RGB(255, 0, 0));
+    EXPECT_EQ(target.PixelColor(1, 1), RGB(153, 153, 153));
+    EXPECT_EQ(target.PixelColor(2, 2), RGB(153, 153, 153));
+    EXPECT_EQ(target.PixelColor(3, 3), RGB(255, 255, 255));
+    EXPECT_EQ(target.PixelColor(4, 4), RGB(0, 0, 255));
 }
 
 TEST(BitmapEffects, RoutinesOnBitmaps)
