@@ -9,9 +9,13 @@
 
 namespace {
 
-const std::vector<std::string> kStyleNames{"gstHorizontal", "gstVertical", "gstSquare", "gstElliptic",
-                                           "gstTopLeft", "gstTopRight", "gstBottomLeft", "gstBottomRight",
-                                           "gstTopLeftDiagonal", "gstTopRightDiagonal"};
+const std::vector<std::string>& StyleNames()
+{
+    static const std::vector<std::string> names{"gstHorizontal", "gstVertical", "gstSquare", "gstElliptic",
+                                                "gstTopLeft", "gstTopRight", "gstBottomLeft", "gstBottomRight",
+                                                "gstTopLeftDiagonal", "gstTopRightDiagonal"};
+    return names;
+}
 
 } // namespace
 
@@ -19,7 +23,7 @@ void TXKTGradient::PublishProperties(TPropertyTable& table)
 {
     table.Property("Color", &TXKTGradient::Color, &TXKTGradient::SetColor).Default = clBlue;
     table.Property("ColorCount", &TXKTGradient::ColorCount, &TXKTGradient::SetColorCount).Default = 16;
-    table.Enumeration("Style", &TXKTGradient::Style, &TXKTGradient::SetStyle, kStyleNames).Default =
+    table.Enumeration("Style", &TXKTGradient::Style, &TXKTGradient::SetStyle, StyleNames()).Default =
         static_cast<int>(TXKTGradientStyle::gstVertical);
     table.Property("EndColor", &TXKTGradient::EndColor, &TXKTGradient::SetEndColor).Default = clBlack;
     table.Property("PaletteRealize", &TXKTGradient::PaletteRealize, &TXKTGradient::SetPaletteRealize).Default = 0;

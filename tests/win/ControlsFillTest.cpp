@@ -145,6 +145,14 @@ TEST(Gradients, OffScreenAndClipFlags)
     }
 }
 
+int CALLBACK CollectBrushColor(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data)
+{
+    if (record->iType == EMR_CREATEBRUSHINDIRECT)
+        reinterpret_cast<std::vector<COLORREF>*>(data)->push_back(
+            reinterpret_cast<const EMRCREATEBRUSHINDIRECT*>(record)->lb.lbColor);
+    return 1;
+}
+
 // The brush colours of a painting, as an enhanced metafile records them.
 std::vector<COLORREF> BrushColors(const std::function<void(TCanvas&)>& paint)
 {
@@ -157,15 +165,7 @@ std::vector<COLORREF> BrushColors(const std::function<void(TCanvas&)>& paint)
     }
     HENHMETAFILE recording = CloseEnhMetaFile(recorder);
     std::vector<COLORREF> colors;
-    EnumEnhMetaFile(
-        nullptr, recording,
-        [](HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) -> int {
-            if (record->iType == EMR_CREATEBRUSHINDIRECT)
-                reinterpret_cast<std::vector<COLORREF>*>(data)->push_back(
-                    reinterpret_cast<const EMRCREATEBRUSHINDIRECT*>(record)->lb.lbColor);
-            return 1;
-        },
-        &colors, nullptr);
+    EnumEnhMetaFile(nullptr, recording, CollectBrushColor, &colors, nullptr);
     DeleteEnhMetaFile(recording);
     return colors;
 }
