@@ -19,28 +19,6 @@ RECT ToRect(const XKTRect& rect)
     return {rect.left, rect.top, rect.right, rect.bottom};
 }
 
-// The foreground palette of a destination for one scope.
-class RealisedPalette {
-public:
-    RealisedPalette(TCanvas& canvas, HPALETTE palette)
-        : dc_(palette ? canvas.Handle() : nullptr), previous_(palette ? SelectPalette(dc_, palette, FALSE) : nullptr)
-    {
-        if (dc_)
-            RealizePalette(dc_);
-    }
-    ~RealisedPalette()
-    {
-        if (dc_ && previous_)
-            SelectPalette(dc_, previous_, TRUE);
-    }
-    RealisedPalette(const RealisedPalette&) = delete;
-    RealisedPalette& operator=(const RealisedPalette&) = delete;
-
-private:
-    HDC dc_;
-    HPALETTE previous_;
-};
-
 HPALETTE PaletteToRealise(TBitmap& bitmap, std::uint16_t flags)
 {
     return XKTRealisePalette(flags) ? bitmap.Palette() : nullptr;
@@ -86,6 +64,27 @@ void DrawCell(TCanvas& canvas, const RECT& to, TCanvas* source, const RECT& sour
 }
 
 } // namespace
+
+XKTRealisedPalette::XKTRealisedPalette(TCanvas& canvas, HPALETTE palette)
+    : dc_(palette ? canvas.Handle() : nullptr), previous_(palette ? SelectPalette(dc_, palette, FALSE) : nullptr)
+{
+    if (dc_)
+        RealizePalette(dc_);
+}
+
+XKTRealisedPalette::~XKTRealisedPalette()
+{
+    if (dc_ && previous_)
+        SelectPalette(dc_, previous_, TRUE);
+}
+
+XKTOffsetClip::XKTOffsetClip(TCanvas& canvas, const RECT& rect, int offset) : saved_(canvas)
+{
+    const auto bits = static_cast<std::uint32_t>(offset);
+    const int dx = static_cast<int>(bits & 0xFFFF);
+    const int dy = static_cast<int>(bits >> 16);
+    canvas.SetClipRect({rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy});
+}
 
 bool XKTRealisePalette(std::uint16_t flags)
 {
@@ -133,11 +132,7 @@ void XKTBmpClipDrawExt(TCanvas& canvas, const RECT& destRect, TCanvas* source, c
         XKTBmpDrawExt(canvas, destRect, source, sourceRect, flags, color, nullptr, extra);
         return;
     }
-    const auto bits = static_cast<std::uint32_t>(offset);
-    const int dx = static_cast<int>(bits & 0xFFFF);
-    const int dy = static_cast<int>(bits >> 16);
-    CanvasStateSaver saved(canvas);
-    canvas.SetClipRect({destRect.left + dx, destRect.top + dy, destRect.right + dx, destRect.bottom + dy});
+    XKTOffsetClip clip(canvas, destRect, offset);
     XKTBmpDrawExt(canvas, destRect, source, sourceRect, flags, color, nullptr, extra);
 }
 
@@ -146,7 +141,7 @@ RECT XKTBmpDraw(TCanvas& canvas, const RECT& destRect, TBitmap& bitmap, std::uin
     if (MarkedEmpty(bitmap))
         return {};
     HPALETTE palette = PaletteToRealise(bitmap, flags);
-    RealisedPalette realised(canvas, palette);
+    XKTRealisedPalette realised(canvas, palette);
     const RECT sourceRect{0, 0, bitmap.Width(), bitmap.Height()};
     if (flags & XKTBmpFlags::BrushCopy)
         return XKTBmpDrawExt(canvas, destRect, nullptr, sourceRect, flags, color, nullptr, {&bitmap, nullptr});
@@ -158,7 +153,7 @@ void XKTBmpClipDraw(TCanvas& canvas, const RECT& destRect, TBitmap& bitmap, std:
 {
     if (MarkedEmpty(bitmap))
         return;
-    RealisedPalette realised(canvas, PaletteToRealise(bitmap, flags));
+    XKTRealisedPalette realised(canvas, PaletteToRealise(bitmap, flags));
     const RECT sourceRect{0, 0, bitmap.Width(), bitmap.Height()};
     if (flags & XKTBmpFlags::BrushCopy)
         XKTBmpClipDrawExt(canvas, destRect, nullptr, sourceRect, flags, offset, color, {&bitmap, nullptr});

@@ -46,6 +46,32 @@ void XKTBmpMarkEmpty(TBitmap& bitmap);
 void XKTMaskBmpDraw(TCanvas* canvas, const RECT& destRect, TBitmap* bitmap, TBitmap* background, TColor bitmapColor,
                     TColor backgroundColor);
 
+// `palette` selected into the canvas's context as its foreground palette
+// and realised, for one scope; nothing for a null palette.
+class XKTRealisedPalette {
+public:
+    XKTRealisedPalette(TCanvas& canvas, HPALETTE palette);
+    ~XKTRealisedPalette();
+    XKTRealisedPalette(const XKTRealisedPalette&) = delete;
+    XKTRealisedPalette& operator=(const XKTRealisedPalette&) = delete;
+
+private:
+    HDC dc_;
+    HPALETTE previous_;
+};
+
+// Drawing on the canvas clipped to `rect` moved by the low and high 16 bits
+// of `offset` (unsigned), for one scope; the canvas's state is restored after.
+class XKTOffsetClip {
+public:
+    XKTOffsetClip(TCanvas& canvas, const RECT& rect, int offset);
+    XKTOffsetClip(const XKTOffsetClip&) = delete;
+    XKTOffsetClip& operator=(const XKTOffsetClip&) = delete;
+
+private:
+    CanvasStateSaver saved_;
+};
+
 // Whether the palette of a bitmap drawn with `flags` is realised: by the
 // flag, unless the application's palette option is set on a screen of 8
 // bits or fewer.
