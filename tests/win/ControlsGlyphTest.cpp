@@ -1,9 +1,12 @@
-// The control set's image strips, image lists and global container, drawn into bitmaps and read back pixel by pixel.
+// The control set's image strips, image lists, global container and button
+// glyphs, drawn into bitmaps and read back pixel by pixel.
 
 #include "Bitmap.h"
 #include "Exceptions.h"
 #include "XktStartup.h"
+#include "Xktbuttonbase.h"
 #include "XktcontGlobal.h"
+#include "Xktglyph.h"
 #include "XktimagelistKinds.h"
 #include "XktimagelistStrip.h"
 
@@ -272,6 +275,131 @@ TEST(GlobalContainer, HoldsTheTwoGlobalListsWhileTheSetRuns)
     }
     EXPECT_EQ(XKTGlobalContainer(), nullptr);
     EXPECT_EQ(XKTReadGlobalIdent("XKTIML30"), nullptr);
+}
+
+TEST(Glyph, StripSizeSetsTheCellCount)
+{
+    struct Case {
+        int width;
+        int expected;
+    };
+    const Case cases[] = {{64, 4}, {96, 1}, {40, 1}, {48, 3}, {40, 3}};
+    TXKTGlyph glyph;
+    for (const Case& c : cases) {
+        auto strip = std::make_unique<TBitmap>(c.width, 16);
+        glyph.SetGlyph(strip.get());
+        EXPECT_EQ(glyph.NumGlyphs(), c.expected) << c.width << " x 16";
+    }
+}
+
+TEST(Glyph, EmptyStripHasNoImages)
+{
+    TXKTGlyph glyph;
+    for (int state = 0; state <= static_cast<int>(TXKTButtonState::bsDefaultEd); ++state)
+        EXPECT_EQ(glyph.GetButtonGlyph(static_cast<TXKTButtonState>(state)), -1) << state;
+    EXPECT_EQ(glyph.List(), nullptr);
+    TBitmap untouched(3, 3);
+    glyph.GetStateBitmap(TXKTButtonState::bsUp, untouched);
+    EXPECT_EQ(untouched.Width(), 3);
+}
+
+// A 16 x 16 strip cell: a coloured square (4..11) on olive.
+std::unique_ptr<TBitmap> ColouredGlyph(COLORREF square)
+{
+    auto strip = Cells({kOlive});
+    Fill(*strip, {4, 4, 12, 12}, square);
+    return strip;
+}
+
+TEST(Glyph, StatesShowTheirCellOrOneMadeFromTheFirst)
+{
+    TXKTGlyph glyph;
+    auto strip = ColouredGlyph(kRed);
+    glyph.SetGlyph(strip.get());
+    auto centre = [&](TXKTButtonState state) {
+        TBitmap image;
+        glyph.GetStateBitmap(state, image);
+        return image.PixelColor(8, 8);
+    };
+    using S = TXKTButtonState;
+    EXPECT_EQ(centre(S::bsUp), kRed);
+    EXPECT_EQ(centre(S::bsMouseOver), kRed);
+    // Disabled: the embossed form in the button's grey tones, not the colour.
+    const COLORREF disabled = centre(S::bsDisabledUp);
+    EXPECT_NE(disabled, kRed);
+    EXPECT_EQ(GetRValue(disabled), GetGValue(disabled));
+    EXPECT_EQ(GetGValue(disabled), GetBValue(disabled));
+
+    // Explorer style: grey when up, coloured on hover and when dropped down.
+    glyph.SetStyle(TXKTGlyphStyle::gsExplorer);
+    const COLORREF up = centre(S::bsUp);
+    EXPECT_NE(up, kRed);
+    EXPECT_EQ(GetRValue(up), GetGValue(up));
+    EXPECT_EQ(GetGValue(up), GetBValue(up));
+    EXPECT_EQ(centre(S::bsMouseOver), kRed);
+    EXPECT_EQ(centre(S::bsDropDownOpen), kRed);
+
+    // The same state twice is one image.
+    EXPECT_EQ(glyph.GetButtonGlyph(S::bsMouseOver), glyph.GetButtonGlyph(S::bsOptionSet));
+}
+
+TEST(Glyph, GlyphsOfOneSizeShareAListAndTheLastFreesTheCache)
+{
+    ASSERT_EQ(XKTGlyphCache(), nullptr);
+    auto first = std::make_unique<TXKTGlyph>();
+    auto second = std::make_unique<TXKTGlyph>();
+    EXPECT_NE(XKTGlyphCache(), nullptr);
+    auto red = ColouredGlyph(kRed), blue = ColouredGlyph(kBlue);
+    first->SetGlyph(red.get());
+    second->SetGlyph(blue.get());
+    const int a = first->GetButtonGlyph(TXKTButtonState::bsUp);
+    const int b = second->GetButtonGlyph(TXKTButtonState::bsUp);
+    ASSERT_NE(first->List(), nullptr);
+    EXPECT_EQ(first->List(), second->List());
+    EXPECT_NE(a, b);
+    EXPECT_EQ(first->List()->UseCount(), 2);
+
+    // A change of the strip drops its images; the freed cell is lent again.
+    int changes = 0;
+    first->OnChange = [&](TObject& sender) { changes += &sender == first.get(); };
+    Fill(first->Bitmap(), {0, 0, 2, 2}, kGreen);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(second->List()->UseCount(), 1);
+    EXPECT_EQ(first->GetButtonGlyph(TXKTButtonState::bsUp), a);
+
+    first.reset();
+    EXPECT_NE(XKTGlyphCache(), nullptr);
+    second.reset();
+    EXPECT_EQ(XKTGlyphCache(), nullptr);
+}
+
+TEST(GlyphKinds, ComeFromTheBuiltInStrip)
+{
+    TBitmap full;
+    full.LoadFromResourceID(GetModuleHandleW(nullptr), 16546);
+    ASSERT_EQ(full.Width(), 104);
+    ASSERT_EQ(full.Height(), 14);
+    for (auto kind : {TXKTGlyphKind::gkEllipsis, TXKTGlyphKind::gkFolder, TXKTGlyphKind::gkFont}) {
+        TBitmap bitmap;
+        XKTGetGlyphKind(&bitmap, kind);
+        EXPECT_EQ(bitmap.Width(), 13);
+        EXPECT_EQ(bitmap.Height(), 14);
+        const int left = (static_cast<int>(kind) - 1) * 13;
+        int same = 0;
+        for (int y = 0; y < 14; ++y)
+            for (int x = 0; x < 13; ++x)
+                same += bitmap.PixelColor(x, y) == full.PixelColor(left + x, y);
+        EXPECT_EQ(same, 13 * 14) << static_cast<int>(kind);
+    }
+    XKTGetGlyphKind(nullptr, TXKTGlyphKind::gkFile);
+}
+
+TEST(ButtonBevel, ByStyle)
+{
+    using U = TXKTUserButtonStyle;
+    EXPECT_EQ(XKTGetButtonBevel(U::ubsWin31, TXKTButtonState::bsUp), 3);
+    EXPECT_EQ(XKTGetButtonBevel(U::ubsFlat, TXKTButtonState::bsDown), 1);
+    EXPECT_EQ(XKTGetButtonBevel(U::ubsAutoDetect, TXKTButtonState::bsUp), 2); // Windows 4 and later
 }
 
 } // namespace
