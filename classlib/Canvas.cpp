@@ -304,6 +304,17 @@ void TCanvas::TextRect(const RECT& rect, int x, int y, const std::string& text)
     Changed();
 }
 
+int TCanvas::DrawFormattedText(const std::string& text, RECT& rect, UINT format)
+{
+    Changing();
+    RequiredState(kNeedHandle | kNeedFont | kNeedBrush);
+    std::string buffer = text; // DT_MODIFYSTRING may write into it
+    buffer.resize(text.size() + 4);
+    const int height = DrawTextExA(dc_, buffer.data(), static_cast<int>(text.size()), &rect, format, nullptr);
+    Changed();
+    return height;
+}
+
 SIZE TCanvas::TextExtent(const std::string& text)
 {
     RequiredState(kNeedHandle | kNeedFont);

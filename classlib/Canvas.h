@@ -96,6 +96,9 @@ public:
     // Text at (x, y) clipped to `rect`, which is filled with the brush
     // first unless the brush is clear.
     void TextRect(const RECT& rect, int x, int y, const std::string& text);
+    // Text laid out in `rect` by the DrawTextEx `format` flags (DT_CALCRECT:
+    // measured into `rect` instead); the height of the text.
+    int DrawFormattedText(const std::string& text, RECT& rect, UINT format);
     SIZE TextExtent(const std::string& text);
     int TextWidth(const std::string& text) { return TextExtent(text).cx; }
     int TextHeight(const std::string& text) { return TextExtent(text).cy; }

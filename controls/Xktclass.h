@@ -145,6 +145,8 @@ public:
     bool QuitWindows(TXKTExitCode exitCode);
 
     // Visual styles.
+    // The visual-styles table the application was given (null: none).
+    const TXKTXPStyles* StyleTable() const { return styles_; }
     bool XPThemesSupported() const;
     bool UseXPThemes() const { return useXPThemes_ && XPThemesSupported(); }
     void SetXPThemeSupport(bool value);

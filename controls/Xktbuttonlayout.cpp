@@ -1,0 +1,63 @@
+#include "Xktbuttonlayout.h"
+
+#include "PropertyTable.h"
+
+void TXKTButtonLayout::PublishProperties(TPropertyTable& table)
+{
+    table.Property("Arrow", &TXKTButtonLayout::Arrow, &TXKTButtonLayout::SetArrow).Default = 0;
+    table.Property("ArrowColor", &TXKTButtonLayout::ArrowColor, &TXKTButtonLayout::SetArrowColor).Default = clBlack;
+    table.Property("ArrowIndent", &TXKTButtonLayout::ArrowIndent, &TXKTButtonLayout::SetArrowIndent).Default = 3;
+    table.Enumeration("ArrowPosition", &TXKTButtonLayout::ArrowPosition, &TXKTButtonLayout::SetArrowPosition,
+                      {"apRightText", "apLeftText", "apRightGlyph", "apLeftGlyph"})
+        .Default = 0;
+    table.Property("ArrowSize", &TXKTButtonLayout::ArrowSize, &TXKTButtonLayout::SetArrowSize).Default = 3;
+}
+
+void TXKTButtonLayout::SetArrow(bool value)
+{
+    SetAndChange(arrow_, value);
+}
+
+void TXKTButtonLayout::SetArrowColor(TColor value)
+{
+    SetAndChange(arrowColor_, value);
+}
+
+void TXKTButtonLayout::SetInteger(int index, std::int32_t value)
+{
+    if (index == 0)
+        SetAndChange(arrowIndent_, value);
+    else
+        Change();
+}
+
+void TXKTButtonLayout::SetArrowPosition(TXKTArrowPosition value)
+{
+    SetAndChange(arrowPosition_, value);
+}
+
+void TXKTButtonLayout::SetArrowSize(TXKTDDArrowSize value)
+{
+    SetAndChange(arrowSize_, value);
+}
+
+void TXKTButtonLayout::Assign(const TPersistent* source)
+{
+    const auto* layout = dynamic_cast<const TXKTButtonLayout*>(source);
+    if (layout == nullptr || layout == this) {
+        TXKTGlyphTextLayout::Assign(source);
+        return;
+    }
+    BeginUpdate();
+    SetAlignment(layout->Alignment());
+    SetAlignText2Glyph(layout->AlignText2Glyph());
+    SetOffsetX(layout->OffsetX());
+    SetOffsetY(layout->OffsetY());
+    SetSpacing(layout->Spacing());
+    arrow_ = layout->arrow_;
+    arrowIndent_ = layout->arrowIndent_;
+    arrowPosition_ = layout->arrowPosition_;
+    arrowColor_ = layout->arrowColor_;
+    arrowSize_ = layout->arrowSize_;
+    EndUpdate(true);
+}
