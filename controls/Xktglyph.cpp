@@ -4,6 +4,7 @@
 #include "Xktbuttonbase.h"
 #include "Xktconst.h"
 #include "XktutilsBitmaps.h"
+#include "XktutilsText.h"
 
 #include <algorithm>
 
@@ -187,6 +188,24 @@ void TXKTGlyph::GetStateBitmap(TXKTButtonState state, TBitmap& bitmap)
     const int index = GetButtonGlyph(state);
     if (index != -1)
         list_->GetBitmap(index, &bitmap);
+}
+
+void TXKTGlyph::DrawButtonGlyphAndText(TCanvas& canvas, const std::string& caption, TXKT3DCaption* font3D,
+                                       const RECT& rect, TXKTButtonState state, const TXKTButtonLayout& layout,
+                                       TXKTDrawTextStyles styles, bool multiLine, int flags)
+{
+    const int index = GetButtonGlyph(state);
+    TCanvas* image = nullptr;
+    TCanvas* mask = nullptr;
+    RECT glyphRect{};
+    if (index != -1) {
+        image = &list_->GetImageBitmap().Canvas();
+        mask = &list_->GetImageMaskBitmap().Canvas();
+        glyphRect = list_->GetImageRect(index);
+    }
+    std::array<RECT, 4> scratch{};
+    XKTDrawTextAndGlyphExt(canvas, caption, font3D, rect, image, glyphRect, mask, transparentColor_, layout, multiLine,
+                           true, true, styles, flags, scratch);
 }
 
 void XKTGetGlyphKind(TBitmap* bitmap, TXKTGlyphKind kind)

@@ -6,6 +6,9 @@
 // image size, handed out by the program's glyph cache.
 
 #include "Bitmap.h"
+#include "Canvas.h"
+#include "Xkt3dcaption.h"
+#include "Xktbuttonlayout.h"
 #include "XktglyphCells.h"
 #include "Xktgraph.h"
 #include "XktimagelistStrip.h"
@@ -13,6 +16,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 // A masked image strip whose cells are lent out one by one and reused.
@@ -79,6 +83,11 @@ public:
     void GetStateBitmap(TXKTButtonState state, TBitmap& bitmap);
     // Drops the state images and gives the list back.
     void Init();
+    // The caption with the state's image (none for an empty strip) laid out
+    // in `rect` by `layout`; `flags` holds the DrawText flags.
+    void DrawButtonGlyphAndText(TCanvas& canvas, const std::string& caption, TXKT3DCaption* font3D, const RECT& rect,
+                                TXKTButtonState state, const TXKTButtonLayout& layout, TXKTDrawTextStyles styles,
+                                bool multiLine, int flags);
 
     TXKTNotifyEvent OnChange;
 

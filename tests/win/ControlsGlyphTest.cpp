@@ -2,6 +2,7 @@
 // glyphs, drawn into bitmaps and read back pixel by pixel.
 
 #include "Bitmap.h"
+#include "DibSurface.h"
 #include "Exceptions.h"
 #include "XktStartup.h"
 #include "Xktbuttonbase.h"
@@ -371,6 +372,48 @@ TEST(Glyph, GlyphsOfOneSizeShareAListAndTheLastFreesTheCache)
     EXPECT_NE(XKTGlyphCache(), nullptr);
     second.reset();
     EXPECT_EQ(XKTGlyphCache(), nullptr);
+}
+
+// Counts the pixels of each colour of interest on a button drawn with the glyph.
+struct ButtonPixels {
+    int red = 0, olive = 0, green = 0;
+};
+
+ButtonPixels DrawButton(TXKTGlyph& glyph, TXKTButtonState state)
+{
+    DibSurface surface(80, 30, kSentinel);
+    TCanvas& canvas = surface.Canvas();
+    canvas.Font().SetColor(static_cast<TColor>(kGreen));
+    canvas.Brush().SetStyle(TBrushStyle::bsClear);
+    TXKTButtonLayout layout;
+    glyph.DrawButtonGlyphAndText(canvas, "Ab", nullptr, {0, 0, 80, 30}, state, layout,
+                                 {TXKTDrawTextStyle::dtEnabled}, false, 0);
+    ButtonPixels pixels;
+    for (int y = 0; y < surface.Height(); ++y)
+        for (int x = 0; x < surface.Width(); ++x) {
+            const COLORREF pixel = surface.Pixel(x, y);
+            pixels.red += pixel == kRed;
+            pixels.olive += pixel == kOlive;
+            pixels.green += pixel == kGreen;
+        }
+    return pixels;
+}
+
+TEST(Glyph, DrawsTheStatesImageMaskedBesideTheCaption)
+{
+    TXKTGlyph glyph;
+    const ButtonPixels captionOnly = DrawButton(glyph, TXKTButtonState::bsUp);
+    EXPECT_EQ(captionOnly.red, 0);
+    EXPECT_GT(captionOnly.green, 0);
+
+    auto strip = ColouredGlyph(kRed);
+    glyph.SetGlyph(strip.get());
+    const ButtonPixels up = DrawButton(glyph, TXKTButtonState::bsUp);
+    EXPECT_EQ(up.red, 8 * 8);
+    EXPECT_EQ(up.olive, 0) << "the strip's transparent colour shows the background";
+    EXPECT_GT(up.green, 0);
+    const ButtonPixels disabled = DrawButton(glyph, TXKTButtonState::bsDisabledUp);
+    EXPECT_EQ(disabled.red, 0);
 }
 
 TEST(GlyphKinds, ComeFromTheBuiltInStrip)
