@@ -42,6 +42,7 @@ CLASSLIB_EXCEPTION(EDivByZero, EIntError)
 CLASSLIB_EXCEPTION(EIntOverflow, EIntError)
 CLASSLIB_EXCEPTION(EMathError, Exception)
 CLASSLIB_EXCEPTION(EInvalidOp, EMathError)
+CLASSLIB_EXCEPTION(EInvalidGraphicOperation, Exception)
 
 #undef CLASSLIB_EXCEPTION
 
@@ -74,4 +75,6 @@ inline constexpr char OutOfResources[] = "Out of system resources";
 inline constexpr char UnknownProperty[] = "Property %s does not exist";
 inline constexpr char ReadOnlyProperty[] = "Property is read-only";
 inline constexpr char InvalidPropertyValue[] = "Invalid property value";
+inline constexpr char InvalidImageSize[] = "Invalid image size";
+inline constexpr char TooManyImages[] = "Too many images";
 } // namespace RtlText

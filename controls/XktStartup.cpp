@@ -1,6 +1,7 @@
 #include "XktStartup.h"
 
 #include "Exceptions.h"
+#include "XktcontGlobal.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ TXKTControlSet::TXKTControlSet(TXKTStartupSeams seams)
     styles_ = std::make_unique<TXKTStyleBinding>(seams.styleLibrary ? std::move(seams.styleLibrary)
                                                                     : XKTSystemStyleLibrary());
     themeManager_ = std::make_unique<TXKTXPThemeManager>(nullptr);
+    container_ = std::make_unique<TXKTContainer>();
     TXKTApplication::Services services;
     services.styles = &styles_->Table();
     services.windowsNT = osFlags_.windowsNT;
@@ -37,6 +39,7 @@ TXKTControlSet::~TXKTControlSet()
 {
     XKTSetApplication(nullptr);
     application_.reset();
+    container_.reset();
     themeManager_.reset();
     styles_.reset();
     runningSet = nullptr;

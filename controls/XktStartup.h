@@ -1,10 +1,11 @@
 #pragma once
 
 // The control set's one start-up, in order: operating-system flags, binding
-// of the visual-styles library, the global theme manager, the application
-// object (with its timer pool and settings component). Shut-down runs in
-// reverse. The program makes one before its first form and keeps it for its
-// whole run; a test makes one with its own seams.
+// of the visual-styles library, the global theme manager, the global
+// container, the application object (with its timer pool and settings
+// component). Shut-down runs in reverse. The program makes one before its
+// first form and keeps it for its whole run; a test makes one with its own
+// seams.
 
 #include "XktOsVersion.h"
 #include "Xktclass.h"
@@ -13,6 +14,8 @@
 #include "Xktxpthememanager.h"
 
 #include <memory>
+
+class TXKTContainer;
 
 struct TXKTStartupSeams {
     const IXKTSystemProbe* probe = nullptr;           // not owned; null: the system
@@ -34,12 +37,15 @@ public:
     TXKTStyleBinding& Styles() { return *styles_; }
     TXKTXPThemeManager& ThemeManager() { return *themeManager_; }
     TXKTApplication& Application() { return *application_; }
+    // The global container with the two global image lists.
+    TXKTContainer& Container() const { return *container_; }
 
 private:
     const IXKTSystemProbe* probe_;
     TXKTOSFlags osFlags_;
     std::unique_ptr<TXKTStyleBinding> styles_;
     std::unique_ptr<TXKTXPThemeManager> themeManager_;
+    std::unique_ptr<TXKTContainer> container_;
     std::unique_ptr<TXKTApplication> application_;
 };
 

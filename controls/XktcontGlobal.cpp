@@ -1,0 +1,73 @@
+#include "XktcontGlobal.h"
+
+#include "XktStartup.h"
+
+TXKTContainer::TXKTContainer(TComponent* owner, std::string name)
+    : TXKTBaseContainer(owner, std::move(name)),
+      bitmapList_(&Create<TXKTBitmapList>(*this)),
+      imageList_(&Create<TXKTImageList>(*this))
+{
+    for (TXKTCustomImageList* list : {static_cast<TXKTCustomImageList*>(bitmapList_),
+                                      static_cast<TXKTCustomImageList*>(imageList_)})
+        list->OnChange = [this](TObject& sender) { GetChange(&sender); };
+}
+
+TXKTContainer::~TXKTContainer()
+{
+    bitmapList_->OnChange = nullptr;
+    imageList_->OnChange = nullptr;
+}
+
+TXKTContainer* XKTGlobalContainer()
+{
+    const TXKTControlSet* set = XKTRunningControlSet();
+    return set != nullptr ? &set->Container() : nullptr;
+}
+
+TXKTGlobalList XKTGlobalListOf(const TXKTCustomImageList* list)
+{
+    TXKTContainer* container = XKTGlobalContainer();
+    if (list == nullptr || container == nullptr)
+        return TXKTGlobalList::glNone;
+    if (list == &container->BitmapList())
+        return TXKTGlobalList::glBitmapList;
+    if (list == &container->ImageList())
+        return TXKTGlobalList::glImageList;
+    return TXKTGlobalList::glNone;
+}
+
+std::string XKTWriteGlobalIdent(const TXKTCustomImageList* list)
+{
+    return std::string(XKTGlobalIdentText(XKTGlobalListOf(list)));
+}
+
+TXKTCustomImageList* XKTReadGlobalIdent(std::string_view text)
+{
+    TXKTContainer* container = XKTGlobalContainer();
+    if (container == nullptr)
+        return nullptr;
+    switch (XKTGlobalListOfIdent(text)) {
+    case TXKTGlobalList::glBitmapList:
+        return &container->BitmapList();
+    case TXKTGlobalList::glImageList:
+        return &container->ImageList();
+    default:
+        return nullptr;
+    }
+}
+
+bool XKTIsGlobalIdent(const TXKTCustomImageList* list)
+{
+    return XKTGlobalListOf(list) != TXKTGlobalList::glNone;
+}
+
+bool XKTIsSingleItemImageList(const TXKTCustomImageList* list)
+{
+    // By name: the picture list is not part of the set yet.
+    return list != nullptr && (list->InheritsFrom("TXKTBitmapList") || list->InheritsFrom("TXKTGraphicList"));
+}
+
+bool XKTIsCollectionImageList(const TXKTCustomImageList* list)
+{
+    return list != nullptr && list->Is<TXKTImageListConnector>();
+}

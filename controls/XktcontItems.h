@@ -1,0 +1,128 @@
+#pragma once
+
+// List containers in memory: TXKTListItem, one entry owned by its
+// container, and TXKTCustomContainer, the ordered list of entries of one
+// kind. Every edit of the list reports a change (to the change links, then
+// to OnChange); a change of one entry reports OnChange with the entry as
+// sender. The file and stream forms are read and written through the
+// entries' ReadData and WriteData, which the concrete kinds define.
+
+#include "List.h"
+#include "XktcontKinds.h"
+#include "XktcontLinks.h"
+#include "Xktprocs.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class TStream;
+class TXKTCustomContainer;
+
+// Flags of an entry's record header.
+enum : std::uint8_t {
+    kXKTItemCompressed = 0x01,
+    kXKTItemHasDescription = 0x02,
+    kXKTItemHasIdent = 0x04,
+    kXKTItemHasData = 0x08,
+};
+
+class TXKTListItem : public TXKTCustomComponent {
+    CLASSLIB_CLASS(TXKTListItem, TXKTCustomComponent)
+public:
+    explicit TXKTListItem(TComponent* owner = nullptr, std::string name = {});
+
+    // Also the entry's name for look-ups.
+    const std::string& Description() const { return description_; }
+    void SetDescription(std::string description) { description_ = std::move(description); }
+    std::uint16_t Ident() const { return ident_; }
+    void SetIdent(std::uint16_t ident) { ident_ = ident; }
+    // The payload is stored compressed: set by reading or copying only.
+    bool Compressed() const { return compressed_; }
+
+    // The position in the owning container; -1 when the owner is none.
+    int GetIndex() const;
+    // Releases the payload; nothing here.
+    virtual void FreeData() {}
+    virtual bool GetEmpty() const { return false; }
+    // The payload's record; nothing here.
+    virtual void ReadData(TStream& /*stream*/) {}
+    virtual void WriteData(TStream& /*stream*/) {}
+    // The record header's flags.
+    virtual std::uint8_t WriteFlag() const;
+    void LoadFromStream(TStream& stream) { ReadData(stream); }
+    void SaveToStream(TStream& stream) { WriteData(stream); }
+
+    // Copies Compressed, Description and Ident.
+    void AssignStd(const TXKTListItem& source);
+    // From another entry: AssignStd.
+    void Assign(const TPersistent* source) override;
+
+protected:
+    void SetCompressed(bool compressed) { compressed_ = compressed; }
+    // The inherited change, then the owning container's Update.
+    void Change() override;
+
+private:
+    TXKTCustomContainer* Container() const;
+
+    std::string description_;
+    std::uint16_t ident_ = 0;
+    bool compressed_ = false;
+};
+
+class TXKTCustomContainer : public TXKTBaseContainer {
+    CLASSLIB_CLASS(TXKTCustomContainer, TXKTBaseContainer)
+public:
+    explicit TXKTCustomContainer(TComponent* owner = nullptr, std::string name = {},
+                                 TXKTListItemClassType kind = TXKTListItemClassType::icGeneric);
+    ~TXKTCustomContainer() override;
+
+    TXKTListItemClassType Kind() const { return kind_; }
+    virtual int GetCount() const { return items_.Count(); }
+    virtual bool GetEmpty() const { return GetCount() == 0; }
+    // EListError "List index out of bounds (n)" outside the entries.
+    virtual TXKTListItem& GetItem(int index) const;
+    int IndexOf(const TXKTListItem& item) const { return items_.IndexOf(&item); }
+    // The first entry whose Description is exactly `name`; null when none.
+    TXKTListItem* GetItemByName(const std::string& name) const;
+
+    // Appends `item` (one this container owns), or a new entry of the
+    // container's class when null; reports a change; the entry's index.
+    int Add(TXKTListItem* item = nullptr);
+    void Insert(int index, TXKTListItem* item = nullptr);
+    void Delete(int index);
+    void Clear();
+    void Move(int from, int to);
+    // A copy of each of the source's entries, appended; one change.
+    void AddList(const TXKTCustomContainer& source);
+    // From a container of this class or one derived from it: its settings
+    // and copies of its entries, the change links kept.
+    void Assign(const TPersistent* source) override;
+    // OnChange with the entry as sender, whenever a handler is bound.
+    void Update(TXKTListItem& item);
+
+    bool DefaultCompressed() const { return defaultCompressed_; }
+    void SetDefaultCompressed(bool value) { defaultCompressed_ = value; }
+    TXKTPathPrefix Prefix() const { return prefix_; }
+    void SetPrefix(TXKTPathPrefix value);
+    TXKTContainerSource Source() const { return source_; }
+    // Unless loading, every entry releases its payload first.
+    void SetSource(TXKTContainerSource value);
+    const std::string& FileName() const { return fileName_; }
+    void SetFileName(std::string name) { fileName_ = std::move(name); }
+
+protected:
+    // A new entry of the container's class, owned by the container.
+    virtual TXKTListItem& CreateItem();
+    // The settings Assign copies besides the entries.
+    virtual void AssignSettings(const TXKTCustomContainer& source);
+
+private:
+    bool defaultCompressed_ = false;
+    TList items_; // the entries, owned as components
+    TXKTPathPrefix prefix_ = TXKTPathPrefix::ppProgram;
+    TXKTContainerSource source_ = TXKTContainerSource::sdComponent;
+    std::string fileName_;
+    TXKTListItemClassType kind_;
+};

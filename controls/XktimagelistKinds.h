@@ -1,0 +1,55 @@
+#pragma once
+
+// The image lists of the control set: TXKTImageList, one image strip per
+// entry; TXKTBitmapList (one bitmap per entry) and TXKTImageListConnector
+// (entries that are class-library image lists) hold entries but do not
+// draw yet: their drawing operations raise EAbstractError.
+
+#include "XktcontImageList.h"
+#include "XktimagelistStrip.h"
+
+class TXKTImageList : public TXKTCustomImageList {
+    CLASSLIB_CLASS(TXKTImageList, TXKTCustomImageList)
+public:
+    explicit TXKTImageList(TComponent* owner = nullptr, std::string name = {});
+
+    // The strip at Index.
+    TXKTImageListItem& GetList() const { return Strip(Index()); }
+    TXKTImageListItem& Strip(int list) const { return static_cast<TXKTImageListItem&>(GetItem(list)); }
+
+    TCanvas* BmpCanvas(int list) override;
+    RECT ItemRect(int list, int item) override;
+    int Dimensions(int list, int which) override;
+    int ItemCount(int list) override;
+    bool IsValidItem(int list, int item) override;
+    void GetBitmapItem(int list, int item, TBitmap* bitmap) override;
+    bool Masked(int list) override;
+    HPALETTE Palette(int list) override;
+    TColor TransparentColor(int list, int item) override;
+    TColor GetColorAtPoint(POINT point, int list, int item) override;
+    void Draw(TCanvas& canvas, int x, int y, int list, int item) override;
+    RECT DrawExt(TCanvas& canvas, const RECT& rect, std::uint16_t flags, int list, int item) override;
+    void ClipDraw(TCanvas& canvas, const RECT& rect, std::uint16_t flags, int offset, TColor color, int list,
+                  int item) override;
+
+    // From another image list: its strips and settings, Index 0.
+    void Assign(const TPersistent* source) override;
+
+protected:
+    TXKTListItem& CreateItem() override;
+
+private:
+    bool InRange(int list) const { return list >= 0 && list < GetCount(); }
+};
+
+class TXKTBitmapList : public TXKTCustomImageList {
+    CLASSLIB_CLASS(TXKTBitmapList, TXKTCustomImageList)
+public:
+    explicit TXKTBitmapList(TComponent* owner = nullptr, std::string name = {});
+};
+
+class TXKTImageListConnector : public TXKTCustomImageList {
+    CLASSLIB_CLASS(TXKTImageListConnector, TXKTCustomImageList)
+public:
+    explicit TXKTImageListConnector(TComponent* owner = nullptr, std::string name = {});
+};
