@@ -213,9 +213,13 @@ std::vector<std::string> CppNameScopes(const std::string& name)
             return {};
         text = demangled.get();
     }
-    // A scope in parentheses would end the name at its "(".
+    // A scope in parentheses would end the name at its "("; ABI tags are no part of a name.
     for (std::size_t at; (at = text.find("(anonymous namespace)")) != std::string::npos;)
         text.replace(at, 21, "{anonymous}");
+    for (std::size_t at; (at = text.find("[abi:")) != std::string::npos;) {
+        std::size_t end = text.find(']', at);
+        text.erase(at, end == std::string::npos ? std::string::npos : end - at + 1);
+    }
     // Cut the parameter list: the first "(" outside template brackets.
     int depth = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {

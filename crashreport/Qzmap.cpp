@@ -208,9 +208,13 @@ bool TQzMapReader::Parse(std::string_view text)
             continue;
         }
         if (indent == 1) {
-            if (rest.front() == '*') // a pattern of the script, or fill
+            // Only code is read; a pattern of the script ("*(.text)", "KEEP (*(.init))",
+            // "SORT_BY_NAME(*)(.idata$2)") or fill is no input section.
+            if (!inCode || rest.front() == '*')
                 continue;
             std::string name(NextToken(rest));
+            if (name.find('(') != std::string::npos || (!rest.empty() && rest.front() == '('))
+                continue;
             if (rest.empty())
                 pendingSection = name;
             else if (!addSection(name, rest))

@@ -43,6 +43,7 @@ const char kMap[] =
     " .text          0x0000000180001300        0x0 libx.a(Empty.cpp.obj)\n"
     " *fill*         0x0000000180001300       0x10 \n"
     " *(SORT_BY_NAME(.text$*))\n"
+    " KEEP (*(.text.keep))\n"
     " .text$_ZN2ns3Foo3bazEv\n"
     "                0x0000000180001400       0x40 CMakeFiles/x.dir/Foo.cpp.obj\n"
     "                0x0000000180001400                ns::Foo::baz()\n"
@@ -56,7 +57,12 @@ const char kMap[] =
     "\n"
     ".data           0x0000000180003000      0x200\n"
     " .data          0x0000000180003000       0x10 CMakeFiles/x.dir/Foo.cpp.obj\n"
-    "                0x0000000180003000                gCounter\n";
+    "                0x0000000180003000                gCounter\n"
+    ".idata          0x0000000180004000     0x2a00\n"
+    " SORT_BY_NAME(*)(.idata$2)\n"
+    " .idata$2       0x0000000180004000       0x14 libkernel32.a(libkernel32h.o)\n"
+    " .idata$5\n"
+    "                0x0000000180004100        0x8 libkernel32.a(d000001.o)\n";
 
 } // namespace
 
