@@ -42,6 +42,7 @@ CLASSLIB_EXCEPTION(EDivByZero, EIntError)
 CLASSLIB_EXCEPTION(EIntOverflow, EIntError)
 CLASSLIB_EXCEPTION(EMathError, Exception)
 CLASSLIB_EXCEPTION(EInvalidOp, EMathError)
+CLASSLIB_EXCEPTION(EAssertionFailed, Exception)
 
 #undef CLASSLIB_EXCEPTION
 
