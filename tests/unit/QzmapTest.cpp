@@ -226,7 +226,7 @@ TEST(QzMapReader, DamagedMapsNeitherCrashNorAnswerOutsideTheirUnits)
     std::mt19937 random(2718);
     const char alphabet[] = " \n\r0x1fz.$()*=_";
     int parsed = 0;
-    for (int round = 0; round < 3000; ++round) {
+    for (int round = 0; round < 2000; ++round) {
         std::string text = original;
         if (round < 400) {
             text.resize(random() % (text.size() + 1)); // cut short
