@@ -43,6 +43,7 @@ CLASSLIB_EXCEPTION(EIntOverflow, EIntError)
 CLASSLIB_EXCEPTION(EMathError, Exception)
 CLASSLIB_EXCEPTION(EInvalidOp, EMathError)
 CLASSLIB_EXCEPTION(EInvalidGraphicOperation, Exception)
+CLASSLIB_EXCEPTION(EAssertionFailed, Exception)
 
 #undef CLASSLIB_EXCEPTION
 

@@ -225,6 +225,13 @@ void TQuenzelModuleOptions::SetToDefaultOptions()
     WebUserID.clear();
     WebPassword.clear();
     WebPort = 0;
+    SaveToSharedData();
+}
+
+void TQuenzelModuleOptions::SaveToSharedData()
+{
+    if (writeHold_.count <= 0 && HoldsReporter())
+        StoreSharedData();
 }
 
 void TQuenzelModuleOptions::Assign(const TQuenzelModuleOptions& source)
@@ -238,6 +245,7 @@ void TQuenzelModuleOptions::Assign(const TQuenzelModuleOptions& source)
     Active = active;
     ModuleName = std::move(moduleName);
     ModuleHandle = moduleHandle;
+    SaveToSharedData();
 }
 
 std::vector<std::uint8_t> TQuenzelModuleOptions::SaveToStream() const
@@ -315,6 +323,16 @@ void TQuenzelModuleOptions::LoadFromStream(const std::uint8_t* data, std::size_t
 
 void TQuenzelModuleOptions::LoadFromStream(QzByteReader& in, int v)
 {
+    // Writes held for the whole load, released and published also when reading fails.
+    struct THold {
+        TQuenzelModuleOptions& options;
+        explicit THold(TQuenzelModuleOptions& o) : options(o) { options.DisableSharedDataWrite(); }
+        ~THold()
+        {
+            options.EnableSharedDataWrite();
+            options.SaveToSharedData();
+        }
+    } hold(*this);
     TQuenzelModuleOptions o = *this; // committed only when the whole stream was read
     const bool old = v < kV6000;
     std::string antiFreezeMessage;

@@ -53,9 +53,21 @@ public:
 
     const std::string& GetCustomizedTexts(TMessageType type) const { return CustomizedTexts[type]; }
     std::string GetCustomizedExpandedTexts(TMessageType type, const EnvLookup& env) const;
-    void SetCustomizedTexts(TMessageType type, std::string text) { CustomizedTexts[type] = std::move(text); }
+    void SetCustomizedTexts(TMessageType type, std::string text) { Store(CustomizedTexts[type], std::move(text)); }
     // 0 stores 1.
-    void SetErrorsNumberToSave(std::int32_t value) { ErrorsNumberToSave = value == 0 ? 1 : value; }
+    void SetErrorsNumberToSave(std::int32_t value) { Store(ErrorsNumberToSave, value == 0 ? 1 : value); }
+    virtual void SetActive(bool value) { Store(Active, value); }
+
+    // Publishing to the module's shared options block: every setter, SetToDefaultOptions, Assign
+    // and LoadFromStream end in SaveToSharedData, which stores only while no write hold is on
+    // and only for the options of the module that holds the reporter. Bulk changes hold writes
+    // so that one publication follows the whole change.
+    void DisableSharedDataWrite() { ++writeHold_.count; }
+    void EnableSharedDataWrite() { --writeHold_.count; }
+    void SaveToSharedData();
+    virtual void StoreSharedData() {}
+    virtual void LoadSharedData() {}
+    virtual bool HoldsReporter() const { return false; }
 
     // What the log file's name is built from besides the options.
     struct OutputContext {
@@ -112,6 +124,82 @@ public:
     std::string WebURL, WebUserID, WebPassword;
     std::int32_t WebPort = 0;
     bool Active = true; // never streamed, not copied by Assign
+
+    // One setter per field: stores the value and publishes it (SetExceptionsFilters replaces the
+    // whole list).
+    virtual void SetFreezeActivate(decltype(FreezeActivate) value) { Store(FreezeActivate, std::move(value)); }
+    void SetModuleName(decltype(ModuleName) value) { Store(ModuleName, std::move(value)); }
+    void SetModuleHandle(decltype(ModuleHandle) value) { Store(ModuleHandle, std::move(value)); }
+    void SetActivateHandle(decltype(ActivateHandle) value) { Store(ActivateHandle, std::move(value)); }
+    void SetActivateLog(decltype(ActivateLog) value) { Store(ActivateLog, std::move(value)); }
+    void SetAppendLogs(decltype(AppendLogs) value) { Store(AppendLogs, std::move(value)); }
+    void SetEMailAddresses(decltype(EMailAddresses) value) { Store(EMailAddresses, std::move(value)); }
+    void SetEMailMessage(decltype(EMailMessage) value) { Store(EMailMessage, std::move(value)); }
+    void SetEMailSendMode(decltype(EMailSendMode) value) { Store(EMailSendMode, std::move(value)); }
+    void SetEMailSubject(decltype(EMailSubject) value) { Store(EMailSubject, std::move(value)); }
+    void SetErrorsNumberToShowTerminateBtn(decltype(ErrorsNumberToShowTerminateBtn) value) { Store(ErrorsNumberToShowTerminateBtn, std::move(value)); }
+    void SetExceptionsFilters(decltype(ExceptionsFilters) value) { Store(ExceptionsFilters, std::move(value)); }
+    void SetForegroundTab(decltype(ForegroundTab) value) { Store(ForegroundTab, std::move(value)); }
+    void SetFreezeTimeout(decltype(FreezeTimeout) value) { Store(FreezeTimeout, std::move(value)); }
+    void SetLogOptions(decltype(LogOptions) value) { Store(LogOptions, std::move(value)); }
+    void SetOutputPath(decltype(OutputPath) value) { Store(OutputPath, std::move(value)); }
+    void SetPostFailureBuildEvent(decltype(PostFailureBuildEvent) value) { Store(PostFailureBuildEvent, std::move(value)); }
+    void SetPostSuccessfulBuildEvent(decltype(PostSuccessfulBuildEvent) value) { Store(PostSuccessfulBuildEvent, std::move(value)); }
+    void SetPreBuildEvent(decltype(PreBuildEvent) value) { Store(PreBuildEvent, std::move(value)); }
+    void SetProxyPassword(decltype(ProxyPassword) value) { Store(ProxyPassword, std::move(value)); }
+    void SetProxyPort(decltype(ProxyPort) value) { Store(ProxyPort, std::move(value)); }
+    void SetProxyURL(decltype(ProxyURL) value) { Store(ProxyURL, std::move(value)); }
+    void SetProxyUserID(decltype(ProxyUserID) value) { Store(ProxyUserID, std::move(value)); }
+    void SetSaveLogFile(decltype(SaveLogFile) value) { Store(SaveLogFile, std::move(value)); }
+    void SetShowOptions(decltype(ShowOptions) value) { Store(ShowOptions, std::move(value)); }
+    void SetSMTPFrom(decltype(SMTPFrom) value) { Store(SMTPFrom, std::move(value)); }
+    void SetSMTPHost(decltype(SMTPHost) value) { Store(SMTPHost, std::move(value)); }
+    void SetSMTPPassword(decltype(SMTPPassword) value) { Store(SMTPPassword, std::move(value)); }
+    void SetSMTPPort(decltype(SMTPPort) value) { Store(SMTPPort, std::move(value)); }
+    void SetSMTPUserID(decltype(SMTPUserID) value) { Store(SMTPUserID, std::move(value)); }
+    void SetTerminateBtnOperation(decltype(TerminateBtnOperation) value) { Store(TerminateBtnOperation, std::move(value)); }
+    void SetTextsCollection(decltype(TextsCollection) value) { Store(TextsCollection, std::move(value)); }
+    void SetWebSendMode(decltype(WebSendMode) value) { Store(WebSendMode, std::move(value)); }
+    void SetWebURL(decltype(WebURL) value) { Store(WebURL, std::move(value)); }
+    void SetWebPassword(decltype(WebPassword) value) { Store(WebPassword, std::move(value)); }
+    void SetWebPort(decltype(WebPort) value) { Store(WebPort, std::move(value)); }
+    void SetWebUserID(decltype(WebUserID) value) { Store(WebUserID, std::move(value)); }
+    void SetZipPassword(decltype(ZipPassword) value) { Store(ZipPassword, std::move(value)); }
+    void SetCommonSendOptions(decltype(CommonSendOptions) value) { Store(CommonSendOptions, std::move(value)); }
+    void SetCompiledFileOptions(decltype(CompiledFileOptions) value) { Store(CompiledFileOptions, std::move(value)); }
+    void SetAttachedFiles(decltype(AttachedFiles) value) { Store(AttachedFiles, std::move(value)); }
+    void SetExceptionDialogOptions(decltype(ExceptionDialogOptions) value) { Store(ExceptionDialogOptions, std::move(value)); }
+    void SetExceptionDialogType(decltype(ExceptionDialogType) value) { Store(ExceptionDialogType, std::move(value)); }
+    void SetAutoCloseDialogSecs(decltype(AutoCloseDialogSecs) value) { Store(AutoCloseDialogSecs, std::move(value)); }
+    void SetAutoCrashMinutes(decltype(AutoCrashMinutes) value) { Store(AutoCrashMinutes, std::move(value)); }
+    void SetAutoCrashNumber(decltype(AutoCrashNumber) value) { Store(AutoCrashNumber, std::move(value)); }
+    void SetAutoCrashOperation(decltype(AutoCrashOperation) value) { Store(AutoCrashOperation, std::move(value)); }
+    void SetHTMLLayout(decltype(HTMLLayout) value) { Store(HTMLLayout, std::move(value)); }
+    void SetSupportURL(decltype(SupportURL) value) { Store(SupportURL, std::move(value)); }
+    void SetBehaviourOptions(decltype(BehaviourOptions) value) { Store(BehaviourOptions, std::move(value)); }
+    void SetCallStackOptions(decltype(CallStackOptions) value) { Store(CallStackOptions, std::move(value)); }
+    void SetTrakerAssignTo(decltype(TrakerAssignTo) value) { Store(TrakerAssignTo, std::move(value)); }
+    void SetTrakerCategory(decltype(TrakerCategory) value) { Store(TrakerCategory, std::move(value)); }
+    void SetTrakerPassword(decltype(TrakerPassword) value) { Store(TrakerPassword, std::move(value)); }
+    void SetTrakerProject(decltype(TrakerProject) value) { Store(TrakerProject, std::move(value)); }
+    void SetTrakerTrialID(decltype(TrakerTrialID) value) { Store(TrakerTrialID, std::move(value)); }
+    void SetTrakerUserID(decltype(TrakerUserID) value) { Store(TrakerUserID, std::move(value)); }
+
+private:
+    template <class Field, class Value>
+    void Store(Field& field, Value&& value)
+    {
+        field = std::forward<Value>(value);
+        SaveToSharedData();
+    }
+    // The write-hold counter belongs to the object: copies do not take it over.
+    struct TWriteHold {
+        int count = 0;
+        TWriteHold() = default;
+        TWriteHold(const TWriteHold&) {}
+        TWriteHold& operator=(const TWriteHold&) { return *this; }
+    };
+    TWriteHold writeHold_;
 };
 
 // Names of the password fields that hold a text. The options stream only scrambles them, so

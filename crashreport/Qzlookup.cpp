@@ -1,6 +1,7 @@
 #include "Qzlookup.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <memory>
@@ -58,50 +59,29 @@ void FromDottedName(const std::string& name, TQuenzelDebugInfo& record)
 // "ns::Class::Method(args)" → class "Class", procedure "Method".
 bool FromItaniumName(const std::string& name, TQuenzelDebugInfo& record)
 {
-    std::string mangled = name.rfind("__Z", 0) == 0 ? name.substr(1) : name;
-    if (mangled.rfind("_Z", 0) != 0)
+    if (name.rfind("_Z", 0) != 0 && name.rfind("__Z", 0) != 0)
         return false;
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status),
-                                                     std::free);
-    if (status != 0 || !demangled)
+    std::vector<std::string> parts = CppNameScopes(name);
+    if (parts.empty())
         return false;
-    std::string text = demangled.get();
-    // Cut the parameter list: the last "(" at nesting depth 0 of template brackets.
-    int depth = 0;
-    std::size_t paren = std::string::npos;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '<')
-            ++depth;
-        else if (text[i] == '>')
-            --depth;
-        else if (text[i] == '(' && depth == 0) {
-            paren = i;
-            break;
-        }
-    }
-    if (paren != std::string::npos)
-        text.resize(paren);
-    std::vector<std::string> parts;
-    depth = 0;
-    std::size_t from = 0;
-    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] == '<')
-            ++depth;
-        else if (text[i] == '>')
-            --depth;
-        else if (depth == 0 && text[i] == ':' && text[i + 1] == ':') {
-            parts.push_back(text.substr(from, i - from));
-            from = i + 2;
-            ++i;
-        }
-    }
-    parts.push_back(text.substr(from));
     record.unitName.clear();
     record.procedureName = Cut64(parts.back());
     record.className = parts.size() >= 2 ? Cut64(parts[parts.size() - 2]) : std::string();
     record.detail = ddProcedure;
     return true;
+}
+
+std::string FilePart(const std::string& path)
+{
+    std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool EqualNoCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
 }
 
 bool CodeBegins(const IQzMemory& memory, std::uint64_t address, std::initializer_list<std::uint8_t> bytes)
@@ -219,6 +199,95 @@ bool StartsWithFrame(const IQzMemory& memory, std::uint64_t address)
 bool StartsWithPush(const IQzMemory& memory, std::uint64_t address)
 {
     return CodeBegins(memory, address, {0x53});
+}
+
+std::vector<std::string> CppNameScopes(const std::string& name)
+{
+    std::string text = name;
+    std::string mangled = name.rfind("__Z", 0) == 0 ? name.substr(1) : name;
+    if (mangled.rfind("_Z", 0) == 0) {
+        int status = 0;
+        std::unique_ptr<char, void (*)(void*)> demangled(
+            abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status), std::free);
+        if (status != 0 || !demangled)
+            return {};
+        text = demangled.get();
+    }
+    // A scope in parentheses would end the name at its "("; ABI tags are no part of a name.
+    for (std::size_t at; (at = text.find("(anonymous namespace)")) != std::string::npos;)
+        text.replace(at, 21, "{anonymous}");
+    for (std::size_t at; (at = text.find("[abi:")) != std::string::npos;) {
+        std::size_t end = text.find(']', at);
+        text.erase(at, end == std::string::npos ? std::string::npos : end - at + 1);
+    }
+    // Cut the parameter list: the first "(" outside template brackets.
+    int depth = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '<')
+            ++depth;
+        else if (text[i] == '>')
+            --depth;
+        else if (text[i] == '(' && depth == 0) {
+            text.resize(i);
+            break;
+        }
+    }
+    std::vector<std::string> parts;
+    depth = 0;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == '<')
+            ++depth;
+        else if (text[i] == '>')
+            --depth;
+        else if (depth == 0 && text[i] == ':' && text[i + 1] == ':') {
+            parts.push_back(text.substr(from, i - from));
+            from = i + 2;
+            ++i;
+        }
+    }
+    parts.push_back(text.substr(from));
+    return parts;
+}
+
+bool ApplySourceLocation(const TQzSourceLocation& location, TQuenzelDebugInfo& record)
+{
+    if (location.procedureName.empty())
+        return false;
+    std::string unit = FilePart(location.unitName.empty() ? location.sourceName : location.unitName);
+    std::string unitStem = unit.substr(0, unit.rfind('.'));
+    // At most three parts: the third keeps any further points.
+    std::vector<std::string> parts = SplitDots(location.procedureName);
+    while (parts.size() > 3) {
+        parts[parts.size() - 2] += "." + parts.back();
+        parts.pop_back();
+    }
+    std::string className, procedure;
+    if (parts.size() == 3) {
+        className = parts[1];
+        procedure = parts[2];
+    } else if (parts.size() == 2) {
+        procedure = parts[1];
+        if (!EqualNoCase(parts[0], unitStem))
+            className = parts[0];
+    } else {
+        procedure = parts[0];
+    }
+    AtToUnderscore(procedure);
+    record.unitName = Cut64(unit);
+    record.className = Cut64(className);
+    record.procedureName = Cut64(procedure);
+    record.line = location.line;
+    record.procedureLine = static_cast<std::uint32_t>(location.procedureLine);
+    if (location.line != 0)
+        record.detail = ddSourceCode;
+    else if (!record.unitName.empty())
+        record.detail = ddUnitAndProcedure;
+    else if (!record.procedureName.empty())
+        record.detail = ddProcedure;
+    else
+        record.detail = ddModule;
+    return true;
 }
 
 TQuenzelDebugDetails ShownDebugDetails(TCallStackOptions options)

@@ -42,4 +42,29 @@ bool StartsWithPush(const IQzMemory& memory, std::uint64_t address);
 // The levels call-stack displays show under the given options.
 TQuenzelDebugDetails ShownDebugDetails(TCallStackOptions options);
 
+// What a secondary source of names (data beside a module) answers for an address.
+struct TQzSourceLocation {
+    std::uint64_t address = 0;
+    std::string unitName;      // may hold a folder
+    std::string procedureName; // "Class.Method", "Unit.Class.Method" or "Function"
+    std::int32_t procedureLine = 0;
+    std::int32_t line = 0;
+    std::string sourceName;
+};
+
+class IQzDebugSource {
+public:
+    virtual ~IQzDebugSource() = default;
+    // The location of the code at this offset from the module's base; false when unknown.
+    virtual bool Locate(std::uint64_t offset, TQzSourceLocation& location) const = 0;
+};
+
+// Fills the record from a secondary source's answer; false (record unchanged) when the answer
+// names no procedure.
+bool ApplySourceLocation(const TQzSourceLocation& location, TQuenzelDebugInfo& record);
+
+// The scopes of a C++ name, demangled first when it is an Itanium one ("_Z..."): "ns::C<T>::f(int)"
+// gives {"ns", "C<T>", "f"}; empty for a mangled name that does not demangle.
+std::vector<std::string> CppNameScopes(const std::string& name);
+
 } // namespace crashreport

@@ -194,9 +194,30 @@ TQuenzelDebugInfo TQzModuleRegistry::LookupAddress(std::uint64_t address, bool f
             return record;
         }
     }
+    if (!module->HasData) {
+        TQzSourceLocation where;
+        if (const IQzDebugSource* source = SecondarySource(*module);
+            source && source->Locate(address - record.moduleHandle, where) && ApplySourceLocation(where, record)) {
+            ReduceReporterUnit(record, ShowQuenzelLogUnits);
+            return record;
+        }
+    }
     if (int index = FindExport(module->Functions, address); index >= 0)
         ParseExportName(module->Functions[index].Name, record);
     return record;
+}
+
+const IQzDebugSource* TQzModuleRegistry::SecondarySource(TQuenzelModuleInfo& module)
+{
+    if (!module.DebugSourceRead) {
+        module.DebugSourceRead = true;
+        auto map = std::make_unique<TQzMapReader>();
+        if (map->LoadFile(MapFileOf(module.Name)))
+            module.DebugSource = std::move(map);
+        else
+            module.DebugSourceError = map->Error();
+    }
+    return module.DebugSource.get();
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "Qzdebuginfo.h"
 #include "Qzencrypt.h"
 #include "Qzlookup.h"
+#include "Qzmap.h"
 #include "Qzmoduledata.h"
 #include "Qzstack.h"
 
@@ -36,18 +37,25 @@ struct TQuenzelModuleInfo {
     std::string Password;
     bool PasswordValid = true;
     TQzCipher Cipher; // keyed with Password
+    // The secondary reader of a module without data (its linker map), read on first need.
+    std::unique_ptr<IQzDebugSource> DebugSource;
+    bool DebugSourceRead = false;
+    std::string DebugSourceError; // why there is none
 };
 
 class TQzModuleRegistry {
 public:
     // The record of a loaded module, made on first need; null for no module.
     TQuenzelModuleInfo* LookupModule(HMODULE module);
-    // The record of an address: own data, then exports, else module level.
+    // The record of an address: own data (or, without data, the map beside the module), then
+    // exports, else module level.
     TQuenzelDebugInfo LookupAddress(std::uint64_t address, bool fullLookup = true);
     // Reporter units are shown at module level unless this is set.
     bool ShowQuenzelLogUnits = false;
 
 private:
+    const IQzDebugSource* SecondarySource(TQuenzelModuleInfo& module);
+
     std::vector<std::unique_ptr<TQuenzelModuleInfo>> modules_;
     TQzProcessMemory memory_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace crashreport {
 
@@ -123,6 +124,45 @@ private:
 bool SourceLevel(TQuenzelDebugDetail d) { return d >= ddProcedure && d <= ddSourceCode; }
 
 } // namespace
+
+TQzStackCopyMemory::Where TQzStackCopyMemory::Locate(std::uint64_t address, std::size_t size) const
+{
+    const std::uint64_t end = start_ + bytes_.size();
+    const std::uint64_t last = address + (size ? size - 1 : 0);
+    if (last < address)
+        return Where::Across; // wraps
+    if (address >= start_ && last < end)
+        return Where::Copy;
+    if (last < start_ || address >= end || bytes_.empty())
+        return Where::Beneath;
+    return Where::Across;
+}
+
+bool TQzStackCopyMemory::IsReadable(std::uint64_t address, std::size_t size) const
+{
+    switch (Locate(address, size)) {
+    case Where::Copy:
+        return true;
+    case Where::Beneath:
+        return beneath_.IsReadable(address, size);
+    default:
+        return false;
+    }
+}
+
+bool TQzStackCopyMemory::Read(std::uint64_t address, void* buffer, std::size_t size) const
+{
+    switch (Locate(address, size)) {
+    case Where::Copy:
+        if (size)
+            std::memcpy(buffer, bytes_.data() + (address - start_), size);
+        return true;
+    case Where::Beneath:
+        return beneath_.Read(address, buffer, size);
+    default:
+        return false;
+    }
+}
 
 std::uint64_t ConvertAddress(const IQzMemory& memory, std::uint64_t address, QzArch arch)
 {

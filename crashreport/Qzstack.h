@@ -37,6 +37,26 @@ public:
     virtual bool Read(std::uint64_t address, void* buffer, std::size_t size) const = 0;
 };
 
+// A copy of a stack range read in place of the range it was taken from (the stack may be gone);
+// other addresses read through the memory beneath. A read across the copy's edge fails.
+class TQzStackCopyMemory : public IQzMemory {
+public:
+    TQzStackCopyMemory(const IQzMemory& beneath, std::uint64_t start, const std::vector<std::uint8_t>& bytes)
+        : beneath_(beneath), start_(start), bytes_(bytes)
+    {
+    }
+    bool IsReadable(std::uint64_t address, std::size_t size) const override;
+    bool Read(std::uint64_t address, void* buffer, std::size_t size) const override;
+
+private:
+    enum class Where { Copy, Beneath, Across };
+    Where Locate(std::uint64_t address, std::size_t size) const;
+
+    const IQzMemory& beneath_;
+    std::uint64_t start_;
+    const std::vector<std::uint8_t>& bytes_;
+};
+
 // i686: 4-byte slots and absolute forms; x86-64: 8-byte slots, RIP-relative FF 15 and REX prefixes.
 enum class QzArch { i686, x86_64 };
 

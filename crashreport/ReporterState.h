@@ -6,6 +6,7 @@
 #include "Dispatcher.h"
 #include "ImportPatch.h"
 #include "ProcessMemory.h"
+#include "Qzmodules.h"
 #include "ThreadExceptionState.h"
 #include "ThreadRegistry.h"
 
@@ -32,6 +33,7 @@ struct TReporterState {
     TProcessCodeMemory codeMemory;
     TSpliceTable splices{codeMemory};
     TStackSnapshot snapshot;
+    crashreport::TQzModuleRegistry modules; // used under the processing lock
     CRITICAL_SECTION processing{};
 
     std::mutex switchLock;

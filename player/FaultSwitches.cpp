@@ -6,6 +6,7 @@
 
 #include "CrashReporter.h"
 #include "Dispatcher.h"
+#include "ReporterApi.h"
 #include "ReporterState.h"
 
 #include <windows.h>
@@ -65,10 +66,10 @@ bool TakeFault(const char* name)
     return Test().armed.erase(name) > 0;
 }
 
-void ReadNullPointer()
+volatile int* NullAddress()
 {
-    volatile int* address = nullptr;
-    (void)*address;
+    static volatile int* volatile null = nullptr;
+    return null;
 }
 
 extern "C" {
@@ -118,6 +119,42 @@ __declspec(dllexport) int SonveloRaise(DWORD code)
     const ULONG_PTR info[4] = {0x1000, reinterpret_cast<ULONG_PTR>(name), static_cast<ULONG_PTR>(-1), 0};
     RaiseException(code, 0, 4, info);
     return state.hookStackPointer != 0 ? 1 : 0;
+}
+
+// The stack of the last exception, one entry a line: address, detail,
+// exception-address flag, module file, unit, class, procedure, line (tab
+// separated); then the table CallStackToStrings writes of it. Empty before
+// the first exception.
+__declspec(dllexport) int SonveloLastExceptionStack(char* buffer, int size)
+{
+    std::string text;
+    if (const auto stack = GetLastExceptionCallStack()) {
+        for (const crashreport::TQuenzelDebugInfo& entry : *stack) {
+            char head[64];
+            std::snprintf(head, sizeof head, "%llx\t%d\t%d\t", static_cast<unsigned long long>(entry.address),
+                static_cast<int>(entry.detail), entry.exceptionAddress ? 1 : 0);
+            text += head + entry.moduleName + "\t" + entry.unitName + "\t" + entry.className + "\t" +
+                entry.procedureName + "\t" + std::to_string(entry.line) + "\n";
+        }
+        std::vector<std::string> table;
+        CallStackToStrings(&*stack, table);
+        for (const std::string& line : table)
+            text += line + "\n";
+    }
+    return CopyOut(text, buffer, size);
+}
+
+// What CurrentQuenzelLogOptions gives: "ActivateLog=N" of the options, or
+// the message it raises.
+__declspec(dllexport) int SonveloCurrentOptions(char* buffer, int size)
+{
+    std::string text;
+    try {
+        text = "ActivateLog=" + std::to_string(CurrentQuenzelLogOptions().ActivateLog ? 1 : 0);
+    } catch (const std::exception& error) {
+        text = error.what();
+    }
+    return CopyOut(text, buffer, size);
 }
 
 __declspec(dllexport) void SonveloStopCrashReporter()

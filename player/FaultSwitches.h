@@ -6,8 +6,9 @@
 #ifdef SONVELO_FAULT_SWITCHES
 // True once after the switch was armed.
 bool TakeFault(const char* name);
-// A read of address 0.
-void ReadNullPointer();
+// Address 0, out of the compiler's sight: a read through it faults in the
+// caller's own code.
+volatile int* NullAddress();
 #define SONVELO_FAULT_POINT(name, action)                                                                          \
     do {                                                                                                           \
         if (TakeFault(name)) {                                                                                     \

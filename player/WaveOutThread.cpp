@@ -14,7 +14,7 @@ TWaveOutThread::~TWaveOutThread()
 void TWaveOutThread::Execute()
 {
     constexpr DWORD kPollIntervalMs = 50;
-    SONVELO_FAULT_POINT("WaveThreadNullRead", ReadNullPointer());
+    SONVELO_FAULT_POINT("WaveThreadNullRead", (void)*NullAddress());
     while (!Terminated()) {
         MSG msg;
         if (PeekMessageW(&msg, nullptr, MM_WOM_DONE, MM_WOM_DONE, PM_REMOVE))

@@ -20,7 +20,7 @@ suite() {
         echo "$name"
     done
     for name in win_sound_tests win_audio_tests win_control_play_tests win_control_file_tests \
-        win_mp3_tests win_control_mp3_tests win_crash_report_tests; do
+        win_mp3_tests win_control_mp3_tests win_crash_report_tests win_crash_report_stack_tests; do
         echo "$name SONVELO_PCM_FILE=$results/pcm/$name.raw"
     done
 }

@@ -31,6 +31,8 @@ TEST(QzExportNames, EveryForm)
         {"_ZN6player14TWaveOutThread7ExecuteEv", ddProcedure, "", "TWaveOutThread", "Execute"},
         {"__ZN6player14TWaveOutThread7ExecuteEv", ddProcedure, "", "TWaveOutThread", "Execute"},
         {"_Z8PlayToneiSt6vectorIiSaIiEE", ddProcedure, "", "", "PlayTone"},
+        {"_ZN6player4NameB5cxx11Ev", ddProcedure, "", "player", "Name"},
+        {"_ZN12_GLOBAL__N_14Wave4fillEv", ddProcedure, "", "Wave", "fill"},
         {"DllRegisterServer", ddProcedure, "", "", "DllRegisterServer"},
     };
     for (const Case& c : cases) {

@@ -10,6 +10,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <type_traits>
 
 using namespace crashreport;
 
@@ -424,4 +425,162 @@ TEST(QzCore, StringHelpers)
     EXPECT_EQ(list, (std::vector<std::string>{"a", "b", "", "c"}));
     EXPECT_EQ(GetGMT(1.0 + 2.0 / 24, 1.0), 2);
     EXPECT_DOUBLE_EQ(GetGMTDateTime(2.0, 12), 1.5);
+}
+
+namespace {
+
+// Options of the module that holds the reporter, counting their publications.
+class TPublishing : public TQuenzelModuleOptions {
+public:
+    int stored = 0;
+    void StoreSharedData() override { ++stored; }
+    bool HoldsReporter() const override { return true; }
+};
+
+// A value other than the given one, of its type.
+template <class T>
+T Changed(T value)
+{
+    if constexpr (std::is_same_v<T, std::string>)
+        return value + "x";
+    else if constexpr (std::is_same_v<T, bool>)
+        return !value;
+    else if constexpr (std::is_enum_v<T>)
+        return static_cast<T>(static_cast<int>(value) ^ 1);
+    else if constexpr (std::is_arithmetic_v<T>)
+        return static_cast<T>(value + 7);
+    else if constexpr (std::is_same_v<T, std::vector<TQuenzelExceptionFilter>>) {
+        value.push_back({true, "EAbort", "", fetAll, fdtNone, fhtNone, fatNone});
+        return value;
+    } else {
+        value.bits ^= 2;
+        return value;
+    }
+}
+
+} // namespace
+
+TEST(QzOptionsSetters, EachStoresItsFieldAndPublishesOnce)
+{
+    struct Case {
+        const char* field;
+        bool (*set)(TPublishing&); // true when the field holds the new value
+    };
+    const Case cases[] = {
+        {"FreezeActivate", [](TPublishing& o) { auto v = Changed(o.FreezeActivate); o.SetFreezeActivate(v); return o.FreezeActivate == v; }},
+        {"ModuleName", [](TPublishing& o) { auto v = Changed(o.ModuleName); o.SetModuleName(v); return o.ModuleName == v; }},
+        {"ModuleHandle", [](TPublishing& o) { auto v = Changed(o.ModuleHandle); o.SetModuleHandle(v); return o.ModuleHandle == v; }},
+        {"ActivateHandle", [](TPublishing& o) { auto v = Changed(o.ActivateHandle); o.SetActivateHandle(v); return o.ActivateHandle == v; }},
+        {"ActivateLog", [](TPublishing& o) { auto v = Changed(o.ActivateLog); o.SetActivateLog(v); return o.ActivateLog == v; }},
+        {"AppendLogs", [](TPublishing& o) { auto v = Changed(o.AppendLogs); o.SetAppendLogs(v); return o.AppendLogs == v; }},
+        {"EMailAddresses", [](TPublishing& o) { auto v = Changed(o.EMailAddresses); o.SetEMailAddresses(v); return o.EMailAddresses == v; }},
+        {"EMailMessage", [](TPublishing& o) { auto v = Changed(o.EMailMessage); o.SetEMailMessage(v); return o.EMailMessage == v; }},
+        {"EMailSendMode", [](TPublishing& o) { auto v = Changed(o.EMailSendMode); o.SetEMailSendMode(v); return o.EMailSendMode == v; }},
+        {"EMailSubject", [](TPublishing& o) { auto v = Changed(o.EMailSubject); o.SetEMailSubject(v); return o.EMailSubject == v; }},
+        {"ErrorsNumberToShowTerminateBtn", [](TPublishing& o) { auto v = Changed(o.ErrorsNumberToShowTerminateBtn); o.SetErrorsNumberToShowTerminateBtn(v); return o.ErrorsNumberToShowTerminateBtn == v; }},
+        {"ExceptionsFilters", [](TPublishing& o) { auto v = Changed(o.ExceptionsFilters); o.SetExceptionsFilters(v); return o.ExceptionsFilters == v; }},
+        {"ForegroundTab", [](TPublishing& o) { auto v = Changed(o.ForegroundTab); o.SetForegroundTab(v); return o.ForegroundTab == v; }},
+        {"FreezeTimeout", [](TPublishing& o) { auto v = Changed(o.FreezeTimeout); o.SetFreezeTimeout(v); return o.FreezeTimeout == v; }},
+        {"LogOptions", [](TPublishing& o) { auto v = Changed(o.LogOptions); o.SetLogOptions(v); return o.LogOptions == v; }},
+        {"OutputPath", [](TPublishing& o) { auto v = Changed(o.OutputPath); o.SetOutputPath(v); return o.OutputPath == v; }},
+        {"PostFailureBuildEvent", [](TPublishing& o) { auto v = Changed(o.PostFailureBuildEvent); o.SetPostFailureBuildEvent(v); return o.PostFailureBuildEvent == v; }},
+        {"PostSuccessfulBuildEvent", [](TPublishing& o) { auto v = Changed(o.PostSuccessfulBuildEvent); o.SetPostSuccessfulBuildEvent(v); return o.PostSuccessfulBuildEvent == v; }},
+        {"PreBuildEvent", [](TPublishing& o) { auto v = Changed(o.PreBuildEvent); o.SetPreBuildEvent(v); return o.PreBuildEvent == v; }},
+        {"ProxyPassword", [](TPublishing& o) { auto v = Changed(o.ProxyPassword); o.SetProxyPassword(v); return o.ProxyPassword == v; }},
+        {"ProxyPort", [](TPublishing& o) { auto v = Changed(o.ProxyPort); o.SetProxyPort(v); return o.ProxyPort == v; }},
+        {"ProxyURL", [](TPublishing& o) { auto v = Changed(o.ProxyURL); o.SetProxyURL(v); return o.ProxyURL == v; }},
+        {"ProxyUserID", [](TPublishing& o) { auto v = Changed(o.ProxyUserID); o.SetProxyUserID(v); return o.ProxyUserID == v; }},
+        {"SaveLogFile", [](TPublishing& o) { auto v = Changed(o.SaveLogFile); o.SetSaveLogFile(v); return o.SaveLogFile == v; }},
+        {"ShowOptions", [](TPublishing& o) { auto v = Changed(o.ShowOptions); o.SetShowOptions(v); return o.ShowOptions == v; }},
+        {"SMTPFrom", [](TPublishing& o) { auto v = Changed(o.SMTPFrom); o.SetSMTPFrom(v); return o.SMTPFrom == v; }},
+        {"SMTPHost", [](TPublishing& o) { auto v = Changed(o.SMTPHost); o.SetSMTPHost(v); return o.SMTPHost == v; }},
+        {"SMTPPassword", [](TPublishing& o) { auto v = Changed(o.SMTPPassword); o.SetSMTPPassword(v); return o.SMTPPassword == v; }},
+        {"SMTPPort", [](TPublishing& o) { auto v = Changed(o.SMTPPort); o.SetSMTPPort(v); return o.SMTPPort == v; }},
+        {"SMTPUserID", [](TPublishing& o) { auto v = Changed(o.SMTPUserID); o.SetSMTPUserID(v); return o.SMTPUserID == v; }},
+        {"TerminateBtnOperation", [](TPublishing& o) { auto v = Changed(o.TerminateBtnOperation); o.SetTerminateBtnOperation(v); return o.TerminateBtnOperation == v; }},
+        {"TextsCollection", [](TPublishing& o) { auto v = Changed(o.TextsCollection); o.SetTextsCollection(v); return o.TextsCollection == v; }},
+        {"WebSendMode", [](TPublishing& o) { auto v = Changed(o.WebSendMode); o.SetWebSendMode(v); return o.WebSendMode == v; }},
+        {"WebURL", [](TPublishing& o) { auto v = Changed(o.WebURL); o.SetWebURL(v); return o.WebURL == v; }},
+        {"WebPassword", [](TPublishing& o) { auto v = Changed(o.WebPassword); o.SetWebPassword(v); return o.WebPassword == v; }},
+        {"WebPort", [](TPublishing& o) { auto v = Changed(o.WebPort); o.SetWebPort(v); return o.WebPort == v; }},
+        {"WebUserID", [](TPublishing& o) { auto v = Changed(o.WebUserID); o.SetWebUserID(v); return o.WebUserID == v; }},
+        {"ZipPassword", [](TPublishing& o) { auto v = Changed(o.ZipPassword); o.SetZipPassword(v); return o.ZipPassword == v; }},
+        {"CommonSendOptions", [](TPublishing& o) { auto v = Changed(o.CommonSendOptions); o.SetCommonSendOptions(v); return o.CommonSendOptions == v; }},
+        {"CompiledFileOptions", [](TPublishing& o) { auto v = Changed(o.CompiledFileOptions); o.SetCompiledFileOptions(v); return o.CompiledFileOptions == v; }},
+        {"AttachedFiles", [](TPublishing& o) { auto v = Changed(o.AttachedFiles); o.SetAttachedFiles(v); return o.AttachedFiles == v; }},
+        {"ExceptionDialogOptions", [](TPublishing& o) { auto v = Changed(o.ExceptionDialogOptions); o.SetExceptionDialogOptions(v); return o.ExceptionDialogOptions == v; }},
+        {"ExceptionDialogType", [](TPublishing& o) { auto v = Changed(o.ExceptionDialogType); o.SetExceptionDialogType(v); return o.ExceptionDialogType == v; }},
+        {"AutoCloseDialogSecs", [](TPublishing& o) { auto v = Changed(o.AutoCloseDialogSecs); o.SetAutoCloseDialogSecs(v); return o.AutoCloseDialogSecs == v; }},
+        {"AutoCrashMinutes", [](TPublishing& o) { auto v = Changed(o.AutoCrashMinutes); o.SetAutoCrashMinutes(v); return o.AutoCrashMinutes == v; }},
+        {"AutoCrashNumber", [](TPublishing& o) { auto v = Changed(o.AutoCrashNumber); o.SetAutoCrashNumber(v); return o.AutoCrashNumber == v; }},
+        {"AutoCrashOperation", [](TPublishing& o) { auto v = Changed(o.AutoCrashOperation); o.SetAutoCrashOperation(v); return o.AutoCrashOperation == v; }},
+        {"HTMLLayout", [](TPublishing& o) { auto v = Changed(o.HTMLLayout); o.SetHTMLLayout(v); return o.HTMLLayout == v; }},
+        {"SupportURL", [](TPublishing& o) { auto v = Changed(o.SupportURL); o.SetSupportURL(v); return o.SupportURL == v; }},
+        {"BehaviourOptions", [](TPublishing& o) { auto v = Changed(o.BehaviourOptions); o.SetBehaviourOptions(v); return o.BehaviourOptions == v; }},
+        {"CallStackOptions", [](TPublishing& o) { auto v = Changed(o.CallStackOptions); o.SetCallStackOptions(v); return o.CallStackOptions == v; }},
+        {"TrakerAssignTo", [](TPublishing& o) { auto v = Changed(o.TrakerAssignTo); o.SetTrakerAssignTo(v); return o.TrakerAssignTo == v; }},
+        {"TrakerCategory", [](TPublishing& o) { auto v = Changed(o.TrakerCategory); o.SetTrakerCategory(v); return o.TrakerCategory == v; }},
+        {"TrakerPassword", [](TPublishing& o) { auto v = Changed(o.TrakerPassword); o.SetTrakerPassword(v); return o.TrakerPassword == v; }},
+        {"TrakerProject", [](TPublishing& o) { auto v = Changed(o.TrakerProject); o.SetTrakerProject(v); return o.TrakerProject == v; }},
+        {"TrakerTrialID", [](TPublishing& o) { auto v = Changed(o.TrakerTrialID); o.SetTrakerTrialID(v); return o.TrakerTrialID == v; }},
+        {"TrakerUserID", [](TPublishing& o) { auto v = Changed(o.TrakerUserID); o.SetTrakerUserID(v); return o.TrakerUserID == v; }},
+        {"Active", [](TPublishing& o) { auto v = Changed(o.Active); o.SetActive(v); return o.Active == v; }},
+    };
+    for (const Case& c : cases) {
+        TPublishing options;
+        EXPECT_TRUE(c.set(options)) << c.field;
+        EXPECT_EQ(options.stored, 1) << c.field;
+    }
+}
+
+TEST(QzOptionsSetters, PublishingFollowsTheWriteHoldAndTheReportersModule)
+{
+    TPublishing options;
+    options.SetErrorsNumberToSave(0);
+    EXPECT_EQ(options.ErrorsNumberToSave, 1);
+    options.SetCustomizedTexts(mtDialog_Caption, "Caption");
+    EXPECT_EQ(options.GetCustomizedTexts(mtDialog_Caption), "Caption");
+    EXPECT_EQ(options.stored, 2);
+
+    // Held writes publish nothing until the last hold ends.
+    options.DisableSharedDataWrite();
+    options.DisableSharedDataWrite();
+    options.SetSMTPPort(2525);
+    options.EnableSharedDataWrite();
+    options.SetSMTPHost("mail");
+    EXPECT_EQ(options.stored, 2);
+    options.EnableSharedDataWrite();
+    options.SetWebPort(80);
+    EXPECT_EQ(options.stored, 3);
+
+    // Bulk changes publish once, and a copy does not take over a hold.
+    TPublishing source;
+    source.SetSupportURL("http://support");
+    options.DisableSharedDataWrite();
+    TPublishing copy = options;
+    copy.SetWebPort(81);
+    EXPECT_EQ(copy.stored, 4);
+    options.EnableSharedDataWrite();
+    options.Assign(source);
+    EXPECT_EQ(options.SupportURL, "http://support");
+    EXPECT_EQ(options.stored, 4);
+    options.SetToDefaultOptions();
+    EXPECT_EQ(options.stored, 5);
+    const std::vector<std::uint8_t> stream = source.SaveToStream();
+    options.LoadFromStream(stream.data(), stream.size(), QuenzelLogCurrentVersion);
+    EXPECT_EQ(options.stored, 6);
+    // A stream cut short raises, leaves the options and still releases the hold and publishes.
+    EXPECT_THROW(options.LoadFromStream(stream.data(), 10, QuenzelLogCurrentVersion), EReadError);
+    EXPECT_EQ(options.stored, 7);
+    options.SetWebPort(82);
+    EXPECT_EQ(options.stored, 8);
+
+    // Options of another module publish nothing.
+    struct TOther : TQuenzelModuleOptions {
+        int stored = 0;
+        void StoreSharedData() override { ++stored; }
+    } other;
+    other.SetWebPort(80);
+    other.SetToDefaultOptions();
+    EXPECT_EQ(other.stored, 0);
 }

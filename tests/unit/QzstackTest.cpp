@@ -305,3 +305,50 @@ TEST(QzStackScan, CallStackTable)
     EXPECT_EQ(text[0], std::string(text[1].size(), '-'));
     EXPECT_EQ(text[4], text[0]);
 }
+
+// The stack of a thread that has ended: its copy stands in for the range it came from; code and
+// other memory still read through the process's own memory.
+TEST(QzStackScan, AStackCopyIsWalkedInPlaceOfTheGoneStack)
+{
+    Fixture f;
+    const std::uint64_t r = kCode + 0x800;
+    f.CodeBefore(r, Cat({0xE8}, Le32(0x100)));
+    std::vector<std::uint8_t> copy(0x100, 0);
+    PutWord(copy, 0x40, r, 4);
+    const std::uint64_t gone = 0x300000; // unmapped: the ended thread's stack
+    TQzStackCopyMemory memory(f.memory, gone, copy);
+
+    TQzWalkParams p;
+    p.firstAddress = kCode + 0x10;
+    p.stackStart = gone;
+    p.stackEnd = gone + copy.size() - 1;
+    p.addCallee = false;
+    TQuenzelStackList list;
+    RawStackWalk(list, p, memory, QzArch::i686, Lookup);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_TRUE(list[0].exceptionAddress);
+    EXPECT_EQ(list[1].address, r - 5);
+
+    struct Case {
+        std::uint64_t address;
+        std::size_t size;
+        bool readable;
+    };
+    const Case cases[] = {
+        {gone, 0x100, true},         // the whole copy
+        {gone + 0xFC, 4, true},      // its last word
+        {gone + 0xFE, 4, false},     // across its end
+        {gone - 2, 4, false},        // across its start
+        {gone + 0x100, 4, false},    // after it: unmapped beneath
+        {kCode, 16, true},           // beneath
+        {~std::uint64_t(0), 2, false}, // wraps
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(memory.IsReadable(c.address, c.size), c.readable) << std::hex << c.address;
+        std::uint8_t buffer[0x100];
+        EXPECT_EQ(memory.Read(c.address, buffer, c.size), c.readable) << std::hex << c.address;
+    }
+    std::uint8_t word[4];
+    ASSERT_TRUE(memory.Read(gone + 0x40, word, 4));
+    EXPECT_EQ(word[0] | word[1] << 8 | word[2] << 16 | std::uint32_t(word[3]) << 24, r);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+// The crash reporter's call stacks and options as its callers ask for
+// them: the calling thread's stack, the stack copied at the last exception,
+// a stack as a text table, and this module's options.
+
+#include "Qzcore_options.h"
+#include "Qzstack.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// This module's options, from the module registry. Raises EAssertionFailed
+// when the reporter does not run in the module.
+crashreport::TQuenzelModuleOptions& CurrentQuenzelLogOptions();
+
+// The calling thread's stack from the caller's frame to its top, every
+// level, callees added; empty when the reporter does not run.
+crashreport::TQuenzelStackList GetCurrentCallStack();
+// The stack copied at the last exception the reporter noted, the exception
+// address first, in the thread that raised it; none before the first.
+std::optional<crashreport::TQuenzelStackList> GetLastExceptionCallStack();
+// The calling thread's stack from a first level, at most `levels` entries
+// (-1: no limit for either), with the levels this module's options show;
+// none without options.
+std::optional<crashreport::TQuenzelStackList> GetCallStackByLevels(int firstLevel, int levels);
+
+// Appends the table of the list's entries of procedure level and more,
+// titled with this module's texts; nothing without a list or options.
+void CallStackToStrings(const crashreport::TQuenzelStackList* list, std::vector<std::string>& strings);

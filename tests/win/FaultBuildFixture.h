@@ -1,0 +1,155 @@
+// The control library's test build (bin/faults) loaded by a test: its test
+// exports, the control created from it, and the log of what reached the
+// crash reporter's dispatcher.
+#pragma once
+
+#include "AudioTestSupport.h"
+#include "ControlTestSupport.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+struct TDispatchLine {
+    DWORD thread = 0;
+    std::uintptr_t address = 0;
+    std::uintptr_t stackPointer = 0;
+    std::uintptr_t low = 0;
+    std::uintptr_t high = 0;
+    int kind = -1;
+    std::string className;
+    std::string message;
+};
+
+inline std::uintptr_t Hex(const std::string& text)
+{
+    return static_cast<std::uintptr_t>(std::stoull(text, nullptr, 16));
+}
+
+class FaultBuild : public ::testing::Test {
+protected:
+    using TextExport = int (*)(char* buffer, int size);
+
+    void SetUp() override
+    {
+        library_ = LoadLibraryW((ModuleFolder() + L"faults\\SonveloXControl1.dll").c_str());
+        ASSERT_TRUE(library_) << "the test build of the control library";
+        arm_ = Export<void (*)(const char*)>("SonveloArmFault");
+        dispatchLog_ = Export<TextExport>("SonveloDispatchLog");
+        registry_ = Export<TextExport>("SonveloThreadRegistry");
+        ASSERT_TRUE(arm_ && dispatchLog_ && registry_);
+        // The library may stay loaded from an earlier test of this program:
+        // only what comes after this point counts.
+        logStart_ = Text(dispatchLog_).size();
+    }
+    void TearDown() override
+    {
+        control = ComPtr<ISonvelo>();
+        if (sink)
+            sink->Release();
+        FreeLibrary(library_);
+    }
+
+    template <class Function>
+    Function Export(const char* name)
+    {
+        return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library_, name)));
+    }
+
+    void CreateControl()
+    {
+        auto getClassObject = Export<HRESULT(WINAPI*)(REFCLSID, REFIID, void**)>("DllGetClassObject");
+        ASSERT_TRUE(getClassObject);
+        ComPtr<IClassFactory> factory;
+        ASSERT_EQ(getClassObject(CLSID_Sonvelo, IID_IClassFactory, reinterpret_cast<void**>(factory.Put())), S_OK);
+        ASSERT_EQ(factory->CreateInstance(nullptr, IID_ISonvelo, reinterpret_cast<void**>(control.Put())), S_OK);
+        sink = new EventSink;
+        ASSERT_EQ(sink->Connect(control.Get()), S_OK);
+    }
+
+    static std::string Text(TextExport function)
+    {
+        std::string text(static_cast<std::size_t>(function(nullptr, 0)), '\0');
+        function(text.data(), static_cast<int>(text.size()));
+        text.pop_back();
+        return text;
+    }
+
+    std::vector<TDispatchLine> Dispatches() const
+    {
+        std::vector<TDispatchLine> lines;
+        std::istringstream input(Text(dispatchLog_).substr(logStart_));
+        for (std::string line; std::getline(input, line);) {
+            TDispatchLine parsed;
+            std::istringstream fields(line.substr(0, line.find(" message=")));
+            for (std::string field; fields >> field;) {
+                const auto equals = field.find('=');
+                const std::string name = field.substr(0, equals);
+                const std::string value = field.substr(equals + 1);
+                if (name == "thread")
+                    parsed.thread = static_cast<DWORD>(std::stoul(value));
+                else if (name == "address")
+                    parsed.address = Hex(value);
+                else if (name == "sp")
+                    parsed.stackPointer = Hex(value);
+                else if (name == "low")
+                    parsed.low = Hex(value);
+                else if (name == "high")
+                    parsed.high = Hex(value);
+                else if (name == "kind")
+                    parsed.kind = std::stoi(value);
+                else if (name == "class")
+                    parsed.className = value;
+            }
+            const auto message = line.find(" message=");
+            if (message != std::string::npos)
+                parsed.message = line.substr(message + 9);
+            lines.push_back(parsed);
+        }
+        return lines;
+    }
+
+    bool InLibrary(std::uintptr_t address) const
+    {
+        const auto base = reinterpret_cast<std::uintptr_t>(library_);
+        const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(library_);
+        const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+        return address >= base && address < base + nt->OptionalHeader.SizeOfImage;
+    }
+
+    static void ExpectRaiseTimeStack(const TDispatchLine& line)
+    {
+        EXPECT_NE(line.stackPointer, 0u);
+        EXPECT_GE(line.stackPointer, line.low) << "the raise-time stack position lies in the raising thread's stack";
+        EXPECT_LT(line.stackPointer, line.high);
+    }
+
+    void OpenOwnFormat()
+    {
+        ASSERT_EQ(control->put_PlayType(svTalvoricMultipleBuffer), S_OK);
+        ASSERT_EQ(control->put_BufferSize(14976), S_OK);
+        ASSERT_EQ(control->Open(-1), S_OK);
+    }
+    void QueueChunks(std::size_t count)
+    {
+        for (std::size_t i = 0; i < count; ++i) {
+            VARIANT_BOOL queued = VARIANT_FALSE;
+            ASSERT_EQ(control->QueueBuffer(ByteString(std::string(1008, static_cast<char>(0x11 + i))).get(), &queued),
+                S_OK);
+        }
+    }
+
+    HMODULE library_ = nullptr;
+    std::size_t logStart_ = 0;
+    void (*arm_)(const char*) = nullptr;
+    TextExport dispatchLog_ = nullptr;
+    TextExport registry_ = nullptr;
+    DialogWatcher watcher;
+    ComApartment apartment;
+    ComPtr<ISonvelo> control;
+    EventSink* sink = nullptr;
+};
