@@ -25,7 +25,9 @@ TQuenzelProcessInfo ProcessFromEntry(const TQzProcessEntry& entry, const TQzProc
     info.Name = Trim(info.Name);
     if (!ExtractFileExt(info.Name).empty() && sources.versionFacts)
         sources.versionFacts(info.Name, info.Description, info.Version);
-    info.PriorityClass = PriorityClassFromBase(entry.basePriority);
+    info.PriorityClass = sources.priorityClass ? sources.priorityClass(entry.id) : 0;
+    if (info.PriorityClass == 0)
+        info.PriorityClass = PriorityClassFromBase(entry.basePriority);
     info.Threads = entry.threads;
     return info;
 }

@@ -37,10 +37,14 @@ struct TQzModuleEntry {
 struct TQzProcessSources {
     std::function<std::vector<TQzModuleEntry>(std::uint32_t processId)> modules;
     std::function<void(const std::string& fileName, std::string& description, std::string& version)> versionFacts;
+    // The priority class the process itself reports; 0 when it cannot be asked. (Wine's snapshot
+    // entries carry the class code where Windows puts the base priority.)
+    std::function<std::uint32_t(std::uint32_t processId)> priorityClass;
 };
 
 // The record of a snapshot entry: its name (with extension) completed to a full path by the first module
-// of that name (ignoring case), blanks trimmed, version facts read when it has an extension.
+// of that name (ignoring case), blanks trimmed, version facts read when it has an extension; the
+// priority class the process reports, else the one of the entry's base priority.
 TQuenzelProcessInfo ProcessFromEntry(const TQzProcessEntry& entry, const TQzProcessSources& sources);
 
 // The records of a snapshot, sorted by process id.

@@ -6,6 +6,7 @@
 #include "Dispatcher.h"
 #include "ImportPatch.h"
 #include "ProcessMemory.h"
+#include "Qzenvironment.h"
 #include "ThreadExceptionState.h"
 #include "ThreadRegistry.h"
 
@@ -50,6 +51,8 @@ struct TReporterState {
     IExceptionSink* previousSink = nullptr;
     TCrashReportSink sink;
     ICrashDisplay* display = nullptr;
+    // The report's variables (%_BugReport% and the others); never put into the process environment.
+    crashreport::TQzReportVariables reportVariables;
     TReportStep reportStep;
     std::atomic<TDispatchObserver> observer{nullptr};
 

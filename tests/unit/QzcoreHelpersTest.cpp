@@ -12,8 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 
 using namespace crashreport;
 
@@ -167,6 +170,17 @@ TEST(QzProcesses, WithoutSourcesNamesStayAsListed)
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].Name, "a.exe");
     EXPECT_EQ(list[0].Version, "");
+    EXPECT_EQ(list[0].PriorityClass, 32u);
+}
+
+TEST(QzProcesses, ThePriorityClassAProcessReportsComesFirst)
+{
+    TQzProcessSources sources;
+    sources.priorityClass = [](std::uint32_t id) { return id == 1 ? 0x8000u : 0u; };
+    TQuenzelProcessesList list = BuildProcessesList({{1, "a.exe", 2, 1}, {2, "b.exe", 2, 1}}, sources);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].PriorityClass, 0x8000u);
+    EXPECT_EQ(list[1].PriorityClass, 64u); // cannot be asked: from the base priority
 }
 
 TEST(QzReportVariables, TheTableComesBeforeTheEnvironment)
@@ -201,6 +215,24 @@ TEST(QzReportVariables, TheTableComesBeforeTheEnvironment)
     EXPECT_EQ(variables.Expand("%_BugID%", nullptr), "1A2B");
     variables.Clear();
     EXPECT_EQ(variables.Expand("%_BugID%", system), "");
+}
+
+// The table is the only place the reporter keeps them: no unit of it writes the process environment.
+TEST(QzReportVariables, NoReporterUnitWritesTheEnvironment)
+{
+    int units = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(SONVELO_CRASHREPORT_DIR)) {
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".cpp" && ext != ".h")
+            continue;
+        ++units;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        for (const char* writer : {"SetEnvironmentVariable", "putenv", "setenv", "SetEnvironmentStrings"})
+            EXPECT_EQ(text.str().find(writer), std::string::npos) << entry.path() << ": " << writer;
+    }
+    EXPECT_GT(units, 5);
 }
 
 namespace {
