@@ -14,6 +14,8 @@ bool IsNameChar(char ch)
     return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_';
 }
 
+} // namespace
+
 std::string Trim(std::string_view text)
 {
     std::size_t b = 0, e = text.size();
@@ -23,8 +25,6 @@ std::string Trim(std::string_view text)
         --e;
     return std::string(text.substr(b, e - b));
 }
-
-} // namespace
 
 std::string ExpandEnvVars(std::string_view text, const EnvLookup& env)
 {

@@ -16,6 +16,9 @@ using EnvLookup = std::function<std::string(const std::string& name)>;
 // without its closing "%" stays. Scanning goes on after an inserted value.
 std::string ExpandEnvVars(std::string_view text, const EnvLookup& env);
 
+// Without leading and trailing blanks and control characters.
+std::string Trim(std::string_view text);
+
 // Every run of characters below 32 becomes one space.
 std::string OneString(std::string_view text);
 

@@ -2,6 +2,7 @@
 
 #include "Qzbytes.h"
 #include "Qzconsts.h"
+#include "QzfileNames.h"
 
 #include <algorithm>
 #include <cctype>
@@ -86,36 +87,6 @@ bool TextStored(int type, int version)
     if (version >= 500 && version < kV6000 && in({{17, 18}}))
         return false;
     return true;
-}
-
-std::string FileNameWithoutExtension(const std::string& fileName)
-{
-    std::size_t slash = fileName.find_last_of("\\/:");
-    std::size_t dot = fileName.rfind('.');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
-        return fileName.substr(0, dot);
-    return fileName;
-}
-
-std::string ExtractFileExt(const std::string& fileName)
-{
-    std::size_t slash = fileName.find_last_of("\\/:");
-    std::size_t dot = fileName.rfind('.');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
-        return fileName.substr(dot);
-    return {};
-}
-
-std::string ExtractFilePath(const std::string& fileName)
-{
-    std::size_t slash = fileName.find_last_of("\\:");
-    return slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
-}
-
-std::string ExtractFileName(const std::string& fileName)
-{
-    std::size_t slash = fileName.find_last_of("\\:");
-    return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
 }
 
 std::string Lower(std::string s)

@@ -1,6 +1,8 @@
 #include "Qzmodules.h"
 
 #include "Qzconsts.h"
+#include "Qzfolders.h"
+#include "QzmoduleFacts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +37,19 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& name)
 {
     std::ifstream in(name, std::ios::binary);
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// The file's last 4 bytes are a valid magic (data may be appended).
+bool FileEndsWithQzMagic(const std::string& name)
+{
+    std::ifstream in(name, std::ios::binary | std::ios::ate);
+    if (!in || in.tellg() < 8)
+        return false;
+    in.seekg(-4, std::ios::end);
+    std::uint8_t magic[4] = {};
+    if (!in.read(reinterpret_cast<char*>(magic), 4))
+        return false;
+    return IsValidQzMagic(magic[0] | (magic[1] << 8) | (magic[2] << 16) | (std::uint32_t(magic[3]) << 24));
 }
 
 } // namespace
@@ -136,33 +151,49 @@ TQuenzelModuleInfo* TQzModuleRegistry::LookupModule(HMODULE module)
 {
     if (!module)
         return nullptr;
-    for (const auto& m : modules_)
-        if (m->Handle == module)
-            return m.get();
+    auto found = std::find_if(modules_.begin(), modules_.end(), [module](const auto& m) { return m->Handle == module; });
+    if (found != modules_.end()) {
+        if ((*found)->ModuleType != mtUnknown || enumerating_)
+            return found->get();
+        modules_.erase(found);
+    }
     std::string name = ModuleFileName(module);
     if (name.empty())
         return nullptr;
     auto info = std::make_unique<TQuenzelModuleInfo>();
     info->Handle = module;
     info->Name = name;
+    info->LastModified = GetModifiedDate(name);
+    TQzVersionFacts facts = ReadVersionFacts(name);
+    info->Description = std::move(facts.description);
+    info->Version = std::move(facts.version);
+    info->Size = FileSizeOf(name);
+    if (!enumerating_) {
+        if (module != GetModuleHandleW(nullptr))
+            info->Functions = ReadExports(module, memory_);
+        info->ModuleType = ClassifyModule(module);
+    }
     info->Options = std::make_unique<TQuenzelModuleOptions>(name);
     info->Options->ModuleHandle = reinterpret_cast<std::uintptr_t>(module);
-    if (module != GetModuleHandleW(nullptr))
-        info->Functions = ReadExports(module, memory_);
-    const std::uint8_t* data;
-    std::size_t size;
-    if (QzResource(module, data, size)) {
-        info->HasData = LoadQzResourceData(data, size, false, info->Data, *info->Options);
-        if (info->HasData)
-            info->PasswordValid = CheckQzPassword(info->Data, info->Password, info->Cipher);
-    } else {
-        std::vector<std::uint8_t> file = ReadWholeFile(name);
-        info->HasData = LoadQzAppendedData(file.data(), file.size(), false, info->Data, *info->Options);
-    }
-    if (!info->HasData)
-        info->Data.dataVersion = QuenzelLogCurrentVersion;
+    LoadModuleData(*info);
     modules_.push_back(std::move(info));
     return modules_.back().get();
+}
+
+void TQzModuleRegistry::LoadModuleData(TQuenzelModuleInfo& info)
+{
+    const std::uint8_t* data;
+    std::size_t size;
+    if (QzResource(info.Handle, data, size)) {
+        info.HasData = LoadQzResourceData(data, size, enumerating_, info.Data, *info.Options);
+        if (info.HasData && !enumerating_)
+            info.PasswordValid = CheckQzPassword(info.Data, info.Password, info.Cipher);
+    } else if (FileEndsWithQzMagic(info.Name)) {
+        std::vector<std::uint8_t> file = ReadWholeFile(info.Name);
+        info.HasData = LoadQzAppendedData(file.data(), file.size(), enumerating_, info.Data, *info.Options);
+    }
+    if (!info.HasData)
+        info.Data.dataVersion = QuenzelLogCurrentVersion;
 }
 
 TQuenzelDebugInfo TQzModuleRegistry::LookupAddress(std::uint64_t address, bool fullLookup)
@@ -292,17 +323,8 @@ extern "C" BOOL WINAPI IsQuenzelLogModule(HMODULE module)
     std::size_t size;
     if (QzResource(module, data, size))
         return QzResourceVersion(data, size).has_value();
-    char name[MAX_PATH * 2];
-    DWORD n = GetModuleFileNameA(module, name, sizeof name);
-    if (!n)
-        return FALSE;
-    std::ifstream in(std::string(name, n), std::ios::binary | std::ios::ate);
-    if (!in || in.tellg() < 8)
-        return FALSE;
-    in.seekg(-4, std::ios::end);
-    std::uint8_t magic[4] = {};
-    in.read(reinterpret_cast<char*>(magic), 4);
-    return IsValidQzMagic(magic[0] | (magic[1] << 8) | (magic[2] << 16) | (std::uint32_t(magic[3]) << 24));
+    const std::string name = ModuleFileName(module);
+    return !name.empty() && FileEndsWithQzMagic(name);
 }
 
 extern "C" WORD WINAPI GetQuenzelLogModuleVersion(HMODULE module)

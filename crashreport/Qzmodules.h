@@ -7,6 +7,7 @@
 #include "Qzencrypt.h"
 #include "Qzlookup.h"
 #include "Qzmap.h"
+#include "QzmoduleKind.h"
 #include "Qzmoduledata.h"
 #include "Qzstack.h"
 
@@ -30,6 +31,11 @@ QzArch ProcessArch();
 struct TQuenzelModuleInfo {
     HMODULE Handle = nullptr;
     std::string Name;
+    std::string Description; // from the file's version information
+    std::string Version;     // the fixed file version; empty for 0.0.0.0 or none
+    std::uint32_t Size = 0;  // of the file; 0 when not found
+    double LastModified = 0; // last write of the file, local time; 0 when unknown
+    TQuenzelModuleType ModuleType = mtUnknown; // mtUnknown in the light records a refresh makes
     TQuenzelFunctionsList Functions;
     TQzModuleData Data; // DataVersion, CompiledDate, DebugInfo
     bool HasData = false;
@@ -45,18 +51,28 @@ struct TQuenzelModuleInfo {
 
 class TQzModuleRegistry {
 public:
-    // The record of a loaded module, made on first need; null for no module.
+    // The record of a loaded module, made on first need; null for no module. Outside a refresh a light
+    // record (kind mtUnknown) is made again in full: exports, kind, debug information, password.
     TQuenzelModuleInfo* LookupModule(HMODULE module);
     // The record of an address: own data (or, without data, the map beside the module), then
     // exports, else module level.
+    // One record per loaded module, sorted by handle: records of unloaded modules dropped, new
+    // modules added as light records.
+    void RefreshModules();
+    // Drops the records whose file was written since they were made.
+    void RemoveChangedModules();
+    const std::vector<std::unique_ptr<TQuenzelModuleInfo>>& Modules() const { return modules_; }
+    // The record of an address: own data, then exports, else module level.
     TQuenzelDebugInfo LookupAddress(std::uint64_t address, bool fullLookup = true);
     // Reporter units are shown at module level unless this is set.
     bool ShowQuenzelLogUnits = false;
 
 private:
     const IQzDebugSource* SecondarySource(TQuenzelModuleInfo& module);
+    void LoadModuleData(TQuenzelModuleInfo& info);
 
     std::vector<std::unique_ptr<TQuenzelModuleInfo>> modules_;
+    bool enumerating_ = false; // set while RefreshModules lists the modules
     TQzProcessMemory memory_;
 };
 

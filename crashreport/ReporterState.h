@@ -7,6 +7,7 @@
 #include "ImportPatch.h"
 #include "ProcessMemory.h"
 #include "Qzmodules.h"
+#include "Qzenvironment.h"
 #include "ThreadExceptionState.h"
 #include "ThreadRegistry.h"
 
@@ -52,6 +53,8 @@ struct TReporterState {
     IExceptionSink* previousSink = nullptr;
     TCrashReportSink sink;
     ICrashDisplay* display = nullptr;
+    // The report's variables (%_BugReport% and the others); never put into the process environment.
+    crashreport::TQzReportVariables reportVariables;
     TReportStep reportStep;
     std::atomic<TDispatchObserver> observer{nullptr};
 
