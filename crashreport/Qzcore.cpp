@@ -14,6 +14,8 @@ bool IsNameChar(char ch)
     return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_';
 }
 
+} // namespace
+
 std::string Trim(std::string_view text)
 {
     std::size_t b = 0, e = text.size();
@@ -24,7 +26,20 @@ std::string Trim(std::string_view text)
     return std::string(text.substr(b, e - b));
 }
 
-} // namespace
+std::string ExtractFileName(const std::string& fileName)
+{
+    std::size_t slash = fileName.find_last_of("\\:");
+    return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+}
+
+std::string ExtractFileExt(const std::string& fileName)
+{
+    std::size_t slash = fileName.find_last_of("\\/:");
+    std::size_t dot = fileName.rfind('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+        return fileName.substr(dot);
+    return {};
+}
 
 std::string ExpandEnvVars(std::string_view text, const EnvLookup& env)
 {

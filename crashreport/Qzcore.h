@@ -12,6 +12,13 @@ namespace crashreport {
 // Value of an environment variable; empty when unset.
 using EnvLookup = std::function<std::string(const std::string& name)>;
 
+// Without leading and trailing characters up to the space.
+std::string Trim(std::string_view text);
+// The part after the last "\" or ":".
+std::string ExtractFileName(const std::string& fileName);
+// The extension with its dot, or empty.
+std::string ExtractFileExt(const std::string& fileName);
+
 // "%NAME%" (letters, digits, "_") replaced by the variable's value; "%%" disappears; a "%"
 // without its closing "%" stays. Scanning goes on after an inserted value.
 std::string ExpandEnvVars(std::string_view text, const EnvLookup& env);
