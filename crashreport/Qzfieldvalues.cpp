@@ -115,11 +115,11 @@ std::string AccessViolationText(const TQzAccessViolation& av, QzArch arch, const
     return text;
 }
 
-std::string ModuleNameText(const std::string& fileName, const std::string& description)
+std::string ModuleNameText(const std::string& fileName, const std::string& extra)
 {
     std::string text = ExtractFileName(fileName);
-    if (!description.empty())
-        text += " - (" + description + ")";
+    if (!extra.empty())
+        text += " - (" + extra + ")";
     return text;
 }
 
@@ -262,14 +262,6 @@ TQzNetworkTexts NetworkTexts(const std::vector<TQzAdapter>& adapters)
         if (text->size() >= sep.size() && text->compare(text->size() - sep.size(), sep.size(), sep) == 0)
             text->resize(text->size() - sep.size());
     return t;
-}
-
-std::string ModuleVersionPart(const std::string& fileName, const std::string& version)
-{
-    std::string text = ExtractFileName(fileName);
-    if (!version.empty())
-        text += " - (" + version + ")";
-    return text;
 }
 
 std::string BugIdentifier(const std::string& mainModulePart, const std::string& exceptionModulePart,

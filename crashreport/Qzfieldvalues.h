@@ -54,8 +54,9 @@ struct TQzAccessViolation {
 std::string AccessViolationText(const TQzAccessViolation& av, QzArch arch, const std::string& ownMessage,
                                 const std::string& readWord = "Read", const std::string& writeWord = "Write");
 
-// File name without folder, and " - (description)" when there is one.
-std::string ModuleNameText(const std::string& fileName, const std::string& description);
+// File name without folder, and " - (extra)" when there is one: the module's description in
+// the report's items, its version in the bug identifier's source.
+std::string ModuleNameText(const std::string& fileName, const std::string& extra);
 // The parameters of a command line after the program: pieces between blanks, double quotes
 // grouping blanks and removed.
 std::vector<std::string> CommandLineParameters(std::string_view commandLine);
@@ -88,12 +89,11 @@ struct TQzNetworkTexts {
 std::string PaddedAddress(const std::string& address);
 TQzNetworkTexts NetworkTexts(const std::vector<TQzAdapter>& adapters);
 
-// The identifier's source: main module part + exception module part + class part, then unit,
+// The identifier's source: main module part + exception module part (each ModuleNameText of
+// the file and its version) + class part, then unit,
 // class, procedure and line offset of every source-level entry of the first entry's thread.
 // The CRC-16 of it in four upper-case hexadecimal digits.
 std::string BugIdentifier(const std::string& mainModulePart, const std::string& exceptionModulePart,
                           const std::string& classPart, const TQuenzelStackList& stack);
-// "name - (version)", or the name alone without a version.
-std::string ModuleVersionPart(const std::string& fileName, const std::string& version);
 
 } // namespace crashreport

@@ -252,8 +252,6 @@ TEST(ReportFieldValues, BugIdentifier)
 {
     // CRC-16/XMODEM of "123456789" is 31C3.
     EXPECT_EQ(BugIdentifier("1234", "56", "789", {}), "31C3");
-    EXPECT_EQ(ModuleVersionPart("C:\\Prog\\Monitor.exe", "1.2.0.0"), "Monitor.exe - (1.2.0.0)");
-    EXPECT_EQ(ModuleVersionPart("C:\\Prog\\Monitor.exe", ""), "Monitor.exe");
 
     const TQuenzelStackList stack = {
         Entry(7, true, true, 0x401A2B, ddSourceCode, "x.dll", "WaveOut.cpp", "Play", 45, 3),
@@ -319,7 +317,7 @@ TEST(ReportLogItem, AlignedSectionsWithHiddenItemsAndMultiLineValues)
               "                  .\r\n"
               "                  Key:_value\r\n");
 
-    // A section after an empty last one, and numbering from a first section of 7.
+    // An empty last section left out, and numbering from a first section of 7.
     TLogItem inserted(7);
     inserted.AddHeader("Custom Information");
     inserted.AddItem("Build", "nightly", true);
