@@ -1,6 +1,7 @@
 // The report log on disk: where a fresh profile's reports land, the report limit, the retry of
 // a failed save, duplicates counted in the file, the files that go with a report.
 #include "Qzconsts.h"
+#include "Qzfieldsource.h"
 #include "Qzlogmanager.h"
 #include "Qzreporttext.h"
 
@@ -9,6 +10,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <regex>
 #include <vector>
 
 using namespace crashreport;
@@ -288,3 +290,107 @@ TEST(CrashReportLog, FilesThatGoWithAReport)
     SaveLastHTMLPage("", "ignored");
 }
 
+TEST(CrashReportFields, SystemValuesInTheirForms)
+{
+    TQzReportFacts facts;
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, sizeof path);
+    facts.libraryFile = path;
+    TQzSystemFieldSource source(facts);
+    const struct {
+        TQzItem item;
+        const char* form;
+    } items[] = {
+        {itCmpTotalMemory, "[0-9]+ Mb"},
+        {itCmpFreeMemory, "[0-9]+ Mb"},
+        {itCmpTotalDisk, "[0-9]+([.,][0-9]{1,2})? Gb"},
+        {itCmpDisplayMode, "[0-9]+ x [0-9]+, [0-9]+ bit"},
+        {itCmpDisplayDPI, "[0-9]+"},
+        {itCmpVideoCard, ".* \\(driver .* - RAM [0-9]+ MB\\)"},
+        {itCmpProcessor, ".+"},
+        {itOSType, "Microsoft Windows .*"},
+        {itOSBuildN, "[0-9]+"},
+        {itOSCharset, "[0-9]+"},
+        {itCmpName, ".+"},
+        {itUserID, ".+"},
+        {itExcCount, "1"},
+        {itExcStatus, "New"},
+        {itAppParameters, ""},
+    };
+    for (const auto& i : items) {
+        const std::string value = source.Value(i.item);
+        EXPECT_TRUE(std::regex_match(value, std::regex(i.form))) << i.item << ": " << value;
+    }
+    const std::regex privilege("Se[A-Za-z]+ *- (ON|OFF)");
+    const std::string privileges = source.Value(itUserPrivileges);
+    for (std::size_t start = 0, end; (end = privileges.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        const std::string line = privileges.substr(start, end - start);
+        EXPECT_TRUE(std::regex_match(line, privilege)) << line;
+        EXPECT_GE(line.find(" - "), 31u) << line;
+    }
+    const TQzNetworkTexts network = source.Network();
+    const std::regex addresses("([0-9]{3}\\.[0-9]{3}\\.[0-9]{3}\\.[0-9]{3}( - )?)*");
+    EXPECT_TRUE(std::regex_match(network.ip, addresses)) << network.ip;
+    EXPECT_TRUE(std::regex_match(network.dns2, addresses)) << network.dns2;
+}
+
+TEST(CrashReportFields, AccessViolationInThisProgram)
+{
+    EXCEPTION_RECORD record{};
+    record.ExceptionCode = EXCEPTION_ACCESS_VIOLATION;
+    record.NumberParameters = 2;
+    record.ExceptionInformation[0] = 0;
+    record.ExceptionInformation[1] = 0x10;
+    const auto address = reinterpret_cast<std::uint64_t>(&ReadLog);
+    TQzAccessViolation av;
+    ASSERT_TRUE(ReadAccessViolation(record, address, av));
+    const QzArch arch = sizeof(void*) == 8 ? QzArch::x86_64 : QzArch::i686;
+    const std::string message = WithFullStop(AccessViolationText(av, arch, "Access violation"));
+    EXPECT_EQ(message, "Access violation at address " + AddressText(address, arch) + " in module '" +
+                           ProgramName() + ".exe'. Read of address " + AddressText(0x10, arch) + ".");
+
+    // Outside any module: the short form.
+    record.ExceptionInformation[0] = 1;
+    ASSERT_TRUE(ReadAccessViolation(record, 0x10, av));
+    EXPECT_EQ(AccessViolationText(av, arch, ""), "Access violation at address " + AddressText(0x10, arch) +
+                                                     ". Write of address " + AddressText(0x10, arch));
+    record.NumberParameters = 0;
+    EXPECT_FALSE(ReadAccessViolation(record, address, av));
+}
+
+TEST(CrashReportFields, WholeReportReadBackFromTheLog)
+{
+    TQzReportFacts facts;
+    facts.exceptionAddress = 0x00401A2B;
+    facts.exceptionModuleFile = "C:\\Program Files\\Sonvelo\\SonveloXControl1.dll";
+    facts.exceptionType = "EAccessViolation";
+    facts.exceptionMessage = "Access violation at address 00401A2B in module 'SonveloXControl1.dll'. Read of address 00000010.";
+    facts.bugId = "4F1A";
+    facts.startTime = 46000.5;
+    facts.exceptionTime = 46000.75;
+    facts.gmtHours = CurrentGmtHours();
+    TQzSystemFieldSource source(facts);
+    TQuenzelModuleOptions options;
+    TQzTexts texts;
+    for (int i = 0; i < kMessageTypeCount; ++i)
+        texts[i] = QzVals[i];
+    TQzReportInput input;
+    input.show = options.ShowOptions;
+    TQuenzelStackList stack(1);
+    stack[0].detail = ddSourceCode;
+    input.stack = &stack;
+    TQzReportParts parts;
+    BuildLogText(source, texts, input, parts);
+
+    TLogFile log;
+    log.Append(parts.report, 32);
+    TLogFile read;
+    read.LoadFromStream(log.SaveToStream());
+    ASSERT_EQ(read.GetCount(), 1u);
+    EXPECT_EQ(read.GetItemValue("2.2", 0), "00401A2B");
+    EXPECT_EQ(read.GetItemValue("2.3", 0), "SonveloXControl1.dll");
+    EXPECT_EQ(read.GetItemValue("2.5", 0), "EAccessViolation");
+    EXPECT_EQ(read.GetItemValue("2.6", 0), facts.exceptionMessage);
+    EXPECT_EQ(read.GetItemValue("2.7", 0), "4F1A");
+    EXPECT_EQ(read.GetItemValue("5.1", 0), source.Value(itCmpName));
+}
