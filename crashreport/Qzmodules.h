@@ -54,15 +54,14 @@ public:
     // The record of a loaded module, made on first need; null for no module. Outside a refresh a light
     // record (kind mtUnknown) is made again in full: exports, kind, debug information, password.
     TQuenzelModuleInfo* LookupModule(HMODULE module);
-    // The record of an address: own data (or, without data, the map beside the module), then
-    // exports, else module level.
     // One record per loaded module, sorted by handle: records of unloaded modules dropped, new
     // modules added as light records.
     void RefreshModules();
     // Drops the records whose file was written since they were made.
     void RemoveChangedModules();
     const std::vector<std::unique_ptr<TQuenzelModuleInfo>>& Modules() const { return modules_; }
-    // The record of an address: own data, then exports, else module level.
+    // The record of an address: own data (or, without data, the map beside the module), then
+    // exports, else module level.
     TQuenzelDebugInfo LookupAddress(std::uint64_t address, bool fullLookup = true);
     // Reporter units are shown at module level unless this is set.
     bool ShowQuenzelLogUnits = false;
