@@ -1,6 +1,7 @@
 #include "QzcpuText.h"
 
-#include <cstdio>
+#include "QzhexText.h"
+
 #include <vector>
 
 namespace crashreport {
@@ -15,45 +16,39 @@ std::uint64_t Word(std::span<const std::uint8_t> bytes, std::size_t offset, std:
     return value;
 }
 
-std::string Hex(std::uint64_t value, int digits)
+// Offsets of the registers in a context record.
+struct TContextLayout {
+    std::size_t size, word, ax, di, bx, si, cx, sp, dx, ip;
+};
+constexpr TContextLayout kLayout32{kContext32Size, 4, 176, 156, 164, 160, 172, 196, 168, 184};
+constexpr TContextLayout kLayout64{kContext64Size, 8, 120, 176, 144, 168, 128, 152, 136, 248};
+
+std::optional<TQzCpuRegisters> Registers(std::span<const std::uint8_t> context, const TContextLayout& layout)
 {
-    char text[24];
-    std::snprintf(text, sizeof text, "%0*llX", digits, static_cast<unsigned long long>(value));
-    return text;
+    if (context.size() < layout.size)
+        return std::nullopt;
+    TQzCpuRegisters r;
+    r.ax = Word(context, layout.ax, layout.word);
+    r.di = Word(context, layout.di, layout.word);
+    r.bx = Word(context, layout.bx, layout.word);
+    r.si = Word(context, layout.si, layout.word);
+    r.cx = Word(context, layout.cx, layout.word);
+    r.sp = Word(context, layout.sp, layout.word);
+    r.dx = Word(context, layout.dx, layout.word);
+    r.ip = Word(context, layout.ip, layout.word);
+    return r;
 }
 
 } // namespace
 
 std::optional<TQzCpuRegisters> RegistersFromContext32(std::span<const std::uint8_t> context)
 {
-    if (context.size() < kContext32Size)
-        return std::nullopt;
-    TQzCpuRegisters r;
-    r.di = Word(context, 156, 4);
-    r.si = Word(context, 160, 4);
-    r.bx = Word(context, 164, 4);
-    r.dx = Word(context, 168, 4);
-    r.cx = Word(context, 172, 4);
-    r.ax = Word(context, 176, 4);
-    r.ip = Word(context, 184, 4);
-    r.sp = Word(context, 196, 4);
-    return r;
+    return Registers(context, kLayout32);
 }
 
 std::optional<TQzCpuRegisters> RegistersFromContext64(std::span<const std::uint8_t> context)
 {
-    if (context.size() < kContext64Size)
-        return std::nullopt;
-    TQzCpuRegisters r;
-    r.ax = Word(context, 120, 8);
-    r.cx = Word(context, 128, 8);
-    r.dx = Word(context, 136, 8);
-    r.bx = Word(context, 144, 8);
-    r.sp = Word(context, 152, 8);
-    r.si = Word(context, 168, 8);
-    r.di = Word(context, 176, 8);
-    r.ip = Word(context, 248, 8);
-    return r;
+    return Registers(context, kLayout64);
 }
 
 std::string BuildCPUText(const TQzCpuRegisters* registers, std::uint64_t stackPointer,
@@ -67,7 +62,7 @@ std::string BuildCPUText(const TQzCpuRegisters* registers, std::uint64_t stackPo
     const std::uint64_t mask = wide ? ~0ull : 0xFFFFFFFFull;
 
     auto value = [&](std::uint64_t TQzCpuRegisters::*field) {
-        return registers ? Hex(registers->*field & mask, digits) : "????" + std::string(digits - 4, ' ');
+        return registers ? QzHex(registers->*field & mask, digits) : "????" + std::string(digits - 4, ' ');
     };
     auto pair = [&](const char* left, std::uint64_t TQzCpuRegisters::*a, const char* right,
                     std::uint64_t TQzCpuRegisters::*b) {
@@ -100,12 +95,12 @@ std::string BuildCPUText(const TQzCpuRegisters* registers, std::uint64_t stackPo
         !memory.Read(exceptionAddress, dump.data(), dump.size()))
         return text;
     for (std::size_t k = 0; k < kLines; ++k) {
-        text += Hex((stackPointer + k * wordSize) & mask, digits) + ": " + Hex(Word(stack, k * wordSize, wordSize), digits) +
-                "   " + Hex((exceptionAddress + k * kBytesPerLine) & mask, digits) + ": ";
+        text += QzHex((stackPointer + k * wordSize) & mask, digits) + ": " + QzHex(Word(stack, k * wordSize, wordSize), digits) +
+                "   " + QzHex((exceptionAddress + k * kBytesPerLine) & mask, digits) + ": ";
         std::string chars;
         for (std::size_t i = 0; i < kBytesPerLine; ++i) {
             const std::uint8_t byte = dump[k * kBytesPerLine + i];
-            text += Hex(byte, 2) + " ";
+            text += QzHex(byte, 2) + " ";
             chars += byte >= 32 && byte <= 126 ? static_cast<char>(byte) : '.';
         }
         text += " " + chars + "\r\n";

@@ -2,10 +2,10 @@
 
 #include "AsmSize.h"
 #include "QzdisasmTables.h"
+#include "QzhexText.h"
 #include "Qzlookup.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -21,13 +21,6 @@ const char* const kRegs16[8] = {"ax", "cx", "dx", "bx", "sp", "bp", "si", "di"};
 const char* const kRegs8[8] = {"al", "cl", "dl", "bl", "ah", "ch", "dh", "bh"};
 const char* const kSegments[6] = {"es", "cs", "ss", "ds", "fs", "gs"};
 const char* const kBase16[8] = {"[bx+si", "[bx+di", "[bp+si", "[bp+di", "[si", "[di", "[bp", "[bx"};
-
-std::string Hex(std::uint64_t value, int digits)
-{
-    char text[24];
-    std::snprintf(text, sizeof text, "%0*llX", digits, static_cast<unsigned long long>(value));
-    return text;
-}
 
 std::string RegisterName(int number, int size)
 {
@@ -52,7 +45,7 @@ std::string Protect(const std::string& text)
 std::string SignedHex(std::int64_t value, int bytes)
 {
     const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : value;
-    return (value < 0 ? "-$" : "+$") + Hex(magnitude, 2 * bytes);
+    return (value < 0 ? "-$" : "+$") + QzHex(magnitude, 2 * bytes);
 }
 
 std::int64_t SignExtend(std::uint64_t value, int bytes)
@@ -131,10 +124,18 @@ struct TDisAsm::State {
 
 std::string TDisAsm::Reference32(std::uint64_t at, std::uint32_t value)
 {
-    std::string text = "$" + Hex(value, 8);
+    std::string text = "$" + QzHex(value, 8);
     if (OnRef)
         OnRef(at, value, text);
     return Protect(text);
+}
+
+std::string TDisAsm::Displacement32(State& s)
+{
+    const std::uint64_t at = s.pos;
+    const auto value = static_cast<std::uint32_t>(s.Value(4));
+    s.ref.Immidiate += value;
+    return Reference32(at, value);
 }
 
 std::string TDisAsm::ModRMOperand(State& s, int size)
@@ -151,19 +152,13 @@ std::string TDisAsm::ModRMOperand(State& s, int size)
         text += s.segment + ":";
     if (s.addressSize == 4) {
         if (mod == 0 && rm == 5) {
-            const std::uint64_t at = s.pos;
-            const auto value = static_cast<std::uint32_t>(s.Value(4));
-            s.ref.Immidiate += value;
-            text += "[" + Reference32(at, value) + "]";
+            text += "[" + Displacement32(s) + "]";
         } else {
             if (rm == 4) {
                 const int sib = s.Sib();
                 const int scale = 1 << (sib >> 6), index = (sib >> 3) & 7, base = sib & 7;
                 if (base == 5 && mod == 0) {
-                    const std::uint64_t at = s.pos;
-                    const auto value = static_cast<std::uint32_t>(s.Value(4));
-                    s.ref.Immidiate += value;
-                    text += "[" + Reference32(at, value);
+                    text += "[" + Displacement32(s);
                 } else {
                     text += std::string("[") + kRegs32[base];
                     s.ref.multiplyReg2 = 1;
@@ -186,10 +181,7 @@ std::string TDisAsm::ModRMOperand(State& s, int size)
                 s.ref.Immidiate += static_cast<std::uint32_t>(d);
                 text += SignedHex(d, 1);
             } else if (mod == 2) {
-                const std::uint64_t at = s.pos;
-                const auto value = static_cast<std::uint32_t>(s.Value(4));
-                s.ref.Immidiate += value;
-                text += "+" + Reference32(at, value);
+                text += "+" + Displacement32(s);
             }
             text += "]";
         }
@@ -197,7 +189,7 @@ std::string TDisAsm::ModRMOperand(State& s, int size)
         if (mod == 0 && rm == 6) {
             const auto value = static_cast<std::uint32_t>(s.Value(2));
             s.ref.Immidiate += value;
-            text += "[$" + Hex(value, 4) + "]";
+            text += "[$" + QzHex(value, 4) + "]";
         } else {
             text += kBase16[rm];
             if (mod == 1) {
@@ -207,7 +199,7 @@ std::string TDisAsm::ModRMOperand(State& s, int size)
             } else if (mod == 2) {
                 const auto value = static_cast<std::uint32_t>(s.Value(2));
                 s.ref.Immidiate += value;
-                text += "+$" + Hex(value, 4);
+                text += "+$" + QzHex(value, 4);
             }
             text += "]";
         }
@@ -234,7 +226,7 @@ std::string TDisAsm::Operand(State& s, char letter, char sizeLetter, char param)
         if (size == 4) {
             const auto value = s.Value(2);
             s.Value(2);
-            return segment + "$" + Hex(value, 2);
+            return segment + "$" + QzHex(value, 2);
         }
         return "???";
     }
@@ -257,7 +249,7 @@ std::string TDisAsm::Operand(State& s, char letter, char sizeLetter, char param)
         const std::uint64_t at = s.pos;
         const std::uint64_t value = s.Value(size);
         const bool isSigned = letter == 'H';
-        std::string text = isSigned ? SignedHex(SignExtend(value, size), size) : "$" + Hex(value, 2 * size);
+        std::string text = isSigned ? SignedHex(SignExtend(value, size), size) : "$" + QzHex(value, 2 * size);
         if (OnImmidiateData)
             OnImmidiateData(at, size, text, isSigned);
         return Protect(text);
@@ -282,11 +274,8 @@ std::string TDisAsm::Operand(State& s, char letter, char sizeLetter, char param)
         if (!s.segment.empty())
             text += s.segment + ":";
         if (s.addressSize == 2)
-            return text + "[$" + Hex(s.Value(2), 4) + "]";
-        const std::uint64_t at = s.pos;
-        const auto value = static_cast<std::uint32_t>(s.Value(4));
-        s.ref.Immidiate += value;
-        text += "[" + Reference32(at, value) + "]";
+            return text + "[$" + QzHex(s.Value(2), 4) + "]";
+        text += "[" + Displacement32(s) + "]";
         if (OnAddressRef)
             OnAddressRef(s.ref, size, text);
         return text;
@@ -396,7 +385,7 @@ std::string TDisAsm::Expand(State& s)
                 for (std::uint64_t at = s.start; at < s.pos; ++at) {
                     std::uint8_t b = 0;
                     memory_.Read(at, &b, 1);
-                    data += (at == s.start ? "$" : ", $") + Hex(b, 2);
+                    data += (at == s.start ? "$" : ", $") + QzHex(b, 2);
                 }
                 out += data + "  //";
             } else if (t[i + 1] == 's' && s.sizePrefix) {
@@ -432,7 +421,7 @@ std::string TDisAsm::GetInstruction(std::uint64_t address, std::size_t& size)
         size = 1;
         if (!memory_.Read(address, &first, 1))
             return "???";
-        return "DB      $" + Hex(first, 2);
+        return "DB      $" + QzHex(first, 2);
     }
 }
 
@@ -543,7 +532,7 @@ TQzAsmSection AssemblerSection(std::uint64_t exceptionAddress, const IQzMemory& 
         std::string previousName, previousLine;
         for (std::uint64_t address = start; address <= last;) {
             std::size_t size = 1;
-            std::string line = Hex(address, digits) + "  " + disasm.GetInstruction(address, size);
+            std::string line = QzHex(address, digits) + "  " + disasm.GetInstruction(address, size);
             codeWidth = std::max(codeWidth, CodePart(line).size());
             if (address == e)
                 line += "  ; <-- EXCEPTION";
