@@ -6,6 +6,7 @@
 #include "Dispatcher.h"
 #include "ImportPatch.h"
 #include "ProcessMemory.h"
+#include "QzSharedOptions.h"
 #include "ThreadExceptionState.h"
 #include "ThreadRegistry.h"
 
@@ -26,6 +27,8 @@ struct TReporterState {
     std::atomic<bool> active{true};
     DWORD mainThreadId = 0;
     HANDLE mainThread = nullptr;
+    std::string startDirectory; // the current directory at start-up (a restart runs there)
+    crashreport::TQzSharedOptions sharedOptions;
 
     TThreadRegistry registry;
     TImportPatches imports;
