@@ -128,6 +128,8 @@ struct TDispatchLine {
     std::uintptr_t low = 0;
     std::uintptr_t high = 0;
     int kind = -1;
+    int given = -1;         // the caller gave the call stack
+    std::size_t stack = 0;  // length of its text
     std::string className;
     std::string message;
 };
@@ -209,6 +211,10 @@ protected:
                     parsed.high = Hex(value);
                 else if (name == "kind")
                     parsed.kind = std::stoi(value);
+                else if (name == "given")
+                    parsed.given = std::stoi(value);
+                else if (name == "stack")
+                    parsed.stack = std::stoul(value);
                 else if (name == "class")
                     parsed.className = value;
             }
@@ -387,6 +393,29 @@ TEST_F(FaultBuild, NamingAThreadRecordsNothing)
     EXPECT_EQ(named, 0) << "the thread-naming raise passes unrecorded";
     EXPECT_EQ(other, 1) << "another raise through the same import is noted";
     EXPECT_TRUE(Dispatches().empty());
+}
+
+// An exception from outside arrives as texts: its type shows as the class, its stack text is
+// kept for the report and no file is written at a fixed place.
+TEST_F(FaultBuild, CallQuenzelLogReportsTheForeignExceptionWithItsStackText)
+{
+    CreateControl();
+    auto call = Export<void(WINAPI*)(const wchar_t*, const wchar_t*, const wchar_t*)>("CallQuenzelLog");
+    ASSERT_TRUE(call);
+    const std::filesystem::path fixed = "C:\\StackTrace.txt";
+    std::error_code ignored;
+    std::filesystem::remove(fixed, ignored);
+    call(L"EOleSysError", L"Catastrophic failure", L"Form1.Button1Click\r\nForm1.Init\r\n");
+
+    const auto lines = Dispatches();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].thread, GetCurrentThreadId());
+    EXPECT_EQ(lines[0].address, 0u);
+    EXPECT_EQ(lines[0].className, "EOleSysError");
+    EXPECT_EQ(lines[0].message, "Catastrophic failure");
+    EXPECT_EQ(lines[0].given, 1);
+    EXPECT_EQ(lines[0].stack, 32u);
+    EXPECT_FALSE(std::filesystem::exists(fixed));
 }
 
 TEST_F(FaultBuild, TearDownPutsEveryImportSlotBack)
