@@ -59,6 +59,8 @@ private:
 };
 
 struct TQzAsmSectionParams {
+    // x86-64: 16-digit addresses and 8-byte import pointers; the code is still read with the
+    // i386 tables (REX prefixes show as inc and dec).
     QzArch arch = QzArch::i686;
     std::string title = "Assembler Information";
     // The record of an address with the module's debug data read on demand.
