@@ -4,13 +4,14 @@
 
 namespace {
 
+BOOL CALLBACK VisitWindow(HWND window, LPARAM data)
+{
+    return (*reinterpret_cast<const std::function<bool(HWND)>*>(data))(window) ? TRUE : FALSE;
+}
+
 void ForEachTopLevelWindow(const std::function<bool(HWND)>& visit)
 {
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            return (*reinterpret_cast<const std::function<bool(HWND)>*>(data))(window) ? TRUE : FALSE;
-        },
-        reinterpret_cast<LPARAM>(&visit));
+    EnumWindows(&VisitWindow, reinterpret_cast<LPARAM>(&visit));
 }
 
 bool HasClass(HWND window, const wchar_t* className)
