@@ -138,18 +138,24 @@ std::string TDisAsm::Displacement32(State& s)
     return Reference32(at, value);
 }
 
-std::string TDisAsm::ModRMOperand(State& s, int size)
+std::string TDisAsm::MemoryPrefix(State& s, int size)
 {
-    const int modrm = s.ModRM();
-    const int mod = modrm >> 6, rm = modrm & 7;
-    if (mod == 3)
-        return RegisterName(rm, size);
     if (size != 4 && size != 0)
         s.sizePrefix = true;
     std::string text = "%s";
     text += static_cast<char>(size);
     if (!s.segment.empty())
         text += s.segment + ":";
+    return text;
+}
+
+std::string TDisAsm::ModRMOperand(State& s, int size)
+{
+    const int modrm = s.ModRM();
+    const int mod = modrm >> 6, rm = modrm & 7;
+    if (mod == 3)
+        return RegisterName(rm, size);
+    std::string text = MemoryPrefix(s, size);
     if (s.addressSize == 4) {
         if (mod == 0 && rm == 5) {
             text += "[" + Displacement32(s) + "]";
@@ -267,12 +273,7 @@ std::string TDisAsm::Operand(State& s, char letter, char sizeLetter, char param)
         return Protect(text);
     }
     case 'O': {
-        if (size != 4 && size != 0)
-            s.sizePrefix = true;
-        std::string text = "%s";
-        text += static_cast<char>(size);
-        if (!s.segment.empty())
-            text += s.segment + ":";
+        std::string text = MemoryPrefix(s, size);
         if (s.addressSize == 2)
             return text + "[$" + QzHex(s.Value(2), 4) + "]";
         text += "[" + Displacement32(s) + "]";

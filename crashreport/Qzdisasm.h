@@ -51,6 +51,9 @@ private:
     std::string Operand(State& s, char letter, char sizeLetter, char param);
     std::string At(State& s, char kind, char param);
     std::string ModRMOperand(State& s, int size);
+    // The size marker of a memory operand (a size other than 4 or none asks for the size
+    // word) and its segment override.
+    static std::string MemoryPrefix(State& s, int size);
     // A 32-bit displacement read from the code, added to the reference record.
     std::string Displacement32(State& s);
     std::string Reference32(std::uint64_t at, std::uint32_t value);
