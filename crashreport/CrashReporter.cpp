@@ -325,6 +325,9 @@ void StartCrashReporter(HMODULE module, ICrashDisplay* display) noexcept
 
             InitializeCriticalSection(&state->processing);
             state->mainThreadId = GetCurrentThreadId();
+            char directory[MAX_PATH] = {};
+            const DWORD length = GetCurrentDirectoryA(MAX_PATH, directory);
+            state->startDirectory.assign(directory, length < MAX_PATH ? length : 0);
             DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &state->mainThread, 0x4A, FALSE,
                 0);
             TThreadInfo main;

@@ -1,7 +1,10 @@
 #include "Dispatcher.h"
 
+#include "ActiveXException.h"
+#include "AnsiText.h"
 #include "ClassNames.h"
 #include "ProcessServices.h"
+#include "QzTextRoutines.h"
 #include "ReporterState.h"
 
 #include <cxxabi.h>
@@ -34,7 +37,7 @@ std::string TypeName(const std::type_info* type)
 }
 
 // The focused window of this thread (asking no other thread), its text
-// masked for a password edit.
+// masked for every edit control.
 void NoteFocusedWindow(TNotifyParams& notify)
 {
     HWND focus = GetFocus();
@@ -45,11 +48,7 @@ void NoteFocusedWindow(TNotifyParams& notify)
     notify.focusedClass = name;
     char text[256] = {};
     GetWindowTextA(focus, text, sizeof text);
-    notify.focusedText = text;
-    std::string upper = notify.focusedClass;
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
-    if (upper.find("EDIT") != std::string::npos && (GetWindowLongA(focus, GWL_STYLE) & ES_PASSWORD))
-        std::fill(notify.focusedText.begin(), notify.focusedText.end(), '*');
+    notify.focusedText = crashreport::MaskedControlText(notify.focusedClass, text);
 }
 
 // The exception in flight: its most-derived object, type and message.
@@ -307,6 +306,22 @@ bool StandardQuenzelError(const std::string& message)
     params.message = message;
     params.module = state->module;
     return DispatchException(params);
+}
+
+extern "C" void __stdcall CallQuenzelLog(const wchar_t* typeText, const wchar_t* message, const wchar_t* stackText)
+{
+    try {
+        const TActiveXException error(ToAnsi(typeText ? typeText : L""), ToAnsi(message ? message : L""));
+        TDispatchParams params;
+        params.object = &error;
+        params.type = &typeid(error);
+        params.className = error.ClassText();
+        params.message = error.Message();
+        params.givenCallStack = true;
+        params.givenStackText = ToAnsi(stackText ? stackText : L"");
+        DispatchException(params);
+    } catch (...) {
+    }
 }
 
 void RunInRaisingThread(const std::function<void()>& step)

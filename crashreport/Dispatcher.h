@@ -37,6 +37,8 @@ struct TDispatchParams {
     HMODULE module = nullptr;
     TDispatchKind kind = TDispatchKind::Ordinary;
     bool handled = false;
+    bool givenCallStack = false; // the caller gave the stack: none is walked
+    std::string givenStackText;  // its text, for the report
 };
 
 // What a report receives besides the exception: the thread it is about and
@@ -44,7 +46,7 @@ struct TDispatchParams {
 struct TNotifyParams {
     DWORD threadId = 0;
     std::string focusedClass;
-    std::string focusedText; // masked for a password edit
+    std::string focusedText; // masked for every edit control
 };
 
 // The report step (until the report pipeline exists: none, and the caller's
@@ -72,6 +74,9 @@ bool StandardQuenzelNotify(const std::exception* object, const void* address);
 bool ShowLastExceptionData();
 // Reports an error carrying `message`, without address.
 bool StandardQuenzelError(const std::string& message);
+// Reports an exception from outside this module: its type text, message and call-stack text
+// (shown in the report; no stack is walked).
+extern "C" void __stdcall CallQuenzelLog(const wchar_t* typeText, const wchar_t* message, const wchar_t* stackText);
 
 // Runs a step of a report in the raising thread (a library reports there).
 void RunInRaisingThread(const std::function<void()>& step);

@@ -67,6 +67,13 @@ std::string ModuleFileName(HMODULE module)
     return GetLongNameFromShort(WithoutNtPrefix(std::string(path, length)));
 }
 
+std::string TempFolder()
+{
+    char path[MAX_PATH + 1];
+    const DWORD length = GetTempPathA(MAX_PATH, path);
+    return length > 0 && length <= MAX_PATH ? std::string(path, length) : std::string();
+}
+
 void SetLastQuenzelLogError(TQuenzelLogErrorCode code, const std::string& message)
 {
     {

@@ -23,6 +23,8 @@ constexpr bool IntoIDE()
 std::string GetLongNameFromShort(const std::string& name);
 // The module's file name, without an NT prefix, in its long form.
 std::string ModuleFileName(HMODULE module);
+// The folder for temporary files, with its closing backslash.
+std::string TempFolder();
 
 // The reporter's last error: set (also sent to the debugger output), cleared, read.
 void SetLastQuenzelLogError(TQuenzelLogErrorCode code, const std::string& message);

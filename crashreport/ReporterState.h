@@ -8,6 +8,7 @@
 #include "ProcessMemory.h"
 #include "Qzmodules.h"
 #include "Qzenvironment.h"
+#include "QzSharedOptions.h"
 #include "ThreadExceptionState.h"
 #include "ThreadRegistry.h"
 
@@ -28,6 +29,8 @@ struct TReporterState {
     std::atomic<bool> active{true};
     DWORD mainThreadId = 0;
     HANDLE mainThread = nullptr;
+    std::string startDirectory; // the current directory at start-up (a restart runs there)
+    crashreport::TQzSharedOptions sharedOptions;
 
     TThreadRegistry registry;
     TImportPatches imports;

@@ -35,10 +35,12 @@ TTestState& Test()
 void LogDispatch(const TDispatchParams& params, const TNotifyParams& notify)
 {
     char line[512];
-    std::snprintf(line, sizeof line, "thread=%lu address=%p sp=%p low=%p high=%p kind=%d class=%s message=%s\n",
+    std::snprintf(line, sizeof line,
+        "thread=%lu address=%p sp=%p low=%p high=%p kind=%d given=%d stack=%u class=%s message=%s\n",
         static_cast<unsigned long>(notify.threadId), params.address, reinterpret_cast<void*>(params.stackPointer),
         reinterpret_cast<void*>(CurrentStackLimit()), reinterpret_cast<void*>(CurrentStackTop()),
-        static_cast<int>(params.kind), params.className.c_str(), params.message.c_str());
+        static_cast<int>(params.kind), params.givenCallStack ? 1 : 0,
+        static_cast<unsigned>(params.givenStackText.size()), params.className.c_str(), params.message.c_str());
     std::lock_guard lock(Test().mutex);
     Test().dispatchLog += line;
 }

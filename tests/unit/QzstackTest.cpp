@@ -2,6 +2,8 @@
 // treatment of repeated call sites.
 #include "Qzstack.h"
 
+#include "FakeQzMemory.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,31 +13,7 @@ using namespace crashreport;
 
 namespace {
 
-class FakeMemory : public IQzMemory {
-public:
-    void Map(std::uint64_t base, std::vector<std::uint8_t> bytes) { regions_[base] = std::move(bytes); }
-    std::vector<std::uint8_t>& Region(std::uint64_t base) { return regions_[base]; }
-
-    bool IsReadable(std::uint64_t address, std::size_t size) const override
-    {
-        auto it = regions_.upper_bound(address);
-        if (it == regions_.begin())
-            return false;
-        --it;
-        return address >= it->first && address - it->first + size <= it->second.size();
-    }
-    bool Read(std::uint64_t address, void* buffer, std::size_t size) const override
-    {
-        if (!IsReadable(address, size))
-            return false;
-        auto it = --regions_.upper_bound(address);
-        std::memcpy(buffer, it->second.data() + (address - it->first), size);
-        return true;
-    }
-
-private:
-    std::map<std::uint64_t, std::vector<std::uint8_t>> regions_;
-};
+using FakeMemory = FakeQzMemory;
 
 constexpr std::uint64_t kCode = 0x401000;   // module 1's code
 constexpr std::uint64_t kOther = 0x7000000; // module 2's code

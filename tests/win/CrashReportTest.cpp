@@ -250,6 +250,29 @@ TEST_F(FaultBuild, NamingAThreadRecordsNothing)
     EXPECT_TRUE(Dispatches().empty());
 }
 
+// An exception from outside arrives as texts: its type shows as the class, its stack text is
+// kept for the report and no file is written at a fixed place.
+TEST_F(FaultBuild, CallQuenzelLogReportsTheForeignExceptionWithItsStackText)
+{
+    CreateControl();
+    auto call = Export<void(WINAPI*)(const wchar_t*, const wchar_t*, const wchar_t*)>("CallQuenzelLog");
+    ASSERT_TRUE(call);
+    const std::filesystem::path fixed = "C:\\StackTrace.txt";
+    std::error_code ignored;
+    std::filesystem::remove(fixed, ignored);
+    call(L"EOleSysError", L"Catastrophic failure", L"Form1.Button1Click\r\nForm1.Init\r\n");
+
+    const auto lines = Dispatches();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].thread, GetCurrentThreadId());
+    EXPECT_EQ(lines[0].address, 0u);
+    EXPECT_EQ(lines[0].className, "EOleSysError");
+    EXPECT_EQ(lines[0].message, "Catastrophic failure");
+    EXPECT_EQ(lines[0].given, 1);
+    EXPECT_EQ(lines[0].stack, 32u);
+    EXPECT_FALSE(std::filesystem::exists(fixed));
+}
+
 TEST_F(FaultBuild, TearDownPutsEveryImportSlotBack)
 {
     HMODULE kernel = GetModuleHandleW(L"kernel32.dll");

@@ -21,6 +21,8 @@ struct TDispatchLine {
     std::uintptr_t low = 0;
     std::uintptr_t high = 0;
     int kind = -1;
+    int given = -1;         // the caller gave the call stack
+    std::size_t stack = 0;  // length of its text
     std::string className;
     std::string message;
 };
@@ -102,6 +104,10 @@ protected:
                     parsed.high = Hex(value);
                 else if (name == "kind")
                     parsed.kind = std::stoi(value);
+                else if (name == "given")
+                    parsed.given = std::stoi(value);
+                else if (name == "stack")
+                    parsed.stack = std::stoul(value);
                 else if (name == "class")
                     parsed.className = value;
             }

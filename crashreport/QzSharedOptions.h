@@ -1,0 +1,31 @@
+// The options a module hands on between its own steps (the watchdog's and the raising
+// thread's): a copy private to this module, kept per module handle; no other process or
+// module can open it.
+#pragma once
+
+#include "Qzcore_options.h"
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace crashreport {
+
+class TQzSharedOptions {
+public:
+    // Keeps a copy of the options (marker byte 1, then their stream) in place of the
+    // module's previous one.
+    void StoreSharedData(const TQuenzelModuleOptions& options, std::uint64_t module);
+    // Loads the module's copy into `options`; false (options unchanged) when none was
+    // stored or the copy cannot be read.
+    bool LoadSharedData(TQuenzelModuleOptions& options, std::uint64_t module) const;
+    // The module's copy dropped (its tear-down).
+    void Release(std::uint64_t module);
+
+private:
+    mutable std::mutex lock_;
+    std::map<std::uint64_t, std::vector<std::uint8_t>> copies_;
+};
+
+} // namespace crashreport
