@@ -4,6 +4,7 @@
 #include "ScreenColors.h"
 #include "XktBmpPlacement.h"
 #include "XktStartup.h"
+#include "XktTextLayout.h"
 #include "XktutilsBmpDraw.h"
 #include "XktutilsGradient.h"
 
@@ -18,16 +19,6 @@ bool NtFamily()
 {
     const TXKTControlSet* set = XKTRunningControlSet();
     return !set || set->OSFlags().windowsNT;
-}
-
-// A width x height rectangle placed in `outer` by `alignment`.
-RECT AlignIn(TXKTAlignment alignment, int width, int height, const RECT& outer)
-{
-    const int column = static_cast<int>(alignment) % 3;
-    const int row = static_cast<int>(alignment) / 3;
-    const int dx = column * (outer.right - outer.left - width) / 2;
-    const int dy = row * (outer.bottom - outer.top - height) / 2;
-    return {outer.left + dx, outer.top + dy, outer.left + dx + width, outer.top + dy + height};
 }
 
 } // namespace
@@ -120,7 +111,9 @@ void TXKTFillObject::DrawBitmap(TCanvas& canvas, const RECT& rect, TBitmap& bitm
     switch (TileMode()) {
     case TXKTTileMode::tmNone: {
         FillInner(canvas, rect, color);
-        RECT target = AlignIn(alignment_, bitmap.Width(), bitmap.Height(), rect);
+        const TRect placed = XKTAlignRect(alignment_, {0, 0, bitmap.Width(), bitmap.Height()},
+                                          {rect.left, rect.top, rect.right, rect.bottom});
+        RECT target{placed.Left, placed.Top, placed.Right, placed.Bottom};
         OffsetRect(&target, offsetX_, offsetY_);
         XKTBmpDraw(canvas, target, bitmap, flags, color);
         break;

@@ -5,6 +5,7 @@
 #include "XktTextLayout.h"
 #include "XktutilsBmpDraw.h"
 #include "XktutilsEdges.h"
+#include "XktutilsGradientColors.h"
 #include "Xktbuttonlayout.h"
 #include "Xktfxcaption.h"
 
@@ -34,18 +35,6 @@ int EffectMode(TXKT3DCaption& caption, TXKTFxCaption*& fx)
     if (fx == nullptr)
         return 0;
     return fx->Angle() == 0 ? 1 : 2;
-}
-
-// The colour `position` of `count` steps from `start` to `end`, by channel.
-TColor ExtrusionColor(TColor start, TColor end, int position, int count)
-{
-    TColor color = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const int from = static_cast<int>((start >> shift) & 0xFF), to = static_cast<int>((end >> shift) & 0xFF);
-        const double value = static_cast<double>(position) * (to - from) / count + from;
-        color |= static_cast<TColor>(static_cast<int>(std::trunc(value)) & 0xFF) << shift;
-    }
-    return color;
 }
 
 // What XKTDrawTextExt sets on the context and takes back, also on an error.
@@ -261,7 +250,7 @@ void XKTDrawTextExt(TCanvas& canvas, const std::string& text, TXKT3DCaption* cap
     case TS::tdExtrudeEnh:
         for (int i = 0; i < shadow; ++i)
             pen.At(stepX, stepY,
-                   ExtrusionColor(ColorToRGB(caption->ShadowColor()), ColorToRGB(caption->LightColor()),
+                   XKTGradientGetColor(ColorToRGB(caption->ShadowColor()), ColorToRGB(caption->LightColor()),
                                   shadow - i - 1, shadow));
         pen.At(0, 0, textColor);
         break;

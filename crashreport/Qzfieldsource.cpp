@@ -1,6 +1,7 @@
 #include "Qzfieldsource.h"
 
 #include "Qzcore.h"
+#include "Qzlang.h"
 #include "Qzlogitem.h"
 
 #include "DateTime.h"
@@ -219,22 +220,6 @@ std::string LanguageText()
     if (GetLocaleInfoA(locale, LOCALE_SABBREVLANGNAME, text, sizeof text) <= 1)
         return {};
     return GetLocaleInfoA(locale, LOCALE_SENGLANGUAGE, text, sizeof text) > 0 ? std::string(text) : std::string();
-}
-
-int UserCharSetNumber()
-{
-    char text[7] = {};
-    UINT codePage = GetACP();
-    if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE, text, sizeof text) > 0) {
-        char* end = nullptr;
-        const unsigned long value = std::strtoul(text, &end, 10);
-        if (end != text && *end == 0)
-            codePage = static_cast<UINT>(value);
-    }
-    CHARSETINFO info{};
-    if (!TranslateCharsetInfo(reinterpret_cast<DWORD*>(static_cast<std::uintptr_t>(codePage)), &info, TCI_SRCCODEPAGE))
-        return DEFAULT_CHARSET;
-    return static_cast<int>(info.ciCharset);
 }
 
 std::vector<TQzAdapter> NetworkAdapters()
@@ -482,7 +467,7 @@ std::string TQzSystemFieldSource::Value(TQzItem item)
     case itOSBuildN: return GetOsBuildText(OsVersion());
     case itOSUpdate: return Trim(OsVersion().csdVersion);
     case itOSLanguage: return LanguageText();
-    case itOSCharset: return std::to_string(UserCharSetNumber());
+    case itOSCharset: return std::to_string(UserCharSet());
     default: return {};
     }
 }

@@ -52,7 +52,6 @@ std::string UserNameText();
 std::string PrivilegesOfThisProcess();
 TQzOsVersion OsVersion();
 std::string LanguageText();
-int UserCharSetNumber();
 std::vector<TQzAdapter> NetworkAdapters();
 std::string VideoCardOfTheSystem();
 std::string PrinterOfTheSystem();

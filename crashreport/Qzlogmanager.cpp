@@ -1,6 +1,7 @@
 #include "Qzlogmanager.h"
 
 #include "QzfileNames.h"
+#include "Qzfolders.h"
 #include "Qzlogitem.h"
 
 #include <algorithm>
@@ -17,38 +18,6 @@ std::string WithoutTrailingBackslash(std::string folder)
     while (folder.size() > 1 && folder.back() == '\\')
         folder.pop_back();
     return folder;
-}
-
-bool FolderExists(const std::string& folder)
-{
-    const DWORD attributes = GetFileAttributesA(folder.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool EnsureFolder(const std::string& folder)
-{
-    return FolderExists(folder) || CreateDirectoryA(folder.c_str(), nullptr) || FolderExists(folder);
-}
-
-bool IsReadableFile(const std::string& name)
-{
-    FileHandle file(CreateFileA(name.c_str(), GENERIC_READ, kShareReadWrite, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    return static_cast<bool>(file);
-}
-
-// A file that did not exist before is removed again.
-bool IsWritableFile(const std::string& name)
-{
-    FileHandle file(CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, kShareReadWrite, nullptr, OPEN_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file)
-        return false;
-    const bool existed = GetLastError() == ERROR_ALREADY_EXISTS;
-    file.Reset();
-    if (!existed)
-        DeleteFileA(name.c_str());
-    return true;
 }
 
 std::string ComputerName()
@@ -77,24 +46,6 @@ private:
 
 } // namespace
 
-std::string UserProfileFolder()
-{
-    using GetFolderPath = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPSTR);
-    if (HMODULE shfolder = LoadLibraryA("shfolder.dll")) {
-        char path[MAX_PATH] = {};
-        auto get = reinterpret_cast<GetFolderPath>(reinterpret_cast<void*>(GetProcAddress(shfolder, "SHGetFolderPathA")));
-        const bool found = get && SUCCEEDED(get(nullptr, 0x28, nullptr, 0, path)) && path[0];
-        FreeLibrary(shfolder);
-        if (found)
-            return path;
-    }
-    char profile[MAX_PATH] = {};
-    const DWORD length = GetEnvironmentVariableA("UserProfile", profile, sizeof profile);
-    if (length > 0 && length < sizeof profile)
-        return profile;
-    return "\\";
-}
-
 std::string ProgramName()
 {
     char path[MAX_PATH] = {};
@@ -103,35 +54,10 @@ std::string ProgramName()
     return name.substr(0, name.size() - ExtractFileExt(name).size());
 }
 
-std::string QuenzelLogUserFolder(const std::string& profileFolder)
-{
-    return WithoutTrailingBackslash(profileFolder) + "\\QuenzelLog";
-}
-
-bool LogWorkingFile(std::string& name, bool programFolder, bool readOnly, const std::string& userFolder,
-                    const std::string& programName)
-{
-    if (readOnly ? IsReadableFile(name) : IsWritableFile(name))
-        return true;
-    std::string folder = userFolder;
-    if (!EnsureFolder(folder))
-        return false;
-    if (programFolder) {
-        folder += "\\" + programName;
-        if (!EnsureFolder(folder))
-            return false;
-    }
-    const std::string candidate = folder + "\\" + ExtractFileName(name);
-    if (!(readOnly ? IsReadableFile(candidate) : IsWritableFile(candidate)))
-        return false;
-    name = candidate;
-    return true;
-}
-
 TQzWorkingFile SystemWorkingFile()
 {
     return [](std::string& name, bool programFolder, bool readOnly) {
-        return LogWorkingFile(name, programFolder, readOnly, QuenzelLogUserFolder(UserProfileFolder()), ProgramName());
+        return GetWorkingFile(name, programFolder, readOnly);
     };
 }
 

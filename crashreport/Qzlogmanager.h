@@ -18,20 +18,11 @@
 
 namespace crashreport {
 
-// The user's profile folder: the shell's, else %UserProfile%, else "\".
-std::string UserProfileFolder();
-// The reporter's per-user folder: the profile folder followed by "\QuenzelLog".
-std::string QuenzelLogUserFolder(const std::string& profileFolder);
 // The running program's file name without folder and extension.
 std::string ProgramName();
 
-// The name usable as it is (readable, or writable), else moved into the per-user folder (one
-// level, created when missing), in a subfolder named after the program with programFolder.
-// False when neither place can be used.
-bool LogWorkingFile(std::string& name, bool programFolder, bool readOnly, const std::string& userFolder,
-                    const std::string& programName);
 using TQzWorkingFile = std::function<bool(std::string& name, bool programFolder, bool readOnly)>;
-// LogWorkingFile with this user's folder and this program.
+// GetWorkingFile with this user's folder and this program.
 TQzWorkingFile SystemWorkingFile();
 
 // The module's log file: OutputLogFile of the options (OutputPath empty: the per-user folder of

@@ -2,6 +2,7 @@
 // a failed save, duplicates counted in the file, the files that go with a report.
 #include "Qzconsts.h"
 #include "Qzfieldsource.h"
+#include "Qzfolders.h"
 #include "Qzlogmanager.h"
 #include "Qzreporttext.h"
 
@@ -123,7 +124,7 @@ std::string Report(const std::string& id)
 
 struct Fixture {
     TempProfile profile;
-    std::string userFolder = QuenzelLogUserFolder(profile.folder);
+    std::string userFolder = PerUserFolder(profile.folder);
     TQzLogManager logs;
     TQuenzelModuleOptions options{"C:\\Program Files\\Sonvelo\\SonveloXControl1.dll"};
     std::string logName;
@@ -131,7 +132,8 @@ struct Fixture {
     Fixture()
     {
         logs.workingFile = [this](std::string& name, bool programFolder, bool readOnly) {
-            return LogWorkingFile(name, programFolder, readOnly, userFolder, "Monitor");
+            TQzSystemFiles files;
+            return GetWorkingFile(name, programFolder, readOnly, userFolder, "Monitor.exe", files);
         };
         logName = LogFileName(options, [](const std::string&) { return std::string(); }, profile.folder);
     }
