@@ -1,5 +1,6 @@
 // The crash reporter's helpers that need no system: module kinds from image headers, file times,
 // the processes list from snapshot entries, the report's own variables, INI values and working files.
+#include "FakeQzIni.h"
 #include "QzfileNames.h"
 #include "QziniAccess.h"
 #include "QzmoduleKind.h"
@@ -237,27 +238,11 @@ TEST(QzReportVariables, NoReporterUnitWritesTheEnvironment)
 
 namespace {
 
-class MapIni : public IQzIniStore {
-public:
-    std::map<std::string, std::string> values; // "file|section|key"
-    std::string ReadString(const std::string& file, const std::string& section, const std::string& key,
-                           const std::string& defaultValue) override
-    {
-        auto it = values.find(file + "|" + section + "|" + key);
-        return it == values.end() ? defaultValue : it->second;
-    }
-    void WriteString(const std::string& file, const std::string& section, const std::string& key,
-                     const std::string& value) override
-    {
-        values[file + "|" + section + "|" + key] = value;
-    }
-};
-
 } // namespace
 
 TEST(QzIniAccess, NumbersFlagsAndTheResolvedFile)
 {
-    MapIni store;
+    FakeQzIni store;
     TQzIniAccess ini(store, [](std::string& file) {
         file = PlaceInFolder(file, "C:\\users\\me\\QuenzelLog");
         return true;
@@ -304,7 +289,7 @@ TEST(QzIniAccess, NumbersFlagsAndTheResolvedFile)
 
 TEST(QzIniAccess, WithoutAUsableFileDefaultsComeBackAndNothingIsWritten)
 {
-    MapIni store;
+    FakeQzIni store;
     store.values["a.ini|S|v"] = "3";
     TQzIniAccess ini(store, [](std::string&) { return false; });
     EXPECT_EQ(ini.ReadString("a.ini", "S", "v", "d"), "d");

@@ -1,5 +1,6 @@
 // The crash reporter's module options: defaults, the options stream of every data version, the
 // INI texts file, texts and the log file's name.
+#include "FakeQzIni.h"
 #include "Qzbytes.h"
 #include "Qzconsts.h"
 #include "Qzcore.h"
@@ -15,22 +16,6 @@
 using namespace crashreport;
 
 namespace {
-
-class FakeIni : public IQzIniStore {
-public:
-    std::map<std::string, std::string> values; // "file|section|key"
-    std::string ReadString(const std::string& file, const std::string& section, const std::string& key,
-                           const std::string& defaultValue) override
-    {
-        auto it = values.find(file + "|" + section + "|" + key);
-        return it == values.end() ? defaultValue : it->second;
-    }
-    void WriteString(const std::string& file, const std::string& section, const std::string& key,
-                     const std::string& value) override
-    {
-        values[file + "|" + section + "|" + key] = value;
-    }
-};
 
 void WriteString(QzByteWriter& out, const std::string& s)
 {
@@ -342,7 +327,7 @@ TEST(QzOptions, TruncatedOrMutatedStreamsFailCleanly)
 
 TEST(QzOptions, IniTextsRoundTripAndRules)
 {
-    FakeIni ini;
+    FakeQzIni ini;
     TQuenzelModuleOptions o;
     o.SetCustomizedTexts(mtDialog_Caption, "Two\r\nlines");
     o.SaveCustomizedTextsToFile(ini, "C:\\Texts\\German.ini");
@@ -356,7 +341,7 @@ TEST(QzOptions, IniTextsRoundTripAndRules)
     EXPECT_EQ(back.GetCustomizedTexts(mtInvalidEmailMsg), "Invalid email.");
 
     // A missing count keeps the text; a lone double quote stays as it is.
-    FakeIni partial;
+    FakeQzIni partial;
     partial.values["t.ini|Exception Log|Count mtDialog_OKButtonCaption"] = "1";
     partial.values["t.ini|Exception Log|mtDialog_OKButtonCaption0"] = "\"";
     partial.values["t.ini|Exception Log|mtDialog_Caption0"] = "\"ignored\"";

@@ -3,6 +3,7 @@
 // worked out here from the geometry of each case.
 
 #include "Bitmap.h"
+#include "DibPixelChecks.h"
 #include "DibSurface.h"
 #include "Filer.h"
 #include "ScreenColors.h"
@@ -25,17 +26,6 @@ namespace {
 const COLORREF kSentinel = RGB(255, 0, 255);
 // Four list colours, index 0 first.
 const XKTColorList kFour{RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 0)};
-
-void ExpectPixels(const DibSurface& surface, const std::function<COLORREF(int, int)>& expected, const std::string& name)
-{
-    int misses = 0;
-    for (int y = 0; y < surface.Height(); ++y)
-        for (int x = 0; x < surface.Width(); ++x)
-            if (surface.Pixel(x, y) != expected(x, y) && ++misses <= 5)
-                ADD_FAILURE() << name << ": pixel (" << x << ", " << y << ") is " << std::hex << surface.Pixel(x, y)
-                              << ", expected " << expected(x, y);
-    EXPECT_EQ(misses, 0) << name;
-}
 
 // A sample relative to the painted rectangle's top-left corner: the index
 // of the list colour expected there, or -1 for the sentinel.
