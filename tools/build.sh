@@ -4,10 +4,11 @@
 #   win64    everything for 64-bit Windows: the build the Wine tests run
 #   win32    the shipped 32-bit deliverables (run by the tests where the machine
 #            can execute 32-bit code, see SONVELO_WINE_ARCH)
+# SONVELO_JOBS sets the number of parallel jobs (default: all cores).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${SONVELO_BUILD:-$root/build}
-jobs=$(nproc)
+jobs=${SONVELO_JOBS:-$(nproc)}
 
 # Which Windows build the Wine tests run in (see tools/test.sh).
 if [ "${SONVELO_WINE_ARCH:-x86_64}" = i686 ]; then win64_tests=OFF win32_tests=ON; else win64_tests=ON win32_tests=OFF; fi
