@@ -2,15 +2,19 @@
 
 #include "Arithmetic.h"
 #include "Filer.h"
+#include "FormReader.h"
+#include "FormWriter.h"
 #include "NumberText.h"
 #include "PropertyTable.h"
 #include "Xktbmp.h"
+#include "XktcontGlobal.h"
 
 void TXKTAlphaObject::PublishProperties(TPropertyTable& table)
 {
     table.Property("ImageIndex", &TXKTAlphaObject::ImageIndex, &TXKTAlphaObject::SetImageIndex).Default = 0;
     table.Property("ListIndex", &TXKTAlphaObject::ListIndex, &TXKTAlphaObject::SetListIndex).Default = 0;
-    table.Property("Strength", &TXKTAlphaObject::Strength, &TXKTAlphaObject::SetStrength);
+    table.Property("Strength", &TXKTAlphaObject::Strength, &TXKTAlphaObject::SetStrength).StoredTest =
+        [](const TObject& object) { return static_cast<const TXKTAlphaObject&>(object).HasNonDefaultStrength(); };
     table.SubObject("FillObject", &TXKTAlphaObject::FillObject);
 }
 
@@ -163,6 +167,8 @@ std::string TXKTAlphaObject::GetSetStr() const
 
 void TXKTAlphaObject::DefineProperties(TFiler& filer)
 {
-    // The reader and writer of identifiers come with the form streams.
-    filer.DefineProperty("Internal", {}, {}, CheckCont());
+    TXKTObject::DefineProperties(filer);
+    filer.DefineProperty(
+        "Internal", [this](TReader& reader) { SetImageList(XKTReadGlobalIdent(reader.ReadIdent())); },
+        [this](TWriter& writer) { writer.WriteIdent(XKTWriteGlobalIdent(imageList_)); }, CheckCont());
 }

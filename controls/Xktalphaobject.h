@@ -67,7 +67,7 @@ public:
     // "{Disabled}" without a fill style, else "{Enabled (brush|bmp|grad), strength: 0.600}".
     std::string GetSetStr() const override;
     // "Internal": the global identity of the image list, stored when it is a global one.
-    void DefineProperties(TFiler& filer);
+    void DefineProperties(TFiler& filer) override;
 
 private:
     TXKTCustomImageList* imageList_ = nullptr; // not owned

@@ -1,6 +1,8 @@
 #include "Xktgradient.h"
 
 #include "Filer.h"
+#include "FormReader.h"
+#include "FormWriter.h"
 #include "PropertyTable.h"
 #include "ScreenColors.h"
 #include "XktBmpPlacement.h"
@@ -150,8 +152,23 @@ std::string TXKTGradient::GetSetStr() const
 
 void TXKTGradient::DefineProperties(TFiler& filer)
 {
-    // The reader and writer of integer lists come with the form streams.
-    filer.DefineProperty("ColorList", {}, {}, !colors_.empty());
+    TXKTObject::DefineProperties(filer);
+    filer.DefineProperty(
+        "ColorList",
+        [this](TReader& reader) {
+            std::vector<std::int32_t> values;
+            reader.ReadListBegin();
+            while (!reader.EndOfList())
+                values.push_back(static_cast<std::int32_t>(reader.ReadInteger()));
+            ReadColorArray(values);
+        },
+        [this](TWriter& writer) {
+            writer.WriteListBegin();
+            for (std::int32_t value : WriteColorArray())
+                writer.WriteInteger(value);
+            writer.WriteListEnd();
+        },
+        !colors_.empty());
 }
 
 void TXKTGradient::ReadColorArray(std::span<const std::int32_t> values)

@@ -66,9 +66,9 @@ public:
     std::string GetSetStr() const override;
 
     // The colour array as the extra property "ColorList" (an integer list),
-    // stored when the array is not empty. The filer's integer lists reach
-    // ReadColorArray and come from WriteColorArray.
-    void DefineProperties(TFiler& filer);
+    // stored when the array is not empty; read through ReadColorArray,
+    // written from WriteColorArray.
+    void DefineProperties(TFiler& filer) override;
     void ReadColorArray(std::span<const std::int32_t> values);
     std::vector<std::int32_t> WriteColorArray() const;
 
