@@ -189,6 +189,56 @@ void IniDocument::WriteBool(std::string_view section, std::string_view key, bool
     WriteString(section, key, value ? "1" : "0");
 }
 
+std::vector<std::string> IniDocument::SectionNames() const
+{
+    std::vector<std::string> names;
+    for (std::size_t i = 1; i < sections_.size(); ++i)
+        names.push_back(sections_[i].name);
+    return names;
+}
+
+std::vector<std::string> IniDocument::KeyNames(std::string_view section) const
+{
+    std::vector<std::string> keys;
+    if (const Section* found = FindSection(section))
+        for (const Line& line : found->lines)
+            if (line.isKey)
+                keys.push_back(line.key);
+    return keys;
+}
+
+std::vector<std::string> IniDocument::SectionValues(std::string_view section) const
+{
+    std::vector<std::string> lines;
+    for (const std::string& key : KeyNames(section))
+        lines.push_back(key + "=" + ReadString(section, key, ""));
+    return lines;
+}
+
+void IniDocument::DeleteKey(std::string_view section, std::string_view key)
+{
+    Section* found = FindSection(section);
+    if (!found)
+        return;
+    auto& lines = found->lines;
+    for (auto line = lines.begin(); line != lines.end(); ++line)
+        if (line->isKey && EqualsIgnoringAsciiCase(line->key, key)) {
+            lines.erase(line);
+            return;
+        }
+}
+
+void IniDocument::EraseSection(std::string_view section)
+{
+    const std::string name = AsciiLowerCase(section);
+    for (std::size_t i = sections_.size(); i-- > 1;)
+        if (AsciiLowerCase(sections_[i].name) == name)
+            sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(i));
+    index_.clear();
+    for (std::size_t i = 1; i < sections_.size(); ++i)
+        index_.emplace(AsciiLowerCase(sections_[i].name), i);
+}
+
 std::string IniDocument::Text() const
 {
     std::string text;

@@ -31,6 +31,14 @@ public:
     void WriteInteger(std::string_view section, std::string_view key, int value);
     void WriteBool(std::string_view section, std::string_view key, bool value); // 1 or 0
 
+    // Section names in file order; the keys of a section; its "key=value" lines.
+    std::vector<std::string> SectionNames() const;
+    std::vector<std::string> KeyNames(std::string_view section) const;
+    std::vector<std::string> SectionValues(std::string_view section) const;
+    // Removes one key line; removes a section with all its lines.
+    void DeleteKey(std::string_view section, std::string_view key);
+    void EraseSection(std::string_view section);
+
     // The document as file text, lines ended by CR LF.
     std::string Text() const;
 

@@ -23,6 +23,23 @@ TEST(IniDocument, ReadsWithDefaultsAndWithoutRegardToCase)
     EXPECT_TRUE(ini.ReadBool("Main", "Missing", true));
 }
 
+TEST(IniDocument, ListsAndRemovesKeysAndSections)
+{
+    IniDocument ini("[A]\r\nx=1\r\n; note\r\ny = 2\r\n[B]\r\nz=3\r\n[a]\r\nw=4\r\n");
+    EXPECT_EQ(ini.SectionNames(), (std::vector<std::string>{"A", "B", "a"}));
+    EXPECT_EQ(ini.KeyNames("a"), (std::vector<std::string>{"x", "y"}));
+    EXPECT_EQ(ini.SectionValues("A"), (std::vector<std::string>{"x=1", "y=2"}));
+    EXPECT_TRUE(ini.KeyNames("Missing").empty());
+
+    ini.DeleteKey("A", "X");
+    EXPECT_EQ(ini.KeyNames("A"), (std::vector<std::string>{"y"}));
+    // Every section of the name goes; the others stay findable.
+    ini.EraseSection("a");
+    EXPECT_EQ(ini.SectionNames(), (std::vector<std::string>{"B"}));
+    EXPECT_EQ(ini.ReadString("B", "z", ""), "3");
+    EXPECT_EQ(ini.Text(), "[B]\r\nz=3\r\n");
+}
+
 TEST(IniDocument, IntegerLimits)
 {
     struct Case {
