@@ -1,0 +1,241 @@
+// The settings component over an INI file in a temp folder and over a test
+// key under the current user (both removed afterwards).
+
+#include "AnsiText.h"
+#include "Exceptions.h"
+#include "GraphicsObjects.h"
+#include "Registry.h"
+#include "StringList.h"
+#include "Xktbevel.h"
+#include "Xktinictrl.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+const char kTestKey[] = "Software\\SonveloTests\\Settings";
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = std::filesystem::temp_directory_path() / "ControlsSettingsTest";
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        RegDeleteTreeW(HKEY_CURRENT_USER, ToWide(kTestKey).c_str());
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(folder_);
+        RegDeleteTreeW(HKEY_CURRENT_USER, ToWide(kTestKey).c_str());
+        RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\SonveloTests");
+    }
+
+    // A component on the INI file Test.ini of the temp folder.
+    void UseIni(TXKTIniCtrl& ini)
+    {
+        ini.SetTarget(TXKTIniTarget::itIniFile);
+        ini.SetIniPrefix(TXKTPathPrefix::ppFixed);
+        ini.SetIniFile((folder_ / "Test.ini").string());
+    }
+    std::string IniText() const
+    {
+        std::ifstream in(folder_ / "Test.ini", std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(SettingsTest, RegistryStoreKeepsSectionsAsSubkeysAndRootAtThePath)
+{
+    TXKTIniCtrl ini;
+    ASSERT_EQ(ini.EncKey(), 31529);
+    ASSERT_EQ(ini.Target(), TXKTIniTarget::itAuto);
+    ini.SetRegPath(kTestKey);
+    EXPECT_EQ(ini.GetRegPath(), std::string(kTestKey) + "\\");
+
+    ini.WriteString("Main", "Name", "x");
+    ini.WriteString("#ROOT", "Name", "at the path");
+    ini.WriteInteger("Main", "Count", -12);
+    ini.WriteBool("Main", "On", true);
+    EXPECT_EQ(RegistryKey::Open(HKEY_CURRENT_USER, std::string(kTestKey) + "\\Main").ReadString("Name"), "x");
+    EXPECT_EQ(RegistryKey::Open(HKEY_CURRENT_USER, kTestKey).ReadString("Name"), "at the path");
+    EXPECT_EQ(RegistryKey::Open(HKEY_CURRENT_USER, std::string(kTestKey) + "\\Main").ReadString("On"), "1");
+    EXPECT_EQ(ini.ReadInteger("Main", "Count", 0), -12);
+    EXPECT_TRUE(ini.ReadBool("Main", "On", false));
+    EXPECT_EQ(ini.ReadString("Main", "Missing", "dflt"), "dflt");
+
+    TStringList list;
+    ini.ReadSections(list);
+    EXPECT_EQ(list.Text(), "Main\r\n");
+    ini.ReadSectionValues("Main", list);
+    EXPECT_EQ(list.Count(), 3);
+    ini.DeleteKey("Main", "Count");
+    ini.ReadSection("Main", list);
+    EXPECT_EQ(list.Count(), 2);
+    ini.EraseSection("Main");
+    ini.ReadSections(list);
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(ini.ReadString("#ROOT", "Name", ""), "at the path");
+}
+
+TEST_F(SettingsTest, IniSectionsTakeTheUserPrefixAndTheRememberedSection)
+{
+    TXKTIniCtrl ini;
+    UseIni(ini);
+    EXPECT_EQ(ini.GetSectionName(""), "Common");
+    ini.SetCommon(false);
+    ini.SetUser("Kim");
+    ini.WriteString("Main", "A", "1");
+    ini.WriteString("", "B", "2");
+    EXPECT_EQ(IniText(), "[Kim.Main]\r\nA=1\r\nB=2\r\n");
+    EXPECT_EQ(ini.ReadString("", "A", ""), "1");
+}
+
+TEST_F(SettingsTest, NumberedListsKeepMaxEntriesAndReplaceTheSection)
+{
+    for (const TXKTIniTarget target : {TXKTIniTarget::itIniFile, TXKTIniTarget::itRegistry}) {
+        TXKTIniCtrl ini;
+        UseIni(ini);
+        ini.SetRegPath(kTestKey);
+        ini.SetTarget(target);
+        ini.WriteString("List", "Other", "goes");
+        TStringList lines;
+        for (int i = 0; i < 20; ++i)
+            lines.Add("line" + std::to_string(i));
+        ini.WriteStrings("List", "ident", lines);
+
+        TStringList keys;
+        ini.ReadSection("List", keys);
+        ASSERT_EQ(keys.Count(), 16);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_GE(keys.IndexOf("ident" + std::to_string(i)), 0) << i;
+        TStringList read;
+        ini.ReadStrings("List", "ident", read);
+        EXPECT_EQ(read.Count(), 16);
+        EXPECT_EQ(read[15], "line15");
+
+        // Reading stops at the first missing entry.
+        ini.DeleteKey("List", "ident3");
+        ini.ReadStrings("List", "ident", read);
+        EXPECT_EQ(read.Count(), 3);
+    }
+}
+
+TEST_F(SettingsTest, AlphaCounterLimitsTheEntries)
+{
+    TXKTIniCtrl ini;
+    UseIni(ini);
+    ini.SetMaxEntries(40);
+    ini.SetAlphaCounter(true);
+    EXPECT_EQ(ini.MaxEntries(), 26);
+    ini.SetMaxEntries(30);
+    EXPECT_EQ(ini.MaxEntries(), 26);
+    ini.SetAlphaCounter(false);
+    ini.SetMaxEntries(40);
+    ini.SetAlphaCounter(true);
+    ini.SetAlphaCounter(false);
+    EXPECT_EQ(ini.MaxEntries(), 26);
+
+    ini.SetAlphaCounter(true);
+    TStringList lines;
+    lines.Add("a");
+    lines.Add("b");
+    ini.WriteStrings("Abc", "key", lines);
+    EXPECT_EQ(IniText(), "[Abc]\r\nkeyA=a\r\nkeyB=b\r\n");
+}
+
+TEST_F(SettingsTest, ScrambledValuesWithAnyByteSurviveBothStores)
+{
+    std::string awkward = std::string("\0 zero, \r\n breaks, \x10 escape ", 30);
+    for (int c = 1; c < 256; ++c)
+        awkward += static_cast<char>(c);
+    for (const TXKTIniTarget target : {TXKTIniTarget::itIniFile, TXKTIniTarget::itRegistry}) {
+        TXKTIniCtrl ini;
+        UseIni(ini);
+        ini.SetRegPath(kTestKey);
+        ini.SetTarget(target);
+        ini.SetEncoded(true);
+        ini.WriteString("Secret", "Value", awkward);
+        ini.WriteString("Secret", "Word", "password");
+        ini.WriteString("Secret", "After", "still here");
+        EXPECT_EQ(ini.ReadString("Secret", "Value", ""), awkward);
+        EXPECT_EQ(ini.ReadString("Secret", "Word", ""), "password");
+        EXPECT_EQ(ini.ReadString("Secret", "After", ""), "still here");
+        EXPECT_EQ(ini.ReadString("Secret", "Missing", "as given"), "as given");
+        ini.SetEncoded(false);
+        EXPECT_NE(ini.ReadString("Secret", "Word", ""), "password");
+    }
+}
+
+TEST_F(SettingsTest, ObjectsAndColourListsInBothStores)
+{
+    for (const TXKTIniTarget target : {TXKTIniTarget::itIniFile, TXKTIniTarget::itRegistry}) {
+        TXKTIniCtrl ini;
+        UseIni(ini);
+        ini.SetRegPath(kTestKey);
+        ini.SetTarget(target);
+        TXKTBevel bevel;
+        bevel.SetWidthOuter(4);
+        bevel.SetMode(TXKTBevelMode::bmEdge);
+        ini.WriteObject("Bevel", bevel);
+        TXKTBevel loaded;
+        ini.ReadObject("Bevel", loaded);
+        EXPECT_EQ(loaded.WidthOuter(), 4);
+        EXPECT_EQ(loaded.Mode(), TXKTBevelMode::bmEdge);
+
+        TStringList colors;
+        colors.Add("Red=clRed");
+        colors.Add("plain");
+        colors.Add("Red=clMaroon");
+        colors.Add("Sky=$FFCC00");
+        ini.WriteColorList("Colors", colors);
+        TStringList read;
+        ini.ReadColorList("Colors", read);
+        EXPECT_EQ(read.Count(), 2);
+        EXPECT_GE(read.IndexOf("Red=clRed"), 0);
+        EXPECT_GE(read.IndexOf("Sky=$FFCC00"), 0);
+    }
+}
+
+TEST_F(SettingsTest, TypedValuesGoThroughTheirTextForms)
+{
+    TXKTIniCtrl ini;
+    UseIni(ini);
+    ini.SetEncoded(true);
+    ini.WriteFloat("Typed", "Float", -2.5);
+    ini.WriteColor("Typed", "Color", clAqua);
+    ini.WritePoint("Typed", "Point", TPoint{3, -4});
+    ini.WriteRect("Typed", "Rect", TRect{1, 2, 30, 40});
+    TFont font;
+    font.SetName("Arial");
+    font.SetSize(13);
+    font.SetColor(clRed);
+    ini.WriteFont("Typed", "Font", font);
+
+    EXPECT_EQ(ini.ReadFloat("Typed", "Float", 0), -2.5);
+    EXPECT_EQ(ini.ReadColor("Typed", "Color", clBlack), clAqua);
+    EXPECT_EQ(ini.ReadPoint("Typed", "Point", {}), (TPoint{3, -4}));
+    EXPECT_EQ(ini.ReadRect("Typed", "Rect", {}).Bottom, 40);
+    TFont read;
+    EXPECT_TRUE(ini.ReadFont("Typed", "Font", read));
+    EXPECT_EQ(read.Name(), "Arial");
+    EXPECT_EQ(read.Size(), 13);
+    EXPECT_EQ(read.Color(), clRed);
+    EXPECT_FALSE(ini.ReadFont("Typed", "NoFont", read));
+    // Defaults where nothing is stored; a value that does not parse is the conversion error.
+    EXPECT_EQ(ini.ReadFloat("Typed", "Missing", 1.25), 1.25);
+    ini.WriteString("Typed", "Bad", "1,2,x");
+    EXPECT_THROW(ini.ReadFloat("Typed", "Bad", 0), EConvertError);
+    EXPECT_THROW(ini.ReadColor("Typed", "Bad", clBlack), EConvertError);
+}
+
+} // namespace

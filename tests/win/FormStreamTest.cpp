@@ -1,0 +1,67 @@
+// The control set's own properties through the form streams.
+
+#include "Exceptions.h"
+#include "FormReader.h"
+#include "FormWriter.h"
+#include "Stream.h"
+#include "Xktalphaobject.h"
+#include "Xktgradient.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Written(const TPersistent& object)
+{
+    TMemoryStream stream;
+    TWriter(stream).WriteRoot(object);
+    return {reinterpret_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size())};
+}
+
+void ReadInto(const std::string& bytes, TPersistent& object)
+{
+    TMemoryStream stream;
+    stream.WriteBuffer(bytes);
+    stream.SetPosition(0);
+    TReader(stream).ReadRoot(object);
+}
+
+} // namespace
+
+TEST(FormStreamControls, GradientColourArraySurvivesARoundTrip)
+{
+    TXKTGradient gradient;
+    EXPECT_EQ(Written(gradient).find("ColorList"), std::string::npos);
+
+    const std::vector<TColor> colors{clRed, clLime, static_cast<TColor>(0x00123456), clBlack};
+    gradient.SetColors(&colors);
+    gradient.SetTwoColors(false);
+    gradient.SetStyle(TXKTGradientStyle::gstHorizontal);
+    const std::string bytes = Written(gradient);
+
+    TXKTGradient copy;
+    ReadInto(bytes, copy);
+    EXPECT_EQ(copy.Colors(), colors);
+    EXPECT_FALSE(copy.TwoColors());
+    EXPECT_EQ(copy.Style(), TXKTGradientStyle::gstHorizontal);
+    EXPECT_EQ(Written(copy), bytes);
+
+    // A damaged colour list is the stream error.
+    TXKTGradient damaged;
+    EXPECT_THROW(ReadInto(bytes.substr(0, bytes.find("ColorList") + 11), damaged), EReadError);
+}
+
+TEST(FormStreamControls, AlphaObjectStoresOnlyAChangedStrength)
+{
+    TXKTAlphaObject alpha;
+    EXPECT_EQ(Written(alpha).find("Strength"), std::string::npos);
+    alpha.SetStrength(0.0f);
+    const std::string bytes = Written(alpha);
+    EXPECT_NE(bytes.find("Strength"), std::string::npos);
+    TXKTAlphaObject copy;
+    ReadInto(bytes, copy);
+    EXPECT_EQ(copy.Strength(), 0.0f);
+}
