@@ -17,19 +17,57 @@ std::atomic<int> gAllocationsWhileStopped{0};
 
 } // namespace
 
-void* operator new(std::size_t size)
+// Every plain form of new and delete goes through these (the aligned forms stay the library's).
+namespace {
+
+void* CountedAllocation(std::size_t size) noexcept
 {
     if (gStopped.load() > 0)
         ++gAllocationsWhileStopped;
-    if (void* block = std::malloc(size ? size : 1))
+    return std::malloc(size ? size : 1);
+}
+
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    if (void* block = CountedAllocation(size))
         return block;
     throw std::bad_alloc();
+}
+void* operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return CountedAllocation(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return CountedAllocation(size);
 }
 void operator delete(void* block) noexcept
 {
     std::free(block);
 }
+void operator delete[](void* block) noexcept
+{
+    std::free(block);
+}
 void operator delete(void* block, std::size_t) noexcept
+{
+    std::free(block);
+}
+void operator delete[](void* block, std::size_t) noexcept
+{
+    std::free(block);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept
+{
+    std::free(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept
 {
     std::free(block);
 }
