@@ -128,8 +128,13 @@ std::vector<std::string> TypeAndBaseNames(const std::type_info& type)
 
 bool TypeInheritsFromName(const std::type_info& type, std::string_view wanted)
 {
+    return NamesInclude(TypeAndBaseNames(type), wanted);
+}
+
+bool NamesInclude(const std::vector<std::string>& names, std::string_view wanted)
+{
     const std::string upper = UpperTrimmed(wanted);
-    for (const std::string& name : TypeAndBaseNames(type)) {
+    for (const std::string& name : names) {
         if (NameMatches(name, upper))
             return true;
     }

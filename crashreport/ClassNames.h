@@ -36,3 +36,5 @@ std::vector<std::string> TypeAndBaseNames(const std::type_info& type);
 // The thrown type or one of its bases is named `wanted` (trimmed, ASCII case
 // ignored; a name with a namespace also matches by its last part).
 bool TypeInheritsFromName(const std::type_info& type, std::string_view wanted);
+// One of the class names (a class and its ancestors) is `wanted`, as above.
+bool NamesInclude(const std::vector<std::string>& names, std::string_view wanted);

@@ -1,6 +1,7 @@
 #include "CrashReporter.h"
 
 #include "FaultGuard.h"
+#include "ProcessException.h"
 #include "ProcessServices.h"
 #include "Qzmodules.h"
 #include "ReporterState.h"
@@ -183,11 +184,12 @@ void HookedThreadExecute(TThread& thread, void (*execute)(TThread& thread))
         state->registry.RemoveCurrent();
         throw;
     }
-    state->registry.RemoveCurrent();
-    if (!completed) {
+    // Reported while the thread is still registered: the report shows its starter.
+    if (!completed)
         ReportFaultAtBoundary(TBoundary::ThreadBody);
+    state->registry.RemoveCurrent();
+    if (!completed)
         state->realExitThread(1);
-    }
 }
 
 HANDLE WINAPI HookedCreateThread(LPSECURITY_ATTRIBUTES attributes, SIZE_T stackSize, LPTHREAD_START_ROUTINE start,
@@ -346,6 +348,13 @@ void StartCrashReporter(HMODULE module, ICrashDisplay* display) noexcept
             SetThrowObservers(&OnThrow, &OnUncaught);
             TThread::SetBodyWrapper(&HookedThreadExecute);
             SetBoundaryFaultGuard(&RunFaultGuarded, [](TBoundary boundary) noexcept { ReportFaultAtBoundary(boundary); });
+            state->reportStep = &ProcessException;
+            state->modules.MakeOptions = [state](HMODULE owner, const std::string& name)
+                -> std::unique_ptr<crashreport::TQuenzelModuleOptions> {
+                if (owner == state->module)
+                    return std::make_unique<crashreport::TQzPublishedOptions>(name, state->sharedOptions);
+                return std::make_unique<crashreport::TQuenzelModuleOptions>(name);
+            };
             state->previousSink = SetExceptionSink(&state->sink);
             state->installed = true;
             state->reservation = VirtualAlloc(nullptr, kReservationSize, MEM_RESERVE, PAGE_NOACCESS);

@@ -3,6 +3,7 @@
 #include "ActiveXException.h"
 #include "AnsiText.h"
 #include "ClassNames.h"
+#include "ProcessException.h"
 #include "ProcessServices.h"
 #include "QzTextRoutines.h"
 #include "ReporterState.h"
@@ -331,6 +332,7 @@ void RunInRaisingThread(const std::function<void()>& step)
         step();
     } catch (...) {
     }
+    ReloadReportOptions();
 }
 
 bool IsQuenzelLogInstalled()

@@ -49,8 +49,8 @@ struct TNotifyParams {
     std::string focusedText; // masked for every edit control
 };
 
-// The report step (until the report pipeline exists: none, and the caller's
-// own display runs). Returns whether the caller's own handling should still run.
+// The report step (ProcessException once the reporter runs). Returns whether
+// the caller's own handling should still run.
 using TReportStep = std::function<bool(const TDispatchParams&, const TNotifyParams&)>;
 void SetReportStep(TReportStep step);
 

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace crashreport {
@@ -26,6 +28,21 @@ public:
 private:
     mutable std::mutex lock_;
     std::map<std::uint64_t, std::vector<std::uint8_t>> copies_;
+};
+
+// The options of the module that holds the reporter: every change (outside a write hold) is
+// published to the module's private copy, from which a running report reads them again.
+class TQzPublishedOptions final : public TQuenzelModuleOptions {
+public:
+    TQzPublishedOptions(std::string moduleName, TQzSharedOptions& copies)
+        : TQuenzelModuleOptions(std::move(moduleName)), copies_(copies)
+    {
+    }
+    bool HoldsReporter() const override { return true; }
+    void StoreSharedData() override { copies_.StoreSharedData(*this, ModuleHandle); }
+
+private:
+    TQzSharedOptions& copies_;
 };
 
 } // namespace crashreport

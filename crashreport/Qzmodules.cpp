@@ -173,7 +173,7 @@ TQuenzelModuleInfo* TQzModuleRegistry::LookupModule(HMODULE module)
             info->Functions = ReadExports(module, memory_);
         info->ModuleType = ClassifyModule(module);
     }
-    info->Options = std::make_unique<TQuenzelModuleOptions>(name);
+    info->Options = MakeOptions ? MakeOptions(module, name) : std::make_unique<TQuenzelModuleOptions>(name);
     info->Options->ModuleHandle = reinterpret_cast<std::uintptr_t>(module);
     LoadModuleData(*info);
     modules_.push_back(std::move(info));

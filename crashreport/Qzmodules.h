@@ -13,6 +13,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +66,8 @@ public:
     TQuenzelDebugInfo LookupAddress(std::uint64_t address, bool fullLookup = true);
     // Reporter units are shown at module level unless this is set.
     bool ShowQuenzelLogUnits = false;
+    // Makes the options object of a module's record; plain options when not set.
+    std::function<std::unique_ptr<TQuenzelModuleOptions>(HMODULE module, const std::string& name)> MakeOptions;
 
 private:
     const IQzDebugSource* SecondarySource(TQuenzelModuleInfo& module);

@@ -5,7 +5,9 @@
 #include "CrashReporter.h"
 #include "Dispatcher.h"
 #include "ImportPatch.h"
+#include "ProcessException.h"
 #include "ProcessMemory.h"
+#include "Qzlogmanager.h"
 #include "Qzmodules.h"
 #include "Qzenvironment.h"
 #include "QzSharedOptions.h"
@@ -59,6 +61,14 @@ struct TReporterState {
     // The report's variables (%_BugReport% and the others); never put into the process environment.
     crashreport::TQzReportVariables reportVariables;
     TReportStep reportStep;
+    TReportDisplay reportDisplay;
+    crashreport::TQzEventRegistry events; // not locked: handlers run under the processing lock
+    crashreport::TQzLogManager logs;
+    std::string profileFolder; // whose QuenzelLog folder takes the log; empty: the user's
+    // The report from its checkpoint 704 to its end, else null.
+    TReportRun* runningReport = nullptr;
+    std::atomic<TCheckpointObserver> checkpointObserver{nullptr};
+    unsigned exceptionCount = 0;
     std::atomic<TDispatchObserver> observer{nullptr};
 
     // The real system routines.

@@ -75,12 +75,14 @@ bool TThreadRegistry::NoteResume(HANDLE handle, std::uintptr_t from)
             continue;
         entry->starterThreadId = GetCurrentThreadId();
         entry->stackCopy.clear();
+        entry->stackCopyStart = 0;
         const std::uintptr_t top = CurrentStackTop();
         if (from < top) {
             const std::size_t size = std::min<std::size_t>(top - from, TStackSnapshot::kMaxSize);
             if (IsValidBlockAddr(reinterpret_cast<const void*>(from), size)) {
                 entry->stackCopy.resize(size);
                 std::memcpy(entry->stackCopy.data(), reinterpret_cast<const void*>(from), size);
+                entry->stackCopyStart = from;
             }
         }
         return true;
@@ -112,6 +114,25 @@ void TThreadRegistry::SetInException(DWORD threadId, bool value)
         if (entry.threadId == threadId)
             entry.inException = value;
     }
+}
+
+DWORD TThreadRegistry::Suspend(HANDLE handle)
+{
+    TWriteLock lock(lock_);
+    return SuspendThread(handle);
+}
+
+std::optional<LONG> TThreadRegistry::HeadingPriority(DWORD threadId)
+{
+    TWriteLock lock(lock_);
+    for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry) {
+        if (entry->threadId != threadId)
+            continue;
+        if (entry->priority == kUnknownPriority)
+            entry->priority = GetThreadPriority(entry->handle);
+        return entry->priority;
+    }
+    return std::nullopt;
 }
 
 std::vector<TThreadInfo> TThreadRegistry::Snapshot() const

@@ -8,20 +8,24 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TThread;
+
+inline constexpr LONG kUnknownPriority = LONG(0x80000000);
 
 struct TThreadInfo {
     DWORD threadId = 0;
     HANDLE handle = nullptr;       // not owned, except the main thread's
     DWORD starterThreadId = 0;     // the thread that last resumed it
-    LONG priority = LONG(0x80000000); // unknown until read for a report
+    LONG priority = kUnknownPriority; // until read for a report
     TThread* threadObject = nullptr;  // null for a plain thread
     std::uintptr_t stackTop = 0;      // noted by the thread itself
     LPTHREAD_START_ROUTINE startAddress = nullptr; // of a plain thread
     void* parameter = nullptr;
     std::vector<std::uint8_t> stackCopy; // the starter's stack at the resume
+    std::uintptr_t stackCopyStart = 0;   // where that copy began in the starter's stack
     bool inException = false;
 };
 
@@ -44,6 +48,12 @@ public:
     // false when it has none. Copies the entry to `out` when given.
     bool NoteStarted(TThread* threadObject, TThreadInfo* out = nullptr);
     void SetInException(DWORD threadId, bool value);
+    // SuspendThread under the write lock, so that no thread stops while it
+    // holds the registry; the previous suspend count, or (DWORD)-1.
+    DWORD Suspend(HANDLE handle);
+    // The priority noted for the thread's report headings: read from the
+    // thread the first time and noted; none when it is not registered.
+    std::optional<LONG> HeadingPriority(DWORD threadId);
 
     // A copy of every entry, taken under the read lock.
     std::vector<TThreadInfo> Snapshot() const;

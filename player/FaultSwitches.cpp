@@ -1,11 +1,15 @@
 // The test build's fault switches and its exports for the tests: arming a
 // switch, the log of what reached the crash reporter's dispatcher, the
 // thread registry, a plain thread whose throw nothing catches, a raise
-// through the library's own import, and the reporter's tear-down.
+// through the library's own import, a report cut at a checkpoint, the
+// profile the log goes to, the behaviour options, and the reporter's
+// tear-down.
 #include "FaultSwitches.h"
 
 #include "CrashReporter.h"
 #include "Dispatcher.h"
+#include "ProcessException.h"
+#include "QzeventsComponent.h"
 #include "ReporterApi.h"
 #include "ReporterState.h"
 
@@ -13,6 +17,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <atomic>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -24,6 +30,9 @@ struct TTestState {
     std::mutex mutex;
     std::set<std::string> armed;
     std::string dispatchLog;
+    std::atomic<long long> failAt{0}; // the checkpoint at which the next report is cut
+    std::unique_ptr<TQuenzelLog> firstHandlers, secondHandlers;
+    std::string handlerLog; // what the handlers saw, in order
 };
 
 TTestState& Test()
@@ -53,6 +62,13 @@ int CopyOut(const std::string& text, char* buffer, int size)
         buffer[count] = '\0';
     }
     return static_cast<int>(text.size()) + 1;
+}
+
+void CutAtCheckpoint(std::int64_t checkpoint)
+{
+    long long wanted = checkpoint;
+    if (checkpoint != 0 && Test().failAt.compare_exchange_strong(wanted, 0))
+        throw std::runtime_error("Fault switch: checkpoint " + std::to_string(checkpoint));
 }
 
 DWORD WINAPI ThrowingThread(LPVOID)
@@ -157,6 +173,94 @@ __declspec(dllexport) int SonveloCurrentOptions(char* buffer, int size)
         text = error.what();
     }
     return CopyOut(text, buffer, size);
+}
+
+// The next report ends with a fault at that checkpoint.
+__declspec(dllexport) void SonveloCutReportAt(int checkpoint)
+{
+    Test().failAt = checkpoint;
+    SetCheckpointObserver(&CutAtCheckpoint);
+}
+
+// With `on`, the report's display step turns the log off through the module's options (which
+// the report then reads again); without, the display goes and the log is on again.
+__declspec(dllexport) void SonveloDisplayStopsTheLog(int on)
+{
+    if (on) {
+        SetReportDisplay([](TQuenzelExceptionRecord&, bool&) { CurrentQuenzelLogOptions().SetSaveLogFile(false); });
+    } else {
+        SetReportDisplay(nullptr);
+        CurrentQuenzelLogOptions().SetSaveLogFile(true);
+    }
+}
+
+// The report's handlers, writing what they see to the handler log: 0 none; 1 two handler objects
+// and the global handler, the first object giving custom data; 2 an exception handler that
+// stops the report; 3 an action handler that skips the display (which logs when it runs).
+__declspec(dllexport) void SonveloUseHandlers(int scenario)
+{
+    using namespace crashreport;
+    TTestState& test = Test();
+    TQuenzelLogHandlers* globals = QuenzelLogGlobalHandlers();
+    if (!globals)
+        return;
+    test.firstHandlers.reset();
+    test.secondHandlers.reset();
+    *globals = TQuenzelLogHandlers();
+    SetReportDisplay(nullptr);
+    test.handlerLog.clear();
+    auto note = [](const char* name) {
+        return [name](const TQuenzelExceptionRecord&, bool&) { Test().handlerLog += std::string("notify:") + name + " "; };
+    };
+    if (scenario == 1) {
+        test.firstHandlers = std::make_unique<TQuenzelLog>();
+        test.secondHandlers = std::make_unique<TQuenzelLog>();
+        test.firstHandlers->OnExceptionNotify = note("first");
+        test.secondHandlers->OnExceptionNotify = note("second");
+        globals->OnExceptionNotify = note("global");
+        test.firstHandlers->OnCustomDataRequest = [](const TQuenzelExceptionRecord&, std::vector<std::string>& lines) {
+            lines.push_back("Operator=Ann");
+            lines.push_back("Channel=2");
+        };
+        globals->OnExceptionActionNotify = [](const TQuenzelExceptionRecord&, TQuenzelActionType action, bool&) {
+            Test().handlerLog += "action:" + std::to_string(static_cast<int>(action)) + " ";
+        };
+    } else if (scenario == 2) {
+        globals->OnExceptionNotify = [](const TQuenzelExceptionRecord&, bool& handled) {
+            Test().handlerLog += "notify:stop ";
+            handled = false;
+        };
+    } else if (scenario == 3) {
+        globals->OnExceptionActionNotify = [](const TQuenzelExceptionRecord&, TQuenzelActionType action, bool& execute) {
+            Test().handlerLog += "action:" + std::to_string(static_cast<int>(action)) + " ";
+            if (action == atShowingExceptionInfo)
+                execute = false;
+        };
+        SetReportDisplay([](TQuenzelExceptionRecord&, bool&) { Test().handlerLog += "display "; });
+    }
+}
+
+__declspec(dllexport) int SonveloHandlerLog(char* buffer, int size)
+{
+    return CopyOut(Test().handlerLog, buffer, size);
+}
+
+// The profile folder whose "QuenzelLog" folder takes the reports.
+__declspec(dllexport) void SonveloSetReportProfile(const char* folder)
+{
+    if (TReporterState* state = ReporterState()) {
+        TProcessingLock lock(*state);
+        state->profileFolder = folder ? folder : "";
+    }
+}
+
+// Sets the module's behaviour options; returns the earlier ones.
+__declspec(dllexport) unsigned SonveloSetBehaviourOptions(unsigned bits)
+{
+    crashreport::TQuenzelModuleOptions& options = CurrentQuenzelLogOptions();
+    const auto previous = static_cast<unsigned>(options.BehaviourOptions.bits);
+    options.SetBehaviourOptions(crashreport::TBehaviourOptions(bits));
+    return previous;
 }
 
 __declspec(dllexport) void SonveloStopCrashReporter()

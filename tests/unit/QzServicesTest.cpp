@@ -90,6 +90,29 @@ TEST(QzServices, SharedOptionsAreAPrivateCopyPerModule)
     EXPECT_EQ(released.ErrorsNumberToSave, 32);
 }
 
+TEST(QzServices, TheReporterModulesOptionsPublishEveryChangeToItsCopy)
+{
+    TQzSharedOptions shared;
+    TQzPublishedOptions own("control.dll", shared);
+    own.ModuleHandle = 0x10000000;
+    own.SetSaveLogFile(false);
+    TQuenzelModuleOptions report("control.dll");
+    ASSERT_TRUE(shared.LoadSharedData(report, 0x10000000));
+    EXPECT_FALSE(report.SaveLogFile);
+
+    // Changes under a write hold are published once, when the hold ends and a setter runs.
+    own.DisableSharedDataWrite();
+    own.SetSaveLogFile(true);
+    own.SetErrorsNumberToSave(5);
+    ASSERT_TRUE(shared.LoadSharedData(report, 0x10000000));
+    EXPECT_FALSE(report.SaveLogFile);
+    own.EnableSharedDataWrite();
+    own.SaveToSharedData();
+    ASSERT_TRUE(shared.LoadSharedData(report, 0x10000000));
+    EXPECT_TRUE(report.SaveLogFile);
+    EXPECT_EQ(report.ErrorsNumberToSave, 5);
+}
+
 TEST(QzServices, ActiveXExceptionCarriesItsClassText)
 {
     try {

@@ -156,8 +156,10 @@ TEST_F(FaultBuild, AFaultOnTheWaveOutputThreadIsReportedThereAndTheHostPlaysOn)
     EXPECT_EQ(lines[0].className, "EAccessViolation");
     EXPECT_NE(lines[0].message.find("Access violation"), std::string::npos) << lines[0].message;
     ExpectRaiseTimeStack(lines[0]);
-    // The faulting thread has ended and left the registry.
-    EXPECT_EQ(Text(registry_).find("thread=" + std::to_string(lines[0].thread) + " "), std::string::npos);
+    // The faulting thread ends, and leaves the registry, once its report is made.
+    EXPECT_TRUE(PumpMessagesUntil(
+        [&] { return Text(registry_).find("thread=" + std::to_string(lines[0].thread) + " ") == std::string::npos; },
+        20000));
 
     // The output closes, and a new one plays.
     ASSERT_EQ(control->CloseIt(-1), S_OK);
@@ -170,14 +172,15 @@ TEST_F(FaultBuild, AFaultOnTheWaveOutputThreadIsReportedThereAndTheHostPlaysOn)
     EXPECT_EQ(Dispatches().size(), 1u);
 }
 
-TEST_F(FaultBuild, AThrowInTheEventTimerIsReportedOnceAndShownOnce)
+// The reporter deals with it: the control's own message box stays away.
+TEST_F(FaultBuild, AThrowInTheEventTimerIsReportedOnceByTheReporterAlone)
 {
     CreateControl();
     OpenOwnFormat();
     QueueChunks(3);
     arm_("EventTimer");
     ASSERT_EQ(control->Play(), S_OK);
-    ASSERT_TRUE(PumpMessagesUntil([&] { return !Dispatches().empty() && !watcher.Seen().empty(); }, 20000));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !Dispatches().empty(); }, 20000));
     const auto lines = Dispatches();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].thread, GetCurrentThreadId()) << "the timer runs on the host's thread";
@@ -186,7 +189,7 @@ TEST_F(FaultBuild, AThrowInTheEventTimerIsReportedOnceAndShownOnce)
     ExpectRaiseTimeStack(lines[0]);
     ASSERT_EQ(control->Stop(), S_OK);
     PumpMessagesUntil([&] { return sink->Count(SV_DISPID_ONSTOP) >= 1; }, 20000);
-    EXPECT_EQ(watcher.Seen().size(), 1u) << "the control's own message box, once";
+    EXPECT_TRUE(watcher.Seen().empty()) << "no message box of the control's own";
 }
 
 TEST_F(FaultBuild, TheWaveOutputThreadIsRegisteredWhileItRunsAndGoneAfter)

@@ -1,6 +1,6 @@
 // The control library's test build (bin/faults) loaded by a test: its test
-// exports, the control created from it, and the log of what reached the
-// crash reporter's dispatcher.
+// exports, the control created from it, the log of what reached the crash
+// reporter's dispatcher, and a fresh profile folder that takes the reports.
 #pragma once
 
 #include "AudioTestSupport.h"
@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,6 +45,13 @@ protected:
         dispatchLog_ = Export<TextExport>("SonveloDispatchLog");
         registry_ = Export<TextExport>("SonveloThreadRegistry");
         ASSERT_TRUE(arm_ && dispatchLog_ && registry_);
+        // Reports go to a fresh profile of this test.
+        profile_ = std::filesystem::temp_directory_path() /
+                   ("qzprofile-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount()));
+        std::filesystem::create_directories(profile_);
+        auto setProfile = Export<void (*)(const char*)>("SonveloSetReportProfile");
+        ASSERT_TRUE(setProfile);
+        setProfile(profile_.string().c_str());
         // The library may stay loaded from an earlier test of this program:
         // only what comes after this point counts.
         logStart_ = Text(dispatchLog_).size();
@@ -53,7 +61,11 @@ protected:
         control = ComPtr<ISonvelo>();
         if (sink)
             sink->Release();
+        if (auto setProfile = Export<void (*)(const char*)>("SonveloSetReportProfile"))
+            setProfile(nullptr);
         FreeLibrary(library_);
+        std::error_code ignored;
+        std::filesystem::remove_all(profile_, ignored);
     }
 
     template <class Function>
@@ -150,6 +162,7 @@ protected:
     }
 
     HMODULE library_ = nullptr;
+    std::filesystem::path profile_; // the profile the reports go to
     std::size_t logStart_ = 0;
     void (*arm_)(const char*) = nullptr;
     TextExport dispatchLog_ = nullptr;

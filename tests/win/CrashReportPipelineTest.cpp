@@ -1,0 +1,208 @@
+// The crash reporter's whole report in the control library's test build: each exception appends
+// one report to "SonveloXControl1.qzf" in the profile's "QuenzelLog" folder, with the call
+// stacks of the exception thread and the others; a report cut at a checkpoint leaves no thread
+// paused; the host carries on.
+#include "FaultBuildFixture.h"
+#include "Qzfieldvalues.h"
+#include "Qzlogfile.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+using namespace crashreport;
+
+namespace {
+
+constexpr QzArch kArch = sizeof(void*) == 8 ? QzArch::x86_64 : QzArch::i686;
+
+class ReportPipeline : public FaultBuild {
+protected:
+    std::string UserFolder() const { return profile_.string() + "\\QuenzelLog"; }
+    // Where a fresh profile's first report lands: the folder named after the program.
+    std::string ProgramFolder() const
+    {
+        char path[MAX_PATH] = {};
+        GetModuleFileNameA(nullptr, path, MAX_PATH);
+        std::string name = std::filesystem::path(path).stem().string();
+        return UserFolder() + "\\" + name;
+    }
+    static TLogFile ReadLog(const std::string& folder)
+    {
+        TLogFile log;
+        std::ifstream file(folder + "\\SonveloXControl1.qzf", std::ios::binary);
+        std::ostringstream bytes;
+        bytes << file.rdbuf();
+        log.LoadFromStream(bytes.str());
+        return log;
+    }
+    void CallQuenzelLog(const wchar_t* type, const wchar_t* message)
+    {
+        auto call = Export<void(WINAPI*)(const wchar_t*, const wchar_t*, const wchar_t*)>("CallQuenzelLog");
+        ASSERT_TRUE(call);
+        call(type, message, L"Form1.Button1Click\r\nForm1.Init\r\n");
+    }
+    static int SourceLineOf(const char* file, const std::string& text)
+    {
+        std::ifstream source(file);
+        int number = 0;
+        for (std::string line; std::getline(source, line);) {
+            ++number;
+            if (line.find(text) != std::string::npos)
+                return number;
+        }
+        return 0;
+    }
+};
+
+TEST_F(ReportPipeline, TheWaveOutputFaultIsLoggedWithItsStackThenAForeignExceptionInTheUserFolder)
+{
+    const int faultLine = SourceLineOf(SONVELO_WAVE_THREAD_SOURCE, "\"WaveThreadNullRead\"");
+    ASSERT_GT(faultLine, 0);
+    CreateControl();
+    arm_("WaveThreadNullRead");
+    OpenOwnFormat();
+    // A fresh profile: the first report goes to the program's folder.
+    ASSERT_TRUE(PumpMessagesUntil([&] { return ReadLog(ProgramFolder()).GetCount() > 0; }, 20000));
+    const TDispatchLine fault = Dispatches()[0];
+    TLogFile first = ReadLog(ProgramFolder());
+    ASSERT_EQ(first.GetCount(), 1u);
+    EXPECT_EQ(first.GetItemValue("2.2", 0), AddressText(fault.address, kArch));
+    EXPECT_EQ(first.GetItemValue("2.3", 0).rfind("SonveloXControl1.dll", 0), 0u) << first.GetItemValue("2.3", 0);
+    EXPECT_EQ(first.GetItemValue("2.5", 0), "EAccessViolation");
+    EXPECT_EQ(first.GetItemValue("2.6", 0), "Access violation at address " + AddressText(fault.address, kArch) +
+                                                 " in module 'SonveloXControl1.dll'. Read of address " +
+                                                 AddressText(0, kArch) + ".");
+    EXPECT_EQ(first.GetItemValue("2.7", 0).size(), 4u);
+    const std::string report = first.GetItem(0);
+    EXPECT_EQ(report.rfind("QuenzelLog 6.0.10\r\n", 0), 0u);
+    // The exception thread's block with the wave output's line, then this thread running and
+    // as the wave output's starter.
+    const std::string exceptionThread = "Exception Thread: ID=" + std::to_string(fault.thread) + ";";
+    const std::string running = "Running Thread: ID=" + std::to_string(GetCurrentThreadId()) + ";";
+    const std::string calling = "Calling Thread: ID=" + std::to_string(GetCurrentThreadId()) + ";";
+    const std::size_t at = report.find(exceptionThread);
+    ASSERT_NE(at, std::string::npos) << report;
+    const std::size_t line = report.find("|WaveOutThread.cpp", at);
+    ASSERT_NE(line, std::string::npos) << report;
+    const std::string row = report.substr(line, report.find("\r\n", line) - line);
+    EXPECT_NE(row.find("|TWaveOutThread"), std::string::npos) << row;
+    EXPECT_NE(row.find("|Execute"), std::string::npos) << row;
+    EXPECT_NE(row.find("|" + std::to_string(faultLine) + "["), std::string::npos) << row;
+    EXPECT_NE(report.find(calling, at), std::string::npos) << report;
+    EXPECT_NE(report.find(running, at), std::string::npos) << report;
+    for (const char* section : {"Modules Information:", "Processes Information:", "Assembler Information:", "Registers:"})
+        EXPECT_NE(report.find(section), std::string::npos) << section;
+
+    // The host carries on: the output opens again.
+    ASSERT_EQ(control->CloseIt(-1), S_OK);
+    OpenOwnFormat();
+    ASSERT_EQ(control->CloseIt(-1), S_OK);
+
+    // The second report goes to the user's folder, with the foreign type text as its type.
+    CallQuenzelLog(L"EOleSysError", L"Catastrophic failure");
+    TLogFile second = ReadLog(UserFolder());
+    ASSERT_EQ(second.GetCount(), 1u);
+    EXPECT_EQ(second.GetItemValue("2.5", 0), "EOleSysError");
+    EXPECT_EQ(second.GetItemValue("2.6", 0), "Catastrophic failure.");
+    EXPECT_NE(second.GetItem(0).find("|Form1.Button1Click"), std::string::npos) << second.GetItem(0);
+    EXPECT_EQ(ReadLog(ProgramFolder()).GetCount(), 1u);
+}
+
+TEST_F(ReportPipeline, TheThirtyThirdReportDropsTheOldest)
+{
+    std::filesystem::create_directories(UserFolder());
+    for (int i = 1; i <= 33; ++i)
+        CallQuenzelLog(L"EOleSysError", (L"Report " + std::to_wstring(i)).c_str());
+    TLogFile log = ReadLog(UserFolder());
+    ASSERT_EQ(log.GetCount(), 32u);
+    EXPECT_EQ(log.GetItemValue("2.6", 0), "Report 2.");
+    EXPECT_EQ(log.GetItemValue("2.6", 31), "Report 33.");
+}
+
+// A step in the raising thread that changes the module's options changes them for the rest of
+// the report.
+TEST_F(ReportPipeline, OptionsChangedByTheDisplayStepHoldForTheRestOfTheReport)
+{
+    auto displayStopsTheLog = Export<void (*)(int)>("SonveloDisplayStopsTheLog");
+    ASSERT_TRUE(displayStopsTheLog);
+    std::filesystem::create_directories(UserFolder());
+    displayStopsTheLog(1);
+    CallQuenzelLog(L"EOleSysError", L"Not logged");
+    EXPECT_EQ(ReadLog(UserFolder()).GetCount(), 0u);
+    displayStopsTheLog(0);
+    CallQuenzelLog(L"EOleSysError", L"Logged");
+    TLogFile log = ReadLog(UserFolder());
+    ASSERT_EQ(log.GetCount(), 1u);
+    EXPECT_EQ(log.GetItemValue("2.6", 0), "Logged.");
+}
+
+// The host's handlers: the handler object made last is asked first, the global handler last;
+// custom data becomes its own section; a handler may end the report or skip the display.
+TEST_F(ReportPipeline, HandlersTakePartInTheReportInTheirOrder)
+{
+    auto useHandlers = Export<void (*)(int)>("SonveloUseHandlers");
+    auto handlerLog = Export<TextExport>("SonveloHandlerLog");
+    ASSERT_TRUE(useHandlers && handlerLog);
+    std::filesystem::create_directories(UserFolder());
+
+    useHandlers(1);
+    CallQuenzelLog(L"EOleSysError", L"With handlers");
+    EXPECT_EQ(Text(handlerLog), "notify:second notify:first notify:global action:0 action:1 action:2 action:3 ");
+    TLogFile log = ReadLog(UserFolder());
+    ASSERT_EQ(log.GetCount(), 1u);
+    EXPECT_EQ(log.GetItemValue("8.1", 0), "Ann");
+    EXPECT_EQ(log.GetItemValue("8.2", 0), "2");
+    const std::string report = log.GetItem(0);
+    EXPECT_LT(report.find("Custom Information:"), report.find("Call Stack Information:")) << report;
+
+    useHandlers(2);
+    CallQuenzelLog(L"EOleSysError", L"Stopped");
+    EXPECT_EQ(Text(handlerLog), "notify:stop ");
+    EXPECT_EQ(ReadLog(UserFolder()).GetCount(), 1u) << "a stopped report is not logged";
+
+    useHandlers(3);
+    CallQuenzelLog(L"EOleSysError", L"Not shown");
+    EXPECT_EQ(Text(handlerLog), "action:0 action:2 action:3 ") << "no display, no announcement of it";
+    EXPECT_EQ(ReadLog(UserFolder()).GetCount(), 2u);
+    useHandlers(0);
+}
+
+// Reports that pause the other threads: a report cut after the pause leaves none of them paused,
+// and writes no log.
+TEST_F(ReportPipeline, AReportCutAtACheckpointLeavesNoThreadPaused)
+{
+    auto setBehaviour = Export<unsigned (*)(unsigned)>("SonveloSetBehaviourOptions");
+    auto cutAt = Export<void (*)(int)>("SonveloCutReportAt");
+    ASSERT_TRUE(setBehaviour && cutAt);
+    CreateControl();
+    OpenOwnFormat(); // the wave output's thread runs
+    const unsigned previous = setBehaviour(0x1 | 0x4); // pause class-library and plain threads
+    std::filesystem::create_directories(UserFolder());
+    for (int checkpoint : {6, 7, 702, 704, 16}) {
+        SCOPED_TRACE(checkpoint);
+        cutAt(checkpoint);
+        CallQuenzelLog(L"EOleSysError", L"Cut");
+        std::istringstream registry(Text(registry_));
+        int others = 0;
+        for (std::string entry; std::getline(registry, entry);) {
+            const DWORD id = std::stoul(entry.substr(entry.find('=') + 1));
+            if (id == GetCurrentThreadId())
+                continue;
+            HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, id);
+            ASSERT_TRUE(thread) << entry;
+            EXPECT_EQ(SuspendThread(thread), 0u) << "thread " << id << " left paused";
+            ResumeThread(thread);
+            CloseHandle(thread);
+            ++others;
+        }
+        EXPECT_GE(others, 1) << "the wave output's thread is registered";
+    }
+    EXPECT_EQ(ReadLog(UserFolder()).GetCount(), 1u) << "only the report cut after its log was saved is kept";
+    setBehaviour(previous);
+    ASSERT_EQ(control->CloseIt(-1), S_OK);
+}
+
+} // namespace
