@@ -161,13 +161,14 @@ TEST(XktBuffer, ForeignOrDamagedStreams)
         const char* what;
         std::vector<std::uint8_t> bytes;
         bool refused;
+        std::int64_t stopsAt; // refused before reading on
     } cases[] = {
-        {"another signature", {3, 0, 0, 0, 'a', 'b', 0, 4, 0, 0, 0, 1, 0, 0, 0}, false},
-        {"signature length beyond the data", {0xFF, 0xFF, 0, 0, 'a'}, true},
-        {"negative signature length", {0xFF, 0xFF, 0xFF, 0xFF}, true},
-        {"item size beyond the data", Signed({0, 0, 0, 0x40, 1, 2}), true},
-        {"negative item size", Signed({0xFE, 0xFF, 0xFF, 0xFF, 1, 2}), true},
-        {"half an item size", Signed({1, 0}), true},
+        {"another signature", {3, 0, 0, 0, 'a', 'b', 0, 4, 0, 0, 0, 1, 0, 0, 0}, false, 7},
+        {"signature length beyond the data", {0xFF, 0xFF, 0, 0, 'a'}, true, 4},
+        {"negative signature length", {0xFF, 0xFF, 0xFF, 0xFF}, true, 4},
+        {"item size beyond the data", Signed({0, 0, 0, 0x40, 1, 2}), true, 31},
+        {"negative item size", Signed({0xFE, 0xFF, 0xFF, 0xFF, 1, 2}), true, 31},
+        {"half an item size", Signed({1, 0}), true, 29},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -182,6 +183,7 @@ TEST(XktBuffer, ForeignOrDamagedStreams)
             stack.buffer.LoadFromStream(stream);
             EXPECT_EQ(Walk(stack.buffer), (std::vector<std::int32_t>{7}));
         }
+        EXPECT_EQ(stream.Position(), c.stopsAt);
     }
 }
 

@@ -94,6 +94,7 @@ TEST(XktStreams, StringListsPlainAndCompressed)
     TMemoryStream bad;
     Fill(bad, {0xFF, 0xFF, 0xFF, 0x7F, 'a'});
     EXPECT_THROW(stReadStringList(bad, list, false), EReadError);
+    EXPECT_EQ(bad.Position(), 4);
     EXPECT_EQ(list.Text(), "one\r\ntwo\r\n");
 }
 
@@ -183,28 +184,31 @@ TEST(XktStreams, ContainersWithSizesBeyondTheirDataAreRefused)
             b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i));
         return b;
     };
+    // Each is refused where its fault shows, before reading on.
     const struct {
         const char* what;
         Bytes bytes;
+        std::int64_t stopsAt;
     } cases[] = {
-        {"total short of 4 bytes", {1, 0}},
-        {"negative total", withInteger(0, -1)},
-        {"total beyond the data", withInteger(0, 1000)},
-        {"total shorter than a block", withInteger(0, 5)},
-        {"block of 0 bytes", withInteger(4, 0)},
-        {"negative block", withInteger(4, -5)},
-        {"block beyond the total", withInteger(4, 12)},
+        {"total short of 4 bytes", {1, 0}, 2},
+        {"negative total", withInteger(0, -1), 4},
+        {"total beyond the data", withInteger(0, 1000), 4},
+        {"total shorter than a block", withInteger(0, 5), 8},
+        {"block of 0 bytes", withInteger(4, 0), 8},
+        {"negative block", withInteger(4, -5), 8},
+        {"block beyond the data", withInteger(4, 12), 8},
         {"damaged block", [&] {
              Bytes b = good;
              b[12] = 0x10; // the run turns into a copy from before the start
              return b;
-         }()},
+         }(), 15},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TMemoryStream in, out;
         Fill(in, c.bytes);
         EXPECT_THROW(LoadCompressedStream(in, out), EStreamError);
+        EXPECT_EQ(in.Position(), c.stopsAt);
     }
 
     // A block longer than any the compressor makes, though the data holds it.
