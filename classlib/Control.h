@@ -166,7 +166,7 @@ public:
 
     // Names the properties the control stores in a form stream beyond its
     // published ones; none here.
-    virtual void DefineProperties(TFiler& /*filer*/) {}
+    void DefineProperties(TFiler& /*filer*/) override {}
 
     // Whether a point in the client area belongs to the control (for the
     // mouse routing of windowless controls); all of it by default.

@@ -6,12 +6,17 @@
 
 #include "ClassInfo.h"
 
+class TFiler;
+
 class TPersistent : public TObject {
     CLASSLIB_CLASS(TPersistent, TObject)
 public:
     // Override to copy from the classes this one knows; call the inherited
     // Assign for any other source. A null source raises the error as "nil".
     virtual void Assign(const TPersistent* source);
+    // Names the properties the object stores in a form stream beyond its
+    // published ones (Filer.h); none here.
+    virtual void DefineProperties(TFiler& /*filer*/) {}
 
 protected:
     // Override to copy into destinations of classes this one knows; call the

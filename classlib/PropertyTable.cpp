@@ -61,6 +61,8 @@ bool IsStoredProp(const TObject& object, const TPropInfo& info)
 {
     if (!info.Stored)
         return false;
+    if (info.StoredTest)
+        return info.StoredTest(object);
     if (!info.Default)
         return true;
     const TPropValue value = info.Get(object);

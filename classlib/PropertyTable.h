@@ -40,6 +40,8 @@ struct TPropInfo {
     // Ordinal kinds: a value equal to it is not stored.
     std::optional<std::int64_t> Default;
     bool Stored = true;
+    // When set, decides instead of the default whether the value is stored.
+    std::function<bool(const TObject& object)> StoredTest;
     std::function<TPropValue(const TObject& object)> Get;
     // Empty for a sub-object, which is changed through its own properties.
     std::function<void(TObject& object, const TPropValue& value)> Set;
@@ -147,6 +149,6 @@ TPropertyTable GetPropList(const TClass& type);
 // or "Property is read-only" for setting a sub-object.
 TPropValue GetPropValue(const TObject& object, std::string_view name);
 void SetPropValue(TObject& object, std::string_view name, const TPropValue& value);
-// True when the property's value is to be written: it is stored and, for an
-// ordinal with a default, differs from it.
+// True when the property's value is to be written: it is stored and passes
+// its stored test or, without one, an ordinal differs from its declared default.
 bool IsStoredProp(const TObject& object, const TPropInfo& info);

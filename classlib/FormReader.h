@@ -1,0 +1,62 @@
+#pragma once
+
+// TReader: reads what TWriter wrote back into existing objects: published
+// properties by name (sub-objects and collections nested; a collection is
+// cleared and refilled), defined properties through the object's
+// DefineProperties, owned components by name. A malformed stream (short,
+// unknown tag, wrong value kind, unknown property or component, sizes beyond
+// the stream) raises EReadError; nothing is read beyond the stream.
+
+#include "Filer.h"
+#include "FormValueKind.h"
+
+#include <cstdint>
+#include <string>
+
+class TPersistent;
+
+class TReader : public TFiler {
+public:
+    explicit TReader(TStream& stream) : stream_(stream) {}
+
+    // Checks the signature and reads the root object; a component root is
+    // read inside its loading bracket (Loaded follows for the whole tree).
+    void ReadRoot(TPersistent& root);
+    // One object: its properties and its owned components.
+    void ReadObject(TPersistent& object);
+
+    // The tag of the next value, not consumed.
+    TFormValueKind NextValue();
+    // True (and the end tag consumed) at the end of a list.
+    bool EndOfList();
+
+    // Values, for the readers of defined properties; EReadError for another kind.
+    std::int64_t ReadInteger();
+    bool ReadBoolean();
+    double ReadFloat();
+    std::string ReadString();
+    std::string ReadIdent();
+    void ReadListBegin();
+    void ReadListEnd();
+    // The bytes of a binary value.
+    std::string ReadBinary();
+
+    void DefineProperty(const std::string& name, ReadProc reader, WriteProc writer, bool hasData) override;
+    void DefineBinaryProperty(const std::string& name, StreamProc reader, StreamProc writer,
+                              bool hasData) override;
+
+private:
+    TFormValueKind ReadKind();
+    void ExpectKind(TFormValueKind kind);
+    std::string ReadName();
+    // `count` bytes, refused before any allocation when the stream holds fewer.
+    std::string ReadBytes(std::uint64_t count);
+    void ReadProperty(TPersistent& object, const std::string& name);
+    void ReadSubObject(TPersistent& object);
+    [[noreturn]] static void Malformed();
+
+    TStream& stream_;
+    // The defined property being looked for, and whether its reader ran.
+    const std::string* pendingName_ = nullptr;
+    bool pendingDone_ = false;
+};

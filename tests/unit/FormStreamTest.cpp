@@ -1,0 +1,306 @@
+#include "Collection.h"
+#include "Component.h"
+#include "Exceptions.h"
+#include "Filer.h"
+#include "FormReader.h"
+#include "FormWriter.h"
+#include "PropertyTable.h"
+#include "Stream.h"
+#include "Xktbevel.h"
+#include "Xktglyphtextlayout.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+class TFacePart : public TPersistent {
+    CLASSLIB_CLASS_PUBLISHED(TFacePart, TPersistent)
+public:
+    int Width() const { return width_; }
+    void SetWidth(int width) { width_ = width; }
+
+private:
+    int width_ = 1;
+};
+
+void TFacePart::PublishProperties(TPropertyTable& table)
+{
+    table.Property("Width", &TFacePart::Width, &TFacePart::SetWidth).Default = 1;
+}
+
+class TRow : public TCollectionItem {
+    CLASSLIB_CLASS_PUBLISHED(TRow, TCollectionItem)
+public:
+    const std::string& Text() const { return text_; }
+    void SetText(const std::string& text) { text_ = text; }
+    std::int64_t Size() const { return size_; }
+    void SetSize(std::int64_t size) { size_ = size; }
+
+private:
+    std::string text_;
+    std::int64_t size_ = 0;
+};
+
+void TRow::PublishProperties(TPropertyTable& table)
+{
+    table.Property("Text", &TRow::Text, &TRow::SetText);
+    table.Property("Size", &TRow::Size, &TRow::SetSize).Default = 0;
+}
+
+enum class TShade { shLight, shMedium, shDark };
+
+// A component with a value of every kind, a sub-object, a collection and
+// the defined properties of the control set: an identifier, an integer
+// list, a binary block and a read-only legacy flag.
+class TWidget : public TComponent {
+    CLASSLIB_CLASS_PUBLISHED(TWidget, TComponent)
+public:
+    using TComponent::TComponent;
+
+    int Delta() const { return delta_; }
+    void SetDelta(int value) { delta_ = value; }
+    bool Active() const { return active_; }
+    void SetActive(bool value) { active_ = value; }
+    TShade Shade() const { return shade_; }
+    void SetShade(TShade value) { shade_ = value; }
+    double Ratio() const { return ratio_; }
+    void SetRatio(double value) { ratio_ = value; }
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(const std::string& value) { caption_ = value; }
+    std::int64_t Big() const { return big_; }
+    void SetBig(std::int64_t value) { big_ = value; }
+    TFacePart* Face() const { return &face_; }
+    TCollection* Rows() const { return &rows_; }
+
+    std::string ident;
+    std::vector<std::int32_t> colors;
+    std::string data;
+    bool legacyJump = false;
+    int loadedCalls = 0;
+
+    void DefineProperties(TFiler& filer) override
+    {
+        TComponent::DefineProperties(filer);
+        filer.DefineProperty(
+            "Internal", [this](TReader& reader) { ident = reader.ReadIdent(); },
+            [this](TWriter& writer) { writer.WriteIdent(ident); }, !ident.empty());
+        filer.DefineProperty(
+            "ColorList",
+            [this](TReader& reader) {
+                reader.ReadListBegin();
+                while (!reader.EndOfList())
+                    colors.push_back(static_cast<std::int32_t>(reader.ReadInteger()));
+            },
+            [this](TWriter& writer) {
+                writer.WriteListBegin();
+                for (std::int32_t color : colors)
+                    writer.WriteInteger(color);
+                writer.WriteListEnd();
+            },
+            !colors.empty());
+        filer.DefineBinaryProperty(
+            "Data",
+            [this](TStream& stream) {
+                data.assign(static_cast<std::size_t>(stream.Size()), '\0');
+                stream.ReadBuffer(data.data(), data.size());
+            },
+            [this](TStream& stream) { stream.WriteBuffer(data); }, !data.empty());
+        filer.DefineProperty("UseAsJump", [this](TReader& reader) { legacyJump = reader.ReadBoolean(); }, {},
+                             false);
+    }
+
+protected:
+    void Loaded() override { ++loadedCalls; }
+
+private:
+    int delta_ = 5;
+    bool active_ = true;
+    TShade shade_ = TShade::shLight;
+    double ratio_ = 0.5;
+    std::string caption_;
+    std::int64_t big_ = 0;
+    mutable TFacePart face_;
+    mutable TCollection rows_{TCollection::ItemsOf<TRow>()};
+};
+
+void TWidget::PublishProperties(TPropertyTable& table)
+{
+    table.Property("Delta", &TWidget::Delta, &TWidget::SetDelta).Default = 5;
+    table.Property("Active", &TWidget::Active, &TWidget::SetActive).Default = 1;
+    table.Enumeration("Shade", &TWidget::Shade, &TWidget::SetShade, {"shLight", "shMedium", "shDark"}).Default = 0;
+    table.Property("Ratio", &TWidget::Ratio, &TWidget::SetRatio).StoredTest = [](const TObject& object) {
+        return static_cast<const TWidget&>(object).Ratio() != 0.5;
+    };
+    table.Property("Caption", &TWidget::Caption, &TWidget::SetCaption);
+    table.Property("Big", &TWidget::Big, &TWidget::SetBig).Default = 0;
+    table.SubObject("Face", &TWidget::Face);
+    table.SubObject("Rows", &TWidget::Rows);
+}
+
+std::string Written(const TPersistent& object)
+{
+    TMemoryStream stream;
+    TWriter(stream).WriteRoot(object);
+    return {reinterpret_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size())};
+}
+
+void ReadInto(const std::string& bytes, TPersistent& object)
+{
+    TMemoryStream stream;
+    stream.WriteBuffer(bytes);
+    stream.SetPosition(0);
+    TReader(stream).ReadRoot(object);
+}
+
+// The stream form of a name: its length byte, then its characters.
+std::string N(const std::string& name)
+{
+    return std::string(1, static_cast<char>(name.size())) + name;
+}
+
+const std::string kEnd(1, '\0');
+
+// A widget with every property away from its default and two owned children.
+void Fill(TWidget& widget)
+{
+    widget.SetDelta(-300);
+    widget.SetActive(false);
+    widget.SetShade(TShade::shDark);
+    widget.SetRatio(0.0);
+    widget.SetCaption(std::string("line\r\nwith\0zero", 15));
+    widget.SetBig(std::int64_t{1} << 40);
+    widget.Face()->SetWidth(70000);
+    auto& first = static_cast<TRow&>(widget.Rows()->Add());
+    first.SetText("one");
+    static_cast<TRow&>(widget.Rows()->Add()).SetSize(-1);
+    widget.ident = "XKTIML30";
+    widget.colors = {0, 0xFF0000, -1, 127, 128};
+    widget.data = std::string("\x00\x01\xFF", 3);
+    auto& child = TComponent::Create<TWidget>(widget, "Child");
+    child.SetDelta(9);
+    TComponent::Create<TWidget>(widget, ""); // unnamed: not stored
+}
+
+} // namespace
+
+TEST(FormStream, EveryKindOfValueSurvivesARoundTrip)
+{
+    TWidget widget;
+    Fill(widget);
+    const std::string bytes = Written(widget);
+
+    TWidget copy;
+    TComponent::Create<TWidget>(copy, "Child");
+    static_cast<TRow&>(copy.Rows()->Add()).SetText("stale");
+    ReadInto(bytes, copy);
+
+    EXPECT_EQ(copy.Delta(), -300);
+    EXPECT_FALSE(copy.Active());
+    EXPECT_EQ(copy.Shade(), TShade::shDark);
+    EXPECT_EQ(copy.Ratio(), 0.0);
+    EXPECT_EQ(copy.Caption(), widget.Caption());
+    EXPECT_EQ(copy.Big(), std::int64_t{1} << 40);
+    EXPECT_EQ(copy.Face()->Width(), 70000);
+    ASSERT_EQ(copy.Rows()->Count(), 2);
+    EXPECT_EQ(copy.Rows()->ItemAs<TRow>(0).Text(), "one");
+    EXPECT_EQ(copy.Rows()->ItemAs<TRow>(1).Size(), -1);
+    EXPECT_EQ(copy.ident, "XKTIML30");
+    EXPECT_EQ(copy.colors, widget.colors);
+    EXPECT_EQ(copy.data, widget.data);
+    EXPECT_EQ(copy.Find<TWidget>("Child")->Delta(), 9);
+    // Read inside the loading bracket: Loaded once for the root and the child.
+    EXPECT_EQ(copy.loadedCalls, 1);
+    EXPECT_EQ(copy.Find<TWidget>("Child")->loadedCalls, 1);
+    // Written again, the copy gives the same bytes.
+    EXPECT_EQ(Written(copy), bytes);
+}
+
+TEST(FormStream, DefaultsAreLeftOutAndTheAlwaysWrittenPropertiesAreNot)
+{
+    TWidget widget;
+    EXPECT_EQ(Written(widget), "SVF1" + kEnd + kEnd);
+
+    TXKTBevel bevel;
+    EXPECT_EQ(Written(bevel), "SVF1" + N("Mode") + "\x08" + N("bmCustom") + kEnd + kEnd);
+    TXKTGlyphTextLayout layout;
+    EXPECT_EQ(Written(layout), "SVF1" + N("Alignment") + "\x08" + N("agTopLeft") + kEnd + kEnd);
+
+    // A changed property of a sub-object nests the sub-object and nothing else.
+    widget.Face()->SetWidth(2);
+    EXPECT_EQ(Written(widget), "SVF1" + N("Face") + "\x0C" + N("Width") + "\x02\x02" + kEnd + kEnd + kEnd + kEnd);
+}
+
+TEST(FormStream, ReadOnlyLegacyPropertyIsReadButNeverWritten)
+{
+    TWidget widget;
+    ReadInto("SVF1" + N("UseAsJump") + "\x0A" + kEnd + kEnd, widget);
+    EXPECT_TRUE(widget.legacyJump);
+    EXPECT_EQ(Written(widget), "SVF1" + kEnd + kEnd);
+}
+
+TEST(FormStream, MalformedStreamsRaiseTheStreamError)
+{
+    TWidget source;
+    Fill(source);
+    const std::string good = Written(source);
+    // Every cut of a good stream.
+    for (std::size_t length = 0; length < good.size(); ++length) {
+        TWidget widget;
+        TComponent::Create<TWidget>(widget, "Child");
+        EXPECT_THROW(ReadInto(good.substr(0, length), widget), EReadError) << "cut at " << length;
+    }
+
+    const std::string head = "SVF1";
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"signature", "SVF2" + kEnd + kEnd},
+        {"unknown tag", head + N("Delta") + "\x0E" + kEnd + kEnd},
+        {"string longer than the stream", head + N("Caption") + "\x07\xFF\xFF\xFF\xFF" + "ab" + kEnd + kEnd},
+        {"binary longer than the stream", head + N("Data") + std::string("\x0B\x00\x00\x00\x80", 5) + kEnd + kEnd},
+        {"name longer than the stream", head + "\xFF" + "Delta"},
+        {"string for an integer", head + N("Delta") + std::string("\x07\x01\x00\x00\x00x", 6) + kEnd + kEnd},
+        {"unknown enumeration name", head + N("Shade") + "\x08" + N("shBlack") + kEnd + kEnd},
+        {"unknown property", head + N("Colour") + "\x02\x01" + kEnd + kEnd},
+        {"unknown component", head + kEnd + N("Other") + kEnd + kEnd + kEnd},
+        {"collection for a sub-object", head + N("Face") + "\x0D" + kEnd + kEnd + kEnd},
+        {"object for a collection", head + N("Rows") + "\x0C" + kEnd + kEnd + kEnd + kEnd},
+        {"collection item not an object", head + N("Rows") + "\x0D\x02\x01" + kEnd + kEnd + kEnd},
+        {"list without its end", head + N("ColorList") + "\x01\x02\x01"},
+        {"identifier for a list", head + N("ColorList") + "\x08" + N("x") + kEnd + kEnd},
+    };
+    for (const auto& test : cases) {
+        TWidget widget;
+        EXPECT_THROW(ReadInto(test.bytes, widget), EReadError) << test.what;
+    }
+}
+
+TEST(FormStream, BinaryReaderSeesOnlyItsOwnBytes)
+{
+    // A reader that asks for more than the value holds fails on the value's
+    // bytes, not on what follows them in the stream.
+    class TGreedy : public TWidget {
+    public:
+        void DefineProperties(TFiler& filer) override
+        {
+            filer.DefineBinaryProperty(
+                "Data",
+                [](TStream& stream) {
+                    char buffer[8];
+                    stream.ReadBuffer(buffer, sizeof buffer);
+                },
+                {}, false);
+        }
+    };
+    // Eight bytes after the empty value would make a whole property.
+    TGreedy widget;
+    EXPECT_THROW(ReadInto("SVF1" + N("Data") + std::string("\x0B\x00\x00\x00\x00", 5) + N("Delta") + "\x02\x07" +
+                              kEnd + kEnd,
+                          widget),
+                 EReadError);
+}
