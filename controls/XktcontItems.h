@@ -58,7 +58,7 @@ public:
     void LoadFromStream(TStream& stream) { ReadData(stream); }
     void SaveToStream(TStream& stream) { WriteData(stream); }
     // "Internal", always written: the entry's record.
-    virtual void DefineProperties(TFiler& filer);
+    void DefineProperties(TFiler& filer) override;
 
     // Copies Compressed, Description and Ident.
     void AssignStd(const TXKTListItem& source);

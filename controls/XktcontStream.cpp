@@ -5,6 +5,7 @@
 #include "Format.h"
 #include "Stream.h"
 #include "XktcontItems.h"
+#include "Xktstreamutils.h"
 
 #include <algorithm>
 
@@ -43,20 +44,37 @@ void XKTCheckStreamHolds(TStream& stream, std::int64_t count, std::int64_t unitB
         ReadError();
 }
 
-void XKTWriteInt32(TStream& stream, std::int32_t value)
-{
-    const auto bits = static_cast<std::uint32_t>(value);
-    const std::uint8_t bytes[4]{static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
-                                static_cast<std::uint8_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 24)};
-    stream.WriteBuffer(bytes, sizeof bytes);
-}
-
 std::int32_t XKTReadInt32(TStream& stream)
 {
     std::uint8_t bytes[4]{};
     stream.ReadBuffer(bytes, sizeof bytes);
     return static_cast<std::int32_t>(std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 |
                                      std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 24);
+}
+
+std::uint8_t XKTPixelFormatFlag(TXKTSavePixelFormat format)
+{
+    switch (format) {
+    case TXKTSavePixelFormat::spfMono:
+        return 0x10;
+    case TXKTSavePixelFormat::spf4bit:
+        return 0x20;
+    case TXKTSavePixelFormat::spf8bit:
+        return 0x40;
+    default:
+        return 0;
+    }
+}
+
+TXKTSavePixelFormat XKTPixelFormatOfFlags(std::uint8_t flags)
+{
+    if ((flags & 0x10) != 0)
+        return TXKTSavePixelFormat::spfMono;
+    if ((flags & 0x20) != 0)
+        return TXKTSavePixelFormat::spf4bit;
+    if ((flags & 0x40) != 0)
+        return TXKTSavePixelFormat::spf8bit;
+    return TXKTSavePixelFormat::spfDefault;
 }
 
 std::string XKTICSignatureBytes(TXKTListItemClassType kind)
@@ -114,7 +132,7 @@ void TXKTListItem::WriteHeader(TStream& stream) const
         stream.WriteBuffer(description_.data(), length);
     }
     if ((flags & kXKTItemHasIdent) != 0)
-        XKTWriteInt32(stream, ident_);
+        stWriteInteger(stream, ident_);
 }
 
 std::uint8_t TXKTListItem::ReadHeader(TStream& stream)
@@ -144,7 +162,7 @@ void TXKTListItem::DefineProperties(TFiler& filer)
 void TXKTCustomContainer::WriteData(TStream& stream, bool withOffsets)
 {
     const int count = GetCount();
-    XKTWriteInt32(stream, count);
+    stWriteInteger(stream, count);
     if (count == 0)
         return;
     const std::int64_t table = stream.Position();
@@ -163,7 +181,7 @@ void TXKTCustomContainer::WriteData(TStream& stream, bool withOffsets)
     const std::int64_t end = stream.Position();
     stream.SetPosition(table);
     for (std::int32_t offset : offsets)
-        XKTWriteInt32(stream, offset);
+        stWriteInteger(stream, offset);
     stream.SetPosition(end);
 }
 

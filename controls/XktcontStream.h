@@ -8,6 +8,7 @@
 // is allocated or positioned by them: EReadError "Stream read error".
 
 #include "XktcontKinds.h"
+#include "Xktgraph.h"
 
 #include <cstdint>
 #include <string>
@@ -23,9 +24,13 @@ using TXKTListOffsets = std::vector<std::int32_t>;
 // holds from its position on.
 void XKTCheckStreamHolds(TStream& stream, std::int64_t count, std::int64_t unitBytes);
 
-// Exactly 4 bytes, little-endian.
-void XKTWriteInt32(TStream& stream, std::int32_t value);
+// Exactly 4 bytes, little-endian, or EReadError.
 std::int32_t XKTReadInt32(TStream& stream);
+
+// A pixel format in a record header's bits 4 to 6 (spfDefault: none), and
+// the format those bits name.
+std::uint8_t XKTPixelFormatFlag(TXKTSavePixelFormat format);
+TXKTSavePixelFormat XKTPixelFormatOfFlags(std::uint8_t flags);
 
 // The 9 bytes that open a list file of that kind: the length byte 8 and
 // the eight characters of its signature.

@@ -1,7 +1,7 @@
 #include "Xktgenericlist.h"
 
-#include "Exceptions.h"
 #include "XktcontStream.h"
+#include "Xktstreamutils.h"
 
 #include <algorithm>
 
@@ -22,16 +22,6 @@ std::string ReadShortString(TStream& stream)
     std::string text(length, '\0');
     stream.ReadBuffer(text.data(), text.size());
     return text;
-}
-
-// Until the compressed stream routines are in the set.
-void XKTSaveCompressedBlock(TStream&, TStream&, std::int64_t)
-{
-    throw EWriteError(RtlText::WriteError);
-}
-void XKTLoadCompressedBlock(TStream&, TStream&)
-{
-    throw EReadError(RtlText::ReadError);
 }
 
 } // namespace
@@ -57,9 +47,9 @@ void TXKTGenericListItem::WriteData(TStream& stream)
     if (!GetEmpty()) {
         if (Compressed()) {
             data_.SetPosition(0);
-            XKTSaveCompressedBlock(data_, stream, data_.Size());
+            SaveCompressedStream(data_, stream, data_.Size());
         } else {
-            XKTWriteInt32(stream, static_cast<std::int32_t>(data_.Size()));
+            stWriteInteger(stream, static_cast<std::int32_t>(data_.Size()));
             stream.WriteBuffer(data_.Memory(), static_cast<std::size_t>(data_.Size()));
         }
     }
@@ -72,10 +62,9 @@ void TXKTGenericListItem::ReadData(TStream& stream)
     data_.Clear();
     if ((flags & kXKTItemHasData) != 0) {
         if (Compressed()) {
-            XKTLoadCompressedBlock(stream, data_);
+            LoadCompressedStream(stream, data_);
         } else {
-            const std::int32_t size = XKTReadInt32(stream);
-            XKTCheckStreamHolds(stream, size, 1);
+            const std::int32_t size = stReadCheckedSize(stream);
             data_.SetSize(size);
             stream.ReadBuffer(data_.Memory(), static_cast<std::size_t>(size));
         }

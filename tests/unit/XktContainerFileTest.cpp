@@ -7,6 +7,8 @@
 #include "Stream.h"
 #include "XktcontStream.h"
 #include "Xktgenericlist.h"
+#include "Xktstreamutils.h"
+#include "Xktstringlist.h"
 
 #include <gtest/gtest.h>
 
@@ -217,6 +219,69 @@ TEST(EntryRecord, GenericDataAndFileName)
     copy.ReadData(record);
     EXPECT_TRUE(copy.GetEmpty());
     EXPECT_EQ(copy.DataFileName(), "n");
+}
+
+TEST(EntryRecord, StringListLines)
+{
+    TXKTStringListItem item;
+    TMemoryStream record;
+    item.WriteData(record);
+    EXPECT_EQ(Content(record), Bytes{0}); // the header alone
+
+    item.Items().Add("a");
+    item.Items().Add("bc");
+    record.Clear();
+    item.WriteData(record);
+    EXPECT_EQ(Content(record), Concat({{8}, Le32(7), Text("a\r\nbc\r\n")}));
+    TXKTStringListItem copy;
+    copy.Items().Add("old");
+    record.SetPosition(0);
+    copy.ReadData(record);
+    EXPECT_EQ(copy.Items().Text(), "a\r\nbc\r\n");
+
+    Fill(record, {0});
+    copy.ReadData(record);
+    EXPECT_EQ(copy.Items().Count(), 0);
+}
+
+// A record read with its payload compressed keeps it compressed when written.
+TEST(EntryRecord, CompressedPayloadsRoundTrip)
+{
+    const std::string data(300, 'z');
+    TMemoryStream source, block;
+    source.WriteBuffer(data);
+    source.SetPosition(0);
+    SaveCompressedStream(source, block, source.Size());
+    const Bytes packed = Content(block);
+    ASSERT_LT(packed.size(), data.size());
+
+    TMemoryStream record;
+    Fill(record, Concat({{0x09}, packed, {1, 'f'}}));
+    TXKTGenericListItem item;
+    item.ReadData(record);
+    EXPECT_TRUE(item.Compressed());
+    EXPECT_EQ(DataOf(item), data);
+    EXPECT_EQ(item.DataFileName(), "f");
+    TMemoryStream again;
+    item.WriteData(again);
+    EXPECT_EQ(Content(again), Content(record));
+
+    TXKTGenericListItem copy;
+    copy.Assign(&item);
+    EXPECT_TRUE(copy.Compressed());
+
+    source.Clear();
+    source.WriteBuffer(std::string("line\r\n"));
+    source.SetPosition(0);
+    block.Clear();
+    SaveCompressedStream(source, block, source.Size());
+    Fill(record, Concat({{0x09}, Content(block)}));
+    TXKTStringListItem lines;
+    lines.ReadData(record);
+    EXPECT_EQ(lines.Items().Text(), "line\r\n");
+    again.Clear();
+    lines.WriteData(again);
+    EXPECT_EQ(Content(again), Content(record));
 }
 
 TEST(StreamForm, CountThenRecordsRoundTrip)
