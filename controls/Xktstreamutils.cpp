@@ -87,30 +87,39 @@ std::string stReadString(TStream& stream)
 
 void stWriteStringList(TStream& stream, const TStringList& list, bool compressed)
 {
-    const std::string text = list.Text();
-    if (compressed) {
-        TMemoryStream memory;
-        memory.WriteBuffer(text);
-        memory.SetPosition(0);
-        SaveCompressedStream(memory, stream, memory.Size());
-        return;
-    }
-    stWriteInteger(stream, static_cast<std::int32_t>(text.size()));
-    stream.Write(text.data(), text.size());
+    stWriteBlock(stream, list.Text(), compressed);
 }
 
 void stReadStringList(TStream& stream, TStringList& list, bool compressed)
 {
-    std::string text;
+    list.SetText(stReadBlock(stream, compressed));
+}
+
+void stWriteBlock(TStream& stream, std::string_view bytes, bool compressed)
+{
+    if (compressed) {
+        TMemoryStream memory;
+        memory.WriteBuffer(bytes);
+        memory.SetPosition(0);
+        SaveCompressedStream(memory, stream, memory.Size());
+        return;
+    }
+    stWriteInteger(stream, static_cast<std::int32_t>(bytes.size()));
+    stream.Write(bytes.data(), bytes.size());
+}
+
+std::string stReadBlock(TStream& stream, bool compressed)
+{
+    std::string bytes;
     if (compressed) {
         TMemoryStream memory;
         LoadCompressedStream(stream, memory);
-        text.assign(reinterpret_cast<const char*>(memory.Memory()), static_cast<std::size_t>(memory.Size()));
+        bytes.assign(reinterpret_cast<const char*>(memory.Memory()), static_cast<std::size_t>(memory.Size()));
     } else {
-        text.resize(static_cast<std::size_t>(stReadCheckedSize(stream)));
-        stream.ReadBuffer(text.data(), text.size());
+        bytes.resize(static_cast<std::size_t>(stReadCheckedSize(stream)));
+        stream.ReadBuffer(bytes.data(), bytes.size());
     }
-    list.SetText(text);
+    return bytes;
 }
 
 std::int32_t stReadCheckedSize(TStream& stream)

@@ -3,7 +3,7 @@
 // Typed values in streams, and the compressed container. "Plain" routines
 // use the stream's Read and Write and do not notice a short transfer; the
 // others move exactly their bytes or raise EReadError / EWriteError.
-// Numbers are little-endian.
+// Numbers are little-endian. The routines for waves are in Xktwave.h.
 //
 // Compressed container, at the stream's position:
 //
@@ -33,6 +33,11 @@ std::string stReadString(TStream& stream);
 // in a compressed container. Reading replaces the lines.
 void stWriteStringList(TStream& stream, const TStringList& list, bool compressed);
 void stReadStringList(TStream& stream, TStringList& list, bool compressed);
+
+// A block of bytes: int32 length and the bytes, or in a compressed container.
+void stWriteBlock(TStream& stream, std::string_view bytes, bool compressed);
+// EReadError for a length beyond the stream's data.
+std::string stReadBlock(TStream& stream, bool compressed);
 
 // Reads an int32 byte count exactly and checks it against what the stream
 // holds from there: EReadError when it is negative or larger.

@@ -2,6 +2,7 @@
 #include "StringList.h"
 #include "XktLzrw.h"
 #include "Xktstreamutils.h"
+#include "XktwaveFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -218,6 +219,99 @@ TEST(XktStreams, ContainersWithSizesBeyondTheirDataAreRefused)
     Fill(in, huge);
     EXPECT_THROW(LoadCompressedStream(in, out), EReadError);
     EXPECT_EQ(out.Size(), 0);
+}
+
+// A RIFF WAVE header: the chunk after "WAVE", then a format chunk.
+Bytes WaveHeader(const char* firstChunk, std::uint16_t tag, std::uint16_t channels, std::uint32_t rate,
+                 std::uint16_t blockAlign)
+{
+    Bytes b;
+    const auto text = [&](const char* t) { b.insert(b.end(), t, t + 4); };
+    const auto number = [&](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    text("RIFF");
+    number(36, 4);
+    text("WAVE");
+    if (std::string(firstChunk) != "fmt ") {
+        text(firstChunk);
+        number(4, 4);
+        text("INFO");
+    }
+    text("fmt ");
+    number(16, 4);
+    number(tag, 2);
+    number(channels, 2);
+    number(rate, 4);
+    number(rate * blockAlign, 4);
+    number(blockAlign, 2);
+    number(blockAlign / channels * 8, 2);
+    return b;
+}
+
+TEST(XktWaveFormat, HeaderChecks)
+{
+    const struct {
+        const char* what;
+        Bytes bytes;
+        bool valid;
+        TXKTWaveInfo info;
+    } cases[] = {
+        {"16-bit stereo PCM", WaveHeader("fmt ", 1, 2, 44100, 4), true, {36, 44100, 2, 1, 4}},
+        {"8-bit mono", WaveHeader("fmt ", 1, 1, 8000, 1), true, {36, 8000, 1, 1, 1}},
+        {"six channels of A-law", WaveHeader("fmt ", 6, 6, 8000, 6), true, {36, 8000, 0, 0, 6}},
+        {"LIST before fmt", WaveHeader("LIST", 1, 2, 44100, 4), false, {36, 0, 0, 0, 0}},
+        {"not RIFF", [] {
+             Bytes b = WaveHeader("fmt ", 1, 1, 8000, 1);
+             b[0] = 'X';
+             return b;
+         }(), false, {}},
+        {"not WAVE", [] {
+             Bytes b = WaveHeader("fmt ", 1, 1, 8000, 1);
+             b[11] = 'X';
+             return b;
+         }(), false, {36, 0, 0, 0, 0}},
+        {"empty", {}, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TMemoryStream stream;
+        Fill(stream, c.bytes);
+        TXKTWaveInfo info;
+        EXPECT_EQ(XKTGetWaveStreamInfo(&stream, info), c.valid);
+        EXPECT_EQ(info.RiffLength, c.info.RiffLength);
+        EXPECT_EQ(info.SampleRate, c.info.SampleRate);
+        EXPECT_EQ(info.ChannelMode, c.info.ChannelMode);
+        EXPECT_EQ(info.PcmFlag, c.info.PcmFlag);
+        EXPECT_EQ(info.BlockAlign, c.info.BlockAlign);
+        EXPECT_EQ(stream.Position(), 0);
+    }
+    TXKTWaveInfo info;
+    EXPECT_FALSE(XKTGetWaveStreamInfo(nullptr, info));
+}
+
+TEST(XktWaveFormat, HeaderCutShortIsAnError)
+{
+    const Bytes whole = WaveHeader("fmt ", 1, 2, 44100, 4);
+    TMemoryStream stream;
+    Fill(stream, {whole.begin(), whole.begin() + 30});
+    TXKTWaveInfo info;
+    try {
+        XKTGetWaveStreamInfo(&stream, info);
+        ADD_FAILURE() << "no error";
+    } catch (const EErrorCheckingWave& e) {
+        EXPECT_STREQ(e.what(), "GetWaveData: Cannot open file %s");
+    }
+    EXPECT_EQ(stream.Position(), 0);
+
+    // The header is read from the stream's position.
+    Bytes shifted{1, 2, 3};
+    shifted.insert(shifted.end(), whole.begin(), whole.end());
+    Fill(stream, shifted);
+    stream.SetPosition(3);
+    EXPECT_TRUE(XKTGetWaveStreamInfo(&stream, info));
+    EXPECT_EQ(info.BlockAlign, 4);
 }
 
 } // namespace
