@@ -2,22 +2,6 @@
 
 #include "XktStartup.h"
 
-TXKTContainer::TXKTContainer(TComponent* owner, std::string name)
-    : TXKTBaseContainer(owner, std::move(name)),
-      bitmapList_(&Create<TXKTBitmapList>(*this)),
-      imageList_(&Create<TXKTImageList>(*this))
-{
-    for (TXKTCustomImageList* list : {static_cast<TXKTCustomImageList*>(bitmapList_),
-                                      static_cast<TXKTCustomImageList*>(imageList_)})
-        list->OnChange = [this](TObject& sender) { GetChange(&sender); };
-}
-
-TXKTContainer::~TXKTContainer()
-{
-    bitmapList_->OnChange = nullptr;
-    imageList_->OnChange = nullptr;
-}
-
 TXKTContainer* XKTGlobalContainer()
 {
     const TXKTControlSet* set = XKTRunningControlSet();
@@ -64,7 +48,7 @@ bool XKTIsGlobalIdent(const TXKTCustomImageList* list)
 bool XKTIsSingleItemImageList(const TXKTCustomImageList* list)
 {
     // By name: the picture list is not part of the set yet.
-    return list != nullptr && (list->InheritsFrom("TXKTBitmapList") || list->InheritsFrom("TXKTGraphicList"));
+    return list != nullptr && (list->Is<TXKTBitmapList>() || list->InheritsFrom("TXKTGraphicList"));
 }
 
 bool XKTIsCollectionImageList(const TXKTCustomImageList* list)

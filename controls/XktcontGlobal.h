@@ -1,28 +1,15 @@
 #pragma once
 
-// The global container: the bitmap list and the image list every control
-// of the set can bind to by identifier. The control set's start-up makes it
+// The global container, whose bitmap list and image list every control of
+// the set can bind to by identifier. The control set's start-up makes it
 // before the application object and its shut-down frees it.
 
 #include "XktcontGlobalIdent.h"
-#include "XktimagelistKinds.h"
+#include "Xktcontainer.h"
+#include "Xktimagelistconnector.h"
 
 #include <string>
 #include <string_view>
-
-class TXKTContainer : public TXKTBaseContainer {
-    CLASSLIB_CLASS(TXKTContainer, TXKTBaseContainer)
-public:
-    explicit TXKTContainer(TComponent* owner = nullptr, std::string name = {});
-    ~TXKTContainer() override;
-
-    TXKTBitmapList& BitmapList() { return *bitmapList_; }
-    TXKTImageList& ImageList() { return *imageList_; }
-
-private:
-    TXKTBitmapList* bitmapList_; // owned as a component
-    TXKTImageList* imageList_;   // owned as a component
-};
 
 // The running control set's container; null while none runs.
 TXKTContainer* XKTGlobalContainer();

@@ -12,10 +12,12 @@
 #include "XktcontLinks.h"
 #include "Xktprocs.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+class TFiler;
 class TStream;
 class TXKTCustomContainer;
 
@@ -26,6 +28,9 @@ enum : std::uint8_t {
     kXKTItemHasIdent = 0x04,
     kXKTItemHasData = 0x08,
 };
+
+// Descriptions longer than this keep their first characters in a record.
+inline constexpr std::size_t kXKTMaxDescription = 255;
 
 class TXKTListItem : public TXKTCustomComponent {
     CLASSLIB_CLASS(TXKTListItem, TXKTCustomComponent)
@@ -52,6 +57,8 @@ public:
     virtual std::uint8_t WriteFlag() const;
     void LoadFromStream(TStream& stream) { ReadData(stream); }
     void SaveToStream(TStream& stream) { WriteData(stream); }
+    // "Internal", always written: the entry's record.
+    void DefineProperties(TFiler& filer) override;
 
     // Copies Compressed, Description and Ident.
     void AssignStd(const TXKTListItem& source);
@@ -60,6 +67,11 @@ public:
 
 protected:
     void SetCompressed(bool compressed) { compressed_ = compressed; }
+    // The record header: WriteFlag, then the description and the ident
+    // where the flags say so.
+    void WriteHeader(TStream& stream) const;
+    // Reads a header into Compressed, Description and Ident; its flags.
+    std::uint8_t ReadHeader(TStream& stream);
     // The inherited change, then the owning container's Update.
     void Change() override;
 
@@ -111,6 +123,22 @@ public:
     void SetSource(TXKTContainerSource value);
     const std::string& FileName() const { return fileName_; }
     void SetFileName(std::string name) { fileName_ = std::move(name); }
+
+    // The count, the offsets of the records when asked, the records. Reading
+    // replaces the entries under one change; on a failure the entries read
+    // so far stay and the change is still reported.
+    virtual void ReadData(TStream& stream, bool withOffsets);
+    virtual void WriteData(TStream& stream, bool withOffsets);
+    // The stream form: the count and the records.
+    void LoadFromStream(TStream& stream) { ReadData(stream, false); }
+    void SaveToStream(TStream& stream) { WriteData(stream, false); }
+    // The list file over a stream: the kind's signature, then the form with
+    // offsets. Another signature raises and leaves the entries as they are.
+    void ReadListFile(TStream& stream);
+    void WriteListFile(TStream& stream);
+    // The list file on disk (Windows: XktcontFile.cpp).
+    void LoadFromFile(const std::string& name);
+    void SaveToFile(const std::string& name);
 
 protected:
     // A new entry of the container's class, owned by the container.

@@ -3,6 +3,7 @@
 #include "Exceptions.h"
 #include "Format.h"
 #include "XktRasterCopy.h"
+#include "XktcontStream.h"
 #include "XktimagelistGrowth.h"
 #include "XktutilsBitmaps.h"
 #include "XktutilsBmpDraw.h"
@@ -39,21 +40,6 @@ RECT CellAt(int left, int width, int height)
     return {left, 0, left + width, height};
 }
 
-// The bits of the pixel formats in a record header.
-std::uint8_t PixelFormatFlag(TXKTSavePixelFormat format)
-{
-    switch (format) {
-    case TXKTSavePixelFormat::spfMono:
-        return 0x10;
-    case TXKTSavePixelFormat::spf4bit:
-        return 0x20;
-    case TXKTSavePixelFormat::spf8bit:
-        return 0x40;
-    default:
-        return 0;
-    }
-}
-
 } // namespace
 
 TXKTImageListItem::TXKTImageListItem(TComponent* owner, std::string name) : TXKTListItem(owner, std::move(name))
@@ -72,7 +58,7 @@ TXKTImageListItem::TXKTImageListItem(int width, int height) : TXKTImageListItem(
 
 std::uint8_t TXKTImageListItem::WriteFlag() const
 {
-    return TXKTListItem::WriteFlag() | PixelFormatFlag(pixelFormat_);
+    return TXKTListItem::WriteFlag() | XKTPixelFormatFlag(pixelFormat_);
 }
 
 void TXKTImageListItem::SetWidth(int value)

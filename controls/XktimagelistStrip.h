@@ -29,6 +29,19 @@ public:
     bool GetEmpty() const override { return cells_.empty(); }
     void FreeData() override { Clear(); }
     std::uint8_t WriteFlag() const override;
+    // The record: the header, Height, Width, AllocBy, Masked, then the
+    // strips (ReadStream's part). Writing trims the image strip to the
+    // images it holds. Sizes the data cannot hold raise EReadError.
+    void ReadData(TStream& stream) override;
+    void WriteData(TStream& stream) override;
+    // The strips part alone: the count, the image strip and, when Masked,
+    // the mask strip.
+    void ReadStream(TStream& stream);
+    // "Internal", and the legacy "Bitmap" (ReadStream's part), only read.
+    void DefineProperties(TFiler& filer) override;
+    // The strip file: a one-entry image-list file.
+    void LoadFromFile(const std::string& fileName);
+    void SaveToFile(const std::string& fileName);
 
     int AllocBy() const { return allocBy_; }
     void SetAllocBy(int value) { allocBy_ = value; }

@@ -8,7 +8,7 @@
 #include "Xktbuttonbase.h"
 #include "XktcontGlobal.h"
 #include "Xktglyph.h"
-#include "XktimagelistKinds.h"
+#include "Xktimagelist.h"
 #include "XktimagelistStrip.h"
 
 #include <gtest/gtest.h>
@@ -239,7 +239,7 @@ TEST(ImageList, DelegatesToItsStripsAndChecksIndex)
     EXPECT_EQ(list.Index(), -1);
 
     TXKTBitmapList bitmaps;
-    EXPECT_THROW(bitmaps.ItemCount(0), EAbstractError);
+    EXPECT_EQ(bitmaps.ItemCount(0), 0);
 }
 
 TEST(GlobalContainer, HoldsTheTwoGlobalListsWhileTheSetRuns)

@@ -1,9 +1,7 @@
 #pragma once
 
-// The image lists of the control set: TXKTImageList, one image strip per
-// entry; TXKTBitmapList (one bitmap per entry) and TXKTImageListConnector
-// (entries that are class-library image lists) hold entries but do not
-// draw yet: their drawing operations raise EAbstractError.
+// TXKTImageList: one image strip per entry; every drawing operation is the
+// strip's, with `item` the image within it.
 
 #include "XktcontImageList.h"
 #include "XktimagelistStrip.h"
@@ -12,6 +10,12 @@ class TXKTImageList : public TXKTCustomImageList {
     CLASSLIB_CLASS(TXKTImageList, TXKTCustomImageList)
 public:
     explicit TXKTImageList(TComponent* owner = nullptr, std::string name = {});
+
+    TXKTImageListItem& GetArrayItem(int index) const { return Strip(index); }
+    TXKTImageListItem* GetArrayNameItem(const std::string& name) const
+    {
+        return static_cast<TXKTImageListItem*>(GetItemByName(name));
+    }
 
     // The strip at Index.
     TXKTImageListItem& GetList() const { return Strip(Index()); }
@@ -42,14 +46,5 @@ private:
     bool InRange(int list) const { return list >= 0 && list < GetCount(); }
 };
 
-class TXKTBitmapList : public TXKTCustomImageList {
-    CLASSLIB_CLASS(TXKTBitmapList, TXKTCustomImageList)
-public:
-    explicit TXKTBitmapList(TComponent* owner = nullptr, std::string name = {});
-};
-
-class TXKTImageListConnector : public TXKTCustomImageList {
-    CLASSLIB_CLASS(TXKTImageListConnector, TXKTCustomImageList)
-public:
-    explicit TXKTImageListConnector(TComponent* owner = nullptr, std::string name = {});
-};
+// Entry `index` of an image-list file into `strip`; the reader's result.
+bool XKTIMLGetItem(const std::string& fileName, int index, TXKTImageListItem& strip);

@@ -1,4 +1,6 @@
-#include "XktimagelistKinds.h"
+#include "Xktimagelist.h"
+
+#include "XktcontFile.h"
 
 namespace {
 
@@ -113,12 +115,7 @@ void TXKTImageList::Assign(const TPersistent* source)
     EndUpdate(true);
 }
 
-TXKTBitmapList::TXKTBitmapList(TComponent* owner, std::string name)
-    : TXKTCustomImageList(owner, std::move(name), TXKTListItemClassType::icBitmap)
+bool XKTIMLGetItem(const std::string& fileName, int index, TXKTImageListItem& strip)
 {
-}
-
-TXKTImageListConnector::TXKTImageListConnector(TComponent* owner, std::string name)
-    : TXKTCustomImageList(owner, std::move(name), TXKTListItemClassType::icImageList)
-{
+    return XKTListGetItemFromFile(fileName, TXKTListItemClassType::icImageList, nullptr, index, strip);
 }

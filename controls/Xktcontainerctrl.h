@@ -1,0 +1,30 @@
+#pragma once
+
+// TXKTContainerCtrl: carries the global container's lists in a form. Its
+// form properties "BitmapList", "ImageList", "WaveList" and "StringList"
+// hold the stream form of each list that is not empty; reading one
+// replaces that list's entries. At run time it works on the global
+// container (its own when no control set runs), at design time on a
+// container of its own.
+
+#include "Xktcontainer.h"
+
+#include <cstdint>
+#include <memory>
+
+class TXKTContainerCtrl : public TXKTCustomComponent {
+    CLASSLIB_CLASS(TXKTContainerCtrl, TXKTCustomComponent)
+public:
+    explicit TXKTContainerCtrl(TComponent* owner = nullptr, std::string name = {});
+
+    // The container the control works on.
+    TXKTContainer& Container();
+    void DefineProperties(TFiler& filer) override;
+
+private:
+    // 1 bitmap list, 2 image list, 3 wave list, 4 string list; null for 0.
+    TXKTCustomContainer* SelectedList();
+
+    TXKTContainer* own_ = nullptr; // owned as a component, made when needed
+    std::uint8_t selector_ = 0;
+};
