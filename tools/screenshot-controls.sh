@@ -42,9 +42,10 @@ for look in classic themed; do
     else
         sonvelo_reg "$theme" /v ThemeActive /t REG_SZ /d 0
     fi
-    "$SONVELO_WINE" "$build/win64/bin/controls_showcase.exe" "$look" 6 >/dev/null 2>&1 &
+    "$SONVELO_WINE" "$build/win64/bin/controls_showcase.exe" "$look" 20 >/dev/null 2>&1 &
     program=$!
-    sleep 4
+    # Start-up is slow on a loaded machine.
+    sleep 15
     rm -f "$out/controls-$look.png"
     ffmpeg -loglevel error -f x11grab -video_size 560x380 -i "$DISPLAY" -frames:v 1 "$out/controls-$look.png"
     wait "$program" || true
