@@ -1,0 +1,16 @@
+#pragma once
+
+// TXKTProgress: the progress bar with its properties published.
+
+#include "Xktcustomprogress.h"
+
+#include <string>
+
+class TXKTProgress : public TXKTCustomProgress {
+    CLASSLIB_CLASS(TXKTProgress, TXKTCustomProgress)
+public:
+    TXKTProgress(TComponent* owner, TWinControl* parent, std::string name)
+        : TXKTCustomProgress(owner, parent, std::move(name))
+    {
+    }
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+// TXKTSimpleLabel: the simple label with its properties published;
+// transparent by default.
+
+#include "Xktcustomsimplelabel.h"
+
+#include <string>
+
+class TXKTSimpleLabel : public TXKTCustomSimpleLabel {
+    CLASSLIB_CLASS(TXKTSimpleLabel, TXKTCustomSimpleLabel)
+public:
+    TXKTSimpleLabel(TComponent* owner, TWinControl* parent, std::string name)
+        : TXKTCustomSimpleLabel(owner, parent, std::move(name))
+    {
+    }
+};
