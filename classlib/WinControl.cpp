@@ -335,6 +335,11 @@ void TWinControl::Realign()
     } guard{aligning_ = true};
     RECT space{};
     GetClientRect(handle_, &space);
+    AlignControls(space);
+}
+
+void TWinControl::AlignControls(RECT space)
+{
     // Sides first, in the order top, bottom, left, right; the client last.
     for (TAlign side : {TAlign::alTop, TAlign::alBottom, TAlign::alLeft, TAlign::alRight, TAlign::alClient}) {
         for (TControl* child : children_) {

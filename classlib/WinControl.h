@@ -91,6 +91,8 @@ protected:
     virtual bool MenuCommand(UINT /*id*/) { return false; }
     // After the window changed its size.
     virtual void Resized() {}
+    // Lays out the aligned children within `space` (the client area).
+    virtual void AlignControls(RECT space);
 
     // Identifiers for child controls that need one.
     static UINT_PTR NextControlId();

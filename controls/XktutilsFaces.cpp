@@ -2,6 +2,7 @@
 
 #include "ScreenColors.h"
 #include "WinControl.h"
+#include "XktThemeData.h"
 #include "Xktclass.h"
 #include "Xktsysin.h"
 #include "XktutilsFrames.h"
@@ -62,34 +63,13 @@ private:
     TCanvas& canvas_;
 };
 
-// The theme data of one face, closed again also on an error.
-class ThemeData {
-public:
-    ThemeData(const TXKTXPStyles& styles, HWND window, const wchar_t* className)
-        : styles_(styles), theme_(styles.OpenThemeData(window, className))
-    {
-    }
-    ~ThemeData()
-    {
-        if (theme_ != nullptr && styles_.CloseThemeData != nullptr)
-            styles_.CloseThemeData(theme_);
-    }
-    ThemeData(const ThemeData&) = delete;
-    ThemeData& operator=(const ThemeData&) = delete;
-    HTHEME Get() const { return theme_; }
-
-private:
-    const TXKTXPStyles& styles_;
-    HTHEME theme_;
-};
-
 void DrawThemedFace(TWinControl* control, TCanvas& canvas, bool mouseAbove, RECT& rect, TXKTUserButtonStyle style,
                     TXKTButtonState state, std::uint16_t flags, const TXKTXPStyles& styles)
 {
     const TXKTThemeFace face = XKTThemeFace(style, state, mouseAbove, flags);
     InflateRect(&rect, face.grow, face.grow);
     if (styles.OpenThemeData != nullptr && styles.DrawThemeBackground != nullptr) {
-        ThemeData theme(styles, control != nullptr ? control->Handle() : nullptr, face.className);
+        TXKTThemeData theme(styles, control != nullptr ? control->Handle() : nullptr, face.className);
         if (theme.Get() != nullptr)
             styles.DrawThemeBackground(theme.Get(), canvas.Handle(), face.part, face.state, &rect, &rect);
     }
