@@ -1,0 +1,69 @@
+// A recording table of the visual-styles library: every background drawn
+// is noted with its theme class, part, state and rectangles.
+#pragma once
+
+#include "Xktxpstyles.h"
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+struct ThemeCall {
+    std::wstring className;
+    int part, state;
+    RECT rect, clip;
+};
+
+struct ThemeRecord {
+    static inline std::vector<ThemeCall> calls;
+    static inline std::vector<std::wstring> opened;
+    static inline int closed = 0;
+
+    static void Clear()
+    {
+        calls.clear();
+        opened.clear();
+        closed = 0;
+    }
+};
+
+inline const HTHEME kRecordedTheme = reinterpret_cast<HTHEME>(static_cast<INT_PTR>(0x7E57));
+
+inline HTHEME WINAPI FakeOpenThemeData(HWND, LPCWSTR className)
+{
+    ThemeRecord::opened.emplace_back(className);
+    return kRecordedTheme;
+}
+inline HRESULT WINAPI FakeCloseThemeData(HTHEME theme)
+{
+    ThemeRecord::closed += theme == kRecordedTheme;
+    return S_OK;
+}
+inline HRESULT WINAPI FakeDrawThemeBackground(HTHEME theme, HDC, int part, int state, LPCRECT rect, LPCRECT clip)
+{
+    if (theme == kRecordedTheme)
+        ThemeRecord::calls.push_back({ThemeRecord::opened.back(), part, state, *rect, clip ? *clip : RECT{}});
+    return S_OK;
+}
+inline BOOL WINAPI FakeThemeActive()
+{
+    return TRUE;
+}
+
+// No visual-styles library: the recording table replaces it.
+struct NoStyleLibrary : IXKTStyleLibrary {
+    bool Load() override { return false; }
+    FARPROC Proc(const char*) override { return nullptr; }
+};
+
+inline TXKTXPStyles RecordingStyleTable()
+{
+    TXKTXPStyles table;
+    table.available = true;
+    table.IsThemeActive = &FakeThemeActive;
+    table.OpenThemeData = &FakeOpenThemeData;
+    table.CloseThemeData = &FakeCloseThemeData;
+    table.DrawThemeBackground = &FakeDrawThemeBackground;
+    return table;
+}
