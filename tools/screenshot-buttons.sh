@@ -35,7 +35,7 @@ sonvelo_prefix_ensure
 sonvelo_server_start
 for look in themed classic; do
     arg=; [ "$look" = classic ] && arg=classic
-    ("$SONVELO_WINE" "$build/$tree/tests/win/ButtonShowcase.exe" $arg >/dev/null 2>&1) &
+    ("$SONVELO_WINE" "$build/$tree/bin/ButtonShowcase.exe" $arg >/dev/null 2>&1) &
     program=$!
     sleep 4
     rm -f "$out/buttons-$look.png"
