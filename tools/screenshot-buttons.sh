@@ -37,7 +37,12 @@ for look in themed classic; do
     arg=; [ "$look" = classic ] && arg=classic
     ("$SONVELO_WINE" "$build/$tree/bin/ButtonShowcase.exe" $arg >/dev/null 2>&1) &
     program=$!
-    sleep 4
+    # Until the form is on the display, then time to paint.
+    for _ in $(seq 100); do
+        xwininfo -root -tree 2>/dev/null | grep -q "Speed buttons ($look)" && break
+        sleep 0.3
+    done
+    sleep 2
     rm -f "$out/buttons-$look.png"
     ffmpeg -loglevel error -f x11grab -video_size 640x400 -i "$DISPLAY" -frames:v 1 "$out/buttons-$look.png"
     kill "$program" 2>/dev/null || true
