@@ -306,6 +306,41 @@ TEST_F(SpeedButton, NoFreeTimerRaisesTheSetsError)
     EXPECT_EQ(form.one.HoverTimer(), 0);
 }
 
+// A button that counts its paintings.
+template <class Base> class Counting : public Base {
+public:
+    using Base::Base;
+    int paints = 0;
+
+protected:
+    void Paint() override
+    {
+        ++paints;
+        Base::Paint();
+    }
+};
+
+TEST_F(SpeedButton, BaseButtonClicksOnceAndOnlyTheMultimediaButtonShowsPlainHovering)
+{
+    auto& plain = AddControl<Counting<TXKTBaseGraphicButton>>(form, "Plain");
+    auto& multimedia = AddControl<Counting<TXKTCustomMMButton>>(form, "Multimedia");
+    plain.SetBounds(10, 100, 40, 25);
+    multimedia.SetBounds(60, 100, 40, 25);
+    int clicks = 0;
+    plain.OnClick = [&] { ++clicks; };
+    form.Mouse(plain, WM_LBUTTONDOWN, 5, 5);
+    form.Mouse(plain, WM_LBUTTONUP, 5, 5);
+    EXPECT_EQ(clicks, 1);
+
+    ButtonForm::Run();
+    const int plainBefore = plain.paints, multimediaBefore = multimedia.paints;
+    plain.StateChange(BS::bsMouseOver);
+    multimedia.StateChange(BS::bsMouseOver);
+    ButtonForm::Run();
+    EXPECT_EQ(plain.paints, plainBefore);
+    EXPECT_GT(multimedia.paints, multimediaBefore);
+}
+
 class ThemedSpeedButton : public SpeedButton {
 protected:
     ThemedSpeedButton() : SpeedButton(true)
