@@ -85,6 +85,7 @@ TXKTCustomControl::TXKTCustomControl(TComponent* owner, TWinControl* parent, std
       images_(*this, [this](TObject* sender) { GetIMLChange(sender); }),
       backFX_(std::make_unique<TXKTBitmapEffectObject>())
 {
+    SetControlStyle(ControlStyle() | csOpaque);
     backFX_->OnChange = [this](TObject& sender) { GetChange(&sender); };
 }
 
