@@ -7,9 +7,9 @@
 #include "Bitmap.h"
 #include "DibPixelChecks.h"
 #include "DibSurface.h"
-#include "Filer.h"
 #include "Form.h"
 #include "Panel.h"
+#include "RecordingFiler.h"
 #include "ThemeRecording.h"
 #include "XktStartup.h"
 #include "XktcontGlobal.h"
@@ -128,19 +128,6 @@ class TOfferingShape : public TXKTFormShape {
 public:
     using TXKTFormShape::TXKTFormShape;
     bool BackBitmapCheck() override { return true; }
-};
-
-class RecordingFiler : public TFiler {
-public:
-    void DefineProperty(const std::string& name, ReadProc, WriteProc, bool hasData) override
-    {
-        names.push_back(name + (hasData ? "+" : "-"));
-    }
-    void DefineBinaryProperty(const std::string& name, StreamProc, StreamProc, bool hasData) override
-    {
-        names.push_back(name + (hasData ? "+" : "-"));
-    }
-    std::vector<std::string> names;
 };
 
 TXKTStartupSeams RecordingSeams()
