@@ -1,6 +1,9 @@
-// A recording table of the visual-styles library: every background drawn
-// is noted with its theme class, part, state and rectangles.
 #pragma once
+
+// A recording table of the visual-styles library: the classes opened, the
+// backgrounds drawn (class, part, state, rectangles) and the closes. A
+// control set started with NoStyleLibrary and given RecordingStyleTable()
+// draws every themed part into the record.
 
 #include "Xktxpstyles.h"
 
@@ -14,12 +17,10 @@ struct ThemeCall {
     int part, state;
     RECT rect, clip;
 };
-
 struct ThemeRecord {
     static inline std::vector<ThemeCall> calls;
     static inline std::vector<std::wstring> opened;
     static inline int closed = 0;
-
     static void Clear()
     {
         calls.clear();
@@ -27,9 +28,7 @@ struct ThemeRecord {
         closed = 0;
     }
 };
-
 inline const HTHEME kRecordedTheme = reinterpret_cast<HTHEME>(static_cast<INT_PTR>(0x7E57));
-
 inline HTHEME WINAPI FakeOpenThemeData(HWND, LPCWSTR className)
 {
     ThemeRecord::opened.emplace_back(className);
@@ -51,12 +50,12 @@ inline BOOL WINAPI FakeThemeActive()
     return TRUE;
 }
 
-// No visual-styles library: the recording table replaces it.
 struct NoStyleLibrary : IXKTStyleLibrary {
     bool Load() override { return false; }
     FARPROC Proc(const char*) override { return nullptr; }
 };
 
+// The recording fakes, with the style active.
 inline TXKTXPStyles RecordingStyleTable()
 {
     TXKTXPStyles table;
