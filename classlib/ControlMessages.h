@@ -15,6 +15,7 @@ constexpr UINT cmVisibleChanged = cmBase + 11;
 constexpr UINT cmEnabledChanged = cmBase + 12;
 constexpr UINT cmColorChanged = cmBase + 13;
 constexpr UINT cmFontChanged = cmBase + 14;
+constexpr UINT cmCtl3DChanged = cmBase + 16;
 constexpr UINT cmCursorChanged = cmBase + 15;
 constexpr UINT cmTextChanged = cmBase + 18;
 constexpr UINT cmMouseEnter = cmBase + 19;

@@ -69,15 +69,14 @@ void TXKTControl::MouseExit()
         TGraphicControl::MouseLeave();
 }
 
-void TXKTControl::DrawDashedFrame()
+void XKTDrawDashedFrame(TCanvas& canvas, int width, int height)
 {
-    TCanvas& canvas = Canvas();
     canvas.Pen().SetColor(clBlack);
     canvas.Pen().SetWidth(1);
     canvas.Pen().SetStyle(TPenStyle::psDash);
     canvas.Pen().SetMode(TPenMode::pmCopy);
     canvas.Brush().SetStyle(TBrushStyle::bsClear);
-    canvas.Rectangle(0, 0, Width(), Height());
+    canvas.Rectangle(0, 0, width, height);
 }
 
 void TXKTControl::FillControl()

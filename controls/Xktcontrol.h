@@ -12,6 +12,9 @@
 #include <functional>
 #include <string>
 
+// The design frame: a black dashed rectangle (0, 0, width, height), nothing filled.
+void XKTDrawDashedFrame(TCanvas& canvas, int width, int height);
+
 class TXKTControl : public TGraphicControl {
     CLASSLIB_CLASS(TXKTControl, TGraphicControl)
 public:
@@ -39,7 +42,7 @@ public:
     // Nothing to show yet (the design frame is drawn then).
     virtual bool GetEmpty() const { return true; }
 
-    void DrawDashedFrame();
+    void DrawDashedFrame() { XKTDrawDashedFrame(Canvas(), Width(), Height()); }
     // The client area in Color.
     void FillControl();
 

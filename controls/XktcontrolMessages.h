@@ -15,5 +15,3 @@ inline constexpr UINT CM_XKTAFTEREXIT = 0xB0D0;
 inline constexpr UINT CM_XKTBEVELCHANGED = 0xB0D1;
 // The scroll box scrolled.
 inline constexpr UINT CM_XKTSCROLLBOXSCROLLEVENT = 0xB0D4;
-// The 3D look of a windowed control changed (its Ctl3D).
-inline constexpr UINT CM_XKTCTL3DCHANGED = 0xB010;

@@ -1,5 +1,6 @@
 #include "Xktcustombevelpanel.h"
 
+#include "ControlMessages.h"
 #include "XktcontrolMessages.h"
 
 namespace {
@@ -128,7 +129,7 @@ void TXKTCustomBevelPanel::MouseEnter()
 
 LRESULT TXKTCustomBevelPanel::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == CM_XKTCTL3DCHANGED) {
+    if (message == cmCtl3DChanged) {
         if (bevel_->Mode() == TXKTBevelMode::bmWindows && !UseXP())
             RecreateWnd();
         return 0;

@@ -5,6 +5,7 @@
 #include "Form.h"
 #include "ScreenColors.h"
 #include "XktThemeData.h"
+#include "Xktcontrol.h"
 #include "Xktclass.h"
 #include "XktcontrolMessages.h"
 #include "Xktcustomscrollbox.h"
@@ -85,6 +86,7 @@ TXKTCustomControl::TXKTCustomControl(TComponent* owner, TWinControl* parent, std
       images_(*this, [this](TObject* sender) { GetIMLChange(sender); }),
       backFX_(std::make_unique<TXKTBitmapEffectObject>())
 {
+    SetControlStyle(ControlStyle() | csOpaque);
     backFX_->OnChange = [this](TObject& sender) { GetChange(&sender); };
 }
 
@@ -155,7 +157,7 @@ void TXKTCustomControl::SetCtl3D(bool value)
     if (value == ctl3D_)
         return;
     ctl3D_ = value;
-    Perform(CM_XKTCTL3DCHANGED, 0, 0);
+    Perform(cmCtl3DChanged, 0, 0);
 }
 
 bool TXKTCustomControl::TabStop() const
@@ -254,13 +256,7 @@ RECT TXKTCustomControl::GetScreenRect(const RECT& rect) const
 
 void TXKTCustomControl::DrawDashedFrame()
 {
-    TCanvas& canvas = Canvas();
-    canvas.Pen().SetColor(clBlack);
-    canvas.Pen().SetWidth(1);
-    canvas.Pen().SetStyle(TPenStyle::psDash);
-    canvas.Pen().SetMode(TPenMode::pmCopy);
-    canvas.Brush().SetStyle(TBrushStyle::bsClear);
-    canvas.Rectangle(0, 0, Width(), Height());
+    XKTDrawDashedFrame(Canvas(), Width(), Height());
 }
 
 void TXKTCustomControl::Paint()

@@ -1,7 +1,10 @@
 // The control roots' rules without windows: which parts of the bounds
-// changed, the border allowance, the themed edit border's state and the
-// strips a bevel repaints.
+// changed, the border allowance, the themed edit border's state, the
+// strips a bevel repaints and the dock error's text.
 
+#include "Component.h"
+#include "Exceptions.h"
+#include "Xktbase.h"
 #include "XktcontrolRules.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +70,19 @@ TEST(ControlRootsRules, BevelStripsFrameTheControl)
     EXPECT_EQ(strips[1], (TRect{0, 2, 2, 30}));   // left
     EXPECT_EQ(strips[2], (TRect{2, 26, 50, 30})); // bottom
     EXPECT_EQ(strips[3], (TRect{47, 2, 50, 27})); // right
+}
+
+TEST(ControlRootsRules, DockErrorNamesBothComponents)
+{
+    TComponent button(nullptr, "Button1");
+    TComponent label(nullptr, "DockLabel1");
+    try {
+        XKTRaiseDockError(button, label);
+        FAIL() << "no exception";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.Message(), "Component Button1:\rA TXKTDockLabel- or Button component was already attached to "
+                                   "the component: DockLabel1\rOnly one XKTDockXXXX per control is allowed.");
+    }
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "Bitmap.h"
 #include "DibPixelChecks.h"
 #include "DibSurface.h"
-#include "Filer.h"
+#include "RecordingFiler.h"
 #include "ScreenColors.h"
 #include "Xktalphaobject.h"
 #include "Xktbitmapeffectobject.h"
@@ -224,20 +224,6 @@ TEST(Gradients, PaintFromColours)
     EXPECT_EQ(two.Pixel(0, 0), ColorToRGB(clBtnFace));
     EXPECT_EQ(two.Pixel(2, 0), RGB(255, 255, 255));
 }
-
-// Records what a sub-object defines beyond its published properties.
-class RecordingFiler : public TFiler {
-public:
-    void DefineProperty(const std::string& name, ReadProc, WriteProc, bool hasData) override
-    {
-        names.push_back(name + (hasData ? "+" : "-"));
-    }
-    void DefineBinaryProperty(const std::string& name, StreamProc, StreamProc, bool hasData) override
-    {
-        names.push_back(name + (hasData ? "+" : "-"));
-    }
-    std::vector<std::string> names;
-};
 
 struct Listener {
     explicit Listener(TXKTObject& object)

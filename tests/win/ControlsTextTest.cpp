@@ -7,6 +7,7 @@
 #include "DibPixelChecks.h"
 #include "DibSurface.h"
 #include "ScreenColors.h"
+#include "ThemeRecording.h"
 #include "XktStartup.h"
 #include "XktTextLayout.h"
 #include "Xktbuttonlayout.h"
@@ -601,56 +602,12 @@ TEST(XktFaces, UnthemedStylesDrawLikeTheirClassicForms)
             }
 }
 
-// The recording table of the visual-styles library.
-struct ThemeCall {
-    std::wstring className;
-    int part, state;
-    RECT rect, clip;
-};
-struct ThemeRecord {
-    static inline std::vector<ThemeCall> calls;
-    static inline std::vector<std::wstring> opened;
-    static inline int closed = 0;
-};
-const HTHEME kTheme = reinterpret_cast<HTHEME>(static_cast<INT_PTR>(0x7E57));
-HTHEME WINAPI FakeOpenThemeData(HWND, LPCWSTR className)
-{
-    ThemeRecord::opened.emplace_back(className);
-    return kTheme;
-}
-HRESULT WINAPI FakeCloseThemeData(HTHEME theme)
-{
-    ThemeRecord::closed += theme == kTheme;
-    return S_OK;
-}
-HRESULT WINAPI FakeDrawThemeBackground(HTHEME theme, HDC, int part, int state, LPCRECT rect, LPCRECT clip)
-{
-    if (theme == kTheme)
-        ThemeRecord::calls.push_back({ThemeRecord::opened.back(), part, state, *rect, clip ? *clip : RECT{}});
-    return S_OK;
-}
-BOOL WINAPI FakeThemeActive()
-{
-    return TRUE;
-}
-
-struct NoStyleLibrary : IXKTStyleLibrary {
-    bool Load() override { return false; }
-    FARPROC Proc(const char*) override { return nullptr; }
-};
-
 TEST(XktFaces, ThemedFacesGoThroughTheStyleTable)
 {
     TXKTStartupSeams seams;
     seams.styleLibrary = std::make_unique<NoStyleLibrary>();
     TXKTControlSet set(std::move(seams));
-    TXKTXPStyles table;
-    table.available = true;
-    table.IsThemeActive = &FakeThemeActive;
-    table.OpenThemeData = &FakeOpenThemeData;
-    table.CloseThemeData = &FakeCloseThemeData;
-    table.DrawThemeBackground = &FakeDrawThemeBackground;
-    set.Styles().Replace(table);
+    set.Styles().Replace(RecordingStyleTable());
     set.Application().SetXPThemeSupport(true);
     ASSERT_TRUE(set.Application().UseXPThemes());
 
@@ -679,9 +636,7 @@ TEST(XktFaces, ThemedFacesGoThroughTheStyleTable)
         {BS::ubsWinXPTool, ST::bsUp, true, 0x0180, L"TOOLBAR", 4, 2, same},
     };
     for (const Case& c : cases) {
-        ThemeRecord::calls.clear();
-        ThemeRecord::opened.clear();
-        ThemeRecord::closed = 0;
+        ThemeRecord::Clear();
         DibSurface surface(60, 40, kSentinel);
         RECT rect = same;
         EXPECT_TRUE(XKTDrawBtnFaceExt(nullptr, surface.Canvas(), c.mouse, rect, c.style, c.state, c.flags, clRed));

@@ -1,0 +1,10 @@
+#include "Xktbase.h"
+
+#include "Component.h"
+#include "Exceptions.h"
+
+void XKTRaiseDockError(const TComponent& component, const TComponent& other)
+{
+    throw Exception("Component " + component.Name() + ":\rA TXKTDockLabel- or Button component was already attached "
+                    "to the component: " + other.Name() + "\rOnly one XKTDockXXXX per control is allowed.");
+}

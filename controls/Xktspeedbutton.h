@@ -1,0 +1,11 @@
+#pragma once
+
+// TXKTSpeedButton: the speed button placed on forms.
+
+#include "Xktcustomspeedbutton.h"
+
+class TXKTSpeedButton : public TXKTCustomSpeedButton {
+    CLASSLIB_CLASS(TXKTSpeedButton, TXKTCustomSpeedButton)
+public:
+    using TXKTCustomSpeedButton::TXKTCustomSpeedButton;
+};
