@@ -368,7 +368,9 @@ TEST_F(ThemedPanels, EditBorderStatesLaterWinning)
 TEST_F(ThemedPanels, TransparentControlLetsTheStyleEraseItsBackground)
 {
     edit.SetColor(clRed);
+    EXPECT_TRUE(edit.ControlStyle() & csOpaque);
     edit.SetTransparent(true);
+    EXPECT_FALSE(edit.ControlStyle() & csOpaque);
     ASSERT_TRUE(edit.XPSupportsTransparency());
     for (HRESULT answer : {S_OK, E_FAIL}) {
         ParentBackground::answer = answer;
