@@ -1,10 +1,12 @@
 // The crash reporter's dialogs as a user meets them: the classic dialog of the shipped
-// options (caption, band, message, link, one right-hand OK, no sending), modal in the
-// calling thread whose timers keep running, the Restart box from the fourth report, the
-// link's request for the detailed dialog, atTerminating, the message box, a dialog that gets
-// no paint, and the restart of the program in a child process.
+// options (caption, band, message, link, one right-hand OK, no sending), modal in the calling
+// thread whose timers keep running, kept in front of the earlier windows, the Restart box from
+// the fourth report, the link's request for the detailed dialog, atTerminating, the message
+// box, a dialog that gets no paint, the error picture, and the restart of the program in a
+// child process.
 #include "DialogWatcher.h"
 #include "Process.h"
+#include "QzdialogBitmap.h"
 #include "ProcessServices.h"
 #include "Qzdialog.h"
 #include "QzdialogResources.h"
@@ -280,6 +282,88 @@ TEST(CrashReportDialog, HandlerThatKeepsTheProgramShowsTheDialogAgain)
     EXPECT_EQ(f.beeps, 1);
 }
 
+namespace {
+
+HWND PlainWindow(const char* title)
+{
+    HWND window = CreateWindowExA(0, "STATIC", title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 300, 200, nullptr,
+        nullptr, GetModuleHandleA(nullptr), nullptr);
+    EXPECT_TRUE(window);
+    return window;
+}
+
+bool FrontBecomes(HWND window)
+{
+    for (int i = 0; i < 50; ++i) {
+        if (GetForegroundWindow() == window)
+            return true;
+        Sleep(20);
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(CrashReportDialog, KeptInFrontOfTheWindowsThatWereThereBeforeIt)
+{
+    Fixture f;
+    HWND earlier = PlainWindow("earlier");
+    bool dialogBack = false, laterStays = false;
+    ShowWhile(f.report, f.session, f.events, [&](HWND dialog, int) {
+        SetForegroundWindow(earlier);
+        dialogBack = FrontBecomes(dialog);
+        // A window opened after the dialog (a handler's message box, say) is left in front.
+        HWND later = PlainWindow("later");
+        SetForegroundWindow(later);
+        Sleep(300);
+        laterStays = GetForegroundWindow() == later;
+        DestroyWindow(later);
+        Click(dialog, QZL_MS_RIGHT);
+    });
+    DestroyWindow(earlier);
+    EXPECT_TRUE(dialogBack) << "the dialog came back over the earlier window";
+    EXPECT_TRUE(laterStays);
+}
+
+TEST(CrashReportDialog, ErrorPictureIsDrawnTransparentlyAndLeftUnchanged)
+{
+    const COLORREF ground = RGB(10, 200, 30);
+    HDC dc = CreateCompatibleDC(nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 48, 48, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP target = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, target);
+    HBRUSH brush = CreateSolidBrush(ground);
+    const RECT all{0, 0, 48, 48};
+    FillRect(dc, &all, brush);
+    HBITMAP picture = LoadBitmapA(DialogResourceModule(), "QZL_ERROR");
+    ASSERT_TRUE(picture) << "the picture is in the module's resources";
+
+    DrawBmp(dc, picture, 8, 8, 32, 32);
+    GdiFlush();
+    struct Case {
+        int x, y;
+        COLORREF expected;
+        const char* what;
+    } cases[] = {{8, 8, ground, "the picture's transparent corner"}, {39, 39, ground, "its other corner"},
+        {2, 2, ground, "outside the picture"}, {8 + 16, 8 + 4, RGB(0xD0, 0x20, 0x20), "the red disc"},
+        {8 + 16, 8 + 16, RGB(255, 255, 255), "the white cross"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(GetPixel(dc, c.x, c.y), c.expected) << c.what;
+
+    HDC source = CreateCompatibleDC(nullptr);
+    HGDIOBJ sourceOld = SelectObject(source, picture);
+    EXPECT_EQ(GetPixel(source, 0, 0), RGB(255, 0, 255)) << "the picture keeps its own pixels";
+    SelectObject(source, sourceOld);
+    DeleteDC(source);
+    DeleteObject(picture);
+    DeleteObject(brush);
+    SelectObject(dc, old);
+    DeleteObject(target);
+    DeleteDC(dc);
+}
+
 TEST(CrashReportDialog, LinkAsksForTheDetailedDialog)
 {
     Fixture f;
@@ -356,6 +440,27 @@ TEST(CrashReportDialog, DialogNeverPaintedGivesTheMessageBoxAndTheLastError)
     for (const auto& seen : watcher.Seen())
         messageBox = messageBox || seen.text.find(L"Access violation at address") != std::wstring::npos;
     EXPECT_TRUE(messageBox);
+}
+
+// Run once more without any display (SONVELO_NO_DISPLAY set) by the screenshot script.
+TEST(CrashReportDialog, ReturnsWithTheLastErrorWhereNothingCanBeShown)
+{
+    const bool noDisplay = !EnvironmentValue("SONVELO_NO_DISPLAY").empty();
+    Fixture f;
+    ClearLastQuenzelLogError();
+    DialogWatcher watcher; // presses the default button of whatever can be shown
+    const auto start = std::chrono::steady_clock::now();
+    ShowReportDialogs(f.report, f.session, f.events);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << "no hang";
+    if (noDisplay) {
+        EXPECT_FALSE(f.session.painted);
+    }
+    if (f.session.painted) {
+        EXPECT_EQ(GetLastQuenzelLogErrorCode(), TQuenzelLogErrorCode::eeNone);
+    } else {
+        EXPECT_EQ(GetLastQuenzelLogErrorCode(), TQuenzelLogErrorCode::eeShowError);
+        EXPECT_EQ(GetLastQuenzelLogErrorMsg(), "Cannot show the DialogBox window.");
+    }
 }
 
 namespace {
