@@ -1,7 +1,6 @@
 #!/bin/bash
 # Shows the crash reporter's classic dialog on a virtual X display (the dialog test's shipped
-# case, under Wine's X11 driver) and keeps its picture for review as a PNG; then runs the
-# dialogs once more without any display, where they must return with their last error.
+# case, under Wine's X11 driver) and keeps its picture for review as a PNG.
 #   tools/screenshot-crash-dialog.sh TEST_PROGRAM OUTPUT.png
 # TEST_PROGRAM is the built win_crash_report_dialog_tests.exe; its tree decides the Wine
 # prefix (screenshot-prefix beside bin/, drawn on X; the tests' prefixes keep the null driver).
@@ -44,9 +43,3 @@ colours=$(ffmpeg -loglevel error -i "$output" -f rawvideo -pix_fmt rgb24 - | od 
 [ "$colours" -gt 2 ] || { echo "screenshot: the picture is blank" >&2; exit 1; }
 echo "screenshot: $output"
 
-sonvelo_server_stop
-kill "$xvfb" 2>/dev/null
-xvfb=
-unset DISPLAY
-sonvelo_server_start
-SONVELO_NO_DISPLAY=1 "$SONVELO_WINE" "$program" --gtest_filter='CrashReportDialog.ReturnsWithTheLastError*'

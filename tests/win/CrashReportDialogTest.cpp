@@ -442,7 +442,7 @@ TEST(CrashReportDialog, DialogNeverPaintedGivesTheMessageBoxAndTheLastError)
     EXPECT_TRUE(messageBox);
 }
 
-// Run once more without any display (SONVELO_NO_DISPLAY set) by the screenshot script.
+// With SONVELO_NO_DISPLAY set the run has no display at all: nothing can be painted.
 TEST(CrashReportDialog, ReturnsWithTheLastErrorWhereNothingCanBeShown)
 {
     const bool noDisplay = !EnvironmentValue("SONVELO_NO_DISPLAY").empty();
