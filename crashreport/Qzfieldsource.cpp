@@ -3,6 +3,7 @@
 #include "Qzcore.h"
 #include "Qzlang.h"
 #include "Qzlogitem.h"
+#include "Qznames.h"
 
 #include "DateTime.h"
 #include "WinHandles.h"
@@ -96,13 +97,6 @@ std::string WindowText(HWND window)
     return OneString(text);
 }
 
-std::string ComputerNameText()
-{
-    char name[16] = {};
-    DWORD size = sizeof name;
-    return GetComputerNameA(name, &size) ? std::string(name, size) : std::string();
-}
-
 bool DiskSpace(const std::string& libraryFile, std::uint64_t& total, std::uint64_t& free)
 {
     if (libraryFile.size() < 2 || libraryFile[1] != ':')
@@ -149,13 +143,6 @@ std::string ReadMachineKey(const std::string& key, const std::string& value)
     if (!data.empty() && data.back() == '\0')
         data.pop_back();
     return data;
-}
-
-std::string UserNameText()
-{
-    char name[256] = {};
-    DWORD size = sizeof name;
-    return GetUserNameA(name, &size) ? std::string(name) : std::string();
 }
 
 std::string PrivilegesOfThisProcess()
@@ -390,18 +377,9 @@ std::string TQzSystemFieldSource::Value(TQzItem item)
     case itExcCount: return "1";
     case itExcStatus: return "New";
     case itExcNote: return {};
-    case itUserID: return UserNameText();
-    case itUserName:
-    case itUserCompany: {
-        const bool owner = item == itUserName;
-        const char* value = owner ? "RegisteredOwner" : "RegisteredOrganization";
-        std::string text = ReadMachineKey("\\SOFTWARE\\MICROSOFT\\WINDOWS NT\\CURRENTVERSION", value);
-        if (text.empty())
-            text = ReadMachineKey("\\SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION", value);
-        if (text.empty())
-            text = ReadMachineKey("\\SOFTWARE\\MICROSOFT\\MS SETUP (ACME)\\USER INFO", owner ? "DefName" : "DefCompany");
-        return text;
-    }
+    case itUserID: return UserName();
+    case itUserName: return RegisteredOwner();
+    case itUserCompany: return RegisteredOrganization();
     case itUserEmail: return f.email;
     case itUserPrivileges: return PrivilegesOfThisProcess();
     case itActFormClass:
@@ -416,7 +394,7 @@ std::string TQzSystemFieldSource::Value(TQzItem item)
     }
     case itActControlClass: return f.focusClass;
     case itActControlText: return OneString(f.focusText);
-    case itCmpName: return ComputerNameText();
+    case itCmpName: return ComputerName();
     case itCmpTotalMemory:
     case itCmpFreeMemory: {
         MEMORYSTATUSEX status{};

@@ -48,7 +48,6 @@ private:
 int CurrentGmtHours();
 // A string value under HKEY_LOCAL_MACHINE (a leading "\" of the key dropped); empty when missing.
 std::string ReadMachineKey(const std::string& key, const std::string& value);
-std::string UserNameText();
 std::string PrivilegesOfThisProcess();
 TQzOsVersion OsVersion();
 std::string LanguageText();

@@ -3,6 +3,7 @@
 #include "QzfileNames.h"
 #include "Qzfolders.h"
 #include "Qzlogitem.h"
+#include "Qznames.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -18,13 +19,6 @@ std::string WithoutTrailingBackslash(std::string folder)
     while (folder.size() > 1 && folder.back() == '\\')
         folder.pop_back();
     return folder;
-}
-
-std::string ComputerName()
-{
-    char name[MAX_COMPUTERNAME_LENGTH + 1] = {};
-    DWORD size = sizeof name;
-    return GetComputerNameA(name, &size) ? std::string(name, size) : std::string();
 }
 
 std::string SystemErrorText(const std::string& what, const std::string& fileName)

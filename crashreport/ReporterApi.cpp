@@ -115,3 +115,39 @@ void CallStackToStrings(const TQuenzelStackList* list, std::vector<std::string>&
         options->GetCustomizedTexts(mtCallStack_Line)};
     crashreport::CallStackToStrings(*list, titles, strings);
 }
+
+bool ForceApplicationTermination(TTerminateBtnOperation operation)
+{
+    TReporterState* state = RunningState();
+    if (!state)
+        return false;
+    TProcessingLock lock(*state);
+    if (state->dialogSession)
+        state->dialogSession->terminate = true;
+    else
+        state->terminateRequested = true;
+    TQuenzelModuleOptions* options = state->reportOptions ? state->reportOptions : ModuleOptions(*state);
+    if (options)
+        options->SetTerminateBtnOperation(operation);
+    return true;
+}
+
+void SetCustomErrorMessage(const std::string& text)
+{
+    if (TReporterState* state = RunningState()) {
+        TProcessingLock lock(*state);
+        state->customErrorMessage = text;
+    }
+}
+
+void StartAntiFreeze()
+{
+    if (TReporterState* state = RunningState())
+        state->watchdog.StartSection();
+}
+
+void EndAntiFreeze()
+{
+    if (TReporterState* state = RunningState())
+        state->watchdog.EndSection();
+}

@@ -29,3 +29,13 @@ std::optional<crashreport::TQuenzelStackList> GetCallStackByLevels(int firstLeve
 // Appends the table of the list's entries of procedure level and more,
 // titled with this module's texts; nothing without a list or options.
 void CallStackToStrings(const crashreport::TQuenzelStackList* list, std::vector<std::string>& strings);
+
+// Ends the program after the current report's dialogs (or the next report's) with the
+// operation as the options' TerminateBtnOperation; false when the reporter does not run.
+bool ForceApplicationTermination(crashreport::TTerminateBtnOperation operation);
+// The text the dialogs show for the current report instead of the exception's message.
+void SetCustomErrorMessage(const std::string& text);
+// Opens and closes the watchdog's timed section: while it is open, its time counts towards a
+// freeze even while the main window answers.
+void StartAntiFreeze();
+void EndAntiFreeze();

@@ -8,11 +8,13 @@
 #include "ProcessException.h"
 #include "ProcessMemory.h"
 #include "Qzlogmanager.h"
+#include "Qzdialog.h"
 #include "Qzmodules.h"
 #include "Qzenvironment.h"
 #include "QzSharedOptions.h"
 #include "ThreadExceptionState.h"
 #include "ThreadRegistry.h"
+#include "Qzwatchdog.h"
 
 #include <atomic>
 #include <mutex>
@@ -70,6 +72,14 @@ struct TReporterState {
     std::atomic<TCheckpointObserver> checkpointObserver{nullptr};
     unsigned exceptionCount = 0;
     std::atomic<TDispatchObserver> observer{nullptr};
+
+    // The dialogs' state of the report being processed and its options (set by the pipeline
+    // for the report's run, null otherwise), and what is asked for before one runs.
+    crashreport::TQzDialogSession* dialogSession = nullptr;
+    crashreport::TQuenzelModuleOptions* reportOptions = nullptr;
+    bool terminateRequested = false;  // ForceApplicationTermination outside a report
+    std::string customErrorMessage;   // cleared at the start of every report
+    TQzWatchdog watchdog;
 
     // The real system routines.
     decltype(&CreateThread) realCreateThread = nullptr;

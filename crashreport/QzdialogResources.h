@@ -1,0 +1,22 @@
+// Identifiers of the reporter dialogs' templates and controls (shared by the resource script
+// and the code).
+#pragma once
+
+// The classic dialog (QZL_MS_DIALOG).
+#define QZL_MS_HEADER 102
+#define QZL_MS_MESSAGE 103
+#define QZL_MS_TERMINATE 104
+#define QZL_MS_PLEASE 105
+#define QZL_MS_DESCRIPTION 106
+#define QZL_MS_SEE_DETAILS 107
+#define QZL_MS_HOW_TO_REPRODUCE 108
+#define QZL_MS_REPRODUCE_EDIT 109
+#define QZL_MS_EMAIL_LABEL 110
+#define QZL_MS_EMAIL_EDIT 111
+#define QZL_MS_SEND 1000
+#define QZL_MS_RIGHT 1001
+#define QZL_MS_CUSTOM 1002
+
+// The reproduce request (QZL_REQUEST).
+#define QZL_REQUEST_LABEL 100
+#define QZL_REQUEST_EDIT 101

@@ -1,0 +1,45 @@
+#!/bin/bash
+# Shows the crash reporter's classic dialog on a virtual X display (the dialog test's shipped
+# case, under Wine's X11 driver) and keeps its picture for review as a PNG.
+#   tools/screenshot-crash-dialog.sh TEST_PROGRAM OUTPUT.png
+# TEST_PROGRAM is the built win_crash_report_dialog_tests.exe; its tree decides the Wine
+# prefix (screenshot-prefix beside bin/, drawn on X; the tests' prefixes keep the null driver).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+program=$(realpath "$1")
+output=$(realpath -m "$2")
+tree=$(dirname "$(dirname "$program")")
+case $(basename "$tree") in win32) export SONVELO_WINE_ARCH=i686 ;; *) export SONVELO_WINE_ARCH=x86_64 ;; esac
+export WINEPREFIX=$tree/screenshot-prefix SONVELO_DISPLAY=x11
+source "$root/tools/wine-env.sh"
+
+xvfb=
+cleanup() {
+    sonvelo_server_stop 2>/dev/null || true
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    true
+}
+trap cleanup EXIT
+
+# A display number nobody uses: the server names it once it is ready.
+number=$(mktemp)
+Xvfb -displayfd 4 -screen 0 800x600x24 -nolisten tcp 4>"$number" >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$number" ] && break; sleep 0.1; done
+export DISPLAY=:$(tr -d '[:space:]' <"$number")
+rm -f "$number"
+
+sonvelo_prefix_ensure
+sonvelo_server_start
+bmp=${output%.png}.bmp
+rm -f "$bmp" "$output"
+SONVELO_DIALOG_SCREENSHOT="Z:${bmp//\//\\}" \
+    "$SONVELO_WINE" "$program" --gtest_filter='CrashReportDialog.ShippedClassicDialog*'
+[ -s "$bmp" ] || { echo "screenshot: no picture of the dialog" >&2; exit 1; }
+ffmpeg -loglevel error -y -i "$bmp" "$output"
+rm -f "$bmp"
+# A drawn dialog has its white band, its grey face and dark text: more than two colours.
+colours=$(ffmpeg -loglevel error -i "$output" -f rawvideo -pix_fmt rgb24 - | od -An -v -tx1 -w3 | sort -u | wc -l)
+[ "$colours" -gt 2 ] || { echo "screenshot: the picture is blank" >&2; exit 1; }
+echo "screenshot: $output"
+
