@@ -6,6 +6,7 @@
 // child process.
 #include "DialogWatcher.h"
 #include "Process.h"
+#include "QzclassicDialog.h"
 #include "QzdialogBitmap.h"
 #include "ProcessServices.h"
 #include "Qzdialog.h"
