@@ -1,6 +1,8 @@
 #include "Xktbasecontrol.h"
 
 #include "Filer.h"
+#include "FormReader.h"
+#include "FormWriter.h"
 #include "Form.h"
 #include "XktcontrolMessages.h"
 
@@ -19,8 +21,10 @@ TXKTBaseControl::~TXKTBaseControl()
 void TXKTBaseControl::DefineProperties(TFiler& filer)
 {
     TXKTControl::DefineProperties(filer);
-    // The form streams read and write it through InternalIdent.
-    filer.DefineProperty("Internal", {}, {}, CheckCont());
+    // A global list is stored by its identifier.
+    filer.DefineProperty(
+        "Internal", [this](TReader& reader) { ReadInternalIdent(reader.ReadIdent()); },
+        [this](TWriter& writer) { writer.WriteIdent(InternalIdent()); }, CheckCont());
 }
 
 TPoint TXKTBaseControl::BackMapPoint(int x, int y) const

@@ -2,6 +2,8 @@
 
 #include "ControlMessages.h"
 #include "Filer.h"
+#include "FormReader.h"
+#include "FormWriter.h"
 #include "Form.h"
 #include "ScreenColors.h"
 #include "XktThemeData.h"
@@ -98,8 +100,10 @@ TXKTCustomControl::~TXKTCustomControl()
 void TXKTCustomControl::DefineProperties(TFiler& filer)
 {
     TCustomControl::DefineProperties(filer);
-    // The form streams read and write it through InternalIdent.
-    filer.DefineProperty("Internal", {}, {}, CheckCont());
+    // A global list is stored by its identifier.
+    filer.DefineProperty(
+        "Internal", [this](TReader& reader) { ReadInternalIdent(reader.ReadIdent()); },
+        [this](TWriter& writer) { writer.WriteIdent(InternalIdent()); }, CheckCont());
 }
 
 void TXKTCustomControl::WindowStyles(DWORD& style, DWORD& /*exStyle*/) const

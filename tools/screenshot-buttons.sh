@@ -15,21 +15,17 @@ cmake --build "$build/$tree" --target ButtonShowcase -j2 >/dev/null
 # A prefix of its own that draws on X; the tests' prefixes keep the null driver.
 export WINEPREFIX=$build/$tree/screenshot-prefix SONVELO_DISPLAY=x11
 source "$root/tools/wine-env.sh"
+source "$root/tools/xvfb.sh"
 
-program= xvfb=
+program=
 cleanup() {
     [ -n "$program" ] && kill "$program" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    sonvelo_xvfb_stop
     sonvelo_server_stop 2>/dev/null || true
 }
 trap cleanup EXIT
 
-display=90
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-export DISPLAY=:$display
-Xvfb "$DISPLAY" -screen 0 640x400x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.2; done
+sonvelo_xvfb_start 640x400
 
 sonvelo_prefix_ensure
 sonvelo_server_start

@@ -15,20 +15,15 @@ mkdir -p "$out"
 cmake --build "$build/win64" --target controls_showcase -j 2 >/dev/null
 export WINEPREFIX=$build/win64/showcase-prefix SONVELO_DISPLAY=x11
 source "$root/tools/wine-env.sh"
+source "$root/tools/xvfb.sh"
 
-xvfb=
 cleanup() {
     sonvelo_server_stop 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    sonvelo_xvfb_stop
 }
 trap cleanup EXIT
 
-display=90
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-export DISPLAY=:$display
-Xvfb "$DISPLAY" -screen 0 560x380x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.2; done
+sonvelo_xvfb_start 560x380
 
 sonvelo_prefix_ensure
 sonvelo_server_start

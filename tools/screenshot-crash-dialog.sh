@@ -12,22 +12,15 @@ tree=$(dirname "$(dirname "$program")")
 case $(basename "$tree") in win32) export SONVELO_WINE_ARCH=i686 ;; *) export SONVELO_WINE_ARCH=x86_64 ;; esac
 export WINEPREFIX=$tree/screenshot-prefix SONVELO_DISPLAY=x11
 source "$root/tools/wine-env.sh"
+source "$root/tools/xvfb.sh"
 
-xvfb=
 cleanup() {
     sonvelo_server_stop 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    true
+    sonvelo_xvfb_stop
 }
 trap cleanup EXIT
 
-# A display number nobody uses: the server names it once it is ready.
-number=$(mktemp)
-Xvfb -displayfd 4 -screen 0 800x600x24 -nolisten tcp 4>"$number" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$number" ] && break; sleep 0.1; done
-export DISPLAY=:$(tr -d '[:space:]' <"$number")
-rm -f "$number"
+sonvelo_xvfb_start 800x600
 
 sonvelo_prefix_ensure
 sonvelo_server_start

@@ -23,6 +23,7 @@ cmake --build "$build/$tree" --target Monitor SonveloXControl1 -j "$(nproc)" >/d
 # A prefix of its own that draws on X; the tests' prefixes keep the null driver.
 export WINEPREFIX=$build/$tree/screenshot-prefix SONVELO_DISPLAY=x11
 source "$root/tools/wine-env.sh"
+source "$root/tools/xvfb.sh"
 
 # A fresh program folder: two single-line recorders, the monitor pane shown.
 run=$build/$tree/screenshot
@@ -36,22 +37,16 @@ printf '%s\r\n' '[List]' 'Count=2' \
     '[MainForm]' 'Left=20' 'Top=20' 'Width=960' 'Height=600' 'Panel1W=300' 'ListView1H=200' '[Tools]' 'ToolBHeight=72' > "$run/Monitor.ini"
 printf '%s\r\n' '[ViewList]' 'ViewMonList=1' '[ColumnsList]' 'ListIP=1' > "$run/MonSettings.ini"
 
-monitor= xvfb= network=
+monitor= network=
 cleanup() {
     [ -n "$monitor" ] && kill "$monitor" 2>/dev/null
     [ -n "$network" ] && "$root/tools/recorder/recorder-net.sh" down
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    sonvelo_xvfb_stop
     sonvelo_server_stop 2>/dev/null || true
 }
 trap cleanup EXIT
 
-# A display number nobody uses.
-display=90
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-export DISPLAY=:$display
-Xvfb "$DISPLAY" -screen 0 1024x700x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.2; done
+sonvelo_xvfb_start 1024x700
 
 sonvelo_prefix_ensure
 sonvelo_server_start

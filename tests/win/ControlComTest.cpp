@@ -169,17 +169,15 @@ public:
     std::atomic<int> reports{0};
 };
 
-TEST_F(ControlObject, AFailingMemberGoesToTheControlsOwnSinkNotTheHosts)
+TEST_F(ControlObject, AFailingMemberGoesToTheControlsReporterNotTheHosts)
 {
     HostSink host;
     TExceptionSinkScope installed(host);
     const std::size_t before = ControlExceptionLog().size();
     ASSERT_EQ(control->put_Font(nullptr), DISP_E_EXCEPTION);
     EXPECT_EQ(host.reports, 0) << "the control's exception reached the host's sink";
-    const std::string logged = ControlExceptionLog().substr(before);
-    EXPECT_NE(logged.find("COM member of the control"), std::string::npos) << logged;
-    EXPECT_NE(logged.find("Invalid font"), std::string::npos) << logged;
-    EXPECT_NE(logged.find("SonveloXControl1.dll+0x"), std::string::npos) << "no raise-time call stack: " << logged;
+    // The control's crash reporter deals with it: the control's plain log stays as it was.
+    EXPECT_EQ(ControlExceptionLog().size(), before) << ControlExceptionLog().substr(before);
 }
 
 TEST_F(ControlObject, FailingMemberReturnsTheExceptionsMessageBothWays)

@@ -8,8 +8,11 @@
 #include "DibPixelChecks.h"
 #include "DibSurface.h"
 #include "Form.h"
+#include "FormReader.h"
+#include "FormWriter.h"
 #include "Panel.h"
 #include "RecordingFiler.h"
+#include "Stream.h"
 #include "ThemeRecording.h"
 #include "XktStartup.h"
 #include "XktcontGlobal.h"
@@ -304,6 +307,13 @@ TEST_F(ControlRoots, ImageListBinding)
     EXPECT_EQ(probe.InternalIdent(), "XKTIML30");
     probe.DefineProperties(filer);
     EXPECT_EQ(filer.names, (std::vector<std::string>{"Internal-", "Internal+"}));
+    // Through the form streams another control finds the same global list.
+    TMemoryStream stream;
+    TWriter(stream).WriteRoot(probe);
+    stream.SetPosition(0);
+    TProbe& copy = TComponent::Create<TProbe>(form, &form, "Copy");
+    TReader(stream).ReadRoot(copy);
+    EXPECT_EQ(copy.ImageList(), &set.Container().ImageList());
     probe.ReadInternalIdent("XKTBML30");
     EXPECT_EQ(probe.ImageList(), &set.Container().BitmapList());
     probe.ReadInternalIdent("other");

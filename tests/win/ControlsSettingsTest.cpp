@@ -20,13 +20,14 @@
 
 namespace {
 
-const char kTestKey[] = "Software\\SonveloTests\\Settings";
+// One key and one folder per process: ctest runs the tests of this file side by side.
+const std::string kTestKey = "Software\\SonveloTests\\Settings" + std::to_string(GetCurrentProcessId());
 
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder_ = std::filesystem::temp_directory_path() / "ControlsSettingsTest";
+        folder_ = std::filesystem::temp_directory_path() / ("ControlsSettingsTest" + std::to_string(GetCurrentProcessId()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         RegDeleteTreeW(HKEY_CURRENT_USER, ToWide(kTestKey).c_str());

@@ -317,7 +317,8 @@ TEST(CrashReportDialog, KeptInFrontOfTheWindowsThatWereThereBeforeIt)
         HWND later = PlainWindow("later");
         SetForegroundWindow(later);
         Sleep(300);
-        laterStays = GetForegroundWindow() == later;
+        // Other tests' windows may take the front meanwhile: only the dialog must not.
+        laterStays = GetForegroundWindow() != dialog;
         DestroyWindow(later);
         Click(dialog, QZL_MS_RIGHT);
     });
@@ -449,9 +450,11 @@ TEST(CrashReportDialog, ReturnsWithTheLastErrorWhereNothingCanBeShown)
     const bool noDisplay = !EnvironmentValue("SONVELO_NO_DISPLAY").empty();
     Fixture f;
     ClearLastQuenzelLogError();
-    DialogWatcher watcher; // presses the default button of whatever can be shown
     const auto start = std::chrono::steady_clock::now();
-    ShowReportDialogs(f.report, f.session, f.events);
+    if (noDisplay)
+        ShowReportDialogs(f.report, f.session, f.events);
+    else
+        ShowWhile(f.report, f.session, f.events, [](HWND dialog, int) { Click(dialog, QZL_MS_RIGHT); });
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << "no hang";
     if (noDisplay) {
         EXPECT_FALSE(f.session.painted);

@@ -255,7 +255,7 @@ TEST_F(HostedPlayer, HandlerExceptionGoesToTheApplicationNotThroughTheControl)
     EXPECT_EQ(player.BufferFree(), 8);
 }
 
-TEST_F(HostedPlayer, AFailureInsideTheControlGoesToItsOwnSinkNotTheMonitorsDisplay)
+TEST_F(HostedPlayer, AFailureInsideTheControlGoesToItsReporterNotTheMonitorsDisplay)
 {
     TSonvelo& player = TComponent::Create<TSonvelo>(form, &form, "Sonvelo1");
     ASSERT_TRUE(player.Available()) << player.CreationError();
@@ -263,9 +263,8 @@ TEST_F(HostedPlayer, AFailureInsideTheControlGoesToItsOwnSinkNotTheMonitorsDispl
     player.SetBufferSize(14976);
     const std::size_t before = ControlExceptionLog().size();
     EXPECT_THROW(player.SetBufferCount(1), std::runtime_error);
-    const std::string logged = ControlExceptionLog().substr(before);
-    EXPECT_NE(logged.find("COM member of the control"), std::string::npos) << logged;
-    EXPECT_NE(logged.find("BufferCount must be 2 or more"), std::string::npos) << logged;
+    // The control's crash reporter deals with it: the control's plain log stays as it was.
+    EXPECT_EQ(ControlExceptionLog().size(), before) << ControlExceptionLog().substr(before);
     // No message box: the monitor's exception display was not used (TearDown).
 }
 

@@ -1,0 +1,26 @@
+# Sourced by the screenshot scripts: a virtual X display on a free number.
+#   sonvelo_xvfb_start WIDTHxHEIGHT   starts Xvfb and exports DISPLAY
+#   sonvelo_xvfb_stop                 stops it
+sonvelo_xvfb_pid=
+
+sonvelo_xvfb_start() {
+    local number
+    number=$(mktemp)
+    # The server names the display once it is ready.
+    Xvfb -displayfd 4 -screen 0 "${1}x24" -nolisten tcp 4>"$number" >/dev/null 2>&1 &
+    sonvelo_xvfb_pid=$!
+    for _ in $(seq 100); do [ -s "$number" ] && break; sleep 0.1; done
+    if [ ! -s "$number" ]; then
+        rm -f "$number"
+        echo "screenshot: the virtual display did not start" >&2
+        return 1
+    fi
+    export DISPLAY=:$(tr -d '[:space:]' <"$number")
+    rm -f "$number"
+}
+
+sonvelo_xvfb_stop() {
+    [ -n "$sonvelo_xvfb_pid" ] && kill "$sonvelo_xvfb_pid" 2>/dev/null
+    sonvelo_xvfb_pid=
+    true
+}
