@@ -11,6 +11,7 @@
 #include "ProcessServices.h"
 #include "Qzdialog.h"
 #include "QzdialogResources.h"
+#include "SwallowPaint.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -406,24 +407,6 @@ TEST(CrashReportDialog, MessageBoxAndNoneTypes)
         EXPECT_EQ(f.beeps, 0);
     }
 }
-
-namespace {
-
-// Takes every paint message of this thread away before it is dispatched, as on a desktop
-// nobody can see.
-LRESULT CALLBACK SwallowPaint(int code, WPARAM wParam, LPARAM lParam)
-{
-    if (code == HC_ACTION && wParam == PM_REMOVE) {
-        auto* message = reinterpret_cast<MSG*>(lParam);
-        if (message->message == WM_PAINT && message->hwnd) {
-            ValidateRect(message->hwnd, nullptr);
-            message->message = WM_NULL;
-        }
-    }
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
-} // namespace
 
 TEST(CrashReportDialog, DialogNeverPaintedGivesTheMessageBoxAndTheLastError)
 {

@@ -4,6 +4,7 @@
 // paused; the host carries on.
 #include "FaultBuildFixture.h"
 #include "Process.h"
+#include "SwallowPaint.h"
 #include "Qzfieldvalues.h"
 #include "Qzlogfile.h"
 
@@ -199,20 +200,6 @@ TEST_F(ReportPipeline, TheDialogShowsTheMessageOrTheTextAHandlerGaveForThatRepor
     TLogFile log = ReadLog(UserFolder());
     ASSERT_EQ(log.GetCount(), 2u);
     EXPECT_EQ(log.GetItemValue("2.6", 0), "Catastrophic failure.");
-}
-
-// Takes every paint message of this thread away before it is dispatched, as on a desktop
-// nobody can see.
-LRESULT CALLBACK SwallowPaint(int code, WPARAM wParam, LPARAM lParam)
-{
-    if (code == HC_ACTION && wParam == PM_REMOVE) {
-        auto* message = reinterpret_cast<MSG*>(lParam);
-        if (message->message == WM_PAINT && message->hwnd) {
-            ValidateRect(message->hwnd, nullptr);
-            message->message = WM_NULL;
-        }
-    }
-    return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 // A dialog nobody can see: the report still ends and is logged, and its last error is the

@@ -362,6 +362,21 @@ TEST_F(Watchdog, AMainWindowThatStopsAnsweringIsReportedWhileTheWatchdogIsOn)
     DestroyWindow(window);
 }
 
+// The shipped dialog of a frozen report comes from the watchdog's thread while this one is held.
+TEST_F(Watchdog, AFrozenReportShowsTheErrorDialogFromTheWatchdogsThread)
+{
+    setReportOptions_(kClassicDialog, kNoEnd);
+    setFreeze_(1, 1);
+    startSection_();
+    const bool reported = PumpMessagesUntil([&] { return !Frozen().empty(); }, 20000);
+    endSection_();
+    ASSERT_TRUE(reported);
+    ASSERT_TRUE(watcher.WaitFor(1, 10000));
+    const SeenDialog seen = watcher.Seen()[0];
+    EXPECT_EQ(seen.caption, L"Error occurred");
+    EXPECT_NE(seen.text.find(L"The application seems to be frozen."), std::wstring::npos) << seen.text;
+}
+
 TEST_F(FaultBuild, TearDownPutsEveryImportSlotBack)
 {
     HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
