@@ -39,3 +39,12 @@ void SetCustomErrorMessage(const std::string& text);
 // freeze even while the main window answers.
 void StartAntiFreeze();
 void EndAntiFreeze();
+
+#include "ReporterApiEvents.h"
+
+// The events' plain exports (ReporterApiEvents.h).
+extern "C" {
+__declspec(dllexport) void* QuenzelLog_CreateHandlers(const QuenzelLogHandlerTable* table);
+__declspec(dllexport) void QuenzelLog_FreeHandlers(void* handlers);
+__declspec(dllexport) int QuenzelLog_SetGlobalHandlers(const QuenzelLogHandlerTable* table);
+}
