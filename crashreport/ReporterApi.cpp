@@ -131,6 +131,7 @@ bool ForceApplicationTermination(TTerminateBtnOperation operation)
         state->dialogSession->terminate = true;
     else
         state->terminateRequested = true;
+    state->terminateOperation = operation;
     TQuenzelModuleOptions* options = state->reportOptions ? state->reportOptions : ModuleOptions(*state);
     if (options)
         options->SetTerminateBtnOperation(operation);
@@ -300,4 +301,33 @@ int QuenzelLog_SetGlobalHandlers(const QuenzelLogHandlerTable* table)
         return 0;
     *globals = table ? Bind(*table) : TQuenzelLogHandlers();
     return 1;
+}
+
+extern "C" BOOL QzForceApplicationTermination(int operation)
+{
+    if (operation < tbNone || operation > tbRestart)
+        return FALSE;
+    try {
+        return ForceApplicationTermination(static_cast<TTerminateBtnOperation>(operation)) ? TRUE : FALSE;
+    } catch (...) {
+        return FALSE;
+    }
+}
+
+extern "C" void QzSetCustomErrorMessage(const char* text)
+{
+    try {
+        SetCustomErrorMessage(text ? text : "");
+    } catch (...) {
+    }
+}
+
+extern "C" void QzStartAntiFreeze()
+{
+    StartAntiFreeze();
+}
+
+extern "C" void QzEndAntiFreeze()
+{
+    EndAntiFreeze();
 }

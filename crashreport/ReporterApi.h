@@ -6,6 +6,9 @@
 
 #include "Qzcore_options.h"
 #include "Qzstack.h"
+#include "ReporterApiEvents.h"
+
+#include <windows.h>
 
 #include <optional>
 #include <string>
@@ -40,11 +43,18 @@ void SetCustomErrorMessage(const std::string& text);
 void StartAntiFreeze();
 void EndAntiFreeze();
 
-#include "ReporterApiEvents.h"
-
 // The events' plain exports (ReporterApiEvents.h).
 extern "C" {
 __declspec(dllexport) void* QuenzelLog_CreateHandlers(const QuenzelLogHandlerTable* table);
 __declspec(dllexport) void QuenzelLog_FreeHandlers(void* handlers);
 __declspec(dllexport) int QuenzelLog_SetGlobalHandlers(const QuenzelLogHandlerTable* table);
+}
+
+// The same four for other modules, as plain exports of the control library (named there
+// without the "Qz" prefix). The operation is a TTerminateBtnOperation; the text is ANSI.
+extern "C" {
+BOOL QzForceApplicationTermination(int operation);
+void QzSetCustomErrorMessage(const char* text);
+void QzStartAntiFreeze();
+void QzEndAntiFreeze();
 }
