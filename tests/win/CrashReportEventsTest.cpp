@@ -27,6 +27,7 @@ protected:
         remove_ = HandlerExport<void (*)()>("ReportHandlersRemove");
         log_ = HandlerExport<TextExport>("ReportHandlersLog");
         ASSERT_TRUE(install_ && remove_ && log_);
+        setReportOptions_(kClassicDialog, kNoEnd); // the watcher answers the dialog
         std::filesystem::create_directories(profile_ / "QuenzelLog");
     }
     void TearDown() override

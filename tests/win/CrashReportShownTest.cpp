@@ -91,7 +91,14 @@ void CALLBACK CountTick(HWND, UINT, UINT_PTR, DWORD)
     ++gTicks;
 }
 
-using ReportShown = FaultBuildLibrary;
+class ReportShown : public FaultBuildLibrary {
+protected:
+    void SetUp() override
+    {
+        FaultBuildLibrary::SetUp();
+        setReportOptions_(kClassicDialog, kNoEnd);
+    }
+};
 
 TEST_F(ReportShown, AWaveOutputFaultShowsTheClassicDialogInThatThreadWhileTheHostRunsOn)
 {
