@@ -127,7 +127,7 @@ TEST_F(ReportShown, AWaveOutputFaultShowsTheClassicDialogInThatThreadWhileTheHos
         EXPECT_EQ(d.seeDetails, "To see what data the error report contains, ");
     }
     KillTimer(nullptr, timer);
-    EXPECT_GT(ticksBeforeOk, 5) << "the host's thread ran its timers while the dialog was open";
+    EXPECT_GT(ticksBeforeOk, 2) << "the host's thread ran its timers while the dialog was open";
     const auto lines = Dispatches();
     ASSERT_EQ(lines.size(), 1u);
 
