@@ -28,11 +28,19 @@ bool ItemVisible(HWND dialog, int id)
     return item && IsWindowVisible(item);
 }
 
+// Ticks of a timer of the host's thread.
+std::atomic<int> gTicks{0};
+void CALLBACK CountTick(HWND, UINT, UINT_PTR, DWORD)
+{
+    ++gTicks;
+}
+
 // What the user of the dialog saw, and the thread that showed it.
 struct Shown {
     DWORD thread = 0;
     std::string message, right, seeDetails;
     bool sendShown = true, restartShown = true, okOnTheRight = false;
+    int hostTicks = 0; // while the dialog was open
 };
 
 // Waits for the classic dialog of this process, notes it and presses OK.
@@ -64,6 +72,7 @@ private:
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         if (dialog) {
+            const int ticks = gTicks;
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             shown.message = ItemText(dialog, QZL_MS_MESSAGE);
             shown.right = ItemText(dialog, QZL_MS_RIGHT);
@@ -75,6 +84,7 @@ private:
             GetWindowRect(GetDlgItem(dialog, QZL_MS_RIGHT), &ok);
             MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&ok), 2);
             shown.okOnTheRight = ok.left > client.right / 2 && ok.right <= client.right;
+            shown.hostTicks = gTicks - ticks;
             SendMessageA(GetDlgItem(dialog, QZL_MS_RIGHT), BM_CLICK, 0, 0);
         } else {
             shown.thread = 0;
@@ -84,12 +94,6 @@ private:
 
     std::thread thread_;
 };
-
-std::atomic<int> gTicks{0};
-void CALLBACK CountTick(HWND, UINT, UINT_PTR, DWORD)
-{
-    ++gTicks;
-}
 
 class ReportShown : public FaultBuildLibrary {
 protected:
@@ -106,15 +110,12 @@ TEST_F(ReportShown, AWaveOutputFaultShowsTheClassicDialogInThatThreadWhileTheHos
     arm_("WaveThreadNullRead");
     gTicks = 0;
     const UINT_PTR timer = SetTimer(nullptr, 0, 20, &CountTick);
-    int ticksBeforeOk = 0;
+    int hostTicks = 0;
     {
         DialogUser user;
         OpenOwnFormat();
-        ASSERT_TRUE(PumpMessagesUntil([&] {
-            if (!user.done)
-                ticksBeforeOk = gTicks;
-            return user.done.load();
-        }, 40000));
+        ASSERT_TRUE(PumpMessagesUntil([&] { return user.done.load(); }, 40000));
+        hostTicks = user.shown.hostTicks;
         const Shown& d = user.shown;
         ASSERT_NE(d.thread, 0u) << "the dialog, by class #32770 and caption";
         EXPECT_NE(d.thread, GetCurrentThreadId()) << "shown by the wave output's thread";
@@ -127,7 +128,7 @@ TEST_F(ReportShown, AWaveOutputFaultShowsTheClassicDialogInThatThreadWhileTheHos
         EXPECT_EQ(d.seeDetails, "To see what data the error report contains, ");
     }
     KillTimer(nullptr, timer);
-    EXPECT_GT(ticksBeforeOk, 2) << "the host's thread ran its timers while the dialog was open";
+    EXPECT_GT(hostTicks, 2) << "the host's thread ran its timers while the dialog was open";
     const auto lines = Dispatches();
     ASSERT_EQ(lines.size(), 1u);
 
