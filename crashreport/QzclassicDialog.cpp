@@ -405,8 +405,13 @@ private:
             Close(dialog);
             return TRUE;
         case WM_TIMER: {
+            // Never painted by its first tick: nobody can answer it.
             bool mustClose = false;
-            return timers_.OnTimer(wParam, true, mustClose) ? TRUE : FALSE;
+            if (!timers_.OnTimer(wParam, session_.painted, mustClose))
+                return FALSE;
+            if (mustClose)
+                Close(dialog);
+            return TRUE;
         }
         case WM_DESTROY:
             timers_.Stop();
@@ -439,9 +444,10 @@ private:
         Place(dialog, QZL_REQUEST_LABEL, layout.label);
         Place(dialog, QZL_REQUEST_EDIT, layout.edit);
         Place(dialog, IDOK, layout.ok);
-        timers_.Start(dialog, options_.AutoCloseDialogSecs, topMost);
-        KillTimer(dialog, TQzDialogTimers::kCheckTimer);
         CenterOnWorkArea(dialog, session_.workArea);
+        timers_.Start(dialog, options_.AutoCloseDialogSecs, topMost);
+        // Shown now, so that its first paint comes before the check timer's tick.
+        ShowWindow(dialog, SW_SHOW);
         SetFocus(GetDlgItem(dialog, QZL_REQUEST_EDIT));
     }
 

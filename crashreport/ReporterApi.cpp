@@ -3,7 +3,12 @@
 #include "Exceptions.h"
 #include "Format.h"
 #include "Qzmodules.h"
+#include "QzeventsComponent.h"
 #include "ReporterState.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
 
 using namespace crashreport;
 
@@ -151,6 +156,151 @@ void EndAntiFreeze()
 {
     if (TReporterState* state = RunningState())
         state->watchdog.EndSection();
+}
+
+namespace {
+
+// The record as handlers of another module see it.
+struct TRecordView {
+    explicit TRecordView(const TQuenzelExceptionRecord& record)
+    {
+        view.ExceptionAddress = record.RaiseAddress;
+        view.ThreadId = record.RaiseThreadId;
+        view.ExceptionClass = record.ExceptionClass.c_str();
+        view.ExceptionMessage = record.ExceptionMessage.c_str();
+        view.BugId = record.BugId.c_str();
+    }
+    QuenzelLogEventRecord view{};
+};
+
+using TLines = std::vector<std::string>;
+
+int LinesCount(void* list)
+{
+    return static_cast<int>(static_cast<TLines*>(list)->size());
+}
+
+int LinesGet(void* list, int index, char* buffer, int size)
+{
+    const TLines& lines = *static_cast<TLines*>(list);
+    if (index < 0 || static_cast<std::size_t>(index) >= lines.size())
+        return 0;
+    const std::string& line = lines[static_cast<std::size_t>(index)];
+    if (buffer && size > 0) {
+        const std::size_t count = std::min(line.size(), static_cast<std::size_t>(size - 1));
+        std::memcpy(buffer, line.data(), count);
+        buffer[count] = '\0';
+    }
+    return static_cast<int>(line.size()) + 1;
+}
+
+void LinesAdd(void* list, const char* line)
+{
+    if (line)
+        static_cast<TLines*>(list)->emplace_back(line);
+}
+
+void LinesClear(void* list)
+{
+    static_cast<TLines*>(list)->clear();
+}
+
+using TFlagProc = void (*)(void*, const QuenzelLogEventRecord*, int*);
+using TActionProc = void (*)(void*, const QuenzelLogEventRecord*, int, int*);
+using TLinesProc = void (*)(void*, const QuenzelLogEventRecord*, const QuenzelLogLines*);
+
+TExceptionNotify FlagHandler(void* context, TFlagProc proc)
+{
+    if (!proc)
+        return {};
+    return [context, proc](const TQuenzelExceptionRecord& record, bool& flag) {
+        const TRecordView shown(record);
+        int value = flag ? 1 : 0;
+        proc(context, &shown.view, &value);
+        flag = value != 0;
+    };
+}
+
+TExceptionActionNotify ActionHandler(void* context, TActionProc proc)
+{
+    if (!proc)
+        return {};
+    return [context, proc](const TQuenzelExceptionRecord& record, TQuenzelActionType action, bool& flag) {
+        const TRecordView shown(record);
+        int value = flag ? 1 : 0;
+        proc(context, &shown.view, static_cast<int>(action), &value);
+        flag = value != 0;
+    };
+}
+
+TLinesRequestNotify LinesHandler(void* context, TLinesProc proc)
+{
+    if (!proc)
+        return {};
+    return [context, proc](const TQuenzelExceptionRecord& record, TLines& lines) {
+        const TRecordView shown(record);
+        const QuenzelLogLines access{&lines, &LinesCount, &LinesGet, &LinesAdd, &LinesClear};
+        proc(context, &shown.view, &access);
+    };
+}
+
+TQuenzelLogHandlers Bind(const QuenzelLogHandlerTable& table)
+{
+    void* const context = table.Context;
+    TQuenzelLogHandlers handlers;
+    handlers.OnExceptionNotify = FlagHandler(context, table.ExceptionNotify);
+    handlers.OnHandledExceptionNotify = FlagHandler(context, table.HandledExceptionNotify);
+    handlers.OnExceptionActionNotify = ActionHandler(context, table.ExceptionActionNotify);
+    handlers.OnExceptionErrorNotify = ActionHandler(context, table.ExceptionErrorNotify);
+    if (auto proc = table.PasswordRequest)
+        handlers.OnPasswordRequest = [context, proc](const TQuenzelExceptionRecord& record, std::string& password) {
+            const TRecordView shown(record);
+            char buffer[256] = {};
+            std::memcpy(buffer, password.data(), std::min<std::size_t>(password.size(), 255));
+            proc(context, &shown.view, buffer, sizeof buffer);
+            password.assign(buffer, strnlen(buffer, 255));
+        };
+    handlers.OnCustomDataRequest = LinesHandler(context, table.CustomDataRequest);
+    handlers.OnAttachedFilesRequest = LinesHandler(context, table.AttachedFilesRequest);
+    handlers.OnCustomWebFieldsRequest = LinesHandler(context, table.CustomWebFieldsRequest);
+    handlers.OnCustomButtonClickNotify = FlagHandler(context, table.CustomButtonClickNotify);
+    return handlers;
+}
+
+// A handler object of another module, registered while it lives.
+class TForeignHandlers : public TQuenzelLog {
+public:
+    explicit TForeignHandlers(const QuenzelLogHandlerTable& table)
+    {
+        static_cast<TQuenzelLogHandlers&>(*this) = Bind(table);
+    }
+};
+
+} // namespace
+
+void* QuenzelLog_CreateHandlers(const QuenzelLogHandlerTable* table)
+{
+    if (!table || !RunningState())
+        return nullptr;
+    try {
+        return new TForeignHandlers(*table);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void QuenzelLog_FreeHandlers(void* handlers)
+{
+    delete static_cast<TForeignHandlers*>(handlers);
+}
+
+int QuenzelLog_SetGlobalHandlers(const QuenzelLogHandlerTable* table)
+{
+    TQuenzelLogHandlers* globals = QuenzelLogGlobalHandlers();
+    if (!globals || !RunningState())
+        return 0;
+    *globals = table ? Bind(*table) : TQuenzelLogHandlers();
+    return 1;
 }
 
 extern "C" BOOL QzForceApplicationTermination(int operation)

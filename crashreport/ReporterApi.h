@@ -6,6 +6,7 @@
 
 #include "Qzcore_options.h"
 #include "Qzstack.h"
+#include "ReporterApiEvents.h"
 
 #include <windows.h>
 
@@ -41,6 +42,13 @@ void SetCustomErrorMessage(const std::string& text);
 // freeze even while the main window answers.
 void StartAntiFreeze();
 void EndAntiFreeze();
+
+// The events' plain exports (ReporterApiEvents.h).
+extern "C" {
+__declspec(dllexport) void* QuenzelLog_CreateHandlers(const QuenzelLogHandlerTable* table);
+__declspec(dllexport) void QuenzelLog_FreeHandlers(void* handlers);
+__declspec(dllexport) int QuenzelLog_SetGlobalHandlers(const QuenzelLogHandlerTable* table);
+}
 
 // The same four for other modules, as plain exports of the control library (named there
 // without the "Qz" prefix). The operation is a TTerminateBtnOperation; the text is ANSI.

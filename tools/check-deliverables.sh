@@ -27,7 +27,7 @@ check SonveloXControl1.dll "$dll_type" "$(file -b "$bin/SonveloXControl1.dll")"
 exports=$($objdump -p "$bin/SonveloXControl1.dll" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p')
 for name in DllCanUnloadNow DllGetClassObject DllRegisterServer DllUnregisterServer IsQuenzelLogModule \
     GetQuenzelLogModuleVersion ForceApplicationTermination SetCustomErrorMessage StartAntiFreeze \
-    EndAntiFreeze; do
+    EndAntiFreeze QuenzelLog_CreateHandlers QuenzelLog_FreeHandlers QuenzelLog_SetGlobalHandlers; do
     check "export $name" "] $name" "$exports"
 done
 # The control carries its crash reporter's data and ships without debug sections.

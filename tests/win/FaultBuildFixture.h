@@ -33,7 +33,9 @@ inline std::uintptr_t Hex(const std::string& text)
     return static_cast<std::uintptr_t>(std::stoull(text, nullptr, 16));
 }
 
-class FaultBuild : public ::testing::Test {
+// The library and its control without a watcher of dialogs: for tests that deal with the
+// reporter's dialogs themselves.
+class FaultBuildLibrary : public ::testing::Test {
 protected:
     using TextExport = int (*)(char* buffer, int size);
 
@@ -178,8 +180,13 @@ protected:
     void (*arm_)(const char*) = nullptr;
     TextExport dispatchLog_ = nullptr;
     TextExport registry_ = nullptr;
-    DialogWatcher watcher;
     ComApartment apartment;
     ComPtr<ISonvelo> control;
     EventSink* sink = nullptr;
+};
+
+// The same, with every dialog of this process recorded and its default button pressed.
+class FaultBuild : public FaultBuildLibrary {
+protected:
+    DialogWatcher watcher;
 };
