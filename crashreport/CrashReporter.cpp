@@ -3,6 +3,7 @@
 #include "FaultGuard.h"
 #include "ProcessException.h"
 #include "ProcessServices.h"
+#include "ProcessWindows.h"
 #include "Qzmodules.h"
 #include "ReporterState.h"
 #include "Thread.h"
@@ -269,6 +270,64 @@ void HookImport(TReporterState& state, HMODULE kernel, const char* name, Routine
     state.imports.TryHook(state.module, "kernel32.dll", name, reinterpret_cast<const void*>(replacement), &found);
 }
 
+// The freeze of the main thread as a report, made in the watchdog thread while the main thread
+// is held: its context, stack pointer and the stack top noted at start-up.
+void ReportFreeze(const TFreezeReport& freeze)
+{
+    TDispatchParams params;
+    params.className = kFrozenApplicationClass;
+    params.message = freeze.message;
+    params.address = reinterpret_cast<const void*>(freeze.address);
+    params.stackTop = freeze.stackTop;
+    params.stackPointer = freeze.stackPointer;
+    params.context = &freeze.context;
+    params.threadId = freeze.threadId;
+    params.module = gState ? gState->module : nullptr;
+    DispatchException(params);
+}
+
+// Starts the watchdog over the module's own options (read at every test, without lock).
+void StartWatchdog(TReporterState& state, const crashreport::TQuenzelModuleOptions& options)
+{
+    if (state.watchdog.Running())
+        return;
+    TWatchdogSetup setup;
+    setup.mainThread = state.mainThread;
+    setup.mainThreadId = state.mainThreadId;
+    TThreadInfo main;
+    if (state.registry.Find(state.mainThreadId, main))
+        setup.mainStackTop = main.stackTop;
+    setup.message = options.GetCustomizedTexts(crashreport::mtException_AntiFreeze);
+    setup.freezeTimeout = [&options] { return static_cast<int>(options.FreezeTimeout); };
+    setup.mainWindow = [] { return MainWindowOf(GetCurrentProcessId()); };
+    setup.report = &ReportFreeze;
+    setup.resume = [&state](HANDLE thread) { return state.realResumeThread(thread); };
+    state.watchdog.Start(std::move(setup));
+}
+
+// The watchdog runs while the module's options are active and ask for it.
+void SwitchWatchdog(TReporterState& state, const crashreport::TQuenzelModuleOptions& options)
+{
+    if (options.Active && options.FreezeActivate)
+        StartWatchdog(state, options);
+    else
+        state.watchdog.Stop();
+}
+
+// The watchdog the options ask for at start-up, started once the module's loading is done (a
+// thread started under the loader lock could not run before that).
+DWORD WINAPI StartConfiguredWatchdog(LPVOID)
+{
+    TReporterState* state = gState;
+    if (!state || !state->installed)
+        return 0;
+    TProcessingLock lock(*state);
+    crashreport::TQuenzelModuleInfo* info = state->modules.LookupModule(state->module);
+    if (info && info->Options && info->Options->Active && info->Options->FreezeActivate)
+        StartWatchdog(*state, *info->Options);
+    return 0;
+}
+
 } // namespace
 
 TReporterState* ReporterState() noexcept
@@ -351,13 +410,19 @@ void StartCrashReporter(HMODULE module, ICrashDisplay* display) noexcept
             state->reportStep = &ProcessException;
             state->modules.MakeOptions = [state](HMODULE owner, const std::string& name)
                 -> std::unique_ptr<crashreport::TQuenzelModuleOptions> {
-                if (owner == state->module)
-                    return std::make_unique<crashreport::TQzPublishedOptions>(name, state->sharedOptions);
+                if (owner == state->module) {
+                    auto options = std::make_unique<crashreport::TQzPublishedOptions>(name, state->sharedOptions);
+                    options->OnWatchSwitch = [state](const crashreport::TQuenzelModuleOptions& changed) {
+                        SwitchWatchdog(*state, changed);
+                    };
+                    return options;
+                }
                 return std::make_unique<crashreport::TQuenzelModuleOptions>(name);
             };
             state->previousSink = SetExceptionSink(&state->sink);
             state->installed = true;
             state->reservation = VirtualAlloc(nullptr, kReservationSize, MEM_RESERVE, PAGE_NOACCESS);
+            QueueUserWorkItem(&StartConfiguredWatchdog, nullptr, WT_EXECUTEDEFAULT);
         }, "QzReport.Init", reinterpret_cast<std::uintptr_t>(&StartCrashReporter), critical);
     } catch (...) {
     }
@@ -372,6 +437,8 @@ void StopCrashReporter(bool processEnding) noexcept
         if (!processEnding) {
             TProcessingLock lock(*state); // a running report ends first
         }
+        // Asked to end, with a short bound: under the loader lock its thread cannot end anyway.
+        state->watchdog.Stop(processEnding ? 0 : 200);
         TThread::SetBodyWrapper(nullptr);
         SetBoundaryFaultGuard(nullptr, nullptr);
         SetThrowObservers(nullptr, nullptr);

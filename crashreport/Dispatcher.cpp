@@ -156,8 +156,9 @@ bool DispatchException(TDispatchParams& params)
             if (!params.record && thread.record.ExceptionCode != 0)
                 params.record = &thread.record;
             TNotifyParams notify;
-            notify.threadId = GetCurrentThreadId();
-            NoteFocusedWindow(notify);
+            notify.threadId = params.threadId ? params.threadId : GetCurrentThreadId();
+            if (notify.threadId == GetCurrentThreadId())
+                NoteFocusedWindow(notify);
             state->registry.SetInException(notify.threadId, true);
             thread.processing = true;
             if (TDispatchObserver observer = state->observer.load())

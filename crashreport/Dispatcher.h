@@ -37,6 +37,7 @@ struct TDispatchParams {
     HMODULE module = nullptr;
     TDispatchKind kind = TDispatchKind::Ordinary;
     bool handled = false;
+    DWORD threadId = 0;          // the thread the report is about (0: the calling one)
     bool givenCallStack = false; // the caller gave the stack: none is walked
     std::string givenStackText;  // its text, for the report
 };

@@ -1,7 +1,9 @@
 #include "ProcessException.h"
 
 #include "ClassNames.h"
+#include "Clipboard.h"
 #include "ProcessServices.h"
+#include "ProcessWindows.h"
 #include "QzTextRoutines.h"
 #include "Qzclock.h"
 #include "QzcpuText.h"
@@ -11,18 +13,28 @@
 #include "Qzfolders.h"
 #include "Qzfieldvalues.h"
 #include "Qzfilters.h"
+#include "QzclassicDialog.h"
 #include "QzmoduleFacts.h"
 #include "Qzmodules.h"
+#include "Qzlogitem.h"
+#include "QzpipelineRules.h"
+#include "QzdetailDialog.h"
+#include "Qzprofile.h"
 #include "QzprocessList.h"
 #include "Qzreporttext.h"
 #include "QzsystemEnvironment.h"
 #include "QzthreadSnapshot.h"
+#include "ReportDelivery.h"
+#include "ReporterApi.h"
 #include "ReporterState.h"
+#include "ReporterTexts.h"
 #include "Thread.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <utility>
 
 using namespace crashreport;
 
@@ -34,7 +46,11 @@ struct TReportRun {
     std::int64_t checkpoint = 0;
     TQuenzelStackList stack;
     TQzFilterDecision filter;
-    std::string customMessage; // the matching filter's message
+    TQzDialogSession session;        // the dialogs' state and the user's choices
+    TQzDetailedReport details;       // what the detailed dialog's pages show
+    std::size_t generalPartSize = 0; // of the report text: sections go in behind it
+    bool sendRequested = false;
+    bool screenshotRequested = false;
 };
 
 namespace {
@@ -181,13 +197,13 @@ void WalkStarterCopy(TQuenzelStackList& list, const TThreadInfo& entry, const IQ
 // The exception thread's stack: the copy taken at the raise when it is this exception's, else
 // the live stack from the raise position.
 void WalkExceptionStack(TReporterState& state, TQuenzelStackList& list, const TDispatchParams& params,
-                        const void* address, const IQzMemory& memory, QzArch arch)
+                        const void* address, DWORD threadId, const IQzMemory& memory, QzArch arch)
 {
     const TStackSnapshot::TView snapshot = state.snapshot.Copy();
     TQzWalkParams walk;
     walk.firstAddress = reinterpret_cast<std::uintptr_t>(address);
-    walk.threadId = GetCurrentThreadId();
-    if (snapshot.threadId == GetCurrentThreadId() && snapshot.address == params.address && !snapshot.bytes.empty()) {
+    walk.threadId = threadId;
+    if (snapshot.threadId == threadId && threadId == GetCurrentThreadId() && snapshot.address == params.address && !snapshot.bytes.empty()) {
         const TQzStackCopyMemory copy(memory, snapshot.start, snapshot.bytes);
         walk.stackStart = snapshot.start;
         walk.stackEnd = snapshot.start + snapshot.bytes.size() - 1;
@@ -381,12 +397,145 @@ private:
     TReporterState& state_;
 };
 
+// The report's dialog session and options, reachable by the public API while the report runs.
+class TReportMarks {
+public:
+    TReportMarks(TReporterState& state, TReportRun& run) : state_(state)
+    {
+        state_.dialogSession = &run.session;
+        state_.reportOptions = &run.options;
+    }
+    ~TReportMarks()
+    {
+        state_.dialogSession = nullptr;
+        state_.reportOptions = nullptr;
+    }
+    TReportMarks(const TReportMarks&) = delete;
+    TReportMarks& operator=(const TReportMarks&) = delete;
+
+private:
+    TReporterState& state_;
+};
+
 // An action event in the raising thread, with the Execute flag.
 void RaiseAction(TReporterState& state, const TQuenzelExceptionRecord& record, TQuenzelActionType action,
                  bool& execute)
 {
     RunInRaisingThread(
         [&] { state.events.Raise(&TQuenzelLogHandlers::OnExceptionActionNotify, record, action, execute); });
+}
+
+// The screenshot taken for the report: released when the report ends, whatever ended it.
+class TScreenshotRelease {
+public:
+    explicit TScreenshotRelease(TReporterState& state) : state_(state) {}
+    ~TScreenshotRelease()
+    {
+        try {
+            Finish(false);
+        } catch (...) {
+        }
+    }
+    TScreenshotRelease(const TScreenshotRelease&) = delete;
+    TScreenshotRelease& operator=(const TScreenshotRelease&) = delete;
+
+    void Finish(bool attach)
+    {
+        if (done_)
+            return;
+        done_ = true;
+        if (state_.delivery.finishScreenshot)
+            state_.delivery.finishScreenshot(attach);
+    }
+
+private:
+    TReporterState& state_;
+    bool done_ = false;
+};
+
+TQzDialogReport DialogReport(const TReporterState& state, TReportRun& run, bool duplicate)
+{
+    TQzDialogReport report;
+    report.options = &run.options;
+    report.dialogType = run.filter.dialog;
+    report.message = run.record.ExceptionMessage;
+    report.customMessage = state.customErrorMessage;
+    report.reportsInRun = static_cast<int>(state.exceptionCount);
+    report.duplicate = duplicate;
+    report.details = &run.details;
+    return report;
+}
+
+// The pipeline's steps the dialogs reach (they run in the raising thread already).
+TQzDialogEvents DialogEvents(TReporterState& state, TReportRun& run)
+{
+    TQzDialogEvents events;
+    events.terminating = [&state, &run](bool execute) {
+        TQuenzelActionType action = atTerminating;
+        state.events.Raise(&TQuenzelLogHandlers::OnExceptionActionNotify, run.record, action, execute);
+        ReloadReportOptions();
+        return execute;
+    };
+    events.customButtonClick = [&state, &run] {
+        bool closeDialog = false;
+        state.events.Raise(&TQuenzelLogHandlers::OnCustomButtonClickNotify, run.record, closeDialog);
+        return closeDialog;
+    };
+    events.addSection = [&run](const std::string& header, const std::string& text, int index) {
+        TLogItem section(index);
+        section.AddHeader(header);
+        section.AddItem("", text, true);
+        InsertAfterGeneralPart(run.record.ReportText, run.generalPartSize, section.GetString());
+    };
+    events.emailChanged = [&run](const std::string& address) {
+        run.session.email = address;
+        run.record.ReportText = WithReportEmail(run.record.ReportText, address);
+    };
+    events.readEmail = [] {
+        TQzSystemIni ini;
+        return ini.Access().ReadString("QuenzelLog.ini", "User", "Email", "");
+    };
+    events.writeEmail = [](const std::string& address) {
+        TQzSystemIni ini;
+        ini.Access().WriteString("QuenzelLog.ini", "User", "Email", address);
+    };
+    return events;
+}
+
+// The display step: the error dialogs (or the display a test build put in their place). A
+// fault here is noted as the last error and clears Execute; the report goes on.
+void ShowReport(TReporterState& state, TReportRun& run, bool duplicate, bool& execute)
+{
+    try {
+        if (state.reportDisplay) {
+            state.reportDisplay(run.record, execute);
+            return;
+        }
+        ShowReportDialogs(DialogReport(state, run, duplicate), run.session, DialogEvents(state, run));
+        execute = true;
+    } catch (const std::exception& error) {
+        const std::string message = error.what();
+        SetLastQuenzelLogError(TQuenzelLogErrorCode::eeShowError, StepErrorNote("GUI", &message));
+        execute = false;
+    } catch (...) {
+        SetLastQuenzelLogError(TQuenzelLogErrorCode::eeShowError, StepErrorNote("GUI", nullptr));
+        execute = false;
+    }
+}
+
+bool TerminationRequested(const TReporterState& state, const TReportRun& run)
+{
+    return run.session.terminate || state.terminateRequested;
+}
+
+// After the delivery (or where nothing was sent): the screenshot's file goes and the
+// auto-crash rule may ask for the program's end.
+void AfterDelivery(TReporterState& state, TReportRun& run)
+{
+    if (state.delivery.afterDelivery)
+        state.delivery.afterDelivery();
+    if (const auto operation = state.recentReports.AutoCrashDue(run.options))
+        ForceApplicationTermination(*operation);
 }
 
 struct TReportFacts {
@@ -401,6 +550,7 @@ bool RunReport(TReporterState& state, TReportRun& run, const TDispatchParams& pa
 
     // Time, thread snapshot, address.
     const double exceptionTime = LocalNow();
+    state.customErrorMessage.clear();
     Checkpoint(state, run, 1);
     const std::vector<TThreadInfo> threads = state.registry.Snapshot();
     const void* address = params.address;
@@ -428,7 +578,7 @@ bool RunReport(TReporterState& state, TReportRun& run, const TDispatchParams& pa
     Checkpoint(state, run, 201);
     run.filter = DecideByFilters(run.options, params.handled, ClassNamesOf(params));
     if (!run.filter.message.empty())
-        run.customMessage = state.reportVariables.Expand(run.filter.message, [](const std::string& name) {
+        state.customErrorMessage = state.reportVariables.Expand(run.filter.message, [](const std::string& name) {
             return GetEnvVariable(name);
         });
     Checkpoint(state, run, 3);
@@ -448,7 +598,7 @@ bool RunReport(TReporterState& state, TReportRun& run, const TDispatchParams& pa
     if (params.givenCallStack)
         AddGivenStack(run.stack, params.givenStackText, threadId);
     else
-        WalkExceptionStack(state, run.stack, params, address, memory, arch);
+        WalkExceptionStack(state, run.stack, params, address, threadId, memory, arch);
 
     TReportFacts facts;
     facts.mainFile = ModuleFile(GetModuleHandleW(nullptr));
@@ -555,6 +705,25 @@ bool RunReport(TReporterState& state, TReportRun& run, const TDispatchParams& pa
     BuildLogText(source, texts, input, parts,
                  [&state, &run](std::int64_t number) { Checkpoint(state, run, number); });
     run.record.ReportText = parts.report;
+    run.details.generalText = parts.generalPart;
+    run.details.assemblerText = parts.asmText;
+    run.details.cpuText = parts.cpuText;
+    run.details.stack = &run.stack;
+    run.details.shownDetails = input.shownDetails;
+    run.details.threadHeading = input.threadHeading;
+    run.details.moduleType = [&state](std::uint64_t handle) {
+        const TQuenzelModuleInfo* module =
+            state.modules.LookupModule(reinterpret_cast<HMODULE>(static_cast<std::uintptr_t>(handle)));
+        return module ? module->ModuleType : mtUnknown;
+    };
+    run.details.compiledDate = [&state](std::uint64_t at) {
+        double date = 0;
+        HMODULE module = ModuleOfAddress(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(at)));
+        return module && GetCompilationDate(state.modules, module, false, date) ? date : 0.0;
+    };
+    run.details.modules = moduleRows;
+    run.details.processes = processRows;
+    run.details.arch = arch;
     Checkpoint(state, run, 703);
 
     // Running from here on; duplicates counted in the log.
@@ -581,6 +750,12 @@ bool RunReport(TReporterState& state, TReportRun& run, const TDispatchParams& pa
     variables.Set("_BugReport", run.record.ReportText);
     variables.Set("_LineBreak", "\r\n");
 
+    // The main window back from the task bar before anything is shown (not for a frozen one).
+    const bool local = params.mode != TRaiserType::Web;
+    if (threadId == GetCurrentThreadId() &&
+        RestoresMainWindow(run.options, local, MustSendReport(run.options, duplicate, SendModeSet(run.options))))
+        RunInRaisingThread([] { RestoreMainWindow(); });
+
     // The exception events: a handler that clears Handled ends the report here.
     const TQuenzelExceptionRecord& record = run.record;
     bool handled = true;
@@ -589,15 +764,20 @@ bool RunReport(TReporterState& state, TReportRun& run, const TDispatchParams& pa
                                           : &TQuenzelLogHandlers::OnExceptionNotify,
                            record, handled);
     });
+    if (state.delivery.captureScreenshot)
+        RunInRaisingThread([&] { state.delivery.captureScreenshot(run.options); });
+    TScreenshotRelease screenshot(state);
     Checkpoint(state, run, 8);
     if (!handled)
         return true;
+    state.recentReports.Note(exceptionTime, run.options);
 
     // Custom data: a section of its own after the general part.
+    run.generalPartSize = parts.generalPart.size();
     std::vector<std::string> customData;
     RunInRaisingThread([&] { state.events.Raise(&TQuenzelLogHandlers::OnCustomDataRequest, record, customData); });
     if (!customData.empty() && run.options.ShowOptions.Has(soCustomData))
-        InsertAfterGeneralPart(run.record.ReportText, parts.generalPart.size(),
+        InsertAfterGeneralPart(run.record.ReportText, run.generalPartSize,
                                CustomDataSection(customData, texts[mtLog_CustInfoHeader], 8));
     Checkpoint(state, run, 9);
     ++state.exceptionCount;
@@ -607,6 +787,11 @@ bool RunReport(TReporterState& state, TReportRun& run, const TDispatchParams& pa
     Checkpoint(state, run, 11);
     if (!run.filter.matched)
         run.filter.dialog = run.options.ExceptionDialogType;
+    run.sendRequested = SendModeSet(run.options);
+    run.screenshotRequested = run.options.CommonSendOptions.Has(sndSendScreenshot);
+    run.session.userSend = run.sendRequested;
+    run.session.userScreenshot = run.screenshotRequested;
+    std::optional<std::pair<TQuenzelLogErrorCode, std::string>> displayError;
     if (run.filter.dialog != edtNone) {
         Checkpoint(state, run, 12);
         bool execute = true;
@@ -614,23 +799,38 @@ bool RunReport(TReporterState& state, TReportRun& run, const TDispatchParams& pa
         RaiseAction(state, record, atShowingExceptionInfo, execute);
         if (execute) {
             Checkpoint(state, run, 13);
-            execute = static_cast<bool>(state.reportDisplay);
-            if (state.reportDisplay)
-                RunInRaisingThread([&] { state.reportDisplay(run.record, execute); });
+            RunInRaisingThread([&] { ShowReport(state, run, duplicate, execute); });
+            if (GetLastQuenzelLogErrorCode() != TQuenzelLogErrorCode::eeNone)
+                displayError.emplace(GetLastQuenzelLogErrorCode(), GetLastQuenzelLogErrorMsg());
             Checkpoint(state, run, 14);
             RaiseAction(state, record, atShowedExceptionInfo, execute);
         }
+        run.sendRequested = run.session.userSend;
+        run.screenshotRequested = run.session.userScreenshot;
     }
+    if (local && ReproduceRequestShown(run.options, run.filter.dialog, duplicate, run.session.userSend)) {
+        RunInRaisingThread([&] {
+            TQzDialogReport report = DialogReport(state, run, duplicate);
+            RunReproduceRequest(report, run.session, DialogEvents(state, run));
+        });
+    }
+
+    // The screenshot goes with a report to be sent, and is released in any case.
+    const bool send = MustSendReport(run.options, duplicate, run.sendRequested);
+    screenshot.Finish(send && run.screenshotRequested);
     Checkpoint(state, run, 15);
 
     // The log.
     DeleteLogAtVersionChange(state.logs, logFileName, run.options, facts.mainFacts.version);
+    std::string entireLog;
     if (run.options.SaveLogFile) {
         TQzLogSaveRequest request;
         request.logFileName = logFileName;
         request.reportText = run.record.ReportText;
         request.duplicate = duplicate;
         request.limit = run.options.ErrorsNumberToSave;
+        request.sendEntireLog = send && run.options.CommonSendOptions.Has(sndSendEntireLog);
+        request.deliveryCopy = &entireLog;
         TQzLogSaveEvents events;
         events.saving = [&](bool& execute) { RaiseAction(state, record, atSavingLogFile, execute); };
         events.error = [&](bool& retry) {
@@ -647,7 +847,26 @@ bool RunReport(TReporterState& state, TReportRun& run, const TDispatchParams& pa
         };
         SaveReportToLog(state.logs, request, events);
     }
+    // A failed display stays the last error unless the log failed after it.
+    if (displayError && GetLastQuenzelLogErrorCode() == TQuenzelLogErrorCode::eeNone)
+        SetLastQuenzelLogError(displayError->first, displayError->second);
+    if (run.session.userCopy)
+        CopyTextToClipboard(run.record.ReportText);
     Checkpoint(state, run, 16);
+    if (send && state.delivery.deliver) {
+        TReportDeliveryInput input;
+        input.record = &run.record;
+        input.textToSend = entireLog.empty() ? run.record.ReportText : entireLog;
+        input.logFileName = logFileName;
+        input.email = run.session.email;
+        input.screenshot = run.screenshotRequested;
+        RunInRaisingThread([&] { state.delivery.deliver(input); });
+    }
+    AfterDelivery(state, run);
+    Checkpoint(state, run, 17);
+    if (!TerminationRequested(state, run))
+        if (const auto operation = FilterTermination(run.filter.action))
+            ForceApplicationTermination(*operation);
     return run.options.BehaviourOptions.Has(boCallRTLExceptionEvent);
 }
 
@@ -660,14 +879,36 @@ bool ProcessException(const TDispatchParams& params, const TNotifyParams& notify
         return true;
     TReportRun run;
     bool result = false;
-    try {
-        result = RunReport(*state, run, params, notify);
-    } catch (const std::exception& error) {
-        InternalErrorHandler(std::to_string(run.checkpoint), params.address, error.what());
-    } catch (...) {
-        InternalErrorHandler(std::to_string(run.checkpoint), params.address, "General internal error.");
+    {
+        TReportMarks marks(*state, run);
+        try {
+            result = RunReport(*state, run, params, notify);
+        } catch (const std::exception& error) {
+            InternalErrorHandler(std::to_string(run.checkpoint), params.address, error.what());
+        } catch (...) {
+            InternalErrorHandler(std::to_string(run.checkpoint), params.address, "General internal error.");
+        }
+    }
+    // The termination step, with every paused thread running again: restart or end as asked.
+    if (TerminationRequested(*state, run)) {
+        const TTerminateBtnOperation operation =
+            state->terminateOperation ? *state->terminateOperation : run.options.TerminateBtnOperation;
+        TQzDialogSession ending;
+        ending.terminate = true;
+        EndProgramAfterDialogs(ending, operation, state->startDirectory);
+        // Still here: the operation keeps the program running.
+        state->terminateRequested = false;
+        state->terminateOperation.reset();
     }
     return result;
+}
+
+void SetReportDelivery(TReportDelivery delivery)
+{
+    if (TReporterState* state = ReporterState()) {
+        TProcessingLock lock(*state);
+        state->delivery = std::move(delivery);
+    }
 }
 
 void SetReportDisplay(TReportDisplay display)

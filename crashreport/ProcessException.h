@@ -1,9 +1,10 @@
 #pragma once
 
 // The report of one exception, run by the dispatcher under its processing
-// lock in the raising thread: module options, the call stacks of the shown
-// threads, the bug identifier, the paused threads, the report text, the
-// display (when one is set) and the log file.
+// lock in the raising thread: module options, filters, the call stacks of the
+// shown threads, the bug identifier, the paused threads, the report text, the
+// events, the error dialogs, the log file, the delivery steps and the end of
+// the program when one was asked for.
 
 #include "Dispatcher.h"
 #include "Qzevents.h"
@@ -21,9 +22,10 @@ struct TReportRun;
 // Runs the report; true when the caller's own handling should still run.
 bool ProcessException(const TDispatchParams& params, const TNotifyParams& notify);
 
-// The step that shows the report (the error dialog). It runs in the raising
-// thread after the report text is built and before the log is saved; it
-// clears `execute` when nothing was shown. Without one nothing is shown.
+// A step that shows the report in place of the error dialogs (test builds).
+// It runs in the raising thread after the report text is built and before the
+// log is saved; it clears `execute` when nothing was shown. Without one the
+// error dialogs show the report.
 using TReportDisplay = std::function<void(TQuenzelExceptionRecord& report, bool& execute)>;
 void SetReportDisplay(TReportDisplay display);
 

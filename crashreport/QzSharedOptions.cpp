@@ -35,6 +35,24 @@ bool TQzSharedOptions::LoadSharedData(TQuenzelModuleOptions& options, std::uint6
     return true;
 }
 
+void TQzPublishedOptions::SetActive(bool value)
+{
+    if (value == Active)
+        return;
+    TQuenzelModuleOptions::SetActive(value);
+    if (OnWatchSwitch)
+        OnWatchSwitch(*this);
+}
+
+void TQzPublishedOptions::SetFreezeActivate(bool value)
+{
+    if (value == FreezeActivate)
+        return;
+    TQuenzelModuleOptions::SetFreezeActivate(value);
+    if (OnWatchSwitch)
+        OnWatchSwitch(*this);
+}
+
 void TQzSharedOptions::Release(std::uint64_t module)
 {
     std::lock_guard guard(lock_);

@@ -6,6 +6,7 @@
 #include "Qzcore_options.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -40,6 +41,11 @@ public:
     }
     bool HoldsReporter() const override { return true; }
     void StoreSharedData() override { copies_.StoreSharedData(*this, ModuleHandle); }
+
+    // A change of Active or FreezeActivate (the watchdog follows both).
+    void SetActive(bool value) override;
+    void SetFreezeActivate(bool value) override;
+    std::function<void(const TQuenzelModuleOptions& options)> OnWatchSwitch;
 
 private:
     TQzSharedOptions& copies_;

@@ -1,6 +1,5 @@
 #include "QzdetailDialog.h"
 
-#include "Clipboard.h"
 #include "QzListView.h"
 #include "QzclassicDialog.h"
 #include "Qzcore.h"
@@ -751,16 +750,12 @@ void RunDetailedDialog(const TQzDialogReport& report, TQzDialogSession& session,
 {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES};
     InitCommonControlsEx(&controls);
-    session.userCopy = false;
     TDetailedDialog dialog(report, session, events);
     if (DialogBoxParamA(DialogResourceModule(), "QZL_DIALOG", nullptr, &TDetailedDialog::Proc,
                         reinterpret_cast<LPARAM>(&dialog)) == -1) {
         session.painted = false;
         session.nextDialog = ndNone;
-        return;
     }
-    if (session.userCopy && report.details)
-        CopyTextToClipboard(report.details->reportText);
 }
 
 } // namespace crashreport

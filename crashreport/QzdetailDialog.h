@@ -18,7 +18,6 @@ struct TQzDetailedReport {
     std::string generalText;   // header, blank line, general sections
     std::string assemblerText; // the assembler lines
     std::string cpuText;
-    std::string reportText;    // what the copy box puts on the clipboard
     const TQuenzelStackList* stack = nullptr;
     TQuenzelDebugDetails shownDetails = TQuenzelDebugDetails(0x1F);
     TQzThreadHeading threadHeading;
@@ -34,8 +33,8 @@ struct TQzDetailedReport {
 
 // Runs the detailed dialog (template QZL_DIALOG) modally in the calling thread: forced detailed
 // (expanded, no Details button) when session.forcedDetailed. It sets session.painted at its
-// first paint, leaves session.nextDialog 0, takes the user's choices into the session and,
-// with the copy box checked, puts the report text on the clipboard once it closed.
+// first paint, leaves session.nextDialog 0 and takes the user's choices (send, screenshot,
+// copy to the clipboard) into the session.
 void RunDetailedDialog(const TQzDialogReport& report, TQzDialogSession& session, const TQzDialogEvents& events);
 
 // Sends the source-line record of a call-stack row to the development environment's

@@ -241,7 +241,7 @@ void PresentDialogs(const TQzDialogReport& report, TQzDialogSession& session, co
 
 void ShowReportDialogs(const TQzDialogReport& report, TQzDialogSession& session, const TQzDialogEvents& events)
 {
-    session.nextDialog = report.options->ExceptionDialogType;
+    session.nextDialog = report.dialogType >= 0 ? report.dialogType : report.options->ExceptionDialogType;
     if (session.nextDialog == ndNone)
         return;
     PresentDialogs(report, session, events, true);

@@ -21,6 +21,7 @@ struct TQzDetailedReport;
 // What the dialogs show of one report.
 struct TQzDialogReport {
     const TQuenzelModuleOptions* options = nullptr; // the report's options (not owned)
+    int dialogType = -1;                            // the first dialog (-1: the options' type)
     std::string message;                            // the exception's message
     std::string customMessage;                      // shown instead when not empty
     int reportsInRun = 1;                           // this one counted

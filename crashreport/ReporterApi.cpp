@@ -126,6 +126,7 @@ bool ForceApplicationTermination(TTerminateBtnOperation operation)
         state->dialogSession->terminate = true;
     else
         state->terminateRequested = true;
+    state->terminateOperation = operation;
     TQuenzelModuleOptions* options = state->reportOptions ? state->reportOptions : ModuleOptions(*state);
     if (options)
         options->SetTerminateBtnOperation(operation);
@@ -150,4 +151,33 @@ void EndAntiFreeze()
 {
     if (TReporterState* state = RunningState())
         state->watchdog.EndSection();
+}
+
+extern "C" BOOL QzForceApplicationTermination(int operation)
+{
+    if (operation < tbNone || operation > tbRestart)
+        return FALSE;
+    try {
+        return ForceApplicationTermination(static_cast<TTerminateBtnOperation>(operation)) ? TRUE : FALSE;
+    } catch (...) {
+        return FALSE;
+    }
+}
+
+extern "C" void QzSetCustomErrorMessage(const char* text)
+{
+    try {
+        SetCustomErrorMessage(text ? text : "");
+    } catch (...) {
+    }
+}
+
+extern "C" void QzStartAntiFreeze()
+{
+    StartAntiFreeze();
+}
+
+extern "C" void QzEndAntiFreeze()
+{
+    EndAntiFreeze();
 }

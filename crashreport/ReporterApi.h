@@ -7,6 +7,8 @@
 #include "Qzcore_options.h"
 #include "Qzstack.h"
 
+#include <windows.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,3 +41,12 @@ void SetCustomErrorMessage(const std::string& text);
 // freeze even while the main window answers.
 void StartAntiFreeze();
 void EndAntiFreeze();
+
+// The same four for other modules, as plain exports of the control library (named there
+// without the "Qz" prefix). The operation is a TTerminateBtnOperation; the text is ANSI.
+extern "C" {
+BOOL QzForceApplicationTermination(int operation);
+void QzSetCustomErrorMessage(const char* text);
+void QzStartAntiFreeze();
+void QzEndAntiFreeze();
+}

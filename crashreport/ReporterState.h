@@ -12,12 +12,15 @@
 #include "Qzmodules.h"
 #include "Qzenvironment.h"
 #include "QzSharedOptions.h"
+#include "QzpipelineRules.h"
+#include "ReportDelivery.h"
 #include "ThreadExceptionState.h"
 #include "ThreadRegistry.h"
 #include "Qzwatchdog.h"
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 class TCrashReportSink final : public IExceptionSink {
@@ -78,8 +81,12 @@ struct TReporterState {
     crashreport::TQzDialogSession* dialogSession = nullptr;
     crashreport::TQuenzelModuleOptions* reportOptions = nullptr;
     bool terminateRequested = false;  // ForceApplicationTermination outside a report
+    // The operation ForceApplicationTermination asked for (else the report's options decide).
+    std::optional<crashreport::TTerminateBtnOperation> terminateOperation;
     std::string customErrorMessage;   // cleared at the start of every report
     TQzWatchdog watchdog;
+    TReportDelivery delivery;                  // screenshot and sending steps (empty: none)
+    crashreport::TQzRecentReports recentReports; // for the auto-crash rule
 
     // The real system routines.
     decltype(&CreateThread) realCreateThread = nullptr;

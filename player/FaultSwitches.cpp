@@ -9,6 +9,7 @@
 #include "CrashReporter.h"
 #include "Dispatcher.h"
 #include "ProcessException.h"
+#include "ProcessServices.h"
 #include "QzeventsComponent.h"
 #include "ReporterApi.h"
 #include "ReporterState.h"
@@ -196,7 +197,8 @@ __declspec(dllexport) void SonveloDisplayStopsTheLog(int on)
 
 // The report's handlers, writing what they see to the handler log: 0 none; 1 two handler objects
 // and the global handler, the first object giving custom data; 2 an exception handler that
-// stops the report; 3 an action handler that skips the display (which logs when it runs).
+// stops the report; 3 an action handler that skips the display (which logs when it runs); 4 an
+// exception handler that gives the dialogs a text of its own.
 __declspec(dllexport) void SonveloUseHandlers(int scenario)
 {
     using namespace crashreport;
@@ -230,6 +232,10 @@ __declspec(dllexport) void SonveloUseHandlers(int scenario)
             Test().handlerLog += "notify:stop ";
             handled = false;
         };
+    } else if (scenario == 4) {
+        globals->OnExceptionNotify = [](const TQuenzelExceptionRecord&, bool&) {
+            SetCustomErrorMessage("The recorder's audio could not be played.");
+        };
     } else if (scenario == 3) {
         globals->OnExceptionActionNotify = [](const TQuenzelExceptionRecord&, TQuenzelActionType action, bool& execute) {
             Test().handlerLog += "action:" + std::to_string(static_cast<int>(action)) + " ";
@@ -238,6 +244,36 @@ __declspec(dllexport) void SonveloUseHandlers(int scenario)
         };
         SetReportDisplay([](TQuenzelExceptionRecord&, bool&) { Test().handlerLog += "display "; });
     }
+}
+
+// The module's dialog type and auto-crash operation (tests keep both off unless they show dialogs).
+// Nothing once the reporter is gone.
+__declspec(dllexport) void SonveloSetReportOptions(int dialogType, int autoCrashOperation)
+{
+    try {
+        crashreport::TQuenzelModuleOptions& options = CurrentQuenzelLogOptions();
+        options.SetExceptionDialogType(static_cast<crashreport::TExceptionDialogType>(dialogType));
+        options.SetAutoCrashOperation(static_cast<crashreport::TTerminateBtnOperation>(autoCrashOperation));
+    } catch (const std::exception&) {
+    }
+}
+
+// The watchdog through the module's options: its timeout, then on or off.
+__declspec(dllexport) void SonveloSetFreeze(int activate, int timeoutSeconds)
+{
+    try {
+        crashreport::TQuenzelModuleOptions& options = CurrentQuenzelLogOptions();
+        options.SetFreezeTimeout(timeoutSeconds);
+        options.SetFreezeActivate(activate != 0);
+    } catch (const std::exception&) {
+    }
+}
+
+// The reporter's last error: "code:message".
+__declspec(dllexport) int SonveloLastError(char* buffer, int size)
+{
+    return CopyOut(std::to_string(static_cast<int>(GetLastQuenzelLogErrorCode())) + ":" + GetLastQuenzelLogErrorMsg(),
+        buffer, size);
 }
 
 __declspec(dllexport) int SonveloHandlerLog(char* buffer, int size)

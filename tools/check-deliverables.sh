@@ -26,7 +26,8 @@ check Monitor.exe "$exe_type" "$(file -b "$bin/Monitor.exe")"
 check SonveloXControl1.dll "$dll_type" "$(file -b "$bin/SonveloXControl1.dll")"
 exports=$($objdump -p "$bin/SonveloXControl1.dll" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p')
 for name in DllCanUnloadNow DllGetClassObject DllRegisterServer DllUnregisterServer IsQuenzelLogModule \
-    GetQuenzelLogModuleVersion; do
+    GetQuenzelLogModuleVersion ForceApplicationTermination SetCustomErrorMessage StartAntiFreeze \
+    EndAntiFreeze; do
     check "export $name" "] $name" "$exports"
 done
 # The control carries its crash reporter's data and ships without debug sections.

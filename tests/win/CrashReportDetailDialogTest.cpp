@@ -1,9 +1,8 @@
 // The detailed error dialog as a user meets it: opened forced detailed from the classic
 // dialog's link with its six tabs, the collapsed form and its Details toggle, the call stack's
 // coloured headings that fold up to the next blank row, the geometry and column widths that
-// "QuenzelLog.ini" keeps for the next report, the copy box, and the source-line record a
+// "QuenzelLog.ini" keeps for the next report, the copy choice, and the source-line record a
 // listener on the environment's mailslot receives.
-#include "Clipboard.h"
 #include "QzclassicDialog.h"
 #include "QzdetailDialog.h"
 #include "QzdialogResources.h"
@@ -191,7 +190,6 @@ struct Fixture {
         details.generalText = kGeneral;
         details.assemblerText = "10001000  mov     eax, [eax]      ; <-- EXCEPTION\r\n";
         details.cpuText = "Registers:\r\n-----\r\n";
-        details.reportText = kGeneral + "\r\nCall Stack Information:\r\n";
         details.stack = &stack;
         details.threadHeading = [](const TQuenzelDebugInfo& e) {
             const char* kind = !e.runningThread ? "Calling Thread" : e.exceptionAddress ? "Exception Thread" : "Running Thread";
@@ -516,22 +514,17 @@ TEST(CrashReportDetailDialog, GeometryAndColumnWidthsComeBackForTheNextReport)
     EXPECT_EQ(path, 333);
 }
 
-TEST(CrashReportDetailDialog, CheckedCopyBoxPutsTheReportOnTheClipboard)
+TEST(CrashReportDetailDialog, CopyBoxIsTheUsersCopyChoice)
 {
-    Fixture f;
-    CopyTextToClipboard("before");
-    ShowThroughTheLinkWhile(f, [&](HWND dialog) {
-        Click(dialog, QZL_COPY);
-        Click(dialog, QZL_OK);
-    });
-    EXPECT_TRUE(f.session.userCopy);
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    HANDLE data = GetClipboardData(CF_TEXT);
-    std::string text = data ? static_cast<const char*>(GlobalLock(data)) : "";
-    if (data)
-        GlobalUnlock(data);
-    CloseClipboard();
-    EXPECT_EQ(text, f.details.reportText);
+    for (bool checked : {false, true}) {
+        Fixture f;
+        ShowThroughTheLinkWhile(f, [&](HWND dialog) {
+            if (checked)
+                Click(dialog, QZL_COPY);
+            Click(dialog, QZL_OK);
+        });
+        EXPECT_EQ(f.session.userCopy, checked);
+    }
 }
 
 TEST(CrashReportDetailDialog, ActivatedSourceRowSendsTheRecordToTheMailslot)

@@ -3,11 +3,13 @@
 // stacks of the exception thread and the others; a report cut at a checkpoint leaves no thread
 // paused; the host carries on.
 #include "FaultBuildFixture.h"
+#include "Process.h"
 #include "Qzfieldvalues.h"
 #include "Qzlogfile.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -129,6 +131,7 @@ TEST_F(ReportPipeline, OptionsChangedByTheDisplayStepHoldForTheRestOfTheReport)
     auto displayStopsTheLog = Export<void (*)(int)>("SonveloDisplayStopsTheLog");
     ASSERT_TRUE(displayStopsTheLog);
     std::filesystem::create_directories(UserFolder());
+    setReportOptions_(kClassicDialog, kNoEnd); // the display step runs
     displayStopsTheLog(1);
     CallQuenzelLog(L"EOleSysError", L"Not logged");
     EXPECT_EQ(ReadLog(UserFolder()).GetCount(), 0u);
@@ -148,9 +151,12 @@ TEST_F(ReportPipeline, HandlersTakePartInTheReportInTheirOrder)
     ASSERT_TRUE(useHandlers && handlerLog);
     std::filesystem::create_directories(UserFolder());
 
+    setReportOptions_(kClassicDialog, kNoEnd); // the watcher answers the dialog
     useHandlers(1);
     CallQuenzelLog(L"EOleSysError", L"With handlers");
     EXPECT_EQ(Text(handlerLog), "notify:second notify:first notify:global action:0 action:1 action:2 action:3 ");
+    ASSERT_EQ(watcher.Seen().size(), 1u);
+    EXPECT_EQ(watcher.Seen()[0].caption, L"Error occurred");
     TLogFile log = ReadLog(UserFolder());
     ASSERT_EQ(log.GetCount(), 1u);
     EXPECT_EQ(log.GetItemValue("8.1", 0), "Ann");
@@ -167,7 +173,64 @@ TEST_F(ReportPipeline, HandlersTakePartInTheReportInTheirOrder)
     CallQuenzelLog(L"EOleSysError", L"Not shown");
     EXPECT_EQ(Text(handlerLog), "action:0 action:2 action:3 ") << "no display, no announcement of it";
     EXPECT_EQ(ReadLog(UserFolder()).GetCount(), 2u);
+    EXPECT_EQ(watcher.Seen().size(), 1u) << "only the first report showed its dialog";
     useHandlers(0);
+}
+
+// The classic dialog of a report shows its message, or the text a handler gave for that report
+// only; the log keeps the exception's own message.
+TEST_F(ReportPipeline, TheDialogShowsTheMessageOrTheTextAHandlerGaveForThatReport)
+{
+    auto useHandlers = Export<void (*)(int)>("SonveloUseHandlers");
+    ASSERT_TRUE(useHandlers);
+    std::filesystem::create_directories(UserFolder());
+    setReportOptions_(kClassicDialog, kNoEnd);
+    useHandlers(4);
+    CallQuenzelLog(L"EOleSysError", L"Catastrophic failure");
+    useHandlers(0);
+    CallQuenzelLog(L"EOleSysError", L"Class not registered");
+    const std::vector<SeenDialog> seen = watcher.Seen();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].caption, L"Error occurred");
+    EXPECT_NE(seen[0].text.find(L"The recorder's audio could not be played."), std::wstring::npos) << seen[0].text;
+    EXPECT_EQ(seen[0].text.find(L"Catastrophic failure"), std::wstring::npos) << seen[0].text;
+    EXPECT_NE(seen[1].text.find(L"Class not registered."), std::wstring::npos) << seen[1].text;
+    EXPECT_EQ(seen[1].text.find(L"could not be played"), std::wstring::npos) << "cleared for the next report";
+    TLogFile log = ReadLog(UserFolder());
+    ASSERT_EQ(log.GetCount(), 2u);
+    EXPECT_EQ(log.GetItemValue("2.6", 0), "Catastrophic failure.");
+}
+
+// Takes every paint message of this thread away before it is dispatched, as on a desktop
+// nobody can see.
+LRESULT CALLBACK SwallowPaint(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HC_ACTION && wParam == PM_REMOVE) {
+        auto* message = reinterpret_cast<MSG*>(lParam);
+        if (message->message == WM_PAINT && message->hwnd) {
+            ValidateRect(message->hwnd, nullptr);
+            message->message = WM_NULL;
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// A dialog nobody can see: the report still ends and is logged, and its last error is the
+// dialog's, not cleared by the log that followed.
+TEST_F(ReportPipeline, ADialogThatCannotBeShownLeavesItsLastErrorAfterTheLog)
+{
+    auto lastError = Export<TextExport>("SonveloLastError");
+    ASSERT_TRUE(lastError);
+    std::filesystem::create_directories(UserFolder());
+    setReportOptions_(kClassicDialog, kNoEnd);
+    HHOOK hook = SetWindowsHookExA(WH_GETMESSAGE, &SwallowPaint, nullptr, GetCurrentThreadId());
+    ASSERT_TRUE(hook);
+    const auto start = std::chrono::steady_clock::now();
+    CallQuenzelLog(L"EOleSysError", L"Not seen");
+    UnhookWindowsHookEx(hook);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << "no hang";
+    EXPECT_EQ(Text(lastError), "1:Cannot show the DialogBox window.");
+    EXPECT_EQ(ReadLog(UserFolder()).GetCount(), 1u);
 }
 
 // Reports that pause the other threads: a report cut after the pause leaves none of them paused,
@@ -205,4 +268,89 @@ TEST_F(ReportPipeline, AReportCutAtACheckpointLeavesNoThreadPaused)
     ASSERT_EQ(control->CloseIt(-1), S_OK);
 }
 
+// A run of this program as a child: it loads the test build and reports until the reporter
+// ends it; each report that returns is noted in "returned.txt". SONVELO_END_MODE "force" asks for
+// the end before the first report, "autocrash" lets the auto-crash rule end it.
+const bool gEndChild = [] {
+    const std::string folder = EnvironmentValue("SONVELO_END_CHILD");
+    if (folder.empty())
+        return false;
+    const std::string mode = EnvironmentValue("SONVELO_END_MODE");
+    HMODULE library = LoadLibraryW((ModuleFolder() + L"faults\\SonveloXControl1.dll").c_str());
+    auto find = [library](const char* name) { return reinterpret_cast<void*>(GetProcAddress(library, name)); };
+    auto setProfile = reinterpret_cast<void (*)(const char*)>(find("SonveloSetReportProfile"));
+    auto setOptions = reinterpret_cast<void (*)(int, int)>(find("SonveloSetReportOptions"));
+    auto force = reinterpret_cast<BOOL (*)(int)>(find("ForceApplicationTermination"));
+    auto report = reinterpret_cast<void(WINAPI*)(const wchar_t*, const wchar_t*, const wchar_t*)>(find("CallQuenzelLog"));
+    if (!setProfile || !setOptions || !force || !report)
+        ExitProcess(3);
+    setProfile(folder.c_str());
+    setOptions(0, mode == "autocrash" ? 1 : 0);
+    if (mode == "force" && !force(1))
+        ExitProcess(4);
+    for (int i = 1; i <= 12; ++i) {
+        report(L"EOleSysError", (L"Report " + std::to_wstring(i)).c_str(), L"");
+        std::ofstream(folder + "\\returned.txt") << i;
+    }
+    ExitProcess(0);
+}();
+
+struct EndRun {
+    DWORD code = 0;
+    std::string returned; // the last report that returned, empty for none
+    TLogFile log;
+};
+
+EndRun RunEndChild(const std::string& mode)
+{
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    const std::filesystem::path folder =
+        std::filesystem::path(temp) / ("end-child-" + std::to_string(GetCurrentProcessId()) + "-" + mode);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "QuenzelLog");
+    SetEnvironmentVariableA("SONVELO_END_CHILD", folder.string().c_str());
+    SetEnvironmentVariableA("SONVELO_END_MODE", mode.c_str());
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    EndRun run;
+    {
+        ChildProcess child(L"\"" + std::wstring(self) + L"\" --gtest_list_tests");
+        SetEnvironmentVariableA("SONVELO_END_CHILD", nullptr);
+        SetEnvironmentVariableA("SONVELO_END_MODE", nullptr);
+        run.code = child.Started() ? child.Wait(120000) : STILL_ACTIVE;
+    }
+    std::getline(std::ifstream(folder / "returned.txt"), run.returned);
+    std::ifstream file(folder / "QuenzelLog" / "SonveloXControl1.qzf", std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    run.log.LoadFromStream(bytes.str());
+    file.close();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return run;
+}
+
 } // namespace
+
+// The end asked for through the export, and the one of the auto-crash rule (ten reports within
+// a minute, here to end, not restart): the program ends with exit code 1 after the report that
+// asked for it was logged, never before.
+TEST(ReportEnd, TheProgramEndsWithCodeOneAfterTheReportThatAskedForIt)
+{
+    ASSERT_FALSE(gEndChild);
+    struct Case {
+        const char* mode;
+        std::size_t logged;
+        const char* returned;
+    } cases[] = {{"force", 1, ""}, {"autocrash", 10, "9"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        const EndRun run = RunEndChild(c.mode);
+        EXPECT_EQ(run.code, 1u);
+        EXPECT_EQ(run.returned, c.returned);
+        ASSERT_EQ(run.log.GetCount(), c.logged);
+        EXPECT_EQ(run.log.GetItemValue("2.6", static_cast<int>(c.logged) - 1),
+            "Report " + std::to_string(c.logged) + ".");
+    }
+}

@@ -276,6 +276,92 @@ TEST_F(FaultBuild, CallQuenzelLogReportsTheForeignExceptionWithItsStackText)
     EXPECT_FALSE(std::filesystem::exists(fixed));
 }
 
+// ---- The anti-freeze watchdog -----------------------------------------------
+
+// The watchdog through the module's options and the public API; the thread that loaded the
+// library is the program's main thread, reported as frozen from the watchdog's thread.
+class Watchdog : public FaultBuild {
+protected:
+    void SetUp() override
+    {
+        FaultBuild::SetUp();
+        setFreeze_ = Export<void (*)(int, int)>("SonveloSetFreeze");
+        startSection_ = Export<void (*)()>("StartAntiFreeze");
+        endSection_ = Export<void (*)()>("EndAntiFreeze");
+        ASSERT_TRUE(setFreeze_ && startSection_ && endSection_);
+    }
+    void TearDown() override
+    {
+        if (setFreeze_)
+            setFreeze_(0, 60);
+        FaultBuild::TearDown();
+    }
+    std::vector<TDispatchLine> Frozen() const
+    {
+        std::vector<TDispatchLine> frozen;
+        for (const TDispatchLine& line : Dispatches())
+            if (line.className == "EFrozenApplication")
+                frozen.push_back(line);
+        return frozen;
+    }
+    static void ExpectThisThreadFrozen(const TDispatchLine& line)
+    {
+        EXPECT_EQ(line.thread, GetCurrentThreadId());
+        EXPECT_EQ(line.message, "The application seems to be frozen.");
+        const auto* tib = reinterpret_cast<const NT_TIB*>(NtCurrentTeb());
+        EXPECT_GE(line.stackPointer, reinterpret_cast<std::uintptr_t>(tib->StackLimit)) << "this thread's stack";
+        EXPECT_LT(line.stackPointer, reinterpret_cast<std::uintptr_t>(tib->StackBase));
+    }
+    static void Pump(DWORD ms)
+    {
+        PumpMessagesUntil([] { return false; }, ms);
+    }
+
+    void (*setFreeze_)(int activate, int timeoutSeconds) = nullptr;
+    void (*startSection_)() = nullptr;
+    void (*endSection_)() = nullptr;
+};
+
+TEST_F(Watchdog, ATimedSectionLeftOpenIsAFreezeAndOneClosedInTimeIsNot)
+{
+    setFreeze_(1, 1);
+    startSection_();
+    PumpMessagesUntil([&] { return !Frozen().empty(); }, 10000);
+    endSection_();
+    const std::vector<TDispatchLine> frozen = Frozen();
+    ASSERT_EQ(frozen.size(), 1u) << "the section stayed open while this thread answered";
+    ExpectThisThreadFrozen(frozen[0]);
+
+    startSection_();
+    Pump(400);
+    endSection_();
+    Pump(1500);
+    EXPECT_EQ(Frozen().size(), 1u) << "closed within the timeout";
+}
+
+TEST_F(Watchdog, AMainWindowThatStopsAnsweringIsReportedWhileTheWatchdogIsOn)
+{
+    HWND window = CreateWindowExA(0, "STATIC", "Main window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200,
+        nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(window);
+    setFreeze_(1, 1);
+    Pump(1500);
+    EXPECT_TRUE(Frozen().empty()) << "an answering window";
+    Sleep(2500); // no answer
+    PumpMessagesUntil([&] { return !Frozen().empty(); }, 5000);
+    const std::vector<TDispatchLine> frozen = Frozen();
+    ASSERT_FALSE(frozen.empty());
+    ExpectThisThreadFrozen(frozen[0]);
+
+    setFreeze_(0, 60);
+    Pump(200);
+    const std::size_t seen = Frozen().size();
+    Sleep(2500);
+    Pump(200);
+    EXPECT_EQ(Frozen().size(), seen) << "switched off";
+    DestroyWindow(window);
+}
+
 TEST_F(FaultBuild, TearDownPutsEveryImportSlotBack)
 {
     HMODULE kernel = GetModuleHandleW(L"kernel32.dll");

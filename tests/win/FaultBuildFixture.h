@@ -52,6 +52,10 @@ protected:
         auto setProfile = Export<void (*)(const char*)>("SonveloSetReportProfile");
         ASSERT_TRUE(setProfile);
         setProfile(profile_.string().c_str());
+        // No dialog and no auto-crash end unless a test asks for them.
+        setReportOptions_ = Export<void (*)(int, int)>("SonveloSetReportOptions");
+        ASSERT_TRUE(setReportOptions_);
+        setReportOptions_(kNoDialog, kNoEnd);
         // The library may stay loaded from an earlier test of this program:
         // only what comes after this point counts.
         logStart_ = Text(dispatchLog_).size();
@@ -63,6 +67,8 @@ protected:
             sink->Release();
         if (auto setProfile = Export<void (*)(const char*)>("SonveloSetReportProfile"))
             setProfile(nullptr);
+        if (setReportOptions_)
+            setReportOptions_(kClassicDialog, kRestart);
         FreeLibrary(library_);
         std::error_code ignored;
         std::filesystem::remove_all(profile_, ignored);
@@ -161,7 +167,12 @@ protected:
         }
     }
 
+    // Dialog types and end operations of the module's options.
+    static constexpr int kNoDialog = 0, kMessageBox = 1, kClassicDialog = 2;
+    static constexpr int kNoEnd = 0, kTerminate = 1, kRestart = 2;
+
     HMODULE library_ = nullptr;
+    void (*setReportOptions_)(int dialogType, int autoCrashOperation) = nullptr;
     std::filesystem::path profile_; // the profile the reports go to
     std::size_t logStart_ = 0;
     void (*arm_)(const char*) = nullptr;

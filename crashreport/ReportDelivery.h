@@ -1,0 +1,32 @@
+// The report pipeline's screenshot and delivery steps: what the pipeline hands to them and
+// when it calls them. Each step may be left empty (nothing is captured or sent).
+#pragma once
+
+#include "Qzevents.h"
+
+#include <functional>
+#include <string>
+
+// What a report to be sent carries.
+struct TReportDeliveryInput {
+    const crashreport::TQuenzelExceptionRecord* record = nullptr; // its text, options and stack
+    std::string textToSend;  // the report, or the whole log with sndSendEntireLog
+    std::string logFileName; // the log the report was saved to
+    std::string email;       // the address the user gave in the dialog, else empty
+    bool screenshot = false; // the user kept the screenshot
+};
+
+struct TReportDelivery {
+    // Before the dialogs: the screen image of the process's windows is taken and kept.
+    std::function<void(const crashreport::TQuenzelModuleOptions& options)> captureScreenshot;
+    // After the dialogs: with `attach` the kept image goes with the report to be sent (as its
+    // file); the image is released in any case.
+    std::function<void(bool attach)> finishScreenshot;
+    // The report is sent (in the raising thread, after it was saved to the log).
+    std::function<void(const TReportDeliveryInput& input)> deliver;
+    // After the delivery (also when nothing was sent): the screenshot's file goes.
+    std::function<void()> afterDelivery;
+};
+
+// Sets the steps for the reports to come; an empty struct sends nothing.
+void SetReportDelivery(TReportDelivery delivery);
