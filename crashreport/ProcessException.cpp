@@ -18,6 +18,7 @@
 #include "Qzmodules.h"
 #include "Qzlogitem.h"
 #include "QzpipelineRules.h"
+#include "QzdetailDialog.h"
 #include "Qzprofile.h"
 #include "QzprocessList.h"
 #include "Qzreporttext.h"
@@ -46,6 +47,7 @@ struct TReportRun {
     TQuenzelStackList stack;
     TQzFilterDecision filter;
     TQzDialogSession session;        // the dialogs' state and the user's choices
+    TQzDetailedReport details;       // what the detailed dialog's pages show
     std::size_t generalPartSize = 0; // of the report text: sections go in behind it
     bool sendRequested = false;
     bool screenshotRequested = false;
@@ -460,6 +462,7 @@ TQzDialogReport DialogReport(const TReporterState& state, TReportRun& run, bool 
     report.customMessage = state.customErrorMessage;
     report.reportsInRun = static_cast<int>(state.exceptionCount);
     report.duplicate = duplicate;
+    report.details = &run.details;
     return report;
 }
 
@@ -702,6 +705,25 @@ bool RunReport(TReporterState& state, TReportRun& run, const TDispatchParams& pa
     BuildLogText(source, texts, input, parts,
                  [&state, &run](std::int64_t number) { Checkpoint(state, run, number); });
     run.record.ReportText = parts.report;
+    run.details.generalText = parts.generalPart;
+    run.details.assemblerText = parts.asmText;
+    run.details.cpuText = parts.cpuText;
+    run.details.stack = &run.stack;
+    run.details.shownDetails = input.shownDetails;
+    run.details.threadHeading = input.threadHeading;
+    run.details.moduleType = [&state](std::uint64_t handle) {
+        const TQuenzelModuleInfo* module =
+            state.modules.LookupModule(reinterpret_cast<HMODULE>(static_cast<std::uintptr_t>(handle)));
+        return module ? module->ModuleType : mtUnknown;
+    };
+    run.details.compiledDate = [&state](std::uint64_t at) {
+        double date = 0;
+        HMODULE module = ModuleOfAddress(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(at)));
+        return module && GetCompilationDate(state.modules, module, false, date) ? date : 0.0;
+    };
+    run.details.modules = moduleRows;
+    run.details.processes = processRows;
+    run.details.arch = arch;
     Checkpoint(state, run, 703);
 
     // Running from here on; duplicates counted in the log.

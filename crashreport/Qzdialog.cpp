@@ -2,6 +2,7 @@
 
 #include "ProcessServices.h"
 #include "QzclassicDialog.h"
+#include "QzdetailDialog.h"
 #include "Qzfonts.h"
 
 #include <algorithm>
@@ -212,11 +213,7 @@ void PresentDialogs(const TQzDialogReport& report, TQzDialogSession& session, co
         again = false;
         session.painted = false;
         if (session.nextDialog == ndDetailed) {
-            // The detailed dialog is a seam of its own until it exists.
-            if (events.showDetailed)
-                events.showDetailed();
-            session.painted = true;
-            session.nextDialog = ndNone;
+            RunDetailedDialog(report, session, events);
         } else if (session.nextDialog == ndClassic) {
             RunClassicDialog(report, session, events);
         } else {

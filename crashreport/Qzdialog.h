@@ -16,6 +16,7 @@
 namespace crashreport {
 
 class TQzDialogFonts;
+struct TQzDetailedReport;
 
 // What the dialogs show of one report.
 struct TQzDialogReport {
@@ -25,6 +26,7 @@ struct TQzDialogReport {
     std::string customMessage;                      // shown instead when not empty
     int reportsInRun = 1;                           // this one counted
     bool duplicate = false;
+    const TQzDetailedReport* details = nullptr;     // the detailed dialog's pages (not owned)
 
     const std::string& ShownMessage() const { return customMessage.empty() ? message : customMessage; }
 };
@@ -34,8 +36,6 @@ struct TQzDialogEvents {
     // The action event atTerminating with the terminate flag as Execute; returns Execute as
     // the handlers left it (empty: unchanged).
     std::function<bool(bool execute)> terminating;
-    // The detailed dialog, asked for by the classic dialog's link (empty: nothing is shown).
-    std::function<void()> showDetailed;
     // The custom button's click event; returns CloseDialog.
     std::function<bool()> customButtonClick;
     // A section the dialogs add to the report (the how-to-reproduce text, index 7).

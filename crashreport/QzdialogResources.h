@@ -20,3 +20,19 @@
 // The reproduce request (QZL_REQUEST).
 #define QZL_REQUEST_LABEL 100
 #define QZL_REQUEST_EDIT 101
+
+// The detailed dialog (QZL_DIALOG).
+#define QZL_LABEL 101
+#define QZL_OK 2 // also the cancel command
+#define QZL_TERMINATE 3
+#define QZL_DETAILS 4
+#define QZL_CUSTOM 5
+#define QZL_TABS 1000
+#define QZL_LINE 2000
+#define QZL_SEND 3000
+#define QZL_SCREENSHOT 4000
+#define QZL_COPY 5000
+
+// Its pages (QZL_TAB_*): the header label and the content.
+#define QZL_PAGE_HEADER 102
+#define QZL_PAGE_CONTENT 103

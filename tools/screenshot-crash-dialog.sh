@@ -1,9 +1,12 @@
 #!/bin/bash
 # Shows the crash reporter's classic dialog on a virtual X display (the dialog test's shipped
-# case, under Wine's X11 driver) and keeps its picture for review as a PNG.
+# case, under Wine's X11 driver) and keeps its picture for review as a PNG; then the detailed
+# dialog its link opens, its General and Call Stack tabs as OUTPUT-general.png and
+# OUTPUT-callstack.png.
 #   tools/screenshot-crash-dialog.sh TEST_PROGRAM OUTPUT.png
-# TEST_PROGRAM is the built win_crash_report_dialog_tests.exe; its tree decides the Wine
-# prefix (screenshot-prefix beside bin/, drawn on X; the tests' prefixes keep the null driver).
+# TEST_PROGRAM is the built win_crash_report_dialog_tests.exe (the detailed dialog's test
+# program beside it); its tree decides the Wine prefix (screenshot-prefix beside bin/, drawn on
+# X; the tests' prefixes keep the null driver).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 program=$(realpath "$1")
@@ -35,4 +38,25 @@ rm -f "$bmp"
 colours=$(ffmpeg -loglevel error -i "$output" -f rawvideo -pix_fmt rgb24 - | od -An -v -tx1 -w3 | sort -u | wc -l)
 [ "$colours" -gt 2 ] || { echo "screenshot: the picture is blank" >&2; exit 1; }
 echo "screenshot: $output"
+
+# The detailed dialog's General and Call Stack tabs.
+detail=$(dirname "$program")/win_crash_report_detail_dialog_tests.exe
+general=${output%.png}-general
+callstack=${output%.png}-callstack
+rm -f "$general.bmp" "$callstack.bmp" "$general.png" "$callstack.png"
+SONVELO_DETAIL_SCREENSHOT_GENERAL="Z:${general//\//\\}.bmp" \
+SONVELO_DETAIL_SCREENSHOT_CALLSTACK="Z:${callstack//\//\\}.bmp" \
+    "$SONVELO_WINE" "$detail" \
+    --gtest_filter='CrashReportDetailDialog.LinkOpensIt*:CrashReportDetailDialog.CallStackHeadings*'
+for picture in "$general" "$callstack"; do
+    [ -s "$picture.bmp" ] || { echo "screenshot: no picture of $picture" >&2; exit 1; }
+    ffmpeg -loglevel error -y -i "$picture.bmp" "$picture.png"
+    rm -f "$picture.bmp"
+    echo "screenshot: $picture.png"
+done
+# The call stack's headings: the exception thread's in maroon, a running thread's in navy.
+pixels=$(ffmpeg -loglevel error -i "$callstack.png" -f rawvideo -pix_fmt rgb24 - | od -An -v -tx1 -w3 | sort -u)
+for colour in "80 00 00" "00 00 80"; do
+    grep -q " $colour\$" <<<"$pixels" || { echo "screenshot: no heading in $colour" >&2; exit 1; }
+done
 

@@ -371,15 +371,22 @@ TEST(CrashReportDialog, LinkAsksForTheDetailedDialog)
 {
     Fixture f;
     int detailed = 0;
-    f.events.showDetailed = [&] { ++detailed; };
-    ShowWhile(f.report, f.session, f.events, [&](HWND dialog, int) {
-        // "click here." follows the text of the details line.
-        const RECT see = ItemRect(dialog, QZL_MS_SEE_DETAILS);
-        const LPARAM at = MAKELPARAM(see.right + 8, (see.top + see.bottom) / 2);
-        SendMessageA(dialog, WM_MOUSEMOVE, 0, at);
-        SendMessageA(dialog, WM_LBUTTONUP, 0, at);
-    });
-    EXPECT_EQ(detailed, 1);
+    ShowWhile(
+        f.report, f.session, f.events,
+        [&](HWND dialog, int index) {
+            if (index == 1) {
+                detailed += GetDlgItem(dialog, QZL_COPY) != nullptr;
+                PostMessageA(dialog, WM_CLOSE, 0, 0);
+                return;
+            }
+            // "click here." follows the text of the details line.
+            const RECT see = ItemRect(dialog, QZL_MS_SEE_DETAILS);
+            const LPARAM at = MAKELPARAM(see.right + 8, (see.top + see.bottom) / 2);
+            SendMessageA(dialog, WM_MOUSEMOVE, 0, at);
+            SendMessageA(dialog, WM_LBUTTONUP, 0, at);
+        },
+        2);
+    EXPECT_EQ(detailed, 1) << "the detailed dialog, with its copy box";
     EXPECT_EQ(f.session.nextDialog, ndNone);
     EXPECT_EQ(f.beeps, 1) << "the detailed dialog is no first show";
 }
