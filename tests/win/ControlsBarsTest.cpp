@@ -436,6 +436,32 @@ TEST_F(ScrollBars, FocusShowsATiledCaretOverTheThumb)
     EXPECT_FALSE(bar.Caret().Built());
 }
 
+TEST_F(ScrollBars, TrackShowsACheckerOfWhiteAndTheButtonFace)
+{
+    const COLORREF face = ColorToRGB(clBtnFace);
+    ASSERT_NE(face, RGB(255, 255, 255));
+    DibSurface surface(320, 240, clBlack);
+    bar.PaintTo(surface.Dc());
+    // A row of the track between the thumb and the second button.
+    int white = 0, faces = 0;
+    for (int x = 60; x < 80; ++x) {
+        const COLORREF here = surface.Pixel(x, 7);
+        white += here == RGB(255, 255, 255);
+        faces += here == face;
+        EXPECT_NE(here, surface.Pixel(x + 1, 7)) << x;
+        EXPECT_NE(here, surface.Pixel(x, 8)) << x;
+    }
+    EXPECT_EQ(white, 10);
+    EXPECT_EQ(faces, 10);
+    // A user fill takes the place of the pattern.
+    bar.SetBackStyle(TXKTBackStyle::bsUser);
+    bar.Back().SetFillStyle(TXKTFillStyle::sfBrush);
+    bar.Back().Brush().SetColor(clRed);
+    DibSurface user(320, 240, clBlack);
+    bar.PaintTo(user.Dc());
+    EXPECT_EQ(user.Pixel(70, 7), RGB(255, 0, 0));
+}
+
 TEST_F(ScrollBars, DisablingHidesTheThumbAndDisablesTheArrows)
 {
     bar.SetEnabled(false);
