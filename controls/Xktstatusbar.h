@@ -1,0 +1,169 @@
+#pragma once
+
+// TXKTStatusBar: a bevelled bar along the bottom of its parent that shows
+// one simple text or a row of panels (a text with its own bevel, font and 3D
+// effect, an owner-drawn area, or a container for other controls), and its
+// own size grip. In the old style only the bevel, the grip and the simple
+// text show.
+
+#include "Collection.h"
+#include "Xkt3dcaption.h"
+#include "Xktbevel.h"
+#include "Xktcustompanel.h"
+#include "Xktcustomstatusbar.h"
+#include "Xktgraph.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class TXKTStatusBar;
+class TXKTStatusPanel;
+
+enum class TXKTStatusPanelStyle : std::uint8_t { spText, spOwnerDraw, spPanel };
+
+// The container of an spPanel item.
+class TXKTStatusCustomPanel : public TXKTCustomPanel {
+    CLASSLIB_CLASS(TXKTStatusCustomPanel, TXKTCustomPanel)
+public:
+    using TXKTCustomPanel::TXKTCustomPanel;
+
+    std::int32_t BarPanelId() const { return barPanelId_; }
+    void SetBarPanelId(std::int32_t value) { barPanelId_ = value; }
+
+private:
+    std::int32_t barPanelId_ = 0;
+};
+
+class TXKTStatusPanel : public TCollectionItem {
+    CLASSLIB_CLASS(TXKTStatusPanel, TCollectionItem)
+public:
+    TXKTStatusPanel();
+    ~TXKTStatusPanel() override;
+
+    TXKTAlignment Alignment() const { return alignment_; }
+    void SetAlignment(TXKTAlignment value);
+    TXKTBevel& Bevel() { return *bevel_; }
+    void SetBevel(const TXKTBevel& value);
+    TXKTStatusPanelStyle Style() const { return style_; }
+    // Leaving spPanel frees the container (and the controls on it);
+    // entering it makes one, hidden until painted.
+    void SetStyle(TXKTStatusPanelStyle value);
+    const std::string& Text() const { return text_; }
+    void SetText(const std::string& value);
+    std::int32_t Size() const { return size_; }
+    void SetSize(std::int32_t value);
+    std::int32_t Left() const { return left_; }
+    void SetLeft(std::int32_t value);
+    TFont& Font() { return *font_; }
+    void SetFont(const TFont& value);
+    TXKT3DCaption& Font3D() { return *font3D_; }
+    void SetFont3D(const TXKT3DCaption& value);
+    TXKTStatusCustomPanel* CustomPanel() const { return panel_; }
+    std::int32_t BarPanelId() const { return barPanelId_; }
+    void SetBarPanelId(std::int32_t value) { barPanelId_ = value; }
+
+    void Assign(const TPersistent* source) override;
+
+private:
+    friend class TXKTStatusBar;
+    TXKTStatusBar* Bar() const;
+
+    TXKTAlignment alignment_ = TXKTAlignment::agTopLeft;
+    std::unique_ptr<TXKTBevel> bevel_;
+    TXKTStatusPanelStyle style_ = TXKTStatusPanelStyle::spText;
+    std::string text_;
+    std::int32_t size_ = 50;
+    std::int32_t left_ = 3;
+    std::unique_ptr<TFont> font_;
+    std::unique_ptr<TXKT3DCaption> font3D_;
+    TXKTStatusCustomPanel* panel_ = nullptr; // owned as a component by the bar's owner
+    std::int32_t barPanelId_ = 0;
+};
+
+class TXKTStatusPanels : public TOwnedCollection {
+    CLASSLIB_CLASS(TXKTStatusPanels, TOwnedCollection)
+public:
+    explicit TXKTStatusPanels(TXKTStatusBar& bar);
+
+    TXKTStatusPanel& Add() { return static_cast<TXKTStatusPanel&>(TCollection::Add()); }
+    TXKTStatusPanel& Items(int index) const { return ItemAs<TXKTStatusPanel>(index); }
+    TXKTStatusBar& Bar() const { return bar_; }
+
+protected:
+    // One item: that panel repaints; all: the bar does.
+    void Update(TCollectionItem* item) override;
+
+private:
+    TXKTStatusBar& bar_;
+};
+
+class TXKTStatusBar : public TXKTCustomStatusBar {
+    CLASSLIB_CLASS(TXKTStatusBar, TXKTCustomStatusBar)
+public:
+    using PanelClickEvent = std::function<void(TXKTStatusBar& sender, int nr)>;
+    using OwnerDrawPanelEvent =
+        std::function<void(TXKTStatusBar& sender, int nr, const RECT& rect, TCanvas& canvas)>;
+
+    // 19 high, aligned to the bottom, old style, with a size grip.
+    TXKTStatusBar(TComponent* owner, TWinControl* parent, std::string name);
+    ~TXKTStatusBar() override;
+
+    PanelClickEvent OnPanelClick;
+    OwnerDrawPanelEvent OnOwnerDrawPanel;
+
+    TXKTStatusPanels& Panels() { return *panels_; }
+    void SetPanels(const TXKTStatusPanels& value) { panels_->Assign(&value); }
+    bool SimplePanel() const { return simplePanel_; }
+    void SetSimplePanel(bool value);
+    const std::string& SimpleText() const { return simpleText_; }
+    void SetSimpleText(const std::string& value);
+    TXKTAlignment Alignment() const { return alignment_; }
+    void SetAlignment(TXKTAlignment value);
+    TXKT3DCaption& Font3D() { return *font3D_; }
+    void SetFont3D(const TXKT3DCaption& value) { font3D_->Assign(&value); }
+    bool SizeGrip() const { return sizeGrip_; }
+    void SetSizeGrip(bool value);
+    bool OldStyle() const { return oldStyle_; }
+    void SetOldStyle(bool value);
+    bool AutoSizeLastPanel() const { return autoSizeLastPanel_; }
+    void SetAutoSizeLastPanel(bool value);
+    std::int32_t ControlGap() const { return controlGap_; }
+    void SetControlGap(std::int32_t value);
+    int GetControlGap() const override { return controlGap_; }
+    bool ControlSupportsXP() const override { return true; }
+
+    // Repaints one panel now (the whole bar for the last one).
+    void UpdatePanel(int index);
+    // Where the panels start, as of the last paint.
+    const RECT& PanelStart() const { return panelStart_; }
+
+protected:
+    void Paint() override;
+    void AlignControls(RECT space) override;
+    void Notification(TComponent& component, TOperation operation) override;
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    friend class TXKTStatusPanel;
+
+    // Re-lays out and repaints after a setting changed.
+    void Relayout();
+    void DrawSizeGrip(const RECT& area);
+    bool OwnerMaximised() const;
+    void PaintPanelContent(int index, const RECT& rect);
+    void PanelStyleChanged(TXKTStatusPanel& panel);
+    int FormatOf(TXKTAlignment alignment) const;
+
+    std::unique_ptr<TXKTStatusPanels> panels_;
+    std::unique_ptr<TXKT3DCaption> font3D_;
+    bool simplePanel_ = false;
+    std::string simpleText_;
+    TXKTAlignment alignment_ = TXKTAlignment::agTopLeft;
+    bool sizeGrip_ = true;
+    bool oldStyle_ = true;
+    bool autoSizeLastPanel_ = true;
+    std::int32_t controlGap_ = 3;
+    RECT panelStart_{};
+};
