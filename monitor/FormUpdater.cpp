@@ -26,7 +26,7 @@ FormParams UpdaterParams()
 {
     FormParams params;
     params.className = L"TFormUpdater";
-    params.width = 480;
+    params.width = 520;
     params.height = 300;
     // Sizeable tool window with only the system menu.
     params.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
