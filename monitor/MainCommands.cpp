@@ -3,10 +3,10 @@
 // update and about.
 #include "Monitormain.h"
 
-#include "DialogShells.h"
 #include "FormAdd.h"
 #include "FormDevice.h"
 #include "FormSettings.h"
+#include "FormUpdater.h"
 #include "FormView.h"
 #include "Language.h"
 #include "ListView.h"

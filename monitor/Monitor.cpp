@@ -1,10 +1,10 @@
 // Program entry of the call monitor. No command-line arguments are read.
 #include "AboutBox.h"
 #include "Application.h"
-#include "DialogShells.h"
 #include "FormDevice.h"
 #include "FormAdd.h"
 #include "FormSettings.h"
+#include "FormUpdater.h"
 #include "FormView.h"
 #include "Monitormain.h"
 #include "Sonvelo.h"

@@ -2,11 +2,11 @@
 
 #include "AboutBox.h"
 #include "Application.h"
-#include "DialogShells.h"
 #include "DpapiProtector.h"
 #include "FileStream.h"
-#include "FtpClient.h"
 #include "FormSettings.h"
+#include "FormUpdater.h"
+#include "FtpClient.h"
 #include "IniFile.h"
 #include "Language.h"
 #include "ListView.h"

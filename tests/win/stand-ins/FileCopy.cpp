@@ -3,7 +3,8 @@
 // Records its command line in "FileCopy.log" next to itself, waits for the
 // process <pid> to end, then puts each target in place in its own folder
 // (the program folder): "<target>.temp" when there is one, else the target.
-// The log ends with "done" when everything went well.
+// The log then says "done" when everything went well, and the program is
+// started again with "-u" ("restarted" or "not restarted" after "done").
 #include <windows.h>
 
 #include <cstdio>
@@ -144,5 +145,18 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         log.Line(L"installed: " + destination);
     }
     log.Line(L"done");
+
+    std::wstring commandLine = L"\"" + request.program + L"\" -u";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    if (CreateProcessW(request.program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                       &startup, &started)) {
+        CloseHandle(started.hThread);
+        CloseHandle(started.hProcess);
+        log.Line(L"restarted: " + request.program);
+    } else {
+        log.Line(L"not restarted: " + request.program);
+    }
     return 0;
 }

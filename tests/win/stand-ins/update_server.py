@@ -1,11 +1,12 @@
 #!/usr/bin/python3
 """Stand-in for the maker's update web server, for the tests.
 
-    update_server.py start STATE_DIR   serve in the background; the port goes to STATE_DIR/port
+    update_server.py start STATE_DIR [ADDRESS:PORT]
+                                       serve in the background; the port goes to STATE_DIR/port
     update_server.py stop STATE_DIR    end the server started for STATE_DIR
 
-Serves the files under STATE_DIR/www on 127.0.0.1 over HTTP/1.1, each body in
-several blocks. The query string of a request asks for a scenario:
+Serves the files under STATE_DIR/www on 127.0.0.1 (a free port), or on the
+address and port given, over HTTP/1.1, each body in several blocks. The query string of a request asks for a scenario:
     status=N     reply with status N and a small HTML page instead of the file
     truncate=N   announce the file's full length but send only N bytes, then close
     chunked=1    send the body with chunked transfer coding
@@ -95,8 +96,9 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
     daemon_threads = True
 
 
-def serve(state):
-    server = Server(("127.0.0.1", 0), Handler)
+def serve(state, bind="127.0.0.1:0"):
+    address, port = bind.rsplit(":", 1)
+    server = Server((address, int(port)), Handler)
     server.state = state
     server.log_lock = threading.Lock()
     server.last_request = time.monotonic()
@@ -116,14 +118,14 @@ def serve(state):
     server.serve_forever()
 
 
-def start(state):
+def start(state, bind="127.0.0.1:0"):
     stop(state)
     os.makedirs(os.path.join(state, "www"), exist_ok=True)
     for name in ("port", "requests.log"):
         if os.path.exists(os.path.join(state, name)):
             os.remove(os.path.join(state, name))
     # Detached, with no handle on the caller's output, so the caller can end.
-    subprocess.Popen([sys.executable, os.path.abspath(__file__), "serve", state],
+    subprocess.Popen([sys.executable, os.path.abspath(__file__), "serve", state, bind],
                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                      start_new_session=True)
     for _ in range(200):
@@ -135,7 +137,7 @@ def start(state):
     return 1
 
 
-def stop(state):
+def stop(state, *_):
     pid_file = os.path.join(state, "pid")
     if os.path.exists(pid_file):
         try:
@@ -147,8 +149,8 @@ def stop(state):
 
 
 if __name__ == "__main__":
-    command, state = sys.argv[1], os.path.abspath(sys.argv[2])
+    command, state, options = sys.argv[1], os.path.abspath(sys.argv[2]), sys.argv[3:]
     if command == "serve":
-        serve(state)
+        serve(state, *options)
     else:
-        sys.exit({"start": start, "stop": stop}[command](state))
+        sys.exit({"start": start, "stop": stop}[command](state, *options))
