@@ -20,3 +20,7 @@
 // The reproduce request (QZL_REQUEST).
 #define QZL_REQUEST_LABEL 100
 #define QZL_REQUEST_EDIT 101
+
+// The send window (QZL_SERVER).
+#define QZL_SERVER_STATUS 100
+#define QZL_SERVER_PROGRESS 101
