@@ -36,3 +36,6 @@
 // Its pages (QZL_TAB_*): the header label and the content.
 #define QZL_PAGE_HEADER 102
 #define QZL_PAGE_CONTENT 103
+// The send window (QZL_SERVER).
+#define QZL_SERVER_STATUS 100
+#define QZL_SERVER_PROGRESS 101

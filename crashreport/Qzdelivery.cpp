@@ -1,0 +1,319 @@
+#include "Qzdelivery.h"
+
+#include "Clipboard.h"
+#include "ProcessServices.h"
+#include "QzfileNames.h"
+#include "Qzlogfile.h"
+#include "QzsendDialog.h"
+#include "Qzurl.h"
+#include "QzwebUpload.h"
+#include "Qzweberrors.h"
+#include "QzxmlCopy.h"
+#include "Qzzip.h"
+
+#include <windows.h>
+
+#include <cmath>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+namespace crashreport {
+
+namespace {
+
+bool FileExists(const std::string& path)
+{
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out.flush());
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Deletes the temporary files of a delivery on every way out.
+class TTemporaryFiles {
+public:
+    ~TTemporaryFiles()
+    {
+        for (const std::string& file : files_)
+            if (!file.empty())
+                DeleteFileA(file.c_str());
+    }
+    void Add(const std::string& file) { files_.push_back(file); }
+
+private:
+    std::vector<std::string> files_;
+};
+
+void CreateXMLCopy(const TQzDeliveryRequest& request, const std::string& logCopy, const std::string& xmlCopy)
+{
+    TLogFile log;
+    if (std::optional<std::string> bytes = logCopy.empty() ? std::nullopt : ReadWholeFile(logCopy))
+        log.LoadFromStream(*bytes);
+    else
+        log.Append(request.textToSend, 1);
+    log.Password = request.passPhrase;
+    SaveXMLCopy(log, xmlCopy, SystemAnsiHighTable());
+}
+
+// The send window's feed of an upload's steps.
+class TUploadFeed {
+public:
+    TUploadFeed(TQzSendDialog& dialog, const TQzTexts& texts) : dialog_(dialog), texts_(texts) {}
+    void operator()(TConnectionType kind, std::uint64_t total, std::uint64_t done)
+    {
+        switch (kind) {
+        case ctConnection:
+            dialog_.Progress(0);
+            dialog_.Status(texts_[mtSendDialog_Connecting]);
+            break;
+        case ctConnected:
+            dialog_.Status(texts_[mtSendDialog_Connected]);
+            break;
+        case ctSending:
+            dialog_.Status(texts_[mtSendDialog_Sending]);
+            dialog_.Progress(total == 0 ? 100 : static_cast<int>(std::lround(double(done) / double(total) * 100)));
+            break;
+        }
+    }
+
+private:
+    TQzSendDialog& dialog_;
+    const TQzTexts& texts_;
+};
+
+bool SendDialogWanted(const TQzDeliveryRequest& request)
+{
+    const auto& options = request.options;
+    return options.CommonSendOptions.Has(sndShowSendDialog) && request.interactive &&
+           (options.EMailSendMode != esmNoSend || options.WebSendMode != wsmNoSend);
+}
+
+// Records the upload's outcome as the last error; true on success.
+bool WebErrorText(TQuenzelLogErrorCode kind, const std::string& protocol, long code, const std::string& response)
+{
+    if (code == 0)
+        return true;
+    SetLastQuenzelLogError(kind, WebErrorMessage(protocol, code, response));
+    return false;
+}
+
+std::vector<std::string> AttachmentNames(const TQzDeliveryRequest& request, const std::vector<std::string>& files)
+{
+    std::vector<std::string> names;
+    for (const std::string& file : files)
+        names.push_back(AttachmentFileName(file, request.options, request.files));
+    return names;
+}
+
+TUploadProxy UploadProxy(const TQuenzelModuleOptions& options)
+{
+    return {options.ProxyURL + ":" + std::to_string(options.ProxyPort), options.ProxyUserID, options.ProxyPassword};
+}
+
+bool SendByHTTP(const TQzDeliveryRequest& request, const TQzDeliveryEvents& events,
+                const std::vector<std::string>& attachments, const TUrlParts& url, TQzSendDialog& dialog)
+{
+    std::vector<std::string> fields;
+    if (events.customWebFields)
+        events.customWebFields(fields);
+    const auto& options = request.options;
+    THttpUpload upload;
+    upload.Ssl = options.WebSendMode == wsmHTTPS;
+    upload.Host = url.Host;
+    upload.Path = "/" + url.Path;
+    upload.Port = options.WebPort != 0 ? options.WebPort : (upload.Ssl ? 443 : 80);
+    upload.User = options.WebUserID;
+    upload.Password = options.WebPassword;
+    upload.Files = attachments;
+    upload.FileNames = AttachmentNames(request, attachments);
+    upload.Fields = fields;
+    const auto kind = upload.Ssl ? TQuenzelLogErrorCode::eeWebHTTPSError : TQuenzelLogErrorCode::eeWebHTTPError;
+    const std::string protocol = upload.Ssl ? "HTTPS" : "HTTP";
+    long code = 0;
+    std::string response;
+    if (!attachments.empty()) {
+        TUploadFeed feed(dialog, request.texts);
+        code = HTTPUploadFiles(upload, UploadProxy(options), std::ref(feed), response);
+    }
+    dialog.Close();
+    bool sent = WebErrorText(kind, protocol, code, response);
+    if (sent && !upload.Ssl && (!upload.User.empty() || !upload.Password.empty()))
+        SetLastQuenzelLogError(kind, "HTTP: the user name and password were not sent (Basic authentication is only "
+                                     "used over HTTPS).");
+    return sent;
+}
+
+bool SendByFTP(const TQzDeliveryRequest& request, const std::vector<std::string>& attachments, const TUrlParts& url,
+               TQzSendDialog& dialog)
+{
+    const auto& options = request.options;
+    TFtpUpload upload;
+    upload.Host = url.Host;
+    upload.Folder = url.Path;
+    upload.Port = options.WebPort != 0 ? options.WebPort : 21;
+    upload.User = options.WebUserID;
+    upload.Password = options.WebPassword;
+    upload.Files = attachments;
+    upload.FileNames = AttachmentNames(request, attachments);
+    std::string response;
+    TUploadFeed feed(dialog, request.texts);
+    long code = FTPUploadFiles(upload, UploadProxy(options), std::ref(feed), response);
+    dialog.Close();
+    return WebErrorText(TQuenzelLogErrorCode::eeWebFTPError, "FTP", code, response);
+}
+
+void ShowOutcome(const TQzDeliveryRequest& request, bool result)
+{
+    if (!request.options.CommonSendOptions.Has(sndShowSuccessFailureMsg) || !request.interactive)
+        return;
+    const UINT type = MB_OK | MB_TASKMODAL | MB_TOPMOST | MB_SERVICE_NOTIFICATION |
+                      (result ? MB_ICONINFORMATION : MB_ICONERROR);
+    MessageBoxA(nullptr, request.texts[result ? mtSend_SuccessMsg : mtSend_FailureMsg].c_str(),
+                request.texts[mtInformationMsgCaption].c_str(), type);
+}
+
+} // namespace
+
+TAnsiHighTable SystemAnsiHighTable()
+{
+    TAnsiHighTable table{};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        char byte = static_cast<char>(0x80 + i);
+        wchar_t wide[2] = {};
+        int count = MultiByteToWideChar(CP_ACP, 0, &byte, 1, wide, 2);
+        table[i] = count == 1 ? static_cast<char32_t>(wide[0]) : static_cast<char32_t>(0x80 + i);
+    }
+    return table;
+}
+
+void ZipAttachments(const std::string& archive, const std::string& password, const std::vector<std::string>& list)
+{
+    if (list.empty())
+        return;
+    TZipWriter writer(archive, password);
+    for (const std::string& file : list)
+        writer.AddFile(file, ExtractFileName(file));
+}
+
+void BuildAttachmentList(bool email, const TQzDeliveryRequest& request, const TQzDeliveryEvents& events,
+                         std::vector<std::string>& list)
+{
+    ListReportFiles(email, request.options, request.files, list);
+    if (events.attachedFiles)
+        events.attachedFiles(list);
+    std::erase_if(list, [](const std::string& file) { return !FileExists(file); });
+    const std::string archive = ZipFileName(request.files);
+    ZipAttachments(archive, request.options.ZipPassword, list);
+    list.assign(1, archive);
+}
+
+bool SendByEmail(const TQzDeliveryRequest&, const TQzDeliveryEvents&, const std::vector<std::string>&)
+{
+    SetLastQuenzelLogError(TQuenzelLogErrorCode::eeEmailSMTPError, "E-mail delivery is not available.");
+    return false;
+}
+
+bool SendByWeb(const TQzDeliveryRequest& request, const TQzDeliveryEvents& events,
+               const std::vector<std::string>& attachments)
+{
+    bool result = true;
+    if (events.action)
+        events.action(atSendingWebMessage, result);
+    if (!result)
+        return false;
+    const auto& options = request.options;
+    bool retry;
+    do {
+        result = false;
+        TQzSendDialog dialog(SendDialogWanted(request), request.texts[mtSendDialog_Caption]);
+        TUrlParts url;
+        if (!ElaborateURL(options.WebURL, url)) {
+            SetLastQuenzelLogError(TQuenzelLogErrorCode::eeWebHTTPError, "Invalid web address: " + options.WebURL);
+        } else if (options.WebSendMode == wsmHTTP || options.WebSendMode == wsmHTTPS) {
+            result = SendByHTTP(request, events, attachments, url, dialog);
+        } else if (options.WebSendMode == wsmFTP) {
+            result = SendByFTP(request, attachments, url, dialog);
+        } else {
+            SetLastQuenzelLogError(TQuenzelLogErrorCode::eeWebTrakerError, "Bug-tracker delivery is not available.");
+        }
+        retry = false;
+        if (!result && events.error)
+            events.error(atSentWebMessage, retry);
+    } while (retry);
+    bool execute = result;
+    if (events.action)
+        events.action(atSentWebMessage, execute);
+    return result;
+}
+
+bool DeliverReport(const TQzDeliveryRequest& request, const TQzDeliveryEvents& events)
+{
+    const auto& options = request.options;
+    bool result = true;
+    ClearLastQuenzelLogError();
+    TTemporaryFiles temporary;
+    const std::string archive = ZipFileName(request.files);
+    const std::string logCopy = LogCopyFileName(request.files);
+    const std::string xmlCopy = XMLCopyFileName(options, request.files);
+    temporary.Add(archive);
+    temporary.Add(xmlCopy);
+    temporary.Add(logCopy);
+    if (request.files.screenshotRequested)
+        temporary.Add(ScreenshotFileName(options, request.files));
+
+    std::string text = request.textToSend;
+    if (text.size() < 6 || text.compare(text.size() - 6, 6, "\r\n\r\n\r\n") != 0)
+        text += "\r\n\r\n\r\n";
+    WriteWholeFile(logCopy, text);
+    if (!xmlCopy.empty()) {
+        try {
+            CreateXMLCopy(request, FileExists(logCopy) ? logCopy : std::string(), xmlCopy);
+        } catch (...) {
+        }
+    }
+
+    std::vector<std::string> attachments;
+    if (options.EMailSendMode != esmNoSend) {
+        BuildAttachmentList(true, request, events, attachments);
+        result = SendByEmail(request, events, attachments);
+    }
+    if (options.WebSendMode != wsmNoSend) {
+        if (options.EMailSendMode == esmNoSend || options.AppendLogs)
+            BuildAttachmentList(false, request, events, attachments);
+        result = SendByWeb(request, events, attachments) && result;
+    }
+    if (!result && options.BehaviourOptions.Has(boCopyLogInCaseOfError))
+        CopyTextToClipboard(request.reportText);
+    ShowOutcome(request, result);
+    if (!result && options.BehaviourOptions.Has(boSaveCompressedCopyInCaseOfError) && FileExists(archive) &&
+        !request.logOutputFolder.empty()) {
+        const std::string copy =
+            request.logOutputFolder + AttachmentFileName("BugReport.zip", options, request.files);
+        if (MoveFileExA(archive.c_str(), copy.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED))
+            KeepNewestZipFiles(request.logOutputFolder);
+    }
+    return result;
+}
+
+bool StartDelivery(const TQzDeliveryRequest& request, const TQzDeliveryEvents& events)
+{
+    return DeliverReport(request, events);
+}
+
+} // namespace crashreport

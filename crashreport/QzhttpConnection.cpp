@@ -1,0 +1,265 @@
+#include "QzhttpConnection.h"
+
+#include "Qzbase64.h"
+#include "Qzmultipart.h"
+#include "Qzurl.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace crashreport {
+
+namespace {
+
+// Reload, no cache write, keep connection, no automatic redirect, redirects to HTTP and HTTPS
+// not followed, no user interface; certificates are checked over HTTPS.
+constexpr DWORD kRequestFlags = 0x8460C200;
+
+std::string HeaderValue(const std::string& headers, const std::string& name)
+{
+    std::istringstream lines(headers);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.size() > name.size() && line[name.size()] == ':' &&
+            _strnicmp(line.c_str(), name.c_str(), name.size()) == 0) {
+            std::string value = line.substr(name.size() + 1);
+            std::size_t start = value.find_first_not_of(' ');
+            return start == std::string::npos ? std::string() : value.substr(start);
+        }
+    }
+    return {};
+}
+
+std::string FileContent(const std::string& path, bool& exists)
+{
+    std::ifstream in(path, std::ios::binary);
+    exists = static_cast<bool>(in);
+    std::ostringstream bytes;
+    if (exists)
+        bytes << in.rdbuf();
+    return bytes.str();
+}
+
+} // namespace
+
+THttpConnection::THttpConnection(const std::string& url, const std::string& proxyUrl, TStateFeed feed)
+    : feed_(std::move(feed))
+{
+    TConnectionTarget target;
+    ConnectionTarget(url, target);
+    host_ = target.Host;
+    user_ = target.User;
+    password_ = target.Password;
+    basePath_ = target.BasePath;
+    port_ = target.Port;
+    https_ = target.Https;
+    std::string proxy;
+    if (!proxyUrl.empty() && proxyUrl[0] != ':') {
+        TUrlParts parts;
+        ElaborateURL(proxyUrl, parts);
+        proxy = parts.Host + ":" + std::to_string(parts.Port != 0 ? parts.Port : 8080);
+    }
+
+    SetSendState(ssConnecting, 0);
+    if (!api_)
+        throw std::runtime_error("Cannot find the \"wininet.dll\" library.");
+    internet_ = proxy.empty() ? api_.Open(kAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0)
+                              : api_.Open(kAgent, INTERNET_OPEN_TYPE_PROXY, proxy.c_str(), "<local>", 0);
+    if (internet_)
+        connection_ = api_.Connect(internet_, host_.c_str(), static_cast<INTERNET_PORT>(port_),
+                                   user_.empty() ? nullptr : user_.c_str(),
+                                   password_.empty() ? nullptr : password_.c_str(), INTERNET_SERVICE_HTTP,
+                                   INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_KEEP_CONNECTION, 0);
+    if (!connection_) {
+        if (internet_)
+            api_.Close(internet_);
+        throw std::runtime_error("Cannot create an HTTP connection with the host: " + host_);
+    }
+    SetSendState(ssConnected, 0);
+}
+
+THttpConnection::~THttpConnection()
+{
+    SetSendState(ssDisconnecting, 0);
+    bool closed = api_.Close(connection_);
+    closed = api_.Close(internet_) && closed;
+    if (closed)
+        SetSendState(ssDisconnected, 0);
+}
+
+void THttpConnection::SetSendState(TSendState state, int value)
+{
+    if (feed_)
+        feed_(state, value);
+}
+
+void THttpConnection::SetRequest(const std::string& page, TRequestMethod method)
+{
+    requestPath_ = basePath_ + page;
+    method_ = method;
+    Fields.clear();
+    Files.clear();
+}
+
+std::string THttpConnection::Body(TRequestMethod method, std::string& headers) const
+{
+    std::string body;
+    if (method == rmPOST) {
+        headers = "Content-Type: application/x-www-form-urlencoded\r\n";
+        for (const std::string& line : Fields) {
+            auto [name, value] = FieldOfLine(line);
+            body += (body.empty() ? "" : "&") + name + "=" + UrlEncode(value);
+        }
+    } else if (method == rmBinaryPOST) {
+        const std::string boundary = RandomMultipartBoundary();
+        headers = "Content-Type: multipart/form-data; boundary=" + boundary + "\r\n";
+        for (const std::string& line : Fields) {
+            auto [name, value] = FieldOfLine(line);
+            body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\";\r\n\r\n" + value +
+                    "\r\n";
+        }
+        for (const std::string& line : Files) {
+            auto [name, path] = FieldOfLine(line);
+            bool exists = false;
+            std::string content = FileContent(path, exists);
+            std::string fileName = exists ? path.substr(path.find_last_of("\\/") == std::string::npos
+                                                            ? 0
+                                                            : path.find_last_of("\\/") + 1)
+                                          : std::string();
+            body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"; filename=\"" +
+                    fileName + "\";\r\nContent-Type: application/octet-stream\r\n\r\n" + content + "\r\n";
+        }
+        body += "--" + boundary + "--\r\n";
+    }
+    return body;
+}
+
+bool THttpConnection::SendRequest(THTTPResponse& response, bool showProgress)
+{
+    response.Clear();
+    if (!api_)
+        return false;
+    TRequestPath path = SplitRequestPath(requestPath_);
+    response.PageName = path.Page;
+    const DWORD flags = kRequestFlags | (https_ ? INTERNET_FLAG_SECURE : 0);
+    for (int redirects = 0;; ++redirects) {
+        std::string headers;
+        std::string body = Body(method_, headers);
+        std::string query = path.Query;
+        const char* verb = method_ == rmGET ? "GET" : "POST";
+        if (method_ == rmGET) {
+            std::string lines;
+            for (const std::string& line : Fields)
+                lines += line + "\r\n";
+            query = QueryFromFields(query, lines);
+        }
+        const std::string object = path.Folder + response.PageName + query;
+        TInternetHandle request(api_, api_.OpenRequest(connection_, verb, object.c_str(), nullptr, nullptr, nullptr,
+                                                       flags, 0));
+        auto fail = [&] {
+            response.ErrorCode = static_cast<unsigned long>(LastWinInetFailure());
+            response.ErrorMessage = WinInetFailure(api_, response.ErrorCode);
+            return false;
+        };
+        if (!request)
+            return fail();
+        // Credentials only where they travel encrypted.
+        if (https_ && (!user_.empty() || !password_.empty()))
+            headers += "Authorization: Basic " + Base64EncodeString(user_ + ":" + password_) + "\r\n";
+        if (!headers.empty() &&
+            !api_.AddHeaders(request.Get(), headers.c_str(), static_cast<DWORD>(headers.size()), HTTP_ADDREQ_FLAG_ADD))
+            return fail();
+        INTERNET_BUFFERSA buffers{};
+        buffers.dwStructSize = sizeof buffers;
+        buffers.dwBufferTotal = static_cast<DWORD>(body.size());
+        if (!api_.SendEx(request.Get(), &buffers, nullptr, 0, 0))
+            return fail();
+        for (std::size_t sent = 0; sent < body.size();) {
+            DWORD written = 0;
+            DWORD piece = static_cast<DWORD>(std::min<std::size_t>(4096, body.size() - sent));
+            if (!api_.Write(request.Get(), body.data() + sent, piece, &written) || written == 0)
+                return fail();
+            sent += written;
+            if (showProgress)
+                SetSendState(ssSending, std::min(100, static_cast<int>(std::lround(sent * 100.0 / body.size()))));
+        }
+        if (!api_.EndRequest(request.Get(), nullptr, 0, 0))
+            return fail();
+        if (showProgress)
+            SetSendState(ssSending, 100);
+
+        char number[32] = {};
+        DWORD size = sizeof number;
+        if (api_.QueryInfo(request.Get(), HTTP_QUERY_STATUS_CODE, number, &size, nullptr))
+            response.StatusCode = std::atoi(number);
+        char text[512] = {};
+        size = sizeof text;
+        if (api_.QueryInfo(request.Get(), HTTP_QUERY_STATUS_TEXT, text, &size, nullptr))
+            response.StatusText.assign(text, size);
+        size = 0;
+        api_.QueryInfo(request.Get(), HTTP_QUERY_RAW_HEADERS_CRLF, nullptr, &size, nullptr);
+        if (size != 0) {
+            std::string raw(size, '\0');
+            if (api_.QueryInfo(request.Get(), HTTP_QUERY_RAW_HEADERS_CRLF, raw.data(), &size, nullptr))
+                response.RawHeaders.assign(raw.data(), size);
+        }
+        long length = std::atol(HeaderValue(response.RawHeaders, "Content-Length").c_str());
+        if (length <= 0)
+            length = 1;
+        char block[4096];
+        DWORD read = 0;
+        while (api_.Read(request.Get(), block, sizeof block, &read) && read != 0) {
+            response.Content.append(block, read);
+            if (showProgress)
+                SetSendState(ssSending,
+                             static_cast<int>(std::lround(double(response.Content.size()) / length * 5 + 95)));
+        }
+
+        std::string next;
+        if (response.StatusCode == 200) {
+            std::string refresh = HeaderValue(response.RawHeaders, "Refresh");
+            std::string lower = refresh;
+            for (char& c : lower)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (std::size_t at = lower.find("url="); at != std::string::npos)
+                next = refresh.substr(at + 4);
+            while (!next.empty() && next.back() == ' ')
+                next.pop_back();
+            while (!next.empty() && next.front() == ' ')
+                next.erase(0, 1);
+        } else if (response.StatusCode == 301 || response.StatusCode == 302 || response.StatusCode == 303) {
+            next = HeaderValue(response.RawHeaders, "Location");
+        }
+        // A redirect loop ends as the last answer.
+        if (next.empty() || redirects >= 20)
+            break;
+        if (std::size_t scheme = next.find("://"); scheme != std::string::npos) {
+            std::size_t slash = next.find('/', scheme + 3);
+            next = slash == std::string::npos ? "/" : next.substr(slash);
+        }
+        TRequestPath moved = SplitRequestPath(next);
+        if (!moved.Folder.empty())
+            path.Folder = moved.Folder;
+        path.Query = moved.Query;
+        response.PageName = moved.Page;
+        method_ = rmGET;
+        Fields.clear();
+        Files.clear();
+        const std::string page = response.PageName;
+        response.Clear();
+        response.PageName = page;
+    }
+    if (showProgress)
+        SetSendState(ssSent, 0);
+    for (char& c : response.Content)
+        if (static_cast<unsigned char>(c) < 32)
+            c = ' ';
+    response_ = response;
+    return true;
+}
+
+} // namespace crashreport

@@ -1,0 +1,143 @@
+// Zip archives of the report's attachments and the clean-up of kept copies.
+#include "Qzzip.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+using namespace crashreport;
+namespace fs = std::filesystem;
+
+namespace {
+
+class QzzipFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Folder = fs::temp_directory_path() /
+                 ("qzzip-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(Folder);
+        fs::create_directories(Folder);
+    }
+    void TearDown() override { fs::remove_all(Folder); }
+    std::string Path(const std::string& name) const { return (Folder / name).string(); }
+    std::string Write(const std::string& name, const std::string& content) const
+    {
+        std::ofstream(Path(name), std::ios::binary) << content;
+        return Path(name);
+    }
+    static std::string Read(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    fs::path Folder;
+};
+
+} // namespace
+
+TEST_F(QzzipFiles, RoundTripWithTimesAndPasswords)
+{
+    std::string log;
+    for (int i = 0; i < 2000; ++i)
+        log += "report line " + std::to_string(i) + "\r\n";
+    const std::string logPath = Write("Monitor.txt", log);
+    const std::string shot = Write("Screenshot.png", std::string("\x89PNG\0\1\2", 7));
+    fs::last_write_time(logPath, fs::last_write_time(logPath) - std::chrono::hours(30));
+
+    for (const std::string password : {"", "secret"}) {
+        const std::string archive = Path("BugReport.zip");
+        {
+            TZipWriter writer(archive, password);
+            EXPECT_TRUE(writer.AddFile(logPath, "Monitor.txt"));
+            EXPECT_FALSE(writer.AddFile(Path("missing.txt"), "missing.txt"));
+            EXPECT_TRUE(writer.AddFile(shot, "Screenshot.png"));
+        }
+        std::vector<TZipEntry> entries;
+        ASSERT_TRUE(ReadZipArchive(Read(archive), password, entries));
+        ASSERT_EQ(entries.size(), 2u);
+        EXPECT_EQ(entries[0].Name, "Monitor.txt");
+        EXPECT_EQ(entries[0].Content, log);
+        EXPECT_EQ(entries[1].Content, std::string("\x89PNG\0\1\2", 7));
+        EXPECT_EQ(entries[0].Encrypted, !password.empty());
+        EXPECT_TRUE(entries[0].Intact && entries[1].Intact);
+        EXPECT_EQ(entries[0].DosTime, FileDosDateTime(logPath));
+        EXPECT_NE(entries[0].DosTime, entries[1].DosTime);
+        EXPECT_LT(Read(archive).size(), log.size() / 3); // deflated
+
+        if (!password.empty()) {
+            ASSERT_TRUE(ReadZipArchive(Read(archive), "wrong", entries));
+            EXPECT_FALSE(entries[0].Intact);
+            EXPECT_FALSE(ExtractZipFiles(archive, Folder.string(), "wrong"));
+        }
+    }
+}
+
+TEST_F(QzzipFiles, CloseOrderAndExtraction)
+{
+    // Nothing added: closing answers false and leaves no archive to read.
+    auto empty = TZipArchive::Create(Path("empty.zip"));
+    ASSERT_TRUE(empty);
+    EXPECT_FALSE(empty->Close());
+    EXPECT_FALSE(ExtractZipFiles(Path("empty.zip"), Folder.string(), ""));
+    EXPECT_FALSE(ExtractZipFiles(Path("none.zip"), Folder.string(), ""));
+
+    // An existing archive of the name is replaced.
+    Write("two.zip", "old bytes");
+    auto archive = TZipArchive::Create(Path("two.zip"));
+    ASSERT_TRUE(archive);
+    EXPECT_TRUE(archive->AddEntry("a.txt", "first", DosDateTime(2026, 12, 13, 17, 5, 31), ""));
+    EXPECT_TRUE(archive->AddEntry("sub/b.txt", "second", DosDateTime(1970, 1, 1, 0, 0, 0), ""));
+    EXPECT_TRUE(archive->AddEntry("c.txt", "", DosDateTime(2026, 1, 2, 3, 4, 5), ""));
+    EXPECT_TRUE(archive->Close());
+    EXPECT_FALSE(archive->AddEntry("late.txt", "x", 0, ""));
+
+    std::vector<TZipEntry> entries;
+    ASSERT_TRUE(ReadZipArchive(Read(Path("two.zip")), "", entries));
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].DosTime, (46u << 25 | 12u << 21 | 13u << 16 | 17u << 11 | 5u << 5 | 15u));
+    EXPECT_EQ(entries[1].DosTime, (1u << 21 | 1u << 16)); // before 1980: 1980
+    EXPECT_TRUE(entries[2].Intact);
+
+    // The entry in a missing sub-folder is skipped; the others arrive.
+    fs::create_directories(Folder / "out");
+    EXPECT_TRUE(ExtractZipFiles(Path("two.zip"), (Folder / "out").string() + "  ", ""));
+    EXPECT_EQ(Read(Path("out/a.txt")), "first");
+    EXPECT_TRUE(fs::exists(Folder / "out" / "c.txt"));
+    EXPECT_FALSE(fs::exists(Folder / "out" / "sub"));
+
+    std::string damaged = Read(Path("two.zip"));
+    damaged[40] ^= 0x55; // inside the first entry's data
+    std::vector<TZipEntry> broken;
+    ASSERT_TRUE(ReadZipArchive(damaged, "", broken));
+    EXPECT_FALSE(broken[0].Intact);
+    EXPECT_FALSE(ReadZipArchive("no archive at all, just text", "", broken));
+}
+
+TEST_F(QzzipFiles, KeepsTenNewestReporterCopiesOnly)
+{
+    for (int i = 10; i <= 20; ++i)
+        Write("BugReport__PC1__202612" + std::to_string(i) + "120000.zip", "x");
+    Write("bugreport__PC1__20261221120000.ZIP", "x"); // the newest, in other case
+    for (const char* other : {"Archive.zip", "aaa.zip", "BugReport__PC1.txt"})
+        Write(other, "x");
+    KeepNewestZipFiles(Folder.string());
+    std::set<std::string> left;
+    for (const auto& item : fs::directory_iterator(Folder))
+        left.insert(item.path().filename().string());
+    // Twelve copies: the two smallest names go, case ignored.
+    EXPECT_EQ(left.size(), 13u);
+    EXPECT_FALSE(left.count("BugReport__PC1__20261210120000.zip"));
+    EXPECT_FALSE(left.count("BugReport__PC1__20261211120000.zip"));
+    EXPECT_TRUE(left.count("BugReport__PC1__20261212120000.zip"));
+    EXPECT_TRUE(left.count("bugreport__PC1__20261221120000.ZIP"));
+    for (const char* other : {"Archive.zip", "aaa.zip", "BugReport__PC1.txt"})
+        EXPECT_TRUE(left.count(other)) << other;
+
+    EXPECT_TRUE(OldZipCopies({"BugReport1.zip", "Other.zip"}).empty());
+}

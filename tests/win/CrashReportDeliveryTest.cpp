@@ -1,0 +1,389 @@
+// Delivery of a report to the stand-in servers (stand-ins/report_server.py): the archive of the
+// log copy, screenshot and XML copy uploaded over HTTP, the failures and their last errors, the
+// certificate check of HTTPS, FTP folders, and the temporary files removed on every way out.
+#include "ProcessServices.h"
+#include "Qzconsts.h"
+#include "Qzdelivery.h"
+#include "QzhttpConnection.h"
+#include "Qzurl.h"
+#include "Qzscreenshot.h"
+#include "QzsendDialog.h"
+#include "QzwebUpload.h"
+#include "Qzzip.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+using namespace crashreport;
+
+namespace {
+
+const std::string kReport = "QuenzelLog 6.0.10\r\n"
+                            "\r\n"
+                            "Application:\r\n"
+                            "------------\r\n"
+                            "  1.1 Name: Monitor \xE9t\xE9\r\n"
+                            "\r\n"
+                            "Call Stack Information:\r\n"
+                            "-------------------------------------\r\n"
+                            "|Address |Module     |Unit|Class|Line|\r\n"
+                            "-------------------------------------\r\n"
+                            "|00401000|Monitor.exe|    |     |    |\r\n"
+                            "-------------------------------------\r\n"
+                            "\r\n";
+
+std::string Narrow(const std::wstring& text)
+{
+    return std::string(text.begin(), text.end());
+}
+
+class ReportServers {
+public:
+    ReportServers() : state_(EnvironmentValue("SONVELO_REPORT_SERVER")) {}
+    bool Running() const { return Port("http_port") != 0; }
+    int Port(const char* name) const
+    {
+        const std::string text = ReadWholeFile(UnixToWinePath(state_ + "/" + name));
+        return text.empty() ? 0 : std::stoi(text);
+    }
+    std::string Path(const std::string& relative) const { return Narrow(UnixToWinePath(state_ + "/" + relative)); }
+    std::string RequestLog() const { return ReadWholeFile(UnixToWinePath(state_ + "/requests.log")); }
+    std::string Upload(const std::string& part) const { return ReadWholeFile(UnixToWinePath(state_ + "/uploads/" + part)); }
+    bool Uploaded(const std::string& part) const
+    {
+        return GetFileAttributesA(Path("uploads/" + part).c_str()) != INVALID_FILE_ATTRIBUTES;
+    }
+    void ClearUploads() const
+    {
+        for (const char* folder : {"uploads", "ftp", "ftp/reports"}) {
+            WIN32_FIND_DATAA found;
+            HANDLE find = FindFirstFileA((Path(folder) + "\\*").c_str(), &found);
+            if (find == INVALID_HANDLE_VALUE)
+                continue;
+            do {
+                if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                    DeleteFileA((Path(folder) + "\\" + found.cFileName).c_str());
+            } while (FindNextFileA(find, &found));
+            FindClose(find);
+        }
+    }
+
+private:
+    std::string state_;
+};
+
+std::vector<std::string> FilesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA((folder + "*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            names.push_back(found.cFileName);
+    } while (FindNextFileA(find, &found));
+    FindClose(find);
+    return names;
+}
+
+class Delivery : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!servers.Running())
+            GTEST_SKIP() << "report servers not running (SONVELO_REPORT_SERVER)";
+        servers.ClearUploads();
+        char temp[MAX_PATH + 1] = {};
+        GetTempPathA(sizeof temp, temp);
+        char name[64];
+        std::snprintf(name, sizeof name, "qzdelivery-%lu-%lu\\", GetCurrentProcessId(), GetTickCount());
+        folder = std::string(temp) + name;
+        CreateDirectoryA(folder.c_str(), nullptr);
+        CreateDirectoryA((folder + "logs").c_str(), nullptr);
+
+        for (int i = 0; i < kMessageTypeCount; ++i)
+            request.texts[i] = QzVals[i];
+        request.textToSend = kReport;
+        request.reportText = kReport;
+        request.files.tempFolder = folder;
+        request.files.logFileName = "C:\\somewhere\\Monitor.txt";
+        request.files.computerName = "PC1";
+        request.files.exceptionTime = 46369.75; // 2026-12-13 18:00
+        request.logOutputFolder = folder + "logs\\";
+        request.interactive = false;
+        request.options.CommonSendOptions = TCommonSendOptions();
+        request.options.WebURL = "http://127.0.0.1/upload";
+        request.options.WebPort = servers.Port("http_port");
+        request.options.WebSendMode = wsmHTTP;
+    }
+    void TearDown() override
+    {
+        for (const std::string& sub : {std::string("logs\\"), std::string()}) {
+            for (const std::string& name : FilesIn(folder + sub))
+                DeleteFileA((folder + sub + name).c_str());
+            RemoveDirectoryA((folder + sub).c_str());
+        }
+    }
+    // Only the folder of kept copies is left in the temporary folder.
+    void ExpectTemporaryFilesGone() { EXPECT_EQ(FilesIn(folder), std::vector<std::string>()); }
+
+    ReportServers servers;
+    std::string folder;
+    TQzDeliveryRequest request;
+    TQzDeliveryEvents events;
+};
+
+struct PngFacts {
+    bool crcsGood = true;
+    std::uint32_t width = 0, height = 0;
+    std::vector<std::string> types;
+    std::string tail;
+};
+
+PngFacts ReadPng(const std::string& png)
+{
+    PngFacts facts;
+    auto u32 = [&](std::size_t at) {
+        return std::uint32_t(std::uint8_t(png[at])) << 24 | std::uint32_t(std::uint8_t(png[at + 1])) << 16 |
+               std::uint32_t(std::uint8_t(png[at + 2])) << 8 | std::uint8_t(png[at + 3]);
+    };
+    std::size_t at = 8;
+    while (at + 12 <= png.size()) {
+        std::uint32_t size = u32(at);
+        if (at + 12 + size > png.size())
+            break;
+        facts.types.push_back(png.substr(at + 4, 4));
+        uLong crc = crc32(0, reinterpret_cast<const Bytef*>(png.data() + at + 4), 4 + size);
+        facts.crcsGood = facts.crcsGood && crc == u32(at + 8 + size);
+        if (facts.types.back() == "IHDR") {
+            facts.width = u32(at + 8);
+            facts.height = u32(at + 12);
+        }
+        at += 12 + size;
+    }
+    facts.tail = png.size() >= 12 ? png.substr(png.size() - 12) : std::string();
+    return facts;
+}
+
+} // namespace
+
+TEST_F(Delivery, HttpUploadSendsTheArchiveOfLogScreenshotAndXmlCopy)
+{
+    request.options.CommonSendOptions.Include(sndSendXMLLogCopy);
+    request.options.CommonSendOptions.Include(sndSendScreenshot);
+    request.files.screenshotRequested = true;
+    ASSERT_TRUE(SaveScreenshot((folder + "Screenshot.png").c_str()));
+    std::vector<TQuenzelActionType> actions;
+    events.action = [&](TQuenzelActionType action, bool& execute) {
+        actions.push_back(action);
+        EXPECT_TRUE(execute);
+    };
+
+    ASSERT_TRUE(DeliverReport(request, events)) << GetLastQuenzelLogErrorMsg();
+    EXPECT_EQ(actions, (std::vector<TQuenzelActionType>{atSendingWebMessage, atSentWebMessage}));
+    ASSERT_TRUE(servers.Uploaded("qzl_upload_file_0=BugReport.zip"));
+    std::vector<TZipEntry> entries;
+    ASSERT_TRUE(ReadZipArchive(servers.Upload("qzl_upload_file_0=BugReport.zip"), "", entries));
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].Name, "Monitor.txt");
+    EXPECT_EQ(entries[0].Content, kReport + "\r\n\r\n\r\n");
+    EXPECT_EQ(entries[1].Name, "Screenshot.png");
+    EXPECT_EQ(entries[2].Name, "Monitor.xml");
+    for (const auto& entry : entries)
+        EXPECT_TRUE(entry.Intact) << entry.Name;
+
+    const PngFacts png = ReadPng(entries[1].Content);
+    EXPECT_TRUE(png.crcsGood);
+    EXPECT_EQ(png.width, static_cast<std::uint32_t>(GetSystemMetrics(SM_CXSCREEN)));
+    EXPECT_EQ(png.height, static_cast<std::uint32_t>(GetSystemMetrics(SM_CYSCREEN)));
+    EXPECT_EQ(png.types.front(), "IHDR");
+    EXPECT_EQ(png.tail, std::string("\0\0\0\0IEND\xAE\x42\x60\x82", 12));
+
+    const std::string& xml = entries[2].Content;
+    EXPECT_EQ(xml.rfind("<Doc>\r\n  <Log Version=\"6.0.10\">\r\n", 0), 0u) << xml;
+    EXPECT_NE(xml.find("Value=\"Monitor &#233;t&#233;\""), std::string::npos) << xml;
+    EXPECT_EQ(xml.find("<Log ", xml.find("<Log ") + 1), std::string::npos);
+    EXPECT_EQ(xml.substr(xml.size() - 8), "</Doc>\r\n");
+    ExpectTemporaryFilesGone();
+}
+
+TEST_F(Delivery, FailedUploadsNameTheirErrorAndLeaveNoTemporaryFiles)
+{
+    struct Case {
+        const char* url;
+        TWebSendMode mode;
+        const char* portFile;
+        const char* lastError; // its beginning
+    } cases[] = {
+        {"http://127.0.0.1/missing", wsmHTTP, "http_port", "HTTP error code: 404 (Not Found)"},
+        // A self-signed certificate is refused: nothing reaches the server.
+        {"https://127.0.0.1/upload", wsmHTTPS, "https_port", "HTTPS error code: 120"},
+    };
+    request.options.BehaviourOptions.Include(boSaveCompressedCopyInCaseOfError);
+    request.options.CommonSendOptions.Include(sndAddDateInFileName);
+    for (const auto& c : cases) {
+        request.options.WebURL = c.url;
+        request.options.WebSendMode = c.mode;
+        request.options.WebPort = servers.Port(c.portFile);
+        const std::string before = servers.RequestLog();
+        EXPECT_FALSE(DeliverReport(request, events)) << c.url;
+        const std::string error = GetLastQuenzelLogErrorMsg();
+        EXPECT_EQ(error.rfind(c.lastError, 0), 0u) << error;
+        ExpectTemporaryFilesGone();
+        if (c.mode == wsmHTTPS) {
+            EXPECT_EQ(servers.RequestLog(), before);
+            EXPECT_NE(error.find("certificate"), std::string::npos) << error;
+        }
+    }
+    // The archive is kept, dated, in the log folder.
+    EXPECT_EQ(FilesIn(folder + "logs\\"), std::vector<std::string>{"BugReport__20261213180000.zip"});
+}
+
+TEST_F(Delivery, CredentialsStayOffPlainHttp)
+{
+    request.options.WebUserID = "reporter";
+    request.options.WebPassword = "secret";
+    const std::size_t before = servers.RequestLog().size();
+    ASSERT_TRUE(DeliverReport(request, events)) << GetLastQuenzelLogErrorMsg();
+    EXPECT_EQ(servers.RequestLog().substr(before), "http POST /upload -\n");
+    EXPECT_NE(GetLastQuenzelLogErrorMsg().find("not sent"), std::string::npos) << GetLastQuenzelLogErrorMsg();
+    ExpectTemporaryFilesGone();
+}
+
+TEST_F(Delivery, UploadPartsKeepTheFilesPositions)
+{
+    const std::string present = folder + "present.txt";
+    std::ofstream(present, std::ios::binary) << "present";
+    THttpUpload upload;
+    upload.Host = "127.0.0.1";
+    upload.Path = "/upload";
+    upload.Port = servers.Port("http_port");
+    upload.Files = {folder + "absent.txt", present};
+    upload.FileNames = {"absent.txt", "present.txt"};
+    upload.Fields = {"product=Monitor"};
+    std::vector<std::uint64_t> sent;
+    std::string response;
+    EXPECT_EQ(HTTPUploadFiles(upload, {}, [&](TConnectionType kind, std::uint64_t, std::uint64_t done) {
+                  if (kind == ctSending)
+                      sent.push_back(done);
+              }, response), 0);
+    EXPECT_FALSE(servers.Uploaded("qzl_upload_file_0=absent.txt"));
+    EXPECT_EQ(servers.Upload("qzl_upload_file_1=present.txt"), "present");
+    EXPECT_EQ(servers.Upload("product="), "Monitor");
+    ASSERT_FALSE(sent.empty());
+    DeleteFileA(present.c_str());
+}
+
+TEST_F(Delivery, FtpWritesIntoTheFolder)
+{
+    struct Case {
+        const char* url;
+        const char* stored;
+    } cases[] = {
+        {"ftp://127.0.0.1/reports", "ftp/reports/BugReport.zip"},
+        {"ftp://127.0.0.1", "ftp/BugReport.zip"},
+    };
+    request.options.WebSendMode = wsmFTP;
+    request.options.WebPort = servers.Port("ftp_port");
+    request.options.WebUserID = "reporter";
+    request.options.WebPassword = "secret";
+    for (const auto& c : cases) {
+        request.options.WebURL = c.url;
+        ASSERT_TRUE(DeliverReport(request, events)) << c.url << ": " << GetLastQuenzelLogErrorMsg();
+        std::vector<TZipEntry> entries;
+        ASSERT_TRUE(ReadZipArchive(ReadWholeFile(UnixToWinePath(EnvironmentValue("SONVELO_REPORT_SERVER") + "/" + c.stored)),
+                                   "", entries)) << c.stored;
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].Name, "Monitor.txt");
+        ExpectTemporaryFilesGone();
+    }
+    request.options.WebPassword = "wrong";
+    EXPECT_FALSE(DeliverReport(request, events));
+    EXPECT_EQ(GetLastQuenzelLogErrorMsg().rfind("FTP error code: ", 0), 0u) << GetLastQuenzelLogErrorMsg();
+    ExpectTemporaryFilesGone();
+}
+
+TEST_F(Delivery, ConnectionFollowsRedirectsAsGet)
+{
+    // A port is found at the end of a URL (after its path), where the routine that adds it puts it.
+    std::string url = "http://127.0.0.1/start.php?x=1";
+    AddAuthenticationToURL(url, "", "", servers.Port("http_port"));
+    std::vector<TSendState> states;
+    THttpConnection connection(url, "", [&](TSendState state, int) { states.push_back(state); });
+    EXPECT_EQ(connection.BasePath(), "/");
+    EXPECT_EQ(connection.Port(), servers.Port("http_port"));
+    struct Case {
+        const char* page;
+        TRequestMethod method;
+        int status;
+        const char* requests; // what the server saw
+    } cases[] = {
+        {"moved", rmPOST, 200, "http POST /moved -\nhttp GET /landing -\n"},
+        {"refresh", rmGET, 200, "http GET /refresh?a=1%202&b=x -\nhttp GET /landing -\n"},
+        {"missing.php", rmBinaryPOST, 404, "http POST /missing.php -\n"},
+    };
+    for (const auto& c : cases) {
+        connection.SetRequest(c.page, c.method);
+        connection.Fields = {"a=1 2", "b=x"};
+        const std::size_t before = servers.RequestLog().size();
+        THTTPResponse response;
+        ASSERT_TRUE(connection.SendRequest(response, true)) << c.page << ": " << response.ErrorMessage;
+        EXPECT_EQ(response.StatusCode, c.status) << c.page;
+        EXPECT_EQ(servers.RequestLog().substr(before), c.requests) << c.page;
+        if (c.status == 200) {
+            EXPECT_EQ(response.Content, "<html>landed</html>");
+        }
+    }
+    EXPECT_EQ(states.front(), ssConnecting);
+    EXPECT_EQ(states.back(), ssSent);
+}
+
+// The send window shows the feed's texts and progress; its picture is kept beside the test
+// program as send-window.png for review.
+TEST(SendWindow, ShowsStatusAndProgressInFront)
+{
+    TQzSendDialog dialog(true, QzVals[mtSendDialog_Caption]);
+    const HWND window = dialog.Window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_TRUE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    dialog.Status(QzVals[mtSendDialog_Sending]);
+    dialog.Progress(140);
+    char text[256] = {};
+    GetDlgItemTextA(window, 100, text, sizeof text);
+    EXPECT_STREQ(text, QzVals[mtSendDialog_Sending]);
+    EXPECT_EQ(SendDlgItemMessageA(window, 101, PBM_GETPOS, 0, 0), 100);
+    GetWindowTextA(window, text, sizeof text);
+    EXPECT_STREQ(text, QzVals[mtSendDialog_Caption]);
+
+    // Centred on the work area.
+    RECT rect, work;
+    GetWindowRect(window, &rect);
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_LE(std::abs((rect.left + rect.right) - (work.left + work.right)), 2);
+    EXPECT_LE(std::abs((rect.top + rect.bottom) - (work.top + work.bottom)), 2);
+
+    dialog.Progress(60);
+    for (int i = 0; i < 10; ++i) {
+        PumpSendDialogMessages();
+        Sleep(20);
+    }
+    EXPECT_TRUE(SaveScreenshot((Narrow(ModuleFolder()) + "send-window.png").c_str()));
+    dialog.Close();
+    EXPECT_FALSE(IsWindow(window));
+
+    // Switched off, every write is a no-op.
+    TQzSendDialog hidden(false, "x");
+    EXPECT_EQ(hidden.Window(), nullptr);
+    hidden.Status("nothing");
+    hidden.Progress(50);
+}

@@ -1,0 +1,177 @@
+#!/usr/bin/python3
+"""Stand-ins for the servers a crash report is delivered to, for the tests.
+
+    report_server.py start STATE_DIR   serve in the background
+    report_server.py stop STATE_DIR    end the servers started for STATE_DIR
+
+On 127.0.0.1, ports in STATE_DIR/http_port, https_port and ftp_port:
+  HTTP and HTTPS (a self-signed certificate made at start) over HTTP/1.1:
+    POST /upload     stores every file part as uploads/<part name>=<file name>, 200
+    POST /moved      302 to /landing;  GET /refresh: 200 with "Refresh: 0; url=/landing"
+    GET  /landing    200;  anything else: 404 Not Found
+  Every request is logged to STATE_DIR/requests.log as
+  "<scheme> <method> <path> <Authorization header or ->".
+  FTP (pyftpdlib): user "reporter", password "secret", home STATE_DIR/ftp (with "reports").
+"""
+import email.parser
+import email.policy
+import http.server
+import os
+import signal
+import socketserver
+import ssl
+import subprocess
+import sys
+import threading
+import time
+
+IDLE_LIMIT_S = 3600  # servers left behind end by themselves
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, format, *args):
+        pass
+
+    def log_request_line(self):
+        self.server.owner.last_request = time.monotonic()
+        with self.server.owner.lock:
+            with open(os.path.join(self.server.owner.state, "requests.log"), "a") as log:
+                log.write("%s %s %s %s\n" % (self.server.scheme, self.command, self.path,
+                                             self.headers.get("Authorization", "-")))
+
+    def body(self):
+        length = int(self.headers.get("Content-Length", "0"))
+        return self.rfile.read(length) if length else b""
+
+    def reply(self, status, text=b"", headers=()):
+        self.send_response(status)
+        for name, value in headers:
+            self.send_header(name, value)
+        self.send_header("Content-Length", str(len(text)))
+        self.end_headers()
+        self.wfile.write(text)
+
+    def do_GET(self):
+        self.log_request_line()
+        path = self.path.split("?")[0]
+        if path == "/refresh":
+            self.reply(200, b"<html>moving</html>", [("Refresh", "0; url=/landing")])
+        elif path == "/landing":
+            self.reply(200, b"<html>landed</html>")
+        else:
+            self.reply(404)
+
+    def do_POST(self):
+        data = self.body()
+        self.log_request_line()
+        if self.path == "/upload":
+            self.store_parts(data)
+            self.reply(200, b"stored")
+        elif self.path == "/moved":
+            self.reply(302, b"", [("Location", "/landing")])
+        else:
+            self.reply(404)
+
+    def store_parts(self, data):
+        head = "Content-Type: %s\r\n\r\n" % self.headers.get("Content-Type", "")
+        message = email.parser.BytesParser(policy=email.policy.HTTP).parsebytes(head.encode() + data)
+        folder = os.path.join(self.server.owner.state, "uploads")
+        os.makedirs(folder, exist_ok=True)
+        for part in message.iter_parts():
+            name = part.get_param("name", header="content-disposition")
+            filename = part.get_param("filename", header="content-disposition")
+            payload = part.get_payload(decode=True) or b""
+            target = "%s=%s" % (name, filename if filename is not None else "")
+            with open(os.path.join(folder, os.path.basename(target)), "wb") as f:
+                f.write(payload)
+
+
+class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
+    daemon_threads = True
+
+
+class Servers:
+    def __init__(self, state):
+        self.state = state
+        self.lock = threading.Lock()
+        self.last_request = time.monotonic()
+
+
+def write_port(state, name, port):
+    path = os.path.join(state, name)
+    with open(path + ".new", "w") as f:
+        f.write(str(port))
+    os.replace(path + ".new", path)
+
+
+def serve(state):
+    owner = Servers(state)
+    http_server = Server(("127.0.0.1", 0), Handler)
+    http_server.owner, http_server.scheme = owner, "http"
+    https_server = Server(("127.0.0.1", 0), Handler)
+    https_server.owner, https_server.scheme = owner, "https"
+    cert = os.path.join(state, "cert.pem")
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+                    "-subj", "/CN=127.0.0.1", "-keyout", cert, "-out", cert],
+                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(cert)
+    https_server.socket = context.wrap_socket(https_server.socket, server_side=True)
+
+    from pyftpdlib.authorizers import DummyAuthorizer
+    from pyftpdlib.handlers import FTPHandler
+    from pyftpdlib.servers import ThreadedFTPServer
+    home = os.path.join(state, "ftp")
+    os.makedirs(os.path.join(home, "reports"), exist_ok=True)
+    authorizer = DummyAuthorizer()
+    authorizer.add_user("reporter", "secret", home, perm="elradfmw")
+    handler = type("ReportFtpHandler", (FTPHandler,), {"authorizer": authorizer, "permit_foreign_addresses": True})
+    ftp_server = ThreadedFTPServer(("127.0.0.1", 0), handler)
+
+    for target in (http_server.serve_forever, https_server.serve_forever, ftp_server.serve_forever):
+        threading.Thread(target=target, daemon=True).start()
+    with open(os.path.join(state, "pid"), "w") as f:
+        f.write(str(os.getpid()))
+    write_port(state, "https_port", https_server.server_address[1])
+    write_port(state, "ftp_port", ftp_server.address[1])
+    write_port(state, "http_port", http_server.server_address[1])
+    while time.monotonic() - owner.last_request < IDLE_LIMIT_S:
+        time.sleep(5)
+
+
+def start(state):
+    stop(state)
+    os.makedirs(state, exist_ok=True)
+    for name in ("http_port", "https_port", "ftp_port", "requests.log"):
+        if os.path.exists(os.path.join(state, name)):
+            os.remove(os.path.join(state, name))
+    subprocess.Popen([sys.executable, os.path.abspath(__file__), "serve", state],
+                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                     start_new_session=True)
+    for _ in range(400):
+        if os.path.exists(os.path.join(state, "http_port")):
+            return 0
+        time.sleep(0.05)
+    print("report servers did not start", file=sys.stderr)
+    return 1
+
+
+def stop(state):
+    pid_file = os.path.join(state, "pid")
+    if os.path.exists(pid_file):
+        try:
+            os.kill(int(open(pid_file).read()), signal.SIGTERM)
+        except (ProcessLookupError, ValueError):
+            pass
+        os.remove(pid_file)
+    return 0
+
+
+if __name__ == "__main__":
+    command, state = sys.argv[1], os.path.abspath(sys.argv[2])
+    if command == "serve":
+        serve(state)
+    else:
+        sys.exit({"start": start, "stop": stop}[command](state))
