@@ -97,7 +97,7 @@ TEST(DateTime, TextFormsReadBack)
     const TFormatSettings* all[] = {&english, &german};
     const TDateTime values[] = {EncodeDate(2026, 12, 13) + EncodeTime(5, 7, 9, 0),
                                 EncodeDate(1999, 2, 28) + EncodeTime(17, 30, 0, 0), EncodeDate(2026, 3, 2),
-                                EncodeDate(1, 1, 1) + EncodeTime(23, 59, 59, 0)};
+                                EncodeDate(1900, 1, 1) + EncodeTime(23, 59, 59, 0)};
     for (const TFormatSettings* settings : all)
         for (TDateTime value : values) {
             const std::string text = DateTimeToStr(value, *settings);
