@@ -81,6 +81,13 @@ public:
     // the exception goes on.
     void Load(const std::function<void()>& apply);
 
+    // Form streaming of unnamed children (entries of a list): the children
+    // in their order, written by class; and a new child of `className` for
+    // the reader (null: none of that class), `first` for the first child of
+    // a reading.
+    virtual void GetChildren(const std::function<void(TComponent& child)>& /*proc*/) const {}
+    virtual TComponent* CreateStreamedChild(std::string_view /*className*/, bool /*first*/) { return nullptr; }
+
 protected:
     // `component` was inserted into or removed from this owner, or (opRemove)
     // is being destroyed after FreeNotification; only its address may be used

@@ -42,3 +42,12 @@ std::string FormatDateTime(std::string_view format, TDateTime value, const TForm
 std::string DateToStr(TDateTime value, const TFormatSettings& settings = {});
 std::string TimeToStr(TDateTime value, const TFormatSettings& settings = {});
 std::string DateTimeToStr(TDateTime value, const TFormatSettings& settings = {});
+
+// The text forms read back: a date of three numbers in the order of
+// ShortDateFormat (a year below 100 is taken in 1950 .. 2049), a time of
+// hours, minutes and seconds (with milliseconds after the decimal
+// separator, AM or PM after it), a date and a time after a blank.
+// EConvertError "'x' is not a valid date" (or time) otherwise.
+TDateTime StrToDate(std::string_view text, const TFormatSettings& settings = {});
+TDateTime StrToTime(std::string_view text, const TFormatSettings& settings = {});
+TDateTime StrToDateTime(std::string_view text, const TFormatSettings& settings = {});

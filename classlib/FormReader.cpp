@@ -13,6 +13,7 @@
 namespace {
 
 constexpr char kUnknownComponent[] = "Component %s does not exist";
+constexpr char kUnknownClass[] = "Class %s not found";
 
 const TPropInfo* FindPublished(const TPropertyTable& table, std::string_view name)
 {
@@ -37,10 +38,30 @@ void TReader::ReadRoot(TPersistent& root)
     stream_.ReadBuffer(signature, sizeof signature);
     if (std::memcmp(signature, kFormSignature, sizeof signature) != 0)
         Malformed();
+    fixups_.clear();
     if (auto* component = dynamic_cast<TComponent*>(&root))
-        component->Load([&] { ReadObject(root); });
-    else
+        component->Load([&] {
+            ReadObject(root);
+            ResolveFixups(root);
+        });
+    else {
         ReadObject(root);
+        ResolveFixups(root);
+    }
+}
+
+void TReader::ResolveFixups(TPersistent& root)
+{
+    auto* owner = dynamic_cast<TComponent*>(&root);
+    for (const Fixup& fixup : fixups_) {
+        TComponent* target = nullptr;
+        if (owner != nullptr)
+            target = owner->Name() == fixup.name ? owner : owner->FindComponent(fixup.name);
+        if (target == nullptr)
+            throw EReadError(Format(kUnknownComponent, {fixup.name}));
+        fixup.set(*fixup.object, static_cast<TPersistent*>(target));
+    }
+    fixups_.clear();
 }
 
 void TReader::ReadObject(TPersistent& object)
@@ -52,10 +73,19 @@ void TReader::ReadObject(TPersistent& object)
         ReadProperty(object, name);
     }
     auto* component = dynamic_cast<TComponent*>(&object);
+    bool first = true;
     for (;;) {
         std::string name = ReadName();
         if (name.empty())
             break;
+        if (name.front() == kChildMarker && component) {
+            TComponent* child = component->CreateStreamedChild(std::string_view(name).substr(1), first);
+            first = false;
+            if (!child)
+                throw EReadError(Format(kUnknownClass, {name.substr(1)}));
+            ReadObject(*child);
+            continue;
+        }
         TComponent* child = component ? component->FindComponent(name) : nullptr;
         if (!child)
             throw EReadError(Format(kUnknownComponent, {name}));
@@ -79,6 +109,11 @@ void TReader::ReadProperty(TPersistent& object, const std::string& name)
         pendingName_ = nullptr;
         if (!pendingDone_)
             throw EReadError(Format(RtlText::UnknownProperty, {name}));
+        return;
+    }
+    if (info->Kind == TTypeKind::tkClass && info->Set && NextValue() == TFormValueKind::fvIdent) {
+        // A reference: set when the whole root is read.
+        fixups_.push_back(Fixup{&object, info->Set, ReadIdent()});
         return;
     }
     if (info->Kind == TTypeKind::tkClass) {

@@ -5,13 +5,19 @@
 // cleared and refilled), defined properties through the object's
 // DefineProperties, owned components by name. A malformed stream (short,
 // unknown tag, wrong value kind, unknown property or component, sizes beyond
-// the stream) raises EReadError; nothing is read beyond the stream.
+// the stream) raises EReadError; nothing is read beyond the stream. Unnamed
+// children a component streams are created through CreateStreamedChild;
+// references to components are set by name once the root is read (an
+// unknown name raises EReadError).
 
 #include "Filer.h"
 #include "FormValueKind.h"
+#include "PropertyTable.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 class TPersistent;
 
@@ -55,7 +61,17 @@ private:
     void ReadSubObject(TPersistent& object);
     [[noreturn]] static void Malformed();
 
+    // A component reference read before its component: resolved by name
+    // within the root once the whole root is read.
+    struct Fixup {
+        TPersistent* object;
+        std::function<void(TObject& object, const TPropValue& value)> set;
+        std::string name;
+    };
+    void ResolveFixups(TPersistent& root);
+
     TStream& stream_;
+    std::vector<Fixup> fixups_;
     // The defined property being looked for, and whether its reader ran.
     const std::string* pendingName_ = nullptr;
     bool pendingDone_ = false;

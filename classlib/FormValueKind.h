@@ -12,6 +12,9 @@
 //               object (a sub-object: object form),
 //               collection ({ item object } end, each item tagged object)
 // The end tag closes a list, a property block and a component block.
+// In a component block, a name of kChildMarker and a class name stands for
+// an unnamed child the component streams (GetChildren). A property that
+// refers to another component of the form holds its name as an ident.
 
 #include <cstdint>
 
@@ -33,3 +36,4 @@ enum class TFormValueKind : std::uint8_t {
 };
 
 inline constexpr char kFormSignature[4] = {'S', 'V', 'F', '1'};
+inline constexpr char kChildMarker = '@';

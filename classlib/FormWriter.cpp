@@ -7,6 +7,7 @@
 #include "Stream.h"
 
 #include <cstring>
+#include <string>
 
 void TWriter::WriteRoot(const TPersistent& root)
 {
@@ -18,12 +19,17 @@ void TWriter::WriteObject(const TPersistent& object)
 {
     WriteProperties(object);
     WriteKind(TFormValueKind::fvEnd);
-    if (const auto* component = dynamic_cast<const TComponent*>(&object))
+    if (const auto* component = dynamic_cast<const TComponent*>(&object)) {
         for (const auto& child : component->Components())
             if (!child->Name().empty()) {
                 WriteName(child->Name());
                 WriteObject(*child);
             }
+        component->GetChildren([this](TComponent& child) {
+            WriteName(kChildMarker + std::string(child.ClassName()));
+            WriteObject(child);
+        });
+    }
     WriteKind(TFormValueKind::fvEnd);
 }
 
@@ -32,10 +38,16 @@ void TWriter::WriteProperties(const TPersistent& object)
     const TPropertyTable table = GetPropList(object.ClassType());
     for (const TPropInfo& info : table.Properties()) {
         if (info.Kind == TTypeKind::tkClass) {
-            // Sub-objects the object owns; references to other components are not stored.
+            // Sub-objects the object owns, or a reference to a named component.
             auto* sub = std::get<TPersistent*>(info.Get(object));
-            if (sub && !sub->Is<TComponent>() && info.Stored && (!info.StoredTest || info.StoredTest(object)))
+            if (!sub || !info.Stored || (info.StoredTest && !info.StoredTest(object)))
+                continue;
+            if (!sub->Is<TComponent>()) {
                 WriteSubObject(info.Name, *sub);
+            } else if (info.Set && !static_cast<const TComponent*>(sub)->Name().empty()) {
+                WriteName(info.Name);
+                WriteIdent(static_cast<const TComponent*>(sub)->Name());
+            }
             continue;
         }
         if (!info.Set || !IsStoredProp(object, info))

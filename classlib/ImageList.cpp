@@ -4,6 +4,7 @@
 #include "Canvas.h"
 #include "ScreenColors.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -104,8 +105,48 @@ void TCustomImageList::GetBitmap(int index, TBitmap& image)
     ImageList_Draw(handle_.Get(), index, image.Canvas().Handle(), 0, 0, ILD_TRANSPARENT);
 }
 
+TChangeLink::~TChangeLink()
+{
+    if (sender_)
+        sender_->UnRegisterChanges(*this);
+}
+
+TCustomImageList::~TCustomImageList()
+{
+    while (!links_.empty()) {
+        TChangeLink* link = links_.back();
+        links_.pop_back();
+        link->sender_ = nullptr;
+        if (link->OnSenderFree)
+            link->OnSenderFree();
+    }
+}
+
+void TCustomImageList::RegisterChanges(TChangeLink& link)
+{
+    if (link.sender_ == this)
+        return;
+    if (link.sender_)
+        link.sender_->UnRegisterChanges(link);
+    link.sender_ = this;
+    links_.push_back(&link);
+}
+
+void TCustomImageList::UnRegisterChanges(TChangeLink& link)
+{
+    if (link.sender_ != this)
+        return;
+    links_.erase(std::remove(links_.begin(), links_.end(), &link), links_.end());
+    link.sender_ = nullptr;
+}
+
 void TCustomImageList::Changed()
 {
+    // A copy: a handler may register or unregister links.
+    const std::vector<TChangeLink*> links = links_;
+    for (TChangeLink* link : links)
+        if (std::find(links_.begin(), links_.end(), link) != links_.end() && link->OnChange)
+            link->OnChange();
     if (OnChange)
         OnChange();
 }

@@ -10,14 +10,38 @@
 #include <commctrl.h>
 
 #include <functional>
+#include <vector>
 
 class TBitmap;
 class TCanvas;
+class TCustomImageList;
+
+// A link through which an image list tells a user of its changes and of its
+// end. Freeing a registered link unregisters it.
+class TChangeLink {
+public:
+    TChangeLink() = default;
+    ~TChangeLink();
+    TChangeLink(const TChangeLink&) = delete;
+    TChangeLink& operator=(const TChangeLink&) = delete;
+
+    // The list the link is registered with; null when none.
+    TCustomImageList* Sender() const { return sender_; }
+    // After every change of the list.
+    std::function<void()> OnChange;
+    // The list is being destroyed; the link is unregistered already.
+    std::function<void()> OnSenderFree;
+
+private:
+    friend class TCustomImageList;
+    TCustomImageList* sender_ = nullptr;
+};
 
 class TCustomImageList {
 public:
     explicit TCustomImageList(int width = 16, int height = 16);
-    virtual ~TCustomImageList() = default;
+    // Tells every registered link, the last first.
+    virtual ~TCustomImageList();
     TCustomImageList(const TCustomImageList&) = delete;
     TCustomImageList& operator=(const TCustomImageList&) = delete;
 
@@ -54,9 +78,15 @@ public:
     void GetBitmap(int index, TBitmap& image);
 
     std::function<void()> OnChange;
+    // Registers a link (moved from the list it was registered with), or
+    // removes it; nothing for a link registered elsewhere.
+    void RegisterChanges(TChangeLink& link);
+    void UnRegisterChanges(TChangeLink& link);
 
 private:
     void Changed();
+
+    std::vector<TChangeLink*> links_; // not owned
 
     int width_;
     int height_;

@@ -90,6 +90,28 @@ public:
         return properties_.back();
     }
 
+    // A reference to another component (not owned): stored by the
+    // component's name; null clears it.
+    template <class C, class T>
+    TPropInfo& Reference(std::string name, T* (C::*get)() const, void (C::*set)(T*))
+    {
+        TPropInfo info;
+        info.Name = std::move(name);
+        info.Kind = TTypeKind::tkClass;
+        info.Get = [get](const TObject& object) -> TPropValue {
+            return static_cast<TPersistent*>((static_cast<const C&>(object).*get)());
+        };
+        info.Set = [set](TObject& object, const TPropValue& value) {
+            TPersistent* target = ValueAs<TPersistent*>(value);
+            T* typed = dynamic_cast<T*>(target);
+            if (target != nullptr && typed == nullptr)
+                InvalidValue();
+            (static_cast<C&>(object).*set)(typed);
+        };
+        properties_.push_back(std::move(info));
+        return properties_.back();
+    }
+
     const std::vector<TPropInfo>& Properties() const { return properties_; }
     // The property of that name (ASCII case ignored), or null.
     const TPropInfo* Find(std::string_view name) const;

@@ -67,9 +67,61 @@ void TWinControl::CreateHandle(const CreateParams& params)
     if (!creation.parent && Parent())
         creation.parent = Parent()->Handle();
     HWND window = CreateBoundWindow(creation);
+    createParams_ = std::make_unique<CreateParams>(params);
     if (params.style & WS_CHILD)
         SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
     ReadBoundsFromWindow();
+}
+
+void TWinControl::DestroyHandle()
+{
+    if (!handle_)
+        return;
+    const RECT bounds = BoundsRect();
+    const bool visible = Visible();
+    const bool enabled = Enabled();
+    const std::string caption = Caption();
+    // The windowed children keep what their windows held as well.
+    std::vector<TWinControl*> windowed;
+    for (TControl* child : children_)
+        if (auto* control = dynamic_cast<TWinControl*>(child); control && control->handle_)
+            windowed.push_back(control);
+    for (TWinControl* control : windowed)
+        control->DestroyHandle();
+    if (captureControl_ && GetCapture() == handle_)
+        ReleaseCapture();
+    captureControl_ = nullptr;
+    mouseControl_ = nullptr;
+    trackingLeave_ = false;
+    DestroyBoundWindow();
+    handle_ = nullptr;
+    TControl::SetVisible(visible);
+    TControl::SetEnabled(enabled);
+    TControl::SetCaption(caption);
+    StoreBounds(bounds);
+}
+
+void TWinControl::HandleNeeded()
+{
+    if (!createParams_)
+        return;
+    if (!handle_) {
+        if (Parent() && !Parent()->handle_)
+            Parent()->HandleNeeded();
+        CreateParams params = *createParams_;
+        params.x = Left();
+        params.y = Top();
+        params.width = Width();
+        params.height = Height();
+        params.caption = ToWide(TControl::Caption());
+        params.style = TControl::Visible() ? params.style | WS_VISIBLE : params.style & ~static_cast<DWORD>(WS_VISIBLE);
+        if (!TControl::Enabled())
+            params.style |= WS_DISABLED;
+        CreateHandle(params);
+    }
+    for (TControl* child : children_)
+        if (auto* control = dynamic_cast<TWinControl*>(child))
+            control->HandleNeeded();
 }
 
 LRESULT TWinControl::WindowMessage(UINT message, WPARAM wParam, LPARAM lParam)

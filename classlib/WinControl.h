@@ -12,6 +12,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,13 @@ public:
 
     LRESULT Perform(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) override;
 
+    // Destroys the window (its windowed children's go with it); the object
+    // stays, with its bounds, visibility and caption.
+    void DestroyHandle();
+    // Creates the window again, as it was first created, where there is none
+    // (and its windowed children's); nothing for a control that never had one.
+    void HandleNeeded();
+
 protected:
     // Creates the window; derived constructors call it once. A class that is
     // not the library's own (a system or common-control class) is subclassed.
@@ -122,6 +130,8 @@ private:
     bool ContextPopup(LPARAM lParam);
 
     HWND handle_ = nullptr;
+    // How the window was created, for HandleNeeded; null before.
+    std::unique_ptr<CreateParams> createParams_;
     std::vector<TControl*> children_; // not owned: controls whose parent this is
     bool aligning_ = false;
     TControl* captureControl_ = nullptr; // windowless child that holds the mouse

@@ -1,5 +1,7 @@
 #include "Xktbitmaplist.h"
 
+#include "AnsiText.h"
+
 #include "XktcontFile.h"
 #include "XktprocsSystem.h"
 #include "XktstreamutilsBitmap.h"
@@ -23,6 +25,31 @@ std::string XKTBMLPathItemName(TXKTPathPrefix prefix, const std::string& fileNam
     const std::string folder =
         prefix == TXKTPathPrefix::ppFixed ? fileName.substr(0, nameStart) : XKTCreatePathPrefix(prefix, true);
     return folder + fileName.substr(nameStart, 3) + std::to_string(ident) + ".bmp";
+}
+
+std::string XKTBMLLibItemName(TXKTPathPrefix prefix, const std::string& fileName, std::uint16_t ident)
+{
+    if (prefix == TXKTPathPrefix::ppWindows || prefix == TXKTPathPrefix::ppSystem)
+        return fileName;
+    return XKTBMLPathItemName(prefix, fileName, ident);
+}
+
+bool XKTBmpLoad(HMODULE /*module*/, std::uint16_t /*ident*/, TBitmap& /*bitmap*/)
+{
+    return true;
+}
+
+bool XKTBmpLoadFromFile(const std::string& fileName, std::uint16_t ident, TBitmap& bitmap)
+{
+    // As data only: none of the library's code runs.
+    HMODULE module = LoadLibraryExW(ToWide(fileName).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (module == nullptr)
+        return false;
+    struct Free {
+        HMODULE module;
+        ~Free() { FreeLibrary(module); }
+    } free{module};
+    return XKTBmpLoad(module, ident, bitmap);
 }
 
 TXKTBitmapListItem::TXKTBitmapListItem(TComponent* owner, std::string name) : TXKTListItem(owner, std::move(name))
@@ -53,9 +80,10 @@ void TXKTBitmapListItem::LoadOnDemand()
         case TXKTContainerSource::sdPath:
             bitmap_.LoadFromFile(XKTBMLPathItemName(list->Prefix(), list->FileName(), Ident()));
             break;
+        case TXKTContainerSource::sdLibResource:
+            XKTBmpLoadFromFile(XKTBMLLibItemName(list->Prefix(), list->FileName(), Ident()), Ident(), bitmap_);
+            break;
         default:
-            // sdLibResource: the library's bitmaps are never taken, so the
-            // entry stays empty (no library is loaded for it).
             break;
         }
     } catch (...) {

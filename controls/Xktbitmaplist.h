@@ -45,6 +45,15 @@ private:
 // of `fileName`'s name, the ident in decimal, ".bmp".
 std::string XKTBMLPathItemName(TXKTPathPrefix prefix, const std::string& fileName, std::uint16_t ident);
 
+// The library an entry of `ident` loads with sdLibResource: `fileName`
+// itself for ppWindows and ppSystem, else named as for sdPath.
+std::string XKTBMLLibItemName(TXKTPathPrefix prefix, const std::string& fileName, std::uint16_t ident);
+// Opens `fileName` as a library of data only and takes the bitmap `ident`
+// from it through XKTBmpLoad; false when it cannot be opened.
+bool XKTBmpLoadFromFile(const std::string& fileName, std::uint16_t ident, TBitmap& bitmap);
+// Takes no bitmap from the library and answers true: such entries stay empty.
+bool XKTBmpLoad(HMODULE module, std::uint16_t ident, TBitmap& bitmap);
+
 // Entry `index` of a bitmap-list file into `bitmap`; the reader's result.
 bool XKTBMLGetItem(const std::string& fileName, int index, TBitmap& bitmap);
 

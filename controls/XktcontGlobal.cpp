@@ -1,6 +1,7 @@
 #include "XktcontGlobal.h"
 
 #include "XktStartup.h"
+#include "Xktgraphiclist.h"
 
 TXKTContainer* XKTGlobalContainer()
 {
@@ -47,8 +48,7 @@ bool XKTIsGlobalIdent(const TXKTCustomImageList* list)
 
 bool XKTIsSingleItemImageList(const TXKTCustomImageList* list)
 {
-    // By name: the picture list is not part of the set yet.
-    return list != nullptr && (list->Is<TXKTBitmapList>() || list->InheritsFrom("TXKTGraphicList"));
+    return list != nullptr && (list->Is<TXKTBitmapList>() || list->Is<TXKTGraphicList>());
 }
 
 bool XKTIsCollectionImageList(const TXKTCustomImageList* list)

@@ -107,6 +107,25 @@ void TXKTCustomContainer::Delete(int index)
     Change();
 }
 
+void TXKTCustomContainer::GetChildren(const std::function<void(TComponent& child)>& proc) const
+{
+    for (int i = 0; i < items_.Count(); ++i)
+        proc(*static_cast<TXKTListItem*>(items_.Get(i)));
+}
+
+TComponent* TXKTCustomContainer::CreateStreamedChild(std::string_view className, bool first)
+{
+    if (first)
+        Clear();
+    TXKTListItem& item = CreateItem();
+    if (item.ClassName() != className) {
+        DestroyComponent(item);
+        return nullptr;
+    }
+    Add(&item);
+    return &item;
+}
+
 void TXKTCustomContainer::Clear()
 {
     while (items_.Count() > 0) {

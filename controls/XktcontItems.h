@@ -14,8 +14,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class TFiler;
 class TStream;
@@ -113,6 +115,11 @@ public:
     void Assign(const TPersistent* source) override;
     // OnChange with the entry as sender, whenever a handler is bound.
     void Update(TXKTListItem& item);
+
+    // Form streaming: the entries are the container's children, in order;
+    // the first one read replaces the entries there were.
+    void GetChildren(const std::function<void(TComponent& child)>& proc) const override;
+    TComponent* CreateStreamedChild(std::string_view className, bool first) override;
 
     bool DefaultCompressed() const { return defaultCompressed_; }
     void SetDefaultCompressed(bool value) { defaultCompressed_ = value; }

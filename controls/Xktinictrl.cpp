@@ -216,6 +216,21 @@ double TXKTIniCtrl::ReadFloat(const std::string& section, const std::string& ide
     return StrToFloat(ReadString(section, ident, FloatToStr(def)));
 }
 
+TDateTime TXKTIniCtrl::ReadDate(const std::string& section, const std::string& ident, TDateTime def)
+{
+    return StrToDate(ReadString(section, ident, DateToStr(def)));
+}
+
+TDateTime TXKTIniCtrl::ReadDateTime(const std::string& section, const std::string& ident, TDateTime def)
+{
+    return StrToDateTime(ReadString(section, ident, DateTimeToStr(def)));
+}
+
+TDateTime TXKTIniCtrl::ReadTime(const std::string& section, const std::string& ident, TDateTime def)
+{
+    return StrToTime(ReadString(section, ident, TimeToStr(def)));
+}
+
 TColor TXKTIniCtrl::ReadColor(const std::string& section, const std::string& ident, TColor def)
 {
     const std::string text = ReadString(section, ident, ColorToString(def));
@@ -301,6 +316,21 @@ void TXKTIniCtrl::WriteString(const std::string& section, const std::string& ide
 void TXKTIniCtrl::WriteFloat(const std::string& section, const std::string& ident, double value)
 {
     WriteString(section, ident, FloatToStr(value));
+}
+
+void TXKTIniCtrl::WriteDate(const std::string& section, const std::string& ident, TDateTime value)
+{
+    WriteString(section, ident, DateToStr(value));
+}
+
+void TXKTIniCtrl::WriteDateTime(const std::string& section, const std::string& ident, TDateTime value)
+{
+    WriteString(section, ident, DateTimeToStr(value));
+}
+
+void TXKTIniCtrl::WriteTime(const std::string& section, const std::string& ident, TDateTime value)
+{
+    WriteString(section, ident, TimeToStr(value));
 }
 
 void TXKTIniCtrl::WriteColor(const std::string& section, const std::string& ident, TColor value)

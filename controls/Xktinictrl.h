@@ -7,6 +7,7 @@
 // string values are scrambled with EncKey. Every operation opens the store,
 // works and closes it again; only the remembered section lives on.
 
+#include "DateTime.h"
 #include "Xktcustomcomponent.h"
 #include "XktIniNames.h"
 #include "XktIniStore.h"
@@ -92,6 +93,9 @@ public:
     int ReadInteger(const std::string& section, const std::string& ident, int def);
     std::string ReadString(const std::string& section, const std::string& ident, const std::string& def);
     double ReadFloat(const std::string& section, const std::string& ident, double def);
+    TDateTime ReadDate(const std::string& section, const std::string& ident, TDateTime def);
+    TDateTime ReadDateTime(const std::string& section, const std::string& ident, TDateTime def);
+    TDateTime ReadTime(const std::string& section, const std::string& ident, TDateTime def);
     TColor ReadColor(const std::string& section, const std::string& ident, TColor def);
     bool ReadFont(const std::string& section, const std::string& ident, TFont& font);
     TPoint ReadPoint(const std::string& section, const std::string& ident, const TPoint& def);
@@ -105,6 +109,9 @@ public:
     void WriteInteger(const std::string& section, const std::string& ident, int value);
     void WriteString(const std::string& section, const std::string& ident, const std::string& value);
     void WriteFloat(const std::string& section, const std::string& ident, double value);
+    void WriteDate(const std::string& section, const std::string& ident, TDateTime value);
+    void WriteDateTime(const std::string& section, const std::string& ident, TDateTime value);
+    void WriteTime(const std::string& section, const std::string& ident, TDateTime value);
     void WriteColor(const std::string& section, const std::string& ident, TColor value);
     void WriteFont(const std::string& section, const std::string& ident, TFont& font);
     void WritePoint(const std::string& section, const std::string& ident, const TPoint& value);

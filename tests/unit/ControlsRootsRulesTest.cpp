@@ -5,9 +5,13 @@
 #include "Component.h"
 #include "Exceptions.h"
 #include "Xktbase.h"
+#include "XktScrollRules.h"
 #include "XktcontrolRules.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
 
 namespace {
 
@@ -34,6 +38,54 @@ TEST(ControlRootsRules, BoundsChangeNamesWhatMoved)
         EXPECT_EQ(state.Contains(BC::bcSize), c.size) << c.after.Right << "," << c.after.Bottom;
         EXPECT_EQ(state.Empty(), !c.pos && !c.size);
     }
+}
+
+// Per scroll message of a script ('e' the end of a scroll): whether the
+// transparent scroll box repaints.
+TEST(ControlRootsRules, ScrollBoxRepaintsEveryDeltaAndAtTheEnd)
+{
+    struct Case {
+        std::uint8_t delta;
+        bool deltaRepaint;
+        const char* script;
+        const char* repaints;
+    };
+    const Case cases[] = {
+        {1, true, "sse", "rrr"},
+        {3, true, "ssssssese", "--r--rr-r"},
+        {3, false, "ssssssese", "------r-r"},
+        {255, true, "sssse", "----r"},
+    };
+    for (const Case& c : cases) {
+        TXKTScrollRepaintCounter counter;
+        counter.SetDelta(c.delta);
+        counter.SetDeltaRepaint(c.deltaRepaint);
+        std::string seen;
+        for (const char* m = c.script; *m != '\0'; ++m)
+            seen += counter.Step(*m == 'e') ? 'r' : '-';
+        EXPECT_EQ(seen, c.repaints) << int{c.delta} << " " << c.script;
+    }
+
+    // 0 keeps the value; a new value restarts the count.
+    TXKTScrollRepaintCounter counter;
+    counter.SetDelta(2);
+    EXPECT_FALSE(counter.Step(false));
+    counter.SetDelta(0);
+    EXPECT_EQ(counter.Delta(), 2);
+    EXPECT_EQ(counter.Count(), 1);
+    counter.SetDelta(2);
+    EXPECT_EQ(counter.Count(), 1) << "an unchanged value";
+    counter.SetDelta(3);
+    EXPECT_EQ(counter.Count(), 0);
+}
+
+TEST(ControlRootsRules, FrameHalfLeavesOutTheScrollBar)
+{
+    EXPECT_EQ(XKTFrameHalf(150, 146, 0), 2);
+    EXPECT_EQ(XKTFrameHalf(150, 130, 16), 2);
+    EXPECT_EQ(XKTFrameHalf(150, 147, 0), 1);
+    EXPECT_EQ(XKTFrameHalf(100, 100, 16), -8);
+    EXPECT_EQ(XKTFrameHalf(100, 103, 0), -1) << "toward zero";
 }
 
 TEST(ControlRootsRules, BorderHalfTruncatesTowardZero)

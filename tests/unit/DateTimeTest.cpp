@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 TEST(DateTime, DaysCountFromTheLastDaysOf1899)
@@ -84,3 +86,45 @@ TEST(DateTime, TextFormsUseTheClassLibraryLetters)
 }
 
 } // namespace
+
+TEST(DateTime, TextFormsReadBack)
+{
+    TFormatSettings german;
+    german.DateSeparator = '.';
+    german.ShortDateFormat = "dd/mm/yyyy";
+    german.LongTimeFormat = "hh:nn:ss";
+    const TFormatSettings english;
+    const TFormatSettings* all[] = {&english, &german};
+    const TDateTime values[] = {EncodeDate(2026, 12, 13) + EncodeTime(5, 7, 9, 0),
+                                EncodeDate(1999, 2, 28) + EncodeTime(17, 30, 0, 0), EncodeDate(2026, 3, 2),
+                                EncodeDate(1900, 1, 1) + EncodeTime(23, 59, 59, 0)};
+    for (const TFormatSettings* settings : all)
+        for (TDateTime value : values) {
+            const std::string text = DateTimeToStr(value, *settings);
+            EXPECT_DOUBLE_EQ(StrToDateTime(text, *settings), value) << text;
+            EXPECT_DOUBLE_EQ(StrToDate(DateToStr(value, *settings), *settings), std::floor(value)) << text;
+            EXPECT_NEAR(StrToTime(TimeToStr(value, *settings), *settings), value - std::floor(value), 1e-9)
+                << text;
+        }
+
+    const struct {
+        const char* text;
+        TDateTime value;
+    } read[] = {
+        {"2/3/26", EncodeDate(2026, 2, 3)},
+        {"2/3/75", EncodeDate(1975, 2, 3)},
+        {" 12/31/2026 ", EncodeDate(2026, 12, 31)},
+        {"12 am", 0},
+        {"12:15 PM", EncodeTime(12, 15, 0, 0)},
+        {"7:08:09.250", EncodeTime(7, 8, 9, 250)},
+        {"1/2/2003 13:14", EncodeDate(2003, 1, 2) + EncodeTime(13, 14, 0, 0)},
+    };
+    for (const auto& r : read)
+        EXPECT_DOUBLE_EQ(StrToDateTime(r.text), r.value) << r.text;
+
+    for (const char* bad : {"", "2/30/2026", "13/1/2026", "1/2", "1/2/3/4", "a/b/c", "1/2/2026 25:00", "13:00 PM",
+                            "12:60", "1/2/2026 x"})
+        EXPECT_THROW(StrToDateTime(bad), EConvertError) << bad;
+    EXPECT_THROW(StrToDate("12:00"), EConvertError);
+    EXPECT_THROW(StrToTime("1/2/2026"), EConvertError);
+}

@@ -8,6 +8,7 @@
 #include "Stream.h"
 #include "Xktbevel.h"
 #include "Xktglyphtextlayout.h"
+#include "Xktstringlist.h"
 
 #include <gtest/gtest.h>
 
@@ -183,6 +184,78 @@ void Fill(TWidget& widget)
     auto& child = TComponent::Create<TWidget>(widget, "Child");
     child.SetDelta(9);
     TComponent::Create<TWidget>(widget, ""); // unnamed: not stored
+}
+
+// A component that refers to another one of the form.
+class TLinked : public TComponent {
+    CLASSLIB_CLASS_PUBLISHED(TLinked, TComponent)
+public:
+    using TComponent::TComponent;
+    TComponent* Peer() const { return peer_; }
+    void SetPeer(TComponent* peer) { peer_ = peer; }
+
+private:
+    TComponent* peer_ = nullptr;
+};
+
+void TLinked::PublishProperties(TPropertyTable& table)
+{
+    table.Reference("Peer", &TLinked::Peer, &TLinked::SetPeer);
+}
+
+TEST(FormStream, ReferencesToComponentsAreSetByNameOnceTheRootIsRead)
+{
+    TComponent root(nullptr, "Root");
+    auto& first = TComponent::Create<TLinked>(root, "First");
+    auto& second = TComponent::Create<TLinked>(root, "Second");
+    first.SetPeer(&second); // written before the component it names
+    second.SetPeer(&root);
+    TComponent outside;
+    const std::string form = Written(root);
+    EXPECT_NE(form.find(N("Peer") + "\x08" + N("Second")), std::string::npos);
+
+    TComponent copy(nullptr, "Root");
+    auto& copyFirst = TComponent::Create<TLinked>(copy, "First");
+    auto& copySecond = TComponent::Create<TLinked>(copy, "Second");
+    copySecond.SetPeer(&outside);
+    ReadInto(form, copy);
+    EXPECT_EQ(copyFirst.Peer(), &copySecond);
+    EXPECT_EQ(copySecond.Peer(), &copy);
+
+    // A component without a name is not written; a name that is not there is refused.
+    first.SetPeer(&outside);
+    second.SetPeer(nullptr);
+    EXPECT_EQ(Written(root).find(N("Peer")), std::string::npos);
+    TComponent stranger(nullptr, "Root");
+    TComponent::Create<TLinked>(stranger, "First");
+    EXPECT_THROW(ReadInto(form, stranger), EReadError);
+}
+
+TEST(FormStream, ListEntriesAreChildrenWrittenByClass)
+{
+    TComponent root(nullptr, "Root");
+    auto& notes = TComponent::Create<TXKTStringList>(root, "Notes");
+    for (const char* line : {"one", "two"}) {
+        auto& entry = notes.GetArrayItem(notes.Add());
+        entry.Items().Add(line);
+        entry.SetDescription(std::string("entry ") + line);
+    }
+    const std::string form = Written(root);
+    EXPECT_NE(form.find(N("@TXKTStringListItem")), std::string::npos);
+
+    TComponent copy(nullptr, "Root");
+    auto& copied = TComponent::Create<TXKTStringList>(copy, "Notes");
+    copied.Add(); // replaced by the form's entries
+    ReadInto(form, copy);
+    ASSERT_EQ(copied.GetCount(), 2);
+    EXPECT_EQ(copied.GetArrayItem(0).Items().Text(), "one\r\n");
+    EXPECT_EQ(copied.GetArrayItem(1).Description(), "entry two");
+    EXPECT_EQ(copied.GetArrayItem(1).Owner(), &copied);
+
+    // An entry of another class is refused.
+    std::string other = form;
+    other.replace(other.find(N("@TXKTStringListItem")), N("@TXKTStringListItem").size(), N("@TXKTWaveListItem"));
+    EXPECT_THROW(ReadInto(other, copy), EReadError);
 }
 
 } // namespace

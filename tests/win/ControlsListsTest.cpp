@@ -4,6 +4,7 @@
 // the global container's lists in a form.
 
 #include "Bitmap.h"
+#include "ImageList.h"
 #include "Exceptions.h"
 #include "FormReader.h"
 #include "FormWriter.h"
@@ -11,6 +12,8 @@
 #include "XktcontFile.h"
 #include "XktcontGlobal.h"
 #include "Xktgenericlist.h"
+#include "Xktgraphiclist.h"
+#include "Xktimagelistconnector.h"
 #include "Xktcontainerctrl.h"
 #include "Xktstreamutils.h"
 #include "Xktwavelist.h"
@@ -315,6 +318,126 @@ TEST(BitmapList, AnswersTheImageListInterfacePerEntry)
     list.SetIndex(2);
     EXPECT_EQ(list.GetBitmap().PixelColor(1, 1) & 0xFFFFFF, kGreen);
     EXPECT_THROW(list.GetArrayItem(3), EListError);
+}
+
+// Counts the changes a list reports to its change links.
+struct ChangeCounter {
+    explicit ChangeCounter(TXKTBaseContainer& list)
+    {
+        link.OnChange = [this](TObject&) { ++changes; };
+        list.RegisterChanges(link);
+    }
+    TXKTChangeLink link;
+    int changes = 0;
+};
+
+TEST(ImageListConnector, DrawsFromTheBoundListsAndFollowsThem)
+{
+    auto images = std::make_unique<TImageList>(8, 8);
+    images->Add(*Cells({kRed, kBlue}, 8), nullptr);
+    TXKTImageListConnector connector;
+    ChangeCounter counter(connector);
+    auto& entry = connector.ImageLists().Add();
+    entry.SetName("first");
+    connector.ImageLists().Add(); // unbound
+    const int added = counter.changes;
+    EXPECT_GT(added, 0);
+    EXPECT_EQ(connector.Dimensions(0, 0), 0) << "no list bound yet";
+    entry.SetImageList(images.get());
+    EXPECT_EQ(counter.changes, added + 1);
+
+    EXPECT_EQ(connector.GetCount(), 2);
+    EXPECT_EQ(connector.GetItem(0).Description(), "first");
+    EXPECT_EQ(connector.ItemCount(0), 2);
+    EXPECT_EQ(connector.ItemCount(1), 0);
+    EXPECT_EQ(connector.ItemCount(2), -1);
+    EXPECT_EQ(connector.Dimensions(0, 1), 8);
+    EXPECT_TRUE(connector.IsValidItem(0, 1));
+    EXPECT_FALSE(connector.IsValidItem(0, 2));
+    EXPECT_FALSE(connector.IsValidItem(1, 0));
+    EXPECT_EQ(connector.ItemRect(0, 0).right, 8);
+
+    TBitmap canvas(20, 12, TPixelFormat::pf24bit);
+    connector.Draw(canvas.Canvas(), 2, 3, 0, 1);
+    EXPECT_EQ(canvas.PixelColor(5, 6) & 0xFFFFFF, kBlue);
+    const RECT drawn = connector.DrawExt(canvas.Canvas(), RECT{12, 0, 20, 8}, 0, 0, 0);
+    EXPECT_EQ(drawn.left, 12);
+    EXPECT_EQ(canvas.PixelColor(15, 4) & 0xFFFFFF, kRed);
+    TBitmap copy;
+    connector.GetBitmapItem(0, 1, &copy);
+    EXPECT_EQ(copy.Width(), 8);
+    EXPECT_EQ(copy.PixelColor(3, 3) & 0xFFFFFF, kBlue);
+    EXPECT_THROW(connector.ItemRect(5, 0), EListError);
+
+    // The bound list's changes and end are the connector's changes.
+    images->Add(*Cells({kGreen}, 8), nullptr);
+    EXPECT_EQ(counter.changes, added + 2);
+    images.reset();
+    EXPECT_EQ(entry.ImageList(), nullptr);
+    EXPECT_EQ(counter.changes, added + 3);
+    EXPECT_EQ(connector.ItemCount(0), 0);
+}
+
+// A picture of its own kind: a red block inside its area, the rest untouched.
+class TBlock : public TGraphic {
+public:
+    int Width() const override { return 10; }
+    int Height() const override { return 6; }
+    void SetWidth(int) override {}
+    void SetHeight(int) override {}
+    bool Empty() const override { return false; }
+    void LoadFromStream(std::istream&) override {}
+    void SaveToStream(std::ostream&) override {}
+
+protected:
+    void Draw(TCanvas& canvas, const RECT& rect) override
+    {
+        canvas.Brush().SetColor(kRed);
+        canvas.FillRect(RECT{rect.left + 2, rect.top + 2, rect.right - 2, rect.bottom - 2});
+    }
+};
+
+TEST(GraphicList, AnswersPerPictureAndWhiteBacksOtherKinds)
+{
+    TXKTGraphicList list;
+    ChangeCounter counter(list);
+    list.Graphics().Add().Picture().Assign(*Cells({kGreen}, 8));
+    list.Graphics().Add().Picture().SetGraphic(std::make_unique<TBlock>());
+    list.Graphics().Add().SetName("empty");
+    EXPECT_EQ(list.GetItem(2).Description(), "empty");
+
+    struct Case {
+        int list;
+        int count;
+        int width;
+        TColor transparent;
+    };
+    for (const Case c : {Case{0, 1, 8, kGreen}, Case{1, 1, 10, TColor{0xFFFFFF}}, Case{2, 0, 0, TColor{0x1FFFFFFF}},
+                         Case{3, 0, 0, TColor{0x1FFFFFFF}}}) {
+        SCOPED_TRACE(c.list);
+        EXPECT_EQ(list.ItemCount(c.list), c.count);
+        EXPECT_EQ(list.IsValidItem(c.list, 0), c.count == 1);
+        EXPECT_EQ(list.Dimensions(c.list, 0), c.width);
+        EXPECT_EQ(list.ItemRect(c.list, 0).right, c.width);
+        const TColor transparent = list.TransparentColor(c.list, 0);
+        EXPECT_EQ(c.count == 1 ? transparent & 0xFFFFFF : transparent, c.transparent);
+    }
+
+    TBitmap block;
+    list.GetBitmapItem(1, 0, &block);
+    ASSERT_EQ(block.Width(), 10);
+    ASSERT_EQ(block.Height(), 6);
+    EXPECT_EQ(block.PixelColor(0, 0) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(block.PixelColor(5, 3) & 0xFFFFFF, kRed);
+
+    TBitmap canvas(20, 12, TPixelFormat::pf24bit);
+    list.Draw(canvas.Canvas(), 4, 2, 0, 0);
+    EXPECT_EQ(canvas.PixelColor(6, 4) & 0xFFFFFF, kGreen);
+
+    const int before = counter.changes;
+    list.Graphics().Items(0).Picture().Assign(*Cells({kBlue}, 8));
+    EXPECT_EQ(counter.changes, before + 1);
+    EXPECT_TRUE(XKTIsSingleItemImageList(&list));
 }
 
 TEST(GenericList, EntriesFromFilesAndTheListFile)

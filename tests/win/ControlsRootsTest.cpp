@@ -115,14 +115,7 @@ public:
         : TXKTCustomScrollBox(owner, parent, std::move(name))
     {
         if (!window)
-            return;
-        CreateParams params;
-        params.className = L"TOfferingScrollBox";
-        params.ownClass = true;
-        params.style = WS_CHILD | WS_VISIBLE;
-        params.width = 100;
-        params.height = 100;
-        CreateHandle(params);
+            DestroyHandle();
     }
     bool BackBitmapCheck() override { return true; }
 };

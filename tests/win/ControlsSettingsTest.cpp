@@ -221,7 +221,15 @@ TEST_F(SettingsTest, TypedValuesGoThroughTheirTextForms)
     font.SetSize(13);
     font.SetColor(clRed);
     ini.WriteFont("Typed", "Font", font);
+    const TDateTime when = EncodeDate(2026, 12, 13) + EncodeTime(17, 5, 30, 0);
+    ini.WriteDate("Typed", "Date", when);
+    ini.WriteDateTime("Typed", "DateTime", when);
+    ini.WriteTime("Typed", "Time", when);
 
+    EXPECT_EQ(ini.ReadDate("Typed", "Date", 0), EncodeDate(2026, 12, 13));
+    EXPECT_EQ(ini.ReadDateTime("Typed", "DateTime", 0), when);
+    EXPECT_NEAR(ini.ReadTime("Typed", "Time", 0), EncodeTime(17, 5, 30, 0), 1e-9);
+    EXPECT_EQ(ini.ReadDateTime("Typed", "Missing", when), when);
     EXPECT_EQ(ini.ReadFloat("Typed", "Float", 0), -2.5);
     EXPECT_EQ(ini.ReadColor("Typed", "Color", clBlack), clAqua);
     EXPECT_EQ(ini.ReadPoint("Typed", "Point", {}), (TPoint{3, -4}));
@@ -237,6 +245,8 @@ TEST_F(SettingsTest, TypedValuesGoThroughTheirTextForms)
     ini.WriteString("Typed", "Bad", "1,2,x");
     EXPECT_THROW(ini.ReadFloat("Typed", "Bad", 0), EConvertError);
     EXPECT_THROW(ini.ReadColor("Typed", "Bad", clBlack), EConvertError);
+    EXPECT_THROW(ini.ReadDate("Typed", "Bad", when), EConvertError);
+    EXPECT_THROW(ini.ReadTime("Typed", "Bad", when), EConvertError);
 }
 
 } // namespace

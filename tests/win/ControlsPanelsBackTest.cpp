@@ -1,0 +1,319 @@
+// The background panels and the scroll box in a form: the panel's own
+// background from an image-list item or a fill, when it is rebuilt, what a
+// transparent child copies from it (read back from a DIB), the colour
+// message of a gradient fill, the scroll box's repaints while scrolling and
+// the windows it frees for children out of sight.
+
+#include "Bitmap.h"
+#include "ControlMessages.h"
+#include "DibPixelChecks.h"
+#include "DibSurface.h"
+#include "Form.h"
+#include "ThemeRecording.h"
+#include "XktStartup.h"
+#include "Xktbitmaplist.h"
+#include "XktcontrolMessages.h"
+#include "Xktcustompanelfill.h"
+#include "Xktcustomscrollbox.h"
+#include "Xktgraphiccontrol.h"
+#include "Xktreswincontrol.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+FormParams BackFormParams()
+{
+    FormParams params;
+    params.className = L"TPanelsBackTestForm";
+    params.caption = "Backgrounds";
+    params.width = 360;
+    params.height = 300;
+    return params;
+}
+
+COLORREF BackAt(int x, int y)
+{
+    return RGB(x, y, 0x40);
+}
+
+void PaintPattern(TBitmap& bitmap, int width, int height)
+{
+    bitmap.SetSize(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            bitmap.Canvas().SetPixel(x, y, static_cast<TColor>(BackAt(x, y)));
+}
+
+// Copies what its parent offers under it; counts the messages it is sent.
+class TChild : public TXKTGraphicControl {
+public:
+    using TXKTGraphicControl::TXKTGraphicControl;
+    bool drew = false;
+    std::vector<UINT> messages;
+
+    int Count(UINT message) const
+    {
+        int count = 0;
+        for (UINT m : messages)
+            count += m == message ? 1 : 0;
+        return count;
+    }
+
+protected:
+    void Paint() override { drew = BackDrawArea(Canvas(), ClientRect(), TPoint{Left(), Top()}, 0); }
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        messages.push_back(message);
+        return TXKTGraphicControl::WndProc(message, wParam, lParam);
+    }
+};
+
+// A container of the set that offers the pattern as its background.
+class TPatternBack : public TXKTCustomControl {
+public:
+    TPatternBack(TComponent* owner, TWinControl* parent, std::string name) : TXKTCustomControl(owner, parent, name)
+    {
+        SetBounds(0, 0, 300, 250);
+        PaintPattern(bitmap, 300, 250);
+    }
+    TBitmap bitmap;
+
+    bool BackBitmapCheck() override { return true; }
+    TBitmap* BackBitmap() override { return &bitmap; }
+    TPoint BackMapPoint(TPoint point) override { return point; }
+};
+
+TXKTStartupSeams PlainSeams()
+{
+    TXKTStartupSeams seams;
+    seams.styleLibrary = std::make_unique<NoStyleLibrary>();
+    return seams;
+}
+
+class PanelsBack : public ::testing::Test {
+protected:
+    void SetUp() override { ShowWindow(form.Handle(), SW_SHOWNOACTIVATE); }
+
+    TXKTControlSet set{PlainSeams()};
+    TForm form{nullptr, "Form", BackFormParams()};
+};
+
+TEST_F(PanelsBack, ImageItemBecomesTheBackgroundTransparentChildrenShow)
+{
+    auto& list = TComponent::Create<TXKTBitmapList>(form, "Pictures");
+    list.Add();
+    TBitmap picture;
+    PaintPattern(picture, 200, 150);
+    list.GetArrayItem(0).SetBitmap(picture);
+
+    auto& panel = TComponent::Create<TXKTCustomParentPanel>(form, &form, "Panel");
+    panel.SetBounds(10, 10, 200, 150);
+    EXPECT_EQ(panel.Background(), nullptr) << "no image, not transparent";
+    EXPECT_FALSE(panel.BackBitmapCheck());
+    panel.SetImageList(&list);
+    ASSERT_NE(panel.Background(), nullptr);
+    EXPECT_TRUE(panel.CheckOptimized());
+
+    auto& child = TComponent::Create<TChild>(form, &panel, "Child");
+    child.SetBounds(15, 12, 40, 30);
+    child.SetTransparent(true);
+    DibSurface alone(40, 30, clWhite);
+    child.Perform(WM_PAINT, reinterpret_cast<WPARAM>(alone.Dc()), 0);
+    EXPECT_TRUE(child.drew);
+    ExpectPixels(alone, [](int x, int y) { return BackAt(15 + x, 12 + y); }, "child");
+
+    DibSurface whole(200, 150, clWhite);
+    panel.PaintTo(whole.Dc());
+    ExpectPixels(whole, BackAt, "panel");
+
+    // Without the list there is nothing to lend.
+    form.DestroyComponent(list);
+    EXPECT_EQ(panel.ImageList(), nullptr);
+    EXPECT_EQ(panel.Background(), nullptr);
+    child.Perform(WM_PAINT, reinterpret_cast<WPARAM>(alone.Dc()), 0);
+    EXPECT_FALSE(child.drew);
+}
+
+TEST_F(PanelsBack, TransparentPanelLendsItsParentsBackground)
+{
+    auto& back = TComponent::Create<TPatternBack>(form, &form, "Back");
+    auto& panel = TComponent::Create<TXKTCustomPanelFill>(form, &back, "Panel");
+    panel.SetBounds(30, 20, 120, 90);
+    panel.FillObject().SetFillStyle(TXKTFillStyle::sfBrush);
+    panel.SetTransparent(true);
+    EXPECT_EQ(panel.Background(), nullptr);
+    EXPECT_EQ(panel.BackBitmap(), &back.bitmap);
+
+    auto& child = TComponent::Create<TChild>(form, &panel, "Child");
+    child.SetBounds(5, 6, 20, 10);
+    child.SetTransparent(true);
+    DibSurface alone(20, 10, clWhite);
+    child.Perform(WM_PAINT, reinterpret_cast<WPARAM>(alone.Dc()), 0);
+    ExpectPixels(alone, [](int x, int y) { return BackAt(35 + x, 26 + y); }, "child");
+}
+
+// A brush (or bitmap) fill is rebuilt only when the panel outgrows it; a
+// gradient at every resize, and the children hear of that.
+TEST_F(PanelsBack, WhenTheFillIsRebuilt)
+{
+    struct Case {
+        const char* name;
+        TXKTFillStyle style;
+        SIZE afterShrink;
+        int colourMessages;
+    };
+    for (const Case c : {Case{"brush", TXKTFillStyle::sfBrush, {150, 70}, 0},
+                         Case{"gradient", TXKTFillStyle::sfGradient, {80, 40}, 2}}) {
+        SCOPED_TRACE(c.name);
+        auto& panel = TComponent::Create<TXKTCustomPanelFill>(form, &form, std::string("Panel") + c.name);
+        panel.SetBounds(0, 0, 100, 50);
+        EXPECT_EQ(panel.Background(), nullptr) << "an empty fill";
+        panel.FillObject().SetFillStyle(c.style);
+        ASSERT_NE(panel.Background(), nullptr);
+        EXPECT_EQ(panel.Background()->Width(), 100);
+        auto& child = TComponent::Create<TChild>(form, &panel, std::string("Child") + c.name);
+        child.messages.clear();
+
+        panel.SetBounds(0, 0, 150, 70);
+        EXPECT_EQ(panel.Background()->Width(), 150);
+        EXPECT_EQ(panel.Background()->Height(), 70);
+        panel.SetBounds(0, 0, 80, 40);
+        EXPECT_EQ(panel.Background()->Width(), c.afterShrink.cx);
+        EXPECT_EQ(panel.Background()->Height(), c.afterShrink.cy);
+        EXPECT_EQ(child.Count(cmColorChanged), c.colourMessages);
+
+        // The fill paints the panel.
+        panel.FillObject().SetFillStyle(TXKTFillStyle::sfBrush);
+        panel.FillObject().Brush().SetColor(clRed);
+        DibSurface whole(80, 40, clWhite);
+        panel.PaintTo(whole.Dc());
+        EXPECT_TRUE(whole.AllPixels(RECT{0, 0, 80, 40}, RGB(255, 0, 0)));
+        form.DestroyComponent(panel);
+    }
+}
+
+// Scrolling a box: what each message of a script does.
+TEST_F(PanelsBack, ScrollBoxRepaintsEveryDeltaAndAtTheEnd)
+{
+    struct Case {
+        const char* name;
+        bool transparent;
+        bool deltaRepaint;
+        // Per message: 'r' repainted, 's' OnScroll, '-' neither.
+        std::vector<std::string> expected;
+    };
+    const std::vector<WORD> script{SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN,
+                                   SB_ENDSCROLL, SB_LINEDOWN, SB_ENDSCROLL};
+    const std::vector<Case> cases{
+        {"delta 3", true, true, {"-", "-", "rs", "-", "-", "rs", "r", "-", "r"}},
+        {"only at the end", true, false, {"-", "-", "-", "-", "-", "-", "r", "-", "r"}},
+        {"opaque", false, true, {"s", "s", "s", "s", "s", "s", "-", "s", "-"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TForm host{nullptr, "Host", BackFormParams()};
+        auto& back = TComponent::Create<TPatternBack>(host, &host, "Back");
+        auto& box = TComponent::Create<TXKTCustomScrollBox>(host, &back, "Box", 10, 10);
+        box.SetBounds(10, 10, 120, 100);
+        auto& content = TComponent::Create<TChild>(host, &box, "Content");
+        content.SetBounds(0, 0, 60, 600);
+        box.UpdateScrollBars();
+        ASSERT_TRUE(box.VertScrollBarVisible());
+        box.SetTransparent(c.transparent);
+        box.SetDeltaRepaint(c.deltaRepaint);
+        box.SetDelta(3);
+        EXPECT_EQ(box.CheckOptimized(), c.transparent);
+        int scrolls = 0;
+        box.OnScroll = [&](TXKTCustomScrollBox&) { ++scrolls; };
+
+        std::vector<std::string> seen;
+        for (WORD code : script) {
+            const int repaints = content.Count(CM_XKTSCROLLBOXSCROLLEVENT);
+            const int before = scrolls;
+            SendMessageW(box.Handle(), WM_VSCROLL, code, 0);
+            std::string what;
+            if (content.Count(CM_XKTSCROLLBOXSCROLLEVENT) > repaints)
+                what += 'r';
+            if (scrolls > before)
+                what += 's';
+            seen.push_back(what.empty() ? "-" : what);
+        }
+        EXPECT_EQ(seen, c.expected);
+        EXPECT_EQ(box.VertScrollBar().Position(), 7 * box.VertScrollBar().Increment());
+        EXPECT_EQ(content.Top(), -box.VertScrollBar().Position());
+    }
+}
+
+TEST_F(PanelsBack, ScrollBoxDeltaKeepsItsValueOnZero)
+{
+    auto& box = TComponent::Create<TXKTCustomScrollBox>(form, &form, "Box");
+    EXPECT_EQ(box.Width(), 185);
+    EXPECT_EQ(box.Height(), 41);
+    EXPECT_EQ(box.Delta(), 1);
+    box.SetDelta(4);
+    box.SetDelta(0);
+    EXPECT_EQ(box.Delta(), 4);
+    // A plain windowed parent offers nothing, whatever Transparent says.
+    box.SetTransparent(true);
+    EXPECT_FALSE(box.BackBitmapCheck());
+    EXPECT_FALSE(box.CheckOptimized());
+}
+
+TEST_F(PanelsBack, ScrollBoxLendsTheBackgroundUnderIt)
+{
+    auto& back = TComponent::Create<TPatternBack>(form, &form, "Back");
+    auto& box = TComponent::Create<TXKTCustomScrollBox>(form, &back, "Box", 40, 30);
+    box.SetBounds(40, 30, 150, 120);
+    box.SetTransparent(true);
+    ASSERT_TRUE(box.CheckOptimized());
+    // The client edge: half the frame on each side.
+    const int half = (box.Width() - box.ClientWidth()) / 2;
+    ASSERT_GT(half, 0);
+    EXPECT_EQ(box.BackMapPoint(TPoint{3, 4}), (TPoint{40 + half + 3, 30 + half + 4}));
+
+    auto& child = TComponent::Create<TChild>(form, &box, "Child");
+    child.SetBounds(7, 9, 20, 15);
+    child.SetTransparent(true);
+    DibSurface alone(20, 15, clWhite);
+    child.Perform(WM_PAINT, reinterpret_cast<WPARAM>(alone.Dc()), 0);
+    EXPECT_TRUE(child.drew);
+    ExpectPixels(alone, [&](int x, int y) { return BackAt(40 + half + 7 + x, 30 + half + 9 + y); }, "child");
+}
+
+TEST_F(PanelsBack, SaveResourcesFreesTheWindowsOutOfSight)
+{
+    auto& box = TComponent::Create<TXKTCustomScrollBox>(form, &form, "Box");
+    box.SetBounds(0, 0, 150, 100);
+    auto& inSight = TComponent::Create<TXKTResWinControl>(form, &box, "Near", 0, 0, 50, 30);
+    auto& outOfSight = TComponent::Create<TXKTResWinControl>(form, &box, "Far", 0, 300, 50, 30);
+    box.UpdateScrollBars();
+    ASSERT_TRUE(inSight.HandleAllocated());
+    ASSERT_TRUE(outOfSight.HandleAllocated());
+
+    box.SetSaveResources(true);
+    EXPECT_TRUE(inSight.HandleAllocated());
+    EXPECT_FALSE(outOfSight.HandleAllocated());
+    EXPECT_EQ(outOfSight.Top(), 300) << "the bounds stay";
+
+    box.VertScrollBar().SetPosition(280);
+    SendMessageW(box.Handle(), WM_VSCROLL, SB_ENDSCROLL, 0);
+    EXPECT_FALSE(inSight.HandleAllocated());
+    ASSERT_TRUE(outOfSight.HandleAllocated());
+    EXPECT_EQ(GetParent(outOfSight.Handle()), box.Handle());
+    RECT bounds{};
+    GetWindowRect(outOfSight.Handle(), &bounds);
+    EXPECT_EQ(bounds.bottom - bounds.top, 30);
+
+    // A control of its own frees and makes its window again.
+    outOfSight.FreeResources();
+    EXPECT_FALSE(outOfSight.HandleAllocated());
+    outOfSight.HandleNeeded();
+    EXPECT_TRUE(outOfSight.HandleAllocated());
+    EXPECT_EQ(outOfSight.Width(), 50);
+}
+
+} // namespace
