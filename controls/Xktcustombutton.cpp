@@ -78,8 +78,6 @@ void TXKTCustomButton::GetChange(TObject* sender)
             }
         }
     }
-    if (fontChange)
-        SetParentFont(false);
     Refresh();
 }
 

@@ -40,9 +40,8 @@ void TXKTCustomLabel::FontChange(TObject* sender)
 {
     if (Loading())
         return;
+    // (A change of Font has already cleared ParentFont.)
     const bool fontChanged = sender != fontFx_.get();
-    if (fontChanged)
-        SetParentFont(false);
     Canvas().SetFont(Font());
     if (fontFx_->Angle() != 0 && !XKTIsTrueTypeFontCheck(Canvas())) {
         if (fontChanged) {

@@ -7,6 +7,8 @@
 
 #include "XktOsVersion.h"
 
+#include <windows.h>
+
 #include <cstdint>
 #include <string>
 
@@ -74,6 +76,9 @@ int XKTNCSMALLBITMAPHEIGHT();
 int XKTNCSMALLBITMAPWIDTH();
 int XKTNCCAPTIONICONHEIGHT();
 int XKTNCCAPTIONICONWIDTH();
+// The caption bar of a window and its free drawing area (see XktNCArea.h);
+// Flags carries the caller's bits in and the found ones out.
+void XKTNCCalcDrawingArea(HWND window, RECT& captionRect, RECT& textRect, std::uint16_t& flags);
 
 // Display and keyboard.
 bool XKTSIStretchBltPossible();

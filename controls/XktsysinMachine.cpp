@@ -3,6 +3,7 @@
 
 #include "Xktsysin.h"
 
+#include "XktNCArea.h"
 #include "AnsiText.h"
 #include "Registry.h"
 #include "StringList.h"
@@ -82,6 +83,35 @@ int XKTNCSMALLBITMAPHEIGHT() { return NewStyle() ? Metric(SM_CYSMSIZE) : XKTNCBI
 int XKTNCSMALLBITMAPWIDTH() { return NewStyle() ? Metric(SM_CXSMSIZE) : XKTNCBITMAPWIDTH(); }
 int XKTNCCAPTIONICONHEIGHT() { return NewStyle() ? Metric(SM_CYSMICON) : XKTNCBITMAPHEIGHT(); }
 int XKTNCCAPTIONICONWIDTH() { return NewStyle() ? Metric(SM_CXSMICON) : XKTNCBITMAPWIDTH(); }
+
+void XKTNCCalcDrawingArea(HWND window, RECT& captionRect, RECT& textRect, std::uint16_t& flags)
+{
+    TXKTNCMetrics metrics;
+    metrics.fixBorderW = XKTNCFIXBORDERWIDTH();
+    metrics.fixBorderH = XKTNCFIXBORDERHEIGHT();
+    metrics.sizeBorderW = XKTNCSIZEBORDERWIDTH();
+    metrics.sizeBorderH = XKTNCSIZEBORDERHEIGHT();
+    metrics.dlgBorderW = XKTNCDLGBORDERWIDTH();
+    metrics.dlgBorderH = XKTNCDLGBORDERHEIGHT();
+    metrics.captionHeight = XKTNCCAPTIONHEIGHT();
+    metrics.smallCaptionHeight = XKTNCSMALLCAPTIONHEIGHT();
+    metrics.buttonWidth = XKTNCBITMAPWIDTH();
+    metrics.smallButtonWidth = XKTNCSMALLBITMAPWIDTH();
+    metrics.captionIconWidth = XKTNCCAPTIONICONWIDTH();
+    metrics.newStyle = NewStyle();
+    TXKTNCWindow shape;
+    shape.style = static_cast<std::uint32_t>(GetWindowLongW(window, GWL_STYLE));
+    shape.exStyle = static_cast<std::uint32_t>(GetWindowLongW(window, GWL_EXSTYLE));
+    RECT bounds{};
+    GetWindowRect(window, &bounds);
+    shape.width = bounds.right - bounds.left;
+    shape.shown = IsWindow(window) && IsWindowVisible(window);
+    shape.minimised = IsIconic(window) != FALSE;
+    TRect caption, text;
+    XKTNCCalcDrawingAreaRule(shape, metrics, caption, text, flags);
+    captionRect = {caption.Left, caption.Top, caption.Right, caption.Bottom};
+    textRect = {text.Left, text.Top, text.Right, text.Bottom};
+}
 
 bool XKTSIStretchBltPossible()
 {
