@@ -5,6 +5,7 @@
 // when a test asks.
 
 #include "DibSurface.h"
+#include "ExceptionSink.h"
 #include "Exceptions.h"
 #include "Form.h"
 #include "FormReader.h"
@@ -124,24 +125,24 @@ TEST_F(PushButton, ADropDownButtonLeavesItsModalFormOpen)
             events.push_back("menu");
             closeMenu.Start();
         };
-        // Clicked once the form runs; whatever is still open then is closed with Cancel.
-        TThreadTimer press([&] {
-            press.Stop();
-            SendMessageW(button.Handle(), BM_CLICK, 0, 0);
-            closeMenu.Stop();
+        // Clicked once the form runs; whatever is still open later is closed with Cancel.
+        PostMessageW(button.Handle(), BM_CLICK, 0, 0);
+        TThreadTimer finish([&] {
+            finish.Stop();
             events.push_back(form.Visible() ? "open" : "closed");
-            if (form.Visible())
-                form.SetModalResult(mrCancel);
-        }, 50);
-        press.Start();
+            form.SetModalResult(mrCancel);
+        }, 300);
+        finish.Start();
         const int result = form.ShowModal();
+        finish.Stop();
+        closeMenu.Stop();
         if (withMenu) {
             EXPECT_EQ(result, mrCancel);
             EXPECT_EQ(events, (std::vector<std::string>{"click", "menu", "open"}));
             EXPECT_FALSE(button.DroppedDown());
         } else {
             EXPECT_EQ(result, mrOk);
-            EXPECT_EQ(events.front(), "click");
+            EXPECT_EQ(events, std::vector<std::string>{"click"});
         }
     }
 }
@@ -168,16 +169,29 @@ TEST_F(PushButton, RepeatTimerLivesWhileTheButtonIsHeld)
     ReleaseCapture();
 }
 
+// Records what reaches the window procedure's boundary.
+struct RecordingSink : IExceptionSink {
+    std::vector<std::string> errors;
+    void ExceptionAtBoundary(TBoundary) noexcept override
+    {
+        try {
+            throw;
+        } catch (const EOutOfResources& error) {
+            errors.push_back("EOutOfResources: " + error.Message());
+        } catch (...) {
+            errors.push_back("other");
+        }
+    }
+};
+
 TEST_F(PushButton, HeldWithoutAFreeTimerRaisesNotEnoughTimers)
 {
     button.SetRepeatedClick(true);
+    RecordingSink sink;
+    const TExceptionSinkScope scope(sink);
     const PoolExhausted exhausted;
-    try {
-        button.Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-        ADD_FAILURE() << "no error";
-    } catch (const EOutOfResources& error) {
-        EXPECT_EQ(error.Message(), "Not enough timers available");
-    }
+    button.Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    EXPECT_EQ(sink.errors, std::vector<std::string>{"EOutOfResources: Not enough timers available"});
     EXPECT_EQ(button.RepeatTimer(), 0);
     button.Perform(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
     ReleaseCapture();
@@ -227,6 +241,8 @@ protected:
         button.SetBounds(10, 10, 20, 20);
         button.SetTransparent(false);
         button.SetColor(clWhite);
+        // Solid faces: drawn whole, not through their transparent colour.
+        button.SetForceTransparent(false);
         button.SetButtonFaceImageList(&images);
     }
 
@@ -245,7 +261,7 @@ protected:
 
 TEST_F(MultimediaButton, MissingFacesFallBackToTheUpOrDownFace)
 {
-    const COLORREF white = RGB(255, 255, 255), red = RGB(255, 0, 0), blue = RGB(0, 0, 255);
+    const COLORREF none = RGB(255, 0, 255), red = RGB(255, 0, 0), blue = RGB(0, 0, 255);
     struct Case {
         TXKTButtonFaceIndex up, hover, down;
         BS state;
@@ -255,9 +271,9 @@ TEST_F(MultimediaButton, MissingFacesFallBackToTheUpOrDownFace)
         {{0, 0}, {0, 9}, {0, 1}, BS::bsMouseOver, red},
         {{0, 0}, {3, 0}, {0, 1}, BS::bsMouseOver, red},
         {{0, 0}, {0, 2}, {0, 2}, BS::bsDown, blue},
-        // Without an up face nothing is drawn: the form's white shows.
-        {{0, 9}, {0, 9}, {0, 1}, BS::bsMouseOver, white},
-        {{0, 9}, {0, 2}, {0, 1}, BS::bsUp, white},
+        // Without an up face nothing is drawn.
+        {{0, 9}, {0, 9}, {0, 1}, BS::bsMouseOver, none},
+        {{0, 9}, {0, 2}, {0, 1}, BS::bsUp, none},
     };
     for (const Case& c : cases) {
         button.SetButtonFaceIndex(BS::bsUp, c.up);
