@@ -8,6 +8,12 @@ TButton::TButton(TComponent* owner, TWinControl* parent, std::string name, const
 {
 }
 
+TButton::TButton(TComponent* owner, TWinControl* parent, std::string name, const std::string& caption, int left,
+                 int top, int width, int height, DWORD style)
+    : TButtonControl(owner, parent, std::move(name), caption, left, top, width, height, WS_TABSTOP | style)
+{
+}
+
 void TButton::SetDefault(bool isDefault)
 {
     SendMessageW(Handle(), BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);

@@ -20,6 +20,9 @@ public:
     void Click();
 
 protected:
+    // With another BS_* kind than the plain push button (an owner-drawn one).
+    TButton(TComponent* owner, TWinControl* parent, std::string name, const std::string& caption, int left, int top,
+            int width, int height, DWORD style);
     bool CommandNotify(WORD code, WORD id) override;
 
 private:

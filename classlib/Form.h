@@ -48,6 +48,10 @@ public:
     // is set, the main form ends the application, any other form hides.
     void Close();
 
+    // How the form places itself when it is first shown.
+    TPosition Position() const { return position_; }
+    void SetPosition(TPosition position) { position_ = position; }
+
     // A form that is not shown yet opens maximised when it is first shown.
     void SetStartMaximised(bool maximised) { startMaximised_ = maximised; }
     void SetVisible(bool visible) override;

@@ -151,6 +151,14 @@ LRESULT TWinControl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
         }
         break;
     }
+    case WM_DRAWITEM: {
+        auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+        if (wParam != 0 && item != nullptr)
+            if (TWinControl* child = FromWindow(item->hwndItem))
+                if (child->DrawItem(*item))
+                    return TRUE;
+        break;
+    }
     case WM_CONTEXTMENU:
         if (ContextPopup(lParam))
             return 0;

@@ -95,6 +95,8 @@ protected:
     // A notification this control sent its parent (WM_COMMAND code, WM_NOTIFY).
     virtual bool CommandNotify(WORD /*code*/, WORD /*id*/) { return false; }
     virtual bool Notify(NMHDR& /*header*/, LRESULT& /*result*/) { return false; }
+    // An owner-drawn control's drawing request that its parent received.
+    virtual bool DrawItem(DRAWITEMSTRUCT& /*item*/) { return false; }
     // A menu command that reached this window.
     virtual bool MenuCommand(UINT /*id*/) { return false; }
     // After the window changed its size.

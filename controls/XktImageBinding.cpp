@@ -63,7 +63,7 @@ bool TXKTImageBinding::IsConnector() const
     return dynamic_cast<const TXKTImageListConnector*>(list_) != nullptr;
 }
 
-void TXKTImageBinding::Removed(TComponent& component, TXKTBitmapEffectObject& effect)
+void TXKTImageBinding::Removed(TComponent& component)
 {
     // Only the address may be used: the component may be half destroyed.
     if (&component == static_cast<TComponent*>(list_)) {
@@ -72,6 +72,11 @@ void TXKTImageBinding::Removed(TComponent& component, TXKTBitmapEffectObject& ef
         if (TXKTBaseContainer* container = link_.Sender())
             container->UnRegisterChanges(link_);
     }
+}
+
+void TXKTImageBinding::Removed(TComponent& component, TXKTBitmapEffectObject& effect)
+{
+    Removed(component);
     TXKTAlphaObject* alpha = effect.AlphaBlend();
     if (!holder_.Destroying() && alpha != nullptr && static_cast<TComponent*>(alpha->ImageList()) == &component)
         alpha->SetImageList(nullptr);

@@ -46,6 +46,8 @@ public:
     // From the holder's Notification: forgets a removed list, and the
     // effect's alpha-blend list when it is that one and the holder lives on.
     void Removed(TComponent& component, TXKTBitmapEffectObject& effect);
+    // The same for a holder without a background effect.
+    void Removed(TComponent& component);
 
 private:
     TComponent& holder_;

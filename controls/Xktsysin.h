@@ -7,6 +7,8 @@
 
 #include "XktOsVersion.h"
 
+#include <windows.h>
+
 #include <cstdint>
 #include <string>
 
@@ -55,3 +57,92 @@ std::string XKTSIUserName();
 std::string XKTSIComputerName();
 // From the running program's version resource; empty when absent.
 std::string XKTSIVersionInfo(TXKTVersionInfoType kind);
+
+// Non-client metrics of windows, in pixels; "new style" is the class
+// library's new-style flag (Windows 4 or later).
+int XKTNCBITMAPHEIGHT();
+int XKTNCBITMAPWIDTH();
+int XKTNCCAPTIONHEIGHT();
+int XKTNCDLGBORDERWIDTH();
+int XKTNCDLGBORDERHEIGHT();
+int XKTNCFIXBORDERWIDTH();
+int XKTNCFIXBORDERHEIGHT();
+int XKTNCSIZEBORDERWIDTH();
+int XKTNCSIZEBORDERHEIGHT();
+int XKTNCBORDERWIDTH();
+int XKTNCBORDERHEIGHT();
+int XKTNCSMALLCAPTIONHEIGHT();
+int XKTNCSMALLBITMAPHEIGHT();
+int XKTNCSMALLBITMAPWIDTH();
+int XKTNCCAPTIONICONHEIGHT();
+int XKTNCCAPTIONICONWIDTH();
+// The caption bar of a window and its free drawing area (see XktNCArea.h);
+// Flags carries the caller's bits in and the found ones out.
+void XKTNCCalcDrawingArea(HWND window, RECT& captionRect, RECT& textRect, std::uint16_t& flags);
+
+// Display and keyboard.
+bool XKTSIStretchBltPossible();
+int XKTSIScreenSaverDelay();
+bool XKTSINumLock();
+bool XKTSICapsLock();
+bool XKTSIScrollLock();
+int XKTSIIconHeight();
+int XKTSIIconWidth();
+int XKTSISmallIconHeight();
+int XKTSISmallIconWidth();
+std::uintptr_t XKTSISystemIconListHandle(bool large);
+
+// Memory, from the global memory status.
+std::uint32_t XKTSIMemTotal();
+std::uint8_t XKTSIMemLoaded();
+std::uint32_t XKTSIMemFree();
+std::uint32_t XKTSIMemPageFree();
+std::uint32_t XKTSIMemPageTotal();
+std::uint32_t XKTSIMemVirtFree();
+std::uint32_t XKTSIMemVirtTotal();
+
+// More of the system.
+std::uint32_t XKTSIVIPlatformID();
+std::uint32_t XKTSIProductType();
+bool XKTSIOLDWindowsNT();
+std::uint8_t XKTSIProcessorCount();
+std::string XKTSIProcessorTypeStr();
+// Measured over half a second with the process in the real-time class
+// (the call blocks about 510 ms).
+double XKTSIGetCPUSpeed();
+// Free resources in percent from the resource meter library; 100 without it.
+int XKTSIFreeSysRes();
+int XKTSIFreeGDIRes();
+int XKTSIFreeUserRes();
+// The same from the library of that file name (the resource meter's by default).
+int XKTSIFreeResources(int kind, const char* library = "RSRC32.DLL");
+std::uint16_t XKTSISystemDefaultLanguageID();
+std::string XKTSIGetTimeZone();
+int XKTSIGetTimeZoneBias();
+std::string XKTSIRegisteredOwner();
+std::string XKTSIRegisteredCompany();
+
+struct TXKTDriveInfo {
+    std::uint32_t driveType = 0;
+    std::int64_t diskSize = 0;
+    std::int64_t freeBytes = 0;
+    std::uint32_t sectorsPerCluster = 0;
+    std::uint32_t bytesPerSector = 0;
+};
+
+class TStringList;
+void XKTSIDriveInfo(const std::string& path, TXKTDriveInfo& info);
+// The roots of all drives ("C:\"); nothing without a list.
+void XKTSIDriveList(TStringList* list);
+std::string XKTSIDriveTypeStr(std::uint32_t driveType);
+// "name=value" of the process environment; nothing without a list.
+void XKTSIEnvironment(TStringList* list);
+
+// One locale setting of the thread's locale (index 0..27), "Hallo" when the
+// system has none.
+std::string XKTGetLocalInfo(int index);
+
+// An item of the information catalogue as text; numbers divided by
+// `divisor` (0 counts as 1), the clock formatted by `format`.
+enum class TXKTInfoType : std::uint8_t;
+std::string GetSystemInfoString(TXKTInfoType infoType, int divisor, const std::string& format);

@@ -1,0 +1,409 @@
+#include "Xktcustombutton.h"
+
+#include "ControlMessages.h"
+#include "Exceptions.h"
+#include "Filer.h"
+#include "Form.h"
+#include "FormReader.h"
+#include "FormWriter.h"
+#include "Menus.h"
+#include "Screen.h"
+#include "Xktclass.h"
+#include "Xktconst.h"
+#include "XktcontImageList.h"
+#include "XktutilsFaces.h"
+#include "XktutilsText.h"
+
+namespace {
+
+using BS = TXKTButtonState;
+using US = TXKTUserButtonStyle;
+
+bool FillsFirst(US style)
+{
+    return style == US::ubsExplorer || style == US::ubsExplorerColored || style == US::ubsWinXP
+           || style == US::ubsWinXPCombo || style == US::ubsWinXPTool;
+}
+
+} // namespace
+
+TXKTCustomButton::TXKTCustomButton(TComponent* owner, TWinControl* parent, std::string name,
+                                   const std::string& caption, int left, int top)
+    : TButton(owner, parent, std::move(name), caption, left, top, 75, 25, BS_OWNERDRAW),
+      glyph_(std::make_unique<TXKTGlyph>()),
+      layout_(std::make_unique<TXKTButtonLayout>()),
+      fontFx_(std::make_unique<TXKTFxCaption>()),
+      images_(*this, [this](TObject*) { GetIMLChange(); })
+{
+    glyph_->OnChange = [this](TObject& sender) { GetChange(&sender); };
+    layout_->OnChange = [this](TObject& sender) { GetChange(&sender); };
+    fontFx_->OnChange = [this](TObject& sender) { GetChange(&sender); };
+}
+
+TXKTCustomButton::~TXKTCustomButton()
+{
+    FreeTimer();
+    glyph_->OnChange = nullptr;
+    layout_->OnChange = nullptr;
+    fontFx_->OnChange = nullptr;
+    if (dropDownMenu_ != nullptr)
+        dropDownMenu_->RemoveFreeNotification(*this);
+}
+
+void TXKTCustomButton::Refresh()
+{
+    if (HandleAllocated())
+        InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+void TXKTCustomButton::GetChange(TObject* sender)
+{
+    if (Loading())
+        return;
+    const bool fontChange = sender == nullptr || sender == fontFx_.get();
+    if (fontChange && fontFx_->Angle() != 0) {
+        TCanvas screen;
+        screen.SetHandle(GetDC(nullptr));
+        screen.SetFont(Font());
+        const bool trueType = XKTIsTrueTypeFontCheck(screen);
+        const HDC dc = screen.Handle();
+        screen.SetHandle(nullptr);
+        ReleaseDC(nullptr, dc);
+        if (!trueType) {
+            if (sender == nullptr) {
+                fontFx_->SetAngle(0);
+            } else {
+                Font().SetName("Arial"); // comes back here as a change of Font
+                return;
+            }
+        }
+    }
+    Refresh();
+}
+
+void TXKTCustomButton::GetIMLChange()
+{
+    if (glyphKind_ != TXKTGlyphKind::gkCustom)
+        return;
+    if (IMLEmpty()) {
+        glyph_->SetGlyph(nullptr);
+    } else {
+        TBitmap image;
+        ImageList()->GetBitmapItem(ListIndex(), ImageIndex(), &image);
+        glyph_->SetGlyph(&image);
+    }
+    Refresh();
+}
+
+void TXKTCustomButton::SetGlyph(TBitmap* bitmap)
+{
+    if (!Loading() && ImageList() != nullptr)
+        images_.SetList(nullptr);
+    glyph_->SetGlyph(bitmap);
+    Refresh();
+}
+
+void TXKTCustomButton::SetNumGlyphs(int value)
+{
+    if (value == glyph_->NumGlyphs())
+        return;
+    glyph_->SetNumGlyphs(value);
+    Refresh();
+}
+
+void TXKTCustomButton::SetGlyphKind(TXKTGlyphKind value)
+{
+    if (value == glyphKind_)
+        return;
+    if (!Loading())
+        glyph_->SetGlyph(nullptr);
+    glyphKind_ = value;
+    if (Loading())
+        return;
+    if (value != TXKTGlyphKind::gkCustom)
+        Refresh();
+    else
+        GetIMLChange();
+}
+
+void TXKTCustomButton::RequestDefaultGlyph()
+{
+    glyph_->SetNumGlyphs(1);
+    TBitmap image;
+    XKTGetGlyphKind(&image, glyphKind_);
+    glyph_->SetGlyph(&image);
+    Refresh();
+}
+
+void TXKTCustomButton::SetMultiLine(bool value)
+{
+    if (value == multiLine_)
+        return;
+    multiLine_ = value;
+    Refresh();
+}
+
+void TXKTCustomButton::SetUseCaption(bool value)
+{
+    if (value == useCaption_)
+        return;
+    useCaption_ = value;
+    Refresh();
+}
+
+void TXKTCustomButton::SetExtStyle(TXKTUserButtonStyle value)
+{
+    if (value == extStyle_)
+        return;
+    extStyle_ = value;
+    const bool explorer = value == US::ubsFlatUnColored || value == US::ubsNavigator || value == US::ubsExplorer;
+    glyph_->SetStyle(explorer ? TXKTGlyphStyle::gsExplorer : TXKTGlyphStyle::gsStandard);
+    Refresh();
+}
+
+void TXKTCustomButton::SetDropDown(TPopupMenu* menu)
+{
+    if (menu == dropDownMenu_)
+        return;
+    if (dropDownMenu_ != nullptr)
+        dropDownMenu_->RemoveFreeNotification(*this);
+    dropDownMenu_ = menu;
+    if (menu != nullptr)
+        menu->FreeNotification(*this);
+}
+
+void TXKTCustomButton::SetButtonStyle(bool activeDefault)
+{
+    if (activeDefault == activeDefault_)
+        return;
+    activeDefault_ = activeDefault;
+    Refresh();
+}
+
+void TXKTCustomButton::Click()
+{
+    if (dropDownMenu_ == nullptr || dropDownOpen_) {
+        TButton::Click();
+        return;
+    }
+    if (OnClick)
+        OnClick();
+    DropDown();
+}
+
+void TXKTCustomButton::DropDown()
+{
+    if (dropDownMenu_ == nullptr || dropDownOpen_)
+        return;
+    if (!activeDefault_)
+        ::SetFocus(Handle());
+    SendMessageW(Handle(), BM_SETSTATE, 1, 0);
+    UpdateWindow(Handle());
+    dropDownOpen_ = true;
+    struct Closed {
+        TXKTCustomButton& button;
+        ~Closed()
+        {
+            MSG message;
+            while (PeekMessageW(&message, button.Handle(), WM_MOUSEFIRST, WM_MOUSEWHEEL, PM_REMOVE)) {
+            }
+            if (HWND capture = GetCapture())
+                SendMessageW(capture, WM_CANCELMODE, 0, 0);
+            button.dropDownOpen_ = false;
+            button.state_ = BS::bsUp;
+            SendMessageW(button.Handle(), BM_SETSTATE, 0, 0);
+        }
+    } closed{*this};
+    if (OnDropDown)
+        OnDropDown(this);
+    POINT at = dropDownRight_ ? POINT{Width(), dropDownIndent_} : POINT{dropDownIndent_, Height()};
+    ::ClientToScreen(Handle(), &at);
+    dropDownMenu_->Popup(at.x, at.y, Handle());
+}
+
+void TXKTCustomButton::ExecuteRepeatedClick()
+{
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    if (WindowFromPoint(cursor) == Handle())
+        DoRepeatedClick();
+}
+
+void TXKTCustomButton::DoRepeatedClick()
+{
+    if (TXKTTimerItem* timer = XKTApplication().GetTimer(repeatTimer_))
+        timer->SetInterval(repeatingInterval_);
+    Click();
+}
+
+void TXKTCustomButton::FreeTimer()
+{
+    if (repeatTimer_ == 0)
+        return;
+    if (TXKTApplication* application = XKTApplicationOrNull())
+        if (TXKTTimerItem* timer = application->GetTimer(repeatTimer_)) {
+            timer->OnTimer = nullptr;
+            timer->SetEnabled(false);
+            application->RemoveTimer(repeatTimer_);
+        }
+    repeatTimer_ = 0;
+}
+
+void TXKTCustomButton::SetVisible(bool visible)
+{
+    if (!visible) {
+        mouseOver_ = false;
+        FreeTimer();
+    }
+    TButton::SetVisible(visible);
+}
+
+void TXKTCustomButton::MouseEnter()
+{
+    if (Designing())
+        return;
+    if (state_ == BS::bsUp)
+        TButton::MouseEnter();
+    mouseOver_ = true;
+    Refresh();
+}
+
+void TXKTCustomButton::MouseLeave()
+{
+    if (Designing())
+        return;
+    if (OnMouseExit)
+        OnMouseExit();
+    TButton::MouseLeave();
+    if (mouseOver_) {
+        mouseOver_ = false;
+        state_ = BS::bsUp;
+        Refresh();
+    }
+    if (HideHint)
+        Screen().CancelHint();
+}
+
+LRESULT TXKTCustomButton::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_LBUTTONDBLCLK:
+        return WndProc(WM_LBUTTONDOWN, wParam, lParam);
+    case WM_LBUTTONDOWN: {
+        const LRESULT result = TButton::WndProc(message, wParam, lParam);
+        if (repeatedClick_ && repeatTimer_ == 0) {
+            repeatTimer_ = XKTApplication().AddTimer(repeatingDelay_, [this](TXKTTimerPool&) { ExecuteRepeatedClick(); });
+            if (repeatTimer_ == 0)
+                throw EOutOfResources(XKTConstText(IDS_NOTIMERS));
+            if (TXKTTimerItem* timer = XKTApplication().GetTimer(repeatTimer_))
+                timer->SetEnabled(true);
+        }
+        return result;
+    }
+    case WM_LBUTTONUP: {
+        const LRESULT result = TButton::WndProc(message, wParam, lParam);
+        if (repeatedClick_)
+            FreeTimer();
+        return result;
+    }
+    case cmEnabledChanged:
+    case CM_XKTTHEMECHANGED: {
+        const LRESULT result = message == cmEnabledChanged ? TButton::WndProc(message, wParam, lParam) : 0;
+        Refresh();
+        return result;
+    }
+    case cmFontChanged: {
+        const LRESULT result = TButton::WndProc(message, wParam, lParam);
+        GetChange(nullptr);
+        return result;
+    }
+    default:
+        return TButton::WndProc(message, wParam, lParam);
+    }
+}
+
+bool TXKTCustomButton::DrawItem(DRAWITEMSTRUCT& item)
+{
+    if (item.CtlType != ODT_BUTTON)
+        return false;
+    if (glyphKind_ != TXKTGlyphKind::gkCustom && glyph_->Bitmap().Empty()) {
+        RequestDefaultGlyph();
+        return true;
+    }
+    canvas_.SetHandle(item.hDC);
+    struct Release {
+        TCanvas& canvas;
+        ~Release() { canvas.SetHandle(nullptr); }
+    } release{canvas_};
+    RECT rect{0, 0, ClientWidth(), ClientHeight()};
+    if (!Enabled())
+        state_ = BS::bsDisabledUp;
+    else if (item.itemState & ODS_SELECTED)
+        state_ = BS::bsDown;
+    else if (mouseOver_)
+        state_ = BS::bsMouseOver;
+    else
+        state_ = BS::bsUp;
+    std::uint16_t flags = 1;
+    if (activeDefault_)
+        flags |= 2;
+    if (item.itemState & ODS_FOCUS)
+        flags |= 0x20;
+    if (mouseOver_)
+        flags |= 0x40;
+    if (FillsFirst(extStyle_)) {
+        canvas_.Brush().SetColor(Color());
+        canvas_.Brush().SetStyle(TBrushStyle::bsSolid);
+        canvas_.FillRect(rect);
+    }
+    XKTDrawBtnFaceExt(this, canvas_, mouseOver_, rect, extStyle_, state_, flags, Color());
+    const TXKTApplication* application = XKTApplicationOrNull();
+    if (!(extStyle_ == US::ubsWinXPCombo && application != nullptr && application->UseXPThemes())) {
+        canvas_.SetFont(Font());
+        DrawCaptionAndGlyph(canvas_, rect, 0);
+    }
+    return true;
+}
+
+void TXKTCustomButton::DrawCaptionAndGlyph(TCanvas& canvas, const RECT& rect, int flags)
+{
+    TXKTDrawTextStyles styles{Enabled() ? TXKTDrawTextStyle::dtEnabled : TXKTDrawTextStyle::dtDisabled};
+    styles.Include(TXKTDrawTextStyle::dt3DDisabled);
+    glyph_->DrawButtonGlyphAndText(canvas, GetCaption(), fontFx_.get(), rect, state_, *layout_, styles, multiLine_,
+                                   flags);
+}
+
+void TXKTCustomButton::Loaded()
+{
+    TButton::Loaded();
+    if (images_.IsConnector())
+        GetIMLChange();
+}
+
+void TXKTCustomButton::Notification(TComponent& component, TOperation operation)
+{
+    TButton::Notification(component, operation);
+    if (operation != TOperation::opRemove)
+        return;
+    if (&component == static_cast<TComponent*>(dropDownMenu_))
+        dropDownMenu_ = nullptr;
+    images_.Removed(component);
+}
+
+void TXKTCustomButton::DefineProperties(TFiler& filer)
+{
+    TButton::DefineProperties(filer);
+    filer.DefineProperty(
+        "Internal", [this](TReader& reader) { images_.ReadIdent(reader.ReadIdent()); },
+        [this](TWriter& writer) { writer.WriteIdent(images_.Ident()); }, images_.Global());
+    // Read only: the style of an older form.
+    filer.DefineProperty(
+        "Style",
+        [this](TReader& reader) {
+            const std::string ident = reader.ReadIdent();
+            for (std::size_t i = 0; i < TXKTNormalBtnStyleString.size(); ++i)
+                if (ident == TXKTNormalBtnStyleString[i])
+                    SetStyle(static_cast<TXKTNormalButtonStyle>(i));
+        },
+        {}, false);
+}

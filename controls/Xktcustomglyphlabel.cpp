@@ -1,0 +1,93 @@
+#include "Xktcustomglyphlabel.h"
+
+#include "Bitmap.h"
+#include "XktPlacement.h"
+#include "XktcontImageList.h"
+#include "XktutilsText.h"
+
+namespace {
+
+TRect ToTRect(const RECT& r)
+{
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+RECT ToRECT(const TRect& r)
+{
+    return {r.Left, r.Top, r.Right, r.Bottom};
+}
+
+} // namespace
+
+TXKTCustomGlyphLabel::TXKTCustomGlyphLabel(TComponent* owner, TWinControl* parent, std::string name)
+    : TXKTBaseLabel(owner, parent, std::move(name)),
+      font3D_(std::make_unique<TXKT3DCaption>()),
+      bevel_(std::make_unique<TXKTBevel>()),
+      layout_(std::make_unique<TXKTGlyphTextLayout>())
+{
+    font3D_->OnChange = [this](TObject& sender) { FontChange(&sender); };
+    bevel_->OnChange = [this](TObject& sender) { GetChange(&sender); };
+    layout_->OnChange = [this](TObject& sender) { GetChange(&sender); };
+}
+
+TXKTCustomGlyphLabel::~TXKTCustomGlyphLabel()
+{
+    font3D_->OnChange = nullptr;
+    bevel_->OnChange = nullptr;
+    layout_->OnChange = nullptr;
+}
+
+RECT TXKTCustomGlyphLabel::GlyphRect() const
+{
+    TXKTCustomImageList* list = ImageList();
+    if (list == nullptr || IMLEmpty())
+        return {};
+    const RECT item = list->ItemRect(ListIndex(), ImageIndex());
+    return {0, 0, item.right - item.left, item.bottom - item.top};
+}
+
+HPALETTE TXKTCustomGlyphLabel::GetPalette() const
+{
+    TXKTCustomImageList* list = ImageList();
+    return list != nullptr && !IMLEmpty() ? list->Palette(ListIndex()) : nullptr;
+}
+
+void TXKTCustomGlyphLabel::CorrectBounds()
+{
+    if (!AutoSize() || Loading())
+        return;
+    RECT text = ClientRect();
+    XKTDrawTextCalc(GetLabelText(), font3D_.get(), text, Font(), MultiLine(), ShowAccelChar(), 0, 0);
+    const TXKTSize size = XKTGlyphLabelSize(text.right - text.left, text.bottom - text.top, ToTRect(GlyphRect()),
+                                            layout_->AlignText2Glyph(), layout_->Spacing(), layout_->OffsetX(),
+                                            layout_->OffsetY());
+    SetBounds(Left(), Top(), size.cx, size.cy);
+}
+
+void TXKTCustomGlyphLabel::Paint()
+{
+    if (DrawGuard() || Loading())
+        return;
+    struct Guard {
+        TXKTCustomGlyphLabel& label;
+        ~Guard() { label.SetDrawGuard(false); }
+    } guard{*this};
+    SetDrawGuard(true);
+    TCanvas& canvas = Canvas();
+    if (!Transparent())
+        FillControl();
+    RECT rect = ClientRect();
+    if (bevel_->BevelExtend() > 0)
+        rect = ToRECT(bevel_->PaintBevel(canvas, ToTRect(rect), bevel_->BorderColor() == Color() || Transparent()));
+    TBitmap glyph;
+    TBitmap* picture = nullptr;
+    if (!IMLEmpty()) {
+        ImageList()->GetBitmapItem(ListIndex(), ImageIndex(), &glyph);
+        picture = &glyph;
+    }
+    canvas.Brush().SetColor(Color());
+    canvas.SetFont(Font());
+    const TXKTDrawTextStyles styles{Enabled() ? TXKTDrawTextStyle::dtEnabled : TXKTDrawTextStyle::dtDisabled};
+    XKTDrawTextAndGlyph(canvas, GetLabelText(), font3D_.get(), rect, picture, nullptr, *layout_, MultiLine(),
+                        ShowAccelChar(), Transparent(), styles, 0);
+}

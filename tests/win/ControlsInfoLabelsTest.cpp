@@ -1,0 +1,239 @@
+// The bevelled, glyph and information labels in a form: what makes a label
+// empty, the glyph label's automatic size, the information label's text
+// (caption, tabs, colon, digit mask) and its refresh timer on the
+// application's pool, ticked by the tests (one tick = 50 ms).
+
+#include "DibSurface.h"
+#include "Exceptions.h"
+#include "Form.h"
+#include "XktStartup.h"
+#include "Xktcustomglyphlabel.h"
+#include "Xktcustomlabel.h"
+#include "Xktimagelist.h"
+#include "XktimagelistStrip.h"
+#include "Xktinformationlabel.h"
+#include "XktutilsText.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using IT = TXKTInfoType;
+
+struct HandClock : IXKTPoolClock {
+    bool Start(unsigned) override { return true; }
+    void Stop() override {}
+    void ReportTickException() noexcept override { ADD_FAILURE() << "a tick raised"; }
+};
+
+TXKTStartupSeams HandSeams()
+{
+    TXKTStartupSeams seams;
+    seams.clock = [](TXKTTimerPool&) { return std::make_unique<HandClock>(); };
+    return seams;
+}
+
+FormParams LabelFormParams()
+{
+    FormParams params;
+    params.className = L"TInfoLabelTestForm";
+    params.caption = "Labels";
+    params.width = 320;
+    params.height = 200;
+    return params;
+}
+
+template <class Base> class Counting : public Base {
+public:
+    using Base::Base;
+    int paints = 0;
+
+protected:
+    void Paint() override
+    {
+        ++paints;
+        Base::Paint();
+    }
+};
+
+class LabelForm : public ::testing::Test {
+protected:
+    void SetUp() override { ShowWindow(form.Handle(), SW_SHOWNOACTIVATE); }
+    // Runs the pool `n` times and lets the form paint what that invalidated.
+    void Ticks(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            set.Application().TimerPool().Tick();
+        UpdateWindow(form.Handle());
+    }
+
+    TXKTControlSet set{HandSeams()};
+    TForm form{nullptr, "LabelForm", LabelFormParams()};
+};
+
+TEST_F(LabelForm, BevelledLabelIsEmptyOnlyWhenTransparentWithoutTextAndBevel)
+{
+    auto& label = TComponent::Create<TXKTCustomLabel>(form, &form, "Bevelled");
+    label.SetCaption("");
+    EXPECT_TRUE(label.GetEmpty());
+    label.Bevel().SetBorderWidth(2);
+    EXPECT_FALSE(label.GetEmpty());
+    label.Bevel().SetBorderWidth(0);
+    label.SetTransparent(false);
+    EXPECT_FALSE(label.GetEmpty());
+    label.SetTransparent(true);
+    label.SetCaption("Text");
+    EXPECT_FALSE(label.GetEmpty());
+}
+
+TEST_F(LabelForm, BevelledLabelSizesToItsTextAndBevel)
+{
+    auto& label = TComponent::Create<TXKTCustomLabel>(form, &form, "Bevelled");
+    label.SetCaption("Measured");
+    const int plainW = label.Width(), plainH = label.Height();
+    EXPECT_GT(plainW, 0);
+    label.Bevel().SetBorderWidth(3);
+    EXPECT_EQ(label.Width(), plainW + 6);
+    EXPECT_EQ(label.Height(), plainH + 6);
+}
+
+TEST_F(LabelForm, GlyphLabelSizesToTextBesideItsPicture)
+{
+    auto& images = TComponent::Create<TXKTImageList>(form, "Images");
+    TXKTImageListItem& strip = images.Strip(images.Add());
+    strip.SetWidth(16);
+    strip.SetHeight(16);
+    TBitmap picture;
+    picture.SetSize(16, 16);
+    strip.Add(&picture, nullptr);
+    auto& label = TComponent::Create<TXKTCustomGlyphLabel>(form, &form, "Glyph");
+    label.SetCaption("Glyph text");
+    label.GlyphText().SetAlignText2Glyph(TXKTTextArrange::taLeft);
+    label.GlyphText().SetSpacing(2);
+    RECT text{0, 0, 0, 0};
+    XKTDrawTextCalc("Glyph text", &label.Font3D(), text, label.Font(), false, true, 0, 0);
+    const int textW = text.right - text.left, textH = text.bottom - text.top;
+
+    label.SetImageList(&images);
+    label.GlyphText().SetSpacing(3); // a change that sizes again
+    label.GlyphText().SetSpacing(2);
+    EXPECT_EQ(label.Width(), textW + 16 + 2);
+    EXPECT_EQ(label.Height(), std::max(textH, 16));
+
+    label.GlyphText().SetAlignText2Glyph(TXKTTextArrange::taTop);
+    EXPECT_EQ(label.Width(), std::max(textW, 16));
+    EXPECT_EQ(label.Height(), textH + 2 + 16);
+}
+
+class InfoLabel : public LabelForm {
+protected:
+    void SetUp() override
+    {
+        LabelForm::SetUp();
+        label.InfoSource = [this](IT, int, const std::string&) { return value; };
+    }
+
+    std::string Text()
+    {
+        std::string text;
+        label.ReturnCaption(text);
+        return text;
+    }
+
+    std::string value = "1";
+    Counting<TXKTInformationLabel>& label = TComponent::Create<Counting<TXKTInformationLabel>>(form, &form, "Info");
+};
+
+TEST_F(InfoLabel, CaptionTabsColonAndDigitMask)
+{
+    label.SetInfo(IT::itMemFree32);
+    struct Case {
+        std::int8_t colon;
+        const char* value;
+        const char* mask;
+        const char* text;
+    } cases[] = {
+        {-1, "321", "", "Memory free\t321"},
+        {1, "321", "", "Memory free\t:321"},
+        {0, "321", "", "Memory free:\t321"},
+        {-1, "321", "0.00", "Memory free\t3.21"},
+        {-1, "21", "0.000", "Memory free\t0.021"},
+        {-1, "12", "000", "Memory free\t012"},
+    };
+    for (const Case& c : cases) {
+        label.SetInsertColon(c.colon);
+        label.SetNumberFormat(c.mask);
+        value = c.value;
+        EXPECT_EQ(Text(), c.text);
+    }
+    // The mask shapes numbers only.
+    label.SetInfo(IT::itComputerName32);
+    value = "321";
+    label.SetInsertColon(-1);
+    EXPECT_EQ(Text(), "Computername\t321");
+    // The control's own caption instead, without tabs: a blank before the value.
+    label.SetUseStandardCaption(false);
+    label.SetCaption("Host");
+    label.SetInsertTabs(0);
+    EXPECT_EQ(Text(), "Host 321");
+}
+
+TEST_F(InfoLabel, TheClockRepaintsOnTheTwentiethTickAndTheUserNameNever)
+{
+    int reads = 0;
+    label.InfoSource = [&](IT, int, const std::string&) { return std::to_string(++reads); };
+    UpdateWindow(form.Handle());
+    label.paints = 0;
+    Ticks(40);
+    EXPECT_EQ(label.paints, 0) << "itUser ticked";
+
+    label.SetInfo(IT::itCurrentDateTime);
+    const TXKTTimerItem* timer = set.Application().GetTimer(label.RefreshTimer());
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->Interval(), 1000);
+    UpdateWindow(form.Handle());
+    label.paints = 0;
+    Ticks(19);
+    EXPECT_EQ(label.paints, 0);
+    Ticks(1);
+    EXPECT_EQ(label.paints, 1);
+    Ticks(20);
+    EXPECT_EQ(label.paints, 2);
+
+    // A tick that finds the same value repaints nothing.
+    label.InfoSource = [](IT, int, const std::string&) { return std::string("same"); };
+    Ticks(20);
+    const int before = label.paints;
+    Ticks(40);
+    EXPECT_EQ(label.paints, before);
+
+    // The lock keys every 250 ms.
+    label.SetInfo(IT::itNumLock);
+    EXPECT_EQ(timer->Interval(), 250);
+    label.SetInfo(IT::itUser);
+    EXPECT_FALSE(timer->Enabled());
+}
+
+TEST_F(LabelForm, InformationLabelWithoutAFreeTimerIsNotMade)
+{
+    std::vector<std::uint16_t> taken;
+    for (std::uint16_t id; (id = set.Application().AddTimer(1000, [](TXKTTimerPool&) {})) != 0;)
+        taken.push_back(id);
+    try {
+        TXKTInformationLabel label(nullptr, &form, "Info");
+        ADD_FAILURE() << "made without a timer";
+    } catch (const EOutOfResources& error) {
+        EXPECT_EQ(error.Message(), "Not enough timers available");
+    }
+    for (std::uint16_t id : taken)
+        set.Application().RemoveTimer(id);
+    TXKTInformationLabel label(nullptr, &form, "Info");
+    EXPECT_NE(label.RefreshTimer(), 0);
+}
+
+} // namespace
