@@ -408,6 +408,7 @@ void StartCrashReporter(HMODULE module, ICrashDisplay* display) noexcept
             TThread::SetBodyWrapper(&HookedThreadExecute);
             SetBoundaryFaultGuard(&RunFaultGuarded, [](TBoundary boundary) noexcept { ReportFaultAtBoundary(boundary); });
             state->reportStep = &ProcessException;
+            state->delivery = MakeReportDelivery(*state);
             state->modules.MakeOptions = [state](HMODULE owner, const std::string& name)
                 -> std::unique_ptr<crashreport::TQuenzelModuleOptions> {
                 if (owner == state->module) {

@@ -859,6 +859,7 @@ bool RunReport(TReporterState& state, TReportRun& run, const TDispatchParams& pa
         input.textToSend = entireLog.empty() ? run.record.ReportText : entireLog;
         input.logFileName = logFileName;
         input.email = run.session.email;
+        input.exceptionTime = exceptionTime;
         input.screenshot = run.screenshotRequested;
         RunInRaisingThread([&] { state.delivery.deliver(input); });
     }

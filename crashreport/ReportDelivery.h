@@ -13,6 +13,7 @@ struct TReportDeliveryInput {
     std::string textToSend;  // the report, or the whole log with sndSendEntireLog
     std::string logFileName; // the log the report was saved to
     std::string email;       // the address the user gave in the dialog, else empty
+    double exceptionTime = 0; // local date-time of the report (dated file names)
     bool screenshot = false; // the user kept the screenshot
 };
 

@@ -13,7 +13,7 @@
 #include "Qzenvironment.h"
 #include "QzSharedOptions.h"
 #include "QzpipelineRules.h"
-#include "ReportDelivery.h"
+#include "ReportDeliverySteps.h"
 #include "ThreadExceptionState.h"
 #include "ThreadRegistry.h"
 #include "Qzwatchdog.h"
@@ -86,6 +86,7 @@ struct TReporterState {
     std::string customErrorMessage;   // cleared at the start of every report
     TQzWatchdog watchdog;
     TReportDelivery delivery;                  // screenshot and sending steps (empty: none)
+    TReportScreenshot screenshot;              // the report's screenshot, kept by those steps
     crashreport::TQzRecentReports recentReports; // for the auto-crash rule
 
     // The real system routines.

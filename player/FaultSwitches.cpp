@@ -258,6 +258,23 @@ __declspec(dllexport) void SonveloSetReportOptions(int dialogType, int autoCrash
     }
 }
 
+// Web delivery through the module's options: address, port, send mode and common send options
+// (mode 0 sends nothing). Returns the earlier common send options.
+__declspec(dllexport) unsigned SonveloSetWebDelivery(const char* url, int port, int mode, unsigned sendOptions)
+{
+    try {
+        crashreport::TQuenzelModuleOptions& options = CurrentQuenzelLogOptions();
+        const auto previous = static_cast<unsigned>(options.CommonSendOptions.bits);
+        options.SetWebURL(url ? url : "");
+        options.SetWebPort(port);
+        options.SetWebSendMode(static_cast<crashreport::TWebSendMode>(mode));
+        options.SetCommonSendOptions(crashreport::TCommonSendOptions(sendOptions));
+        return previous;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
 // The watchdog through the module's options: its timeout, then on or off.
 __declspec(dllexport) void SonveloSetFreeze(int activate, int timeoutSeconds)
 {

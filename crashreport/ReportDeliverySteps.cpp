@@ -1,0 +1,103 @@
+#include "ReportDeliverySteps.h"
+
+#include "Qzdelivery.h"
+#include "Qzlogmanager.h"
+#include "Qzmodules.h"
+#include "QzpipelineRules.h"
+#include "QzsystemEnvironment.h"
+#include "QzfileNames.h"
+#include "ReporterState.h"
+
+using namespace crashreport;
+
+namespace {
+
+void RemoveScreenshotFile(TReporterState& state)
+{
+    if (!state.screenshot.savedFile.empty())
+        DeleteFileA(state.screenshot.savedFile.c_str());
+    state.screenshot = TReportScreenshot();
+}
+
+void CaptureScreenshot(TReporterState& state, const TQuenzelModuleOptions& options)
+{
+    RemoveScreenshotFile(state); // a report cut short left its own
+    if (!options.CommonSendOptions.Has(sndSendScreenshot) || !SendModeSet(options))
+        return; // nothing can go with a report
+    TQzScreenshotRequest request;
+    request.onlyActiveWindow = options.CommonSendOptions.Has(sndUseOnlyActiveWindow);
+    request.focusWindow = GetFocus();
+    request.cursor = GetCursor();
+    auto capture = std::make_unique<TQzScreenshot>();
+    capture->Capture(request);
+    state.screenshot.capture = std::move(capture);
+}
+
+void FinishScreenshot(TReporterState& state, bool attach)
+{
+    std::unique_ptr<TQzScreenshot> capture = std::move(state.screenshot.capture);
+    if (!capture || !attach)
+        return;
+    const std::string fileName = SystemTempFolder() + "Screenshot.png";
+    if (capture->Save(fileName))
+        state.screenshot.savedFile = fileName;
+}
+
+// The pass phrase of the reporter's own module data (deciphers names in the XML copy).
+std::string PassPhrase(TReporterState& state)
+{
+    const TQuenzelModuleInfo* info = state.modules.LookupModule(state.module);
+    return info && info->PasswordValid ? info->Password : std::string();
+}
+
+TQzDeliveryRequest DeliveryRequest(TReporterState& state, const TReportDeliveryInput& input)
+{
+    const TQuenzelExceptionRecord& record = *input.record;
+    TQzDeliveryRequest request;
+    request.options = *record.Options;
+    const EnvLookup environment = ReporterEnvironment(state.reportVariables);
+    for (int i = 0; i < kMessageTypeCount; ++i)
+        request.texts[i] = request.options.GetCustomizedExpandedTexts(static_cast<TMessageType>(i), environment);
+    request.textToSend = input.textToSend;
+    request.reportText = record.ReportText;
+    request.files = ReportFileContext(input.logFileName, input.exceptionTime);
+    request.files.screenshotRequested = input.screenshot && !state.screenshot.savedFile.empty();
+    request.logOutputFolder = ExtractFilePath(input.logFileName);
+    request.passPhrase = PassPhrase(state);
+    return request;
+}
+
+// The delivery's events raise the pipeline's own (the delivery runs in the raising thread).
+TQzDeliveryEvents DeliveryEvents(TReporterState& state, const TQuenzelExceptionRecord& record)
+{
+    TQzDeliveryEvents events;
+    events.action = [&state, &record](TQuenzelActionType action, bool& execute) {
+        state.events.Raise(&TQuenzelLogHandlers::OnExceptionActionNotify, record, action, execute);
+    };
+    events.error = [&state, &record](TQuenzelActionType action, bool& retry) {
+        state.events.Raise(&TQuenzelLogHandlers::OnExceptionErrorNotify, record, action, retry);
+    };
+    events.attachedFiles = [&state, &record](std::vector<std::string>& files) {
+        state.events.Raise(&TQuenzelLogHandlers::OnAttachedFilesRequest, record, files);
+    };
+    events.customWebFields = [&state, &record](std::vector<std::string>& fields) {
+        state.events.Raise(&TQuenzelLogHandlers::OnCustomWebFieldsRequest, record, fields);
+    };
+    return events;
+}
+
+} // namespace
+
+TReportDelivery MakeReportDelivery(TReporterState& state)
+{
+    TReportDelivery delivery;
+    delivery.captureScreenshot = [&state](const TQuenzelModuleOptions& options) { CaptureScreenshot(state, options); };
+    delivery.finishScreenshot = [&state](bool attach) { FinishScreenshot(state, attach); };
+    delivery.deliver = [&state](const TReportDeliveryInput& input) {
+        if (!input.record || !input.record->Options)
+            return;
+        StartDelivery(DeliveryRequest(state, input), DeliveryEvents(state, *input.record));
+    };
+    delivery.afterDelivery = [&state] { RemoveScreenshotFile(state); };
+    return delivery;
+}
