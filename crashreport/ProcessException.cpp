@@ -646,7 +646,7 @@ bool RunReport(TReporterState& state, TReportRun& run, const TDispatchParams& pa
     TQzReportFacts reportFacts;
     reportFacts.startTime = ProcessStartTime();
     reportFacts.exceptionTime = exceptionTime;
-    reportFacts.gmtHours = CurrentGmtHours();
+    reportFacts.gmtHours = GetGMT();
     reportFacts.mainModuleFile = facts.mainFile;
     reportFacts.mainModuleDescription = facts.mainFacts.description;
     reportFacts.mainModuleVersion = facts.mainFacts.version;

@@ -4,8 +4,8 @@
 #include "Qzlang.h"
 #include "Qzlogitem.h"
 #include "Qznames.h"
+#include "Qzregistry.h"
 
-#include "DateTime.h"
 #include "WinHandles.h"
 
 #include <iphlpapi.h>
@@ -115,34 +115,9 @@ bool DiskSpace(const std::string& libraryFile, std::uint64_t& total, std::uint64
 
 } // namespace
 
-int CurrentGmtHours()
-{
-    SYSTEMTIME local, utc;
-    GetLocalTime(&local);
-    GetSystemTime(&utc);
-    auto toDate = [](const SYSTEMTIME& t) {
-        return EncodeDate(t.wYear, t.wMonth, t.wDay) + EncodeTime(t.wHour, t.wMinute, t.wSecond, t.wMilliseconds);
-    };
-    return GetGMT(toDate(local), toDate(utc));
-}
-
 std::string ReadMachineKey(const std::string& key, const std::string& value)
 {
-    HKEY handle = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, KeyPath(key).c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS)
-        return {};
-    RegKeyHandle owner(handle);
-    DWORD size = 0, type = 0;
-    if (RegQueryValueExA(handle, value.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS || size == 0)
-        return {};
-    std::string data(size, '\0');
-    if (RegQueryValueExA(handle, value.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) !=
-        ERROR_SUCCESS)
-        return {};
-    data.resize(size);
-    if (!data.empty() && data.back() == '\0')
-        data.pop_back();
-    return data;
+    return ReadKey(HKEY_LOCAL_MACHINE, key, value);
 }
 
 std::string PrivilegesOfThisProcess()

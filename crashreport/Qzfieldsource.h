@@ -44,8 +44,6 @@ private:
     TQzReportFacts facts_;
 };
 
-// Whole hours between local time and UTC now.
-int CurrentGmtHours();
 // A string value under HKEY_LOCAL_MACHINE (a leading "\" of the key dropped); empty when missing.
 std::string ReadMachineKey(const std::string& key, const std::string& value);
 std::string PrivilegesOfThisProcess();

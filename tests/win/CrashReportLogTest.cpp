@@ -1,5 +1,6 @@
 // The report log on disk: where a fresh profile's reports land, the report limit, the retry of
 // a failed save, duplicates counted in the file, the files that go with a report.
+#include "Qzclock.h"
 #include "Qzconsts.h"
 #include "Qzfieldsource.h"
 #include "Qzfolders.h"
@@ -370,7 +371,7 @@ TEST(CrashReportFields, WholeReportReadBackFromTheLog)
     facts.bugId = "4F1A";
     facts.startTime = 46000.5;
     facts.exceptionTime = 46000.75;
-    facts.gmtHours = CurrentGmtHours();
+    facts.gmtHours = GetGMT();
     TQzSystemFieldSource source(facts);
     TQuenzelModuleOptions options;
     TQzTexts texts;
