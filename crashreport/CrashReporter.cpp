@@ -315,17 +315,27 @@ void SwitchWatchdog(TReporterState& state, const crashreport::TQuenzelModuleOpti
 }
 
 // The watchdog the options ask for at start-up, started once the module's loading is done (a
-// thread started under the loader lock could not run before that).
-DWORD WINAPI StartConfiguredWatchdog(LPVOID)
+// thread started under the loader lock could not run before that). The pool runs it with a
+// reference on this module, dropped after it returned: the host may unload the module first.
+VOID CALLBACK StartConfiguredWatchdog(PTP_CALLBACK_INSTANCE instance, PVOID module)
 {
+    FreeLibraryWhenCallbackReturns(instance, static_cast<HMODULE>(module));
     TReporterState* state = gState;
     if (!state || !state->installed)
-        return 0;
+        return;
     TProcessingLock lock(*state);
     crashreport::TQuenzelModuleInfo* info = state->modules.LookupModule(state->module);
     if (info && info->Options && info->Options->Active && info->Options->FreezeActivate)
         StartWatchdog(*state, *info->Options);
-    return 0;
+}
+
+void QueueConfiguredWatchdog()
+{
+    HMODULE self = nullptr;
+    if (GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                           reinterpret_cast<LPCWSTR>(&StartConfiguredWatchdog), &self) &&
+        !TrySubmitThreadpoolCallback(&StartConfiguredWatchdog, self, nullptr))
+        FreeLibrary(self);
 }
 
 } // namespace
@@ -423,7 +433,7 @@ void StartCrashReporter(HMODULE module, ICrashDisplay* display) noexcept
             state->previousSink = SetExceptionSink(&state->sink);
             state->installed = true;
             state->reservation = VirtualAlloc(nullptr, kReservationSize, MEM_RESERVE, PAGE_NOACCESS);
-            QueueUserWorkItem(&StartConfiguredWatchdog, nullptr, WT_EXECUTEDEFAULT);
+            QueueConfiguredWatchdog();
         }, "QzReport.Init", reinterpret_cast<std::uintptr_t>(&StartCrashReporter), critical);
     } catch (...) {
     }
