@@ -265,7 +265,10 @@ TEST_F(HostedPlayer, AFailureInsideTheControlGoesToItsReporterNotTheMonitorsDisp
     EXPECT_THROW(player.SetBufferCount(1), std::runtime_error);
     // The control's crash reporter deals with it: the control's plain log stays as it was.
     EXPECT_EQ(ControlExceptionLog().size(), before) << ControlExceptionLog().substr(before);
-    // No message box: the monitor's exception display was not used (TearDown).
+    // Its error dialog is the one box shown: the monitor's exception display was not used.
+    expectedBoxes = 1;
+    ASSERT_TRUE(watcher.WaitFor(1, 10000));
+    EXPECT_EQ(watcher.Seen()[0].caption, L"Error occurred");
 }
 
 TEST_F(HostedPlayer, DestroyedWhilePlayingLeavesNoThreadOrWindowBehind)
