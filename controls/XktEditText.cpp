@@ -645,7 +645,7 @@ void XKTEditText::ChangedText(std::int32_t at)
     if (updateLock_ > 0)
         return;
     DrawText(cursorPos_);
-    if (!Loading()) {
+    if (!LoadingProperties()) {
         DoTextChangedAt(at);
         DoChange();
     }

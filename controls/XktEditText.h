@@ -183,7 +183,7 @@ protected:
     virtual bool ShiftDown() const = 0;
     virtual void ReleaseShift() = 0;
     // While the owner applies its stored properties.
-    virtual bool Loading() const { return false; }
+    virtual bool LoadingProperties() const { return false; }
     // The text converted to the OEM code page and back.
     virtual void OemRoundTrip(std::string& text) { (void)text; }
     // Upper or lower case in the text's code page (here: A-Z only).
