@@ -610,28 +610,30 @@ void TXKTBaseEdit::Paint()
     SetCaret();
 }
 
-void TXKTBaseEdit::RestoreBorderFront()
+// The styled frame goes with the content: a transparent control paints it
+// all again, a flat one its text.
+void TXKTBaseEdit::RedrawStyledBorder()
 {
-    if (!UseXP() || Bevel().Mode() != TXKTBevelMode::bmWindows) {
-        TXKTCustomBevelPanel::RestoreBorderFront();
-        return;
-    }
     if (Transparent())
         Invalidate();
     else if (Flat())
         DrawText(-1);
 }
 
+void TXKTBaseEdit::RestoreBorderFront()
+{
+    if (!UseXP() || Bevel().Mode() != TXKTBevelMode::bmWindows)
+        TXKTCustomBevelPanel::RestoreBorderFront();
+    else
+        RedrawStyledBorder();
+}
+
 void TXKTBaseEdit::RestoreBorderBack()
 {
-    if (!UseXP()) {
+    if (!UseXP())
         TXKTCustomBevelPanel::RestoreBorderBack();
-        return;
-    }
-    if (Transparent())
-        Invalidate();
-    else if (Flat())
-        DrawText(-1);
+    else
+        RedrawStyledBorder();
 }
 
 void TXKTBaseEdit::DoThemeChanged()

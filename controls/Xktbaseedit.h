@@ -156,6 +156,7 @@ private:
     void ApplyPressPosition();
     void AutoScrollTick();
     void ComputeRects();
+    void RedrawStyledBorder();
     std::string MenuText(int id) const;
     void MouseDownLeft(POINT at);
     void MouseMoveTo(POINT at, WPARAM keys);

@@ -21,6 +21,7 @@ public:
     std::deque<XKTReplaceAnswer> replies; // none left: Cancel
     std::vector<std::string> questions;
     std::vector<std::int32_t> changedAt;
+    std::vector<std::int32_t> draws;
     int modifiedEvents = 0;
 
     // Puts the cursor at `position` with no selection.
@@ -38,7 +39,7 @@ public:
     std::int32_t cursor() const { return CursorPos(); }
 
 protected:
-    void DrawText(std::int32_t) override {}
+    void DrawText(std::int32_t position) override { draws.push_back(position); }
     void SetCaret() override {}
     void SetNewText() override {}
     void GetNewText() override {}
@@ -195,6 +196,22 @@ TEST(EditText, SetTextKeepsHistoryAndModified)
     edit.SetMaxLength(5);
     edit.SetText("0123456789");
     EXPECT_EQ(edit.TextRef(), "01234") << "SetText cuts to MaxLength";
+}
+
+TEST(EditText, UpdateBracketHoldsChangeReports)
+{
+    TestText edit("abc");
+    edit.BeginUpdate();
+    edit.At(4);
+    edit.draws.clear();
+    edit.SetSelText("d");
+    EXPECT_TRUE(edit.changedAt.empty()) << "no report while locked";
+    edit.EndUpdate();
+    EXPECT_TRUE(edit.draws.empty()) << "a balanced bracket draws nothing";
+    edit.EndUpdate();
+    EXPECT_EQ(edit.draws, std::vector<std::int32_t>{-1}) << "EndUpdate without a bracket redraws";
+    edit.SetSelText("e");
+    EXPECT_EQ(edit.changedAt, std::vector<std::int32_t>{5});
 }
 
 TEST(EditText, TooLongInsertIsDroppedWhole)
