@@ -762,15 +762,20 @@ LRESULT TXKTBaseEdit::EditMessage(UINT message, WPARAM wParam, LPARAM lParam, bo
         SetReadOnly(wParam != 0);
         return 1;
     case EM_SETSEL: {
-        const auto start = static_cast<std::int32_t>(wParam);
-        const auto end = static_cast<std::int32_t>(lParam);
+        auto start = static_cast<std::int32_t>(wParam);
+        auto end = static_cast<std::int32_t>(lParam);
         if (start == -1) {
             SetSelLength(0);
         } else if (start == 0 && end == -1) {
             SelectAll();
         } else {
+            // Either end may come first; -1 or a place past the text is its end.
+            if (end < 0 || end > GetLength())
+                end = GetLength();
+            if (end < start)
+                std::swap(start, end);
             SetCursorPos(start + 1);
-            SetSelLength(end - SelStart() + 1);
+            SetSelLength(std::max(end - SelStart() + 1, 0));
         }
         return 0;
     }

@@ -347,6 +347,10 @@ TEST_F(Edit, EditMessages)
     EXPECT_EQ(both, MAKELRESULT(6, 11));
     SendMessageW(edit.Handle(), EM_SETSEL, 0, -1);
     EXPECT_EQ(edit.SelLength(), 11);
+    SendMessageW(edit.Handle(), EM_SETSEL, 5, 2);
+    EXPECT_EQ(edit.GetSelText(), "llo") << "the ends in either order";
+    SendMessageW(edit.Handle(), EM_SETSEL, 6, 99);
+    EXPECT_EQ(edit.GetSelText(), "world") << "no further than the text";
 
     // The buffer's first word limits the copy.
     char buffer[16];
