@@ -115,6 +115,7 @@ protected:
         PostMessageW(edit.Handle(), message, keys, MAKELPARAM(edit.XOf(position), 5));
         Pump();
     }
+    static bool InsertModeOn() { return (XKTGetEditMode() & (1u << emInsert)) != 0; }
     void Start(const std::string& text, std::int32_t cursor)
     {
         edit.SetText(text);
@@ -208,6 +209,45 @@ TEST_F(Edit, InsertKeyTogglesOverwriteForEveryEngine)
     Key(VK_INSERT);
     Type('R');
     EXPECT_EQ(edit.TextRef(), "QRbc");
+}
+
+TEST_F(Edit, ClipboardKeys)
+{
+    Start("hello world", 1);
+    edit.SetSelStart(1);
+    edit.SetSelLength(5);
+    Key('C', {VK_CONTROL});
+    std::string clip;
+    ASSERT_TRUE(ClipboardText(clip));
+    EXPECT_EQ(clip, "hello");
+    Key(VK_END);
+    Key('V', {VK_CONTROL});
+    EXPECT_EQ(edit.TextRef(), "hello worldhello");
+
+    edit.SetSelStart(6);
+    edit.SetSelLength(6);
+    Key('X', {VK_CONTROL});
+    EXPECT_EQ(edit.TextRef(), "hellohello");
+    ASSERT_TRUE(ClipboardText(clip));
+    EXPECT_EQ(clip, " world");
+    Key(VK_INSERT, {VK_SHIFT});
+    EXPECT_EQ(edit.TextRef(), "hello worldhello") << "Shift+Insert pastes";
+
+    edit.SetSelStart(1);
+    edit.SetSelLength(2);
+    Key(VK_INSERT, {VK_CONTROL});
+    ASSERT_TRUE(ClipboardText(clip));
+    EXPECT_EQ(clip, "he") << "Ctrl+Insert copies";
+    Key(VK_DELETE, {VK_SHIFT});
+    EXPECT_EQ(edit.TextRef(), "llo worldhello") << "Shift+Delete cuts";
+    EXPECT_TRUE(InsertModeOn()) << "Insert with a modifier leaves the mode";
+
+    edit.SetAllowKeyEditing(false);
+    Key('V', {VK_CONTROL});
+    Type('z');
+    EXPECT_EQ(edit.TextRef(), "llo worldhello");
+    Key('A', {VK_CONTROL});
+    EXPECT_EQ(edit.SelLength(), 14) << "selecting is no edit";
 }
 
 TEST_F(Edit, DraggedSelectionMovesAndDropInsideOnlyClears)
