@@ -217,15 +217,24 @@ void TXKTRowWalker::CharRowStart(std::int32_t position, std::int32_t& start, std
     row = n;
 }
 
+bool XKTNormalizeLineBreaks(std::string& text)
+{
+    bool changed = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) {
+            text.insert(i++, 1, '\r');
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 std::int32_t XKTCountMemoRows(std::string& text, const TXKTMemoWidths& widths, std::int32_t width, bool wrap,
                               std::int32_t& extent)
 {
     if (width <= 0 || !widths.Measured())
         return 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
-            text.insert(i++, 1, '\r');
-    }
+    XKTNormalizeLineBreaks(text);
     const TXKTRowWalker walker(text, widths, width, wrap);
     const auto length = static_cast<std::int32_t>(text.size());
     std::int32_t count = 0;

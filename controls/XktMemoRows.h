@@ -118,6 +118,9 @@ private:
     bool wrap_;
 };
 
+// Puts a CR before every LF that has none; true when it changed the text.
+bool XKTNormalizeLineBreaks(std::string& text);
+
 // `CountRows`: the wrapped row breaks plus the line breaks of `text`; every
 // LF without a CR before it gets one first. A paragraph ending in a line
 // break that is wider than `width` by more than `extent` raises `extent` to
