@@ -513,7 +513,8 @@ void TXKTCustomMemo::CreateBack()
 
 void TXKTCustomMemo::ModifyTextRect(RECT& rect)
 {
-    const RECT paint = PaintRect();
+    // The text rectangle comes in as the paint rectangle less 1 on each side.
+    const RECT paint{rect.left - 1, rect.top - 1, rect.right + 1, rect.bottom + 1};
     const std::int32_t width = margin_->Width();
     if (width > 0) {
         if (margin_->Alignment() == TXKTMarginAlignment::maRight) {
@@ -669,7 +670,7 @@ bool TXKTCustomMemo::MouseWheel(TShiftState shift, int delta, POINT at)
 
 TXKTScrollBar* TXKTCustomMemo::MakeBar(bool vertical)
 {
-    auto* bar = new TXKTScrollBar(this, this, vertical ? "VertBar" : "HorzBar");
+    auto* bar = &TComponent::Create<TXKTScrollBar>(*this, this, vertical ? "VertBar" : "HorzBar");
     bar->SetCanBeFocused(false);
     bar->SetThumbMode(TXKTThumbMode::tmAuto);
     bar->SetMin(0);
@@ -701,11 +702,11 @@ void TXKTCustomMemo::SetScrollBars(TXKTScrollKind value)
     const bool vert = value == TXKTScrollKind::skVertical || value == TXKTScrollKind::skBoth ||
                       value == TXKTScrollKind::skAuto;
     if (!horz && horzBar_) {
-        delete horzBar_;
+        DestroyComponent(*horzBar_);
         horzBar_ = nullptr;
     }
     if (!vert && vertBar_) {
-        delete vertBar_;
+        DestroyComponent(*vertBar_);
         vertBar_ = nullptr;
     }
     if (horz && !horzBar_)
