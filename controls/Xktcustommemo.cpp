@@ -578,11 +578,19 @@ void TXKTCustomMemo::ScrollDown(std::int32_t count)
         firstVisible_ = visible_.Entry(count);
         SetRows(1, topRow_ + count);
     } else {
-        SetRows(1, topRow_ + count - 1);
-        std::int32_t p = visible_.Entry(n - 2) + 1;
-        for (std::int32_t i = 0; i < count - (n - 1); ++i)
-            p = GetNextLine(p, GetLength());
-        firstVisible_ = std::min(p, GetLength() + 1);
+        // Past the drawn rows: walk on from the last one, no further than the
+        // last row of the text.
+        std::int32_t p = visible_.Entry(n - 2);
+        std::int32_t moved = n - 2;
+        while (moved < count) {
+            const std::int32_t next = GetNextLine(p, GetLength());
+            if (next <= p || next > GetLength())
+                break;
+            p = next;
+            ++moved;
+        }
+        firstVisible_ = p;
+        SetRows(1, topRow_ + moved);
     }
     DrawText(-1);
 }
@@ -1091,11 +1099,8 @@ void TXKTCustomMemo::AddLine(const std::string& text)
 
 void TXKTCustomMemo::InsertAtLine(std::int32_t line, const std::string& text)
 {
-    for (const TXKTTextEdit& edit : XKTInsertLineEdits(TextRef(), line, text)) {
-        SetSelLength(0);
-        SetSelStart(edit.start);
-        SetSelText(edit.text);
-    }
+    for (const TXKTTextEdit& edit : XKTInsertLineEdits(TextRef(), line, text))
+        Insert(edit.start, edit.text);
 }
 
 void TXKTCustomMemo::DeleteLine(std::int32_t line)

@@ -50,11 +50,11 @@ protected:
     }
     void TearDown() override { memo.SetTimerService(nullptr); }
 
-    // Paints the form into `surface` (the memo's layout follows).
+    // Paints the memo's client area into `surface` (the layout follows).
     void Paint(DibSurface* surface = nullptr)
     {
         DibSurface own(400, 400, clBlack);
-        form.PaintTo((surface ? surface : &own)->Dc());
+        memo.PaintTo((surface ? surface : &own)->Dc());
     }
     void Key(WORD key)
     {
@@ -95,9 +95,9 @@ TEST_F(Memo, AnEmptyTextShowsOneEmptyRowRuledWhenLined)
     DibSurface surface(400, 400, clBlack);
     Paint(&surface);
     const RECT text = memo.TextRect();
-    const int y = 10 + text.top + RowHeight() - memo.LineStyle().Width() / 2 - 1;
-    EXPECT_EQ(surface.Pixel(10 + text.left + 5, y), ColorToRGB(clRed));
-    EXPECT_EQ(surface.Pixel(10 + text.left + 5, y + 2), ColorToRGB(clWhite));
+    const int y = text.top + RowHeight() - memo.LineStyle().Width() / 2 - 1;
+    EXPECT_EQ(surface.Pixel(text.left + 5, y), ColorToRGB(clRed));
+    EXPECT_EQ(surface.Pixel(text.left + 5, y + 2), ColorToRGB(clWhite));
 }
 
 TEST_F(Memo, BareLineFeedsBecomePairsWithTheSameRows)
@@ -130,9 +130,9 @@ TEST_F(Memo, ASelectionOverSeveralRowsIsHighlightedOnEachAndAnEmptyRowGetsAMark)
     const RECT text = memo.TextRect();
     const COLORREF blue = ColorToRGB(clBlue);
     for (int row = 0; row < 3; ++row) {
-        const int y = 10 + text.top + row * RowHeight() + RowHeight() / 2;
+        const int y = text.top + row * RowHeight() + RowHeight() / 2;
         int count = 0;
-        for (int x = 10 + text.left; x < 10 + text.right; ++x)
+        for (int x = text.left; x < text.right; ++x)
             count += surface.Pixel(x, y) == blue;
         if (row == 1)
             EXPECT_EQ(count, 3) << "empty row";
@@ -143,8 +143,8 @@ TEST_F(Memo, ASelectionOverSeveralRowsIsHighlightedOnEachAndAnEmptyRowGetsAMark)
     memo.SetSelLength(0);
     DibSurface plain(400, 400, clBlack);
     Paint(&plain);
-    const int y = 10 + text.top + RowHeight() / 2;
-    for (int x = 10 + text.left; x < 10 + text.right; ++x)
+    const int y = text.top + RowHeight() / 2;
+    for (int x = text.left; x < text.right; ++x)
         ASSERT_NE(plain.Pixel(x, y), blue) << x;
 }
 
