@@ -914,8 +914,10 @@ void TXKTCustomMemo::SetNewText()
 
 void TXKTCustomMemo::ChangedText(std::int32_t at)
 {
-    if (firstVisible_ > GetLength())
+    if (firstVisible_ > GetLength()) {
         firstVisible_ = 1;
+        SetRows(1, 1);
+    }
     TXKTBaseEdit::ChangedText(at);
     MakeCursorVisible();
 }
