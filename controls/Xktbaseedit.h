@@ -97,7 +97,6 @@ public:
     bool IsXPPartiallyTransparent() const override { return false; }
     bool GetReadOnly() const override { return ReadOnly(); }
     void GetChange(TObject* sender) override;
-    void SetBounds(int left, int top, int width, int height) override;
 
 protected:
     // What a descendant supplies.
@@ -126,10 +125,11 @@ protected:
     void ShowEditMenu(POINT at);
 
     void Paint() override;
-    void FillControl() override;
     void DoThemeChanged() override;
     void RestoreBorderBack() override;
     void RestoreBorderFront() override;
+    void MouseEnter() override;
+    void MouseExit() override;
     void Loaded() override;
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -154,6 +154,9 @@ protected:
 private:
     void SetModeKeys(TShiftState shift);
     void ApplyPressPosition();
+    void AutoScrollTick();
+    void ComputeRects();
+    std::string MenuText(int id) const;
     void MouseDownLeft(POINT at);
     void MouseMoveTo(POINT at, WPARAM keys);
     void MouseUpLeft();
@@ -167,7 +170,7 @@ private:
     std::unique_ptr<TBitmap> back_;
     XKTControlTimers timers_;
     int scrollTimer_ = -1; // auto-scroll timer of timers_, -1 when none
-    HCURSOR savedCursor_ = nullptr;
+    TCursor savedCursor_ = crDefault; // the screen's cursor before a text drag
     RECT innerRect_{};
     RECT paintRect_{};
     RECT textRect_{};

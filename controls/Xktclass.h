@@ -111,6 +111,8 @@ public:
     int CheckHeight() const { return checkHeight_; }
     long double TimerFrequency() const { return timerFrequency_; }
 
+    // The texts of the set given at creation (null: the built-in ones).
+    const TResources* Resources() const { return resources_; }
     TXKTEditModes EditMode() const { return editMode_; }
     void SetEditMode(TXKTEditModes value);
 

@@ -65,3 +65,26 @@ bool CopyTextToClipboard(const std::string& text)
     block.Release(); // the clipboard owns it now
     return true;
 }
+
+bool ClipboardText(std::string& text)
+{
+    TOpenClipboard clipboard;
+    if (!clipboard.IsOpen())
+        return false;
+    HANDLE data = GetClipboardData(CF_TEXT);
+    if (!data)
+        return false;
+    const auto* chars = static_cast<const char*>(GlobalLock(data));
+    if (!chars)
+        return false;
+    // The block may lack its zero: read no further than its size.
+    const std::size_t size = GlobalSize(data);
+    text.assign(chars, strnlen(chars, size));
+    GlobalUnlock(data);
+    return true;
+}
+
+bool ClipboardHasText()
+{
+    return IsClipboardFormatAvailable(CF_TEXT) != FALSE;
+}
