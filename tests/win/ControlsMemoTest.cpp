@@ -115,9 +115,12 @@ TEST_F(Memo, BareLineFeedsBecomePairsWithTheSameRows)
     EXPECT_GT(wrapped, 1);
     memo.SetWordWrap(false);
     EXPECT_EQ(memo.GetRowCount(), 1);
+    // A paragraph ending in a break sets how far the text reaches right.
+    memo.SetText(wide + "\r\nend");
+    EXPECT_EQ(memo.GetRowCount(), 2);
     EXPECT_GT(memo.HorzExtent(), 0);
     memo.SetAlignment(TAlignment::taRightJustify);
-    EXPECT_EQ(memo.GetRowCount(), wrapped);
+    EXPECT_EQ(memo.GetRowCount(), wrapped + 1);
 }
 
 TEST_F(Memo, ASelectionOverSeveralRowsIsHighlightedOnEachAndAnEmptyRowGetsAMark)
