@@ -12,11 +12,13 @@
 #include "XktTimerPool.h"
 #include "XktTimerService.h"
 #include "Xktmemo.h"
+#include "Xktsbar.h"
 
 #include <gtest/gtest.h>
 
 #include <windowsx.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -278,6 +280,138 @@ TEST_F(Memo, AMemoTwoHundredRowsTallDrawsEveryRow)
         for (int x = text.left; x < text.left + 30; ++x)
             ink += surface.Pixel(x, y) == ColorToRGB(memo.Font().Color());
     EXPECT_GT(ink, 0);
+}
+
+TEST_F(Memo, AutoBarsFollowTheViewAndTheWrapping)
+{
+    memo.SetText(Numbered(40));
+    memo.SetScrollBars(TXKTScrollKind::skAuto);
+    Paint();
+    ASSERT_NE(memo.VertBar(), nullptr);
+    ASSERT_NE(memo.HorzBar(), nullptr);
+    EXPECT_FALSE(memo.VertBar()->Visible());
+    EXPECT_FALSE(memo.HorzBar()->Visible());
+    const LONG right = memo.TextRect().right;
+
+    // The bar's step towards the end scrolls one row and shows the bar.
+    memo.VertBar()->DoInc();
+    EXPECT_EQ(memo.TopRow(), 2);
+    EXPECT_TRUE(memo.VertBar()->Visible());
+    EXPECT_LT(memo.TextRect().right, right);
+    EXPECT_EQ(memo.VertBar()->Max(), 39);
+
+    memo.SetWordWrap(false);
+    EXPECT_TRUE(memo.HorzBar()->Visible());
+    EXPECT_TRUE(memo.HorzBar()->Enabled());
+
+    memo.SetScrollBars(TXKTScrollKind::skVertical);
+    EXPECT_EQ(memo.HorzBar(), nullptr);
+    memo.SetScrollBars(TXKTScrollKind::skNone);
+    EXPECT_EQ(memo.VertBar(), nullptr);
+}
+
+TEST_F(Memo, TheMarginTakesItsWidthAndDrawsItsSeparator)
+{
+    const RECT before = memo.TextRect();
+    memo.Margin().SetWidth(20);
+    EXPECT_EQ(memo.TextRect().left, before.left + 20);
+    DibSurface surface(400, 400, clBlack);
+    Paint(&surface);
+    // maLeft: white at the margin's right - 2, grey at right - 1.
+    const RECT paint = memo.PaintRect();
+    const int right = paint.left + 20 - 2;
+    EXPECT_EQ(surface.Pixel(right - 2, 20), ColorToRGB(clWhite));
+    EXPECT_EQ(surface.Pixel(right - 1, 20), RGB(128, 128, 128));
+
+    memo.Margin().SetAlignment(TXKTMarginAlignment::maRight);
+    EXPECT_EQ(memo.TextRect().left, before.left);
+    EXPECT_EQ(memo.TextRect().right, before.right - 20);
+}
+
+TEST_F(Memo, CursorPositionsMouseAndCaretRows)
+{
+    memo.SetText("ab\r\ncdef\r\ngh");
+    Paint();
+    const RECT text = memo.TextRect();
+    // Far right of the second row: on its line break, where typing goes before the CR.
+    SendMessageW(memo.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(text.right - 5, text.top + RowHeight() + 2));
+    SendMessageW(memo.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(text.right - 5, text.top + RowHeight() + 2));
+    EXPECT_EQ(memo.CursorPos(), 10);
+    EXPECT_EQ(memo.RowNr(), 2);
+    EXPECT_EQ(memo.GetColumn(), 6);
+    SendMessageW(memo.Handle(), WM_CHAR, 'X', 0);
+    EXPECT_EQ(memo.Text(), "ab\r\ncdefX\r\ngh");
+    memo.Undo();
+    // Left of the first row: its start.
+    SendMessageW(memo.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(text.left, text.top + 2));
+    SendMessageW(memo.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(text.left, text.top + 2));
+    EXPECT_EQ(memo.CursorPos(), 1);
+
+    POINT at{-1, -1};
+    const LRESULT packed = SendMessageW(memo.Handle(), EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), 11);
+    EXPECT_EQ(at.y, text.top + RowHeight() * 2);
+    EXPECT_EQ(at.x, text.left + memo.RowWidth("g"));
+    EXPECT_EQ(static_cast<int>(HIWORD(packed)), at.y);
+    EXPECT_EQ(SendMessageW(memo.Handle(), EM_POSFROMCHAR, 0, 99), 0);
+    EXPECT_EQ(SendMessageW(memo.Handle(), EM_LINEFROMCHAR, 6, 0), 1);
+    EXPECT_EQ(SendMessageW(memo.Handle(), EM_LINEINDEX, 2, 0), 10);
+}
+
+TEST_F(Memo, KeysAndWheelScrollAndKeepTheCursorInTheText)
+{
+    memo.SetText(Numbered(12));
+    Paint();
+    memo.SetCursorPos(1);
+    for (int i = 0; i < 6; ++i)
+        Key(VK_NEXT);
+    EXPECT_LE(memo.CursorPos(), memo.GetLength() + 1);
+    EXPECT_GT(memo.TopRow(), 1);
+    EXPECT_GE(memo.CursorPos(), memo.FirstVisible());
+
+    memo.SetCursorPos(1);
+    EXPECT_EQ(memo.TopRow(), 1);
+    SendMessageW(memo.Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+    EXPECT_EQ(memo.TopRow(), 2);
+    SendMessageW(memo.Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+    EXPECT_EQ(memo.TopRow(), 1);
+
+    // Enter breaks the line; Backspace after the break takes both characters.
+    memo.SetText("abcd");
+    memo.SetCursorPos(3);
+    Key(VK_RETURN);
+    EXPECT_EQ(memo.Text(), "ab\r\ncd");
+    EXPECT_EQ(memo.GetRowCount(), 2);
+    Key(VK_BACK);
+    EXPECT_EQ(memo.Text(), "abcd");
+    EXPECT_EQ(memo.GetRowCount(), 1);
+}
+
+TEST_F(Memo, ALongLineWithoutWrappingScrollsSidewaysToTheCaret)
+{
+    memo.SetWordWrap(false);
+    memo.SetText(std::string(120, 'w') + " end\r\nx");
+    Paint();
+    memo.SetCursorPos(124);
+    EXPECT_GT(memo.HorzOffset(), 0);
+    memo.SetCursorPos(1);
+    EXPECT_EQ(memo.HorzOffset(), 0);
+}
+
+TEST_F(Memo, FilesHoldTheTextAsItIs)
+{
+    char folder[MAX_PATH];
+    ASSERT_GT(GetTempPathA(MAX_PATH, folder), 0u);
+    const std::string name = std::string(folder) + "memo-" + std::to_string(GetCurrentProcessId()) + ".txt";
+    memo.SetText("first\r\nsecond");
+    memo.SaveToFile(name);
+    memo.SetText("other");
+    memo.LoadFromFile(name);
+    std::remove(name.c_str());
+    EXPECT_EQ(memo.Text(), "first\r\nsecond");
+    EXPECT_EQ(memo.TopRow(), 1);
+    EXPECT_EQ(memo.CursorPos(), 1);
+    EXPECT_THROW(memo.LoadFromFile(name), std::exception);
+    EXPECT_EQ(memo.Text(), "first\r\nsecond");
 }
 
 } // namespace
