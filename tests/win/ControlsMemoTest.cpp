@@ -323,6 +323,17 @@ TEST_F(Memo, TheMarginTakesItsWidthAndDrawsItsSeparator)
     EXPECT_EQ(surface.Pixel(right - 2, 20), ColorToRGB(clWhite));
     EXPECT_EQ(surface.Pixel(right - 1, 20), RGB(128, 128, 128));
 
+    // Each drawn row is offered to the margin painter.
+    std::string seen;
+    memo.OnMarginRowPaint = [&](TObject&, TCanvas&, RECT rect, std::int32_t firstChar, std::int32_t length) {
+        seen += std::to_string(firstChar) + ":" + std::to_string(length) + "@" + std::to_string(rect.left) + " ";
+    };
+    memo.SetText("ab\r\n\r\nxyz");
+    seen.clear();
+    Paint();
+    const std::string left = std::to_string(paint.left - 2 + 2);
+    EXPECT_EQ(seen, "1:2@" + left + " 5:0@" + left + " 7:3@" + left + " ");
+
     memo.Margin().SetAlignment(TXKTMarginAlignment::maRight);
     EXPECT_EQ(memo.TextRect().left, before.left);
     EXPECT_EQ(memo.TextRect().right, before.right - 20);
