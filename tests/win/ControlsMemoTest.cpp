@@ -300,9 +300,19 @@ TEST_F(Memo, AutoBarsFollowTheViewAndTheWrapping)
     EXPECT_LT(memo.TextRect().right, right);
     EXPECT_EQ(memo.VertBar()->Max(), 39);
 
+    // Sideways steps move nothing while the text wraps.
+    memo.HorzBar()->SetMax(50);
+    memo.HorzBar()->DoInc();
+    EXPECT_EQ(memo.HorzOffset(), 0);
+
+    memo.SetText(std::string(80, 'w') + "\r\nx");
     memo.SetWordWrap(false);
     EXPECT_TRUE(memo.HorzBar()->Visible());
     EXPECT_TRUE(memo.HorzBar()->Enabled());
+    ASSERT_GT(memo.HorzBar()->Max(), 0);
+    memo.HorzBar()->DoInc();
+    EXPECT_EQ(memo.HorzOffset(), memo.HorzBar()->Position());
+    EXPECT_GT(memo.HorzOffset(), 0);
 
     memo.SetScrollBars(TXKTScrollKind::skVertical);
     EXPECT_EQ(memo.HorzBar(), nullptr);
