@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,7 +59,7 @@ protected:
     std::int32_t CalcMouseRow(int y) override { return y / 16; }
     std::int32_t CalcMousePos(POINT point) override
     {
-        return std::clamp((static_cast<std::int32_t>(point.x) - TextRect().left) / kCharWidth + 1, 1,
+        return std::clamp<std::int32_t>((point.x - TextRect().left) / kCharWidth + 1, 1,
                           GetLength() + 1);
     }
     void SetCaret() override {}
@@ -99,13 +101,13 @@ protected:
         PostMessageW(edit.Handle(), WM_KEYUP, key, 0xC0000001);
         Pump();
     }
-    void Type(char c, std::initializer_list<int> down = {})
+    // A typed character; with Shift held, the key event that sets the shared Shift bit comes first.
+    void Type(char c, bool shift = false)
     {
-        SetKeys(down);
-        const WORD key = static_cast<WORD>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-        PostMessageW(edit.Handle(), WM_KEYDOWN, key, 1);
+        SetKeys(shift ? std::initializer_list<int>{VK_SHIFT} : std::initializer_list<int>{});
+        if (shift)
+            PostMessageW(edit.Handle(), WM_KEYDOWN, VK_SHIFT, 1);
         PostMessageW(edit.Handle(), WM_CHAR, static_cast<unsigned char>(c), 1);
-        PostMessageW(edit.Handle(), WM_KEYUP, key, 0xC0000001);
         Pump();
     }
     void Mouse(UINT message, std::int32_t position, WPARAM keys)
@@ -157,7 +159,7 @@ TEST_F(Edit, ShiftRightExtendsTypedCapitalDoesNot)
     Key(VK_RIGHT);
     EXPECT_EQ(edit.SelLength(), 0);
     EXPECT_EQ(edit.CursorPos(), 5);
-    Type('X', {VK_SHIFT});
+    Type('X', true);
     EXPECT_EQ(edit.TextRef(), "abcdXef");
     EXPECT_EQ(edit.SelLength(), 0) << "a capital typed with Shift does not select";
     EXPECT_EQ(edit.CursorPos(), 6);
@@ -285,7 +287,8 @@ std::vector<std::pair<std::string, bool>> ReadOpenMenu()
         info.cch = sizeof(caption);
         GetMenuItemInfoA(menu, static_cast<UINT>(i), TRUE, &info);
         const bool separator = (info.fType & MFT_SEPARATOR) != 0;
-        items.emplace_back(separator ? "-" : caption, (info.fState & MFS_DISABLED) == 0);
+        // Separators read as disabled; only the items' states count.
+        items.emplace_back(separator ? "-" : caption, separator || (info.fState & MFS_DISABLED) == 0);
     }
     return items;
 }
