@@ -405,6 +405,15 @@ TEST_F(Memo, KeysAndWheelScrollAndKeepTheCursorInTheText)
     Key(VK_BACK);
     EXPECT_EQ(memo.Text(), "abcd");
     EXPECT_EQ(memo.GetRowCount(), 1);
+
+    // Tabs are the memo's only with WantTabs.
+    EXPECT_EQ(SendMessageW(memo.Handle(), WM_GETDLGCODE, 0, 0) & DLGC_WANTTAB, 0);
+    Key(VK_TAB);
+    EXPECT_EQ(memo.Text(), "abcd");
+    memo.SetWantTabs(true);
+    EXPECT_NE(SendMessageW(memo.Handle(), WM_GETDLGCODE, 0, 0) & DLGC_WANTTAB, 0);
+    Key(VK_TAB);
+    EXPECT_EQ(memo.Text(), "ab\tcd");
 }
 
 TEST_F(Memo, ALongLineWithoutWrappingScrollsSidewaysToTheCaret)
