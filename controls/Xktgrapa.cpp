@@ -20,12 +20,9 @@ TRect ToTRect(const RECT& rect)
 
 std::vector<POINT> ReadPoints(const TXKTPointList& list)
 {
-    std::vector<POINT> points(static_cast<std::size_t>(list.Count()));
-    for (int i = 0; i < list.Count(); ++i) {
-        TPoint p;
-        list.GetPoint(i, p);
-        points[static_cast<std::size_t>(i)] = {p.X, p.Y};
-    }
+    std::vector<POINT> points;
+    for (const TPoint& p : list.Points())
+        points.push_back({p.X, p.Y});
     return points;
 }
 

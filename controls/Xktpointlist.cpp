@@ -45,6 +45,15 @@ void TXKTPointList::AddPoint(const TPoint& point)
     GetChange(this);
 }
 
+std::vector<TPoint> TXKTPointList::Points() const
+{
+    std::vector<TPoint> points;
+    points.reserve(static_cast<std::size_t>(Count()));
+    for (int i = 0; i < Count(); ++i)
+        points.push_back(Unpack(PackedOf(Get(i))));
+    return points;
+}
+
 void TXKTPointList::DeletePoint(int index)
 {
     Delete(index);

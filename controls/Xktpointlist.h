@@ -9,6 +9,7 @@
 #include "Xktobject.h"
 
 #include <cstdint>
+#include <vector>
 
 class TXKTPointList : public TList {
     CLASSLIB_CLASS(TXKTPointList, TList)
@@ -22,6 +23,8 @@ public:
     // An index at or past Count changes nothing; a negative one raises EListError.
     void PutPoint(int index, const TPoint& point);
     void AddPoint(const TPoint& point);
+    // Every point, in order.
+    std::vector<TPoint> Points() const;
     void DeletePoint(int index);
     // Empties `dest` and appends every point to it (one change per point);
     // nothing for the list itself.

@@ -13,17 +13,6 @@
 
 namespace {
 
-std::vector<TPoint> Points(const TXKTPointList& list)
-{
-    std::vector<TPoint> points;
-    for (int i = 0; i < list.Count(); ++i) {
-        TPoint p;
-        list.GetPoint(i, p);
-        points.push_back(p);
-    }
-    return points;
-}
-
 std::string Text(const std::vector<TPoint>& points)
 {
     std::string text;
@@ -40,7 +29,7 @@ TEST(XktPointList, PacksSignedHalves)
         list.AddPoint(p);
     // Outside the 16-bit range only the low 16 bits stay.
     const std::vector<TPoint> want{{5, -1}, {-3, 7}, {-32768, 32767}, {0, 0}, {4464, -4464}};
-    EXPECT_EQ(Text(Points(list)), Text(want));
+    EXPECT_EQ(Text(list.Points()), Text(want));
     EXPECT_EQ(TXKTPointList::Pack({5, -1}), 0x0005FFFFu);
 }
 
@@ -99,7 +88,7 @@ TEST(XktPointList, CloneReplacesTheDestination)
     int changes = 0;
     dest.OnChange = [&](TObject&) { ++changes; };
     source.Clone(&dest);
-    EXPECT_EQ(Text(Points(dest)), "(1,-1)(2,-2)");
+    EXPECT_EQ(Text(dest.Points()), "(1,-1)(2,-2)");
     EXPECT_EQ(changes, 2);
     source.Clone(nullptr);
     source.Clone(&source);
@@ -242,7 +231,7 @@ TEST(XktShapeCalc, OutlineTables)
         list.AddPoint({123, 456});
         XKTShapeCalc(c.rect, c.shape, nullptr, c.square, 33, c.bevelWidth >= 0 ? &bevel : nullptr,
                      c.shadowDepth > 0 ? &shadow : nullptr, &list);
-        EXPECT_EQ(Text(Points(list)), c.points) << c.name;
+        EXPECT_EQ(Text(list.Points()), c.points) << c.name;
     }
 }
 
@@ -252,7 +241,7 @@ TEST(XktShapeCalc, ShadowStyleNoneMovesNothing)
     shadow.SetStyle(TXKTShadowStyle::hssNone);
     TXKTPointList list;
     XKTShapeCalc({0, 0, 100, 50}, TXKTShapeType::stRectangle, nullptr, false, 33, nullptr, &shadow, &list);
-    EXPECT_EQ(Text(Points(list)), "(0,0)(100,50)(0,0)(100,50)");
+    EXPECT_EQ(Text(list.Points()), "(0,0)(100,50)(0,0)(100,50)");
     const TXKTShapeMetrics m = XKTShapeMetrics({0, 0, 100, 50}, nullptr, 33, nullptr, &shadow);
     EXPECT_EQ(m.d, 0);
     EXPECT_EQ(m.r, 16);
@@ -273,7 +262,7 @@ TEST(XktShapeCalc, TeethWriteTheirSizeBackSilently)
     EXPECT_EQ(teeth.Height(), 2); // 50 / 20 = 2.5, to even
     EXPECT_EQ(changes, 0);
     ASSERT_EQ(list.Count(), 4 + 21 + 1);
-    const std::vector<TPoint> points = Points(list);
+    const std::vector<TPoint> points = list.Points();
     EXPECT_EQ(Text({points.begin(), points.begin() + 6}), "(99,49)(0,49)(0,0)(99,0)(99,0)(89,2)");
     EXPECT_EQ(Text({points.end() - 2, points.end()}), "(99,40)(99,50)");
     // Settings changed afterwards notify as usual.
@@ -310,7 +299,7 @@ TEST(XktShapeCalc, TeethEdgesAndCountFromSize)
         teeth.SetHeight(c.height);
         TXKTPointList list;
         XKTShapeCalc({0, 0, 40, 20}, TXKTShapeType::stRectangle, &teeth, false, 33, nullptr, nullptr, &list);
-        EXPECT_EQ(Text(Points(list)), c.points) << c.name;
+        EXPECT_EQ(Text(list.Points()), c.points) << c.name;
     }
 }
 
@@ -328,7 +317,7 @@ TEST(XktShapeCalc, OffsetsAndLightColors)
     list.OnChange = [&](TObject&) { ++changes; };
     XKTOffsetPointList(&list, -5, 5);
     XKTOffsetPointList(nullptr, 1, 1);
-    EXPECT_EQ(Text(Points(list)), "(-4,7)(-8,9)");
+    EXPECT_EQ(Text(list.Points()), "(-4,7)(-8,9)");
     EXPECT_EQ(changes, 2);
 
     struct Case {

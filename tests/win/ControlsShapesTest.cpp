@@ -18,17 +18,6 @@ namespace {
 
 const COLORREF kSentinel = RGB(255, 0, 255);
 
-std::vector<TPoint> Points(const TXKTPointList& list)
-{
-    std::vector<TPoint> points;
-    for (int i = 0; i < list.Count(); ++i) {
-        TPoint p;
-        list.GetPoint(i, p);
-        points.push_back(p);
-    }
-    return points;
-}
-
 struct SolidBrush : TBrush {
     explicit SolidBrush(TColor color) { SetColor(color); }
 };
@@ -103,11 +92,11 @@ TEST(ShapeDraw, GivenListComesBackUnchanged)
         TXKTTeeth teeth;
         TXKTPointList list;
         XKTShapeCalc(rect, shape, withTeeth ? &teeth : nullptr, false, nullptr, 33, &bevel, &shadow, &list);
-        const std::vector<TPoint> before = Points(list);
+        const std::vector<TPoint> before = list.Points();
         DibSurface surface(50, 50, kSentinel);
         XKTShapeDraw(rect, surface.Canvas(), shape, withTeeth ? &teeth : nullptr, &list, false, SolidBrush(clLime),
                      33, bevel, &shadow, nullptr, clWhite, clWhite);
-        EXPECT_EQ(Points(list), before) << "shape " << i;
+        EXPECT_EQ(list.Points(), before) << "shape " << i;
         EXPECT_GT(surface.CountOther(kSentinel), 0) << "shape " << i;
         EXPECT_EQ(surface.Pixel(2, 2), kSentinel) << "shape " << i;
     }
