@@ -150,6 +150,38 @@ TEST(ShapeDraw, InsetBevelRunsOfARectangle)
         EXPECT_EQ(surface.Pixel(s.x, s.y), s.color) << s.x << ", " << s.y;
 }
 
+// Offset: the light run along the upper and left part of every outline and
+// the shadow run along the lower and right part, so the light pixels lie
+// further up and left on average. The star's arms mix both and only has to
+// show them.
+TEST(ShapeDraw, OffsetBevelLightUpperLeftShadowLowerRight)
+{
+    TXKTSimpleBevel bevel;
+    bevel.SetWidth(2);
+    bevel.SetStyle(TXKTSimpleBevelStyle::sbOffset);
+    bevel.SetLightColor(clRed);
+    bevel.SetShadowColor(clBlue);
+    for (int i = 0; i <= static_cast<int>(TXKTShapeType::stStar); ++i) {
+        DibSurface surface(48, 48, kSentinel);
+        XKTShapeDraw({4, 4, 44, 44}, surface.Canvas(), static_cast<TXKTShapeType>(i), nullptr, nullptr, false,
+                     SolidBrush(clWhite), 33, bevel, nullptr, nullptr, clWhite, clWhite);
+        double lightSum = 0, shadowSum = 0;
+        int light = 0, shadow = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 48; ++x) {
+                const COLORREF pixel = surface.Pixel(x, y);
+                if (pixel == RGB(255, 0, 0))
+                    ++light, lightSum += x + y;
+                else if (pixel == RGB(0, 0, 255))
+                    ++shadow, shadowSum += x + y;
+            }
+        ASSERT_GT(light, 0) << "shape " << i;
+        ASSERT_GT(shadow, 0) << "shape " << i;
+        if (i != static_cast<int>(TXKTShapeType::stStar))
+            EXPECT_LT(lightSum / light + 10, shadowSum / shadow) << "shape " << i;
+    }
+}
+
 TEST(ShapeDraw, HatchedBrushOverTheBackgroundColour)
 {
     DibSurface surface(30, 30, kSentinel);
