@@ -155,6 +155,13 @@ void TCanvas::Refresh()
     DeselectHandles();
 }
 
+void TCanvas::SetHatchBackground(TColor color)
+{
+    RequiredState(kNeedHandle | kNeedBrush);
+    SetBkColor(dc_, ColorToRGB(color));
+    SetBkMode(dc_, OPAQUE);
+}
+
 void TCanvas::Changing()
 {
     if (OnChanging)

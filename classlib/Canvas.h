@@ -140,6 +140,9 @@ public:
     // Takes the objects out of the context; they are selected again when
     // next needed.
     void Refresh();
+    // Selects the brush and puts an opaque `color` behind its hatch lines,
+    // until the brush changes.
+    void SetHatchBackground(TColor color);
 
     // Around every drawing call.
     std::function<void()> OnChanging;

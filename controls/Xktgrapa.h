@@ -1,0 +1,31 @@
+#pragma once
+
+// Geometric shapes on a canvas: the outline (XktgrapaCalc.h) drawn with a
+// drop shadow, a brush or a picture seen through the shape, an outline pen
+// and, for the inset and offset bevels, a two-coloured 3D run.
+
+#include "Bitmap.h"
+#include "Canvas.h"
+#include "GraphicsObjects.h"
+#include "XktgrapaCalc.h"
+#include "Xktpointlist.h"
+#include "Xktshadow.h"
+#include "Xktsimplebevel.h"
+#include "Xktteeth.h"
+
+#include <windows.h>
+
+// The outline of the shape for `rect` into `list`; the brush plays no part.
+void XKTShapeCalc(const RECT& rect, TXKTShapeType shape, TXKTTeeth* teeth, bool square, const TBrush* brush,
+                  TXKTPercent roundPercent, const TXKTSimpleBevel* bevel, const TXKTShadow* shadow,
+                  TXKTPointList* list);
+
+// Draws the shape into `rect` of `canvas`. A null `list` is computed for
+// the call; a given one must hold this shape's outline and comes back with
+// the points it had. Teeth, shadow and picture may be null. Outside the
+// shape the picture's mask takes `maskColor`; a hatched brush gets
+// `backgroundColor` behind its lines. The canvas keeps the pen and brush
+// the drawing set.
+void XKTShapeDraw(const RECT& rect, TCanvas& canvas, TXKTShapeType shape, TXKTTeeth* teeth, TXKTPointList* list,
+                  bool square, const TBrush& brush, TXKTPercent roundPercent, const TXKTSimpleBevel& bevel,
+                  const TXKTShadow* shadow, TBitmap* picture, TColor maskColor, TColor backgroundColor);
