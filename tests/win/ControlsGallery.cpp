@@ -121,6 +121,9 @@ void FillPanel(TForm& form, TWinControl& panel, const std::string& prefix, bool 
     auto& info = Add<TXKTInformationLabel>(form, panel, prefix + "Info", 150, 40, 10, 10);
     info.SetTransparent(transparent);
     info.SetInfo(TXKTInfoType::itWinDir);
+    info.SetUseStandardCaption(false);
+    info.SetCaption("Folder:");
+    info.SetInsertTabs(0);
 
     auto& up = Add<TXKTSpinButton>(form, panel, prefix + "Spin", 10, 66, 20, 20);
     up.SetBtns({TXKTSingleSpinButton::sbUp, TXKTSingleSpinButton::sbDown});
@@ -128,7 +131,6 @@ void FillPanel(TForm& form, TWinControl& panel, const std::string& prefix, bool 
     auto& sideways = Add<TXKTSpinButton>(form, panel, prefix + "SpinSideways", 36, 66, 36, 20);
     sideways.SetBtns({TXKTSingleSpinButton::sbLeft, TXKTSingleSpinButton::sbRight});
     sideways.SetTransparent(transparent);
-    sideways.SetDown(TXKTSpinButtonState::sbRightDown);
 
     auto& multimedia = Add<TXKTCustomMMButton>(form, panel, prefix + "Multimedia", 84, 62, 28, 28);
     multimedia.SetButtonFaceImageList(&faces);
@@ -228,6 +230,7 @@ int main()
                               "Scroll box line " + std::to_string(i + 1), 8 + 12 * (i % 3), 8 + 36 * i, true);
         line.FontFX().SetStyle(i % 2 == 0 ? TXKTThreeDStyle::tdRaised : TXKTThreeDStyle::tdSunken);
     }
+    box.UpdateScrollBars();
 
     // Scroll bars: horizontal ones (the last focused, with its caret) and a vertical one.
     auto& scrollArea = Add<TXKTCustomParentPanel>(form, form, "Bars", 332, 216, 316, 210);
@@ -247,6 +250,7 @@ int main()
     focused.SetCanBeFocused(true);
     focused.SetPosition(50);
     auto& vertical = Add<TXKTScrollBar>(form, scrollArea, "Vertical", 284, 12, 17, 180);
+    vertical.SetKind(TXKTScrollBarKind::skVertical);
     vertical.SetPosition(70);
     AddLabel(form, scrollArea, "BarsNote", "The last bar has the focus and its caret.", 10, 130, false);
 
