@@ -14,6 +14,25 @@ TButton::TButton(TComponent* owner, TWinControl* parent, std::string name, const
 {
 }
 
+TButton::~TButton()
+{
+    // The form forgets it.
+    if (cancel_)
+        SetCancel(false);
+}
+
+void TButton::SetCancel(bool value)
+{
+    cancel_ = value;
+    auto* form = HandleAllocated() ? TForm::FromWindow(GetAncestor(Handle(), GA_ROOT)) : nullptr;
+    if (form == nullptr)
+        return;
+    if (value)
+        form->SetCancelButton(this);
+    else if (form->CancelButton() == this)
+        form->SetCancelButton(nullptr);
+}
+
 void TButton::SetDefault(bool isDefault)
 {
     SendMessageW(Handle(), BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
@@ -21,8 +40,7 @@ void TButton::SetDefault(bool isDefault)
 
 void TButton::Click()
 {
-    if (OnClick)
-        OnClick();
+    TControl::Click();
     if (modalResult_ != 0)
         if (auto* form = TForm::FromWindow(GetAncestor(Handle(), GA_ROOT)))
             form->SetModalResult(modalResult_);

@@ -11,11 +11,15 @@ class TButton : public TButtonControl {
 public:
     TButton(TComponent* owner, TWinControl* parent, std::string name, const std::string& caption, int left, int top,
             int width = 75, int height = 25);
+    ~TButton() override;
 
     int ModalResult() const { return modalResult_; }
     void SetModalResult(int result) { modalResult_ = result; }
     // Drawn as the default button of its form (Enter presses it).
     void SetDefault(bool isDefault);
+    // Escape on its form presses it.
+    bool Cancel() const { return cancel_; }
+    void SetCancel(bool value);
 
     void Click();
 
@@ -27,4 +31,5 @@ protected:
 
 private:
     int modalResult_ = 0;
+    bool cancel_ = false;
 };

@@ -1,5 +1,7 @@
 #include "Control.h"
 
+#include "Action.h"
+
 #include "ControlMessages.h"
 #include "GraphicsObjects.h"
 #include "WinControl.h"
@@ -356,6 +358,43 @@ void TControl::Click()
 {
     if (OnClick)
         OnClick();
+    else if (action_ != nullptr)
+        action_->Execute();
+}
+
+void TControl::SetAction(TAction* action)
+{
+    if (action == action_)
+        return;
+    if (action_ != nullptr) {
+        action_->RemoveClient(*this);
+        action_->RemoveFreeNotification(*this);
+    }
+    action_ = action;
+    if (action_ == nullptr)
+        return;
+    action_->AddClient(*this);
+    action_->FreeNotification(*this);
+    ActionChange(*action_, Loading());
+}
+
+void TControl::ActionChange(TAction& action, bool checkDefaults)
+{
+    if (!checkDefaults || Caption().empty())
+        SetCaption(action.Caption());
+    if (!checkDefaults || Enabled())
+        SetEnabled(action.Enabled());
+    if (!checkDefaults || Hint().empty())
+        SetHint(action.Hint());
+    if (!checkDefaults || Visible())
+        SetVisible(action.Visible());
+}
+
+void TControl::Notification(TComponent& component, TOperation operation)
+{
+    TComponent::Notification(component, operation);
+    if (operation == TOperation::opRemove && &component == static_cast<TComponent*>(action_))
+        action_ = nullptr;
 }
 
 void TControl::DblClick()

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+class TAction;
 class TFiler;
 class TFont;
 class TPopupMenu;
@@ -175,6 +176,11 @@ public:
     // to every control of the form in turn; true when this control took it.
     virtual bool DialogChar(wchar_t /*key*/) { return false; }
 
+    // The linked action (not owned; forgotten when it goes): the control
+    // takes its caption, state and hint, and a click without OnClick executes it.
+    TAction* Action() const { return action_; }
+    void SetAction(TAction* action);
+
     std::function<void()> OnClick;
     std::function<void()> OnDblClick;
     std::function<void(TMouseButton, TShiftState, int x, int y)> OnMouseDown;
@@ -191,6 +197,10 @@ protected:
 
     virtual void Click();
     virtual void DblClick();
+    // The linked action changed (or was linked); `checkDefaults`: only
+    // properties still at their defaults take its values.
+    virtual void ActionChange(TAction& action, bool checkDefaults);
+    void Notification(TComponent& component, TOperation operation) override;
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseMove(TShiftState shift, int x, int y);
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
@@ -207,6 +217,7 @@ protected:
     bool HandleMouse(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
+    friend class TAction;
     friend class TWinControl;
 
     TWinControl* parent_ = nullptr; // not owned
@@ -222,6 +233,7 @@ private:
     bool parentFont_ = false;
     bool takingParentFont_ = false;
     std::string hint_;
+    TAction* action_ = nullptr; // not owned
     bool showHint_ = false;
     TCursor cursor_ = crDefault;
     TPopupMenu* popupMenu_ = nullptr; // not owned: a component of the form

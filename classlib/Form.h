@@ -62,6 +62,7 @@ public:
     // Enter presses the default button, Escape the cancel button.
     void SetDefaultButton(TButton* button) { defaultButton_ = button; }
     void SetCancelButton(TButton* button) { cancelButton_ = button; }
+    TButton* CancelButton() const { return cancelButton_; }
 
     // The form's hint window: shows a text at a screen point until cancelled.
     void ActivateHint(const std::string& text, POINT at);

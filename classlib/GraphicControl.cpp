@@ -99,13 +99,13 @@ void TGraphicControl::BoundsChanged()
 }
 
 TCustomControl::TCustomControl(TComponent* owner, TWinControl* parent, std::string name, int left, int top,
-                               int width, int height)
+                               int width, int height, const wchar_t* systemClass)
     : TWinControl(owner, parent, std::move(name)), canvas_(std::make_unique<TControlCanvas>(*this))
 {
     SetControlStyle(ControlStyle() | csCaptureMouse | csClickEvents | csDoubleClicks);
     CreateParams params;
-    params.className = L"TCustomControl";
-    params.ownClass = true;
+    params.className = systemClass != nullptr ? systemClass : L"TCustomControl";
+    params.ownClass = systemClass == nullptr;
     params.style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
     params.x = left;
     params.y = top;

@@ -54,11 +54,13 @@ private:
 
 // A window of the library's own class that paints itself on a canvas:
 // the background in Color, then Paint, then its windowless children.
+// Given `systemClass`, the window is of that system or common-control class
+// instead, subclassed, and still painted here.
 class TCustomControl : public TWinControl {
 public:
     // Creates a child window of `parent` (which must have one).
     TCustomControl(TComponent* owner, TWinControl* parent, std::string name, int left = 0, int top = 0,
-                   int width = 0, int height = 0);
+                   int width = 0, int height = 0, const wchar_t* systemClass = nullptr);
     ~TCustomControl() override;
 
     TCanvas& Canvas() { return *canvas_; }
@@ -66,6 +68,7 @@ public:
 protected:
     virtual void Paint() {}
     void PaintWindow(HDC dc) override;
+    bool OwnPainting() const override { return true; }
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:

@@ -89,6 +89,8 @@ protected:
     // Paints the window's own content into a device context (the default:
     // the window class's painting; nothing for the library's own classes).
     virtual void PaintWindow(HDC dc);
+    // PaintWindow draws the content even over a system class.
+    virtual bool OwnPainting() const { return false; }
     // Paints the windowless children (within `area` when given) after the window.
     void PaintControls(HDC dc, const RECT* area);
 

@@ -7,7 +7,7 @@ bool TWinControl::PaintHandler(HDC given)
     for (const TControl* child : children_)
         windowless = windowless || !dynamic_cast<const TWinControl*>(child);
     // A system class with nothing of the library's to add paints alone.
-    if (BoundToSystemClass() && !windowless)
+    if (BoundToSystemClass() && !windowless && !OwnPainting())
         return false;
     if (given) {
         PaintWindow(given);

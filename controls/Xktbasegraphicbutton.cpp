@@ -286,15 +286,7 @@ void TXKTBaseGraphicButton::HostMouseEnterEvent()
 
 XKTTimerService& TXKTBaseGraphicButton::HostTimers()
 {
-    if (TXKTApplication* application = XKTApplicationOrNull()) {
-        TXKTTimerIdents& idents = application->TimerIdents();
-        if (poolIdents_ != &idents) {
-            poolTimers_.emplace(idents);
-            poolIdents_ = &idents;
-        }
-        return *poolTimers_;
-    }
-    return ownTimers_;
+    return timers_.Get();
 }
 
 std::string TXKTBaseGraphicButton::HostNoTimersText() const

@@ -7,7 +7,7 @@
 // timer pool, and draws its glyph and caption with a text effect.
 
 #include "XktButtonStates.h"
-#include "XktWindowTimers.h"
+#include "XktControlTimers.h"
 #include "Xktbasecontrol.h"
 #include "Xktbuttonlayout.h"
 #include "Xktfxcaption.h"
@@ -15,7 +15,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 class TPopupMenu;
@@ -172,9 +171,7 @@ private:
     bool useCaption_ = true;
     bool transparent_ = false;
     bool inMouseEnter_ = false;
-    XKTWindowTimers ownTimers_; // where the control set does not run
-    std::optional<XKTPoolTimers> poolTimers_;
-    const TXKTTimerIdents* poolIdents_ = nullptr;
+    XKTControlTimers timers_;
     // Last: it removes its timers through the members above.
     TXKTButtonEngine engine_{*this};
 };

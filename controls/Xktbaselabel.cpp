@@ -4,6 +4,7 @@
 #include "ControlMessages.h"
 #include "WinControl.h"
 #include "Xktclass.h"
+#include "Xktcustomstatusbar.h"
 
 TXKTBaseLabel::TXKTBaseLabel(TComponent* owner, TWinControl* parent, std::string name)
     : TXKTBaseGraphicControl(owner, parent, std::move(name))
@@ -170,4 +171,10 @@ LRESULT TXKTBaseLabel::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
     default:
         return TXKTBaseGraphicControl::WndProc(message, wParam, lParam);
     }
+}
+
+int TXKTBaseLabel::StatusBarGap() const
+{
+    const auto* bar = dynamic_cast<const TXKTCustomStatusBar*>(Parent());
+    return bar != nullptr ? bar->GetControlGap() : 0;
 }

@@ -59,6 +59,10 @@ public:
     virtual std::string GetLabelText() const { return Caption(); }
     // The text-drawing flags of Options.
     unsigned GetOptionsFlag() const;
+    // The gap a status bar of the set keeps before labels on it; 0 elsewhere.
+    int StatusBarGap() const;
+    // Sizes an AutoSize label to its content.
+    virtual void CorrectBounds() {}
     virtual void FontChange(TObject* sender);
     bool DialogChar(wchar_t key) override;
 
@@ -66,7 +70,6 @@ protected:
     void Loaded() override;
     void Notification(TComponent& component, TOperation operation) override;
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    virtual void CorrectBounds() {}
 
 private:
     void TwinkleTick();

@@ -18,8 +18,8 @@ RECT ToRECT(const TRect& r)
 } // namespace
 
 TXKTCustomBevelPanel::TXKTCustomBevelPanel(TComponent* owner, TWinControl* parent, std::string name, int left,
-                                           int top)
-    : TXKTCustomPanel(owner, parent, std::move(name), left, top), bevel_(std::make_unique<TXKTBevel>())
+                                           int top, const wchar_t* systemClass)
+    : TXKTCustomPanel(owner, parent, std::move(name), left, top, systemClass), bevel_(std::make_unique<TXKTBevel>())
 {
     bevel_->SetWindowBorderSupport(true);
     bevel_->OnChange = [this](TObject& sender) { GetChange(&sender); };

@@ -13,7 +13,8 @@
 class TXKTCustomBevelPanel : public TXKTCustomPanel {
     CLASSLIB_CLASS(TXKTCustomBevelPanel, TXKTCustomPanel)
 public:
-    TXKTCustomBevelPanel(TComponent* owner, TWinControl* parent, std::string name, int left = 0, int top = 0);
+    TXKTCustomBevelPanel(TComponent* owner, TWinControl* parent, std::string name, int left = 0, int top = 0,
+                         const wchar_t* systemClass = nullptr);
     ~TXKTCustomBevelPanel() override;
 
     TXKTBevel& Bevel() { return *bevel_; }

@@ -1,12 +1,15 @@
 #include "Xktcustombutton.h"
 
+#include "Action.h"
 #include "ControlMessages.h"
+#include "ImageList.h"
 #include "Exceptions.h"
 #include "Filer.h"
 #include "Form.h"
 #include "FormReader.h"
 #include "FormWriter.h"
 #include "Menus.h"
+#include "PropertyTable.h"
 #include "Screen.h"
 #include "Xktclass.h"
 #include "Xktconst.h"
@@ -27,6 +30,42 @@ bool FillsFirst(US style)
 
 } // namespace
 
+void TXKTCustomButton::PublishProperties(TPropertyTable& table)
+{
+    using B = TXKTCustomButton;
+    table.SubObject("ButtonLayout", &B::ButtonLayoutObject);
+    table.SubObject("FontFX", &B::FontFXObject);
+    table.Property("HideHint", &B::HideHint, &B::SetHideHint).Default = 1;
+    table.Property("UseCaption", &B::UseCaption, &B::SetUseCaption).Default = 1;
+    table.Reference("ImageList", &B::ImageList, &B::SetImageList).StoredTest = [](const TObject& object) {
+        return static_cast<const B&>(object).HasControl();
+    };
+    table.Property("ImageIndex", &B::ImageIndex, &B::SetImageIndex).Default = 0;
+    table.Property("ListIndex", &B::ListIndex, &B::SetListIndex).Default = 0;
+    table.Property("MultiLine", &B::MultiLine, &B::SetMultiLine).Default = 0;
+    table.Property("NumGlyphs", &B::NumGlyphs, &B::SetNumGlyphs).Default = 1;
+    table.Property("RepeatedClick", &B::RepeatedClick, &B::SetRepeatedClick).Default = 0;
+    table.Property("RepeatingInterval", &B::RepeatingInterval, &B::SetRepeatingInterval).Default = 100;
+    table.Property("RepeatingDelay", &B::RepeatingDelay, &B::SetRepeatingDelay).Default = 500;
+    table.Enumeration("ExtStyle", &B::ExtStyle, &B::SetExtStyle,
+                      {"ubsAutoDetect", "ubsWin31", "ubsWin40", "ubsDelphi", "ubsDelphiFlat", "ubsFlat",
+                       "ubsFlatUnColored", "ubsNavigator", "ubsExplorer", "ubsExplorerColored", "ubsIntegrated",
+                       "ubsWinXP", "ubsWinXPCombo", "ubsWinXPTool"})
+        .Default = 0;
+    table.Property("Cancel", &B::Cancel, &B::SetCancel).Default = 0;
+    table.Property("Caption", &B::Caption, &B::SetCaption);
+    table.Property("Color", &B::Color, &B::SetColor).StoredTest = [](const TObject& object) {
+        return !static_cast<const B&>(object).ParentColor();
+    };
+    table.Property("Default", &B::ActiveDefault, &B::SetDefault).Default = 0;
+    table.Property("Enabled", &B::Enabled, &B::SetEnabled).Default = 1;
+    table.Property("ModalResult", &B::ModalResult, &B::SetModalResult).Default = 0;
+    table.Property("ParentColor", &B::ParentColor, &B::SetParentColor).Default = 1;
+    table.Property("ParentFont", &B::ParentFont, &B::SetParentFont).Default = 0;
+    table.Property("ShowHint", &B::ShowHint, &B::SetShowHint).Default = 0;
+    table.Property("Visible", &TWinControl::Visible, &TWinControl::SetVisible).Default = 1;
+}
+
 TXKTCustomButton::TXKTCustomButton(TComponent* owner, TWinControl* parent, std::string name,
                                    const std::string& caption, int left, int top)
     : TButton(owner, parent, std::move(name), caption, left, top, 75, 25, BS_OWNERDRAW),
@@ -38,6 +77,8 @@ TXKTCustomButton::TXKTCustomButton(TComponent* owner, TWinControl* parent, std::
     glyph_->OnChange = [this](TObject& sender) { GetChange(&sender); };
     layout_->OnChange = [this](TObject& sender) { GetChange(&sender); };
     fontFx_->OnChange = [this](TObject& sender) { GetChange(&sender); };
+    SetColor(clWindow);
+    SetParentColor(true);
 }
 
 TXKTCustomButton::~TXKTCustomButton()
@@ -101,6 +142,28 @@ void TXKTCustomButton::SetGlyph(TBitmap* bitmap)
         images_.SetList(nullptr);
     glyph_->SetGlyph(bitmap);
     Refresh();
+}
+
+void TXKTCustomButton::ActionChange(TAction& action, bool checkDefaults)
+{
+    TButton::ActionChange(action, checkDefaults);
+    if (glyphKind_ != TXKTGlyphKind::gkCustom)
+        return;
+    TCustomImageList* images = action.ActionList() != nullptr ? action.ActionList()->Images() : nullptr;
+    const int index = action.ImageIndex();
+    if (images != nullptr && index >= 0 && index < images->Count()) {
+        // Redone at every change, so that the glyph follows the action's picture.
+        TBitmap picture;
+        picture.SetSize(images->Width(), images->Height());
+        picture.Canvas().Brush().SetColor(clFuchsia);
+        picture.Canvas().FillRect({0, 0, images->Width(), images->Height()});
+        images->Draw(picture.Canvas(), 0, 0, index, true);
+        glyph_->SetGlyph(&picture);
+        Refresh();
+    } else if (!action.Loading()) {
+        glyph_->SetGlyph(nullptr);
+        Refresh();
+    }
 }
 
 void TXKTCustomButton::SetNumGlyphs(int value)
@@ -280,7 +343,7 @@ void TXKTCustomButton::MouseLeave()
         state_ = BS::bsUp;
         Refresh();
     }
-    if (HideHint)
+    if (hideHint_)
         Screen().CancelHint();
 }
 

@@ -23,6 +23,7 @@ class TPopupMenu;
 class TXKTCustomImageList;
 
 class TXKTCustomButton : public TButton {
+    CLASSLIB_CLASS_PUBLISHED(TXKTCustomButton, TButton)
 public:
     // 75 x 25 at (left, top).
     TXKTCustomButton(TComponent* owner, TWinControl* parent, std::string name, const std::string& caption = {},
@@ -30,6 +31,8 @@ public:
     ~TXKTCustomButton() override;
 
     TXKTButtonLayout& ButtonLayout() { return *layout_; }
+    TXKTButtonLayout* ButtonLayoutObject() const { return layout_.get(); }
+    TXKTFxCaption* FontFXObject() const { return fontFx_.get(); }
     void SetButtonLayout(const TXKTButtonLayout& value) { layout_->Assign(&value); }
     TXKTFxCaption& FontFX() { return *fontFx_; }
     void SetFontFx(const TXKTFxCaption& value) { fontFx_->Assign(&value); }
@@ -48,16 +51,21 @@ public:
     std::int32_t ListIndex() const { return images_.ListIndex(); }
     // Index 0 ImageIndex, 1 ListIndex; equal or negative values are ignored.
     void SetIndex(int index, std::int32_t value) { images_.SetIndex(index, value); }
+    void SetImageIndex(std::int32_t value) { SetIndex(0, value); }
+    void SetListIndex(std::int32_t value) { SetIndex(1, value); }
     bool IMLEmpty() const { return images_.Empty(); }
     bool HasIML() const { return images_.List() == nullptr; }
     bool IsCustom() const { return HasIML() || glyphKind_ != TXKTGlyphKind::gkCustom; }
+    // The image list is stored by name (it is not in the global container).
+    bool HasControl() const { return images_.Stored(); }
 
     bool MultiLine() const { return multiLine_; }
     void SetMultiLine(bool value);
     bool UseCaption() const { return useCaption_; }
     void SetUseCaption(bool value);
     std::string GetCaption() const { return useCaption_ ? Caption() : std::string(); }
-    bool HideHint = true;
+    bool HideHint() const { return hideHint_; }
+    void SetHideHint(bool value) { hideHint_ = value; }
 
     TXKTUserButtonStyle ExtStyle() const { return extStyle_; }
     void SetExtStyle(TXKTUserButtonStyle value);
@@ -101,6 +109,8 @@ public:
     void DefineProperties(TFiler& filer) override;
 
 protected:
+    // With glyph kind gkCustom the action's picture becomes the glyph.
+    void ActionChange(TAction& action, bool checkDefaults) override;
     bool DrawItem(DRAWITEMSTRUCT& item) override;
     virtual void DrawCaptionAndGlyph(TCanvas& canvas, const RECT& rect, int flags);
     virtual void DoRepeatedClick();
@@ -128,6 +138,7 @@ private:
     bool dropDownRight_ = false;
     bool dropDownOpen_ = false;
     bool activeDefault_ = false;
+    bool hideHint_ = true;
     bool mouseOver_ = false;
     bool multiLine_ = false;
     bool useCaption_ = true;

@@ -83,8 +83,9 @@ void FrameIn(TCanvas& canvas, const RECT& rect, TColor color)
 
 } // namespace
 
-TXKTCustomControl::TXKTCustomControl(TComponent* owner, TWinControl* parent, std::string name, int left, int top)
-    : TCustomControl(owner, parent, std::move(name), left, top, 100, 40),
+TXKTCustomControl::TXKTCustomControl(TComponent* owner, TWinControl* parent, std::string name, int left, int top,
+                                     const wchar_t* systemClass)
+    : TCustomControl(owner, parent, std::move(name), left, top, 100, 40, systemClass),
       images_(*this, [this](TObject* sender) { GetIMLChange(sender); }),
       backFX_(std::make_unique<TXKTBitmapEffectObject>())
 {

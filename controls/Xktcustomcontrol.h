@@ -37,8 +37,10 @@ struct TXKTThemeBevelParams {
 class TXKTCustomControl : public TCustomControl, public IXKTBackSource {
     CLASSLIB_CLASS(TXKTCustomControl, TCustomControl)
 public:
-    // 100 x 40 at (left, top) of `parent` (which must have a window); no tab stop.
-    TXKTCustomControl(TComponent* owner, TWinControl* parent, std::string name, int left = 0, int top = 0);
+    // 100 x 40 at (left, top) of `parent` (which must have a window); no tab
+    // stop. With `systemClass` the window is that class, subclassed.
+    TXKTCustomControl(TComponent* owner, TWinControl* parent, std::string name, int left = 0, int top = 0,
+                      const wchar_t* systemClass = nullptr);
     ~TXKTCustomControl() override;
 
     std::string About;

@@ -77,6 +77,7 @@ void TXKTCustomGlyphLabel::Paint()
     if (!Transparent())
         FillControl();
     RECT rect = ClientRect();
+    rect.left += StatusBarGap();
     if (bevel_->BevelExtend() > 0)
         rect = ToRECT(bevel_->PaintBevel(canvas, ToTRect(rect), bevel_->BorderColor() == Color() || Transparent()));
     TBitmap glyph;

@@ -61,7 +61,7 @@ void TXKTCustomLabel::CorrectBounds()
     RECT rect = ClientRect();
     XKTDrawTextCalc(GetLabelText(), fontFx_.get(), rect, Font(), MultiLine(), ShowAccelChar(),
                     bevel_->BevelExtend(), static_cast<int>(GetOptionsFlag()));
-    SetBounds(Left(), Top(), rect.right, rect.bottom);
+    SetBounds(Left(), Top(), rect.right + StatusBarGap(), rect.bottom);
 }
 
 void TXKTCustomLabel::Paint()
@@ -81,6 +81,7 @@ void TXKTCustomLabel::Paint()
     if (!Transparent())
         FillControl();
     RECT rect = ClientRect();
+    rect.left += StatusBarGap();
     const std::string text = GetLabelText();
     TXKTDrawTextStyles styles{Enabled() ? TXKTDrawTextStyle::dtEnabled : TXKTDrawTextStyle::dtDisabled};
     RECT clip{};

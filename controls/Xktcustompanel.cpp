@@ -2,8 +2,9 @@
 
 #include "Bitmap.h"
 
-TXKTCustomPanel::TXKTCustomPanel(TComponent* owner, TWinControl* parent, std::string name, int left, int top)
-    : TXKTCustomControl(owner, parent, std::move(name), left, top)
+TXKTCustomPanel::TXKTCustomPanel(TComponent* owner, TWinControl* parent, std::string name, int left, int top,
+                                 const wchar_t* systemClass)
+    : TXKTCustomControl(owner, parent, std::move(name), left, top, systemClass)
 {
     SetControlStyle(csAcceptsControls | csCaptureMouse | csClickEvents | csOpaque | csDoubleClicks | csReplicatable);
     SetColor(clBtnFace);

@@ -11,7 +11,8 @@ class TXKTCustomPanel : public TXKTCustomControl {
 public:
     // Accepts controls, captures the mouse, clicks, opaque, double clicks,
     // replicatable; the button-face colour.
-    TXKTCustomPanel(TComponent* owner, TWinControl* parent, std::string name, int left = 0, int top = 0);
+    TXKTCustomPanel(TComponent* owner, TWinControl* parent, std::string name, int left = 0, int top = 0,
+                    const wchar_t* systemClass = nullptr);
 
     // Transparent, and the parent's source offers a background.
     bool BackBitmapCheck() override;

@@ -157,7 +157,7 @@ void TXKTInformationLabel::CorrectBounds()
     RECT rect = ClientRect();
     XKTDrawTextCalc(text, font3D_.get(), rect, Font(), MultiLine(), ShowAccelChar(), bevel_->BevelExtend(),
                     static_cast<int>(GetOptionsFlag()));
-    SetBounds(Left(), Top(), rect.right, rect.bottom);
+    SetBounds(Left(), Top(), rect.right + StatusBarGap(), rect.bottom);
 }
 
 void TXKTInformationLabel::Paint()
@@ -171,6 +171,7 @@ void TXKTInformationLabel::Paint()
     if (!Transparent())
         FillControl();
     RECT rect = ClientRect();
+    rect.left += StatusBarGap();
     rect = ToRECT(bevel_->PaintBevel(canvas, ToTRect(rect), Transparent()));
     unsigned flags = 0;
     if (MultiLine() && Alignment() >= TXKTAlignment::agCenterLeft)

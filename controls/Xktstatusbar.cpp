@@ -1,11 +1,22 @@
 #include "Xktstatusbar.h"
 
+#include "Application.h"
+#include "Filer.h"
+#include "FormReader.h"
+#include "FormWriter.h"
 #include "Form.h"
 #include "GraphicsObjects.h"
+#include "PropertyTable.h"
 #include "XktStatusPanelLayout.h"
 #include "XktThemeData.h"
 #include "Xktclass.h"
+#include "Xktctrl.h"
+#include "Xktcustomglyphlabel.h"
+#include "Xktcustomlabel.h"
+#include "Xktinformationlabel.h"
 #include "XktutilsText.h"
+
+#include <commctrl.h>
 
 #include <utility>
 #include <vector>
@@ -13,6 +24,27 @@
 namespace {
 
 constexpr int kGripWidth = 13;
+const std::vector<std::string> kAlignmentNames{"agTopLeft",    "agTopCenter",    "agTopRight",
+                                               "agCenterLeft", "agCenter",       "agCenterRight",
+                                               "agBottomLeft", "agBottomCenter", "agBottomRight"};
+
+// The common controls' bar classes are registered before the first bar.
+const wchar_t* StatusBarClass()
+{
+    static const bool registered = [] {
+        INITCOMMONCONTROLSEX init{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};
+        return InitCommonControlsEx(&init) != FALSE;
+    }();
+    static_cast<void>(registered);
+    return STATUSCLASSNAMEW;
+}
+
+void DefineBarPanelId(TFiler& filer, std::int32_t& id)
+{
+    filer.DefineProperty(
+        "BarPanelId", [&id](TReader& reader) { id = static_cast<std::int32_t>(reader.ReadInteger()); },
+        [&id](TWriter& writer) { writer.WriteInteger(id); }, true);
+}
 constexpr TColor kWhite = static_cast<TColor>(0xFFFFFF);
 // Single line, expand tabs, no prefix.
 constexpr int kTextFormat = 0x860;
@@ -29,7 +61,57 @@ RECT ToRECT(const TRect& r)
 
 } // namespace
 
+// Containers.
+
+void TXKTStatusCustomPanel::PublishProperties(TPropertyTable& table)
+{
+    table.Property("Color", &TXKTStatusCustomPanel::Color, &TXKTStatusCustomPanel::SetColor).Default = clBtnFace;
+    table.Property("ParentColor", &TXKTStatusCustomPanel::ParentColor, &TXKTStatusCustomPanel::SetParentColor)
+        .Default = 0;
+}
+
+void TXKTStatusCustomPanel::DefineProperties(TFiler& filer)
+{
+    TXKTCustomPanel::DefineProperties(filer);
+    DefineBarPanelId(filer, barPanelId_);
+}
+
+void TXKTStatusCustomPanel::Loaded()
+{
+    TXKTCustomPanel::Loaded();
+    auto* bar = dynamic_cast<TXKTStatusBar*>(Parent());
+    if (bar == nullptr)
+        return;
+    for (int i = 0; i < bar->Panels().Count(); ++i) {
+        TXKTStatusPanel& item = bar->Panels().Items(i);
+        if (item.BarPanelId() != barPanelId_ || item.panel_ == this)
+            continue;
+        if (TXKTStatusCustomPanel* old = std::exchange(item.panel_, nullptr)) {
+            old->RemoveFreeNotification(*bar);
+            if (TComponent* owner = old->Owner())
+                owner->DestroyComponent(*old);
+        }
+        item.panel_ = this;
+        FreeNotification(*bar);
+        return;
+    }
+}
+
 // Panels.
+
+void TXKTStatusPanel::PublishProperties(TPropertyTable& table)
+{
+    table.Enumeration("Alignment", &TXKTStatusPanel::Alignment, &TXKTStatusPanel::SetAlignment, kAlignmentNames)
+        .Default = 0;
+    table.SubObject("Bevel", &TXKTStatusPanel::BevelObject);
+    table.Enumeration("Style", &TXKTStatusPanel::Style, &TXKTStatusPanel::SetStyle,
+                      {"spText", "spOwnerDraw", "spPanel"})
+        .Default = 0;
+    table.Property("Text", &TXKTStatusPanel::Text, &TXKTStatusPanel::SetText);
+    table.Property("Size", &TXKTStatusPanel::Size, &TXKTStatusPanel::SetSize).Default = 50;
+    table.Property("Left", &TXKTStatusPanel::Left, &TXKTStatusPanel::SetLeft).Default = 3;
+    table.SubObject("Font3D", &TXKTStatusPanel::Font3DObject);
+}
 
 TXKTStatusPanel::TXKTStatusPanel()
     : bevel_(std::make_unique<TXKTBevel>()), font_(std::make_unique<TFont>()),
@@ -128,6 +210,12 @@ void TXKTStatusPanel::Assign(const TPersistent* source)
     Changed(true);
 }
 
+void TXKTStatusPanel::DefineProperties(TFiler& filer)
+{
+    TCollectionItem::DefineProperties(filer);
+    DefineBarPanelId(filer, barPanelId_);
+}
+
 TXKTStatusPanels::TXKTStatusPanels(TXKTStatusBar& bar)
     : TOwnedCollection(&bar, TCollection::ItemsOf<TXKTStatusPanel>()), bar_(bar)
 {
@@ -143,13 +231,30 @@ void TXKTStatusPanels::Update(TCollectionItem* item)
 
 // The bar.
 
+void TXKTStatusBar::PublishProperties(TPropertyTable& table)
+{
+    table.SubObject("Panels", &TXKTStatusBar::PanelsObject);
+    table.Property("SimplePanel", &TXKTStatusBar::SimplePanel, &TXKTStatusBar::SetSimplePanel).Default = 0;
+    table.Property("SimpleText", &TXKTStatusBar::SimpleText, &TXKTStatusBar::SetSimpleText);
+    table.Enumeration("Alignment", &TXKTStatusBar::Alignment, &TXKTStatusBar::SetAlignment, kAlignmentNames)
+        .Default = 0;
+    table.SubObject("Font3D", &TXKTStatusBar::Font3DObject);
+    table.Property("SizeGrip", &TXKTStatusBar::SizeGrip, &TXKTStatusBar::SetSizeGrip).Default = 1;
+    table.Property("OldStyle", &TXKTStatusBar::OldStyle, &TXKTStatusBar::SetOldStyle).Default = 1;
+    table.Property("AutoSizeLastPanel", &TXKTStatusBar::AutoSizeLastPanel, &TXKTStatusBar::SetAutoSizeLastPanel)
+        .Default = 1;
+    table.Property("ControlGap", &TXKTStatusBar::ControlGap, &TXKTStatusBar::SetControlGap).Default = 3;
+    table.SubObject("Bevel", &TXKTStatusBar::BevelObject);
+}
+
 TXKTStatusBar::TXKTStatusBar(TComponent* owner, TWinControl* parent, std::string name)
-    : TXKTCustomStatusBar(owner, parent, std::move(name)), panels_(std::make_unique<TXKTStatusPanels>(*this)),
+    : TXKTCustomStatusBar(owner, parent, std::move(name), 0, 0, StatusBarClass()), panels_(std::make_unique<TXKTStatusPanels>(*this)),
       font3D_(std::make_unique<TXKT3DCaption>())
 {
     SetControlStyle(csCaptureMouse | csClickEvents | csOpaque | csDoubleClicks);
     font3D_->OnChange = [this](TObject& sender) { GetChange(&sender); };
     SetColor(clBtnFace);
+    RecreateWnd();
     SetHeight(19);
     SetAlign(TAlign::alBottom);
 }
@@ -196,7 +301,8 @@ void TXKTStatusBar::SetSizeGrip(bool value)
     if (value == sizeGrip_)
         return;
     sizeGrip_ = value;
-    Relayout();
+    RecreateWnd();
+    Invalidate();
 }
 
 void TXKTStatusBar::SetOldStyle(bool value)
@@ -204,6 +310,9 @@ void TXKTStatusBar::SetOldStyle(bool value)
     if (value == oldStyle_)
         return;
     oldStyle_ = value;
+    if (oldStyle_ && Designing())
+        Application().ShowMessage("Switching to OldStyle is not recommended. It's only implemented for being "
+                                  "compatible to our old XKTStatusBar!");
     Relayout();
 }
 
@@ -220,6 +329,9 @@ void TXKTStatusBar::SetControlGap(std::int32_t value)
     if (value == controlGap_)
         return;
     controlGap_ = value;
+    for (TControl* child : Controls())
+        if (child->Is<TXKTInformationLabel>() || child->Is<TXKTCustomLabel>() || child->Is<TXKTCustomGlyphLabel>())
+            static_cast<TXKTBaseLabel*>(child)->CorrectBounds();
     Relayout();
 }
 
@@ -232,6 +344,13 @@ bool TXKTStatusBar::OwnerMaximised() const
 {
     const auto* form = dynamic_cast<const TForm*>(Owner());
     return form != nullptr && form->HandleAllocated() && IsZoomed(form->Handle());
+}
+
+void TXKTStatusBar::WindowStyles(DWORD& style, DWORD& exStyle) const
+{
+    TXKTCustomStatusBar::WindowStyles(style, exStyle);
+    style &= ~static_cast<DWORD>(SBARS_SIZEGRIP | CCS_TOP);
+    style |= sizeGrip_ ? SBARS_SIZEGRIP : CCS_TOP;
 }
 
 void TXKTStatusBar::AlignControls(RECT space)
@@ -376,7 +495,9 @@ void TXKTStatusBar::PanelStyleChanged(TXKTStatusPanel& panel)
     if (panel.panel_ != nullptr || (Owner() != nullptr && Owner()->Loading()))
         return;
     TComponent& owner = Owner() != nullptr ? *Owner() : static_cast<TComponent&>(*this);
-    auto& custom = TComponent::Create<TXKTStatusCustomPanel>(owner, this, "");
+    // Named, so that a form file keeps it.
+    auto& custom =
+        TComponent::Create<TXKTStatusCustomPanel>(owner, this, XKTUniqueName(TXKTStatusCustomPanel::Class.ClassName(), &owner));
     custom.Hide();
     const int id = static_cast<int>(Controls().size()) + 1;
     custom.SetBarPanelId(id);
@@ -402,14 +523,14 @@ void TXKTStatusBar::Notification(TComponent& component, TOperation operation)
 LRESULT TXKTStatusBar::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_SIZE: {
-        const LRESULT result = TXKTCustomStatusBar::WndProc(message, wParam, lParam);
+    case WM_SIZE:
+        // Not passed on: the common control would move itself along its parent.
         if (!Loading()) {
+            BackFX().DestroyBuffer();
             Realign();
             Invalidate();
         }
-        return result;
-    }
+        return 0;
     case WM_LBUTTONDOWN: {
         if (oldStyle_ || !OnPanelClick)
             return 0;

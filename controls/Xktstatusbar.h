@@ -23,21 +23,26 @@ class TXKTStatusPanel;
 
 enum class TXKTStatusPanelStyle : std::uint8_t { spText, spOwnerDraw, spPanel };
 
-// The container of an spPanel item.
+// The container of an spPanel item. Read from a form file, it becomes the
+// container of its bar's item with the same BarPanelId.
 class TXKTStatusCustomPanel : public TXKTCustomPanel {
-    CLASSLIB_CLASS(TXKTStatusCustomPanel, TXKTCustomPanel)
+    CLASSLIB_CLASS_PUBLISHED(TXKTStatusCustomPanel, TXKTCustomPanel)
 public:
     using TXKTCustomPanel::TXKTCustomPanel;
 
     std::int32_t BarPanelId() const { return barPanelId_; }
     void SetBarPanelId(std::int32_t value) { barPanelId_ = value; }
+    void DefineProperties(TFiler& filer) override;
+
+protected:
+    void Loaded() override;
 
 private:
     std::int32_t barPanelId_ = 0;
 };
 
 class TXKTStatusPanel : public TCollectionItem {
-    CLASSLIB_CLASS(TXKTStatusPanel, TCollectionItem)
+    CLASSLIB_CLASS_PUBLISHED(TXKTStatusPanel, TCollectionItem)
 public:
     TXKTStatusPanel();
     ~TXKTStatusPanel() override;
@@ -45,6 +50,7 @@ public:
     TXKTAlignment Alignment() const { return alignment_; }
     void SetAlignment(TXKTAlignment value);
     TXKTBevel& Bevel() { return *bevel_; }
+    TXKTBevel* BevelObject() const { return bevel_.get(); }
     void SetBevel(const TXKTBevel& value);
     TXKTStatusPanelStyle Style() const { return style_; }
     // Leaving spPanel frees the container (and the controls on it);
@@ -59,15 +65,18 @@ public:
     TFont& Font() { return *font_; }
     void SetFont(const TFont& value);
     TXKT3DCaption& Font3D() { return *font3D_; }
+    TXKT3DCaption* Font3DObject() const { return font3D_.get(); }
     void SetFont3D(const TXKT3DCaption& value);
     TXKTStatusCustomPanel* CustomPanel() const { return panel_; }
     std::int32_t BarPanelId() const { return barPanelId_; }
     void SetBarPanelId(std::int32_t value) { barPanelId_ = value; }
 
     void Assign(const TPersistent* source) override;
+    void DefineProperties(TFiler& filer) override;
 
 private:
     friend class TXKTStatusBar;
+    friend class TXKTStatusCustomPanel;
     TXKTStatusBar* Bar() const;
 
     TXKTAlignment alignment_ = TXKTAlignment::agTopLeft;
@@ -99,8 +108,9 @@ private:
     TXKTStatusBar& bar_;
 };
 
+// The window is a subclassed common-control status bar, for its grip sizing.
 class TXKTStatusBar : public TXKTCustomStatusBar {
-    CLASSLIB_CLASS(TXKTStatusBar, TXKTCustomStatusBar)
+    CLASSLIB_CLASS_PUBLISHED(TXKTStatusBar, TXKTCustomStatusBar)
 public:
     using PanelClickEvent = std::function<void(TXKTStatusBar& sender, int nr)>;
     using OwnerDrawPanelEvent =
@@ -114,6 +124,7 @@ public:
     OwnerDrawPanelEvent OnOwnerDrawPanel;
 
     TXKTStatusPanels& Panels() { return *panels_; }
+    TXKTStatusPanels* PanelsObject() const { return panels_.get(); }
     void SetPanels(const TXKTStatusPanels& value) { panels_->Assign(&value); }
     bool SimplePanel() const { return simplePanel_; }
     void SetSimplePanel(bool value);
@@ -122,7 +133,9 @@ public:
     TXKTAlignment Alignment() const { return alignment_; }
     void SetAlignment(TXKTAlignment value);
     TXKT3DCaption& Font3D() { return *font3D_; }
+    TXKT3DCaption* Font3DObject() const { return font3D_.get(); }
     void SetFont3D(const TXKT3DCaption& value) { font3D_->Assign(&value); }
+    TXKTBevel* BevelObject() const { return const_cast<TXKTBevel*>(&Bevel()); }
     bool SizeGrip() const { return sizeGrip_; }
     void SetSizeGrip(bool value);
     bool OldStyle() const { return oldStyle_; }
@@ -130,6 +143,7 @@ public:
     bool AutoSizeLastPanel() const { return autoSizeLastPanel_; }
     void SetAutoSizeLastPanel(bool value);
     std::int32_t ControlGap() const { return controlGap_; }
+    // The set's labels on the bar correct their bounds to the new gap.
     void SetControlGap(std::int32_t value);
     int GetControlGap() const override { return controlGap_; }
     bool ControlSupportsXP() const override { return true; }
@@ -141,6 +155,8 @@ public:
 
 protected:
     void Paint() override;
+    // The grip style (or the top style without a grip) on the common control.
+    void WindowStyles(DWORD& style, DWORD& exStyle) const override;
     void AlignControls(RECT space) override;
     void Notification(TComponent& component, TOperation operation) override;
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -7,13 +7,12 @@
 #include "Form.h"
 #include "GraphicControl.h"
 #include "WinHandles.h"
-#include "XktWindowTimers.h"
+#include "XktControlTimers.h"
 #include "Xktclass.h"
 #include "Xktconst.h"
 #include "XktutilsEdges.h"
 
 #include <algorithm>
-#include <optional>
 
 // The diagonal spin button: four cells of its size in a strip (normal, up
 // half pressed, down half pressed, disabled), the one of the state painted.
@@ -35,7 +34,7 @@ public:
     void SetTimers(XKTTimerService* timers)
     {
         RemoveRepeatTimer();
-        timers_ = timers;
+        timers_.SetService(timers);
     }
 
 protected:
@@ -48,22 +47,7 @@ protected:
 private:
     static constexpr std::uint8_t kNormal = 0, kUp = 1, kDown = 2, kDisabled = 3;
 
-    // A service set from outside, else the application's pool while the
-    // control set runs, else window timers of the pool's grain.
-    XKTTimerService& Timers()
-    {
-        if (timers_)
-            return *timers_;
-        if (TXKTApplication* application = XKTApplicationOrNull()) {
-            TXKTTimerIdents& idents = application->TimerIdents();
-            if (poolIdents_ != &idents) {
-                poolTimers_.emplace(idents);
-                poolIdents_ = &idents;
-            }
-            return *poolTimers_;
-        }
-        return ownTimers_;
-    }
+    XKTTimerService& Timers() { return timers_.Get(); }
     std::uint8_t HalfAt(int x, int y) const
     {
         return static_cast<std::uint8_t>(XKTSpinHalfAt(x, y, Width(), Height()));
@@ -78,10 +62,7 @@ private:
     void RemoveRepeatTimer();
     void DrawCell(TCanvas& canvas, int left, std::uint8_t state);
 
-    XKTWindowTimers ownTimers_;
-    std::optional<XKTPoolTimers> poolTimers_;
-    const TXKTTimerIdents* poolIdents_ = nullptr;
-    XKTTimerService* timers_ = nullptr; // not owned
+    XKTControlTimers timers_;
     int timerId_ = -1;
     TBitmap strip_;
     std::uint8_t state_ = kNormal;

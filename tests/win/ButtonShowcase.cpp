@@ -1,23 +1,20 @@
 // A form of speed buttons to look at (not a test): every face style, a
 // pressed group member, a disabled button, a split button and a held one.
-//   ButtonShowcase.exe [classic]     (classic: visual styles off)
-// It stays open until it is closed.
+//   ButtonShowcase.exe [themed|classic] [seconds]     (classic: visual styles off)
+// It stays open until it is closed or the time is up.
 #include "Application.h"
 #include "Form.h"
 #include "Menus.h"
+#include "ShowcaseSupport.h"
 #include "XktStartup.h"
 #include "Xktspeedbutton.h"
-
-#include <shellapi.h>
 
 #include <string>
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
-    int count = 0;
-    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-    const bool classic = arguments && count > 1 && std::wstring(arguments[1]) == L"classic";
-    LocalFree(arguments);
+    const ShowcaseOptions options = ReadShowcaseOptions(true);
+    const bool classic = !options.themed;
 
     TXKTControlSet set;
     set.Application().SetXPThemeSupport(!classic);
@@ -62,6 +59,5 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     held.SetBounds(130, 220, 100, 26);
     held.SetCaption("Held down");
     held.StateChange(TXKTButtonState::bsDown);
-    form.Show();
-    return Application().Run();
+    return RunShowcase(form, options.seconds);
 }

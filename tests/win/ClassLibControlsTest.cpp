@@ -1,5 +1,7 @@
 // The dialog controls of the class library: edit, combo box, check box,
 // radio group, page control and tool bar, in a hidden form.
+#include "Action.h"
+#include "Button.h"
 #include "CheckBox.h"
 #include "ComboBox.h"
 #include "Edit.h"
@@ -230,4 +232,35 @@ TEST_F(DialogControls, ToolBarDropDownButtonRunsItsActionFromTheButtonAndFromIts
     PressAt(bar, {button.left + 4, (button.top + button.bottom) / 2});
     EXPECT_EQ(dropDown, 2);
     EXPECT_EQ(plain, 0);
+}
+
+TEST_F(DialogControls, LinkedControlsFollowTheirActionWhichAClickRuns)
+{
+    auto& action = TComponent::Create<TAction>(form, "Save");
+    action.SetCaption("&Save");
+    int runs = 0;
+    action.OnExecute = [&](TAction&) { ++runs; };
+    auto& first = TComponent::Create<TButton>(form, &form, "First", "", 10, 10);
+    auto* second = &TComponent::Create<TButton>(form, &form, "Second", "", 10, 40);
+    first.SetAction(&action);
+    second->SetAction(&action);
+    EXPECT_EQ(first.Caption(), "&Save");
+    first.Click();
+    EXPECT_EQ(runs, 1);
+    // A control's own OnClick comes first.
+    int own = 0;
+    second->OnClick = [&] { ++own; };
+    second->Click();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(own, 1);
+
+    // A control that goes leaves the action; the others still follow it.
+    form.DestroyComponent(*second);
+    action.SetEnabled(false);
+    EXPECT_FALSE(first.Enabled());
+    first.Click();
+    EXPECT_EQ(runs, 1);
+    form.DestroyComponent(action);
+    EXPECT_EQ(first.Action(), nullptr);
+    first.Click();
 }

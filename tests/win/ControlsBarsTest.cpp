@@ -5,22 +5,29 @@
 
 #include "DibSurface.h"
 #include "Form.h"
+#include "FormReader.h"
+#include "FormWriter.h"
 #include "ScreenColors.h"
+#include "Stream.h"
 #include "ThemeRecording.h"
 #include "XktStartup.h"
 #include "XktTimerPool.h"
 #include "XktTimerService.h"
 #include "Xktcaret.h"
+#include "Xktcustomlabel.h"
+#include "Xktinformationlabel.h"
 #include "Xktsbar.h"
 #include "Xktspinbutton.h"
 #include "Xktstatusbar.h"
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
 #include <windowsx.h>
 
 #include <ostream>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -739,6 +746,94 @@ TEST_F(StatusBars, SimpleTextIsDrawnInsideTheBevel)
     EXPECT_EQ(black(), 0);
     bar.SetSimplePanel(true);
     EXPECT_GT(black(), 20);
+}
+
+TEST_F(StatusBars, TheWindowIsTheCommonStatusBarSizingItsFormByTheGrip)
+{
+    wchar_t className[64]{};
+    GetClassNameW(bar.Handle(), className, 64);
+    EXPECT_STREQ(className, STATUSCLASSNAMEW);
+    const auto style = [&] { return GetWindowLongPtrW(bar.Handle(), GWL_STYLE); };
+    EXPECT_EQ(style() & (SBARS_SIZEGRIP | CCS_TOP), SBARS_SIZEGRIP);
+    const auto hit = [&] {
+        RECT r{};
+        GetWindowRect(bar.Handle(), &r);
+        return SendMessageW(bar.Handle(), WM_NCHITTEST, 0, MAKELPARAM(r.right - 3, r.bottom - 3));
+    };
+    EXPECT_EQ(hit(), HTBOTTOMRIGHT);
+    bar.SetSizeGrip(false);
+    EXPECT_EQ(style() & (SBARS_SIZEGRIP | CCS_TOP), CCS_TOP);
+    EXPECT_NE(hit(), HTBOTTOMRIGHT);
+
+    // The common control does not move or size the bar itself.
+    form.SetBounds(form.Left(), form.Top(), 400, 300);
+    EXPECT_EQ(bar.Height(), 19);
+    EXPECT_EQ(bar.Width(), form.ClientWidth());
+    EXPECT_EQ(bar.Top() + bar.Height(), form.ClientHeight());
+    RECT window{};
+    GetWindowRect(bar.Handle(), &window);
+    EXPECT_EQ(window.bottom - window.top, 19);
+}
+
+TEST_F(StatusBars, LabelsOnTheBarKeepItsControlGap)
+{
+    const auto pair = [&](auto* type, const char* name) {
+        using Label = std::remove_pointer_t<decltype(type)>;
+        auto& free = TComponent::Create<Label>(form, &form, std::string(name) + "Free");
+        auto& onBar = TComponent::Create<Label>(form, &bar, std::string(name) + "OnBar");
+        free.SetCaption("Gap");
+        onBar.SetCaption("Gap");
+        return std::pair<TXKTBaseLabel*, TXKTBaseLabel*>{&free, &onBar};
+    };
+    const auto custom = pair(static_cast<TXKTCustomLabel*>(nullptr), "Custom");
+    const auto info = pair(static_cast<TXKTInformationLabel*>(nullptr), "Info");
+    for (const auto& [free, onBar] : {custom, info}) {
+        EXPECT_GT(free->Width(), 0) << free->Name();
+        EXPECT_EQ(onBar->Width(), free->Width() + 3) << onBar->Name();
+    }
+    bar.SetControlGap(10);
+    for (const auto& [free, onBar] : {custom, info})
+        EXPECT_EQ(onBar->Width(), free->Width() + 10) << onBar->Name();
+}
+
+TEST_F(StatusBars, ContainerPanelsComeBackFromTheFormFile)
+{
+    TForm source{nullptr, "Source", BarsFormParams()};
+    auto& original = TComponent::Create<TXKTStatusBar>(source, &source, "Status");
+    original.SetOldStyle(false);
+    original.SetControlGap(5);
+    original.Panels().Add().SetText("first");
+    TXKTStatusPanel& item = original.Panels().Add();
+    item.SetStyle(TXKTStatusPanelStyle::spPanel);
+    item.SetSize(77);
+    ASSERT_NE(item.CustomPanel(), nullptr);
+    item.CustomPanel()->SetColor(clRed);
+    const std::string panelName = item.CustomPanel()->Name();
+    EXPECT_FALSE(panelName.empty());
+    TMemoryStream stream;
+    TWriter(stream).WriteRoot(source);
+    stream.SetPosition(0);
+
+    // Read into a form that holds the bar and the container by name.
+    TForm copy{nullptr, "Copy", BarsFormParams()};
+    auto& bar2 = TComponent::Create<TXKTStatusBar>(copy, &copy, "Status");
+    auto& panel2 = TComponent::Create<TXKTStatusCustomPanel>(copy, &bar2, panelName);
+    TReader(stream).ReadRoot(copy);
+    EXPECT_FALSE(bar2.OldStyle());
+    EXPECT_EQ(bar2.ControlGap(), 5);
+    ASSERT_EQ(bar2.Panels().Count(), 2);
+    EXPECT_EQ(bar2.Panels().Items(0).Text(), "first");
+    TXKTStatusPanel& back = bar2.Panels().Items(1);
+    EXPECT_EQ(back.Style(), TXKTStatusPanelStyle::spPanel);
+    EXPECT_EQ(back.Size(), 77);
+    EXPECT_EQ(back.BarPanelId(), item.BarPanelId());
+    EXPECT_EQ(back.CustomPanel(), &panel2);
+    EXPECT_EQ(panel2.Color(), clRed);
+
+    // Freed elsewhere, the container leaves a text panel.
+    copy.DestroyComponent(panel2);
+    EXPECT_EQ(back.CustomPanel(), nullptr);
+    EXPECT_EQ(back.Style(), TXKTStatusPanelStyle::spText);
 }
 
 } // namespace

@@ -4,12 +4,14 @@
 // hit test and its stored face table. The application's pool ticks only
 // when a test asks.
 
+#include "Action.h"
 #include "DibSurface.h"
 #include "ExceptionSink.h"
 #include "Exceptions.h"
 #include "Form.h"
 #include "FormReader.h"
 #include "FormWriter.h"
+#include "ImageList.h"
 #include "Menus.h"
 #include "Stream.h"
 #include "ThreadTimer.h"
@@ -212,6 +214,97 @@ TEST_F(PushButton, GlyphKindLoadsItsPictureAtTheFirstDrawingRequest)
     EXPECT_EQ(button.NumGlyphs(), 1);
     // Nothing was drawn for that request.
     EXPECT_EQ(surface.CountOther(RGB(255, 255, 255)), 0);
+}
+
+TEST_F(PushButton, EscapePressesTheCancelButtonWhichItsFormForgetsWhenItGoes)
+{
+    ShowWindow(form.Handle(), SW_SHOWNOACTIVATE);
+    int clicks = 0;
+    button.OnClick = [&] { ++clicks; };
+    button.SetCancel(true);
+    EXPECT_EQ(form.CancelButton(), &button);
+    EXPECT_TRUE(form.DialogKey(VK_ESCAPE, false));
+    EXPECT_EQ(clicks, 1);
+    button.SetCancel(false);
+    EXPECT_EQ(form.CancelButton(), nullptr);
+    EXPECT_FALSE(form.DialogKey(VK_ESCAPE, false));
+    EXPECT_EQ(clicks, 1);
+
+    button.SetCancel(true);
+    form.DestroyComponent(button);
+    EXPECT_EQ(form.CancelButton(), nullptr);
+}
+
+TEST_F(PushButton, PublishedPropertiesThroughTheFormStreams)
+{
+    EXPECT_TRUE(button.ParentColor());
+    button.SetExtStyle(TXKTUserButtonStyle::ubsFlat);
+    button.SetCancel(true);
+    button.SetModalResult(mrCancel);
+    button.SetMultiLine(true);
+    button.SetHideHint(false);
+    button.SetRepeatedClick(true);
+    button.SetRepeatingDelay(300);
+    button.SetRepeatingInterval(40);
+    button.SetIndex(0, 4);
+    button.FontFX().SetStyle(TXKTThreeDStyle::tdRaised);
+    TMemoryStream stream;
+    TWriter(stream).WriteRoot(button);
+    stream.SetPosition(0);
+    auto& copy = TComponent::Create<TXKTCustomButton>(form, &form, "Copy");
+    TReader(stream).ReadRoot(copy);
+    EXPECT_EQ(copy.Caption(), "OK");
+    EXPECT_EQ(copy.ExtStyle(), TXKTUserButtonStyle::ubsFlat);
+    EXPECT_TRUE(copy.Cancel());
+    EXPECT_EQ(form.CancelButton(), &copy);
+    EXPECT_EQ(copy.ModalResult(), mrCancel);
+    EXPECT_TRUE(copy.MultiLine());
+    EXPECT_FALSE(copy.HideHint());
+    EXPECT_TRUE(copy.RepeatedClick());
+    EXPECT_EQ(copy.RepeatingDelay(), 300);
+    EXPECT_EQ(copy.RepeatingInterval(), 40);
+    EXPECT_EQ(copy.ImageIndex(), 4);
+    EXPECT_EQ(copy.FontFX().Style(), TXKTThreeDStyle::tdRaised);
+}
+
+TEST_F(PushButton, ALinkedActionGivesCaptionStatePictureAndClick)
+{
+    TCustomImageList images(16, 16);
+    TBitmap red;
+    red.SetSize(16, 16);
+    red.Canvas().Brush().SetColor(clRed);
+    red.Canvas().FillRect({0, 0, 16, 16});
+    images.Add(red, nullptr);
+    auto& list = TComponent::Create<TActionList>(form, "Actions");
+    list.SetImages(&images);
+    auto& action = TComponent::Create<TAction>(form, "Open");
+    action.SetActionList(&list);
+    action.SetCaption("Open");
+    action.SetImageIndex(0);
+    int executed = 0;
+    action.OnExecute = [&](TAction&) { ++executed; };
+
+    button.SetAction(&action);
+    EXPECT_EQ(button.Caption(), "Open");
+    ASSERT_FALSE(button.Glyph().Empty());
+    EXPECT_EQ(button.Glyph().Width(), 16);
+    EXPECT_EQ(static_cast<COLORREF>(button.Glyph().Canvas().Pixel(8, 8)), RGB(255, 0, 0));
+    button.Click();
+    EXPECT_EQ(executed, 1);
+    // Another change keeps the picture.
+    action.SetCaption("Open...");
+    EXPECT_EQ(button.Caption(), "Open...");
+    EXPECT_FALSE(button.Glyph().Empty());
+
+    action.SetEnabled(false);
+    EXPECT_FALSE(button.Enabled());
+    button.Click();
+    EXPECT_EQ(executed, 1);
+    action.SetImageIndex(7);
+    EXPECT_TRUE(button.Glyph().Empty());
+
+    form.DestroyComponent(action);
+    EXPECT_EQ(button.Action(), nullptr);
 }
 
 // The multimedia button over a strip of 20 x 20 faces: red, green, blue,

@@ -5,13 +5,11 @@
 #include "Application.h"
 #include "Edit.h"
 #include "Form.h"
+#include "ShowcaseSupport.h"
 #include "XktStartup.h"
 #include "Xktprogress.h"
 #include "Xktsimplelabel.h"
 
-#include <windows.h>
-
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -45,17 +43,12 @@ TXKTSimpleLabel& AddLabel(TForm& form, const char* name, const std::string& capt
     return label;
 }
 
-void CALLBACK TimeUp(HWND, UINT, UINT_PTR, DWORD)
-{
-    Application().Terminate();
-}
-
 } // namespace
 
-int main(int argc, char** argv)
+int main()
 {
-    const bool themed = argc > 1 && std::string(argv[1]) == "themed";
-    const int seconds = argc > 2 ? std::atoi(argv[2]) : 0;
+    const ShowcaseOptions options = ReadShowcaseOptions(false);
+    const bool themed = options.themed;
     TXKTControlSet set;
     set.Application().SetXPThemeSupport(themed);
     TForm form(nullptr, "Showcase", ShowcaseParams(themed));
@@ -95,8 +88,5 @@ int main(int argc, char** argv)
     auto& update = AddLabel(form, "LabelUpdate", "A new version is available.", 260, 200);
     update.Font().SetColor(clNavy);
 
-    ShowWindow(form.Handle(), SW_SHOWNORMAL);
-    if (seconds > 0)
-        SetTimer(nullptr, 0, static_cast<UINT>(seconds) * 1000, &TimeUp);
-    return Application().Run();
+    return RunShowcase(form, options.seconds);
 }
