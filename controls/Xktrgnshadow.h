@@ -1,0 +1,14 @@
+#pragma once
+
+// TXKTRgnShadow: the shadow of the region objects; it starts (and
+// defaults) to no shadow.
+
+#include "Xktshadow.h"
+
+class TXKTRgnShadow : public TXKTShadow {
+    CLASSLIB_CLASS(TXKTRgnShadow, TXKTShadow)
+public:
+    TXKTRgnShadow() : TXKTShadow(TXKTShadowStyle::hssNone) {}
+
+    TXKTShadowStyle DefaultStyle() const override { return TXKTShadowStyle::hssNone; }
+};
