@@ -10,6 +10,15 @@
 #include "WinHandles.h"
 #include "Xktregion.h"
 #include "Xktregionobject.h"
+#include "Application.h"
+#include "Image.h"
+#include "ScreenPicture.h"
+#include "Xktfillobject.h"
+#include "Xktformshape.h"
+
+#include <windowsx.h>
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -31,7 +40,12 @@ RegionHandle Union(std::initializer_list<RECT> rects)
     return result;
 }
 
-bool Equal(HRGN a, HRGN b) { return EqualRgn(a, b) != FALSE; }
+// Same area (the system's own comparison also compares how the bands are cut).
+bool Equal(HRGN a, HRGN b)
+{
+    RegionHandle difference(CreateRectRgn(0, 0, 0, 0));
+    return CombineRgn(difference.Get(), a, b, RGN_XOR) == NULLREGION;
+}
 
 TEST(ControlsRegions, BuildersByPointTests)
 {
@@ -390,6 +404,132 @@ TEST(ControlsRegions, RegionDataSizeBeyondTheStoredBytesFailsToLoad)
     TXKTRegionMask back;
     EXPECT_THROW(ReadInto(bytes, back), EReadError);
     EXPECT_EQ(back.RegionData().size(), 0u);
+}
+
+// ---- the form shape ----
+
+FormParams ShapedFormParams(DWORD style, int width, int height)
+{
+    FormParams params;
+    params.className = L"TControlsShapedTestForm";
+    params.caption = "Shaped";
+    params.width = width;
+    params.height = height;
+    params.style = style;
+    return params;
+}
+
+RegionHandle WindowRegionOf(HWND window)
+{
+    RegionHandle region(CreateRectRgn(0, 0, 0, 0));
+    EXPECT_NE(GetWindowRgn(window, region.Get()), ERROR);
+    return region;
+}
+
+void SavePicture(HWND window, const char* name)
+{
+    const std::filesystem::path folder = SONVELO_ARTEFACTS_DIR;
+    std::filesystem::create_directories(folder);
+    Application().ProcessMessages();
+    SaveScreenshot(window, (folder / name).string());
+}
+
+TEST(ControlsFormShape, RoundedOutlineJoinedWithTheCaptionStrip)
+{
+    TForm form{nullptr, "Form", ShapedFormParams(WS_CAPTION | WS_SYSMENU, 200, 150)};
+    auto& shape = TComponent::Create<TXKTFormShape>(form, "Shape");
+    ASSERT_EQ(shape.Region()->Shape(), rsRoundRect);
+    shape.ReRegion();
+
+    const int fx = GetSystemMetrics(SM_CXFIXEDFRAME), fy = GetSystemMetrics(SM_CYFIXEDFRAME);
+    const int caption = GetSystemMetrics(SM_CYCAPTION);
+    RegionHandle expected(CreateRoundRectRgn(-1, -1, 200 - 2 * fx + 1, 150 - 2 * fy - caption + 1, 20, 20));
+    OffsetRgn(expected.Get(), fx, caption + fy);
+    RegionHandle strip(CreateRectRgn(0, 0, 200, caption + fy));
+    CombineRgn(expected.Get(), expected.Get(), strip.Get(), RGN_OR);
+    RegionHandle actual = WindowRegionOf(form.Handle());
+    EXPECT_TRUE(Equal(actual.Get(), expected.Get()));
+
+    form.Show();
+    shape.Region()->SetShape(rsStar);
+    shape.Region()->Shadow()->SetStyle(TXKTShadowStyle::hssSolid);
+    SavePicture(form.Handle(), "FormShapeStar.bmp");
+}
+
+TEST(ControlsFormShape, WithoutCaptionTheFormDragsByEmptySpots)
+{
+    TForm form{nullptr, "Form", ShapedFormParams(WS_CAPTION | WS_SYSMENU, 240, 180)};
+    SetWindowPos(form.Handle(), nullptr, 100, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    auto& shape = TComponent::Create<TXKTFormShape>(form, "Shape");
+    shape.Region()->SetShape(rsRect);
+    shape.SetShowFormCaption(false);
+    form.Show();
+    const int caption = GetSystemMetrics(SM_CYCAPTION);
+    RegionHandle actual = WindowRegionOf(form.Handle());
+    EXPECT_FALSE(In(actual.Get(), 100, caption / 2)) << "the caption strip is cut";
+    EXPECT_TRUE(In(actual.Get(), 100, 100));
+
+    auto hitTest = [&](int x, int y) {
+        POINT at{x, y};
+        ClientToScreen(form.Handle(), &at);
+        return SendMessageW(form.Handle(), WM_NCHITTEST, 0, MAKELPARAM(at.x, at.y));
+    };
+    EXPECT_EQ(hitTest(60, 60), HTCAPTION);
+    // A windowed child answers its own hit tests; a windowless one lies on the form.
+    auto& child = TComponent::Create<TImage>(form, &form, "Child");
+    child.SetBounds(50, 50, 40, 40);
+    EXPECT_EQ(hitTest(60, 60), HTCLIENT) << "over a child";
+    EXPECT_EQ(hitTest(20, 100), HTCAPTION);
+    SendMessageW(form.Handle(), WM_NCRBUTTONDOWN, HTBORDER, 0);
+    EXPECT_EQ(hitTest(20, 100), HTCLIENT) << "during a right press on the frame";
+    SendMessageW(form.Handle(), WM_NCRBUTTONUP, HTBORDER, 0);
+    EXPECT_EQ(hitTest(20, 100), HTCAPTION);
+    shape.SetFormDragable(false);
+    EXPECT_EQ(hitTest(20, 100), HTCLIENT);
+}
+
+TEST(ControlsFormShape, BitmapOutlineSizesABorderlessForm)
+{
+    TForm form{nullptr, "Form", ShapedFormParams(WS_POPUP, 300, 300)};
+    auto& shape = TComponent::Create<TXKTFormShape>(form, "Shape");
+    TBitmap picture;
+    picture.SetSize(120, 80);
+    shape.Region()->Mask()->SetBorderBmp(0, picture);
+    RegionHandle outline(CreateEllipticRgn(0, 0, 120, 80));
+    shape.Region()->Mask()->SetRegionData(XKTGetRegionData(outline.Get()));
+    shape.Region()->Shadow()->SetStyle(TXKTShadowStyle::hssSolid);
+    shape.Region()->SetShape(rsBitmap);
+    RECT bounds{};
+    GetWindowRect(form.Handle(), &bounds);
+    EXPECT_EQ(bounds.right - bounds.left, 126);
+    EXPECT_EQ(bounds.bottom - bounds.top, 86);
+    // The outline (moved by the widened rectangle's -1) and its shadow.
+    RegionHandle actual = WindowRegionOf(form.Handle());
+    EXPECT_TRUE(In(actual.Get(), 60, 40));
+    EXPECT_FALSE(In(actual.Get(), 1, 1));
+    EXPECT_TRUE(In(actual.Get(), 122, 46)) << "shadow";
+    EXPECT_TRUE(shape.BackBitmapCheck());
+    EXPECT_EQ(shape.BackBitmap(), &shape.Region()->Mask()->BorderBmp());
+}
+
+TEST(ControlsFormShape, TransparentControlsGetTheFormsFill)
+{
+    TForm form{nullptr, "Form", ShapedFormParams(WS_POPUP, 160, 120)};
+    auto& shape = TComponent::Create<TXKTFormShape>(form, "Shape");
+    shape.FillObject()->SetFillStyle(TXKTFillStyle::sfNone);
+    EXPECT_FALSE(shape.BackBitmapCheck());
+    DibSurface surface(20, 20);
+    EXPECT_FALSE(shape.BackDrawArea(surface.Canvas(), {0, 0, 10, 10}, {40, 40}, 0));
+
+    shape.FillObject()->SetFillStyle(TXKTFillStyle::sfBrush);
+    shape.FillObject()->Brush().SetColor(clRed);
+    form.Show();
+    RedrawWindow(form.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ERASENOW | RDW_UPDATENOW);
+    ASSERT_TRUE(shape.BackBitmapCheck());
+    ASSERT_NE(shape.BackBitmap(), nullptr);
+    EXPECT_TRUE(shape.BackDrawArea(surface.Canvas(), {0, 0, 10, 10}, {40, 40}, 0));
+    EXPECT_EQ(surface.Pixel(5, 5), clRed);
+    EXPECT_EQ(surface.Pixel(15, 15), clWhite);
 }
 
 } // namespace
