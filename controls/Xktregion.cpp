@@ -243,6 +243,13 @@ void ExcludeNoseGap(TCanvas& canvas, const TXKTNose& nose, int margin)
 
 // ---- regions ----
 
+HRGN XKTCreatePolygonRgn(std::span<const TPoint> points)
+{
+    std::vector<POINT> out(points.size());
+    std::transform(points.begin(), points.end(), out.begin(), ToPoint);
+    return PolygonRgn(out);
+}
+
 std::vector<std::uint8_t> XKTGetRegionData(HRGN region)
 {
     const DWORD size = region ? ::GetRegionData(region, 0, nullptr) : 0;

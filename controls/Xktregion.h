@@ -17,6 +17,8 @@
 
 class TCanvas;
 
+// The polygon through `points`, filled in the alternate mode.
+HRGN XKTCreatePolygonRgn(std::span<const TPoint> points);
 HRGN XKTCreateDiamondRgn(const RECT& rect);
 HRGN XKTCreateStarRgn(const RECT& rect);
 HRGN XKTCreateOctagonRgn(const RECT& rect);

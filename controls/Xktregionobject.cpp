@@ -21,15 +21,6 @@ bool IsRounded(TXKTRegionShape shape)
     return shape == rsRoundRect || shape == rsRoundNoseRect || shape == rsRoundThinkBubble;
 }
 
-HRGN PolygonRgnOf(std::span<const TPoint> points)
-{
-    std::vector<POINT> out;
-    out.reserve(points.size());
-    for (const TPoint& p : points)
-        out.push_back({p.X, p.Y});
-    return CreatePolygonRgn(out.data(), static_cast<int>(out.size()), ALTERNATE);
-}
-
 std::vector<TPoint> PointsOf(const TXKTPointList& list)
 {
     std::vector<TPoint> points(static_cast<std::size_t>(list.Count()));
@@ -212,7 +203,7 @@ void TXKTRegion::PointsChanged()
     if (points_->Count() == 0 || shape_ != rsPointList)
         return;
     const std::vector<TPoint> points = PointsOf(*points_);
-    RegionHandle polygon(PolygonRgnOf(points));
+    RegionHandle polygon(XKTCreatePolygonRgn(points));
     SetUserRgn(polygon.Get());
 }
 
@@ -225,7 +216,7 @@ void TXKTRegion::SetUserPolygonRgn(std::span<const TPoint> points)
 {
     // The points may be Points' own: copy them before emptying it.
     const std::vector<TPoint> copy(points.begin(), points.end());
-    RegionHandle polygon(PolygonRgnOf(copy));
+    RegionHandle polygon(XKTCreatePolygonRgn(copy));
     points_->Clear();
     for (const TPoint& p : copy)
         points_->AddPoint(p);
