@@ -18,6 +18,7 @@
 #include "XktcontGlobal.h"
 #include "XktcontrolMessages.h"
 #include "Xktcustomscrollbox.h"
+#include "Xktfillobject.h"
 #include "Xktformshape.h"
 #include "Xktgraphiccontrol.h"
 #include "Xktimagelist.h"
@@ -340,9 +341,10 @@ TEST_F(ControlRoots, WhereTheBackgroundComesFrom)
     EXPECT_TRUE(TComponent::Create<TProbe>(form, &box, "InBox").CheckOptimized());
     EXPECT_FALSE(TComponent::Create<TProbe>(form, &windowless, "InWindowless").CheckOptimized());
 
-    // A form whose owner holds a form shape; the shells offer nothing.
+    // A form whose owner holds a form shape; one without a background offers nothing.
     EXPECT_FALSE(probe.CheckOptimized());
     auto& shell = TComponent::Create<TXKTFormShape>(form, "Shell");
+    shell.FillObject()->SetFillStyle(TXKTFillStyle::sfNone);
     EXPECT_FALSE(probe.CheckOptimized());
     form.DestroyComponent(shell);
     TComponent::Create<TOfferingShape>(form, "Shape");
