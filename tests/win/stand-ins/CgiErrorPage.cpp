@@ -8,6 +8,8 @@
 #include "QzwebApplication.h"
 
 #include <cstdio>
+#include <fcntl.h>
+#include <io.h>
 #include <string>
 
 using namespace crashreport;
@@ -16,6 +18,7 @@ int main(int argc, char** argv)
 {
     const std::string text = argc > 1 ? argv[1] : "Access violation at address 00401000.\r\nRead of address 00000000.";
     if (text == "stack") {
+        _setmode(_fileno(stdout), _O_BINARY);
         const std::uintptr_t addresses[] = {reinterpret_cast<std::uintptr_t>(&main), 0};
         char buffer[3 * 257 + 1] = {};
         const char* end = FastMM_LogStackTrace(addresses, 2, buffer, false, false, false);

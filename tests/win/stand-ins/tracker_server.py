@@ -337,7 +337,25 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         if not self.logged_in("fogbugz"):
             return
-        if pre == "preSearch":
+        if pre == "preSubmitBug":
+            number = int(values.get("ixBug", "0") or 0)
+            if not values.get("sTitle"):
+                self.reply(200, "A title is needed.")
+                return
+            if number == 0:
+                if values.get("ixProject") != "2":
+                    self.reply(200, "Choose a project.")
+                    return
+                number = owner.add("fogbugz", values["sTitle"], values)
+            elif number in owner.bugs["fogbugz"]:
+                owner.bugs["fogbugz"][number]["summary"] = values["sTitle"]
+            else:
+                self.reply(200, "Case not found.")
+                return
+            if "File1" in files:
+                owner.store_file("fogbugz", number, "File1", *files["File1"])
+            self.reply(200, '<a href="default.asp?command=resolve&amp;ixBug=%d">Resolve</a>' % number)
+        elif pre == "preSearch":
             rows = "".join('<a href="default.asp?pgx=EV&amp;ixBug=%d">%d</a>' % (n, n)
                            for n in owner.matches("fogbugz", values.get("searchFor", "")))
             self.reply(200, '<a href="default.asp?pre=preSearch&amp;searchFor=">Search</a>%s' % rows)
@@ -358,24 +376,6 @@ class Handler(http.server.BaseHTTPRequestHandler):
                        inputs(command="edit", ixBug=values["ixBug"], sTitle=bug["summary"]) +
                        options("ixProject", [("2", "Monitor")], "2") +
                        '<input type="submit" name="OK" value="OK">' + notes + '</form>')
-        elif pre == "preSubmitBug":
-            number = int(values.get("ixBug", "0") or 0)
-            if not values.get("sTitle"):
-                self.reply(200, "A title is needed.")
-                return
-            if number == 0:
-                if values.get("ixProject") != "2":
-                    self.reply(200, "Choose a project.")
-                    return
-                number = owner.add("fogbugz", values["sTitle"], values)
-            elif number in owner.bugs["fogbugz"]:
-                owner.bugs["fogbugz"][number]["summary"] = values["sTitle"]
-            else:
-                self.reply(200, "Case not found.")
-                return
-            if "File1" in files:
-                owner.store_file("fogbugz", number, "File1", *files["File1"])
-            self.reply(200, '<a href="default.asp?command=resolve&amp;ixBug=%d">Resolve</a>' % number)
         else:
             self.reply(200, "FogBugz")
 
