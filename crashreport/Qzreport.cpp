@@ -1,6 +1,9 @@
 #include "Qzreport.h"
 
 #include "ProcessMemory.h"
+#include "ProcessServices.h"
+#include "QzfileNames.h"
+#include "Qzmodules.h"
 #include "QzstackTraceText.h"
 #include "ReporterState.h"
 
@@ -10,26 +13,6 @@
 
 using namespace crashreport;
 
-namespace {
-
-std::string ThisModuleName(HMODULE module)
-{
-    char path[MAX_PATH + 1] = {};
-    GetModuleFileNameA(module, path, MAX_PATH);
-    const char* name = std::strrchr(path, '\\');
-    return name ? name + 1 : path;
-}
-
-HMODULE ThisModule()
-{
-    HMODULE module = nullptr;
-    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCSTR>(&ThisModule), &module);
-    return module;
-}
-
-} // namespace
-
 extern "C" char* FastMM_LogStackTrace(const std::uintptr_t* returnAddresses, std::uint32_t maxDepth, char* buffer,
                                       bool choiceA, bool choiceB, bool procedureLine)
 {
@@ -37,8 +20,9 @@ extern "C" char* FastMM_LogStackTrace(const std::uintptr_t* returnAddresses, std
         return buffer;
     TReporterState* state = ReporterState();
     if (!state || !state->installed) {
+        const HMODULE module = ModuleOf(reinterpret_cast<std::uintptr_t>(&FastMM_LogStackTrace));
         const std::string message =
-            "\r\nYou must activate QuenzelLog in the \"" + ThisModuleName(ThisModule()) + "\" module.";
+            "\r\nYou must activate QuenzelLog in the \"" + ExtractFileName(ModuleFileName(module)) + "\" module.";
         std::memcpy(buffer, message.c_str(), message.size() + 1);
         return buffer + message.size();
     }

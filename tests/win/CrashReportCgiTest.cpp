@@ -1,5 +1,8 @@
 // The error page of a CGI program that links the reporter (stand-ins/CgiErrorPage.cpp), run with
-// and without REQUEST_METHOD: the header lines, the page with its marker and one Ok button.
+// and without REQUEST_METHOD: the header lines, the page with its marker and one Ok button; and
+// the kinds of web program this test program is not.
+#include "ProcessServices.h"
+#include "QzwebApplication.h"
 #include "QzwebPage.h"
 #include "TestFiles.h"
 
@@ -98,4 +101,26 @@ TEST(CgiErrorPage, StackTextAsksForTheReporter)
     const RunResult run = RunCgi(nullptr, "stack");
     ASSERT_EQ(run.exitCode, 0u);
     EXPECT_EQ(run.output, "\r\nYou must activate QuenzelLog in the \"CgiErrorPage.exe\" module.");
+}
+
+TEST(WebPrograms, ThisTestProgramIsNoWebProgram)
+{
+    SetEnvironmentVariableA("REQUEST_METHOD", nullptr);
+    const HMODULE self = GetModuleHandleW(nullptr);
+    EXPECT_TRUE(crashreport::IsConsoleProgram());
+    EXPECT_FALSE(crashreport::IsCGI());
+    EXPECT_FALSE(crashreport::IsISAPI(self));
+    EXPECT_FALSE(crashreport::IsWebApplication(self));
+    EXPECT_FALSE(crashreport::CanShowWindows(self)); // a console program
+
+    // Nothing is written for a program of no web kind, and the flag keeps its value.
+    bool execute = false;
+    crashreport::TQzTexts texts;
+    crashreport::DeliverErrorPage(self, "text", std::string(), texts, execute);
+    EXPECT_FALSE(execute);
+    EXPECT_TRUE(crashreport::SendWebErrorPage(self, "<html></html>"));
+
+    EXPECT_FALSE(crashreport::ShowIntraWebErrorPage());
+    EXPECT_EQ(GetLastQuenzelLogErrorCode(), TQuenzelLogErrorCode::eeShowError);
+    EXPECT_EQ(GetLastQuenzelLogErrorMsg(), "IntraWeb: IntraWebApplication e/o IntraWebServerController are set to nil.");
 }

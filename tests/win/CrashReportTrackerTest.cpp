@@ -68,58 +68,6 @@ private:
     std::string state_;
 };
 
-// Records the message boxes of this process and answers each with OK.
-class MessageBoxAnswerer {
-public:
-    MessageBoxAnswerer() : thread_([this] { Run(); }) {}
-    ~MessageBoxAnswerer()
-    {
-        stop_ = true;
-        thread_.join();
-    }
-    std::vector<std::string> Texts()
-    {
-        std::lock_guard lock(mutex_);
-        return texts_;
-    }
-
-private:
-    void Run()
-    {
-        while (!stop_) {
-            EnumWindows(&Visit, reinterpret_cast<LPARAM>(this));
-            Sleep(10);
-        }
-    }
-    static BOOL CALLBACK Visit(HWND window, LPARAM self)
-    {
-        auto& answerer = *reinterpret_cast<MessageBoxAnswerer*>(self);
-        DWORD process = 0;
-        GetWindowThreadProcessId(window, &process);
-        char className[64] = {};
-        GetClassNameA(window, className, sizeof className);
-        if (process != GetCurrentProcessId() || std::string(className) != "#32770" || !IsWindowVisible(window) ||
-            GetDlgItem(window, IDOK) == nullptr || answerer.answered_.count(window))
-            return TRUE;
-        const std::string text = LabelText(window);
-        if (text.empty())
-            return TRUE; // the send window
-        answerer.answered_.insert(window);
-        {
-            std::lock_guard lock(answerer.mutex_);
-            answerer.texts_.push_back(text);
-        }
-        PostMessageA(window, WM_COMMAND, IDOK, 0);
-        return TRUE;
-    }
-
-    std::atomic<bool> stop_{false};
-    std::mutex mutex_;
-    std::vector<std::string> texts_;
-    std::set<HWND> answered_;
-    std::thread thread_;
-};
-
 class TrackerDelivery : public ::testing::Test {
 protected:
     void Prepare(const Site& site)
@@ -220,9 +168,9 @@ TEST_P(Tracker, ClosedOrFullEntriesStayAndCountAsDelivered)
     request.options.CommonSendOptions.Include(sndShowSuccessFailureMsg);
     std::vector<std::string> boxes;
     {
-        MessageBoxAnswerer answerer;
+        MessageWindowCatcher catcher(L"#32770");
         EXPECT_TRUE(DeliverReport(request, events)) << GetLastQuenzelLogErrorMsg();
-        boxes = answerer.Texts();
+        boxes = catcher.Take();
     }
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].rfind("These BUG is just closed.", 0), 0u) << boxes[0];
