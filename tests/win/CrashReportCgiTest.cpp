@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <regex>
 #include <string>
 
@@ -123,4 +124,27 @@ TEST(WebPrograms, ThisTestProgramIsNoWebProgram)
     EXPECT_FALSE(crashreport::ShowIntraWebErrorPage());
     EXPECT_EQ(GetLastQuenzelLogErrorCode(), TQuenzelLogErrorCode::eeShowError);
     EXPECT_EQ(GetLastQuenzelLogErrorMsg(), "IntraWeb: IntraWebApplication e/o IntraWebServerController are set to nil.");
+}
+
+TEST(StackText, ControlWritesTheLinesOfReturnAddresses)
+{
+    HMODULE control = LoadLibraryW((ModuleFolder() + L"SonveloXControl1.dll").c_str());
+    ASSERT_NE(control, nullptr);
+    using TLogStackTrace = char* (*)(const std::uintptr_t*, std::uint32_t, char*, bool, bool, bool);
+    const auto logStackTrace = reinterpret_cast<TLogStackTrace>(GetProcAddress(control, "FastMM_LogStackTrace"));
+    ASSERT_NE(logStackTrace, nullptr);
+    // A source line of the control, then a procedure known by its export only, then the end.
+    const std::uintptr_t addresses[] = {
+        reinterpret_cast<std::uintptr_t>(GetProcAddress(control, "DllGetClassObject")) + 1,
+        reinterpret_cast<std::uintptr_t>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "CreateFileW")) + 1, 0};
+    char buffer[3 * 257 + 1];
+    std::memset(buffer, '#', sizeof buffer);
+    const char* end = logStackTrace(addresses, 3, buffer, false, false, false);
+    ASSERT_GE(end, buffer);
+    EXPECT_EQ(*end, '\0');
+    const std::string text(static_cast<const char*>(buffer), end);
+    EXPECT_TRUE(std::regex_match(text, std::regex("\r\n [0-9A-F]{8,16} \\[SonveloXControl1\\.dll\\] [^\r]*\\(Line: \\d+\\)"
+                                                  "\r\n [0-9A-F]{8,16} \\[kernel32\\.dll\\] - CreateFileW ")))
+        << text;
+    FreeLibrary(control);
 }
