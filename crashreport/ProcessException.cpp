@@ -861,6 +861,10 @@ bool RunReport(TReporterState& state, TReportRun& run, const TDispatchParams& pa
         input.email = run.session.email;
         input.exceptionTime = exceptionTime;
         input.screenshot = run.screenshotRequested;
+        input.appVersion = facts.mainFacts.version;
+        input.osType = source.Value(itOSType);
+        input.osBuild = source.Value(itOSBuildN);
+        input.reproduceText = run.session.howToReproduce;
         RunInRaisingThread([&] { state.delivery.deliver(input); });
     }
     AfterDelivery(state, run);

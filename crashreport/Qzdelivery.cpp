@@ -1,8 +1,10 @@
 #include "Qzdelivery.h"
 
 #include "Clipboard.h"
+#include "QzbugTrackers.h"
 #include "ProcessServices.h"
 #include "QzfileNames.h"
+#include "QzhttpConnection.h"
 #include "Qzlogfile.h"
 #include "QzsendDialog.h"
 #include "Qzurl.h"
@@ -15,6 +17,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -178,6 +181,102 @@ bool SendByFTP(const TQzDeliveryRequest& request, const std::vector<std::string>
     return WebErrorText(TQuenzelLogErrorCode::eeWebFTPError, "FTP", code, response);
 }
 
+// The send window's feed of a tracker posting's steps.
+class TTrackerFeed {
+public:
+    TTrackerFeed(TQzSendDialog& dialog, const TQzTexts& texts) : dialog_(dialog), texts_(texts) {}
+    void operator()(TSendState state, int value)
+    {
+        static constexpr TMessageType kTexts[] = {
+            mtSendDialog_Connecting, mtSendDialog_Connected, mtSendDialog_Login,        mtSendDialog_SelectProject,
+            mtSendDialog_Searching,  mtSendDialog_Modifying, mtSendDialog_Sending,      mtSendDialog_Sent,
+            mtSendDialog_Disconnecting, mtSendDialog_Disconnected};
+        if (state < 0 || static_cast<std::size_t>(state) >= std::size(kTexts))
+            return;
+        dialog_.Status(texts_[kTexts[state]]);
+        if (state == ssSending)
+            dialog_.Progress(value);
+        else if (state == ssConnecting)
+            dialog_.Progress(0);
+    }
+
+private:
+    TQzSendDialog& dialog_;
+    const TQzTexts& texts_;
+};
+
+std::unique_ptr<THTTPSendReport> TrackerClient(TWebSendMode mode)
+{
+    switch (mode) {
+    case wsmBugZilla: return std::make_unique<THTTPBugzillaSendReport>();
+    case wsmFogBugz: return std::make_unique<THTTPFogBugzSendReport>();
+    case wsmMantis: return std::make_unique<THTTPMantisSendReport>();
+    default: return nullptr;
+    }
+}
+
+// The report as an entry of the developers' bug tracker. The tracker's and the proxy's
+// credentials go to the connection, never into a URL text. `quietOutcome` is set when the
+// bug-closed message took the place of the delivery's own outcome message.
+bool SendToTracker(const TQzDeliveryRequest& request, const std::vector<std::string>& attachments,
+                   TQzSendDialog& dialog, bool& quietOutcome)
+{
+    const auto& options = request.options;
+    const TQzTrackerFacts& facts = request.tracker;
+    TTrackerPosting posting;
+    posting.AppVersion = facts.appVersion;
+    posting.ExceptionClass = facts.exceptionClass;
+    posting.ExceptionMessage = facts.exceptionMessage;
+    posting.BugId = facts.bugId;
+    posting.TrackerURL = options.WebURL;
+    AddAuthenticationToURL(posting.TrackerURL, "", "", options.WebPort);
+    posting.ProxyURL = options.ProxyURL;
+    AddAuthenticationToURL(posting.ProxyURL, "", "", options.ProxyPort);
+    posting.User = options.TrakerUserID;
+    posting.Password = options.TrakerPassword;
+    posting.Project = options.TrakerProject;
+    posting.Category = options.TrakerCategory;
+    posting.AssignTo = options.TrakerAssignTo;
+    posting.AttachedFile = attachments.empty() ? std::string() : attachments.front();
+    posting.ExtraFields = {"FogBugzTrialID=" + options.TrakerTrialID, "OSType=" + facts.osType,
+                           "OSBuild=" + facts.osBuild, "ReproduceText=" + facts.reproduceText};
+
+    const THttpCredentials credentials{options.WebUserID, options.WebPassword, options.ProxyUserID,
+                                       options.ProxyPassword};
+    TTrackerFeed feed(dialog, request.texts);
+    const THTTPConnectionClass connectionClass = [&](const std::string& url, const std::string& proxy) {
+        return std::make_unique<THttpConnection>(url, proxy, std::ref(feed), credentials);
+    };
+    std::unique_ptr<THTTPSendReport> client = TrackerClient(options.WebSendMode);
+    THTTPResponse response;
+    TSendResult result = srUnknownError;
+    std::string failure;
+    const bool dialogShown = dialog.Window() != nullptr;
+    try {
+        result = SendWebTrakerReport(connectionClass, *client, posting, response);
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    dialog.Close();
+    if (!failure.empty()) {
+        SetLastQuenzelLogError(TQuenzelLogErrorCode::eeWebTrakerError, failure);
+        return false;
+    }
+    if (result == srBugClosed && dialogShown) {
+        MessageBoxA(nullptr, request.texts[mtSend_BugClosedMsg].c_str(), request.texts[mtInformationMsgCaption].c_str(),
+                    MB_OK | MB_ICONINFORMATION | MB_TASKMODAL | MB_TOPMOST);
+        quietOutcome = true;
+    }
+    const std::string text = TrackerResultText(result, response, request.texts);
+    if (text.empty())
+        return true;
+    SetLastQuenzelLogError(TQuenzelLogErrorCode::eeWebTrakerError, text);
+    return false;
+}
+
+bool SendByWebNoting(const TQzDeliveryRequest& request, const TQzDeliveryEvents& events,
+                     const std::vector<std::string>& attachments, bool& quietOutcome);
+
 void ShowOutcome(const TQzDeliveryRequest& request, bool result)
 {
     if (!request.options.CommonSendOptions.Has(sndShowSuccessFailureMsg) || !request.interactive)
@@ -232,6 +331,15 @@ bool SendByEmail(const TQzDeliveryRequest&, const TQzDeliveryEvents&, const std:
 bool SendByWeb(const TQzDeliveryRequest& request, const TQzDeliveryEvents& events,
                const std::vector<std::string>& attachments)
 {
+    bool quietOutcome = false;
+    return SendByWebNoting(request, events, attachments, quietOutcome);
+}
+
+namespace {
+
+bool SendByWebNoting(const TQzDeliveryRequest& request, const TQzDeliveryEvents& events,
+                     const std::vector<std::string>& attachments, bool& quietOutcome)
+{
     bool result = true;
     if (events.action)
         events.action(atSendingWebMessage, result);
@@ -249,8 +357,10 @@ bool SendByWeb(const TQzDeliveryRequest& request, const TQzDeliveryEvents& event
             result = SendByHTTP(request, events, attachments, url, dialog);
         } else if (options.WebSendMode == wsmFTP) {
             result = SendByFTP(request, attachments, url, dialog);
+        } else if (TrackerClient(options.WebSendMode)) {
+            result = SendToTracker(request, attachments, dialog, quietOutcome);
         } else {
-            SetLastQuenzelLogError(TQuenzelLogErrorCode::eeWebTrakerError, "Bug-tracker delivery is not available.");
+            SetLastQuenzelLogError(TQuenzelLogErrorCode::eeWebHTTPError, "Unknown web send mode.");
         }
         retry = false;
         if (!result && events.error)
@@ -261,6 +371,8 @@ bool SendByWeb(const TQzDeliveryRequest& request, const TQzDeliveryEvents& event
         events.action(atSentWebMessage, execute);
     return result;
 }
+
+} // namespace
 
 bool DeliverReport(const TQzDeliveryRequest& request, const TQzDeliveryEvents& events)
 {
@@ -289,6 +401,7 @@ bool DeliverReport(const TQzDeliveryRequest& request, const TQzDeliveryEvents& e
     }
 
     std::vector<std::string> attachments;
+    bool quietOutcome = false;
     if (options.EMailSendMode != esmNoSend) {
         BuildAttachmentList(true, request, events, attachments);
         result = SendByEmail(request, events, attachments);
@@ -296,11 +409,12 @@ bool DeliverReport(const TQzDeliveryRequest& request, const TQzDeliveryEvents& e
     if (options.WebSendMode != wsmNoSend) {
         if (options.EMailSendMode == esmNoSend || options.AppendLogs)
             BuildAttachmentList(false, request, events, attachments);
-        result = SendByWeb(request, events, attachments) && result;
+        result = SendByWebNoting(request, events, attachments, quietOutcome) && result;
     }
     if (!result && options.BehaviourOptions.Has(boCopyLogInCaseOfError))
         CopyTextToClipboard(request.reportText);
-    ShowOutcome(request, result);
+    if (!quietOutcome)
+        ShowOutcome(request, result);
     if (!result && options.BehaviourOptions.Has(boSaveCompressedCopyInCaseOfError) && FileExists(archive) &&
         !request.logOutputFolder.empty()) {
         const std::string copy =

@@ -15,6 +15,12 @@
 
 namespace crashreport {
 
+// What a bug tracker's entry is made of, besides the archive.
+struct TQzTrackerFacts {
+    std::string appVersion, exceptionClass, exceptionMessage, bugId;
+    std::string osType, osBuild, reproduceText;
+};
+
 // What the pipeline hands over with a report to be sent.
 struct TQzDeliveryRequest {
     TQuenzelModuleOptions options;
@@ -25,6 +31,7 @@ struct TQzDeliveryRequest {
     std::string logOutputFolder; // where a compressed copy goes (with its closing backslash)
     std::string passPhrase;      // deciphers enciphered names in the XML copy
     bool interactive = true;     // a window program: the send window and message boxes may show
+    TQzTrackerFacts tracker;
 };
 
 // The delivery's events, raised in the delivering thread.
@@ -47,6 +54,7 @@ void ZipAttachments(const std::string& archive, const std::string& password, con
 // E-mail delivery is not built: it answers false with the last error eeEmailSMTPError.
 bool SendByEmail(const TQzDeliveryRequest& request, const TQzDeliveryEvents& events,
                  const std::vector<std::string>& attachments);
+// HTTP, HTTPS, FTP, or an entry in a bug tracker (wsmBugZilla, wsmFogBugz, wsmMantis).
 bool SendByWeb(const TQzDeliveryRequest& request, const TQzDeliveryEvents& events,
                const std::vector<std::string>& attachments);
 

@@ -46,14 +46,17 @@ std::string FileContent(const std::string& path, bool& exists)
 
 } // namespace
 
-THttpConnection::THttpConnection(const std::string& url, const std::string& proxyUrl, TStateFeed feed)
+THttpConnection::THttpConnection(const std::string& url, const std::string& proxyUrl, TStateFeed feed,
+                                 const THttpCredentials& credentials)
     : feed_(std::move(feed))
 {
     TConnectionTarget target;
     ConnectionTarget(url, target);
     host_ = target.Host;
-    user_ = target.User;
-    password_ = target.Password;
+    user_ = credentials.User.empty() && credentials.Password.empty() ? target.User : credentials.User;
+    password_ = credentials.User.empty() && credentials.Password.empty() ? target.Password : credentials.Password;
+    proxyUser_ = credentials.ProxyUser;
+    proxyPassword_ = credentials.ProxyPassword;
     basePath_ = target.BasePath;
     port_ = target.Port;
     https_ = target.Https;
@@ -99,10 +102,8 @@ void THttpConnection::SetSendState(TSendState state, int value)
 
 void THttpConnection::SetRequest(const std::string& page, TRequestMethod method)
 {
+    THTTPConnectionBase::SetRequest(page, method);
     requestPath_ = basePath_ + page;
-    method_ = method;
-    Fields.clear();
-    Files.clear();
 }
 
 std::string THttpConnection::Body(TRequestMethod method, std::string& headers) const
@@ -167,6 +168,12 @@ bool THttpConnection::SendRequest(THTTPResponse& response, bool showProgress)
         };
         if (!request)
             return fail();
+        if (!proxyUser_.empty() || !proxyPassword_.empty()) {
+            api_.SetOption(request.Get(), INTERNET_OPTION_PROXY_USERNAME, const_cast<char*>(proxyUser_.c_str()),
+                           static_cast<DWORD>(proxyUser_.size()));
+            api_.SetOption(request.Get(), INTERNET_OPTION_PROXY_PASSWORD, const_cast<char*>(proxyPassword_.c_str()),
+                           static_cast<DWORD>(proxyPassword_.size()));
+        }
         // Credentials only where they travel encrypted.
         if (https_ && (!user_.empty() || !password_.empty()))
             headers += "Authorization: Basic " + Base64EncodeString(user_ + ":" + password_) + "\r\n";

@@ -3,6 +3,7 @@
 // header with "url=") as GET requests.
 #pragma once
 
+#include "QzhttpConnectionBase.h"
 #include "QzwinInet.h"
 
 #include <functional>
@@ -11,54 +12,42 @@
 
 namespace crashreport {
 
-enum TRequestMethod { rmGET, rmPOST, rmBinaryPOST };
-enum TSendState {
-    ssConnecting, ssConnected, ssLogin, ssSelectProject, ssSearching, ssModifying, ssSending, ssSent,
-    ssDisconnecting, ssDisconnected
+// The credentials of the server and of the proxy, kept out of every URL text.
+struct THttpCredentials {
+    std::string User, Password, ProxyUser, ProxyPassword;
 };
 
-struct THTTPResponse {
-    int StatusCode = 0;
-    std::string StatusText, RawHeaders, Content, PageName;
-    unsigned long ErrorCode = 0;
-    std::string ErrorMessage;
-    void Clear() { *this = THTTPResponse(); }
-};
-
-class THttpConnection {
+class THttpConnection : public THTTPConnectionBase {
 public:
     using TStateFeed = std::function<void(TSendState state, int value)>;
 
     // Opens the connection; raises std::runtime_error when it cannot be made. A proxy URL
-    // without a host (empty, or beginning with ":") means none.
-    THttpConnection(const std::string& url, const std::string& proxyUrl, TStateFeed feed = {});
-    ~THttpConnection();
+    // without a host (empty, or beginning with ":") means none. Credentials given here take
+    // the place of any in the URL.
+    THttpConnection(const std::string& url, const std::string& proxyUrl, TStateFeed feed = {},
+                    const THttpCredentials& credentials = {});
+    ~THttpConnection() override;
     THttpConnection(const THttpConnection&) = delete;
     THttpConnection& operator=(const THttpConnection&) = delete;
 
-    void SetRequest(const std::string& page, TRequestMethod method);
-    // Lines "name=value" of the form fields, and "field=path" of the files of a multipart POST.
-    std::vector<std::string> Fields, Files;
+    void SetRequest(const std::string& page, TRequestMethod method) override;
     // False on a WinInet failure, with its code and text in the response.
-    bool SendRequest(THTTPResponse& response, bool showProgress);
+    bool SendRequest(THTTPResponse& response, bool showProgress) override;
+    void SetSendState(TSendState state, int value) override;
 
     const std::string& Host() const { return host_; }
     const std::string& BasePath() const { return basePath_; }
     int Port() const { return port_; }
     bool Https() const { return https_; }
-    const THTTPResponse& Response() const { return response_; }
 
 private:
-    void SetSendState(TSendState state, int value);
     std::string Body(TRequestMethod method, std::string& headers) const;
 
     TWinInet api_;
     HINTERNET internet_ = nullptr, connection_ = nullptr;
-    std::string host_, user_, password_, basePath_, requestPath_;
+    std::string host_, user_, password_, proxyUser_, proxyPassword_, basePath_, requestPath_;
     int port_ = 80;
     bool https_ = false;
-    TRequestMethod method_ = rmGET;
-    THTTPResponse response_;
     TStateFeed feed_;
 };
 

@@ -24,15 +24,6 @@ std::string ModuleFileName(HMODULE module)
     return n ? std::string(name, n) : std::string();
 }
 
-HMODULE ModuleOf(std::uint64_t address)
-{
-    HMODULE module = nullptr;
-    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                            reinterpret_cast<LPCWSTR>(static_cast<std::uintptr_t>(address)), &module))
-        return nullptr;
-    return module;
-}
-
 std::vector<std::uint8_t> ReadWholeFile(const std::string& name)
 {
     std::ifstream in(name, std::ios::binary);
@@ -53,6 +44,15 @@ bool FileEndsWithQzMagic(const std::string& name)
 }
 
 } // namespace
+
+HMODULE ModuleOf(std::uint64_t address)
+{
+    HMODULE module = nullptr;
+    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            reinterpret_cast<LPCWSTR>(static_cast<std::uintptr_t>(address)), &module))
+        return nullptr;
+    return module;
+}
 
 bool TQzProcessMemory::IsReadable(std::uint64_t address, std::size_t size) const
 {

@@ -78,6 +78,9 @@ private:
     TQzProcessMemory memory_;
 };
 
+// The loaded module that holds an address; null for none.
+HMODULE ModuleOf(std::uint64_t address);
+
 // Exported functions of a loaded module, by address.
 TQuenzelFunctionsList ReadExports(HMODULE module, const IQzMemory& memory);
 

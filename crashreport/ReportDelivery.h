@@ -15,6 +15,8 @@ struct TReportDeliveryInput {
     std::string email;       // the address the user gave in the dialog, else empty
     double exceptionTime = 0; // local date-time of the report (dated file names)
     bool screenshot = false; // the user kept the screenshot
+    // What a bug tracker's entry shows besides the record's exception and bug ID.
+    std::string appVersion, osType, osBuild, reproduceText;
 };
 
 struct TReportDelivery {

@@ -64,6 +64,13 @@ TQzDeliveryRequest DeliveryRequest(TReporterState& state, const TReportDeliveryI
     request.files.screenshotRequested = input.screenshot && !state.screenshot.savedFile.empty();
     request.logOutputFolder = ExtractFilePath(input.logFileName);
     request.passPhrase = PassPhrase(state);
+    request.tracker.appVersion = input.appVersion;
+    request.tracker.exceptionClass = record.ExceptionClass;
+    request.tracker.exceptionMessage = record.ExceptionMessage;
+    request.tracker.bugId = record.BugId;
+    request.tracker.osType = input.osType;
+    request.tracker.osBuild = input.osBuild;
+    request.tracker.reproduceText = input.reproduceText;
     return request;
 }
 

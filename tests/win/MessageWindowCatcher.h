@@ -1,7 +1,9 @@
 #pragma once
 
 // Records the texts of the monitor's self-closing message windows shown by
-// this process and closes each at once, so tests need not wait for them.
+// this process and closes each at once, so tests need not wait for them. With
+// the class "#32770" it answers the system's message boxes (dialogs with an
+// OK button) the same way.
 
 #include <windows.h>
 
@@ -38,7 +40,10 @@ inline std::string LabelText(HWND window)
 
 class MessageWindowCatcher {
 public:
-    MessageWindowCatcher() : thread_([this] { Run(); }) {}
+    explicit MessageWindowCatcher(std::wstring className = L"TFormMessage")
+        : className_(std::move(className)), thread_([this] { Run(); })
+    {
+    }
     ~MessageWindowCatcher()
     {
         stop_ = true;
@@ -73,8 +78,10 @@ private:
         GetWindowThreadProcessId(window, &process);
         wchar_t className[64] = {};
         GetClassNameW(window, className, 64);
-        if (process != GetCurrentProcessId() || std::wstring(className) != L"TFormMessage" || !IsWindowVisible(window)
+        if (process != GetCurrentProcessId() || className != catcher.className_ || !IsWindowVisible(window)
             || catcher.closed_.count(window))
+            return TRUE;
+        if (catcher.className_ == L"#32770" && GetDlgItem(window, IDOK) == nullptr)
             return TRUE;
         catcher.closed_.insert(window);
         const std::string text = LabelText(window);
@@ -86,6 +93,7 @@ private:
         return TRUE;
     }
 
+    const std::wstring className_;
     std::atomic<bool> stop_{false};
     std::mutex mutex_;
     std::vector<std::string> texts_;

@@ -17,15 +17,11 @@ import email.parser
 import email.policy
 import http.server
 import os
-import signal
-import socketserver
 import ssl
 import subprocess
-import sys
 import threading
-import time
 
-IDLE_LIMIT_S = 3600  # servers left behind end by themselves
+import standin
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -35,11 +31,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         pass
 
     def log_request_line(self):
-        self.server.owner.last_request = time.monotonic()
-        with self.server.owner.lock:
-            with open(os.path.join(self.server.owner.state, "requests.log"), "a") as log:
-                log.write("%s %s %s %s\n" % (self.server.scheme, self.command, self.path,
-                                             self.headers.get("Authorization", "-")))
+        self.server.owner.log(self.server.owner.state, "%s %s %s %s" % (
+            self.server.scheme, self.command, self.path, self.headers.get("Authorization", "-")))
 
     def body(self):
         length = int(self.headers.get("Content-Length", "0"))
@@ -88,29 +81,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 f.write(payload)
 
 
-class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
-    daemon_threads = True
-
-
-class Servers:
+class Servers(standin.Activity):
     def __init__(self, state):
+        super().__init__()
         self.state = state
-        self.lock = threading.Lock()
-        self.last_request = time.monotonic()
-
-
-def write_port(state, name, port):
-    path = os.path.join(state, name)
-    with open(path + ".new", "w") as f:
-        f.write(str(port))
-    os.replace(path + ".new", path)
 
 
 def serve(state):
     owner = Servers(state)
-    http_server = Server(("127.0.0.1", 0), Handler)
+    http_server = standin.ThreadingServer(("127.0.0.1", 0), Handler)
     http_server.owner, http_server.scheme = owner, "http"
-    https_server = Server(("127.0.0.1", 0), Handler)
+    https_server = standin.ThreadingServer(("127.0.0.1", 0), Handler)
     https_server.owner, https_server.scheme = owner, "https"
     cert = os.path.join(state, "cert.pem")
     subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
@@ -132,46 +113,13 @@ def serve(state):
 
     for target in (http_server.serve_forever, https_server.serve_forever, ftp_server.serve_forever):
         threading.Thread(target=target, daemon=True).start()
-    with open(os.path.join(state, "pid"), "w") as f:
-        f.write(str(os.getpid()))
-    write_port(state, "https_port", https_server.server_address[1])
-    write_port(state, "ftp_port", ftp_server.address[1])
-    write_port(state, "http_port", http_server.server_address[1])
-    while time.monotonic() - owner.last_request < IDLE_LIMIT_S:
-        time.sleep(5)
-
-
-def start(state):
-    stop(state)
-    os.makedirs(state, exist_ok=True)
-    for name in ("http_port", "https_port", "ftp_port", "requests.log"):
-        if os.path.exists(os.path.join(state, name)):
-            os.remove(os.path.join(state, name))
-    subprocess.Popen([sys.executable, os.path.abspath(__file__), "serve", state],
-                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                     start_new_session=True)
-    for _ in range(400):
-        if os.path.exists(os.path.join(state, "http_port")):
-            return 0
-        time.sleep(0.05)
-    print("report servers did not start", file=sys.stderr)
-    return 1
-
-
-def stop(state):
-    pid_file = os.path.join(state, "pid")
-    if os.path.exists(pid_file):
-        try:
-            os.kill(int(open(pid_file).read()), signal.SIGTERM)
-        except (ProcessLookupError, ValueError):
-            pass
-        os.remove(pid_file)
-    return 0
+    standin.record_pid(state)
+    standin.write_port(state, "https_port", https_server.server_address[1])
+    standin.write_port(state, "ftp_port", ftp_server.address[1])
+    standin.write_port(state, "http_port", http_server.server_address[1])
+    owner.wait_idle()
 
 
 if __name__ == "__main__":
-    command, state = sys.argv[1], os.path.abspath(sys.argv[2])
-    if command == "serve":
-        serve(state)
-    else:
-        sys.exit({"start": start, "stop": stop}[command](state))
+    standin.main(__file__, serve, ready="http_port", clear=("https_port", "ftp_port", "requests.log"),
+                 label="report servers")

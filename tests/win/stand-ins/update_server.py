@@ -17,16 +17,13 @@ served too. Every request is logged to STATE_DIR/requests.log as
 """
 import http.server
 import os
-import signal
-import socketserver
-import subprocess
-import sys
 import threading
 import time
 import urllib.parse
 
+import standin
+
 BLOCK = 4096
-IDLE_LIMIT_S = 3600  # a server left behind ends by itself
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -36,10 +33,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         pass
 
     def do_GET(self):
-        self.server.last_request = time.monotonic()
-        with self.server.log_lock:
-            with open(os.path.join(self.server.state, "requests.log"), "a") as log:
-                log.write("%s %s\n" % (self.path, self.headers.get("Host", "")))
+        self.server.activity.log(self.server.state, "%s %s" % (self.path, self.headers.get("Host", "")))
         parsed = urllib.parse.urlsplit(self.path)
         query = urllib.parse.parse_qs(parsed.query)
         option = lambda name: query.get(name, [None])[0]
@@ -92,65 +86,22 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.wfile.write(page)
 
 
-class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
-    daemon_threads = True
-
-
 def serve(state, bind="127.0.0.1:0"):
     address, port = bind.rsplit(":", 1)
-    server = Server((address, int(port)), Handler)
+    server = standin.ThreadingServer((address, int(port)), Handler)
     server.state = state
-    server.log_lock = threading.Lock()
-    server.last_request = time.monotonic()
+    server.activity = standin.Activity()
 
     def watch_idle():
-        while time.monotonic() - server.last_request < IDLE_LIMIT_S:
-            time.sleep(5)
+        server.activity.wait_idle()
         server.shutdown()
 
     threading.Thread(target=watch_idle, daemon=True).start()
-    with open(os.path.join(state, "pid"), "w") as f:
-        f.write(str(os.getpid()))
-    port_file = os.path.join(state, "port")
-    with open(port_file + ".new", "w") as f:
-        f.write(str(server.server_address[1]))
-    os.replace(port_file + ".new", port_file)
+    standin.record_pid(state)
+    standin.write_port(state, "port", server.server_address[1])
     server.serve_forever()
 
 
-def start(state, bind="127.0.0.1:0"):
-    stop(state)
-    os.makedirs(os.path.join(state, "www"), exist_ok=True)
-    for name in ("port", "requests.log"):
-        if os.path.exists(os.path.join(state, name)):
-            os.remove(os.path.join(state, name))
-    # Detached, with no handle on the caller's output, so the caller can end.
-    subprocess.Popen([sys.executable, os.path.abspath(__file__), "serve", state, bind],
-                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                     start_new_session=True)
-    for _ in range(200):
-        if os.path.exists(os.path.join(state, "port")):
-            print("update server on port", open(os.path.join(state, "port")).read())
-            return 0
-        time.sleep(0.05)
-    print("update server did not start", file=sys.stderr)
-    return 1
-
-
-def stop(state, *_):
-    pid_file = os.path.join(state, "pid")
-    if os.path.exists(pid_file):
-        try:
-            os.kill(int(open(pid_file).read()), signal.SIGTERM)
-        except (ProcessLookupError, ValueError):
-            pass
-        os.remove(pid_file)
-    return 0
-
-
 if __name__ == "__main__":
-    command, state, options = sys.argv[1], os.path.abspath(sys.argv[2]), sys.argv[3:]
-    if command == "serve":
-        serve(state, *options)
-    else:
-        sys.exit({"start": start, "stop": stop}[command](state, *options))
+    standin.main(__file__, serve, ready="port", label="update server",
+                 prepare=lambda state: os.makedirs(os.path.join(state, "www"), exist_ok=True))

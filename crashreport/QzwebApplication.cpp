@@ -1,0 +1,199 @@
+#include "QzwebApplication.h"
+
+#include "AsciiCase.h"
+#include "ProcessServices.h"
+#include "Qzfieldvalues.h"
+#include "QzwebPage.h"
+
+#include <mutex>
+#include <random>
+
+namespace crashreport {
+
+namespace {
+
+struct TWebPageState {
+    std::mutex lock;
+    std::string marker;     // of the last page built
+    std::string winCgiOutput; // found by IsWinCGI
+};
+
+TWebPageState& WebPageState()
+{
+    static TWebPageState state;
+    return state;
+}
+
+class TSystemWebFiles : public IQzWebFiles {
+public:
+    bool Exists(const std::string& path) override
+    {
+        const DWORD attributes = GetFileAttributesA(path.c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    }
+    bool Read(const std::string& path, std::size_t limit, std::string& content) override
+    {
+        HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return false;
+        LARGE_INTEGER size{};
+        bool ok = GetFileSizeEx(file, &size) && static_cast<unsigned long long>(size.QuadPart) <= limit;
+        if (ok) {
+            content.assign(static_cast<std::size_t>(size.QuadPart), '\0');
+            DWORD read = 0;
+            ok = content.empty() ||
+                 (ReadFile(file, content.data(), static_cast<DWORD>(content.size()), &read, nullptr) &&
+                  read == content.size());
+        }
+        CloseHandle(file);
+        return ok;
+    }
+};
+
+std::string NewPageMarker()
+{
+    std::random_device random;
+    std::string marker = PageMarker(static_cast<std::uint32_t>(random()));
+    TWebPageState& state = WebPageState();
+    std::lock_guard lock(state.lock);
+    state.marker = marker;
+    return marker;
+}
+
+bool WriteAll(HANDLE handle, const std::string& text)
+{
+    DWORD written = 0;
+    return text.empty() ||
+           (WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) && written == text.size());
+}
+
+} // namespace
+
+bool IsConsoleProgram()
+{
+    const auto* base = reinterpret_cast<const BYTE*>(GetModuleHandleW(nullptr));
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    return nt->OptionalHeader.Subsystem == IMAGE_SUBSYSTEM_WINDOWS_CUI;
+}
+
+bool IsCGI()
+{
+    return IsConsoleProgram() && GetEnvironmentVariableA("REQUEST_METHOD", nullptr, 0) != 0;
+}
+
+bool IsWinCGI()
+{
+    TSystemWebFiles files;
+    std::vector<std::string> arguments = CommandLineParameters(GetCommandLineA());
+    std::string output;
+    const bool winCgi = IsWinCGI(IsConsoleProgram(), arguments, files, output);
+    TWebPageState& state = WebPageState();
+    std::lock_guard lock(state.lock);
+    state.winCgiOutput = winCgi ? output : std::string();
+    return winCgi;
+}
+
+bool IsISAPI(HMODULE module)
+{
+    return module != nullptr && module != GetModuleHandleW(nullptr) &&
+           GetProcAddress(module, "HttpExtensionProc") != nullptr;
+}
+
+bool IsIntraWeb()
+{
+    return false;
+}
+
+bool IsWebApplication(HMODULE module)
+{
+    return IsISAPI(module) || IsCGI() || IsWinCGI() || IsIntraWeb();
+}
+
+bool CanShowWindows(HMODULE module)
+{
+    return !IsWebApplication(module) && !IsConsoleProgram();
+}
+
+std::string BuildHTMLPage(const std::string& layout, const std::string& content, const std::string& title)
+{
+    return BuildHTMLPage(layout, content, title, NewPageMarker());
+}
+
+std::string GenerateHTML(const std::string& layout, const std::string& text, bool okButton, const std::string& title)
+{
+    return GenerateHTML(layout, text, okButton, title, NewPageMarker());
+}
+
+std::string LastPageMarker()
+{
+    TWebPageState& state = WebPageState();
+    std::lock_guard lock(state.lock);
+    return state.marker;
+}
+
+bool SendWebErrorPage(HMODULE module, const std::string& page)
+{
+    if (IsISAPI(module)) {
+        // The extension control block of a request is never diverted to this reporter.
+        SetLastQuenzelLogError(TQuenzelLogErrorCode::eeShowError, "ISAPI: ServerECB = nil");
+        return false;
+    }
+    if (IsCGI()) {
+        HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+        if (output == nullptr || output == INVALID_HANDLE_VALUE || !WriteAll(output, WebErrorPageHeader(true, page.size()))) {
+            SetLastQuenzelLogError(TQuenzelLogErrorCode::eeShowError, "CGI: Cannot write in the ouput file.");
+            return false;
+        }
+        WriteAll(output, page);
+        return true;
+    }
+    if (IsWinCGI()) {
+        std::string path;
+        {
+            TWebPageState& state = WebPageState();
+            std::lock_guard lock(state.lock);
+            path = state.winCgiOutput;
+        }
+        HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const bool written = file != INVALID_HANDLE_VALUE && WriteAll(file, WebErrorPageHeader(true, page.size())) &&
+                             WriteAll(file, page);
+        const DWORD error = GetLastError();
+        if (file != INVALID_HANDLE_VALUE)
+            CloseHandle(file);
+        if (!written) {
+            SetLastQuenzelLogError(TQuenzelLogErrorCode::eeShowError,
+                                   "[WinCGI] Cannot write \"" + path + "\" (error " + std::to_string(error) + ").");
+            return false;
+        }
+        return true;
+    }
+    return true;
+}
+
+bool ShowIntraWebErrorPage()
+{
+    SetLastQuenzelLogError(TQuenzelLogErrorCode::eeShowError,
+                           "IntraWeb: IntraWebApplication e/o IntraWebServerController are set to nil.");
+    return false;
+}
+
+void DeliverErrorPage(HMODULE module, const std::string& text, const std::string& layout, const TQzTexts& texts,
+                      bool& execute)
+{
+    const std::string caption = texts[mtDialog_ErrorMsgCaption] + "\r\n\r\n";
+    if (IsIntraWeb()) {
+        execute = ShowIntraWebErrorPage();
+        return;
+    }
+    if (!IsWebApplication(module))
+        return;
+    std::string page = GenerateHTML(layout, caption + text, true, texts[mtDialog_Caption]);
+    if (AsciiLowerCase(page).find(AsciiLowerCase(kOkButtonMarkup)) == std::string::npos)
+        page += kOkButtonMarkup;
+    execute = SendWebErrorPage(module, page);
+}
+
+} // namespace crashreport
