@@ -4,7 +4,10 @@
 #include "ProcessServices.h"
 #include "QzfileNames.h"
 #include "Qzlogfile.h"
+#include "Qzmapi.h"
 #include "QzsendDialog.h"
+#include "Qzsmtp.h"
+#include "QzsystemEnvironment.h"
 #include "Qzurl.h"
 #include "QzwebUpload.h"
 #include "Qzweberrors.h"
@@ -223,10 +226,63 @@ void BuildAttachmentList(bool email, const TQzDeliveryRequest& request, const TQ
     list.assign(1, archive);
 }
 
-bool SendByEmail(const TQzDeliveryRequest&, const TQzDeliveryEvents&, const std::vector<std::string>&)
+bool SendByEmail(const TQzDeliveryRequest& request, const TQzDeliveryEvents& events,
+                 const std::vector<std::string>& attachments)
 {
-    SetLastQuenzelLogError(TQuenzelLogErrorCode::eeEmailSMTPError, "E-mail delivery is not available.");
-    return false;
+    bool result = true;
+    if (events.action)
+        events.action(atSendingEmail, result);
+    if (!result)
+        return false;
+    const auto& options = request.options;
+    const EnvLookup environment = request.environment ? request.environment : ProcessEnvironment();
+    const std::string subject = ExpandEnvVars(options.EMailSubject, environment);
+    const std::string body = ExpandEnvVars(options.EMailMessage, environment);
+    const std::string suffix = options.AppendLogs ? "\r\n\r\n\r\n" + request.textToSend : std::string();
+    auto attachmentName = [&request](const std::string& file) {
+        return AttachmentFileName(file, request.options, request.files);
+    };
+    bool retry;
+    do {
+        result = false;
+        if (options.EMailSendMode == esmSMTPClient || options.EMailSendMode == esmSMTPServer) {
+            TQzSendDialog dialog(SendDialogWanted(request), request.texts[mtSendDialog_Caption]);
+            TSmtpMail mail;
+            mail.serverMode = options.EMailSendMode == esmSMTPServer;
+            mail.sender = options.SMTPFrom;
+            mail.host = options.SMTPHost;
+            mail.port = options.SMTPPort;
+            mail.user = options.SMTPUserID;
+            mail.password = options.SMTPPassword;
+            mail.recipients = options.EMailAddresses;
+            mail.subject = subject;
+            mail.body = body + suffix;
+            mail.extraFiles = attachments;
+            mail.attachmentName = attachmentName;
+            TSmtpFeed feed;
+            feed.status = [&dialog](const std::string& text) { dialog.Status(text); };
+            feed.progress = [&dialog](int percent) { dialog.Progress(percent); };
+            result = SendSMTPMail(mail, request.texts, feed);
+            dialog.Close();
+        } else if (options.EMailSendMode == esmEmailClient) {
+            TMapiMail mail;
+            mail.recipients = options.EMailAddresses;
+            mail.subject = subject;
+            mail.body = body + suffix;
+            mail.extraFiles = attachments;
+            mail.attachmentName = attachmentName;
+            mail.showDialog = options.CommonSendOptions.Has(sndShowSendDialog);
+            result = SendMAPIMail(mail) ||
+                     SendMailtoMail(options.EMailAddresses, subject, body + "\r\n\r\n\r\n" + request.reportText);
+        }
+        retry = false;
+        if (!result && events.error)
+            events.error(atSentEmail, retry);
+    } while (retry);
+    bool execute = result;
+    if (events.action)
+        events.action(atSentEmail, execute);
+    return result;
 }
 
 bool SendByWeb(const TQzDeliveryRequest& request, const TQzDeliveryEvents& events,

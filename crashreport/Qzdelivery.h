@@ -1,8 +1,10 @@
 // Delivery of a report: temporary copies of the report (log text, XML copy), the archive
-// "BugReport.zip" of the attachments, the web upload (HTTP, HTTPS, FTP) with the send window,
+// "BugReport.zip" of the attachments, the mail (SMTP, the mail program) and the web upload
+// (HTTP, HTTPS, FTP) with the send window,
 // a compressed copy kept when delivery failed, and the removal of every temporary file.
 #pragma once
 
+#include "Qzcore.h"
 #include "Qzcore_options.h"
 #include "Qzevents.h"
 #include "Qzreportfiles.h"
@@ -25,6 +27,7 @@ struct TQzDeliveryRequest {
     std::string logOutputFolder; // where a compressed copy goes (with its closing backslash)
     std::string passPhrase;      // deciphers enciphered names in the XML copy
     bool interactive = true;     // a window program: the send window and message boxes may show
+    EnvLookup environment;       // expands the mail's subject and body (the process's when empty)
 };
 
 // The delivery's events, raised in the delivering thread.
@@ -44,7 +47,6 @@ void BuildAttachmentList(bool email, const TQzDeliveryRequest& request, const TQ
                          std::vector<std::string>& list);
 void ZipAttachments(const std::string& archive, const std::string& password, const std::vector<std::string>& list);
 
-// E-mail delivery is not built: it answers false with the last error eeEmailSMTPError.
 bool SendByEmail(const TQzDeliveryRequest& request, const TQzDeliveryEvents& events,
                  const std::vector<std::string>& attachments);
 bool SendByWeb(const TQzDeliveryRequest& request, const TQzDeliveryEvents& events,
