@@ -2,8 +2,7 @@
 
 #include "ProcessServices.h"
 
-#include <wincrypt.h>
-
+#include <atomic>
 #include <vector>
 
 namespace crashreport {
@@ -52,12 +51,47 @@ bool ReceiveSome(SOCKET socket, unsigned timeoutMs, std::string& into)
     return true;
 }
 
+std::atomic<HCERTSTORE> gRootOverride{nullptr};
+
+// The chain engine of the roots that replace the system's; none (the system's) without them.
+class TChainEngine {
+public:
+    TChainEngine()
+    {
+        if (HCERTSTORE roots = gRootOverride.load()) {
+            CERT_CHAIN_ENGINE_CONFIG config{};
+            config.cbSize = sizeof config;
+            config.hExclusiveRoot = roots;
+            if (!CertCreateCertificateChainEngine(&config, &engine_))
+                failed_ = true;
+        }
+    }
+    ~TChainEngine()
+    {
+        if (engine_)
+            CertFreeCertificateChainEngine(engine_);
+    }
+    TChainEngine(const TChainEngine&) = delete;
+    TChainEngine& operator=(const TChainEngine&) = delete;
+    HCERTCHAINENGINE Handle() const { return engine_; }
+    bool Failed() const { return failed_; }
+
+private:
+    HCERTCHAINENGINE engine_ = nullptr;
+    bool failed_ = false;
+};
+
 std::wstring Wide(const std::string& text)
 {
     return std::wstring(text.begin(), text.end());
 }
 
 } // namespace
+
+void SetTlsRootOverride(HCERTSTORE roots)
+{
+    gRootOverride = roots;
+}
 
 TTlsChannel::~TTlsChannel()
 {
@@ -148,7 +182,8 @@ bool TTlsChannel::CheckCertificate(const std::string& serverName, std::string& e
     chainPara.RequestedUsage.Usage.cUsageIdentifier = 1;
     chainPara.RequestedUsage.Usage.rgpszUsageIdentifier = &usage;
     PCCERT_CHAIN_CONTEXT chain = nullptr;
-    const bool built = CertGetCertificateChain(nullptr, certificate, nullptr, certificate->hCertStore, &chainPara, 0,
+    TChainEngine engine;
+    const bool built = !engine.Failed() && CertGetCertificateChain(engine.Handle(), certificate, nullptr, certificate->hCertStore, &chainPara, 0,
                                                nullptr, &chain);
     CertFreeCertificateContext(certificate);
     if (!built || !chain) {
@@ -170,8 +205,8 @@ bool TTlsChannel::CheckCertificate(const std::string& serverName, std::string& e
     CertFreeCertificateChain(chain);
     if (!checked || policyStatus.dwError != 0) {
         error = "TLS: the server's certificate is not trusted";
-        if (std::string system = SystemErrorText(policyStatus.dwError); checked && !system.empty())
-            error += ": " + system;
+        if (checked)
+            error += " (" + StatusText("certificate check", static_cast<SECURITY_STATUS>(policyStatus.dwError)) + ")";
         return false;
     }
     return true;

@@ -11,8 +11,13 @@
 #define SECURITY_WIN32
 #include <security.h>
 #include <schannel.h>
+#include <wincrypt.h>
 
 namespace crashreport {
+
+// Replaces the system's trusted roots for the server certificates (test builds); null restores them.
+// The store stays the caller's.
+void SetTlsRootOverride(HCERTSTORE roots);
 
 class TTlsChannel {
 public:

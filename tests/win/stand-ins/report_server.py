@@ -141,21 +141,26 @@ def serve(state):
         time.sleep(5)
 
 
-def start(state):
+def launch(state, script, ready, stale):
+    """Starts `script serve STATE` in the background and waits for its file `ready`."""
     stop(state)
     os.makedirs(state, exist_ok=True)
-    for name in ("http_port", "https_port", "ftp_port", "requests.log"):
+    for name in stale:
         if os.path.exists(os.path.join(state, name)):
             os.remove(os.path.join(state, name))
-    subprocess.Popen([sys.executable, os.path.abspath(__file__), "serve", state],
+    subprocess.Popen([sys.executable, os.path.abspath(script), "serve", state],
                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                      start_new_session=True)
     for _ in range(400):
-        if os.path.exists(os.path.join(state, "http_port")):
+        if os.path.exists(os.path.join(state, ready)):
             return 0
         time.sleep(0.05)
-    print("report servers did not start", file=sys.stderr)
+    print("%s did not start" % os.path.basename(script), file=sys.stderr)
     return 1
+
+
+def start(state):
+    return launch(state, __file__, "http_port", ("http_port", "https_port", "ftp_port", "requests.log"))
 
 
 def stop(state):
