@@ -4,6 +4,7 @@
 #include "ProcessWindows.h"
 #include "Qzcore.h"
 #include "QzfileNames.h"
+#include "QzsystemEnvironment.h"
 #include "Qzmailtext.h"
 #include "Qzregistry.h"
 #include "QzTextRoutines.h"
@@ -197,3 +198,20 @@ bool SendMailtoMail(const std::string& recipients, const std::string& subject, c
 }
 
 } // namespace crashreport
+
+BOOL QzQuenzelLogSendEmail(const char* recipients, const char* subject, const char* body, const char* files)
+{
+    using namespace crashreport;
+    try {
+        const EnvLookup environment = ProcessEnvironment();
+        TMapiMail mail;
+        mail.recipients = recipients ? recipients : "";
+        mail.subject = ExpandEnvVars(subject ? subject : "", environment);
+        mail.body = ExpandEnvVars(body ? body : "", environment);
+        ExtractStringsEx(",;", files ? files : "", mail.extraFiles);
+        return SendMAPIMail(mail) ? TRUE : FALSE;
+    } catch (const std::exception& error) {
+        SetLastQuenzelLogError(TQuenzelLogErrorCode::eeEmailMAPIError, error.what());
+        return FALSE;
+    }
+}

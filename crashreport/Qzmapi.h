@@ -2,6 +2,8 @@
 // client, and the system's mailto handler when that fails.
 #pragma once
 
+#include <windows.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,3 +28,8 @@ bool SendMAPIMail(const TMapiMail& mail);
 bool SendMailtoMail(const std::string& recipients, const std::string& subject, const std::string& body);
 
 } // namespace crashreport
+
+// The MAPI path for other modules, as the control library's export "QuenzelLogSendEmail": the
+// files text is split at "," and ";". ANSI texts; true when sent.
+extern "C" BOOL QzQuenzelLogSendEmail(const char* recipients, const char* subject, const char* body,
+                                      const char* files);
