@@ -140,3 +140,9 @@ std::string SystemErrorText(unsigned long code)
         text.pop_back();
     return text;
 }
+
+bool FileExists(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}

@@ -25,12 +25,6 @@ namespace crashreport {
 
 namespace {
 
-bool FileExists(const std::string& path)
-{
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 bool WriteWholeFile(const std::string& path, const std::string& text)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -181,6 +175,29 @@ bool SendByFTP(const TQzDeliveryRequest& request, const std::vector<std::string>
     return WebErrorText(TQuenzelLogErrorCode::eeWebFTPError, "FTP", code, response);
 }
 
+// One delivery method framed by its events: the action before it (a handler may cancel the
+// method), the attempts while an error handler asks for a retry, and the action after it.
+bool RunDeliveryMethod(const TQzDeliveryEvents& events, TQuenzelActionType before, TQuenzelActionType after,
+                       const std::function<bool()>& attempt)
+{
+    bool result = true;
+    if (events.action)
+        events.action(before, result);
+    if (!result)
+        return false;
+    bool retry;
+    do {
+        result = attempt();
+        retry = false;
+        if (!result && events.error)
+            events.error(after, retry);
+    } while (retry);
+    bool execute = result;
+    if (events.action)
+        events.action(after, execute);
+    return result;
+}
+
 void ShowOutcome(const TQzDeliveryRequest& request, bool result)
 {
     if (!request.options.CommonSendOptions.Has(sndShowSuccessFailureMsg) || !request.interactive)
@@ -229,11 +246,6 @@ void BuildAttachmentList(bool email, const TQzDeliveryRequest& request, const TQ
 bool SendByEmail(const TQzDeliveryRequest& request, const TQzDeliveryEvents& events,
                  const std::vector<std::string>& attachments)
 {
-    bool result = true;
-    if (events.action)
-        events.action(atSendingEmail, result);
-    if (!result)
-        return false;
     const auto& options = request.options;
     const EnvLookup environment = request.environment ? request.environment : ProcessEnvironment();
     const std::string subject = ExpandEnvVars(options.EMailSubject, environment);
@@ -242,9 +254,8 @@ bool SendByEmail(const TQzDeliveryRequest& request, const TQzDeliveryEvents& eve
     auto attachmentName = [&request](const std::string& file) {
         return AttachmentFileName(file, request.options, request.files);
     };
-    bool retry;
-    do {
-        result = false;
+    return RunDeliveryMethod(events, atSendingEmail, atSentEmail, [&] {
+        bool result = false;
         if (options.EMailSendMode == esmSMTPClient || options.EMailSendMode == esmSMTPServer) {
             TQzSendDialog dialog(SendDialogWanted(request), request.texts[mtSendDialog_Caption]);
             TSmtpMail mail;
@@ -275,28 +286,16 @@ bool SendByEmail(const TQzDeliveryRequest& request, const TQzDeliveryEvents& eve
             result = SendMAPIMail(mail) ||
                      SendMailtoMail(options.EMailAddresses, subject, body + "\r\n\r\n\r\n" + request.reportText);
         }
-        retry = false;
-        if (!result && events.error)
-            events.error(atSentEmail, retry);
-    } while (retry);
-    bool execute = result;
-    if (events.action)
-        events.action(atSentEmail, execute);
-    return result;
+        return result;
+    });
 }
 
 bool SendByWeb(const TQzDeliveryRequest& request, const TQzDeliveryEvents& events,
                const std::vector<std::string>& attachments)
 {
-    bool result = true;
-    if (events.action)
-        events.action(atSendingWebMessage, result);
-    if (!result)
-        return false;
     const auto& options = request.options;
-    bool retry;
-    do {
-        result = false;
+    return RunDeliveryMethod(events, atSendingWebMessage, atSentWebMessage, [&] {
+        bool result = false;
         TQzSendDialog dialog(SendDialogWanted(request), request.texts[mtSendDialog_Caption]);
         TUrlParts url;
         if (!ElaborateURL(options.WebURL, url)) {
@@ -308,14 +307,8 @@ bool SendByWeb(const TQzDeliveryRequest& request, const TQzDeliveryEvents& event
         } else {
             SetLastQuenzelLogError(TQuenzelLogErrorCode::eeWebTrakerError, "Bug-tracker delivery is not available.");
         }
-        retry = false;
-        if (!result && events.error)
-            events.error(atSentWebMessage, retry);
-    } while (retry);
-    bool execute = result;
-    if (events.action)
-        events.action(atSentWebMessage, execute);
-    return result;
+        return result;
+    });
 }
 
 bool DeliverReport(const TQzDeliveryRequest& request, const TQzDeliveryEvents& events)

@@ -58,12 +58,6 @@ TLibrary LoadMapiLibrary()
     return library;
 }
 
-bool FileExists(const std::string& path)
-{
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 std::string FullPath(const std::string& file)
 {
     char full[MAX_PATH * 4] = {};

@@ -38,12 +38,6 @@ std::string SenderDisplayName()
     return name;
 }
 
-bool FileExists(const std::string& path)
-{
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 std::string AttachmentParts(const TSmtpMail& mail)
 {
     std::string parts;
