@@ -25,6 +25,10 @@ std::string GetLongNameFromShort(const std::string& name);
 std::string ModuleFileName(HMODULE module);
 // The folder for temporary files, with its closing backslash.
 std::string TempFolder();
+// A file (not a folder) of that name exists.
+bool FileExists(const std::string& path);
+// The system's text for an error code, without the closing line break; empty when it has none.
+std::string SystemErrorText(unsigned long code);
 
 // The reporter's last error: set (also sent to the debugger output), cleared, read.
 void SetLastQuenzelLogError(TQuenzelLogErrorCode code, const std::string& message);

@@ -6,7 +6,10 @@
 #include "QzfileNames.h"
 #include "QzhttpConnection.h"
 #include "Qzlogfile.h"
+#include "Qzmapi.h"
 #include "QzsendDialog.h"
+#include "Qzsmtp.h"
+#include "QzsystemEnvironment.h"
 #include "Qzurl.h"
 #include "QzwebUpload.h"
 #include "Qzweberrors.h"
@@ -24,12 +27,6 @@
 namespace crashreport {
 
 namespace {
-
-bool FileExists(const std::string& path)
-{
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 bool WriteWholeFile(const std::string& path, const std::string& text)
 {
@@ -277,6 +274,29 @@ bool SendToTracker(const TQzDeliveryRequest& request, const std::vector<std::str
 bool SendByWebNoting(const TQzDeliveryRequest& request, const TQzDeliveryEvents& events,
                      const std::vector<std::string>& attachments, bool& quietOutcome);
 
+// One delivery method framed by its events: the action before it (a handler may cancel the
+// method), the attempts while an error handler asks for a retry, and the action after it.
+bool RunDeliveryMethod(const TQzDeliveryEvents& events, TQuenzelActionType before, TQuenzelActionType after,
+                       const std::function<bool()>& attempt)
+{
+    bool result = true;
+    if (events.action)
+        events.action(before, result);
+    if (!result)
+        return false;
+    bool retry;
+    do {
+        result = attempt();
+        retry = false;
+        if (!result && events.error)
+            events.error(after, retry);
+    } while (retry);
+    bool execute = result;
+    if (events.action)
+        events.action(after, execute);
+    return result;
+}
+
 void ShowOutcome(const TQzDeliveryRequest& request, bool result)
 {
     if (!request.options.CommonSendOptions.Has(sndShowSuccessFailureMsg) || !request.interactive)
@@ -322,10 +342,51 @@ void BuildAttachmentList(bool email, const TQzDeliveryRequest& request, const TQ
     list.assign(1, archive);
 }
 
-bool SendByEmail(const TQzDeliveryRequest&, const TQzDeliveryEvents&, const std::vector<std::string>&)
+bool SendByEmail(const TQzDeliveryRequest& request, const TQzDeliveryEvents& events,
+                 const std::vector<std::string>& attachments)
 {
-    SetLastQuenzelLogError(TQuenzelLogErrorCode::eeEmailSMTPError, "E-mail delivery is not available.");
-    return false;
+    const auto& options = request.options;
+    const EnvLookup environment = request.environment ? request.environment : ProcessEnvironment();
+    const std::string subject = ExpandEnvVars(options.EMailSubject, environment);
+    const std::string body = ExpandEnvVars(options.EMailMessage, environment);
+    const std::string suffix = options.AppendLogs ? "\r\n\r\n\r\n" + request.textToSend : std::string();
+    auto attachmentName = [&request](const std::string& file) {
+        return AttachmentFileName(file, request.options, request.files);
+    };
+    return RunDeliveryMethod(events, atSendingEmail, atSentEmail, [&] {
+        bool result = false;
+        if (options.EMailSendMode == esmSMTPClient || options.EMailSendMode == esmSMTPServer) {
+            TQzSendDialog dialog(SendDialogWanted(request), request.texts[mtSendDialog_Caption]);
+            TSmtpMail mail;
+            mail.serverMode = options.EMailSendMode == esmSMTPServer;
+            mail.sender = options.SMTPFrom;
+            mail.host = options.SMTPHost;
+            mail.port = options.SMTPPort;
+            mail.user = options.SMTPUserID;
+            mail.password = options.SMTPPassword;
+            mail.recipients = options.EMailAddresses;
+            mail.subject = subject;
+            mail.body = body + suffix;
+            mail.extraFiles = attachments;
+            mail.attachmentName = attachmentName;
+            TSmtpFeed feed;
+            feed.status = [&dialog](const std::string& text) { dialog.Status(text); };
+            feed.progress = [&dialog](int percent) { dialog.Progress(percent); };
+            result = SendSMTPMail(mail, request.texts, feed);
+            dialog.Close();
+        } else if (options.EMailSendMode == esmEmailClient) {
+            TMapiMail mail;
+            mail.recipients = options.EMailAddresses;
+            mail.subject = subject;
+            mail.body = body + suffix;
+            mail.extraFiles = attachments;
+            mail.attachmentName = attachmentName;
+            mail.showDialog = options.CommonSendOptions.Has(sndShowSendDialog);
+            result = SendMAPIMail(mail) ||
+                     SendMailtoMail(options.EMailAddresses, subject, body + "\r\n\r\n\r\n" + request.reportText);
+        }
+        return result;
+    });
 }
 
 bool SendByWeb(const TQzDeliveryRequest& request, const TQzDeliveryEvents& events,
@@ -340,15 +401,9 @@ namespace {
 bool SendByWebNoting(const TQzDeliveryRequest& request, const TQzDeliveryEvents& events,
                      const std::vector<std::string>& attachments, bool& quietOutcome)
 {
-    bool result = true;
-    if (events.action)
-        events.action(atSendingWebMessage, result);
-    if (!result)
-        return false;
     const auto& options = request.options;
-    bool retry;
-    do {
-        result = false;
+    return RunDeliveryMethod(events, atSendingWebMessage, atSentWebMessage, [&] {
+        bool result = false;
         TQzSendDialog dialog(SendDialogWanted(request), request.texts[mtSendDialog_Caption]);
         TUrlParts url;
         if (!ElaborateURL(options.WebURL, url)) {
@@ -362,14 +417,8 @@ bool SendByWebNoting(const TQzDeliveryRequest& request, const TQzDeliveryEvents&
         } else {
             SetLastQuenzelLogError(TQuenzelLogErrorCode::eeWebHTTPError, "Unknown web send mode.");
         }
-        retry = false;
-        if (!result && events.error)
-            events.error(atSentWebMessage, retry);
-    } while (retry);
-    bool execute = result;
-    if (events.action)
-        events.action(atSentWebMessage, execute);
-    return result;
+        return result;
+    });
 }
 
 } // namespace

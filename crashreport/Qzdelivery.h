@@ -1,8 +1,10 @@
 // Delivery of a report: temporary copies of the report (log text, XML copy), the archive
-// "BugReport.zip" of the attachments, the web upload (HTTP, HTTPS, FTP) with the send window,
+// "BugReport.zip" of the attachments, the mail (SMTP, the mail program) and the web upload
+// (HTTP, HTTPS, FTP) with the send window,
 // a compressed copy kept when delivery failed, and the removal of every temporary file.
 #pragma once
 
+#include "Qzcore.h"
 #include "Qzcore_options.h"
 #include "Qzevents.h"
 #include "Qzreportfiles.h"
@@ -32,6 +34,7 @@ struct TQzDeliveryRequest {
     std::string passPhrase;      // deciphers enciphered names in the XML copy
     bool interactive = true;     // a window program: the send window and message boxes may show
     TQzTrackerFacts tracker;
+    EnvLookup environment;       // expands the mail's subject and body (the process's when empty)
 };
 
 // The delivery's events, raised in the delivering thread.
@@ -51,7 +54,6 @@ void BuildAttachmentList(bool email, const TQzDeliveryRequest& request, const TQ
                          std::vector<std::string>& list);
 void ZipAttachments(const std::string& archive, const std::string& password, const std::vector<std::string>& list);
 
-// E-mail delivery is not built: it answers false with the last error eeEmailSMTPError.
 bool SendByEmail(const TQzDeliveryRequest& request, const TQzDeliveryEvents& events,
                  const std::vector<std::string>& attachments);
 // HTTP, HTTPS, FTP, or an entry in a bug tracker (wsmBugZilla, wsmFogBugz, wsmMantis).

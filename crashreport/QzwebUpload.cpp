@@ -1,5 +1,6 @@
 #include "QzwebUpload.h"
 
+#include "ProcessServices.h"
 #include "Qzbase64.h"
 #include "Qzmultipart.h"
 #include "Qzweberrors.h"
@@ -51,16 +52,7 @@ std::string WinInetFailure(const TWinInet& api, unsigned long code)
         return server;
     if (std::string table = WinInetErrorText(code); !table.empty())
         return table;
-    char* buffer = nullptr;
-    DWORD size = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                    FORMAT_MESSAGE_IGNORE_INSERTS,
-                                nullptr, code, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
-    std::string text = size && buffer ? std::string(buffer, size) : std::string();
-    if (buffer)
-        LocalFree(buffer);
-    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' '))
-        text.pop_back();
-    return text;
+    return SystemErrorText(code);
 }
 
 namespace {

@@ -56,6 +56,7 @@ TQzDeliveryRequest DeliveryRequest(TReporterState& state, const TReportDeliveryI
     TQzDeliveryRequest request;
     request.options = *record.Options;
     const EnvLookup environment = ReporterEnvironment(state.reportVariables);
+    request.environment = environment;
     for (int i = 0; i < kMessageTypeCount; ++i)
         request.texts[i] = request.options.GetCustomizedExpandedTexts(static_cast<TMessageType>(i), environment);
     request.textToSend = input.textToSend;

@@ -11,6 +11,7 @@
 #include "ProcessException.h"
 #include "ProcessServices.h"
 #include "QzeventsComponent.h"
+#include "Qzsockets.h"
 #include "ReporterApi.h"
 #include "ReporterState.h"
 
@@ -273,6 +274,42 @@ __declspec(dllexport) unsigned SonveloSetWebDelivery(const char* url, int port, 
     } catch (const std::exception&) {
         return 0;
     }
+}
+
+// Mail delivery through the module's options: send mode (0 sends nothing), recipients, sender,
+// SMTP server, port, user and password, and the common send options. Returns the earlier
+// common send options.
+__declspec(dllexport) unsigned SonveloSetEmailDelivery(int mode, const char* recipients, const char* sender,
+                                                       const char* host, int port, const char* user,
+                                                       const char* password, unsigned sendOptions)
+{
+    try {
+        crashreport::TQuenzelModuleOptions& options = CurrentQuenzelLogOptions();
+        const auto previous = static_cast<unsigned>(options.CommonSendOptions.bits);
+        options.SetEMailSendMode(static_cast<crashreport::TEmailSendMode>(mode));
+        options.SetEMailAddresses(recipients ? recipients : "");
+        options.SetSMTPFrom(sender ? sender : "");
+        options.SetSMTPHost(host ? host : "");
+        options.SetSMTPPort(static_cast<std::uint16_t>(port));
+        options.SetSMTPUserID(user ? user : "");
+        options.SetSMTPPassword(password ? password : "");
+        options.SetCommonSendOptions(crashreport::TCommonSendOptions(sendOptions));
+        return previous;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+// The DNS servers of the mail exchanger lookup: only `address` at `port`; none restores the
+// system's.
+__declspec(dllexport) void SonveloSetDnsServer(const char* address, int port)
+{
+    if (!address || !*address) {
+        crashreport::SetDnsServerOverride(nullptr);
+        return;
+    }
+    const crashreport::TDnsServerList servers{{address}, static_cast<std::uint16_t>(port)};
+    crashreport::SetDnsServerOverride(&servers);
 }
 
 // The watchdog through the module's options: its timeout, then on or off.

@@ -1,0 +1,109 @@
+// A report of the control library's test build sent by its own options by mail: to the stand-in
+// SMTP sink (stand-ins/mail_server.py) directly, and through the MX record of the stand-in DNS
+// responder, with the archive "BugReport.zip" attached.
+#include "FaultBuildFixture.h"
+#include "Qzbase64.h"
+#include "Qztypes.h"
+#include "Qzzip.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace crashreport;
+
+namespace {
+
+std::string ServerFile(const std::string& relative)
+{
+    return ReadWholeFile(UnixToWinePath(EnvironmentValue("SONVELO_MAIL_SERVER") + "/" + relative));
+}
+
+void RemoveServerFile(const std::string& relative)
+{
+    DeleteFileW(UnixToWinePath(EnvironmentValue("SONVELO_MAIL_SERVER") + "/" + relative).c_str());
+}
+
+class ReportMailing : public FaultBuild {
+protected:
+    using SetEmail = unsigned (*)(int, const char*, const char*, const char*, int, const char*, const char*, unsigned);
+    void SetUp() override
+    {
+        FaultBuild::SetUp();
+        if (ServerFile("dns_port").empty())
+            GTEST_SKIP() << "mail servers not running (SONVELO_MAIL_SERVER)";
+        setEmail_ = Export<SetEmail>("SonveloSetEmailDelivery");
+        setDns_ = Export<void (*)(const char*, int)>("SonveloSetDnsServer");
+        ASSERT_TRUE(setEmail_ && setDns_);
+        plainPort_ = std::stoi(ServerFile("smtp_plain_port"));
+        RemoveServerFile("transcript-smtp_plain.log");
+    }
+    void TearDown() override
+    {
+        if (setEmail_)
+            setEmail_(esmNoSend, "", "", "", 25, "", "", sendOptions_);
+        if (setDns_)
+            setDns_(nullptr, 0);
+        FaultBuild::TearDown();
+    }
+    // The archive of the last message the plain sink stored for `recipient`.
+    std::string ArchiveSentTo(const std::string& recipient) const
+    {
+        std::string found;
+        for (int n = 1; n < 200; ++n) {
+            const std::string message = ServerFile("messages/smtp_plain-" + std::to_string(n) + ".eml");
+            if (!message.empty() && message.find("To: <" + recipient + ">") != std::string::npos)
+                found = message;
+        }
+        const std::size_t header = found.find("filename=\"BugReport.zip\"\r\n\r\n");
+        if (header == std::string::npos)
+            return {};
+        const std::size_t start = header + std::string("filename=\"BugReport.zip\"\r\n\r\n").size();
+        std::string base64;
+        for (std::size_t at = start; at < found.size() && found.compare(at, 2, "--") != 0;) {
+            const std::size_t end = found.find("\r\n", at);
+            base64 += found.substr(at, end - at);
+            at = end + 2;
+        }
+        return Base64DecodeString(base64);
+    }
+    void Report(const wchar_t* message)
+    {
+        auto call = Export<void(WINAPI*)(const wchar_t*, const wchar_t*, const wchar_t*)>("CallQuenzelLog");
+        ASSERT_TRUE(call);
+        call(L"EOleSysError", message, L"Form1.Button1Click\r\n");
+    }
+
+    SetEmail setEmail_ = nullptr;
+    void (*setDns_)(const char*, int) = nullptr;
+    unsigned sendOptions_ = 0;
+    int plainPort_ = 0;
+};
+
+TEST_F(ReportMailing, ClientAndServerModesDeliverTheArchive)
+{
+    const std::string recipient = "ops-" + std::to_string(GetCurrentProcessId()) + "@one.mx.test";
+    struct Case {
+        TEmailSendMode mode;
+        const char* host;
+    } cases[] = {
+        {esmSMTPClient, "127.0.0.1"},
+        {esmSMTPServer, "no-such-host.invalid"}, // the MX record names 127.0.0.1
+    };
+    setDns_("127.0.0.1", std::stoi(ServerFile("dns_port")));
+    for (const auto& c : cases) {
+        const std::string to = std::to_string(c.mode) + recipient;
+        sendOptions_ = setEmail_(c.mode, to.c_str(), "reporter@monitor.test", c.host, plainPort_, "", "", 0);
+        Report(L"Mailed to the sink");
+        const std::string archive = ArchiveSentTo(to);
+        ASSERT_FALSE(archive.empty()) << "no message reached the sink, mode " << c.mode;
+        std::vector<TZipEntry> entries;
+        ASSERT_TRUE(ReadZipArchive(archive, "", entries));
+        ASSERT_FALSE(entries.empty());
+        EXPECT_EQ(entries[0].Name, "SonveloXControl1.qzf");
+        EXPECT_NE(entries[0].Content.find("Mailed to the sink."), std::string::npos) << entries[0].Content;
+    }
+}
+
+} // namespace
