@@ -8,7 +8,7 @@
 
 void PrintTo(const TRect& r, std::ostream* out);
 
-inline void PrintTo(const TPoint& p, std::ostream* out) { *out << "(" << p.X << ", " << p.Y << ")"; }
+void PrintTo(const TPoint& p, std::ostream* out); // XktTextLayoutTest.cpp
 
 namespace {
 
