@@ -318,8 +318,10 @@ def upload(bench, server_state):
     stored = os.path.join(server_state, "uploads", "qzl_upload_file_0=BugReport.zip")
 
     def during():
-        said = bench.classic("press=ok")
-        check(said.get("closed") == "1", f"{name}: OK closes the dialog")
+        said = bench.classic("press=none")
+        check(said.get("send") == "1", f"{name}: with delivery set the dialog offers Send ({said})")
+        said = bench.classic("press=send", seconds=60)
+        check(said.get("closed") == "1", f"{name}: Send closes the dialog")
         check(wait_until(lambda: os.path.exists(stored), 120), f"{name}: the server stores BugReport.zip")
 
     bench.fault_call(STALL_CHANNEL, during)
@@ -368,11 +370,11 @@ def run(prefix, bin_dir, work, state):
             ("reports of a run", "WaveThreadNullRead*4;" + CLASSIC, fourth_report),
             ("frozen monitor", "QueueBufferBlocks;BlockMs=8000;Freeze=3;" + CLASSIC, frozen),
             ("report upload", "WaveThreadNullRead;WebSendMode=1;WebURL=http://127.0.0.1/upload;WebPort=" + port
-             + ";SendOptions=25;" + CLASSIC, lambda b: upload(b, server_state)),
+             + ";SendOptions=" + os.environ.get("SONVELO_HOSTED_SEND", "25") + ";" + CLASSIC, lambda b: upload(b, server_state)),
         ]
         only = os.environ.get("SONVELO_HOSTED_ONLY")
         for title, faults, scenario in scenarios:
-            if only and only not in title:
+            if only and not any(word in title for word in only.split(",")):
                 continue
             bench.run(title, faults, lambda scenario=scenario: scenario(bench))
     finally:

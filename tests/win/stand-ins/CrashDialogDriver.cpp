@@ -6,8 +6,8 @@
 //   CrashDialogDriver classic SECONDS [shot=FILE.bmp] [host] [press=ok|restart|link|none]
 //       the classic dialog ("Error occurred", "#32770") of the monitor: its texts and buttons;
 //       with host, whether the monitor's main window answers and paints while it is open;
-//       then the button pressed (restart checks "Restart application." first), and whether
-//       the dialog went
+//       then the button pressed (restart checks "Restart application." first; send presses
+//       Send), and whether the dialog went
 //   CrashDialogDriver detailed SECONDS [general=FILE.bmp] [callstack=FILE.bmp] [clipboard=FILE]
 //       the detailed dialog: its tabs and buttons, pictures of the General and Call Stack
 //       pages; with clipboard, "&Copy to Clipboard" is checked before OK and the clipboard's
@@ -240,8 +240,8 @@ int Classic(int seconds, std::map<std::string, std::string> options)
             SendMessageA(GetDlgItem(dialog, QZL_MS_TERMINATE), BM_CLICK, 0, 0);
         Say("restartChecked",
             SendMessageA(GetDlgItem(dialog, QZL_MS_TERMINATE), BM_GETCHECK, 0, 0) == BST_CHECKED ? "1" : "0");
-        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(QZL_MS_RIGHT, BN_CLICKED),
-            reinterpret_cast<LPARAM>(GetDlgItem(dialog, QZL_MS_RIGHT)));
+        const int button = press == "send" ? QZL_MS_SEND : QZL_MS_RIGHT;
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
     }
     Say("pressed", press);
     Say("closed", WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, seconds) ? "1" : "0");
