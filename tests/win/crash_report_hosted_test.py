@@ -17,8 +17,8 @@ namespace places the calls; CrashDialogDriver.exe works the dialogs.
     is left as it was;
   - the anti-freeze watchdog on and the monitor's thread held in QueueBuffer:
     a frozen report, with that thread's stack in the log;
-  - web delivery by HTTP to the report server stand-in: the fault's
-    "BugReport.zip" arrives as qzl_upload_file_0 with the log copy, a valid
+  - web delivery by HTTP to the report server stand-in: the dialog offers
+    Send, and once pressed the fault's "BugReport.zip" arrives as qzl_upload_file_0 with the log copy, a valid
     "Screenshot.png" of the screen and a well-formed XML copy, and no
     temporary file is left.
 
@@ -40,7 +40,8 @@ import xml.dom.minidom
 import zipfile
 import zlib
 
-from monitor_bench import ROOT, WINERUN, check, commands, exit_status, notify, wait_until, with_recorders, words
+from monitor_bench import (ROOT, WINERUN, check, commands, exit_status, notify, port_1001_bound, wait_until,
+                           with_recorders, words)
 from live_listening_test import PASSWORD, RECORDER, SERVER, STALL_CHANNEL, TALVORIC_CHANNEL, Bench, Listening, \
     call_text, read_bytes, wine_path
 import recorder_ftp
@@ -136,6 +137,8 @@ class Hosted(Bench):
         os.makedirs(self.profile)
         self.environment = {"SONVELO_FAULTS": faults + ";Profile=" + wine_path(self.profile)}
         self.listen(scenario)
+        # A monitor the run restarted is closed with it, by name: the next run needs the port.
+        check(wait_until(lambda: not port_1001_bound(), 120), f"{name}: every monitor of the run has ended")
 
     def drive(self, *arguments, timeout=300):
         return wine(self.prefix, self.driver, *arguments, timeout=timeout)
@@ -370,7 +373,7 @@ def run(prefix, bin_dir, work, state):
             ("reports of a run", "WaveThreadNullRead*4;" + CLASSIC, fourth_report),
             ("frozen monitor", "QueueBufferBlocks;BlockMs=8000;Freeze=3;" + CLASSIC, frozen),
             ("report upload", "WaveThreadNullRead;WebSendMode=1;WebURL=http://127.0.0.1/upload;WebPort=" + port
-             + ";SendOptions=" + os.environ.get("SONVELO_HOSTED_SEND", "25") + ";" + CLASSIC, lambda b: upload(b, server_state)),
+             + ";SendOptions=25;" + CLASSIC, lambda b: upload(b, server_state)),
         ]
         only = os.environ.get("SONVELO_HOSTED_ONLY")
         for title, faults, scenario in scenarios:

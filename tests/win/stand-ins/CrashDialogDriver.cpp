@@ -122,6 +122,17 @@ DWORD ProcessOf(HWND window)
     return processId;
 }
 
+// An "Error occurred" dialog of the monitor's process with a child of that id.
+HWND ErrorDialog(HWND main, int withItem, int seconds)
+{
+    Search search;
+    search.className = "#32770";
+    search.caption = "Error occurred";
+    search.processId = ProcessOf(main);
+    search.withItem = withItem;
+    return WaitFor(search, seconds);
+}
+
 // The command line of another process, read from its process parameters.
 std::string CommandLineOf(DWORD processId)
 {
@@ -195,14 +206,7 @@ int Monitor(int seconds, DWORD notProcessId)
 int Classic(int seconds, std::map<std::string, std::string> options)
 {
     HWND main = MonitorWindow(seconds);
-    if (!main)
-        return 1;
-    Search search;
-    search.className = "#32770";
-    search.caption = "Error occurred";
-    search.processId = ProcessOf(main);
-    search.withItem = QZL_MS_SEE_DETAILS;
-    HWND dialog = WaitFor(search, seconds);
+    HWND dialog = main ? ErrorDialog(main, QZL_MS_SEE_DETAILS, seconds) : nullptr;
     if (!dialog)
         return 1;
     // Drawn once its thread is idle.
@@ -291,14 +295,7 @@ std::string ClipboardText()
 int Detailed(int seconds, std::map<std::string, std::string> options)
 {
     HWND main = MonitorWindow(seconds);
-    if (!main)
-        return 1;
-    Search search;
-    search.className = "#32770";
-    search.caption = "Error occurred";
-    search.processId = ProcessOf(main);
-    search.withItem = QZL_COPY;
-    HWND dialog = WaitFor(search, seconds);
+    HWND dialog = main ? ErrorDialog(main, QZL_COPY, seconds) : nullptr;
     if (!dialog)
         return 1;
     HWND tabs = GetDlgItem(dialog, QZL_TABS);
