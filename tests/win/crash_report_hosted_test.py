@@ -205,6 +205,8 @@ def wave_fault(bench):
         check(acked, f"{name}: the other call's hang-up is acknowledged ({what})")
 
     bench.fault_call(STALL_CHANNEL, during)
+    # The report is written to the log once its dialog closed.
+    wait_until(lambda: "Access violation at address " in reports_in_log(bench.profile), 60)
     log = reports_in_log(bench.profile)
     check("Access violation at address " in log and "SonveloXControl1.dll" in log,
           f"{name}: the log holds the report ({len(log)} bytes)")
@@ -288,6 +290,7 @@ def frozen(bench):
         check(said.get("sameThreadAsMonitor") == "0", f"{name}: shown by the watchdog's thread")
 
     bench.fault_call(STALL_CHANNEL, during)
+    wait_until(lambda: "QueueBuffer" in reports_in_log(bench.profile), 60)
     log = reports_in_log(bench.profile)
     check("The application seems to be frozen." in log and "QueueBuffer" in log,
           f"{name}: the log holds the frozen report with the held thread's stack in QueueBuffer")
