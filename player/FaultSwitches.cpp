@@ -18,11 +18,12 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <atomic>
+#include <map>
 #include <mutex>
-#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -30,7 +31,8 @@ namespace {
 
 struct TTestState {
     std::mutex mutex;
-    std::set<std::string> armed;
+    std::map<std::string, int> armed; // each switch's remaining faults
+    std::atomic<unsigned long> blockMs{0};
     std::string dispatchLog;
     std::atomic<long long> failAt{0}; // the checkpoint at which the next report is cut
     std::unique_ptr<TQuenzelLog> firstHandlers, secondHandlers;
@@ -83,7 +85,17 @@ DWORD WINAPI ThrowingThread(LPVOID)
 bool TakeFault(const char* name)
 {
     std::lock_guard lock(Test().mutex);
-    return Test().armed.erase(name) > 0;
+    const auto found = Test().armed.find(name);
+    if (found == Test().armed.end())
+        return false;
+    if (--found->second <= 0)
+        Test().armed.erase(found);
+    return true;
+}
+
+unsigned long BlockMilliseconds()
+{
+    return Test().blockMs;
 }
 
 volatile int* NullAddress()
@@ -98,7 +110,7 @@ __declspec(dllexport) void SonveloArmFault(const char* name)
 {
     SetDispatchObserver(&LogDispatch);
     std::lock_guard lock(Test().mutex);
-    Test().armed.insert(name);
+    ++Test().armed[name];
 }
 
 __declspec(dllexport) int SonveloDispatchLog(char* buffer, int size)
@@ -359,3 +371,66 @@ __declspec(dllexport) void SonveloStopCrashReporter()
 }
 
 } // extern "C"
+
+namespace {
+
+std::string EnvironmentText(const char* name)
+{
+    const DWORD size = GetEnvironmentVariableA(name, nullptr, 0);
+    if (size == 0)
+        return {};
+    std::string text(size, '\0');
+    text.resize(GetEnvironmentVariableA(name, text.data(), size));
+    return text;
+}
+
+int Number(const std::map<std::string, std::string>& values, const char* key, int fallback)
+{
+    const auto found = values.find(key);
+    if (found == values.end())
+        return fallback;
+    try {
+        return std::stoi(found->second, nullptr, 0);
+    } catch (const std::exception&) {
+        return fallback;
+    }
+}
+
+} // namespace
+
+void ApplyFaultEnvironment()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const std::string text = EnvironmentText("SONVELO_FAULTS");
+        std::map<std::string, std::string> values;
+        for (std::size_t start = 0; start < text.size();) {
+            std::size_t end = text.find(';', start);
+            if (end == std::string::npos)
+                end = text.size();
+            const std::string item = text.substr(start, end - start);
+            start = end + 1;
+            if (item.empty())
+                continue;
+            if (const auto equals = item.find('='); equals != std::string::npos) {
+                values[item.substr(0, equals)] = item.substr(equals + 1);
+                continue;
+            }
+            const auto star = item.find('*');
+            const std::string name = item.substr(0, star);
+            const int times = star == std::string::npos ? 1 : std::atoi(item.c_str() + star + 1);
+            for (int i = 0; i < times; ++i)
+                SonveloArmFault(name.c_str());
+        }
+        if (values.count("Profile"))
+            SonveloSetReportProfile(values["Profile"].c_str());
+        if (values.count("Dialog") || values.count("AutoCrash"))
+            SonveloSetReportOptions(Number(values, "Dialog", 2), Number(values, "AutoCrash", 2));
+        if (values.count("WebSendMode"))
+            SonveloSetWebDelivery(values["WebURL"].c_str(), Number(values, "WebPort", 80),
+                Number(values, "WebSendMode", 0), static_cast<unsigned>(Number(values, "SendOptions", 0)));
+        Test().blockMs = static_cast<unsigned long>(Number(values, "BlockMs", 0));
+        if (values.count("Freeze"))
+            SonveloSetFreeze(1, Number(values, "Freeze", 60));
+    });
+}

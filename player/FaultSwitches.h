@@ -9,6 +9,16 @@ bool TakeFault(const char* name);
 // Address 0, out of the compiler's sight: a read through it faults in the
 // caller's own code.
 volatile int* NullAddress();
+// Arms the switches and sets the report options the environment variable
+// SONVELO_FAULTS names, once per process: for a host the test cannot reach
+// into, such as the monitor. Items separated by ';': a switch name, armed
+// once or "name*N" times, or "Key=value" of Dialog, AutoCrash, Profile,
+// Freeze (the watchdog's timeout in seconds), BlockMs (how long the
+// "QueueBufferBlocks" switch holds its thread), WebURL, WebPort, WebSendMode
+// and SendOptions.
+void ApplyFaultEnvironment();
+// How long the "QueueBufferBlocks" switch holds its thread.
+unsigned long BlockMilliseconds();
 #define SONVELO_FAULT_POINT(name, action)                                                                          \
     do {                                                                                                           \
         if (TakeFault(name)) {                                                                                     \
@@ -16,6 +26,7 @@ volatile int* NullAddress();
         }                                                                                                          \
     } while (false)
 #else
+inline void ApplyFaultEnvironment() {}
 #define SONVELO_FAULT_POINT(name, action)                                                                          \
     do {                                                                                                           \
     } while (false)

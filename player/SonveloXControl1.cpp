@@ -2,6 +2,7 @@
 #include "ClassFactory.h"
 #include "ControlExceptionSink.h"
 #include "CrashReporter.h"
+#include "FaultSwitches.h"
 #include "Registration.h"
 #include "ServerModule.h"
 #include "SonveloPropertyPage.h"
@@ -45,6 +46,7 @@ extern "C" HRESULT WINAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** o
     if (!object)
         return E_POINTER;
     *object = nullptr;
+    ApplyFaultEnvironment();
     if (clsid == CLSID_Sonvelo)
         return TClassFactory::Control().QueryInterface(iid, object);
     if (clsid == CLSID_SonveloPropertyPage)

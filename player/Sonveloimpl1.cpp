@@ -415,6 +415,7 @@ STDMETHODIMP TSonveloImpl::QueueBuffer(BSTR chunk, VARIANT_BOOL* queued)
     *queued = VARIANT_FALSE;
     return ComGuard([&] {
         SONVELO_FAULT_POINT("QueueBuffer", throw std::runtime_error("Fault switch: QueueBuffer"));
+        SONVELO_FAULT_POINT("QueueBufferBlocks", Sleep(BlockMilliseconds()));
         // The string carries raw bytes: N bytes in N/2 characters.
         const std::size_t length = chunk ? SysStringByteLen(chunk) : 0;
         QueueChunk(reinterpret_cast<const std::uint8_t*>(chunk), length, *queued);

@@ -196,8 +196,9 @@ class Bench:
     """One monitor run per call, in a program folder of its own, with a
     sound card: ALSA's file card, or the paced card of folder paced."""
 
-    def __init__(self, prefix, bin_dir, work, state, paced=None):
+    def __init__(self, prefix, bin_dir, work, state, paced=None, environment=None):
         self.prefix, self.bin_dir, self.state, self.paced = prefix, bin_dir, state, paced
+        self.environment = environment or {}  # for the monitor, beside the sound card's
         self.root = os.path.join(state, "root-0")
         self.folders = iter(os.path.join(work, f"monitor-{n}") for n in range(1, 100))
 
@@ -213,7 +214,8 @@ class Bench:
         with open(os.path.join(self.work, "MonSettings.ini"), "w", newline="") as f:
             # A time-out beyond the stall: the download waits for the recording to go on.
             f.write("[FTP]\r\nSave=1\r\nRetries=3\r\nTimeOut=30\r\n[Audio]\r\nBuffers=3\r\n")
-        monitor = self.monitor = MonitorRun(self.prefix, self.bin_dir, self.work, self.card.environment())
+        monitor = self.monitor = MonitorRun(self.prefix, self.bin_dir, self.work,
+                                                    dict(self.card.environment(), **self.environment))
         try:
             log = os.path.join(self.work, "VirAre.log")
             if (check(monitor.next_watch_line(90) == "ready", "the monitor's main window comes up")
