@@ -1,21 +1,8 @@
 #include "Xktcustombevelpanel.h"
 
 #include "ControlMessages.h"
+#include "WinGeometry.h"
 #include "XktcontrolMessages.h"
-
-namespace {
-
-TRect ToTRect(const RECT& r)
-{
-    return TRect{r.left, r.top, r.right, r.bottom};
-}
-
-RECT ToRECT(const TRect& r)
-{
-    return RECT{r.Left, r.Top, r.Right, r.Bottom};
-}
-
-} // namespace
 
 TXKTCustomBevelPanel::TXKTCustomBevelPanel(TComponent* owner, TWinControl* parent, std::string name, int left,
                                            int top, const wchar_t* systemClass)

@@ -1,23 +1,10 @@
 #include "Xktcustomglyphlabel.h"
 
 #include "Bitmap.h"
+#include "WinGeometry.h"
 #include "XktPlacement.h"
 #include "XktcontImageList.h"
 #include "XktutilsText.h"
-
-namespace {
-
-TRect ToTRect(const RECT& r)
-{
-    return {r.left, r.top, r.right, r.bottom};
-}
-
-RECT ToRECT(const TRect& r)
-{
-    return {r.Left, r.Top, r.Right, r.Bottom};
-}
-
-} // namespace
 
 TXKTCustomGlyphLabel::TXKTCustomGlyphLabel(TComponent* owner, TWinControl* parent, std::string name)
     : TXKTBaseLabel(owner, parent, std::move(name)),

@@ -1,20 +1,7 @@
 #include "Xktcustomlabel.h"
 
+#include "WinGeometry.h"
 #include "XktutilsText.h"
-
-namespace {
-
-TRect ToTRect(const RECT& r)
-{
-    return {r.left, r.top, r.right, r.bottom};
-}
-
-RECT ToRECT(const TRect& r)
-{
-    return {r.Left, r.Top, r.Right, r.Bottom};
-}
-
-} // namespace
 
 TXKTCustomLabel::TXKTCustomLabel(TComponent* owner, TWinControl* parent, std::string name)
     : TXKTBaseLabel(owner, parent, std::move(name)),

@@ -1,23 +1,10 @@
 #include "Xktcustompanelfill.h"
 
 #include "ControlMessages.h"
+#include "WinGeometry.h"
 #include "XktcontImageList.h"
 #include "XktcontrolMessages.h"
 #include "XktutilsText.h"
-
-namespace {
-
-TRect ToTRect(const RECT& r)
-{
-    return TRect{r.left, r.top, r.right, r.bottom};
-}
-
-RECT ToRECT(const TRect& r)
-{
-    return RECT{r.Left, r.Top, r.Right, r.Bottom};
-}
-
-} // namespace
 
 TXKTCustomPanelFill::TXKTCustomPanelFill(TComponent* owner, TWinControl* parent, std::string name, int left, int top)
     : TXKTCustomParentPanel(owner, parent, std::move(name), left, top),

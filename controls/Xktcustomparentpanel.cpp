@@ -1,17 +1,13 @@
 #include "Xktcustomparentpanel.h"
 
 #include "Screen.h"
+#include "WinGeometry.h"
 #include "XktcontImageList.h"
 #include "XktcontrolMessages.h"
 #include "Xktclass.h"
 #include "Xktprocs.h"
 
 namespace {
-
-TRect ToTRect(const RECT& r)
-{
-    return TRect{r.left, r.top, r.right, r.bottom};
-}
 
 // Palettes are realised only where the display needs them.
 std::uint16_t PaletteFlag()

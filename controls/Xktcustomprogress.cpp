@@ -1,5 +1,6 @@
 #include "Xktcustomprogress.h"
 
+#include "WinGeometry.h"
 #include "XktSegmentLayout.h"
 #include "XktThemeData.h"
 #include "Xktclass.h"
@@ -8,16 +9,6 @@
 namespace {
 
 constexpr int kProgressChunk = 3, kProgressChunkVert = 4;
-
-TRect FromRect(const RECT& r)
-{
-    return {r.left, r.top, r.right, r.bottom};
-}
-
-RECT ToRect(const TRect& r)
-{
-    return {r.Left, r.Top, r.Right, r.Bottom};
-}
 
 } // namespace
 
@@ -111,14 +102,14 @@ void TXKTCustomProgress::DrawBar(TCanvas& canvas, const RECT& bar, const RECT& r
         const bool colored = style_ == TXKTProgressStyle::pgSmallBarColor && OnGetColor;
         canvas.Brush().SetStyle(TBrushStyle::bsSolid);
         canvas.Brush().SetColor(smallBar_->BarColor());
-        const auto segments = XKTSegmentRects(Direction(), *smallBar_, FromRect(inner), FromRect(bar), GetDrawValue());
+        const auto segments = XKTSegmentRects(Direction(), *smallBar_, ToTRect(inner), ToTRect(bar), GetDrawValue());
         for (std::size_t i = 0; i < segments.size(); ++i) {
             if (colored) {
                 TColor color = smallBar_->BarColor();
                 OnGetColor(*this, static_cast<std::uint8_t>(i), color);
                 canvas.Brush().SetColor(color);
             }
-            canvas.FillRect(ToRect(segments[i]));
+            canvas.FillRect(ToRECT(segments[i]));
         }
         DrawCaption(canvas, bar, rest, inner, true, smallBar_->BarColor());
         break;

@@ -2,6 +2,7 @@
 
 #include "ControlMessages.h"
 #include "Form.h"
+#include "WinGeometry.h"
 #include "XktThemeData.h"
 #include "Xktclass.h"
 #include "XktcontrolMessages.h"
@@ -9,11 +10,6 @@
 #include "Xktformshape.h"
 
 namespace {
-
-TRect ToTRect(const RECT& r)
-{
-    return TRect{r.left, r.top, r.right, r.bottom};
-}
 
 // The parent as a source of the set's background, by its class.
 TXKTCustomControl* CustomParent(const TControl& control)

@@ -1,6 +1,7 @@
 #include "Xktgrapa.h"
 
 #include "ScreenColors.h"
+#include "WinGeometry.h"
 #include "Xktclass.h"
 #include "XktutilsBmpDraw.h"
 
@@ -12,11 +13,6 @@
 namespace {
 
 using S = TXKTShapeType;
-
-TRect ToTRect(const RECT& rect)
-{
-    return {rect.left, rect.top, rect.right, rect.bottom};
-}
 
 std::vector<POINT> ReadPoints(const TXKTPointList& list)
 {

@@ -1,24 +1,11 @@
 #include "Xktinformationlabel.h"
 
 #include "Exceptions.h"
+#include "WinGeometry.h"
 #include "Xktclass.h"
 #include "Xktconst.h"
 #include "Xktsysin.h"
 #include "XktutilsText.h"
-
-namespace {
-
-TRect ToTRect(const RECT& r)
-{
-    return {r.left, r.top, r.right, r.bottom};
-}
-
-RECT ToRECT(const TRect& r)
-{
-    return {r.Left, r.Top, r.Right, r.Bottom};
-}
-
-} // namespace
 
 TXKTInformationLabel::TXKTInformationLabel(TComponent* owner, TWinControl* parent, std::string name)
     : TXKTBaseLabel(owner, parent, std::move(name)),

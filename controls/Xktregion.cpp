@@ -2,6 +2,7 @@
 
 #include "Canvas.h"
 #include "GraphicsObjects.h"
+#include "WinGeometry.h"
 #include "WinHandles.h"
 
 #include <algorithm>
@@ -12,8 +13,6 @@
 
 namespace {
 
-TRect ToTRect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
-RECT ToRect(const TRect& r) { return {r.Left, r.Top, r.Right, r.Bottom}; }
 POINT ToPoint(const TPoint& p) { return {p.X, p.Y}; }
 
 template <std::size_t N>
@@ -209,7 +208,7 @@ void FrameBubbles(TCanvas& canvas, const TXKTBubbles& bubbles, TColor light, TCo
                   TXKTRegionBorderStyle style)
 {
     for (const TRect& box : bubbles.boxes) {
-        XKTFrameEllipticRgn(canvas, ToRect(box), light, shadow, single, style);
+        XKTFrameEllipticRgn(canvas, ToRECT(box), light, shadow, single, style);
         ExcludeClipRect(canvas.Handle(), box.Left, box.Top, box.Right, box.Bottom);
     }
 }
@@ -525,7 +524,7 @@ void XKTFrameThinkBubbleRgn(TCanvas& canvas, const RECT& rect, int size, int cou
 {
     const TXKTBubbles bubbles = XKTBubbleGeometry(ToTRect(rect), size, count, pos);
     FrameBubbles(canvas, bubbles, light, shadow, single, style);
-    XKTFrameRectRgn(canvas, ToRect(bubbles.body), light, shadow, single, style);
+    XKTFrameRectRgn(canvas, ToRECT(bubbles.body), light, shadow, single, style);
 }
 
 void XKTFrameRoundThinkBubbleRgn(TCanvas& canvas, const RECT& rect, int size, int count, TXKTExtPos pos,
@@ -534,7 +533,7 @@ void XKTFrameRoundThinkBubbleRgn(TCanvas& canvas, const RECT& rect, int size, in
 {
     const TXKTBubbles bubbles = XKTBubbleGeometry(ToTRect(rect), size, count, pos);
     FrameBubbles(canvas, bubbles, light, shadow, single, style);
-    XKTFrameRoundRectRgn(canvas, ToRect(bubbles.body), light, shadow, single, style, roundX, roundY);
+    XKTFrameRoundRectRgn(canvas, ToRECT(bubbles.body), light, shadow, single, style, roundX, roundY);
 }
 
 void XKTFrameEllipticThinkBubbleRgn(TCanvas& canvas, const RECT& rect, int size, int count, TXKTExtPos pos,
@@ -542,7 +541,7 @@ void XKTFrameEllipticThinkBubbleRgn(TCanvas& canvas, const RECT& rect, int size,
 {
     const TXKTBubbles bubbles = XKTBubbleGeometry(ToTRect(rect), size, count, pos);
     FrameBubbles(canvas, bubbles, light, shadow, single, style);
-    XKTFrameEllipticRgn(canvas, ToRect(bubbles.body), light, shadow, single, style);
+    XKTFrameEllipticRgn(canvas, ToRECT(bubbles.body), light, shadow, single, style);
 }
 
 void XKTFrameNoseRectRgn(TCanvas& canvas, const RECT& rect, int noseSize, TXKTExtPos pos, TColor light,
@@ -551,7 +550,7 @@ void XKTFrameNoseRectRgn(TCanvas& canvas, const RECT& rect, int noseSize, TXKTEx
     const TXKTNose nose = XKTNoseGeometry(ToTRect(rect), noseSize, 5, pos);
     ClipKeeper clip(canvas.Handle());
     ExcludeNoseGap(canvas, nose, 2);
-    XKTFrameRectRgn(canvas, ToRect(nose.body), light, shadow, single, style);
+    XKTFrameRectRgn(canvas, ToRECT(nose.body), light, shadow, single, style);
 }
 
 void XKTFrameRoundNoseRectRgn(TCanvas& canvas, const RECT& rect, int noseSize, TXKTExtPos pos, TColor light,
@@ -560,7 +559,7 @@ void XKTFrameRoundNoseRectRgn(TCanvas& canvas, const RECT& rect, int noseSize, T
     const TXKTNose nose = XKTNoseGeometry(ToTRect(rect), noseSize, XKTRoundNoseOffset(roundX, roundY, pos), pos);
     ClipKeeper clip(canvas.Handle());
     ExcludeNoseGap(canvas, nose, 4);
-    XKTFrameRoundRectRgn(canvas, ToRect(nose.body), light, shadow, single, style, roundX, roundY);
+    XKTFrameRoundRectRgn(canvas, ToRECT(nose.body), light, shadow, single, style, roundX, roundY);
 }
 
 void XKTFramePointListRgn(TCanvas& canvas, std::span<const TPoint> points, TColor light, TColor shadow, TColor single,

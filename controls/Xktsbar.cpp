@@ -1,6 +1,7 @@
 #include "Xktsbar.h"
 
 #include "ControlMessages.h"
+#include "WinGeometry.h"
 #include "XktThemeData.h"
 #include "Xktcaret.h"
 #include "Xktclass.h"
@@ -21,11 +22,6 @@ const TXKTXPStyles* Styles()
 {
     const TXKTApplication* application = XKTApplicationOrNull();
     return application != nullptr ? application->StyleTable() : nullptr;
-}
-
-TRect ToTRect(const RECT& r)
-{
-    return TRect{r.left, r.top, r.right, r.bottom};
 }
 
 } // namespace

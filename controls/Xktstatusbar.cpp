@@ -7,6 +7,7 @@
 #include "Form.h"
 #include "GraphicsObjects.h"
 #include "PropertyTable.h"
+#include "WinGeometry.h"
 #include "XktStatusPanelLayout.h"
 #include "XktThemeData.h"
 #include "Xktclass.h"
@@ -48,16 +49,6 @@ void DefineBarPanelId(TFiler& filer, std::int32_t& id)
 constexpr TColor kWhite = static_cast<TColor>(0xFFFFFF);
 // Single line, expand tabs, no prefix.
 constexpr int kTextFormat = 0x860;
-
-TRect ToTRect(const RECT& r)
-{
-    return TRect{r.left, r.top, r.right, r.bottom};
-}
-
-RECT ToRECT(const TRect& r)
-{
-    return RECT{r.Left, r.Top, r.Right, r.Bottom};
-}
 
 } // namespace
 

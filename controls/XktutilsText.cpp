@@ -1,6 +1,7 @@
 #include "XktutilsText.h"
 
 #include "ScreenColors.h"
+#include "WinGeometry.h"
 #include "WinHandles.h"
 #include "XktTextLayout.h"
 #include "XktutilsBmpDraw.h"
@@ -17,16 +18,6 @@ namespace {
 
 using TS = TXKTThreeDStyle;
 using DS = TXKTDrawTextStyle;
-
-TRect ToTRect(const RECT& r)
-{
-    return {r.left, r.top, r.right, r.bottom};
-}
-
-RECT ToRECT(const TRect& r)
-{
-    return {r.Left, r.Top, r.Right, r.Bottom};
-}
 
 // 0: a plain 3D caption; 1: an effect caption not turned; 2: turned.
 int EffectMode(TXKT3DCaption& caption, TXKTFxCaption*& fx)

@@ -5,6 +5,7 @@
 #include "Form.h"
 #include "Screen.h"
 #include "StringList.h"
+#include "WinGeometry.h"
 #include "XktIniStore.h"
 #include "Xktclass.h"
 #include "XktprocsSystem.h"
@@ -19,11 +20,6 @@ constexpr char kCustomColors[] = "Custom Colors";
 TXKTSize ScreenSize()
 {
     return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-}
-
-TRect ToTRect(const RECT& r)
-{
-    return {r.left, r.top, r.right, r.bottom};
 }
 
 TRect WindowRect(HWND window)
