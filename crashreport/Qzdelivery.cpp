@@ -271,9 +271,6 @@ bool SendToTracker(const TQzDeliveryRequest& request, const std::vector<std::str
     return false;
 }
 
-bool SendByWebNoting(const TQzDeliveryRequest& request, const TQzDeliveryEvents& events,
-                     const std::vector<std::string>& attachments, bool& quietOutcome);
-
 // One delivery method framed by its events: the action before it (a handler may cancel the
 // method), the attempts while an error handler asks for a retry, and the action after it.
 bool RunDeliveryMethod(const TQzDeliveryEvents& events, TQuenzelActionType before, TQuenzelActionType after,
@@ -305,6 +302,29 @@ void ShowOutcome(const TQzDeliveryRequest& request, bool result)
                       (result ? MB_ICONINFORMATION : MB_ICONERROR);
     MessageBoxA(nullptr, request.texts[result ? mtSend_SuccessMsg : mtSend_FailureMsg].c_str(),
                 request.texts[mtInformationMsgCaption].c_str(), type);
+}
+
+bool SendByWebNoting(const TQzDeliveryRequest& request, const TQzDeliveryEvents& events,
+                     const std::vector<std::string>& attachments, bool& quietOutcome)
+{
+    const auto& options = request.options;
+    return RunDeliveryMethod(events, atSendingWebMessage, atSentWebMessage, [&] {
+        bool result = false;
+        TQzSendDialog dialog(SendDialogWanted(request), request.texts[mtSendDialog_Caption]);
+        TUrlParts url;
+        if (!ElaborateURL(options.WebURL, url)) {
+            SetLastQuenzelLogError(TQuenzelLogErrorCode::eeWebHTTPError, "Invalid web address: " + options.WebURL);
+        } else if (options.WebSendMode == wsmHTTP || options.WebSendMode == wsmHTTPS) {
+            result = SendByHTTP(request, events, attachments, url, dialog);
+        } else if (options.WebSendMode == wsmFTP) {
+            result = SendByFTP(request, attachments, url, dialog);
+        } else if (TrackerClient(options.WebSendMode)) {
+            result = SendToTracker(request, attachments, dialog, quietOutcome);
+        } else {
+            SetLastQuenzelLogError(TQuenzelLogErrorCode::eeWebHTTPError, "Unknown web send mode.");
+        }
+        return result;
+    });
 }
 
 } // namespace
@@ -395,33 +415,6 @@ bool SendByWeb(const TQzDeliveryRequest& request, const TQzDeliveryEvents& event
     bool quietOutcome = false;
     return SendByWebNoting(request, events, attachments, quietOutcome);
 }
-
-namespace {
-
-bool SendByWebNoting(const TQzDeliveryRequest& request, const TQzDeliveryEvents& events,
-                     const std::vector<std::string>& attachments, bool& quietOutcome)
-{
-    const auto& options = request.options;
-    return RunDeliveryMethod(events, atSendingWebMessage, atSentWebMessage, [&] {
-        bool result = false;
-        TQzSendDialog dialog(SendDialogWanted(request), request.texts[mtSendDialog_Caption]);
-        TUrlParts url;
-        if (!ElaborateURL(options.WebURL, url)) {
-            SetLastQuenzelLogError(TQuenzelLogErrorCode::eeWebHTTPError, "Invalid web address: " + options.WebURL);
-        } else if (options.WebSendMode == wsmHTTP || options.WebSendMode == wsmHTTPS) {
-            result = SendByHTTP(request, events, attachments, url, dialog);
-        } else if (options.WebSendMode == wsmFTP) {
-            result = SendByFTP(request, attachments, url, dialog);
-        } else if (TrackerClient(options.WebSendMode)) {
-            result = SendToTracker(request, attachments, dialog, quietOutcome);
-        } else {
-            SetLastQuenzelLogError(TQuenzelLogErrorCode::eeWebHTTPError, "Unknown web send mode.");
-        }
-        return result;
-    });
-}
-
-} // namespace
 
 bool DeliverReport(const TQzDeliveryRequest& request, const TQzDeliveryEvents& events)
 {
