@@ -57,15 +57,18 @@ DWORD WINAPI TThread::ThreadProc(void* param)
     PeekMessageW(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
     SetEvent(self->started_.get());
     try {
+        bool completed = true;
         if (BodyWrapper wrapper = Wrapper().load())
-            wrapper(*self, &RunExecute);
+            completed = wrapper(*self, &RunExecute);
         else
             self->Execute();
-        return 0;
+        if (completed)
+            return 0;
     } catch (...) {
         // A throw must not cross the system's thread start frame.
         self->fatal_ = std::current_exception();
         ReportBoundaryException(TBoundary::ThreadBody);
-        return 1;
     }
+    self->BodyFailed();
+    return 1;
 }

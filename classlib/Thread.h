@@ -32,8 +32,9 @@ public:
     std::exception_ptr FatalException() const { return fatal_; }
 
     // A module may run every thread body through a wrapper of its own (the
-    // crash reporter's): it gets the thread and runs execute(thread) once.
-    using BodyWrapper = void (*)(TThread& thread, void (*execute)(TThread& thread));
+    // crash reporter's): it gets the thread, runs execute(thread) once and
+    // answers false when a fault ended the body.
+    using BodyWrapper = bool (*)(TThread& thread, void (*execute)(TThread& thread));
     // Installs this module's wrapper (null: none); returns the previous one.
     static BodyWrapper SetBodyWrapper(BodyWrapper wrapper) noexcept;
     // The start routine that every thread of the class library is created with.
@@ -43,6 +44,9 @@ protected:
     // The thread's body; an exception that escapes it ends the thread, is
     // kept in FatalException() and reported to the installed exception sink.
     virtual void Execute() = 0;
+    // Called on the thread when a fault or an escaped exception ended
+    // Execute, just before the thread ends with exit code 1.
+    virtual void BodyFailed() noexcept {}
 
 private:
     struct HandleCloser {

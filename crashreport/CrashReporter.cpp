@@ -170,13 +170,13 @@ __attribute__((force_align_arg_pointer)) DWORD WINAPI PlainStart(LPVOID paramete
 
 // The body of every class-library thread: registered with its thread object
 // and stack top; an exception that escapes Execute is reported here, in the
-// thread, and goes on to the class library's own handling; a fault ends the
-// thread with exit code 1.
-void HookedThreadExecute(TThread& thread, void (*execute)(TThread& thread))
+// thread, and goes on to the class library's own handling; after a fault
+// the answer is false, and the class library ends the thread.
+bool HookedThreadExecute(TThread& thread, void (*execute)(TThread& thread))
 {
     TReporterState* state = gState;
     if (!state || !state->registry.NoteStarted(&thread))
-        return;
+        return true;
     bool completed = true;
     try {
         completed = FaultGuarded([&] { execute(thread); });
@@ -189,8 +189,7 @@ void HookedThreadExecute(TThread& thread, void (*execute)(TThread& thread))
     if (!completed)
         ReportFaultAtBoundary(TBoundary::ThreadBody);
     state->registry.RemoveCurrent();
-    if (!completed)
-        state->realExitThread(1);
+    return completed;
 }
 
 HANDLE WINAPI HookedCreateThread(LPSECURITY_ATTRIBUTES attributes, SIZE_T stackSize, LPTHREAD_START_ROUTINE start,

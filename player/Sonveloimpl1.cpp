@@ -465,8 +465,11 @@ STDMETHODIMP TSonveloImpl::Play()
             FireEvent(kOnStart);
             mp3_->StartPlay();
             break;
+        // Playing before the output starts: an output that finishes at once
+        // (its thread was lost) then ends the playback.
         case PlayerState::Paused:
         case PlayerState::Reset:
+            playerState_ = PlayerState::Playing;
             if (playType_ == svMP3Buffer)
                 mp3_->StartPlay();
             else if (waveOut_)
@@ -474,10 +477,10 @@ STDMETHODIMP TSonveloImpl::Play()
             else if (acmWaveOut_)
                 acmWaveOut_->Play();
             FireEvent(kOnStart);
-            playerState_ = PlayerState::Playing;
             break;
         case PlayerState::Opened:
             FireEvent(kOnStart);
+            playerState_ = PlayerState::Playing;
             if (playType_ == svMP3Buffer)
                 mp3_->StartPlay();
             else if (playType_ == svWaveBuffer && acmWaveOut_)
@@ -486,7 +489,6 @@ STDMETHODIMP TSonveloImpl::Play()
                 waveOut_->Play();
             else if (acmWaveOut_)
                 acmWaveOut_->Play();
-            playerState_ = PlayerState::Playing;
             break;
         }
         return S_OK;

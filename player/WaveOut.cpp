@@ -1,5 +1,6 @@
 #include "WaveOut.h"
 
+#include "FaultSwitches.h"
 #include "ShowMessage.h"
 #include "WaveOutThread.h"
 
@@ -34,6 +35,26 @@ std::string WaveOutErrorText(const std::string& operation, MMRESULT code)
     if (const char* name = WaveOutErrorName(code))
         return operation + ", " + name;
     return operation + ", Undefined error : " + std::to_string(static_cast<std::uint16_t>(code));
+}
+
+void TWaveOut::TRingLock::lock()
+{
+    mutex_.lock();
+    if (depth_++ == 0)
+        owner_ = GetCurrentThreadId();
+}
+
+void TWaveOut::TRingLock::unlock()
+{
+    if (--depth_ == 0)
+        owner_ = 0;
+    mutex_.unlock();
+}
+
+void TWaveOut::TRingLock::ReleaseHeldByCaller()
+{
+    while (owner_ == GetCurrentThreadId())
+        unlock();
 }
 
 void TWaveOut::DeviceCloser::operator()(HWAVEOUT device) const
@@ -154,6 +175,11 @@ bool TWaveOut::OpenDevice(UINT deviceId)
     for (int i = 0; i < FBufferCount; ++i)
         headers_[i].lpData = data_[i].data();
 
+    {
+        std::lock_guard lock(lock_);
+        callbackLost_ = false;
+        lostFinished_ = false;
+    }
     // The thread owns its message queue once Start returns, so no completion
     // posted by the device can be lost.
     thread_ = std::make_unique<TWaveOutThread>(*this);
@@ -262,7 +288,12 @@ bool TWaveOut::SetPlayState(State state, bool restart)
 
 bool TWaveOut::Play()
 {
-    return SetPlayState(State::Playing, true);
+    if (!SetPlayState(State::Playing, true))
+        return false;
+    std::lock_guard lock(lock_);
+    if (callbackLost_)
+        FinishLostOutput();
+    return true;
 }
 
 bool TWaveOut::Pause()
@@ -272,7 +303,7 @@ bool TWaveOut::Pause()
 
 bool TWaveOut::Resume()
 {
-    return SetPlayState(State::Playing, true);
+    return Play();
 }
 
 bool TWaveOut::Reset()
@@ -392,6 +423,7 @@ void TWaveOut::HandleBuffer()
         return;
     dwHandledIndex = (dwHandledIndex + 1) % FBufferCount;
     --queuedCount_;
+    SONVELO_FAULT_POINT("WaveBufferNullRead", (void)*NullAddress());
     if (queuedCount_ >= triggerPosition_ || state_ != State::Playing)
         return;
     try {
@@ -409,5 +441,29 @@ void TWaveOut::HandleBuffer()
             OnFinish(*this);
     } catch (...) {
         // A handler's failure must not end the callback thread.
+    }
+}
+
+void TWaveOut::CallbackThreadFailed()
+{
+    // The fault may have left the ring's lock held by the abandoned frames.
+    lock_.ReleaseHeldByCaller();
+    std::lock_guard lock(lock_);
+    callbackLost_ = true;
+    if (state_ == State::Playing)
+        FinishLostOutput();
+}
+
+// Once per output; the ring's lock is held.
+void TWaveOut::FinishLostOutput()
+{
+    if (lostFinished_)
+        return;
+    lostFinished_ = true;
+    try {
+        if (OnFinish)
+            OnFinish(*this);
+    } catch (...) {
+        // As in HandleBuffer: the handler's failure stays here.
     }
 }

@@ -74,12 +74,18 @@ public:
     static bool GetWaveOutName(UINT index, std::string& text);
 
     // Raised on the callback thread with the ring's lock held; a handler may
-    // call Queue. A handler must not wait for the owner's thread.
+    // call Queue. A handler must not wait for the owner's thread. After the
+    // callback thread was lost, OnFinish may also come from Play or Resume,
+    // on the caller's thread.
     TNotifyEvent OnBufferTrigger;
     TNotifyEvent OnFinish;
 
     // Called by the callback thread for each buffer-done message.
     void HandleBuffer();
+    // Called by the callback thread when a fault ended it: no buffer comes
+    // back any more, so a playing output finishes now (OnFinish), one that
+    // is not playing yet as soon as Play or Resume is called.
+    void CallbackThreadFailed();
 
 private:
     bool OpenDevice(UINT deviceId);
@@ -89,9 +95,28 @@ private:
     void UnprepareAll();
     bool QueueBuffer(const void* buffer);
 
+    // The ring's lock. It knows how often its owner holds it, so that a
+    // callback thread whose frames a fault abandoned can give it back.
+    class TRingLock {
+    public:
+        void lock();
+        void unlock();
+        // Every hold of the calling thread, if it is the owner.
+        void ReleaseHeldByCaller();
+
+    private:
+        std::recursive_mutex mutex_;
+        std::atomic<DWORD> owner_{0};
+        int depth_ = 0; // guarded by mutex_
+    };
+
+    void FinishLostOutput();
+
     std::atomic<State> state_{State::Closed};
     std::unique_ptr<TWaveOutThread> thread_;
-    mutable std::recursive_mutex lock_;
+    mutable TRingLock lock_;
+    bool callbackLost_ = false;  // the callback thread ended by a fault
+    bool lostFinished_ = false;  // and OnFinish was raised for it
     int bufferSize_ = 4048;
     int FBufferCount = 4;
     int dwWriteIndex = 0;

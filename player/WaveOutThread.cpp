@@ -22,3 +22,8 @@ void TWaveOutThread::Execute()
         Sleep(kPollIntervalMs);
     }
 }
+
+void TWaveOutThread::BodyFailed() noexcept
+{
+    waveOut_.CallbackThreadFailed();
+}

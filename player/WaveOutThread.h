@@ -16,6 +16,7 @@ protected:
     // Every 50 ms: take at most one buffer-done message and hand it to the
     // wave output; other messages stay in the queue.
     void Execute() override;
+    void BodyFailed() noexcept override;
 
 private:
     TWaveOut& waveOut_;

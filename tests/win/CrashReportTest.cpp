@@ -161,6 +161,12 @@ TEST_F(FaultBuild, AFaultOnTheWaveOutputThreadIsReportedThereAndTheHostPlaysOn)
         [&] { return Text(registry_).find("thread=" + std::to_string(lines[0].thread) + " ") == std::string::npos; },
         20000));
 
+    // The output it served ends its playback at once: the host hears of it.
+    QueueChunks(3);
+    ASSERT_EQ(control->Play(), S_OK);
+    EXPECT_TRUE(PumpMessagesUntil([&] { return sink->Count(SV_DISPID_ONSTOP) >= 1; }, 20000));
+    EXPECT_EQ(sink->Count(SV_DISPID_ONBUFFERHANDLED), 0);
+
     // The output closes, and a new one plays.
     ASSERT_EQ(control->CloseIt(-1), S_OK);
     OpenOwnFormat();
@@ -168,8 +174,26 @@ TEST_F(FaultBuild, AFaultOnTheWaveOutputThreadIsReportedThereAndTheHostPlaysOn)
     ASSERT_EQ(control->Play(), S_OK);
     EXPECT_TRUE(PumpMessagesUntil([&] { return sink->Count(SV_DISPID_ONBUFFERHANDLED) >= 1; }, 20000));
     ASSERT_EQ(control->Stop(), S_OK);
-    EXPECT_TRUE(PumpMessagesUntil([&] { return sink->Count(SV_DISPID_ONSTOP) >= 1; }, 20000));
+    EXPECT_TRUE(PumpMessagesUntil([&] { return sink->Count(SV_DISPID_ONSTOP) >= 2; }, 20000));
     EXPECT_EQ(Dispatches().size(), 1u);
+}
+
+TEST_F(FaultBuild, AFaultInTheWaveOutputsBufferHandlingEndsThePlaybackAndFreesTheRing)
+{
+    CreateControl();
+    OpenOwnFormat();
+    QueueChunks(3);
+    arm_("WaveBufferNullRead");
+    ASSERT_EQ(control->Play(), S_OK);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return sink->Count(SV_DISPID_ONSTOP) >= 1; }, 20000))
+        << "the playback whose output thread died ends";
+    ASSERT_EQ(Dispatches().size(), 1u);
+    EXPECT_EQ(Dispatches()[0].className, "EAccessViolation");
+    // The fault struck with the ring's lock held: it was given back.
+    LONG free = -1;
+    EXPECT_EQ(control->get_BufferFree(&free), S_OK);
+    EXPECT_GE(free, 0);
+    ASSERT_EQ(control->CloseIt(-1), S_OK);
 }
 
 // The reporter deals with it: the control's own message box stays away.

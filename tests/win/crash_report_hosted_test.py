@@ -7,7 +7,8 @@ namespace places the calls; CrashDialogDriver.exe works the dialogs.
   - a fault on the wave output's thread in a live call: the classic dialog
     (access violation, no Send, a right-hand "&OK", the link; a picture is
     kept), while it is open the monitor answers, paints and takes a
-    notification; after OK the log holds the report;
+    notification; after OK the log holds the report and the next call is
+    heard;
   - reports 1 to 3 offer no restart, the 4th does ("Restart application.");
     the first report's link opens the detailed dialog (six tabs, pictures of
     the General and Call Stack pages kept), whose copy box puts the report of
@@ -209,6 +210,8 @@ def wave_fault(bench):
     log = reports_in_log(bench.profile)
     check("Access violation at address " in log and "SonveloXControl1.dll" in log,
           f"{name}: the log holds the report ({len(log)} bytes)")
+    # The next call is heard.
+    bench.tone_call()
 
 
 def fourth_report(bench):
