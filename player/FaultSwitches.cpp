@@ -3,9 +3,10 @@
 // thread registry, a plain thread whose throw nothing catches, a raise
 // through the library's own import, a report cut at a checkpoint, the
 // profile the log goes to, the behaviour options, and the reporter's
-// tear-down.
+// tear-down and new start.
 #include "FaultSwitches.h"
 
+#include "ControlExceptionSink.h"
 #include "CrashReporter.h"
 #include "Dispatcher.h"
 #include "ProcessException.h"
@@ -368,6 +369,17 @@ __declspec(dllexport) unsigned SonveloSetBehaviourOptions(unsigned bits)
 __declspec(dllexport) void SonveloStopCrashReporter()
 {
     StopCrashReporter();
+}
+
+// Starts it again as loading the library does: a test that stopped it leaves
+// the library as the next test of the program may find it still loaded.
+__declspec(dllexport) void SonveloStartCrashReporter()
+{
+    HMODULE module = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCWSTR>(&SonveloStartCrashReporter), &module);
+    SetExceptionSink(&ControlExceptionSink());
+    StartCrashReporter(module, &ControlExceptionSink());
 }
 
 } // extern "C"

@@ -13,18 +13,15 @@ results=$tree/i686-suite
 
 # One program a line: its name in the tree's bin/, then the environment it runs
 # in. The sound tests write what they play to a file of their own.
-# Tests left out here: the watchdog reports no freeze in the emulated 32-bit
-# guest (and its dialog test then waits for ever); they run in the x86-64 suite.
-declare -A filters=([win_crash_report_tests]=-Watchdog.*)
 suite() {
     local name
     for name in unit_tests decoder_tests update_tests net_tests mp3_tests crashreport_tests controls_tests win_crash_report_data_tests \
-        win_thread_tests win_classlib_tests win_smoke_tests win_control_tests; do
+        win_thread_tests win_classlib_tests win_smoke_tests win_control_tests win_crash_report_watchdog_tests; do
         echo "$name"
     done
     for name in win_sound_tests win_audio_tests win_control_play_tests win_control_file_tests \
         win_mp3_tests win_control_mp3_tests win_crash_report_tests win_crash_report_stack_tests; do
-        echo "$name SONVELO_PCM_FILE=$results/pcm/$name.raw${filters[$name]:+ GTEST_FILTER=${filters[$name]}}"
+        echo "$name SONVELO_PCM_FILE=$results/pcm/$name.raw"
     done
 }
 

@@ -289,8 +289,9 @@ TEST(QzbugTrackers, FogBugzNewAndFoundEntries)
         EXPECT_EQ(Post<THTTPFogBugzSendReport>(script, posting), closed ? srBugClosed : srOK);
         ASSERT_EQ(script.requests.size(), closed ? 3u : 4u);
         EXPECT_EQ(Field(script.requests[2], "ixBug"), "3");
-        if (!closed)
+        if (!closed) {
             EXPECT_EQ(Field(script.requests[3], "sTitle"), "[v2.1 - 8]: 1A2B (E)");
+        }
     }
 }
 

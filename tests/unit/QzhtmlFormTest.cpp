@@ -112,8 +112,9 @@ TEST(QzhtmlScraping, BugCounter)
     for (const auto& c : cases) {
         std::string raised;
         EXPECT_EQ(RaiseBugCount(c.value, raised), c.result) << c.value;
-        if (c.result)
+        if (c.result) {
             EXPECT_EQ(raised, c.raised) << c.value;
+        }
         PageConnection page(std::string("<input name=\"s\" value=\"") + c.value + "\">");
         EXPECT_EQ(page.GetBugCountField("s"), c.result) << c.value;
         EXPECT_EQ(page.Fields.size(), c.result ? 1u : 0u) << c.value;

@@ -177,8 +177,9 @@ TEST(ShapeDraw, OffsetBevelLightUpperLeftShadowLowerRight)
             }
         ASSERT_GT(light, 0) << "shape " << i;
         ASSERT_GT(shadow, 0) << "shape " << i;
-        if (i != static_cast<int>(TXKTShapeType::stStar))
+        if (i != static_cast<int>(TXKTShapeType::stStar)) {
             EXPECT_LT(lightSum / light + 10, shadowSum / shadow) << "shape " << i;
+        }
     }
 }
 

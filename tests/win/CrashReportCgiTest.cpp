@@ -131,7 +131,8 @@ TEST(StackText, ControlWritesTheLinesOfReturnAddresses)
     HMODULE control = LoadLibraryW((ModuleFolder() + L"SonveloXControl1.dll").c_str());
     ASSERT_NE(control, nullptr);
     using TLogStackTrace = char* (*)(const std::uintptr_t*, std::uint32_t, char*, bool, bool, bool);
-    const auto logStackTrace = reinterpret_cast<TLogStackTrace>(GetProcAddress(control, "FastMM_LogStackTrace"));
+    const auto logStackTrace = reinterpret_cast<TLogStackTrace>(
+        reinterpret_cast<void*>(GetProcAddress(control, "FastMM_LogStackTrace")));
     ASSERT_NE(logStackTrace, nullptr);
     // A source line of the control, then a procedure known by its export only, then the end.
     const std::uintptr_t addresses[] = {

@@ -222,6 +222,7 @@ TEST_F(FaultStack, TheModulesOptionsAreItsDataAndAnAssertionWithoutTheReporter)
         std::string::npos) << message;
     EXPECT_NE(message.find("(QzReport, line 15180)"), std::string::npos) << message;
     EXPECT_EQ(Text(lastStack_), "") << "no stack without the reporter";
+    Export<void (*)()>("SonveloStartCrashReporter")();
 }
 
 } // namespace

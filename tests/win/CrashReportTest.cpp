@@ -417,6 +417,7 @@ TEST_F(FaultBuild, TearDownPutsEveryImportSlotBack)
     EXPECT_EQ(realsIn(), 0) << "while the reporter runs, no slot leads to the real routines";
     Export<void (*)()>("SonveloStopCrashReporter")();
     EXPECT_GE(realsIn(), 2) << "CreateThread and RaiseException at least are imported";
+    Export<void (*)()>("SonveloStartCrashReporter")();
 }
 
 } // namespace
