@@ -85,25 +85,14 @@ public:
     {
     }
 
-    static INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        if (message == WM_INITDIALOG)
-            SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-        auto* self = reinterpret_cast<TClassicDialog*>(GetWindowLongPtrA(dialog, DWLP_USER));
-        if (!self)
-            return FALSE;
-        try {
-            return self->Handle(dialog, message, wParam, lParam);
-        } catch (...) {
-            // Nothing may leave a dialog procedure; the dialog ends as with OK.
-            self->session_.nextDialog = ndNone;
-            EndDialog(dialog, IDOK);
-            return TRUE;
-        }
-    }
+    template <class Dialog>
+    friend INT_PTR CALLBACK crashreport::DialogObjectProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
     const std::string& Text(TMessageType type) const { return options_.GetCustomizedTexts(type); }
+
+    // A throw ended the dialog: no further dialog.
+    void Abandon() { session_.nextDialog = ndNone; }
 
     INT_PTR Handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     {
@@ -358,24 +347,14 @@ public:
     {
     }
 
-    static INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        if (message == WM_INITDIALOG)
-            SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-        auto* self = reinterpret_cast<TReproduceRequest*>(GetWindowLongPtrA(dialog, DWLP_USER));
-        if (!self)
-            return FALSE;
-        try {
-            return self->Handle(dialog, message, wParam, lParam);
-        } catch (...) {
-            EndDialog(dialog, IDOK);
-            return TRUE;
-        }
-    }
+    template <class Dialog>
+    friend INT_PTR CALLBACK crashreport::DialogObjectProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
     const std::string& Text(TMessageType type) const { return options_.GetCustomizedTexts(type); }
     bool OwnLook() const { return options_.ExceptionDialogOptions.Has(edoUseQuenzelLogLookAndFeel); }
+
+    void Abandon() {}
 
     INT_PTR Handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     {
@@ -481,7 +460,7 @@ HMODULE DialogResourceModule()
 void RunClassicDialog(const TQzDialogReport& report, TQzDialogSession& session, const TQzDialogEvents& events)
 {
     TClassicDialog dialog(report, session, events);
-    if (DialogBoxParamA(DialogResourceModule(), "QZL_MS_DIALOG", nullptr, &TClassicDialog::Proc,
+    if (DialogBoxParamA(DialogResourceModule(), "QZL_MS_DIALOG", nullptr, &DialogObjectProc<TClassicDialog>,
             reinterpret_cast<LPARAM>(&dialog)) == -1) {
         session.painted = false;
         session.nextDialog = ndNone;
@@ -492,7 +471,7 @@ void RunReproduceRequest(const TQzDialogReport& report, TQzDialogSession& sessio
 {
     TReproduceRequest dialog(report, session, events);
     session.painted = false;
-    DialogBoxParamA(DialogResourceModule(), "QZL_REQUEST", nullptr, &TReproduceRequest::Proc,
+    DialogBoxParamA(DialogResourceModule(), "QZL_REQUEST", nullptr, &DialogObjectProc<TReproduceRequest>,
         reinterpret_cast<LPARAM>(&dialog));
     session.painted = false;
 }

@@ -110,22 +110,8 @@ public:
             details_ = *report.details;
     }
 
-    static INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        if (message == WM_INITDIALOG)
-            SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-        auto* self = reinterpret_cast<TDetailedDialog*>(GetWindowLongPtrA(dialog, DWLP_USER));
-        if (!self)
-            return FALSE;
-        try {
-            return self->Handle(dialog, message, wParam, lParam);
-        } catch (...) {
-            // Nothing may leave a dialog procedure; the dialog ends as with OK.
-            self->session_.nextDialog = ndNone;
-            EndDialog(dialog, IDOK);
-            return TRUE;
-        }
-    }
+    template <class Dialog>
+    friend INT_PTR CALLBACK crashreport::DialogObjectProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
     const std::string& Text(TMessageType type) const { return options_.GetCustomizedTexts(type); }
     bool OwnLook() const { return options_.ExceptionDialogOptions.Has(edoUseQuenzelLogLookAndFeel); }
@@ -141,6 +127,9 @@ public:
     void WriteInteger(const char* key, int value) { ini_.Access().WriteInteger(details_.iniFile, kSection, key, value); }
 
 private:
+    // A throw ended the dialog: no further dialog.
+    void Abandon() { session_.nextDialog = ndNone; }
+
     INT_PTR Handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     {
         if (TQzDialogTimers::IsInput(message))
@@ -752,7 +741,7 @@ void RunDetailedDialog(const TQzDialogReport& report, TQzDialogSession& session,
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES};
     InitCommonControlsEx(&controls);
     TDetailedDialog dialog(report, session, events);
-    if (DialogBoxParamA(DialogResourceModule(), "QZL_DIALOG", nullptr, &TDetailedDialog::Proc,
+    if (DialogBoxParamA(DialogResourceModule(), "QZL_DIALOG", nullptr, &DialogObjectProc<TDetailedDialog>,
                         reinterpret_cast<LPARAM>(&dialog)) == -1) {
         session.painted = false;
         session.nextDialog = ndNone;

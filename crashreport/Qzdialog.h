@@ -123,4 +123,24 @@ int SetupCaption(HWND dialog, bool ownLook, bool classic, bool topMost, bool gro
 // Own caption painting (non-client paint and activation with the own look and feel).
 void PaintOwnCaption(HWND dialog, const std::string& text, bool active, const TQzDialogFonts& fonts);
 
+// The procedure of a dialog run by an object of type Dialog, which comes as WM_INITDIALOG's
+// parameter and answers Handle(dialog, message, wParam, lParam). Nothing may leave a dialog
+// procedure: after a throw the object's Abandon() runs and the dialog ends as with OK.
+template <class Dialog>
+INT_PTR CALLBACK DialogObjectProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG)
+        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+    auto* self = reinterpret_cast<Dialog*>(GetWindowLongPtrA(dialog, DWLP_USER));
+    if (!self)
+        return FALSE;
+    try {
+        return self->Handle(dialog, message, wParam, lParam);
+    } catch (...) {
+        self->Abandon();
+        EndDialog(dialog, IDOK);
+        return TRUE;
+    }
+}
+
 } // namespace crashreport
