@@ -2,8 +2,7 @@
 #include "Component.h"
 #include "Exceptions.h"
 #include "Filer.h"
-#include "FormReader.h"
-#include "FormWriter.h"
+#include "FormStreamBytes.h"
 #include "PropertyTable.h"
 #include "Stream.h"
 #include "Xktbevel.h"
@@ -140,21 +139,6 @@ void TWidget::PublishProperties(TPropertyTable& table)
     table.Property("Big", &TWidget::Big, &TWidget::SetBig).Default = 0;
     table.SubObject("Face", &TWidget::Face);
     table.SubObject("Rows", &TWidget::Rows);
-}
-
-std::string Written(const TPersistent& object)
-{
-    TMemoryStream stream;
-    TWriter(stream).WriteRoot(object);
-    return {reinterpret_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size())};
-}
-
-void ReadInto(const std::string& bytes, TPersistent& object)
-{
-    TMemoryStream stream;
-    stream.WriteBuffer(bytes);
-    stream.SetPosition(0);
-    TReader(stream).ReadRoot(object);
 }
 
 // The stream form of a name: its length byte, then its characters.

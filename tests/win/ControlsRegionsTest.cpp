@@ -4,8 +4,7 @@
 #include "DibSurface.h"
 #include "Exceptions.h"
 #include "Form.h"
-#include "FormReader.h"
-#include "FormWriter.h"
+#include "FormStreamBytes.h"
 #include "Stream.h"
 #include "WinHandles.h"
 #include "Xktregion.h"
@@ -313,21 +312,6 @@ TEST(ControlsRegions, UserPolygonAndPointListRegions)
 }
 
 // ---- stored form ----
-
-std::string Written(const TPersistent& object)
-{
-    TMemoryStream stream;
-    TWriter(stream).WriteRoot(object);
-    return {reinterpret_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size())};
-}
-
-void ReadInto(const std::string& bytes, TPersistent& object)
-{
-    TMemoryStream stream;
-    stream.WriteBuffer(bytes);
-    stream.SetPosition(0);
-    TReader(stream).ReadRoot(object);
-}
 
 // Whether a property of that name is in the stream (its name with its length byte).
 bool Has(const std::string& bytes, const std::string& name)

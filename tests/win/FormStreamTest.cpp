@@ -1,8 +1,7 @@
 // The control set's own properties through the form streams.
 
 #include "Exceptions.h"
-#include "FormReader.h"
-#include "FormWriter.h"
+#include "FormStreamBytes.h"
 #include "Stream.h"
 #include "Xktalphaobject.h"
 #include "Xktgradient.h"
@@ -11,25 +10,6 @@
 
 #include <string>
 #include <vector>
-
-namespace {
-
-std::string Written(const TPersistent& object)
-{
-    TMemoryStream stream;
-    TWriter(stream).WriteRoot(object);
-    return {reinterpret_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size())};
-}
-
-void ReadInto(const std::string& bytes, TPersistent& object)
-{
-    TMemoryStream stream;
-    stream.WriteBuffer(bytes);
-    stream.SetPosition(0);
-    TReader(stream).ReadRoot(object);
-}
-
-} // namespace
 
 TEST(FormStreamControls, GradientColourArraySurvivesARoundTrip)
 {
