@@ -20,6 +20,14 @@ trap sonvelo_server_stop EXIT
 # Wine's background services start with the first program of a session and
 # keep its output open: start them here, away from the test runner's pipes.
 "$SONVELO_WINE" cmd /c exit >/dev/null 2>&1 </dev/null
+# So does the desktop's process, started by the first program that needs the
+# desktop and kept while any program uses it: a keeper started here owns it
+# for the whole run (a test that started it would not end for the runner).
+keeper_ready=$WINEPREFIX/desktop-keeper.ready
+rm -f "$keeper_ready"
+"$SONVELO_WINE" "$build/$wintree/bin/desktop_keeper.exe" "Z:$keeper_ready" >/dev/null 2>&1 </dev/null &
+for _ in $(seq 300); do [ -f "$keeper_ready" ] && break; sleep 0.1; done
+[ -f "$keeper_ready" ] || echo "warning: the desktop keeper did not start" >&2
 
 status=0
 for tree in native "$wintree" win32; do
