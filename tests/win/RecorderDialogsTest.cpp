@@ -11,6 +11,7 @@
 #include "MessageWindowCatcher.h"
 #include "Monitormain.h"
 #include "StatusBar.h"
+#include "Timer.h"
 #include "ToolBar.h"
 #include "Xktstdca.h"
 
@@ -48,7 +49,13 @@ int ShowModalAndRun(TForm& form, std::function<void()> body)
 // no language file, so the dialogs keep their built-in texts.
 class RecorderDialogs : public ::testing::Test {
 protected:
-    RecorderDialogs() { window.SetExeDir(std::filesystem::temp_directory_path().string() + "\\NoLanguageHere\\"); }
+    RecorderDialogs()
+    {
+        window.SetExeDir(std::filesystem::temp_directory_path().string() + "\\NoLanguageHere\\");
+        // The start-up registration would draw the list again (no row selected)
+        // under a dialog opened before its timer fired.
+        window.Find<TTimer>("RegAllatStartupTimer")->SetEnabled(false);
+    }
 
     void Fill(const char* name, const char* ip, const char* password, const char* port, int type)
     {
