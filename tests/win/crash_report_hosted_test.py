@@ -40,8 +40,8 @@ import xml.dom.minidom
 import zipfile
 import zlib
 
-from monitor_bench import (ROOT, WINERUN, check, commands, exit_status, notify, port_1001_bound, wait_until,
-                           with_recorders, words)
+from monitor_bench import (ROOT, WINERUN, check, commands, exit_status, monitor_processes, notify, port_1001_bound,
+                           wait_until, with_recorders, words)
 from live_listening_test import PASSWORD, RECORDER, SERVER, STALL_CHANNEL, TALVORIC_CHANNEL, Bench, Listening, \
     call_text, read_bytes, wine_path
 import recorder_ftp
@@ -97,21 +97,6 @@ def to_png(bmp):
     colours = {raw[i:i + 3] for i in range(0, len(raw) - 2, 3)}
     print(f"     picture kept: {png}", flush=True)
     return len(colours) > 2
-
-
-def monitor_processes(work):
-    """Linux pids of the Monitor.exe processes of a work folder."""
-    folder = os.path.abspath(work).replace("/", "\\").lower()
-    pids = []
-    for entry in glob.glob("/proc/[0-9]*/cmdline"):
-        try:
-            with open(entry, "rb") as f:
-                text = f.read().replace(b"\0", b" ").decode("latin-1").lower()
-        except OSError:
-            continue
-        if "monitor.exe" in text and (folder in text or os.path.abspath(work).lower() in text):
-            pids.append(int(entry.split("/")[2]))
-    return pids
 
 
 def reports_in_log(profile):

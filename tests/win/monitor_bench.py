@@ -5,6 +5,7 @@ notifications), and checks that report and count their failures. Needs root
 
 import contextlib
 import fcntl
+import glob
 import os
 import queue
 import subprocess
@@ -156,12 +157,27 @@ def with_recorders(count, ftp_arguments, body):
             subprocess.run(["/usr/bin/python3", SIM, "ftp", "--state", state, "--stop"], timeout=60)
 
 
+def monitor_processes(work):
+    """Linux pids of the Monitor.exe processes of a work folder."""
+    folder = os.path.abspath(work).replace("/", "\\").lower()
+    pids = []
+    for entry in glob.glob("/proc/[0-9]*/cmdline"):
+        try:
+            with open(entry, "rb") as f:
+                text = f.read().replace(b"\0", b" ").decode("latin-1").lower()
+        except OSError:
+            continue
+        if "monitor.exe" in text and (folder in text or os.path.abspath(work).lower() in text):
+            pids.append(int(entry.split("/")[2]))
+    return pids
+
+
 class MonitorRun:
     """Monitor.exe of a work folder under Wine, with WindowWatch.exe telling
     when its main window is up; stop() closes it as Windows would."""
 
     def __init__(self, prefix, bin_dir, work, environment=None):
-        self.prefix = prefix
+        self.prefix, self.work = prefix, work
         env = dict(os.environ, **(environment or {}))
         self.monitor = subprocess.Popen([WINERUN, prefix, os.path.join(work, "Monitor.exe")], env=env,
                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
@@ -191,4 +207,6 @@ class MonitorRun:
             subprocess.run([WINERUN, self.prefix, "taskkill", "/f", "/im", "Monitor.exe"], timeout=60)
             self.monitor.wait(timeout=30)
             check(False, "the monitor closes on WM_CLOSE")
+        # A monitor the first one restarted got the same close: it ends once Monitor.ini is written.
+        check(wait_until(lambda: not monitor_processes(self.work), 60), "every monitor of the folder ends")
         self.watch.wait(timeout=150)
