@@ -40,8 +40,8 @@ import xml.dom.minidom
 import zipfile
 import zlib
 
-from monitor_bench import (ROOT, WINERUN, check, commands, exit_status, monitor_processes, notify, port_1001_bound,
-                           wait_until, with_recorders, words)
+from monitor_bench import (ROOT, WINERUN, check, commands, exit_status, notify, port_1001_bound, wait_until,
+                           with_recorders, words)
 from live_listening_test import PASSWORD, RECORDER, SERVER, STALL_CHANNEL, TALVORIC_CHANNEL, Bench, Listening, \
     call_text, read_bytes, wine_path
 import recorder_ftp
@@ -260,8 +260,6 @@ def fourth_report(bench):
     bench.fault_call(STALL_CHANNEL, later(2))
     bench.fault_call(STALL_CHANNEL, later(3))
     bench.fault_call(STALL_CHANNEL, fourth, hang_up=False)
-    # The new monitor takes its place: closed as Windows would, it writes Monitor.ini.
-    wait_until(lambda: len(monitor_processes(bench.work)) <= 1, 60)
 
 
 def frozen(bench):
