@@ -5,16 +5,14 @@
 // output elsewhere, this program owns it instead. Creates the file named by
 // its argument once the desktop is up, then waits until it is killed.
 
-#include <windows.h>
+#include "WinHandles.h"
 
 int wmain(int argc, wchar_t** argv)
 {
     if (argc != 2 || !GetDesktopWindow())
         return 1;
-    const HANDLE ready = CreateFileW(argv[1], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (ready == INVALID_HANDLE_VALUE)
+    if (!FileHandle(CreateFileW(argv[1], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)))
         return 1;
-    CloseHandle(ready);
     Sleep(INFINITE);
     return 0;
 }
