@@ -31,3 +31,7 @@ private:
 // The library's sink object (constant-initialised: no static constructor or
 // destructor runs for it).
 TControlExceptionSink& ControlExceptionSink();
+
+// Installs the sink and starts the crash reporter of the library `module`, as
+// loading the library does.
+void StartControlExceptionHandling(HMODULE module) noexcept;

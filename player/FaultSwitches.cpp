@@ -378,8 +378,7 @@ __declspec(dllexport) void SonveloStartCrashReporter()
     HMODULE module = nullptr;
     GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                        reinterpret_cast<LPCWSTR>(&SonveloStartCrashReporter), &module);
-    SetExceptionSink(&ControlExceptionSink());
-    StartCrashReporter(module, &ControlExceptionSink());
+    StartControlExceptionHandling(module);
 }
 
 } // extern "C"

@@ -24,10 +24,7 @@ std::wstring ModulePath()
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
 {
     if (reason == DLL_PROCESS_ATTACH) {
-        // The control's own sink first; the crash reporter stands in front of
-        // it and lets it show what the reporter leaves to the boundary.
-        SetExceptionSink(&ControlExceptionSink());
-        StartCrashReporter(instance, &ControlExceptionSink());
+        StartControlExceptionHandling(instance);
         SetServerModuleHandle(instance);
         DisableThreadLibraryCalls(instance);
     } else if (reason == DLL_PROCESS_DETACH) {
