@@ -491,8 +491,25 @@ STDMETHODIMP TSonveloImpl::Play()
                 acmWaveOut_->Play();
             break;
         }
+        // Without a device (its open failed and said why) nothing would ever
+        // end the playback: it ends at once, with OnStop as at any end.
+        if (playerState_ == PlayerState::Playing && !OutputHasDevice())
+            EndHandler();
         return S_OK;
     });
+}
+
+bool TSonveloImpl::OutputHasDevice() const
+{
+    if (playType_ == svMP3Buffer)
+        return true; // the MP3 pipeline ends a playback without a device itself
+    if (playType_ == svWaveBuffer && acmWaveOut_)
+        return acmWaveOut_->GetState() != TACMWaveOut::State::Closed;
+    if (waveOut_)
+        return waveOut_->GetState() != TWaveOut::State::Closed;
+    if (acmWaveOut_)
+        return acmWaveOut_->GetState() != TACMWaveOut::State::Closed;
+    return false;
 }
 
 STDMETHODIMP TSonveloImpl::Pause()

@@ -270,6 +270,7 @@ private:
     void StopPlayer();
     void BufferHandler();
     void EndHandler();
+    bool OutputHasDevice() const;
     void EventTimerTimer();
     void ActivateInPlace(IOleClientSite* site, HWND parent, LPCRECT bounds);
     void ShowPropertyFrame(HWND parent);

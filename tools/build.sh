@@ -1,9 +1,10 @@
 #!/bin/bash
 # Configures and builds the three build trees under build/ (or $SONVELO_BUILD):
 #   native   platform-neutral libraries and unit tests, host compiler, sanitizers
-#   win64    everything for 64-bit Windows: the build the Wine tests run
-#   win32    the shipped 32-bit deliverables (run by the tests where the machine
-#            can execute 32-bit code, see SONVELO_WINE_ARCH)
+#   win64    everything for 64-bit Windows: the build the Wine tests run where
+#            this machine cannot execute 32-bit code
+#   win32    the shipped 32-bit deliverables: the build the Wine tests run where
+#            it can (tools/wine-arch.sh, SONVELO_WINE_ARCH)
 # SONVELO_JOBS sets the number of parallel jobs (default: all cores).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,7 +12,8 @@ build=${SONVELO_BUILD:-$root/build}
 jobs=${SONVELO_JOBS:-$(nproc)}
 
 # Which Windows build the Wine tests run in (see tools/test.sh).
-if [ "${SONVELO_WINE_ARCH:-x86_64}" = i686 ]; then win64_tests=OFF win32_tests=ON; else win64_tests=ON win32_tests=OFF; fi
+source "$root/tools/wine-arch.sh"
+if [ "$SONVELO_WINE_ARCH" = i686 ]; then win64_tests=OFF win32_tests=ON; else win64_tests=ON win32_tests=OFF; fi
 
 configure() { # dir, extra cmake arguments...
     local dir=$1

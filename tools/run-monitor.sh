@@ -17,11 +17,9 @@ if [ "${SONVELO_RUN_PREBUILT:-}" != 1 ]; then
     "$root/tools/build.sh"
 fi
 
-if [ -z "${SONVELO_WINE_ARCH:-}" ]; then
-    if /lib/ld-linux.so.2 --version >/dev/null 2>&1; then SONVELO_WINE_ARCH=i686; else SONVELO_WINE_ARCH=x86_64; fi
-fi
-[ "$SONVELO_WINE_ARCH" = i686 ] && tree=win32 || tree=win64
-export SONVELO_WINE_ARCH WINEPREFIX=$build/$tree/run-prefix SONVELO_DISPLAY=x11
+source "$root/tools/wine-arch.sh"
+tree=$sonvelo_wine_tree
+export WINEPREFIX=$build/$tree/run-prefix SONVELO_DISPLAY=x11
 sound_card=
 compgen -G '/dev/snd/pcmC*p' >/dev/null && sound_card=1
 # Without one, the paced card of the run (the prefix is switched to it).

@@ -14,7 +14,7 @@ if [ $# -ge 2 ]; then
     program=$(realpath "$1")
     output=$(realpath -m "$2")
 else
-    if /lib/ld-linux.so.2 --version >/dev/null 2>&1; then tree=win32; else tree=win64; fi
+    tree=$(source "$root/tools/wine-arch.sh" && echo "$sonvelo_wine_tree")
     [ -f "$build/$tree/CMakeCache.txt" ] || "$root/tools/build.sh" >/dev/null
     cmake --build "$build/$tree" --target win_update_dialog_tests -j "$(nproc)" >/dev/null
     program=$build/$tree/bin/win_update_dialog_tests.exe

@@ -16,6 +16,7 @@ packages=(
     ffmpeg espeak-ng
     qemu-system-x86 mmdebstrap e2fsprogs # the emulated machine of the 32-bit tests
     pulseaudio pulseaudio-utils # the paced test sound card
+    libasound2-plugins:i386 # 32-bit ALSA's PulseAudio plugins, which its configuration loads
 )
 
 missing=()

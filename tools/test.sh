@@ -1,17 +1,23 @@
 #!/bin/bash
-# Sets up, builds and runs every test: the native unit tests, then the Windows
-# tests under Wine, then the checks of the shipped deliverables.
+# Sets up, builds and runs every test: the native unit tests, the whole Windows
+# suite under Wine and the checks of the deliverables of both Windows builds.
+# The Windows suite runs in the shipped 32-bit build where this machine
+# executes 32-bit code; elsewhere in the 64-bit build of the same sources,
+# followed by the i686 suite of the 32-bit build in an emulated machine
+# (tools/test-i686.sh). SONVELO_WINE_ARCH=x86_64 or i686 chooses the build.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${SONVELO_BUILD:-$root/build}
+source "$root/tools/wine-arch.sh"
+wintree=$sonvelo_wine_tree
+if [ "$wintree" = win32 ] && ! sonvelo_can_run_i686; then
+    echo "test: the 32-bit build's suite needs a machine that executes 32-bit code; this one does not" >&2
+    exit 2
+fi
 
 "$root/tools/setup.sh"
 "$root/tools/build.sh"
 
-# The Windows tests run in the 64-bit build unless asked for the 32-bit one
-# (which needs a machine that executes 32-bit code).
-export SONVELO_WINE_ARCH=${SONVELO_WINE_ARCH:-x86_64}
-if [ "$SONVELO_WINE_ARCH" = i686 ]; then wintree=win32; else wintree=win64; fi
 export WINEPREFIX=$build/$wintree/wineprefix
 source "$root/tools/wine-env.sh"
 sonvelo_prefix_ensure
@@ -29,15 +35,17 @@ rm -f "$keeper_ready"
 for _ in $(seq 300); do [ -f "$keeper_ready" ] && break; sleep 0.1; done
 [ -f "$keeper_ready" ] || echo "warning: the desktop keeper did not start" >&2
 
-status=0
-for tree in native "$wintree" win32; do
-    [ "$tree" = win32 ] && [ "$wintree" = win32 ] && continue
+# Every tree has tests: one without any is a fault of the build, not a pass.
+status=0 tested=
+for tree in native "$wintree" win32 win64; do
+    case " $tested " in *" $tree "*) continue ;; esac
+    tested+=" $tree"
     echo "== tests: $tree"
-    ctest --test-dir "$build/$tree" --output-on-failure -j "$(nproc)" || status=1
+    ctest --test-dir "$build/$tree" --output-on-failure --no-tests=error -j "$(nproc)" || status=1
 done
 
-# The shipped 32-bit build under 32-bit Wine: its own suite, in an emulated
-# machine where this one cannot execute 32-bit code (tools/test-i686.sh).
+# The shipped 32-bit build where it cannot run here: its own suite under
+# 32-bit Wine in an emulated machine.
 if [ "$wintree" != win32 ]; then
     echo "== tests: i686"
     "$root/tools/test-i686.sh" "$build/win32" || status=1

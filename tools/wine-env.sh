@@ -1,6 +1,7 @@
 # Sourced by the project's scripts: the Wine environment of one prefix.
 #   WINEPREFIX          the prefix (required)
-#   SONVELO_WINE_ARCH   x86_64 (default) or i686: which Wine loader runs programs
+#   SONVELO_WINE_ARCH   i686 or x86_64: which Wine loader runs programs (default:
+#                       tools/wine-arch.sh)
 #   SONVELO_DISPLAY     null (default: Wine's null graphics driver) or x11
 #   SONVELO_PCM_FILE    where the file-backed sound card writes what is played
 #   SONVELO_ASOUND_CONF the sound card's ALSA configuration (default: asound.conf)
@@ -8,12 +9,12 @@
 #                       set, the prefix plays through it instead of ALSA's file card
 
 sonvelo_tools=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$sonvelo_tools/wine-arch.sh"
 
 : "${WINEPREFIX:?WINEPREFIX must name the Wine prefix}"
-: "${SONVELO_WINE_ARCH:=x86_64}"
 : "${SONVELO_DISPLAY:=null}"
 : "${SONVELO_PCM_FILE:=$WINEPREFIX/capture.raw}"
-export WINEPREFIX SONVELO_WINE_ARCH SONVELO_DISPLAY SONVELO_PCM_FILE
+export WINEPREFIX SONVELO_DISPLAY SONVELO_PCM_FILE
 export WINEDEBUG=${WINEDEBUG:--all}
 # No Mono or Gecko installers: nothing here needs them and they would prompt.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
@@ -29,11 +30,6 @@ else
     export WINELOADER=$SONVELO_WINE
 fi
 SONVELO_WINESERVER=/usr/bin/wineserver
-
-# True when this machine can execute 32-bit x86 programs (and so 32-bit Wine).
-sonvelo_can_run_i686() {
-    /lib/ld-linux.so.2 --version >/dev/null 2>&1
-}
 
 # Wine programs started while the prefix lock is held get no copy of it: the
 # server they start outlives them and would hold the lock for good.

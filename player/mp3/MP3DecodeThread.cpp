@@ -217,10 +217,8 @@ void MP3DecodeThread::DecodeStream(mp3dec_t decoder, bool first)
         }
 
         const std::int32_t bufferSize = rate * channels * 2; // one second of 16-bit PCM
-        if (first) {
-            player_->SetupOutput(channels, rate, frameBytes, bufferSize, device_);
+        if (first && player_->SetupOutput(channels, rate, frameBytes, bufferSize, device_))
             player_->StartOutput();
-        }
         // Known to the control once the output plays the stream.
         duration_ = Mp3DurationSeconds(totalFrames, rate);
         std::vector<std::uint8_t> buffer(bufferSize);

@@ -42,7 +42,11 @@ void MP3PlayThread::Execute()
 void MP3PlayThread::Round()
 {
     std::lock_guard lock(lock_);
-    if (finishPending_.exchange(false) && (state_ == State::Playing || state_ == State::Paused))
+    // The output runs empty at the stream's end, but also when a round comes
+    // late (a busy machine, a card faster than real time): only the first
+    // ends the playback; after the second the next round queues on.
+    const bool played = endMarked_ && position_ >= static_cast<int>(buffers_.size());
+    if (finishPending_.exchange(false) && played && (state_ == State::Playing || state_ == State::Paused))
         FinishPlaying();
     if (state_ != State::Playing || !deviceOpen_)
         return;
@@ -113,7 +117,7 @@ void MP3PlayThread::OutputFinished(TWaveOut&)
     SetEvent(wake_.Get());
 }
 
-void MP3PlayThread::SetupOutput(int channels, int rate, int frameBytes, int bufferSize, int device)
+bool MP3PlayThread::SetupOutput(int channels, int rate, int frameBytes, int bufferSize, int device)
 {
     std::lock_guard lock(lock_);
     CloseOutput();
@@ -135,10 +139,21 @@ void MP3PlayThread::SetupOutput(int channels, int rate, int frameBytes, int buff
     silence_.assign(bufferSize, 0);
 
     setUp_ = true;
-    deviceOpen_ = output_.Open(static_cast<UINT>(device));
-    QueueSilenceWhileFree(1);
-    output_.Play();
     state_ = State::Playing;
+    OpenOutput(1);
+    return deviceOpen_;
+}
+
+void MP3PlayThread::OpenOutput(int silenceAbove)
+{
+    deviceOpen_ = output_.Open(static_cast<UINT>(device_));
+    if (!deviceOpen_) {
+        // It has said why; without a device the playback could never end.
+        FinishPlaying();
+        return;
+    }
+    QueueSilenceWhileFree(silenceAbove);
+    output_.Play();
 }
 
 void MP3PlayThread::StartOutput()
@@ -146,13 +161,13 @@ void MP3PlayThread::StartOutput()
     std::lock_guard lock(lock_);
     if (!setUp_ || state_ == State::Idle)
         return;
-    if (!deviceOpen_) {
-        deviceOpen_ = output_.Open(static_cast<UINT>(device_));
-        QueueSilenceWhileFree(3);
-        slots_[0] = slots_[1] = '-';
-    }
-    output_.Play();
     state_ = State::Playing;
+    if (deviceOpen_) {
+        output_.Play();
+        return;
+    }
+    slots_[0] = slots_[1] = '-';
+    OpenOutput(3);
 }
 
 void MP3PlayThread::PauseOutput()
@@ -183,9 +198,9 @@ void MP3PlayThread::SeekTo(int seconds)
         CloseOutput();
     } else if (state_ == State::Playing) {
         CloseOutput();
-        deviceOpen_ = output_.Open(static_cast<UINT>(device_));
-        QueueSilenceWhileFree(3);
-        output_.Play();
+        OpenOutput(3);
+        if (state_ != State::Playing)
+            return;
     }
     // What was queued before the seek is gone: the position is the target.
     slots_[0] = slots_[1] = '-';

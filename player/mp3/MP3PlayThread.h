@@ -27,8 +27,9 @@ public:
     ~MP3PlayThread() override;
 
     // Opens the output for a new stream: buffers of bufferSize bytes (one
-    // second), four of them, on the given device (-1: the wave mapper).
-    void SetupOutput(int channels, int rate, int frameBytes, int bufferSize, int device);
+    // second), four of them, on the given device (-1: the wave mapper). False
+    // when the device did not open: the playback has finished.
+    bool SetupOutput(int channels, int rate, int frameBytes, int bufferSize, int device);
     void StartOutput();
     void PauseOutput();
     void StopOutput();
@@ -41,7 +42,8 @@ public:
     void ClearBuffers();
     // No more seconds will come.
     void MarkEnd();
-    // Called on the main thread when the output has run empty.
+    // Called on the main thread when the output has run empty, or when its
+    // device did not open.
     void SetOnFinish(FinishNotice notice);
 
     bool RestartNeeded() const { return restartNeeded_; }
@@ -53,6 +55,9 @@ protected:
 
 private:
     void Round();
+    // Opens the output on the device and plays silence until data comes; a
+    // device that does not open finishes the playback.
+    void OpenOutput(int silenceAbove);
     void QueueSilenceWhileFree(int above);
     void ShiftSlots(char newer);
     void FinishPlaying();

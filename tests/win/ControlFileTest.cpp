@@ -63,12 +63,12 @@ std::vector<std::string> Prefix(const std::vector<std::string>& blocks, std::siz
 
 class ControlFilePlayback : public ControlPlaybackFixture {
 protected:
-    HRESULT OpenFile(SvPlayType type, const std::string& path)
+    HRESULT OpenFile(SvPlayType type, const std::string& path, LONG device = kAnyDevice)
     {
         EXPECT_EQ(control->put_PlayType(type), S_OK);
         const Bstr name = Text(ToWideName(path).c_str());
         EXPECT_EQ(control->put_Filename(name.get()), S_OK);
-        return control->Open(kAnyDevice);
+        return control->Open(device);
     }
     static std::wstring ToWideName(const std::string& path) { return {path.begin(), path.end()}; }
 
@@ -212,6 +212,27 @@ TEST_F(ControlFilePlayback, OwnFormatFileThatCannotBeOpenedFailsOpenAndSeek)
     EXPECT_EQ(control->put_Position(0), kFileFailure);
     EXPECT_EQ(sink->Count(SV_DISPID_ONSTART), 0u);
     EXPECT_TRUE(watcher.Seen().empty()) << "failures show no message";
+}
+
+TEST_F(ControlFilePlayback, OnADeviceThatDoesNotOpenPlayEndsAtOnceWithOnStop)
+{
+    const std::string frames = Pattern(2 * kG7231FileBlock, 23);
+    const struct {
+        const char* name;
+        SvPlayType type;
+        std::string bytes;
+    } files[] = {
+        {"own.dat", svTalvoricFile, Pattern(2 * kTalvoricFileBlock, 22)},
+        {"g7231.wav", svWaveFile, G7231WaveHeader(static_cast<std::uint32_t>(frames.size())) + frames},
+    };
+    for (const auto& file : files) {
+        sink->events.clear();
+        ASSERT_EQ(OpenFile(file.type, WriteTempFile(file.name, file.bytes), 99), S_OK) << file.name;
+        ASSERT_EQ(control->Play(), S_OK);
+        ASSERT_TRUE(PumpMessagesUntil([&] { return sink->Count(SV_DISPID_ONSTOP) > 0; }, 10000)) << file.name;
+        EXPECT_EQ(sink->events, (std::vector<DISPID>{SV_DISPID_ONSTART, SV_DISPID_ONSTOP})) << file.name;
+    }
+    EXPECT_FALSE(watcher.Seen().empty()) << "the failed opens say why";
 }
 
 // ---- Wave files ------------------------------------------------------------

@@ -76,4 +76,15 @@ TEST_F(ControlMp3, AStreamQueuedInChunksPlaysToTheEndThenOnStopAndPlaysAgain)
     EXPECT_TRUE(watcher.Seen().empty()) << "a message box was shown";
 }
 
+TEST_F(ControlMp3, ADeviceThatDoesNotOpenEndsThePlaybackWithOnStop)
+{
+    ASSERT_EQ(control->Open(99), S_OK);
+    QueueStream(SpeechMp3());
+    ASSERT_EQ(control->Play(), S_OK);
+    ASSERT_TRUE(WaitForStops(1)) << "the host would wait for ever";
+    EXPECT_EQ(sink->events, (std::vector<DISPID>{SV_DISPID_ONSTART, SV_DISPID_ONSTOP}));
+    ASSERT_TRUE(watcher.WaitFor(1, 10000));
+    EXPECT_EQ(watcher.Seen()[0].text.rfind(L"waveOutOpen Error -> ", 0), 0u);
+}
+
 } // namespace

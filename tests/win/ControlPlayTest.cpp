@@ -240,25 +240,23 @@ TEST_F(ControlStates, StopAmongBufferCompletionsIsNeverLost)
     }
 }
 
-TEST_F(ControlStates, AfterAFailedDeviceOpenPlayPauseAndResumeShowTheirFailures)
+TEST_F(ControlStates, AfterAFailedDeviceOpenPlayShowsItsFailureAndTheHostGetsOnStop)
 {
     ASSERT_EQ(control->put_PlayType(svTalvoricMultipleBuffer), S_OK);
     ASSERT_EQ(control->Open(99), S_OK);
     ASSERT_TRUE(watcher.WaitFor(2, 10000)) << "the open's two boxes";
     ASSERT_EQ(control->Play(), S_OK);
     EXPECT_EQ(sink->Count(SV_DISPID_ONSTART), 1u) << "playing all the same";
-    ASSERT_EQ(control->Pause(), S_OK);
-    ASSERT_EQ(control->Play(), S_OK);
-    EXPECT_EQ(sink->Count(SV_DISPID_ONSTART), 2u);
-    ASSERT_TRUE(watcher.WaitFor(5, 10000));
-    const auto seen = watcher.Seen();
-    std::vector<std::wstring> shown;
-    for (std::size_t i = 2; i < seen.size(); ++i)
-        shown.push_back(seen[i].text);
-    EXPECT_EQ(shown, (std::vector<std::wstring>{L"Restart, MMSYSERR_INVALHANDLE", L"Pause, MMSYSERR_INVALHANDLE",
-                                                L"Restart, MMSYSERR_INVALHANDLE"}));
-    ASSERT_EQ(control->Stop(), S_OK);
+    // No device would ever end the playback: it ends at once.
     ASSERT_TRUE(WaitForStops(1));
+    EXPECT_EQ(sink->events, (std::vector<DISPID>{SV_DISPID_ONSTART, SV_DISPID_ONSTOP}));
+    ASSERT_TRUE(watcher.WaitFor(3, 10000));
+    EXPECT_EQ(watcher.Seen()[2].text, L"Restart, MMSYSERR_INVALHANDLE");
+    // Ended, the control is idle: pausing changes nothing.
+    ASSERT_EQ(control->Pause(), S_OK);
+    PumpMessagesUntil([] { return false; }, 300);
+    EXPECT_EQ(sink->Count(SV_DISPID_ONSTOP), 1u);
+    EXPECT_EQ(watcher.Seen().size(), 3u);
 }
 
 TEST_F(ControlStates, InitializeMakesTheControlIdleAndClosesNothing)

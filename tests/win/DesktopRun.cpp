@@ -7,6 +7,7 @@
 #include "WinHandles.h"
 
 #include <cwchar>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -65,10 +66,21 @@ int wmain(int argc, wchar_t**)
     startup.cb = sizeof startup;
     startup.lpDesktop = desktopPath.data();
     PROCESS_INFORMATION started{};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr, nullptr,
-                        &startup, &started)) {
-        fwprintf(stderr, L"desktop_run: cannot start %ls (error %lu)\n", commandLine.c_str(), GetLastError());
-        return 2;
+    // Under load Wine now and then loses a new process before it has started
+    // (ERROR_INTERNAL_ERROR): such a start is tried again after a short pause.
+    const DWORD pausesMs[] = {200, 1000, 3000};
+    for (std::size_t attempt = 0;; ++attempt) {
+        if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr, nullptr,
+                           &startup, &started))
+            break;
+        const DWORD error = GetLastError();
+        if (error != ERROR_INTERNAL_ERROR || attempt == std::size(pausesMs)) {
+            fwprintf(stderr, L"desktop_run: cannot start %ls (error %lu)\n", commandLine.c_str(), error);
+            return 2;
+        }
+        fwprintf(stderr, L"desktop_run: start of %ls failed (error %lu), trying again in %lu ms\n",
+                 commandLine.c_str(), error, pausesMs[attempt]);
+        Sleep(pausesMs[attempt]);
     }
     const KernelHandle process(started.hProcess);
     const KernelHandle thread(started.hThread);

@@ -259,7 +259,10 @@ TEST_F(Mp3Pipeline, AFailedDeviceOpenLeavesThePipelineUsable)
     pipeline.SetDevice(-1);
     pipeline.SetDataSize(0);
     EXPECT_EQ(pipeline.PlayPosition(), 0);
-    EXPECT_EQ(finishes, 0);
+    // Without a device the playback could never end: it is reported ended.
+    EXPECT_TRUE(PumpMessagesUntil([&] { return finishes > 0; }));
+    PumpMessagesUntil([] { return false; }, 300);
+    EXPECT_EQ(finishes, 1);
 }
 
 TEST(Mp3PipelineDecodeError, AnErrorThatProducedNothingEndsTheStream)

@@ -55,8 +55,8 @@ int DefaultButton(HWND dialog)
 
 } // namespace
 
-DialogWatcher::DialogWatcher(DWORD processId)
-    : processId_(processId), thread_([this] { Run(); })
+DialogWatcher::DialogWatcher(DWORD processId, DWORD graceMs, std::function<void(const SeenDialog&)> onPressed)
+    : processId_(processId), graceMs_(graceMs), onPressed_(std::move(onPressed)), thread_([this] { Run(); })
 {
 }
 
@@ -100,8 +100,8 @@ void DialogWatcher::Poll()
     // Forget windows that are gone: their handles may be reused.
     {
         std::lock_guard lock(mutex_);
-        for (auto it = pressed_.begin(); it != pressed_.end();)
-            it = IsWindow(*it) ? std::next(it) : pressed_.erase(it);
+        for (auto it = shown_.begin(); it != shown_.end();)
+            it = IsWindow(it->first) ? std::next(it) : shown_.erase(it);
     }
     EnumWindows(VisitTopLevel, reinterpret_cast<LPARAM>(this));
 }
@@ -121,11 +121,16 @@ void DialogWatcher::Handle(HWND dialog)
 {
     {
         std::lock_guard lock(mutex_);
-        if (!pressed_.insert(dialog).second)
+        const ULONGLONG now = GetTickCount64();
+        Shown& shown = shown_.try_emplace(dialog, Shown{now, false}).first->second;
+        if (shown.pressed || now - shown.since < graceMs_)
             return;
+        shown.pressed = true;
     }
     SeenDialog seen{WindowText(dialog), {}};
     EnumChildWindows(dialog, CollectStaticText, reinterpret_cast<LPARAM>(&seen.text));
+    if (onPressed_)
+        onPressed_(seen);
     {
         std::lock_guard lock(mutex_);
         seen_.push_back(std::move(seen));

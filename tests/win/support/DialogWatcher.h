@@ -3,8 +3,9 @@
 #include <windows.h>
 
 #include <atomic>
+#include <functional>
+#include <map>
 #include <mutex>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,10 +18,13 @@ struct SeenDialog {
 // Watches for standard dialogs (message boxes and other "#32770" windows),
 // records their caption and text, and presses their default button, so that
 // modal boxes never hang a test. Watches one process (by default this one);
-// process id 0 watches every process of the Wine session.
+// process id 0 watches every process of the Wine session. With a grace
+// period it leaves a dialog alone until it has been shown that long (another
+// watcher may be expected to answer it), and tells onPressed of each it presses.
 class DialogWatcher {
 public:
-    explicit DialogWatcher(DWORD processId = GetCurrentProcessId());
+    explicit DialogWatcher(DWORD processId = GetCurrentProcessId(), DWORD graceMs = 0,
+                           std::function<void(const SeenDialog&)> onPressed = {});
     ~DialogWatcher();
     DialogWatcher(const DialogWatcher&) = delete;
     DialogWatcher& operator=(const DialogWatcher&) = delete;
@@ -36,9 +40,16 @@ private:
     static BOOL CALLBACK VisitTopLevel(HWND window, LPARAM param);
 
     DWORD processId_;
+    DWORD graceMs_;
+    std::function<void(const SeenDialog&)> onPressed_;
     std::atomic<bool> stop_{false};
     mutable std::mutex mutex_;
     std::vector<SeenDialog> seen_;
-    std::set<HWND> pressed_;
+    // Dialogs shown: when each was first seen, and whether it was pressed.
+    struct Shown {
+        ULONGLONG since;
+        bool pressed;
+    };
+    std::map<HWND, Shown> shown_;
     std::thread thread_;
 };
