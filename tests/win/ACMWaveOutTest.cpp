@@ -2,6 +2,7 @@
 #include "AudioTestSupport.h"
 #include "DialogWatcher.h"
 #include "TestFiles.h"
+#include "TestSoundFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -39,18 +40,6 @@ tWaveFormatOut GsmFormat()
     const WORD samplesPerBlock = 320;
     std::memcpy(format.bytes + sizeof(WAVEFORMATEX), &samplesPerBlock, sizeof samplesPerBlock);
     return format;
-}
-
-WAVEFORMATEX Pcm8k()
-{
-    WAVEFORMATEX f{};
-    f.wFormatTag = WAVE_FORMAT_PCM;
-    f.nChannels = 1;
-    f.nSamplesPerSec = 8000;
-    f.nAvgBytesPerSec = 16000;
-    f.nBlockAlign = 2;
-    f.wBitsPerSample = 16;
-    return f;
 }
 
 // Converts in one call through the system's codecs.
@@ -154,7 +143,7 @@ TEST(ACMWaveOutBuffered, ALawChunksComeOutAsTheirG711Expansion)
 TEST(ACMWaveOutBuffered, GsmChunksComeOutAsTheCodecDecodesTheStream)
 {
     RemoveCapture();
-    const WAVEFORMATEX pcm = Pcm8k();
+    const WAVEFORMATEX pcm = Pcm8kMono16();
     const tWaveFormatOut gsm = GsmFormat();
     // 72 blocks of 320 samples: three chunks of 24 blocks (1560 bytes).
     const std::string encoded = AcmConvert(&pcm, &gsm.Format(), Tone(72 * 320));

@@ -1,4 +1,5 @@
 #include "TestFiles.h"
+#include "TestSoundFormat.h"
 
 #include <windows.h>
 #include <mmsystem.h>
@@ -31,13 +32,7 @@ TEST(SoundCard, CapturesExactlyTheBytesPlayedThroughWaveOut)
     std::filesystem::remove(std::filesystem::path(capture));
 
     std::vector<std::int16_t> tone = TestTone();
-    WAVEFORMATEX format{};
-    format.wFormatTag = WAVE_FORMAT_PCM;
-    format.nChannels = 1;
-    format.nSamplesPerSec = 8000;
-    format.wBitsPerSample = 16;
-    format.nBlockAlign = 2;
-    format.nAvgBytesPerSec = 16000;
+    const WAVEFORMATEX format = Pcm8kMono16();
 
     HWAVEOUT device = nullptr;
     ASSERT_EQ(waveOutOpen(&device, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);

@@ -2,10 +2,9 @@
 // that a card or player that fails makes the tests fail at once, with the
 // reason, instead of each waiting for an end that never comes.
 #include "DialogWatcher.h"
+#include "TestSoundFormat.h"
 
 #include <gtest/gtest.h>
-
-#include <mmsystem.h>
 
 #include <string>
 
@@ -43,13 +42,7 @@ public:
 private:
     static std::string CardFailure()
     {
-        WAVEFORMATEX format{};
-        format.wFormatTag = WAVE_FORMAT_PCM;
-        format.nChannels = 1;
-        format.nSamplesPerSec = 8000;
-        format.wBitsPerSample = 16;
-        format.nBlockAlign = 2;
-        format.nAvgBytesPerSec = 16000;
+        const WAVEFORMATEX format = Pcm8kMono16();
         HWAVEOUT device = nullptr;
         const MMRESULT result = waveOutOpen(&device, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL);
         if (result == MMSYSERR_NOERROR) {
