@@ -8,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <random>
 #include <sstream>
 
@@ -98,20 +99,42 @@ bool Deflate(const std::string& in, std::string& out)
     return rc == Z_STREAM_END;
 }
 
+// A packed byte inflates to at most 1032 bytes; a declared size beyond that, or beyond what a
+// 32-bit program can hold, is not one the packed data can give.
+constexpr std::uint64_t kMaxInflation = 1032;
+constexpr std::uint64_t kMaxEntrySize = 128 * 1024 * 1024;
+
+bool PossibleInflatedSize(std::uint64_t packedSize, std::uint64_t size)
+{
+    return size <= kMaxEntrySize && size <= packedSize * kMaxInflation + 64;
+}
+
+// The output grows with the inflated data, never beyond one byte past the declared size.
 bool Inflate(const std::string& in, std::size_t size, std::string& out)
 {
     z_stream zs{};
     if (inflateInit2(&zs, -15) != Z_OK)
         return false;
-    out.assign(size, '\0');
     zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
     zs.avail_in = static_cast<uInt>(in.size());
-    zs.next_out = reinterpret_cast<Bytef*>(out.data());
-    zs.avail_out = static_cast<uInt>(out.size());
-    int rc = inflate(&zs, Z_FINISH);
-    bool whole = rc == Z_STREAM_END && zs.total_out == size;
+    const std::size_t limit = size + 1; // room for one byte more shows a longer stream
+    std::size_t done = 0;
+    int rc = Z_OK;
+    try {
+        out.clear();
+        while (rc == Z_OK && done < limit) {
+            out.resize(std::min(limit, std::max<std::size_t>(2 * out.size(), 64 * 1024)));
+            zs.next_out = reinterpret_cast<Bytef*>(out.data() + done);
+            zs.avail_out = static_cast<uInt>(out.size() - done);
+            rc = inflate(&zs, Z_NO_FLUSH);
+            done = out.size() - zs.avail_out;
+        }
+        out.resize(done);
+    } catch (const std::bad_alloc&) {
+        rc = Z_MEM_ERROR;
+    }
     inflateEnd(&zs);
-    return whole;
+    return rc == Z_STREAM_END && done == size;
 }
 
 std::uint32_t Crc32(const std::string& data)
@@ -335,6 +358,8 @@ bool ReadZipArchive(const std::string& bytes, const std::string& password, std::
             return false;
         std::size_t data = local + 30 + Get16(bytes, local + 26) + Get16(bytes, local + 28);
         if (data > bytes.size() || packedSize > bytes.size() - data)
+            return false;
+        if (method == Z_DEFLATED && !PossibleInflatedSize(packedSize, size))
             return false;
         std::string packed = bytes.substr(data, packedSize);
         entry.Encrypted = (flags & 1) != 0;

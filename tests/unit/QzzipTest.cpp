@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <set>
 #include <sstream>
 
@@ -36,6 +37,30 @@ protected:
         text << in.rdbuf();
         return text.str();
     }
+    // The bytes of an unencrypted archive of the entries, written as the reporter writes them.
+    std::string ArchiveOf(const std::vector<std::pair<std::string, std::string>>& entries) const
+    {
+        auto archive = TZipArchive::Create(Path("made.zip"));
+        for (const auto& [name, content] : entries)
+            EXPECT_TRUE(archive->AddEntry(name, content, DosDateTime(2026, 1, 2, 3, 4, 5), ""));
+        EXPECT_TRUE(archive->Close());
+        return Read(Path("made.zip"));
+    }
+    static std::uint32_t Get32(const std::string& bytes, std::size_t at)
+    {
+        std::uint32_t value = 0;
+        for (int i = 3; i >= 0; --i)
+            value = value << 8 | static_cast<std::uint8_t>(bytes[at + i]);
+        return value;
+    }
+    static void Put(std::string& bytes, std::size_t at, int width, std::uint32_t value)
+    {
+        for (int i = 0; i < width; ++i)
+            bytes[at + i] = static_cast<char>(value >> (8 * i));
+    }
+    // Where the end record and the first central record start.
+    static std::size_t EndRecord(const std::string& bytes) { return bytes.size() - 22; }
+    static std::size_t CentralRecord(const std::string& bytes) { return Get32(bytes, EndRecord(bytes) + 16); }
     fs::path Folder;
 };
 
@@ -140,4 +165,39 @@ TEST_F(QzzipFiles, KeepsTenNewestReporterCopiesOnly)
         EXPECT_TRUE(left.count(other)) << other;
 
     EXPECT_TRUE(OldZipCopies({"BugReport1.zip", "Other.zip"}).empty());
+}
+
+TEST_F(QzzipFiles, DeclaredSizesThePackedDataCannotGiveFailCleanly)
+{
+    const std::string text = "hello, hello, hello";
+    std::mt19937 random(7);
+    std::string noise(256 * 1024, '\0'); // does not compress: its packed size allows over 256 MiB
+    for (char& c : noise)
+        c = static_cast<char>(random());
+    const std::string small = ArchiveOf({{"a.txt", text}});
+    const std::string large = ArchiveOf({{"n.bin", noise}});
+    struct Case {
+        const char* what;
+        const std::string& archive;
+        std::uint32_t size;
+        bool read, intact;
+    } cases[] = {
+        {"the true size", small, 19, true, true},
+        {"4 GiB from a few packed bytes", small, 0xFFFFFFFF, false, false},
+        {"over 1032 bytes per packed byte", small, 64 * 1024, false, false},
+        {"beyond the reader's limit", large, 200u << 20, false, false},
+        {"one byte more than the data", small, 20, true, false},
+        {"one byte less than the data", small, 18, true, false},
+    };
+    for (const Case& c : cases) {
+        std::string forged = c.archive;
+        Put(forged, CentralRecord(forged) + 24, 4, c.size);
+        std::vector<TZipEntry> entries;
+        ASSERT_EQ(ReadZipArchive(forged, "", entries), c.read) << c.what;
+        if (!c.read)
+            continue;
+        ASSERT_EQ(entries.size(), 1u) << c.what;
+        EXPECT_EQ(entries[0].Intact, c.intact) << c.what;
+        EXPECT_EQ(ExtractZipFiles(Write("forged.zip", forged), Folder.string(), ""), c.intact) << c.what;
+    }
 }
