@@ -137,6 +137,12 @@ bool Inflate(const std::string& in, std::size_t size, std::string& out)
     return rc == Z_STREAM_END && done == size;
 }
 
+// True when `length` bytes from `offset` lie within `total`; no sum here can wrap.
+bool Inside(std::size_t total, std::uint64_t offset, std::uint64_t length)
+{
+    return length <= total && offset <= total - length;
+}
+
 std::uint32_t Crc32(const std::string& data)
 {
     return static_cast<std::uint32_t>(
@@ -335,33 +341,35 @@ bool ReadZipArchive(const std::string& bytes, const std::string& password, std::
         --end;
     }
     std::uint32_t count = Get16(bytes, end + 10);
-    std::size_t at = Get32(bytes, end + 16);
+    std::uint64_t at = Get32(bytes, end + 16);
     for (std::uint32_t i = 0; i < count; ++i) {
-        if (at + 46 > bytes.size() || Get32(bytes, at) != kCentralSignature)
+        if (!Inside(bytes.size(), at, 46) || Get32(bytes, static_cast<std::size_t>(at)) != kCentralSignature)
             return false;
+        const auto record = static_cast<std::size_t>(at);
         TZipEntry entry;
-        std::uint32_t flags = Get16(bytes, at + 8);
-        std::uint32_t method = Get16(bytes, at + 10);
-        entry.DosTime = Get32(bytes, at + 12);
-        std::uint32_t crc = Get32(bytes, at + 16);
-        std::size_t packedSize = Get32(bytes, at + 20);
-        std::size_t size = Get32(bytes, at + 24);
-        std::size_t nameSize = Get16(bytes, at + 28);
-        std::size_t skip = nameSize + Get16(bytes, at + 30) + Get16(bytes, at + 32);
-        std::size_t local = Get32(bytes, at + 42);
-        if (at + 46 + nameSize > bytes.size())
+        std::uint32_t flags = Get16(bytes, record + 8);
+        std::uint32_t method = Get16(bytes, record + 10);
+        entry.DosTime = Get32(bytes, record + 12);
+        std::uint32_t crc = Get32(bytes, record + 16);
+        std::uint64_t packedSize = Get32(bytes, record + 20);
+        std::uint64_t size = Get32(bytes, record + 24);
+        std::uint64_t nameSize = Get16(bytes, record + 28);
+        std::uint64_t skip = nameSize + Get16(bytes, record + 30) + Get16(bytes, record + 32);
+        std::uint64_t local = Get32(bytes, record + 42);
+        if (!Inside(bytes.size(), at, 46 + skip))
             return false;
-        entry.Name = bytes.substr(at + 46, nameSize);
+        entry.Name = bytes.substr(record + 46, static_cast<std::size_t>(nameSize));
         at += 46 + skip;
 
-        if (local + 30 > bytes.size() || Get32(bytes, local) != kLocalSignature)
+        if (!Inside(bytes.size(), local, 30) || Get32(bytes, static_cast<std::size_t>(local)) != kLocalSignature)
             return false;
-        std::size_t data = local + 30 + Get16(bytes, local + 26) + Get16(bytes, local + 28);
-        if (data > bytes.size() || packedSize > bytes.size() - data)
+        std::uint64_t data = local + 30 + Get16(bytes, static_cast<std::size_t>(local) + 26) +
+                             Get16(bytes, static_cast<std::size_t>(local) + 28);
+        if (!Inside(bytes.size(), data, packedSize))
             return false;
         if (method == Z_DEFLATED && !PossibleInflatedSize(packedSize, size))
             return false;
-        std::string packed = bytes.substr(data, packedSize);
+        std::string packed = bytes.substr(static_cast<std::size_t>(data), static_cast<std::size_t>(packedSize));
         entry.Encrypted = (flags & 1) != 0;
         bool readable = true;
         if (entry.Encrypted) {
@@ -373,7 +381,7 @@ bool ReadZipArchive(const std::string& bytes, const std::string& password, std::
         }
         if (readable) {
             if (method == Z_DEFLATED)
-                readable = Inflate(packed, size, entry.Content);
+                readable = Inflate(packed, static_cast<std::size_t>(size), entry.Content);
             else if (method == 0)
                 entry.Content = packed;
             else

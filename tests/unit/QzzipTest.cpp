@@ -201,3 +201,38 @@ TEST_F(QzzipFiles, DeclaredSizesThePackedDataCannotGiveFailCleanly)
         EXPECT_EQ(ExtractZipFiles(Write("forged.zip", forged), Folder.string(), ""), c.intact) << c.what;
     }
 }
+
+TEST_F(QzzipFiles, OffsetsAndLengthsPastTheEndFailCleanly)
+{
+    const std::string archive = ArchiveOf({{"a.txt", "first"}});
+    std::vector<TZipEntry> entries;
+    ASSERT_TRUE(ReadZipArchive(archive, "", entries));
+    enum Record { End, Central, Local };
+    struct Case {
+        const char* what;
+        Record record;
+        std::size_t field;
+        int width;
+        std::uint32_t value;
+    } cases[] = {
+        // Near 4 GiB, where a 32-bit sum of offset and length wraps to a small number.
+        {"central directory at 0xFFFFFFF0", End, 16, 4, 0xFFFFFFF0},
+        {"central directory at 0xFFFFFFFF", End, 16, 4, 0xFFFFFFFF},
+        {"local header at 0xFFFFFFF0", Central, 42, 4, 0xFFFFFFF0},
+        {"local header at 0xFFFFFFE6", Central, 42, 4, 0xFFFFFFE6},
+        {"packed size 0xFFFFFFF0", Central, 20, 4, 0xFFFFFFF0},
+        {"packed size just past the end", Central, 20, 4, static_cast<std::uint32_t>(archive.size())},
+        {"central name past the end", Central, 28, 2, 0xFFFF},
+        {"central extra field past the end", Central, 30, 2, 0xFFFF},
+        {"central comment past the end", Central, 32, 2, 0xFFFF},
+        {"local name past the end", Local, 26, 2, 0xFFFF},
+        {"local extra field past the end", Local, 28, 2, 0xFFFF},
+    };
+    for (const Case& c : cases) {
+        std::string forged = archive;
+        const std::size_t base = c.record == End ? EndRecord(forged) : c.record == Central ? CentralRecord(forged) : 0;
+        Put(forged, base + c.field, c.width, c.value);
+        EXPECT_FALSE(ReadZipArchive(forged, "", entries)) << c.what;
+        EXPECT_TRUE(entries.empty()) << c.what;
+    }
+}
