@@ -143,6 +143,23 @@ bool Inside(std::size_t total, std::uint64_t offset, std::uint64_t length)
     return length <= total && offset <= total - length;
 }
 
+// A name that stays inside the folder it is unpacked to: relative, without a drive, no ".." step.
+bool IsSafeEntryName(const std::string& name)
+{
+    if (!name.empty() && (name[0] == '/' || name[0] == '\\'))
+        return false;
+    if (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':')
+        return false;
+    for (std::size_t start = 0;;) {
+        const std::size_t stop = name.find_first_of("/\\", start);
+        if (name.compare(start, stop == std::string::npos ? std::string::npos : stop - start, "..") == 0)
+            return false;
+        if (stop == std::string::npos)
+            return true;
+        start = stop + 1;
+    }
+}
+
 std::uint32_t Crc32(const std::string& data)
 {
     return static_cast<std::uint32_t>(
@@ -406,6 +423,10 @@ bool ExtractZipFiles(const std::string& archive, const std::string& folder, cons
         target.erase(0, 1);
     if (target.empty() || (target.back() != '\\' && target.back() != '/'))
         target += '\\';
+    // Every name is checked before the first file is written.
+    for (const TZipEntry& entry : entries)
+        if (!IsSafeEntryName(entry.Name))
+            return false;
     for (const TZipEntry& entry : entries) {
         if (!entry.Intact)
             return false;

@@ -71,11 +71,14 @@ struct TZipEntry {
     std::string Content;
 };
 
-// Reads every entry of archive bytes; false when they are no archive.
+// Reads every entry of archive bytes; false when they are no archive, a record lies past their
+// end, or an entry declares a size its packed data cannot give.
 bool ReadZipArchive(const std::string& bytes, const std::string& password, std::vector<TZipEntry>& entries);
 
 // Unpacks every entry into `folder`: an entry whose file cannot be created (a missing sub-folder)
 // is skipped; a damaged entry or a wrong password ends with false, as does an archive without entries.
+// An entry name that would leave the folder (absolute, with a drive or a ".." step) refuses the
+// archive before any file is written.
 bool ExtractZipFiles(const std::string& archive, const std::string& folder, const std::string& password);
 
 // Of the reporter's compressed copies ("BugReport*.zip", any case) sorted by name without regard

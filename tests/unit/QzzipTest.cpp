@@ -236,3 +236,30 @@ TEST_F(QzzipFiles, OffsetsAndLengthsPastTheEndFailCleanly)
         EXPECT_TRUE(entries.empty()) << c.what;
     }
 }
+
+TEST_F(QzzipFiles, EntriesThatWouldLeaveTheFolderAreNotUnpacked)
+{
+    const fs::path out = Folder / "out";
+    const struct {
+        const char* name;
+        bool unpacked;
+    } cases[] = {
+        {"/abs.txt", false},         {"\\abs.txt", false},          {"C:evil.txt", false},
+        {"c:\\evil.txt", false},     {"../up.txt", false},          {"..\\up.txt", false},
+        {"sub/../../up.txt", false}, {"sub\\..\\..\\up.txt", false}, {"sub/..", false},
+        {"..", false},               {"notes..txt", true},          {"..name.txt", true},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(out);
+        fs::create_directories(out);
+        const std::string archive = Write("names.zip", ArchiveOf({{"first.txt", "first"}, {c.name, "payload"}}));
+        EXPECT_EQ(ExtractZipFiles(archive, out.string(), ""), c.unpacked) << c.name;
+        // A refused name leaves the folder untouched, the entries before it included.
+        EXPECT_EQ(fs::exists(out / "first.txt"), c.unpacked) << c.name;
+        if (c.unpacked) {
+            EXPECT_EQ(Read((out / c.name).string()), "payload") << c.name;
+        }
+        for (const char* outside : {"up.txt", "abs.txt", "evil.txt"})
+            EXPECT_FALSE(fs::exists(Folder / outside)) << c.name;
+    }
+}
