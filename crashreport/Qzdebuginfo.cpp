@@ -4,6 +4,8 @@
 #include "Qzbytes.h"
 #include "Qzcore_options.h"
 
+#include <limits>
+
 namespace crashreport {
 
 namespace {
@@ -166,7 +168,12 @@ bool FindDebugLocation(const std::uint8_t* data, std::size_t size, const TQzName
                 if (!DecodeLineStep(in.Current(), tableEnd - in.Position(), coding.dataVersion, step))
                     return false;
                 in.Skip(step.length);
-                std::int32_t nextLine = line + step.lineDelta;
+                // Lines beyond 32 bits come only from damaged data.
+                const std::int64_t stepped = std::int64_t{line} + step.lineDelta;
+                if (stepped < std::numeric_limits<std::int32_t>::min() ||
+                    stepped > std::numeric_limits<std::int32_t>::max())
+                    return false;
+                const auto nextLine = static_cast<std::int32_t>(stepped);
                 std::uint64_t nextOffset = offset + step.addressDelta;
                 ProcedureStart started;
                 std::string nextProcedure = procedure, nextClass = className;

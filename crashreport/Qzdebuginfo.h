@@ -33,7 +33,8 @@ struct TQzDebugLocation {
 };
 
 // Search of the module's debug information for the address; codeBase is module base + 0x1000.
-// Malformed or truncated data ends the search without a hit; nothing outside `data` is read.
+// Malformed or truncated data, lines beyond 32 bits included, end the search without a hit;
+// nothing outside `data` is read.
 bool FindDebugLocation(const std::uint8_t* data, std::size_t size, const TQzNameCoding& coding,
                        std::uint64_t codeBase, std::uint64_t address, const CodeReader& readCode,
                        TQzDebugLocation& location);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <random>
 
@@ -261,5 +262,50 @@ TEST(QzDebugInfo, DamagedDataNeverReadsOutside)
         TQzNameCoding coding{round % 2 ? 6010 : 450, round % 3 ? &cipher : nullptr};
         TQzDebugLocation where;
         FindDebugLocation(exact.get(), damaged.size(), coding, kBase, kBase + random() % 0x130, {}, where);
+    }
+}
+
+TEST(QzDebugInfo, LinesBeyond32BitsEndTheSearch)
+{
+    // One unit of 0x40 bytes: its first line, then steps of 8 bytes each.
+    TQzCipher cipher = Keyed("");
+    TQzNameCoding coding{6010, &cipher};
+    auto unitFrom = [&](std::int32_t firstLine, const std::vector<std::int64_t>& lineSteps) {
+        std::vector<std::uint8_t> table;
+        for (std::int64_t lines : lineSteps)
+            EncodeLineStep(table, lines, 8, false);
+        QzByteWriter out;
+        out.U32(1);
+        EncodeNameField(out.Data(), "Unit", cipher);
+        out.I32(firstLine);
+        out.U32(0);
+        out.U32(0x40);
+        out.U32(static_cast<std::uint32_t>(table.size()));
+        out.Bytes(table.data(), table.size());
+        return out.Data();
+    };
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    const struct {
+        const char* what;
+        std::int32_t firstLine;
+        std::vector<std::int64_t> steps;
+        bool found;
+        std::int32_t line;
+    } cases[] = {
+        {"up to the largest line", kMax - 5, {5}, true, kMax},
+        {"down to the smallest line", kMin + 5, {-5}, true, kMin},
+        {"one step past the largest", kMax - 1, {5}, false, 0},
+        {"one step past the smallest", kMin + 1, {-5}, false, 0},
+        {"the largest single step", kMax, {32767}, false, 0},
+        {"several steps past the largest", kMax - 40000, {32767, 32767}, false, 0},
+    };
+    for (const auto& c : cases) {
+        TQzDebugLocation where;
+        // Past the last step, so that every step is taken.
+        ASSERT_EQ(Find(unitFrom(c.firstLine, c.steps), coding, kBase + 0x30, where), c.found) << c.what;
+        if (c.found) {
+            EXPECT_EQ(where.line, c.line) << c.what;
+        }
     }
 }
