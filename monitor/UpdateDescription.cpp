@@ -138,8 +138,11 @@ UpdateCollection CollectUpdate(const IniDocument& ini, std::string_view currentV
     if (!result.versionMatched)
         return result;
 
+    // Every counted entry is a key of the section, so a count beyond its keys is damaged: the
+    // loops stop at the number of keys and pass over entries the section does not hold.
+    const std::size_t keys = ini.KeyNames(versionSection).size();
     const int fileCount = ini.ReadInteger(versionSection, "FileCount", 0);
-    for (int j = 0; j < fileCount; ++j) {
+    for (int j = 0; j < fileCount && static_cast<std::size_t>(j) < keys; ++j) {
         const std::string name = ini.ReadString(versionSection, "FileSection" + std::to_string(j), "");
         if (name.empty())
             continue;
@@ -148,7 +151,10 @@ UpdateCollection CollectUpdate(const IniDocument& ini, std::string_view currentV
     }
 
     const int descriptionCount = ini.ReadInteger(versionSection, "DescriptionCount", 0);
-    for (int j = 0; j < descriptionCount; ++j)
-        result.description.push_back(ini.ReadString(versionSection, "Description" + std::to_string(j), ""));
+    for (int j = 0; j < descriptionCount && static_cast<std::size_t>(j) < keys; ++j) {
+        const std::string key = "Description" + std::to_string(j);
+        if (ini.ValueExists(versionSection, key))
+            result.description.push_back(ini.ReadString(versionSection, key, ""));
+    }
     return result;
 }

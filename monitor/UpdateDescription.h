@@ -72,7 +72,9 @@ struct UpdateCollection {
 // Reads the (verified) description for the running version. Throws
 // UpdateDescriptionError when a file section of the matching version is not
 // acceptable: its target is not a plain file name in the program folder, or
-// its size or SHA-256 is missing or malformed.
+// its size or SHA-256 is missing or malformed. FileCount and DescriptionCount
+// reach no further than the section's number of keys; description lines the
+// section does not hold are passed over.
 UpdateCollection CollectUpdate(const IniDocument& description, std::string_view currentVersion);
 
 constexpr std::string_view kMainDirPrefix = "%MAIN_DIR%\\";

@@ -151,6 +151,37 @@ TEST(CollectUpdate, FileCountZeroGivesNoFiles)
     EXPECT_TRUE(update.items.empty());
 }
 
+TEST(CollectUpdate, CountsBeyondTheEntriesPresentNeitherLoopNorGrow)
+{
+    const std::string head = "[General]\nLatestVersion=1.8\nVersionCount=1\nVersionSection0=V\n[V]\nMask=*\n";
+    const std::string files = FileSection("A", "%MAIN_DIR%\\A") + FileSection("B", "%MAIN_DIR%\\B");
+    const struct {
+        const char* what;
+        std::string section;
+        std::vector<std::string> targets, description;
+    } cases[] = {
+        {"counts of two billion, one entry each",
+         "FileCount=2000000000\nFileSection0=A\nDescriptionCount=2000000000\nDescription0=Only line\n",
+         {"%MAIN_DIR%\\A"}, {"Only line"}},
+        {"counts of two billion, gaps between the entries",
+         "FileCount=2000000000\nFileSection0=A\nFileSection2=B\nDescriptionCount=2000000000\nDescription0=One\n"
+         "Description1=\nDescription3=Three\n",
+         {"%MAIN_DIR%\\A", "%MAIN_DIR%\\B"}, {"One", "", "Three"}},
+        {"counts below the entries present still rule",
+         "FileCount=1\nFileSection0=A\nFileSection1=B\nDescriptionCount=1\nDescription0=One\nDescription1=Two\n",
+         {"%MAIN_DIR%\\A"}, {"One"}},
+    };
+    for (const auto& c : cases) {
+        const UpdateCollection update = CollectUpdate(IniDocument(head + c.section + files), "1.7.0.0");
+        ASSERT_TRUE(update.versionMatched) << c.what;
+        std::vector<std::string> targets;
+        for (const tItemUpdate& item : update.items)
+            targets.push_back(item.Target);
+        EXPECT_EQ(targets, c.targets) << c.what;
+        EXPECT_EQ(update.description, c.description) << c.what;
+    }
+}
+
 TEST(CollectUpdate, RefusesFileSectionsWithoutAcceptedTargetSizeOrHash)
 {
     const std::string head = "[General]\nLatestVersion=1.8\nVersionCount=1\nVersionSection0=V\n"
