@@ -13,8 +13,11 @@ namespace crashreport {
 
 namespace {
 
-// A byte of the instruction could not be read.
+// The instruction cannot be decoded: a byte of it could not be read, or it would be longer
+// than the processor accepts.
 struct TCodeReadFault {};
+
+constexpr std::uint64_t kMaxInstructionLength = 15;
 
 const char* const kRegs32[8] = {"eax", "ecx", "edx", "ebx", "esp", "ebp", "esi", "edi"};
 const char* const kRegs16[8] = {"ax", "cx", "dx", "bx", "sp", "bp", "si", "di"};
@@ -79,6 +82,8 @@ struct TDisAsm::State {
 
     std::uint8_t Byte()
     {
+        if (pos - start >= kMaxInstructionLength)
+            throw TCodeReadFault{};
         std::uint8_t b = 0;
         if (!memory->Read(pos, &b, 1))
             throw TCodeReadFault{};

@@ -43,6 +43,8 @@ public:
 
     // The instruction at the address as text; size receives the bytes decoded, prefixes
     // included. Bytes that cannot be read end the instruction: what was read is shown as data.
+    // An instruction longer than 15 bytes (a run of prefixes) is refused as the processor
+    // refuses it: its first byte is shown as data.
     std::string GetInstruction(std::uint64_t address, std::size_t& size);
 
 private:

@@ -27,6 +27,13 @@ Decoded Decode(std::vector<std::uint8_t> bytes)
     return d;
 }
 
+// `count` copies of the prefix, then the rest of the instruction.
+std::vector<std::uint8_t> Prefixed(std::size_t count, std::uint8_t prefix, std::vector<std::uint8_t> rest)
+{
+    rest.insert(rest.begin(), count, prefix);
+    return rest;
+}
+
 std::string Joined(const std::vector<std::string>& lines)
 {
     std::string text;
@@ -112,6 +119,12 @@ TEST(Qzdisasm, InstructionTextsAndLengths)
         // Code that ends inside an instruction shows its first byte.
         {{0x8B}, "DB      $8B", 1},
         {{0xC7, 0x45, 0xF8, 0x01}, "DB      $C7", 1},
+        // At most 15 bytes, prefixes included; a longer instruction shows its first byte.
+        {Prefixed(14, 0x2E, {0x90}), "nop", 15},
+        {Prefixed(10, 0x66, {0xC7, 0x45, 0xF8, 0x01, 0x00}), "mov     word ptr [ebp-$08], $0001", 15},
+        {Prefixed(11, 0x66, {0xC7, 0x45, 0xF8, 0x01, 0x00}), "DB      $66", 1},
+        {Prefixed(20, 0x66, {0x90}), "DB      $66", 1},
+        {Prefixed(20, 0x64, {0x8B, 0x00}), "DB      $64", 1},
     };
     for (const auto& c : cases) {
         const Decoded d = Decode(c.bytes);
