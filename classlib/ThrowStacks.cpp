@@ -5,6 +5,8 @@
 #include "ThrowHooks.h"
 
 #include <atomic>
+#include <cxxabi.h>
+#include <exception>
 #include <typeinfo>
 
 namespace {
@@ -12,6 +14,7 @@ namespace {
 struct TObservers {
     std::atomic<TThrowObserver> onThrow{nullptr};
     std::atomic<TThrowObserver> onUncaught{nullptr};
+    std::atomic<TThrowObserver> onHandled{nullptr};
 };
 
 TObservers& Observers()
@@ -21,6 +24,7 @@ TObservers& Observers()
 }
 
 thread_local TThrowInfo tLastThrow{};
+thread_local bool tInHandledObserver = false;
 
 } // namespace
 
@@ -30,7 +34,13 @@ void SetThrowObservers(TThrowObserver onThrow, TThrowObserver onUncaught) noexce
     Observers().onUncaught = onUncaught;
 }
 
+void SetHandledObserver(TThrowObserver onHandled) noexcept
+{
+    Observers().onHandled = onHandled;
+}
+
 extern "C" {
+void __real___cxa_end_catch();
 [[noreturn]] void __real___cxa_throw(void* object, std::type_info* type, void (*destructor)(void*));
 int __real__Unwind_RaiseException(void* exception);
 int __real__Unwind_Resume_or_Rethrow(void* exception);
@@ -60,5 +70,28 @@ int __wrap__Unwind_Resume_or_Rethrow(void* exception)
     if (TThrowObserver observer = Observers().onUncaught.load())
         observer(tLastThrow);
     return reason;
+}
+
+// The end of a catch block. An exception that is passed on (a rethrow, or a
+// new throw out of the handler) or still held by an outer handler is not
+// handled yet.
+void __wrap___cxa_end_catch()
+{
+    TThrowObserver observer = Observers().onHandled.load();
+    if (!observer || tInHandledObserver || std::uncaught_exceptions() > 0) {
+        __real___cxa_end_catch();
+        return;
+    }
+    const std::type_info* type = abi::__cxa_current_exception_type();
+    std::exception_ptr caught = std::current_exception(); // keeps the object alive
+    __real___cxa_end_catch();
+    if (!caught || std::current_exception() == caught)
+        return;
+    TThrowInfo info{nullptr, type, nullptr, nullptr};
+    if (type && tLastThrow.type && *type == *tLastThrow.type)
+        info = tLastThrow;
+    tInHandledObserver = true;
+    observer(info);
+    tInHandledObserver = false;
 }
 }

@@ -113,6 +113,56 @@ void OnThrow(const TThrowInfo& info) noexcept
     thread.captureBusy = false;
 }
 
+// The message of a thrown standard exception, else empty.
+std::string ThrownMessage(const TThrowInfo& info)
+{
+    if (!info.type || !info.object)
+        return {};
+    try {
+        void* adjusted = info.object;
+        if (typeid(std::exception).__do_catch(info.type, &adjusted, 1))
+            return static_cast<const std::exception*>(adjusted)->what();
+    } catch (...) {
+    }
+    return {};
+}
+
+bool CatchesHandledExceptions(TReporterState& state)
+{
+    TProcessingLock lock(state);
+    const crashreport::TQuenzelModuleInfo* info = state.modules.LookupModule(state.module);
+    return info && info->Options && info->Options->BehaviourOptions.Has(crashreport::boCatchHandledExceptions);
+}
+
+// A throw of this thread whose handler ended: reported as handled when the options ask for
+// it, once per throw, with the stack copied at the throw.
+void OnHandled(const TThrowInfo& info) noexcept
+{
+    TReporterState* state = gState;
+    if (!state || !state->installed || !info.object)
+        return;
+    TThreadExceptionState& thread = CurrentExceptionState();
+    if (thread.processing || thread.dispatchBusy || thread.captureBusy || info.object != thread.object ||
+        thread.dispatchedSerial == thread.throwSerial)
+        return;
+    try {
+        if (!state->active || !IsQuenzelLogActiveInThread(GetCurrentThreadId()) || !CatchesHandledExceptions(*state))
+            return;
+        thread.dispatchedSerial = thread.throwSerial;
+        TDispatchParams params;
+        params.object = info.object;
+        params.type = info.type;
+        params.message = ThrownMessage(info);
+        params.address = info.returnAddress;
+        params.afterCall = true;
+        params.stackPointer = thread.raiseStackPointer;
+        params.module = state->module;
+        params.handled = true;
+        DispatchException(params);
+    } catch (...) {
+    }
+}
+
 // A throw that no handler catches: reported now, on the intact stack, in its
 // thread; then the thread ends with exit code 1 (the main thread ends the
 // process so).
@@ -125,15 +175,7 @@ void OnUncaught(const TThrowInfo& info) noexcept
     TDispatchParams params;
     params.object = info.object;
     params.type = info.type;
-    if (info.type && info.object) {
-        // The message of a standard exception: the object is the thrown one.
-        try {
-            void* adjusted = info.object;
-            if (typeid(std::exception).__do_catch(info.type, &adjusted, 1))
-                params.message = static_cast<const std::exception*>(adjusted)->what();
-        } catch (...) {
-        }
-    }
+    params.message = ThrownMessage(info);
     params.address = info.returnAddress;
     params.afterCall = true;
     params.stackPointer = reinterpret_cast<std::uintptr_t>(info.stackPointer);
@@ -414,6 +456,7 @@ void StartCrashReporter(HMODULE module, ICrashDisplay* display) noexcept
 
             state->firstChanceHandler = AddVectoredExceptionHandler(1, &FirstChanceHandler);
             SetThrowObservers(&OnThrow, &OnUncaught);
+            SetHandledObserver(&OnHandled);
             TThread::SetBodyWrapper(&HookedThreadExecute);
             SetBoundaryFaultGuard(&RunFaultGuarded, [](TBoundary boundary) noexcept { ReportFaultAtBoundary(boundary); });
             state->reportStep = &ProcessException;
@@ -452,6 +495,7 @@ void StopCrashReporter(bool processEnding) noexcept
         TThread::SetBodyWrapper(nullptr);
         SetBoundaryFaultGuard(nullptr, nullptr);
         SetThrowObservers(nullptr, nullptr);
+        SetHandledObserver(nullptr);
         if (state->firstChanceHandler)
             RemoveVectoredExceptionHandler(state->firstChanceHandler);
         SetExceptionSink(state->previousSink);

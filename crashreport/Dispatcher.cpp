@@ -104,6 +104,24 @@ private:
     TReporterState& state_;
 };
 
+// The options of the module holding the reporter (under the processing lock).
+const crashreport::TQuenzelModuleOptions* CurrentOptions(TReporterState& state)
+{
+    const crashreport::TQuenzelModuleInfo* info = state.modules.LookupModule(state.module);
+    return info ? info->Options.get() : nullptr;
+}
+
+// A fault a COM member's boundary handles in the main thread counts as handled by the caller
+// unless the options ask for safecall exceptions.
+bool AssumedHandled(TReporterState& state, TDispatchKind kind)
+{
+    if (kind != TDispatchKind::SafeCall || GetCurrentThreadId() != state.mainThreadId)
+        return false;
+    TProcessingLock lock(state);
+    const crashreport::TQuenzelModuleOptions* options = CurrentOptions(state);
+    return options && !options->BehaviourOptions.Has(crashreport::boHandleSafeCallExceptions);
+}
+
 } // namespace
 
 void SetReportStep(TReportStep step)
@@ -144,9 +162,15 @@ bool DispatchException(TDispatchParams& params)
     thread.dispatchBusy = true;
     bool result = true;
     try {
-        // The shipped options handle safecall exceptions, so a prefixed
-        // message is reported like any other.
-        if (state->active) {
+        const crashreport::TQuenzelModuleOptions* options = CurrentOptions(*state);
+        // Without safecall handling, the prefixed text of a reported safecall exception raised
+        // again is not reported a second time.
+        if (options && !options->BehaviourOptions.Has(crashreport::boHandleSafeCallExceptions) &&
+            params.message.rfind(kSafeCallPrefix, 0) == 0) {
+            thread.dispatchBusy = false;
+            return false;
+        }
+        if (state->active && (!options || options->Active)) {
             if (!params.stackTop)
                 params.stackTop = CurrentStackTop();
             if (!params.stackPointer)
@@ -244,10 +268,17 @@ bool DispatchFault(TRaiserType mode, TDispatchKind kind, std::string* text)
     TReporterState* state = ReporterState();
     params.module = state ? state->module : nullptr;
     bool result = true;
-    if (state && state->installed && state->active && IsQuenzelLogActiveInThread(GetCurrentThreadId()))
+    if (state && state->installed && state->active && IsQuenzelLogActiveInThread(GetCurrentThreadId()) &&
+        !AssumedHandled(*state, kind)) {
         result = DispatchException(params);
-    else if (kind == TDispatchKind::SafeCall)
-        params.message = SafeCallText(params.message);
+    } else {
+        if (kind == TDispatchKind::SafeCall)
+            params.message = SafeCallText(params.message);
+        // Not reported: the fault's state goes as after a report, not into the next one.
+        thread.raiseStackPointer = 0;
+        thread.context.ContextFlags = 0;
+        thread.record = EXCEPTION_RECORD{};
+    }
     if (text)
         *text = params.message;
     return result;

@@ -491,4 +491,32 @@ std::string TQuenzelModuleOptions::OutputLogFile(const std::string& moduleFileNa
     return result;
 }
 
+void TQuenzelModuleOptions::AddFilter(TQuenzelExceptionFilter filter)
+{
+    ExceptionsFilters.push_back(std::move(filter));
+    SaveToSharedData();
+}
+
+void TQuenzelModuleOptions::InsertFilter(std::size_t index, TQuenzelExceptionFilter filter)
+{
+    if (index > ExceptionsFilters.size())
+        return;
+    ExceptionsFilters.insert(ExceptionsFilters.begin() + static_cast<std::ptrdiff_t>(index), std::move(filter));
+    SaveToSharedData();
+}
+
+void TQuenzelModuleOptions::DeleteFilter(std::size_t index)
+{
+    if (index >= ExceptionsFilters.size())
+        return;
+    ExceptionsFilters.erase(ExceptionsFilters.begin() + static_cast<std::ptrdiff_t>(index));
+    SaveToSharedData();
+}
+
+void TQuenzelModuleOptions::ClearFilters()
+{
+    ExceptionsFilters.clear();
+    SaveToSharedData();
+}
+
 } // namespace crashreport

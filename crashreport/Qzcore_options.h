@@ -139,6 +139,12 @@ public:
     void SetEMailSubject(decltype(EMailSubject) value) { Store(EMailSubject, std::move(value)); }
     void SetErrorsNumberToShowTerminateBtn(decltype(ErrorsNumberToShowTerminateBtn) value) { Store(ErrorsNumberToShowTerminateBtn, std::move(value)); }
     void SetExceptionsFilters(decltype(ExceptionsFilters) value) { Store(ExceptionsFilters, std::move(value)); }
+    // Changes of the filter list, each published like a setter; an index outside the list
+    // changes nothing (Insert accepts the end).
+    void AddFilter(TQuenzelExceptionFilter filter);
+    void InsertFilter(std::size_t index, TQuenzelExceptionFilter filter);
+    void DeleteFilter(std::size_t index);
+    void ClearFilters();
     void SetForegroundTab(decltype(ForegroundTab) value) { Store(ForegroundTab, std::move(value)); }
     void SetFreezeTimeout(decltype(FreezeTimeout) value) { Store(FreezeTimeout, std::move(value)); }
     void SetLogOptions(decltype(LogOptions) value) { Store(LogOptions, std::move(value)); }

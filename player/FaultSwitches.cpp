@@ -50,10 +50,10 @@ void LogDispatch(const TDispatchParams& params, const TNotifyParams& notify)
 {
     char line[512];
     std::snprintf(line, sizeof line,
-        "thread=%lu address=%p sp=%p low=%p high=%p kind=%d given=%d stack=%u class=%s message=%s\n",
+        "thread=%lu address=%p sp=%p low=%p high=%p kind=%d given=%d handled=%d stack=%u class=%s message=%s\n",
         static_cast<unsigned long>(notify.threadId), params.address, reinterpret_cast<void*>(params.stackPointer),
         reinterpret_cast<void*>(CurrentStackLimit()), reinterpret_cast<void*>(CurrentStackTop()),
-        static_cast<int>(params.kind), params.givenCallStack ? 1 : 0,
+        static_cast<int>(params.kind), params.givenCallStack ? 1 : 0, params.handled ? 1 : 0,
         static_cast<unsigned>(params.givenStackText.size()), params.className.c_str(), params.message.c_str());
     std::lock_guard lock(Test().mutex);
     Test().dispatchLog += line;
@@ -250,6 +250,9 @@ __declspec(dllexport) void SonveloUseHandlers(int scenario)
         globals->OnExceptionNotify = [](const TQuenzelExceptionRecord&, bool&) {
             SetCustomErrorMessage("The recorder's audio could not be played.");
         };
+    } else if (scenario == 5) {
+        globals->OnExceptionNotify = note("unhandled");
+        globals->OnHandledExceptionNotify = note("handled");
     } else if (scenario == 3) {
         globals->OnExceptionActionNotify = [](const TQuenzelExceptionRecord&, TQuenzelActionType action, bool& execute) {
             Test().handlerLog += "action:" + std::to_string(static_cast<int>(action)) + " ";
@@ -364,6 +367,27 @@ __declspec(dllexport) unsigned SonveloSetBehaviourOptions(unsigned bits)
     const auto previous = static_cast<unsigned>(options.BehaviourOptions.bits);
     options.SetBehaviourOptions(crashreport::TBehaviourOptions(bits));
     return previous;
+}
+
+// With `on`, a filter of handled exceptions of the standard exception classes that hands them
+// to nobody; without, no filters.
+__declspec(dllexport) void SonveloFilterHandled(int on)
+{
+    crashreport::TQuenzelModuleOptions& options = CurrentQuenzelLogOptions();
+    options.ClearFilters();
+    if (on) {
+        crashreport::TQuenzelExceptionFilter filter;
+        filter.ExceptionClass = "std::exception";
+        filter.ExceptionType = crashreport::fetHandled;
+        filter.HandlerType = crashreport::fhtNone;
+        options.AddFilter(filter);
+    }
+}
+
+// Active of the module's options.
+__declspec(dllexport) void SonveloSetOptionsActive(int on)
+{
+    CurrentQuenzelLogOptions().SetActive(on != 0);
 }
 
 __declspec(dllexport) void SonveloStopCrashReporter()

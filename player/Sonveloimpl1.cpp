@@ -416,6 +416,11 @@ STDMETHODIMP TSonveloImpl::QueueBuffer(BSTR chunk, VARIANT_BOOL* queued)
     return ComGuard([&] {
         SONVELO_FAULT_POINT("QueueBuffer", throw std::runtime_error("Fault switch: QueueBuffer"));
         SONVELO_FAULT_POINT("QueueBufferBlocks", Sleep(BlockMilliseconds()));
+        SONVELO_FAULT_POINT("QueueBufferNullRead", (void)*NullAddress());
+        SONVELO_FAULT_POINT("QueueBufferHandled", try {
+            throw std::runtime_error("Fault switch: handled");
+        } catch (const std::exception&) {
+        });
         // The string carries raw bytes: N bytes in N/2 characters.
         const std::size_t length = chunk ? SysStringByteLen(chunk) : 0;
         QueueChunk(reinterpret_cast<const std::uint8_t*>(chunk), length, *queued);

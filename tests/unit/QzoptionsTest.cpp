@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -568,4 +569,48 @@ TEST(QzOptionsSetters, PublishingFollowsTheWriteHoldAndTheReportersModule)
     other.SetWebPort(80);
     other.SetToDefaultOptions();
     EXPECT_EQ(other.stored, 0);
+}
+
+// Each change of the filter list publishes once, in the order the list then holds; a change at
+// an index outside the list neither changes nor publishes anything.
+TEST(QzOptionsSetters, FilterListChangesPublishLikeTheFields)
+{
+    TPublishing options;
+    auto filter = [](const char* name) {
+        TQuenzelExceptionFilter f;
+        f.ExceptionClass = name;
+        return f;
+    };
+    auto names = [&options] {
+        std::string text;
+        for (const TQuenzelExceptionFilter& f : options.ExceptionsFilters)
+            text += f.ExceptionClass + " ";
+        return text;
+    };
+    struct Step {
+        std::function<void()> change;
+        const char* list;
+        int stored;
+    } steps[] = {
+        {[&] { options.AddFilter(filter("EAbort")); }, "EAbort ", 1},
+        {[&] { options.AddFilter(filter("EOleError")); }, "EAbort EOleError ", 2},
+        {[&] { options.InsertFilter(0, filter("EAccessViolation")); }, "EAccessViolation EAbort EOleError ", 3},
+        {[&] { options.InsertFilter(3, filter("EZeroDivide")); }, "EAccessViolation EAbort EOleError EZeroDivide ", 4},
+        {[&] { options.InsertFilter(9, filter("ENever")); }, "EAccessViolation EAbort EOleError EZeroDivide ", 4},
+        {[&] { options.DeleteFilter(1); }, "EAccessViolation EOleError EZeroDivide ", 5},
+        {[&] { options.DeleteFilter(3); }, "EAccessViolation EOleError EZeroDivide ", 5},
+        {[&] { options.ClearFilters(); }, "", 6},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(names(), step.list);
+        EXPECT_EQ(options.stored, step.stored) << step.list;
+    }
+    // Held writes: one publication after the whole change.
+    options.DisableSharedDataWrite();
+    options.AddFilter(filter("EAbort"));
+    options.AddFilter(filter("EOleError"));
+    options.EnableSharedDataWrite();
+    options.SaveToSharedData();
+    EXPECT_EQ(options.stored, 7);
 }

@@ -220,6 +220,108 @@ TEST_F(ReportPipeline, ADialogThatCannotBeShownLeavesItsLastErrorAfterTheLog)
     EXPECT_EQ(ReadLog(UserFolder()).GetCount(), 1u);
 }
 
+// A throw the control catches itself: nothing by default; with the option, one report as handled
+// (the handled event, not the unhandled one) per throw; a filter of handled exceptions that hands
+// them to nobody leaves no report.
+TEST_F(ReportPipeline, HandledExceptionsAreReportedOnceWhenTheOptionsAskAndTheirFiltersApply)
+{
+    auto setBehaviour = Export<unsigned (*)(unsigned)>("SonveloSetBehaviourOptions");
+    auto useHandlers = Export<void (*)(int)>("SonveloUseHandlers");
+    auto handlerLog = Export<TextExport>("SonveloHandlerLog");
+    auto filterHandled = Export<void (*)(int)>("SonveloFilterHandled");
+    ASSERT_TRUE(setBehaviour && useHandlers && handlerLog && filterHandled);
+    std::filesystem::create_directories(UserFolder());
+    CreateControl();
+    useHandlers(5);
+    auto queueHandled = [&] {
+        arm_("QueueBufferHandled");
+        VARIANT_BOOL queued = VARIANT_FALSE;
+        EXPECT_EQ(control->QueueBuffer(ByteString(std::string(1008, '\x11')).get(), &queued), S_OK);
+    };
+    const std::size_t before = Dispatches().size();
+    queueHandled();
+    EXPECT_EQ(Dispatches().size(), before) << "handled exceptions are not reported by default";
+    EXPECT_EQ(Text(handlerLog), "");
+
+    constexpr unsigned kCatchHandled = 1u << 8;
+    const unsigned previous = setBehaviour(88 | kCatchHandled);
+    queueHandled();
+    std::vector<TDispatchLine> lines = Dispatches();
+    ASSERT_EQ(lines.size(), before + 1);
+    EXPECT_EQ(lines.back().handled, 1);
+    EXPECT_EQ(lines.back().kind, 0);
+    EXPECT_EQ(lines.back().thread, GetCurrentThreadId());
+    EXPECT_TRUE(InLibrary(lines.back().address));
+    EXPECT_EQ(lines.back().message, "Fault switch: handled");
+    EXPECT_EQ(Text(handlerLog), "notify:handled ");
+    TLogFile log = ReadLog(UserFolder());
+    ASSERT_EQ(log.GetCount(), 1u);
+    EXPECT_EQ(log.GetItemValue("2.6", 0), "Fault switch: handled.");
+
+    // A throw out of a COM member is reported once, as unhandled, not again when its handler ends.
+    arm_("QueueBuffer");
+    VARIANT_BOOL queued = VARIANT_FALSE;
+    EXPECT_EQ(control->QueueBuffer(ByteString(std::string(1008, '\x11')).get(), &queued), DISP_E_EXCEPTION);
+    lines = Dispatches();
+    ASSERT_EQ(lines.size(), before + 2);
+    EXPECT_EQ(lines.back().handled, 0);
+    EXPECT_EQ(Text(handlerLog), "notify:handled notify:unhandled ");
+
+    filterHandled(1);
+    queueHandled();
+    EXPECT_EQ(Dispatches().size(), before + 3) << "dispatched, then filtered";
+    EXPECT_EQ(Text(handlerLog), "notify:handled notify:unhandled ") << "no event for a filtered report";
+    EXPECT_EQ(ReadLog(UserFolder()).GetCount(), 2u);
+    filterHandled(0);
+    useHandlers(0);
+    setBehaviour(previous);
+}
+
+// Without safecall handling, a text of a safecall exception raised again is not reported, nor is
+// a fault that a COM member's boundary hands to its caller in the main thread; with it, both are.
+// Options switched off report nothing, and the COM caller still gets its text.
+TEST_F(ReportPipeline, SafeCallHandlingAndActiveOfTheOptionsDecideWhetherAReportIsMade)
+{
+    auto setBehaviour = Export<unsigned (*)(unsigned)>("SonveloSetBehaviourOptions");
+    auto setActive = Export<void (*)(int)>("SonveloSetOptionsActive");
+    ASSERT_TRUE(setBehaviour && setActive);
+    std::filesystem::create_directories(UserFolder());
+    CreateControl();
+    auto queueFault = [&](const char* name) {
+        arm_(name);
+        VARIANT_BOOL queued = VARIANT_FALSE;
+        EXPECT_EQ(control->QueueBuffer(ByteString(std::string(1008, '\x11')).get(), &queued), DISP_E_EXCEPTION);
+        return ErrorDescription();
+    };
+    constexpr unsigned kSafeCall = 1u << 6;
+    const std::size_t before = Dispatches().size();
+    const unsigned previous = setBehaviour(88 & ~kSafeCall);
+    CallQuenzelLog(L"EOleException", L"[SafeCall Exception]: Raised again");
+    EXPECT_EQ(queueFault("QueueBufferNullRead").rfind(L"[SafeCall Exception]: Access violation", 0), 0u);
+    EXPECT_EQ(Dispatches().size(), before);
+    EXPECT_EQ(ReadLog(UserFolder()).GetCount(), 0u);
+
+    setBehaviour(88);
+    CallQuenzelLog(L"EOleException", L"[SafeCall Exception]: Raised again");
+    EXPECT_EQ(queueFault("QueueBufferNullRead").rfind(L"[SafeCall Exception]: Access violation", 0), 0u);
+    std::vector<TDispatchLine> lines = Dispatches();
+    ASSERT_EQ(lines.size(), before + 2);
+    EXPECT_EQ(lines.back().kind, 1);
+    EXPECT_EQ(lines.back().className, "EAccessViolation");
+    EXPECT_TRUE(InLibrary(lines.back().address)) << lines.back().message;
+    TLogFile log = ReadLog(UserFolder());
+    ASSERT_EQ(log.GetCount(), 2u);
+    EXPECT_EQ(log.GetItemValue("2.6", 0), "[SafeCall Exception]: Raised again.") << "no fault's state carried over";
+
+    setActive(0);
+    CallQuenzelLog(L"EOleSysError", L"Inactive");
+    EXPECT_EQ(queueFault("QueueBuffer"), L"[SafeCall Exception]: Fault switch: QueueBuffer");
+    setActive(1);
+    EXPECT_EQ(Dispatches().size(), before + 2);
+    EXPECT_EQ(ReadLog(UserFolder()).GetCount(), 2u);
+    setBehaviour(previous);
+}
+
 // Reports that pause the other threads: a report cut after the pause leaves none of them paused,
 // and writes no log.
 TEST_F(ReportPipeline, AReportCutAtACheckpointLeavesNoThreadPaused)

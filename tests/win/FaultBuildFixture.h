@@ -23,6 +23,7 @@ struct TDispatchLine {
     std::uintptr_t high = 0;
     int kind = -1;
     int given = -1;         // the caller gave the call stack
+    int handled = -1;       // reported as handled
     std::size_t stack = 0;  // length of its text
     std::string className;
     std::string message;
@@ -126,6 +127,8 @@ protected:
                     parsed.kind = std::stoi(value);
                 else if (name == "given")
                     parsed.given = std::stoi(value);
+                else if (name == "handled")
+                    parsed.handled = std::stoi(value);
                 else if (name == "stack")
                     parsed.stack = std::stoul(value);
                 else if (name == "class")
