@@ -417,6 +417,18 @@ private:
     TReporterState& state_;
 };
 
+// A section inserted behind the general part, which then covers it: the General page shows it
+// and the next section follows it.
+void InsertSection(TReportRun& run, const std::string& section)
+{
+    if (section.empty())
+        return;
+    InsertAfterGeneralPart(run.record.ReportText, run.generalPartSize, section);
+    const std::size_t size = std::min(run.record.ReportText.size(), run.generalPartSize + 2 + section.size());
+    run.details.generalText = run.record.ReportText.substr(0, size);
+    run.generalPartSize = size;
+}
+
 // An action event in the raising thread, with the Execute flag.
 void RaiseAction(TReporterState& state, const TQuenzelExceptionRecord& record, TQuenzelActionType action,
                  bool& execute)
@@ -485,11 +497,17 @@ TQzDialogEvents DialogEvents(TReporterState& state, TReportRun& run)
         TLogItem section(index);
         section.AddHeader(header);
         section.AddItem("", text, true);
-        InsertAfterGeneralPart(run.record.ReportText, run.generalPartSize, section.GetString());
+        InsertSection(run, section.GetString());
     };
-    events.emailChanged = [&run](const std::string& address) {
+    // A valid address the user typed: the report's sender and its item 3.3.
+    events.emailChanged = [&state, &run](const std::string& address) {
         run.session.email = address;
+        // Published, so that reading the options again after the dialog keeps it.
+        if (TQuenzelModuleInfo* own = state.modules.LookupModule(state.module); own && own->Options)
+            own->Options->SetSMTPFrom(address);
+        run.options.SetSMTPFrom(address);
         run.record.ReportText = WithReportEmail(run.record.ReportText, address);
+        run.details.generalText = WithReportEmail(run.details.generalText, address);
     };
     events.readEmail = [] {
         TQzSystemIni ini;
@@ -706,6 +724,7 @@ bool RunReport(TReporterState& state, TReportRun& run, const TDispatchParams& pa
                  [&state, &run](std::int64_t number) { Checkpoint(state, run, number); });
     run.record.ReportText = parts.report;
     run.details.generalText = parts.generalPart;
+    run.generalPartSize = parts.generalPart.size();
     run.details.assemblerText = parts.asmText;
     run.details.cpuText = parts.cpuText;
     run.details.stack = &run.stack;
@@ -773,12 +792,10 @@ bool RunReport(TReporterState& state, TReportRun& run, const TDispatchParams& pa
     state.recentReports.Note(exceptionTime, run.options);
 
     // Custom data: a section of its own after the general part.
-    run.generalPartSize = parts.generalPart.size();
     std::vector<std::string> customData;
     RunInRaisingThread([&] { state.events.Raise(&TQuenzelLogHandlers::OnCustomDataRequest, record, customData); });
     if (!customData.empty() && run.options.ShowOptions.Has(soCustomData))
-        InsertAfterGeneralPart(run.record.ReportText, run.generalPartSize,
-                               CustomDataSection(customData, texts[mtLog_CustInfoHeader], 8));
+        InsertSection(run, CustomDataSection(customData, texts[mtLog_CustInfoHeader], 8));
     Checkpoint(state, run, 9);
     ++state.exceptionCount;
     Checkpoint(state, run, 10);

@@ -384,6 +384,24 @@ __declspec(dllexport) void SonveloFilterHandled(int on)
     }
 }
 
+// Sets the module's log options; returns the earlier ones.
+__declspec(dllexport) unsigned SonveloSetLogOptions(unsigned bits)
+{
+    crashreport::TQuenzelModuleOptions& options = CurrentQuenzelLogOptions();
+    const auto previous = static_cast<unsigned>(options.LogOptions.bits);
+    options.SetLogOptions(crashreport::TLogOptions(bits));
+    return previous;
+}
+
+// The module's SMTPFrom; with `sender`, sets it first.
+__declspec(dllexport) int SonveloSmtpFrom(const char* sender, char* buffer, int size)
+{
+    crashreport::TQuenzelModuleOptions& options = CurrentQuenzelLogOptions();
+    if (sender)
+        options.SetSMTPFrom(sender);
+    return CopyOut(options.SMTPFrom, buffer, size);
+}
+
 // Active of the module's options.
 __declspec(dllexport) void SonveloSetOptionsActive(int on)
 {

@@ -2,14 +2,20 @@
 // on the wave output's thread brings up the classic dialog in that thread (by caption and
 // class: the access violation, no Send, a right-hand "&OK", the details link) while the host's
 // thread runs on, and after OK the host plays again; a throw in QueueBuffer shows the dialog
-// on the calling thread, and the COM error then carries the safe-call prefix.
+// on the calling thread, and the COM error then carries the safe-call prefix. What the user types
+// into the classic dialog joins the report: the e-mail as its item and the options' sender, the
+// steps to reproduce as a section behind the custom data, both on the detailed dialog's General
+// page.
 #include "FaultBuildFixture.h"
 #include "QzdialogResources.h"
+#include "Qzlogfile.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -162,6 +168,115 @@ TEST_F(ReportShown, AThrowInQueueBufferShowsTheDialogOnTheCallingThreadThenTheCo
     EXPECT_EQ(shown.message, "Fault switch: QueueBuffer.");
     EXPECT_EQ(result, DISP_E_EXCEPTION);
     EXPECT_EQ(ErrorDescription(), L"[SafeCall Exception]: Fault switch: QueueBuffer");
+}
+
+
+// The window text of the detailed dialog's current page.
+std::string PageText(HWND dialog)
+{
+    HWND page = FindWindowExA(GetDlgItem(dialog, QZL_TABS), nullptr, "#32770", nullptr);
+    HWND content = page ? GetDlgItem(page, QZL_PAGE_CONTENT) : nullptr;
+    std::string text(static_cast<std::size_t>(content ? GetWindowTextLengthA(content) : 0) + 1, '\0');
+    if (content)
+        text.resize(static_cast<std::size_t>(GetWindowTextA(content, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+// A dialog of this process with caption "Error occurred" that has the given control.
+HWND WaitForReportDialog(int control)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (HWND w = FindWindowExA(nullptr, nullptr, "#32770", "Error occurred"); w;
+             w = FindWindowExA(nullptr, w, "#32770", "Error occurred")) {
+            DWORD process = 0;
+            GetWindowThreadProcessId(w, &process);
+            if (process == GetCurrentProcessId() && IsWindowVisible(w) && GetDlgItem(w, control))
+                return w;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return nullptr;
+}
+
+TEST_F(ReportShown, TheUsersEmailAndStepsJoinTheReportBehindItsCustomDataAndOnTheGeneralPage)
+{
+    auto useHandlers = Export<void (*)(int)>("SonveloUseHandlers");
+    auto setLogOptions = Export<unsigned (*)(unsigned)>("SonveloSetLogOptions");
+    auto setWebDelivery = Export<unsigned (*)(const char*, int, int, unsigned)>("SonveloSetWebDelivery");
+    auto smtpFrom = Export<int (*)(const char*, char*, int)>("SonveloSmtpFrom");
+    auto report = Export<void(WINAPI*)(const wchar_t*, const wchar_t*, const wchar_t*)>("CallQuenzelLog");
+    ASSERT_TRUE(useHandlers && setLogOptions && setWebDelivery && smtpFrom && report);
+    const std::filesystem::path userFolder = profile_ / "QuenzelLog";
+    std::filesystem::create_directories(userFolder);
+    useHandlers(1); // custom data: Operator=Ann, Channel=2
+    constexpr unsigned kAppendReproduceText = 1u << 1;
+    const unsigned logOptions = setLogOptions(48 | kAppendReproduceText);
+    // A send mode, so that the dialog asks for the e-mail; nothing listens there.
+    const unsigned sendOptions = setWebDelivery("http://127.0.0.1/", 9, 1, 0);
+    smtpFrom("", nullptr, 0);
+
+    std::string general;
+    bool typed = false;
+    std::thread user([&] {
+        HWND classic = WaitForReportDialog(QZL_MS_EMAIL_EDIT);
+        if (!classic)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        typed = ItemVisible(classic, QZL_MS_EMAIL_EDIT) && ItemVisible(classic, QZL_MS_REPRODUCE_EDIT);
+        SetDlgItemTextA(classic, QZL_MS_EMAIL_EDIT, "  ann@example.org ");
+        SetDlgItemTextA(classic, QZL_MS_REPRODUCE_EDIT, "Open channel 2, then press Play.");
+        // The link to the details closes the classic dialog as every way out does.
+        RECT see{};
+        GetWindowRect(GetDlgItem(classic, QZL_MS_SEE_DETAILS), &see);
+        MapWindowPoints(nullptr, classic, reinterpret_cast<POINT*>(&see), 2);
+        const LPARAM at = MAKELPARAM(see.right + 8, (see.top + see.bottom) / 2);
+        SendMessageA(classic, WM_MOUSEMOVE, 0, at);
+        SendMessageA(classic, WM_LBUTTONUP, 0, at);
+        HWND detailed = WaitForReportDialog(QZL_COPY);
+        if (!detailed)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        general = PageText(detailed);
+        SendMessageA(GetDlgItem(detailed, QZL_OK), BM_CLICK, 0, 0);
+    });
+    report(L"EOleSysError", L"Catastrophic failure", L"Form1.Button1Click\r\n");
+    user.join();
+    useHandlers(0);
+    setLogOptions(logOptions);
+    setWebDelivery("", 0, 0, sendOptions);
+
+    ASSERT_TRUE(typed) << "the classic dialog with its e-mail and reproduce fields";
+    std::string sender(static_cast<std::size_t>(smtpFrom(nullptr, nullptr, 0)), '\0');
+    smtpFrom(nullptr, sender.data(), static_cast<int>(sender.size()));
+    sender.pop_back();
+    EXPECT_EQ(sender, "ann@example.org");
+    smtpFrom("", nullptr, 0);
+
+    // The General page: the general items with the address, then the custom data and the steps.
+    const std::size_t custom = general.find("Custom Information:");
+    const std::size_t steps = general.find("Open channel 2, then press Play.");
+    ASSERT_NE(custom, std::string::npos) << general;
+    ASSERT_NE(steps, std::string::npos) << general;
+    EXPECT_LT(custom, steps);
+    EXPECT_LT(general.find("ann@example.org"), custom) << general;
+    EXPECT_NE(general.find("Ann", custom), std::string::npos);
+    EXPECT_EQ(general.find("Call Stack Information:"), std::string::npos) << "the General page holds the general part";
+
+    crashreport::TLogFile log;
+    std::ifstream file(userFolder / "SonveloXControl1.qzf", std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    log.LoadFromStream(bytes.str());
+    ASSERT_EQ(log.GetCount(), 1u);
+    EXPECT_EQ(log.GetItemValue("3.3", 0), "ann@example.org");
+    const std::string text = log.GetItem(0);
+    const std::size_t logCustom = text.find("Custom Information:");
+    const std::size_t logSteps = text.find("Open channel 2, then press Play.");
+    ASSERT_NE(logCustom, std::string::npos) << text;
+    ASSERT_NE(logSteps, std::string::npos) << text;
+    EXPECT_LT(logCustom, logSteps) << "the steps follow the custom data";
+    EXPECT_LT(logSteps, text.find("Call Stack Information:")) << text;
 }
 
 } // namespace
