@@ -45,6 +45,12 @@ public:
     void LoadFromStream(const std::uint8_t* data, std::size_t size, int version);
     // The same from the reader's position; the reader ends after the stream.
     void LoadFromStream(QzByteReader& in, int version);
+    // The options stream in a file (Windows build, QzoptionsFile.cpp): SaveToFile creates or
+    // replaces the file; LoadFromFile reads it opened read-only, denying writers meanwhile.
+    // EFCreateError or EFOpenError when the file cannot be made or opened, EReadError for a
+    // file too large to be an options stream.
+    void SaveToFile(const std::string& fileName) const;
+    void LoadFromFile(const std::string& fileName, int version);
 
     // Texts of the INI texts file, section "Exception Log"; both set TextsCollection to the
     // file's name without extension.

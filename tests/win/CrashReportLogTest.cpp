@@ -2,10 +2,13 @@
 // a failed save, duplicates counted in the file, the files that go with a report.
 #include "Qzclock.h"
 #include "Qzconsts.h"
+#include "Qzcore_options.h"
 #include "Qzfieldsource.h"
 #include "Qzfolders.h"
 #include "Qzlogmanager.h"
 #include "Qzreporttext.h"
+
+#include "Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -396,4 +399,60 @@ TEST(CrashReportFields, WholeReportReadBackFromTheLog)
     EXPECT_EQ(read.GetItemValue("2.6", 0), facts.exceptionMessage);
     EXPECT_EQ(read.GetItemValue("2.7", 0), "4F1A");
     EXPECT_EQ(read.GetItemValue("5.1", 0), source.Value(itCmpName));
+}
+
+// The options in a file of their own: a changed set comes back whole into fresh options, the file
+// is replaced on the next save, nobody writes it while it is read, and a missing folder or file
+// raises the file errors.
+TEST(CrashReportOptionsFile, SavedOptionsComeBackAndMissingFilesRaise)
+{
+    TempProfile profile;
+    const std::string name = profile.folder + "\\Options.qzo";
+    TQuenzelModuleOptions saved;
+    saved.SetSMTPFrom("station@example.org");
+    saved.SetWebURL("http://127.0.0.1/report");
+    saved.SetErrorsNumberToSave(7);
+    saved.SetBehaviourOptions(TBehaviourOptions(88 | (1u << 8)));
+    TQuenzelExceptionFilter filter;
+    filter.ExceptionClass = "EOleSysError";
+    filter.ExceptionType = fetHandled;
+    saved.AddFilter(filter);
+    saved.SetCustomizedTexts(mtDialog_Caption, "Station error");
+    saved.SaveToFile(name);
+
+    TQuenzelModuleOptions loaded;
+    loaded.LoadFromFile(name, QuenzelLogCurrentVersion);
+    EXPECT_EQ(loaded.SaveToStream(), saved.SaveToStream());
+    EXPECT_EQ(loaded.SMTPFrom, "station@example.org");
+    ASSERT_EQ(loaded.ExceptionsFilters.size(), 1u);
+    EXPECT_EQ(loaded.ExceptionsFilters[0], filter);
+    EXPECT_EQ(loaded.GetCustomizedTexts(mtDialog_Caption), "Station error");
+
+    // Saved again over it: the file holds the new stream only.
+    TQuenzelModuleOptions defaults;
+    defaults.SaveToFile(name);
+    loaded.LoadFromFile(name, QuenzelLogCurrentVersion);
+    EXPECT_EQ(loaded.SaveToStream(), defaults.SaveToStream());
+
+    // Readers may share the file, writers may not.
+    HANDLE writer = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    EXPECT_THROW(loaded.LoadFromFile(name, QuenzelLogCurrentVersion), EFOpenError);
+    CloseHandle(writer);
+    HANDLE reader = CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    EXPECT_NO_THROW(loaded.LoadFromFile(name, QuenzelLogCurrentVersion));
+    CloseHandle(reader);
+
+    EXPECT_THROW(loaded.LoadFromFile(profile.folder + "\\none.qzo", QuenzelLogCurrentVersion), EFOpenError);
+    EXPECT_THROW(saved.SaveToFile(profile.folder + "\\no folder\\Options.qzo"), EFCreateError);
+    // A file cut short: the stream's own error, the options as they were.
+    std::FILE* cut = std::fopen(name.c_str(), "wb");
+    ASSERT_TRUE(cut);
+    std::fwrite("\x01\x01", 1, 2, cut);
+    std::fclose(cut);
+    EXPECT_THROW(loaded.LoadFromFile(name, QuenzelLogCurrentVersion), EReadError);
+    EXPECT_EQ(loaded.SaveToStream(), defaults.SaveToStream());
 }
