@@ -500,6 +500,7 @@ void StopCrashReporter(bool processEnding) noexcept
             RemoveVectoredExceptionHandler(state->firstChanceHandler);
         SetExceptionSink(state->previousSink);
         state->imports.RestoreAll();
+        state->methods.RestoreAll();
         state->splices.UnhookAll();
         if (state->mainThread)
             CloseHandle(state->mainThread);

@@ -1,5 +1,6 @@
 #include "ImportPatch.h"
 
+#include "CodeSplice.h"
 #include "ProcessMemory.h"
 
 namespace {
@@ -62,6 +63,17 @@ bool TImportPatches::TryHook(HMODULE module, const char* library, const char* ro
     if (real)
         *real = address;
     return address && Patch(module, library, address, replacement) > 0;
+}
+
+void* TImportPatches::Hook(HMODULE module, const char* library, const char* routine, const void* replacement)
+{
+    const std::string name = std::string(library) + "." + routine;
+    void* real = nullptr;
+    if (TryHook(module, library, routine, replacement, &real))
+        return real;
+    if (!real)
+        throw EProcNull(name);
+    throw EHookingError(name);
 }
 
 void TImportPatches::RestoreAll()

@@ -22,6 +22,11 @@ public:
     // Imports `routine` of `library` (loaded) into `module` through
     // `replacement`; the real routine's address goes to `real` in any case.
     bool TryHook(HMODULE module, const char* library, const char* routine, const void* replacement, void** real);
+    // The same, raising: EProcNull when `library` is not loaded or has no
+    // export `routine`; EHookingError ("library.routine") when `module` has
+    // no import directory or no slot of it holds the routine. Returns the
+    // real routine's address.
+    void* Hook(HMODULE module, const char* library, const char* routine, const void* replacement);
     // Puts every patched slot back, the last first.
     void RestoreAll();
     std::size_t Count() const { return patches_.size(); }

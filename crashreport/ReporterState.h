@@ -5,6 +5,7 @@
 #include "CrashReporter.h"
 #include "Dispatcher.h"
 #include "ImportPatch.h"
+#include "MethodHooks.h"
 #include "ProcessException.h"
 #include "ProcessMemory.h"
 #include "Qzlogmanager.h"
@@ -41,6 +42,7 @@ struct TReporterState {
 
     TThreadRegistry registry;
     TImportPatches imports;
+    THookedMethods methods;
     TProcessCodeMemory codeMemory;
     TSpliceTable splices{codeMemory};
     TStackSnapshot snapshot;

@@ -7,6 +7,7 @@
 #include "ControlTestSupport.h"
 #include "FaultBuildFixture.h"
 #include "ImportPatch.h"
+#include "MethodHooks.h"
 #include "ProcessMemory.h"
 #include "ProcessServices.h"
 #include "TestFiles.h"
@@ -44,6 +45,109 @@ TEST(CrashReportImports, TheProgramsOwnSlotsArePatchedAndPutBack)
         EXPECT_EQ(patches.Patch(program, "nosuch.dll", real, reinterpret_cast<const void*>(&FixedTickCount)), 0);
     }
     EXPECT_NE(GetTickCount(), 42u) << "the slot is put back";
+}
+
+// The raising form: the real routine's address, else the error that names what is missing.
+TEST(CrashReportImports, TheRaisingFormNamesTheMissingRoutineOrSlot)
+{
+    HMODULE program = GetModuleHandleW(nullptr);
+    TImportPatches patches;
+    void* real = patches.Hook(program, "kernel32.dll", "GetTickCount", reinterpret_cast<const void*>(&FixedTickCount));
+    EXPECT_EQ(real, reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetTickCount")));
+    EXPECT_EQ(GetTickCount(), 42u);
+    patches.RestoreAll();
+    EXPECT_NE(GetTickCount(), 42u);
+
+    struct Case {
+        HMODULE module;
+        const char* library;
+        const char* routine;
+        const char* message;
+    } cases[] = {
+        {program, "kernel32.dll", "NoSuchRoutine", "Cannot hook a null procedure (\"kernel32.dll.NoSuchRoutine\")."},
+        {program, "nosuch.dll", "Anything", "Cannot hook a null procedure (\"nosuch.dll.Anything\")."},
+        // A routine of kernel32 that this program does not import: no slot.
+        {program, "kernel32.dll", "GetProcessVersion", "Cannot hook the procedure \"kernel32.dll.GetProcessVersion\"."},
+        // Memory without a PE header: no import directory.
+        {reinterpret_cast<HMODULE>(VirtualAlloc(nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE)),
+         "kernel32.dll", "GetTickCount", "Cannot hook the procedure \"kernel32.dll.GetTickCount\"."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.routine);
+        try {
+            patches.Hook(c.module, c.library, c.routine, reinterpret_cast<const void*>(&FixedTickCount));
+            ADD_FAILURE() << "no error";
+        } catch (const EHookError& error) {
+            EXPECT_STREQ(error.what(), c.message);
+        }
+    }
+    VirtualFree(cases[3].module, 0, MEM_RELEASE);
+    EXPECT_EQ(patches.Count(), 0u);
+}
+
+// A class of this program whose methods a hook diverts.
+class TShape {
+public:
+    explicit TShape(int side) : side_(side) {}
+    virtual int Area(int scale) const { return side_ * side_ * scale; }
+    virtual int Sides() const { return 4; }
+    virtual ~TShape() = default;
+
+private:
+    volatile int side_;
+};
+
+#if defined(__i386__)
+#define SONVELO_THISCALL __attribute__((thiscall))
+#else
+#define SONVELO_THISCALL
+#endif
+
+using TAreaMethod = int(SONVELO_THISCALL*)(const TShape*, int);
+TAreaMethod gRealArea = nullptr;
+
+int SONVELO_THISCALL AreaPlusOne(const TShape* shape, int scale)
+{
+    return gRealArea(shape, scale) + 1;
+}
+
+// Called through the table, as a caller that does not know the class's final type does.
+__attribute__((noinline)) int AreaOf(const TShape& shape, int scale)
+{
+    return shape.Area(scale);
+}
+
+TEST(CrashReportMethods, AMethodOfAClassIsDivertedThroughItsTableAndPutBack)
+{
+    TShape square(3);
+    TShape other(2);
+    void** table = MethodTable(square);
+    ASSERT_EQ(AreaOf(square, 2), 18);
+    {
+        THookedMethods methods;
+        void* real = methods.Hook(table, 0, reinterpret_cast<void*>(&AreaPlusOne));
+        ASSERT_NE(real, reinterpret_cast<void*>(&AreaPlusOne));
+        gRealArea = reinterpret_cast<TAreaMethod>(real);
+        EXPECT_EQ(AreaOf(square, 2), 19);
+        EXPECT_EQ(AreaOf(other, 1), 5) << "every object of the class";
+        EXPECT_EQ(square.Sides(), 4) << "the other slots stay";
+        // Hooked twice: the recorded real method, nothing written.
+        EXPECT_EQ(methods.Hook(table, 0, reinterpret_cast<void*>(&AreaPlusOne)), real);
+        EXPECT_EQ(methods.Count(), 1u);
+        EXPECT_TRUE(methods.Unhook(table, 0));
+        EXPECT_FALSE(methods.Unhook(table, 0)) << "no record left";
+        EXPECT_EQ(AreaOf(square, 2), 18);
+
+        // A table outside every module is not changed.
+        void* heapTable[2] = {real, real};
+        EXPECT_EQ(methods.Hook(heapTable, 1, reinterpret_cast<void*>(&AreaPlusOne)), real);
+        EXPECT_EQ(heapTable[1], real);
+
+        // Left hooked: the list's end puts it back.
+        methods.Hook(table, 0, reinterpret_cast<void*>(&AreaPlusOne));
+        EXPECT_EQ(AreaOf(square, 2), 19);
+    }
+    EXPECT_EQ(AreaOf(square, 2), 18);
 }
 
 __attribute__((noinline)) int Doubled(int value)
