@@ -624,6 +624,7 @@ bool RunReport(TReporterState& state, TReportRun& run, const TDispatchParams& pa
     facts.exceptionModuleFile = ModuleFile(ModuleOfAddress(address));
     facts.exceptionFacts = ReadVersionFacts(facts.exceptionModuleFile);
     run.record.ExceptionClass = ExceptionClassText(params);
+    state.lastReportedClass = run.record.ExceptionClass;
     run.record.BugId =
         BugIdentifier(ModuleNameText(facts.mainFile, facts.mainFacts.version),
                       ModuleNameText(facts.exceptionModuleFile, facts.exceptionFacts.version), run.record.ExceptionClass,

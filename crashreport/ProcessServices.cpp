@@ -103,30 +103,6 @@ std::string GetLastQuenzelLogErrorMsg()
     return LastError().message;
 }
 
-void InternalErrorHandler(const std::string& section, const void* address, const std::string& message) noexcept
-{
-    if (!IntoIDE() && !DebuggerPresent())
-        return;
-    try {
-        const auto at = reinterpret_cast<std::uintptr_t>(address);
-        OutputDebugStringA(InternalErrorLine(section, at, message).c_str());
-        char stamp[64];
-        const std::time_t now = std::time(nullptr);
-        std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
-        char addressText[32];
-        std::snprintf(addressText, sizeof addressText, "%08llX", static_cast<unsigned long long>(at));
-        std::string file = ModuleFileName(nullptr);
-        const auto dot = file.find_last_of('.');
-        const auto slash = file.find_last_of("\\/");
-        if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
-            file.erase(dot);
-        std::ofstream log(file + ".log", std::ios::binary | std::ios::app);
-        log << "Version   : " << kReporterVersion << "\r\nDate      : " << stamp << "\r\nSection   : " << section
-            << "\r\nAddress   : " << addressText << "\r\nMessage   : " << message << "\r\n";
-    } catch (...) {
-    }
-}
-
 std::string SystemErrorText(unsigned long code)
 {
     char* buffer = nullptr;

@@ -36,7 +36,18 @@ void ClearLastQuenzelLogError();
 TQuenzelLogErrorCode GetLastQuenzelLogErrorCode();
 std::string GetLastQuenzelLogErrorMsg();
 
-// What happens when the reporter itself fails: nothing without a debugger;
-// under one, a line to the debugger output and the details in the program's
-// ".log" file beside it. (No offer to mail them anywhere.)
+// What happens when the reporter itself fails (InternalErrorHandler.cpp): nothing for an
+// exception in flight of the kinds it leaves alone (EAbort, EQuenzelSocketError) or without a
+// debugger; under one, a line to the debugger output and the details in the program's ".log"
+// file (or where the working-file check puts it). No offer to mail them anywhere.
 void InternalErrorHandler(const std::string& section, const void* address, const std::string& message) noexcept;
+// The exception in flight is of a kind the handler leaves alone.
+bool InternalErrorSkipped();
+// The handler's text for the exception in flight (call in its catch block; outside one the
+// given message and address are used): version, date, system, build tool, a dump of 32 bytes
+// at the address, the section, the class of the last report, the address looked up, the class,
+// the message and the compact call stack from the raise.
+std::string InternalErrorText(const std::string& section, const void* address, const std::string& message);
+// Writes the text as lines to `fileName` after the working-file check (with `userFolder` as the
+// per-user folder when not empty), which may move it; false when no usable place is found.
+bool WriteInternalErrorLog(const std::string& text, std::string& fileName, const std::string& userFolder = {});

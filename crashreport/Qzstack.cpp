@@ -300,4 +300,51 @@ void CallStackToStrings(const TQuenzelStackList& list, const TQzCallStackTitles&
     strings.push_back(rule);
 }
 
+namespace {
+
+std::string FileNameOnly(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string Hex8(std::uint64_t value)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "%8.8llx", static_cast<unsigned long long>(value));
+    return text;
+}
+
+std::string LineText(const TQuenzelDebugInfo& info)
+{
+    return std::to_string(info.line) + "[" + std::to_string(info.procedureLine) + "]";
+}
+
+} // namespace
+
+std::string CompactCallStackText(const TQuenzelStackList& list)
+{
+    std::string text;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const TQuenzelDebugInfo& entry = list[i];
+        char index[8];
+        std::snprintf(index, sizeof index, "%2.2x", static_cast<unsigned>(i & 0xFF));
+        if (i > 0)
+            text += std::string(12, ' ');
+        text += std::string(index) + " $" + Hex8(entry.address) + " - [" + Hex8(entry.moduleHandle) + "] " +
+                FileNameOnly(entry.moduleName) + " ";
+        if (entry.line != 0)
+            text += "- " + entry.unitName + " - " + entry.className + " - " + entry.procedureName + " - " +
+                    LineText(entry);
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::string OneAddressText(const TQuenzelDebugInfo& info)
+{
+    return "$" + Hex8(info.address) + " - [" + Hex8(info.moduleHandle) + "] " + FileNameOnly(info.moduleName) + " - " +
+           info.unitName + " - " + info.className + " - " + info.procedureName + " - " + LineText(info);
+}
+
 } // namespace crashreport

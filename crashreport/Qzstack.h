@@ -97,4 +97,13 @@ struct TQzCallStackTitles {
 void CallStackToStrings(const TQuenzelStackList& list, const TQzCallStackTitles& titles,
                         std::vector<std::string>& strings);
 
+// The internal error handler's call-stack text: per entry
+// "II $AAAAAAAA - [MMMMMMMM] file detail" + CRLF (II the index in two hexadecimal digits, file the
+// module's file name without folder, detail "- unit - class - procedure - line[offset]" when the
+// entry has a line, else empty); every line after the first starts with 12 spaces.
+std::string CompactCallStackText(const TQuenzelStackList& list);
+// One address as that handler writes it: "$AAAAAAAA - [MMMMMMMM] file - unit - class - procedure -
+// line[offset]".
+std::string OneAddressText(const TQuenzelDebugInfo& info);
+
 } // namespace crashreport

@@ -76,6 +76,7 @@ struct TReporterState {
     TReportRun* runningReport = nullptr;
     std::atomic<TCheckpointObserver> checkpointObserver{nullptr};
     unsigned exceptionCount = 0;
+    std::string lastReportedClass; // the class of the last report's exception
     std::atomic<TDispatchObserver> observer{nullptr};
 
     // The dialogs' state of the report being processed and its options (set by the pipeline

@@ -330,3 +330,31 @@ TEST(QzStackScan, AStackCopyIsWalkedInPlaceOfTheGoneStack)
     ASSERT_TRUE(memory.Read(gone + 0x40, word, 4));
     EXPECT_EQ(word[0] | word[1] << 8 | word[2] << 16 | std::uint32_t(word[3]) << 24, r);
 }
+
+// The internal error handler's texts: the detail only for an entry with a line, the module's
+// file without its folder, every line but the first indented.
+TEST(QzStackTexts, CompactCallStackAndOneAddress)
+{
+    TQuenzelStackList list(3);
+    list[0].address = 0x6a1b2c3d;
+    list[0].moduleHandle = 0x6a000000;
+    list[0].moduleName = "C:\\Program Files\\Sonvelo\\SonveloXControl1.dll";
+    list[0].unitName = "WaveOutThread.cpp";
+    list[0].className = "TWaveOutThread";
+    list[0].procedureName = "Execute";
+    list[0].line = 17;
+    list[0].procedureLine = 3;
+    list[1].address = 0x7b801234;
+    list[1].moduleHandle = 0x7b800000;
+    list[1].moduleName = "C:\\windows\\system32\\kernel32.dll";
+    list[1].procedureName = "BaseThreadInitThunk";
+    list[2].address = 0x401000;
+    EXPECT_EQ(CompactCallStackText(list),
+        "00 $6a1b2c3d - [6a000000] SonveloXControl1.dll - WaveOutThread.cpp - TWaveOutThread - Execute - 17[3]\r\n"
+        "            01 $7b801234 - [7b800000] kernel32.dll \r\n"
+        "            02 $00401000 - [00000000]  \r\n");
+    EXPECT_EQ(CompactCallStackText({}), "");
+    EXPECT_EQ(OneAddressText(list[0]),
+        "$6a1b2c3d - [6a000000] SonveloXControl1.dll - WaveOutThread.cpp - TWaveOutThread - Execute - 17[3]");
+    EXPECT_EQ(OneAddressText(list[1]), "$7b801234 - [7b800000] kernel32.dll -  -  - BaseThreadInitThunk - 0[0]");
+}

@@ -10,12 +10,15 @@
 #include "MethodHooks.h"
 #include "ProcessMemory.h"
 #include "ProcessServices.h"
+#include "Exceptions.h"
+#include "Qzsockets.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -222,6 +225,86 @@ TEST(CrashReportServices, AnInternalErrorWithoutADebuggerWritesNothing)
     EXPECT_FALSE(std::filesystem::exists(log));
     EXPECT_EQ(ModuleFileName(nullptr).substr(ModuleFileName(nullptr).find_last_of('\\') + 1),
         "win_crash_report_tests.exe");
+}
+
+// The handler's text inside the catch block of an exception: every line in its order, the dump
+// of the bytes at the address, the address looked up, the class, and the call stack from here.
+TEST(CrashReportServices, TheInternalErrorTextHasEveryLineAndGoesToAWorkingFile)
+{
+    const void* at = reinterpret_cast<const void*>(&FixedTickCount);
+    std::string text;
+    try {
+        throw std::runtime_error("boom");
+    } catch (...) {
+        text = InternalErrorText("702", at, "boom");
+    }
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find("\r\n", start), text.size());
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    const char* heads[] = {"Version   : ", "Date      : ", "OS        : ", "RAD       : ", "Dump      : ",
+                           "Section   : ", "LastExcept: ", "Address   : ", "Exception : ", "Message   : ",
+                           "Call Stack: "};
+    ASSERT_GE(lines.size(), std::size(heads)) << text;
+    for (std::size_t i = 0; i < std::size(heads); ++i)
+        EXPECT_EQ(lines[i].rfind(heads[i], 0), 0u) << lines[i];
+    EXPECT_EQ(lines[0], "Version   : 6.0.10");
+    EXPECT_GT(lines[2].size(), 12u) << "the system's name";
+    EXPECT_EQ(lines[3].rfind("RAD       : GNU C++ ", 0), 0u);
+    std::string dump;
+    for (int i = 0; i < 32; ++i) {
+        char byte[8];
+        std::snprintf(byte, sizeof byte, "$%02X ", static_cast<const unsigned char*>(at)[i]);
+        dump += byte;
+    }
+    EXPECT_EQ(lines[4], "Dump      : " + dump);
+    EXPECT_EQ(lines[5], "Section   : 702");
+    char address[40];
+    std::snprintf(address, sizeof address, "$%8.8llx - [%8.8llx] win_crash_report_tests.exe - ",
+                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(at)),
+                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(GetModuleHandleW(nullptr))));
+    EXPECT_EQ(lines[7].rfind(std::string("Address   : ") + address, 0), 0u) << lines[7];
+    EXPECT_EQ(lines[8], "Exception : std::runtime_error");
+    EXPECT_EQ(lines[9], "Message   : boom");
+    EXPECT_EQ(lines[10].rfind("Call Stack: 00 $", 0), 0u) << lines[10];
+    ASSERT_GE(lines.size(), 13u) << "more than one entry";
+    EXPECT_EQ(lines[11].rfind("            01 $", 0), 0u) << lines[11];
+    EXPECT_NE(text.find("] win_crash_report_tests.exe "), std::string::npos) << text;
+
+    // A place where the file cannot be written: the per-user folder takes it.
+    const std::filesystem::path user = std::filesystem::temp_directory_path() /
+                                       ("qzinternal-" + std::to_string(GetCurrentProcessId()));
+    std::filesystem::create_directories(user);
+    std::string file = "Z:\\no such folder\\win_crash_report_tests.log";
+    ASSERT_TRUE(WriteInternalErrorLog(text, file, user.string()));
+    EXPECT_EQ(std::filesystem::path(file).parent_path().parent_path(), user) << file;
+    std::ifstream written(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << written.rdbuf();
+    ASSERT_EQ(text.substr(text.size() - 2), "\r\n");
+    EXPECT_EQ(bytes.str(), text) << "as lines";
+    written.close();
+    std::filesystem::remove_all(user);
+}
+
+// The kinds of exception the handler leaves alone, and those it writes about.
+TEST(CrashReportServices, TheInternalErrorHandlerSkipsAbortsAndSocketErrors)
+{
+    auto skipped = [](auto raise) {
+        try {
+            raise();
+        } catch (...) {
+            return InternalErrorSkipped();
+        }
+        return false;
+    };
+    EXPECT_TRUE(skipped([] { throw EAbort("stopped"); }));
+    EXPECT_TRUE(skipped([] { throw crashreport::EQuenzelSocketError("refused"); }));
+    EXPECT_FALSE(skipped([] { throw std::runtime_error("boom"); }));
+    EXPECT_FALSE(skipped([] { throw 7; }));
+    EXPECT_FALSE(InternalErrorSkipped()) << "no exception in flight";
 }
 
 // ---- The control library's test build -------------------------------------
