@@ -1,5 +1,6 @@
 #include "Qzmodules.h"
 
+#include "AsmSize.h"
 #include "Qzconsts.h"
 #include "Qzfolders.h"
 #include "QzmoduleFacts.h"
@@ -13,6 +14,9 @@
 namespace crashreport {
 
 namespace {
+
+// Bytes of code a routine's length is measured in at most.
+constexpr std::uint64_t kMaxMeasuredRoutine = 0x10000;
 
 constexpr DWORD kReadable = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE | PAGE_EXECUTE_READ |
                             PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
@@ -136,13 +140,30 @@ TQuenzelFunctionsList ReadExports(HMODULE module, const IQzMemory& memory)
         list.push_back({name, address, 1});
     }
     std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.Address < b.Address; });
-    // An export reaches up to the next one within the code (the routine length is not measured).
+    // An export in the code reaches as far as its routine measures, at most up to the next export
+    // (a run of jump stubs has no return to end each one) and to the code's end.
+    std::vector<std::uint8_t> code;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i].Address < codeFirst || list[i].Address >= codeEnd)
+        TQuenzelFunctionInfo& function = list[i];
+        if (function.Address < codeFirst)
             continue;
-        std::uint64_t next = i + 1 < list.size() ? std::min<std::uint64_t>(list[i + 1].Address, codeEnd) : codeEnd;
-        if (next > list[i].Address)
-            list[i].Size = static_cast<std::uint32_t>(std::min<std::uint64_t>(next - list[i].Address - 1, 0xFFFFFFFFu));
+        if (function.Address >= codeEnd) {
+            function.Size = 0;
+            continue;
+        }
+        std::uint64_t end = codeEnd;
+        for (std::size_t j = i + 1; j < list.size(); ++j) {
+            if (list[j].Address > function.Address) {
+                end = std::min(end, list[j].Address);
+                break;
+            }
+        }
+        const std::size_t length =
+            static_cast<std::size_t>(std::min<std::uint64_t>(end - function.Address, kMaxMeasuredRoutine));
+        code.resize(length);
+        function.Size = memory.Read(function.Address, code.data(), length)
+                            ? static_cast<std::uint32_t>(GetFunctionSize(code, length))
+                            : 0;
     }
     return list;
 }
@@ -225,7 +246,8 @@ TQuenzelDebugInfo TQzModuleRegistry::LookupAddress(std::uint64_t address, bool f
             return record;
         }
     }
-    if (!module->HasData) {
+    {
+        // The secondary reader, also for a module whose own data has no entry here.
         TQzSourceLocation where;
         if (const IQzDebugSource* source = SecondarySource(*module);
             source && source->Locate(address - record.moduleHandle, where) && ApplySourceLocation(where, record)) {

@@ -92,6 +92,28 @@ TEST(CrashReportData, WineDllsResolveThroughExports)
     EXPECT_NE(record.moduleName.find("kernel32"), std::string::npos);
 }
 
+// An export reaches as far as its routine measures, not up to the next export.
+TEST(CrashReportData, ExportsReachTheEndOfTheirRoutine)
+{
+    HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+    TQzModuleRegistry registry;
+    const TQuenzelModuleInfo* info = registry.LookupModule(kernel);
+    ASSERT_NE(info, nullptr);
+    const TQuenzelFunctionsList& functions = info->Functions;
+    ASSERT_FALSE(functions.empty());
+    int measured = 0;
+    for (std::size_t i = 0; i + 1 < functions.size() && measured < 5; ++i) {
+        const TQuenzelFunctionInfo& f = functions[i];
+        if (f.Size < 2 || f.Address + f.Size + 1 >= functions[i + 1].Address)
+            continue;
+        SCOPED_TRACE(f.Name);
+        ++measured;
+        EXPECT_EQ(registry.LookupAddress(f.Address + f.Size).procedureName, f.Name) << "its last byte";
+        EXPECT_NE(registry.LookupAddress(f.Address + f.Size + 1).procedureName, f.Name) << "the gap behind it";
+    }
+    EXPECT_EQ(measured, 5) << "routines shorter than the way to the next export";
+}
+
 namespace {
 
 __attribute__((noinline)) TQuenzelStackList StackHere(TQzModuleRegistry& registry)

@@ -84,6 +84,28 @@ TEST(CrashReportMap, AModulesOwnDataGoesBeforeItsMapAndWineDllsHaveNeither)
     ASSERT_NE(info, nullptr);
     EXPECT_FALSE(info->DebugSource) << "the map is not read where the module's data answers";
 
+    // Code of the control that its data does not cover (the compiler's support library): the map
+    // beside it names it.
+    std::uintptr_t mapBase = 0, mapRoutine = 0;
+    std::ifstream map(std::filesystem::path(ModuleFolder() + L"SonveloXControl1.map"));
+    for (std::string line; std::getline(map, line);) {
+        std::istringstream fields(line);
+        std::string value, name;
+        fields >> value >> name;
+        if (value.rfind("0x", 0) != 0)
+            continue;
+        if (name == "__image_base__")
+            mapBase = static_cast<std::uintptr_t>(std::stoull(value, nullptr, 16));
+        else if (name == "__udivdi3" && fields.rdbuf()->in_avail() == 0)
+            mapRoutine = static_cast<std::uintptr_t>(std::stoull(value, nullptr, 16));
+    }
+    ASSERT_TRUE(mapBase && mapRoutine);
+    const std::uintptr_t support = reinterpret_cast<std::uintptr_t>(control) + (mapRoutine - mapBase) + 1;
+    record = registry.LookupAddress(support);
+    EXPECT_GE(record.detail, ddProcedure);
+    EXPECT_EQ(record.procedureName, "__udivdi3");
+    EXPECT_TRUE(info->DebugSource) << info->DebugSourceError;
+
     HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
     record = registry.LookupAddress(reinterpret_cast<std::uintptr_t>(GetProcAddress(kernel, "CreateFileW")) + 1);
     EXPECT_EQ(record.detail, ddProcedure);
