@@ -20,10 +20,12 @@
 #include "QzpipelineRules.h"
 #include "QzdetailDialog.h"
 #include "Qzprofile.h"
+#include "ProcessRestart.h"
 #include "QzprocessList.h"
 #include "Qzreporttext.h"
 #include "QzsystemEnvironment.h"
 #include "QzthreadSnapshot.h"
+#include "QzwebApplication.h"
 #include "ReportDelivery.h"
 #include "ReporterApi.h"
 #include "ReporterState.h"
@@ -56,6 +58,12 @@ struct TReportRun {
 namespace {
 
 constexpr std::size_t kOsRecordSize = 80;
+
+// A console program, unless the test build takes its host for a windowed one.
+bool IsConsoleHost(const TReporterState& state)
+{
+    return !state.windowedHost && IsConsoleProgram();
+}
 
 void Checkpoint(TReporterState& state, TReportRun& run, std::int64_t number)
 {
@@ -520,23 +528,58 @@ TQzDialogEvents DialogEvents(TReporterState& state, TReportRun& run)
     return events;
 }
 
-// The display step: the error dialogs (or the display a test build put in their place). A
-// fault here is noted as the last error and clears Execute; the report goes on.
-void ShowReport(TReporterState& state, TReportRun& run, bool duplicate, bool& execute)
+// How a report is shown: an error page for a web request, the standard output of a console
+// program, else the error dialogs.
+enum class TShowType { GUI, Console, Web };
+
+TShowType ShowTypeOf(const TReporterState& state, TRaiserType mode)
 {
+    if (mode == TRaiserType::Web || (mode == TRaiserType::Unknown && IsWebApplication(state.module)))
+        return TShowType::Web;
+    return IsConsoleHost(state) ? TShowType::Console : TShowType::GUI;
+}
+
+// The caption and the report as one line on the standard output; throws when it cannot be written.
+void WriteReportToConsole(const TQzTexts& texts, const std::string& report)
+{
+    const std::string line = texts[mtDialog_ErrorMsgCaption] + "\r\n\r\n" + report + "\r\n";
+    HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD written = 0;
+    if (!output || output == INVALID_HANDLE_VALUE ||
+        !WriteFile(output, line.data(), static_cast<DWORD>(line.size()), &written, nullptr) || written != line.size())
+        throw std::runtime_error(SystemErrorText(GetLastError()));
+}
+
+// The display step: the error dialogs, the console or the web page (or the display a test build
+// put in their place). A fault here is noted as the last error and clears Execute; the report
+// goes on.
+void ShowReport(TReporterState& state, TReportRun& run, bool duplicate, TShowType form, bool& execute)
+{
+    const char* what = form == TShowType::Console ? "Console" : "GUI";
     try {
         if (state.reportDisplay) {
             state.reportDisplay(run.record, execute);
             return;
         }
-        ShowReportDialogs(DialogReport(state, run, duplicate), run.session, DialogEvents(state, run));
+        const TQzTexts texts = ReportTexts(run.options);
+        switch (form) {
+        case TShowType::Web:
+            DeliverErrorPage(state.module, run.record.ReportText, run.options.HTMLLayout, texts, execute);
+            return;
+        case TShowType::Console:
+            WriteReportToConsole(texts, run.record.ReportText);
+            break;
+        case TShowType::GUI:
+            ShowReportDialogs(DialogReport(state, run, duplicate), run.session, DialogEvents(state, run));
+            break;
+        }
         execute = true;
     } catch (const std::exception& error) {
         const std::string message = error.what();
-        SetLastQuenzelLogError(TQuenzelLogErrorCode::eeShowError, StepErrorNote("GUI", &message));
+        SetLastQuenzelLogError(TQuenzelLogErrorCode::eeShowError, StepErrorNote(what, &message));
         execute = false;
     } catch (...) {
-        SetLastQuenzelLogError(TQuenzelLogErrorCode::eeShowError, StepErrorNote("GUI", nullptr));
+        SetLastQuenzelLogError(TQuenzelLogErrorCode::eeShowError, StepErrorNote(what, nullptr));
         execute = false;
     }
 }
@@ -810,6 +853,13 @@ bool RunReport(TReporterState& state, TReportRun& run, const TDispatchParams& pa
     run.session.userSend = run.sendRequested;
     run.session.userScreenshot = run.screenshotRequested;
     std::optional<std::pair<TQuenzelLogErrorCode, std::string>> displayError;
+    const TShowType form = ShowTypeOf(state, params.mode);
+    if (run.filter.dialog == edtNone && form == TShowType::Web) {
+        bool execute = true;
+        RunInRaisingThread([&] {
+            DeliverErrorPage(state.module, run.record.ExceptionMessage, run.options.HTMLLayout, texts, execute);
+        });
+    }
     if (run.filter.dialog != edtNone) {
         Checkpoint(state, run, 12);
         bool execute = true;
@@ -817,7 +867,7 @@ bool RunReport(TReporterState& state, TReportRun& run, const TDispatchParams& pa
         RaiseAction(state, record, atShowingExceptionInfo, execute);
         if (execute) {
             Checkpoint(state, run, 13);
-            RunInRaisingThread([&] { ShowReport(state, run, duplicate, execute); });
+            RunInRaisingThread([&] { ShowReport(state, run, duplicate, form, execute); });
             if (GetLastQuenzelLogErrorCode() != TQuenzelLogErrorCode::eeNone)
                 displayError.emplace(GetLastQuenzelLogErrorCode(), GetLastQuenzelLogErrorMsg());
             Checkpoint(state, run, 14);
@@ -826,7 +876,7 @@ bool RunReport(TReporterState& state, TReportRun& run, const TDispatchParams& pa
         run.sendRequested = run.session.userSend;
         run.screenshotRequested = run.session.userScreenshot;
     }
-    if (local && ReproduceRequestShown(run.options, run.filter.dialog, duplicate, run.session.userSend)) {
+    if (form == TShowType::GUI && local && ReproduceRequestShown(run.options, run.filter.dialog, duplicate, run.session.userSend)) {
         RunInRaisingThread([&] {
             TQzDialogReport report = DialogReport(state, run, duplicate);
             RunReproduceRequest(report, run.session, DialogEvents(state, run));
@@ -923,6 +973,10 @@ bool ProcessException(const TDispatchParams& params, const TNotifyParams& notify
         state->terminateRequested = false;
         state->terminateOperation.reset();
     }
+    // A console program ends after a report from its main thread.
+    const DWORD reportThread = notify.threadId ? notify.threadId : GetCurrentThreadId();
+    if (IsConsoleHost(*state) && reportThread == state->mainThreadId)
+        SystemProcessEnd().terminate(1);
     return result;
 }
 

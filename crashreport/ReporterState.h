@@ -69,6 +69,9 @@ struct TReporterState {
     crashreport::TQzReportVariables reportVariables;
     TReportStep reportStep;
     TReportDisplay reportDisplay;
+    // The host is taken for a windowed program whatever its subsystem (test programs that show
+    // the dialogs from a console program).
+    bool windowedHost = false;
     crashreport::TQzEventRegistry events; // not locked: handlers run under the processing lock
     crashreport::TQzLogManager logs;
     std::string profileFolder; // whose QuenzelLog folder takes the log; empty: the user's

@@ -402,6 +402,16 @@ __declspec(dllexport) int SonveloSmtpFrom(const char* sender, char* buffer, int 
     return CopyOut(options.SMTPFrom, buffer, size);
 }
 
+// With `on`, the host is taken for a windowed program (a console test program that shows the
+// dialogs and carries on after a report of its main thread).
+__declspec(dllexport) void SonveloTakeAsWindowedHost(int on)
+{
+    if (TReporterState* state = ReporterState()) {
+        TProcessingLock lock(*state);
+        state->windowedHost = on != 0;
+    }
+}
+
 // Active of the module's options.
 __declspec(dllexport) void SonveloSetOptionsActive(int on)
 {

@@ -1,6 +1,8 @@
 // The error page of a CGI program that links the reporter (stand-ins/CgiErrorPage.cpp), run with
 // and without REQUEST_METHOD: the header lines, the page with its marker and one Ok button; and
-// the kinds of web program this test program is not.
+// the kinds of web program this test program is not. A console host of the control's test build
+// (stand-ins/ConsoleReportHost.cpp) gets its report on its standard output, or as the error page
+// of a CGI request, and its main thread ends with exit code 1 after the report.
 #include "ProcessServices.h"
 #include "QzwebApplication.h"
 #include "QzwebPage.h"
@@ -21,8 +23,9 @@ struct RunResult {
     std::string output;
 };
 
-// Runs the CGI program with the request method set (or not) and reads its standard output.
-RunResult RunCgi(const char* requestMethod, const std::string& argument = std::string())
+// Runs a program of the tests' folder with the request method set (or not) and reads its
+// standard output.
+RunResult RunProgram(const char* program, const char* requestMethod, const std::string& argument)
 {
     RunResult result;
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
@@ -38,7 +41,7 @@ RunResult RunCgi(const char* requestMethod, const std::string& argument = std::s
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     const std::wstring folder = ModuleFolder();
-    std::string commandLine = "\"" + std::string(folder.begin(), folder.end()) + "CgiErrorPage.exe\"";
+    std::string commandLine = "\"" + std::string(folder.begin(), folder.end()) + program + "\"";
     if (!argument.empty())
         commandLine += " " + argument;
     PROCESS_INFORMATION process{};
@@ -58,6 +61,11 @@ RunResult RunCgi(const char* requestMethod, const std::string& argument = std::s
     }
     CloseHandle(readEnd);
     return result;
+}
+
+RunResult RunCgi(const char* requestMethod, const std::string& argument = std::string())
+{
+    return RunProgram("CgiErrorPage.exe", requestMethod, argument);
 }
 
 std::size_t Count(const std::string& text, const std::string& part)
@@ -148,4 +156,74 @@ TEST(StackText, ControlWritesTheLinesOfReturnAddresses)
                                                   "\r\n [0-9A-F]{8,16} \\[kernel32\\.dll\\] - CreateFileW ")))
         << text;
     FreeLibrary(control);
+}
+
+namespace {
+
+// A profile folder for the host's log, removed afterwards.
+struct HostProfile {
+    HostProfile()
+    {
+        char temp[MAX_PATH] = {};
+        GetTempPathA(MAX_PATH, temp);
+        folder = std::string(temp) + "console-host-" + std::to_string(GetCurrentProcessId()) + "-" +
+                 std::to_string(GetTickCount());
+        CreateDirectoryA(folder.c_str(), nullptr);
+        CreateDirectoryA((folder + "\\QuenzelLog").c_str(), nullptr);
+    }
+    ~HostProfile()
+    {
+        DeleteFileA(Log().c_str());
+        RemoveDirectoryA((folder + "\\QuenzelLog").c_str());
+        RemoveDirectoryA(folder.c_str());
+    }
+    std::string Log() const { return folder + "\\QuenzelLog\\SonveloXControl1.qzf"; }
+    bool Logged() const { return GetFileAttributesA(Log().c_str()) != INVALID_FILE_ATTRIBUTES; }
+    std::string folder;
+};
+
+} // namespace
+
+// The console form: the caption, a blank line and the report on the standard output, logged as
+// well; the program ends with exit code 1 after the report of its main thread. Without a dialog
+// nothing is written, and the end is the same.
+TEST(ConsoleHost, TheReportGoesToTheStandardOutputAndTheMainThreadEndsWithCodeOne)
+{
+    struct Case {
+        const char* dialogType;
+        bool written;
+    } cases[] = {{"2", true}, {"1", true}, {"0", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialogType);
+        HostProfile profile;
+        const RunResult run = RunProgram("ConsoleReportHost.exe", nullptr, "\"" + profile.folder + "\" " + c.dialogType);
+        EXPECT_EQ(run.exitCode, 1u) << run.output;
+        EXPECT_EQ(run.output.find("carried on"), std::string::npos) << "ended after the report";
+        EXPECT_TRUE(profile.Logged());
+        if (!c.written) {
+            EXPECT_EQ(run.output, "");
+            continue;
+        }
+        const std::string head = "An error has occurred during program execution.\r\nPlease read the following "
+                                 "information for further details.\r\n\r\nQuenzelLog 6.0.10\r\n";
+        EXPECT_EQ(run.output.substr(0, head.size()), head) << run.output;
+        EXPECT_NE(run.output.find("Console host <failure> & more."), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("Call Stack Information:"), std::string::npos);
+        EXPECT_EQ(run.output.substr(run.output.size() - 2), "\r\n");
+    }
+}
+
+// The web form: with a request method the same host answers with the error page of the report
+// (the report's text in the page, escaped) instead of writing it plainly.
+TEST(ConsoleHost, ACgiRequestGetsTheErrorPageOfTheReport)
+{
+    HostProfile profile;
+    const RunResult run = RunProgram("ConsoleReportHost.exe", "GET", "\"" + profile.folder + "\" 2");
+    EXPECT_EQ(run.exitCode, 1u) << run.output;
+    EXPECT_EQ(run.output.rfind("Status: 200 Error\r\nContent-Type: text/html\r\n", 0), 0u) << run.output.substr(0, 200);
+    EXPECT_NE(run.output.find("Console host &lt;failure&gt; &amp; more."), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("Console host <failure>"), std::string::npos) << "only escaped";
+    EXPECT_NE(run.output.find("QuenzelLog 6.0.10"), std::string::npos);
+    EXPECT_EQ(Count(run.output, "</html>"), 1u);
+    EXPECT_TRUE(profile.Logged());
 }

@@ -371,8 +371,10 @@ const bool gEndChild = [] {
     auto setOptions = reinterpret_cast<void (*)(int, int)>(find("SonveloSetReportOptions"));
     auto force = reinterpret_cast<BOOL (*)(int)>(find("ForceApplicationTermination"));
     auto report = reinterpret_cast<void(WINAPI*)(const wchar_t*, const wchar_t*, const wchar_t*)>(find("CallQuenzelLog"));
-    if (!setProfile || !setOptions || !force || !report)
+    auto windowedHost = reinterpret_cast<void (*)(int)>(find("SonveloTakeAsWindowedHost"));
+    if (!setProfile || !setOptions || !force || !report || !windowedHost)
         ExitProcess(3);
+    windowedHost(1); // ended by the reporter's rules, not as a console program
     setProfile(folder.c_str());
     setOptions(0, mode == "autocrash" ? 1 : 0);
     if (mode == "force" && !force(1))

@@ -55,6 +55,10 @@ protected:
         auto setProfile = Export<void (*)(const char*)>("SonveloSetReportProfile");
         ASSERT_TRUE(setProfile);
         setProfile(profile_.string().c_str());
+        // This console program shows the dialogs and goes on after its reports.
+        auto windowedHost = Export<void (*)(int)>("SonveloTakeAsWindowedHost");
+        ASSERT_TRUE(windowedHost);
+        windowedHost(1);
         // No dialog and no auto-crash end unless a test asks for them.
         setReportOptions_ = Export<void (*)(int, int)>("SonveloSetReportOptions");
         ASSERT_TRUE(setReportOptions_);
