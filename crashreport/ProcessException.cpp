@@ -59,10 +59,22 @@ namespace {
 
 constexpr std::size_t kOsRecordSize = 80;
 
-// A console program, unless the test build takes its host for a windowed one.
+BOOL CALLBACK FoundWindow(HWND, LPARAM found)
+{
+    *reinterpret_cast<bool*>(found) = true;
+    return FALSE;
+}
+
+// A console program whose main thread has no window (a console host that made a form of its own
+// takes the dialogs like a windowed program), unless the test build takes its host for a
+// windowed one.
 bool IsConsoleHost(const TReporterState& state)
 {
-    return !state.windowedHost && IsConsoleProgram();
+    if (state.windowedHost || !IsConsoleProgram())
+        return false;
+    bool windows = false;
+    EnumThreadWindows(state.mainThreadId, &FoundWindow, reinterpret_cast<LPARAM>(&windows));
+    return !windows;
 }
 
 void Checkpoint(TReporterState& state, TReportRun& run, std::int64_t number)
@@ -973,9 +985,10 @@ bool ProcessException(const TDispatchParams& params, const TNotifyParams& notify
         state->terminateRequested = false;
         state->terminateOperation.reset();
     }
-    // A console program ends after a report from its main thread.
+    // A console program ends after a report from its main thread; not after the exception of a
+    // COM member, which its caller receives as an error and may go on from.
     const DWORD reportThread = notify.threadId ? notify.threadId : GetCurrentThreadId();
-    if (IsConsoleHost(*state) && reportThread == state->mainThreadId)
+    if (params.kind != TDispatchKind::SafeCall && IsConsoleHost(*state) && reportThread == state->mainThreadId)
         SystemProcessEnd().terminate(1);
     return result;
 }
