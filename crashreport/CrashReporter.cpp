@@ -127,13 +127,6 @@ std::string ThrownMessage(const TThrowInfo& info)
     return {};
 }
 
-bool CatchesHandledExceptions(TReporterState& state)
-{
-    TProcessingLock lock(state);
-    const crashreport::TQuenzelModuleInfo* info = state.modules.LookupModule(state.module);
-    return info && info->Options && info->Options->BehaviourOptions.Has(crashreport::boCatchHandledExceptions);
-}
-
 // A throw of this thread whose handler ended: reported as handled when the options ask for
 // it, once per throw, with the stack copied at the throw.
 void OnHandled(const TThrowInfo& info) noexcept
@@ -146,7 +139,7 @@ void OnHandled(const TThrowInfo& info) noexcept
         thread.dispatchedSerial == thread.throwSerial)
         return;
     try {
-        if (!state->active || !IsQuenzelLogActiveInThread(GetCurrentThreadId()) || !CatchesHandledExceptions(*state))
+        if (!state->catchHandled || !state->active || !IsQuenzelLogActiveInThread(GetCurrentThreadId()))
             return;
         thread.dispatchedSerial = thread.throwSerial;
         TDispatchParams params;
@@ -467,6 +460,9 @@ void StartCrashReporter(HMODULE module, ICrashDisplay* display) noexcept
                     auto options = std::make_unique<crashreport::TQzPublishedOptions>(name, state->sharedOptions);
                     options->OnWatchSwitch = [state](const crashreport::TQuenzelModuleOptions& changed) {
                         SwitchWatchdog(*state, changed);
+                    };
+                    options->OnPublish = [state](const crashreport::TQuenzelModuleOptions& published) {
+                        state->catchHandled = published.BehaviourOptions.Has(crashreport::boCatchHandledExceptions);
                     };
                     return options;
                 }

@@ -40,7 +40,14 @@ public:
     {
     }
     bool HoldsReporter() const override { return true; }
-    void StoreSharedData() override { copies_.StoreSharedData(*this, ModuleHandle); }
+    void StoreSharedData() override
+    {
+        copies_.StoreSharedData(*this, ModuleHandle);
+        if (OnPublish)
+            OnPublish(*this);
+    }
+    // After each publication (the reporter notes what it reads without its lock).
+    std::function<void(const TQuenzelModuleOptions& options)> OnPublish;
 
     // A change of Active or FreezeActivate (the watchdog follows both).
     void SetActive(bool value) override;

@@ -35,6 +35,9 @@ struct TReporterState {
     std::uintptr_t moduleEnd = 0;
     bool installed = false;
     std::atomic<bool> active{true};
+    // boCatchHandledExceptions of the module's options as last published (read at every
+    // handled exception, without the processing lock).
+    std::atomic<bool> catchHandled{false};
     DWORD mainThreadId = 0;
     HANDLE mainThread = nullptr;
     std::string startDirectory; // the current directory at start-up (a restart runs there)
