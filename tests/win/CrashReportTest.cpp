@@ -261,7 +261,7 @@ TEST(CrashReportServices, TheInternalErrorTextHasEveryLineAndGoesToAWorkingFile)
     }
     EXPECT_EQ(lines[4], "Dump      : " + dump);
     EXPECT_EQ(lines[5], "Section   : 702");
-    char address[40];
+    char address[96];
     std::snprintf(address, sizeof address, "$%8.8llx - [%8.8llx] win_crash_report_tests.exe - ",
                   static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(at)),
                   static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(GetModuleHandleW(nullptr))));
