@@ -9,6 +9,9 @@ On 127.0.0.1, ports in STATE_DIR/http_port, https_port and ftp_port:
     POST /upload     stores every file part as uploads/<part name>=<file name>, 200
     POST /moved      302 to /landing;  GET /refresh: 200 with "Refresh: 0; url=/landing"
     GET  /landing    200;  anything else: 404 Not Found
+    GET  /challenge  401 with a Basic challenge unless the request carries credentials, then 200
+    GET  /flood      200 with a body of 4 MiB;  POST /upload-flood: stores as /upload, then
+                     answers 200 with a body of 4 MiB
   Every request is logged to STATE_DIR/requests.log as
   "<scheme> <method> <path> <Authorization header or ->".
   FTP (pyftpdlib): user "reporter", password "secret", home STATE_DIR/ftp (with "reports").
@@ -46,6 +49,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(text)
 
+    def flood(self, size=4 * 1024 * 1024):
+        """200 with SIZE bytes of text; a client that stops reading ends it."""
+        self.send_response(200)
+        self.send_header("Content-Length", str(size))
+        self.end_headers()
+        line = b"x" * 1023 + b"\n"
+        try:
+            for _ in range(size // len(line)):
+                self.wfile.write(line)
+        except OSError:
+            self.close_connection = True
+
     def do_GET(self):
         self.log_request_line()
         path = self.path.split("?")[0]
@@ -53,6 +68,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.reply(200, b"<html>moving</html>", [("Refresh", "0; url=/landing")])
         elif path == "/landing":
             self.reply(200, b"<html>landed</html>")
+        elif path == "/challenge":
+            if "Authorization" in self.headers:
+                self.reply(200, b"<html>welcome</html>")
+            else:
+                self.reply(401, b"", [("WWW-Authenticate", 'Basic realm="reports"')])
+        elif path == "/flood":
+            self.flood()
         else:
             self.reply(404)
 
@@ -62,6 +84,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if self.path == "/upload":
             self.store_parts(data)
             self.reply(200, b"stored")
+        elif self.path == "/upload-flood":
+            self.store_parts(data)
+            self.flood()
         elif self.path == "/moved":
             self.reply(302, b"", [("Location", "/landing")])
         else:
