@@ -411,6 +411,42 @@ TEST_F(Delivery, OverlongAnswersAreRefused)
     DeleteFileA(present.c_str());
 }
 
+// A page read whole: a missing page still opens, a flood and a closed port do not, and
+// credentials inside a plain http:// URL never reach a challenging server.
+TEST_F(Delivery, PagesAreReadWholeWithinTheirLimit)
+{
+    const std::string base = "http://127.0.0.1:" + std::to_string(servers.Port("http_port"));
+    struct Case {
+        std::string url;
+        bool opened;
+        const char* page;
+        const char* requests;
+    } cases[] = {
+        {base + "/landing", true, "<html>landed</html>", "http GET /landing -\n"},
+        {base + "/missing", true, "", "http GET /missing -\n"},
+        {base + "/flood", false, "", "http GET /flood -\n"},
+        {"http://reporter:secret@127.0.0.1:" + std::to_string(servers.Port("http_port")) + "/challenge", true, "",
+         "http GET /challenge -\n"},
+        {"http://127.0.0.1:1/landing", false, "", ""},
+    };
+    for (const auto& c : cases) {
+        const std::size_t before = servers.RequestLog().size();
+        std::string page = "left over";
+        EXPECT_EQ(GetHTMLPage(c.url, page), c.opened) << c.url;
+        EXPECT_EQ(page, c.page) << c.url;
+        EXPECT_EQ(servers.RequestLog().substr(before), c.requests) << c.url;
+    }
+}
+
+// Wine reports the test machine's network as a configured LAN connection (flags 0x12).
+TEST(InternetConnection, TheSystemsLanConnectionCounts)
+{
+    DWORD flags = 0;
+    ASSERT_TRUE(InternetGetConnectedState(&flags, 0));
+    ASSERT_TRUE(flags & INTERNET_CONNECTION_LAN) << flags;
+    EXPECT_TRUE(CheckInternetConnection());
+}
+
 namespace {
 
 // A top-level window of this process, in front before the send window opens.
