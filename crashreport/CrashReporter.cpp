@@ -6,6 +6,7 @@
 #include "ProcessWindows.h"
 #include "Qzmodules.h"
 #include "ReporterState.h"
+#include "ReporterThread.h"
 #include "Thread.h"
 #include "ThrowHooks.h"
 
@@ -175,6 +176,10 @@ __attribute__((force_align_arg_pointer)) DWORD WINAPI PlainStart(LPVOID paramete
 bool HookedThreadExecute(TThread& thread, void (*execute)(TThread& thread))
 {
     TReporterState* state = gState;
+    if (TReporterThread::Of(&thread)) {
+        execute(thread);
+        return true;
+    }
     if (!state || !state->registry.NoteStarted(&thread))
         return true;
     bool completed = true;
@@ -196,9 +201,11 @@ HANDLE WINAPI HookedCreateThread(LPSECURITY_ATTRIBUTES attributes, SIZE_T stackS
     LPVOID parameter, DWORD flags, LPDWORD threadId)
 {
     TReporterState* state = gState;
-    if (!state || !state->installed)
-        return KernelRoutine<decltype(&CreateThread)>("CreateThread")(attributes, stackSize, start, parameter, flags,
-            threadId);
+    const bool own = start == TThread::StartRoutine() && TReporterThread::Of(static_cast<TThread*>(parameter));
+    if (!state || !state->installed || own)
+        return (state && state->realCreateThread ? state->realCreateThread
+                                                 : KernelRoutine<decltype(&CreateThread)>("CreateThread"))(attributes,
+            stackSize, start, parameter, flags, threadId);
     state->registry.Purge();
     TThreadInfo entry;
     entry.parameter = parameter;
