@@ -425,6 +425,15 @@ void StartCrashReporter(HMODULE module, ICrashDisplay* display) noexcept
             SetBoundaryFaultGuard(&RunFaultGuarded, [](TBoundary boundary) noexcept { ReportFaultAtBoundary(boundary); });
             state->reportStep = &ProcessException;
             state->delivery = MakeReportDelivery(*state);
+            // The module's own data is answered by its handlers through its own export; another
+            // module's data that its own answer does not open gets this module's handlers' answer.
+            state->modules.PasswordQuestion.self = module;
+            state->modules.PasswordQuestion.askHandlers = [state](HMODULE, const std::string& current) {
+                std::string password = current;
+                const crashreport::TQuenzelExceptionRecord none;
+                state->events.Raise(&crashreport::TQuenzelLogHandlers::OnPasswordRequest, none, password);
+                return password;
+            };
             state->modules.MakeOptions = [state](HMODULE owner, const std::string& name)
                 -> std::unique_ptr<crashreport::TQuenzelModuleOptions> {
                 if (owner == state->module) {

@@ -23,6 +23,7 @@
 #include <thread>
 #include <filesystem>
 #include <cstdint>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -663,4 +664,34 @@ TEST_F(PublicCalls, TwoThreadsReportOneAfterTheOther)
     auto messages = Messages();
     std::sort(messages.begin(), messages.end());
     EXPECT_EQ(messages, (Texts{"first", "second"}));
+}
+
+namespace {
+
+void LongPassword(void*, const QuenzelLogEventRecord*, char* password, int size)
+{
+    const std::string answer(300, 'p');
+    const std::size_t count = std::min<std::size_t>(answer.size(), static_cast<std::size_t>(size - 1));
+    std::memcpy(password, answer.data(), count);
+    password[count] = '\0';
+}
+
+} // namespace
+
+// The library's password request answers with its handlers' password, cut to the asker's
+// length and never longer than 255 characters.
+TEST_F(PublicCalls, ThePasswordRequestIsCutToTheAskersLength)
+{
+    auto request = Export<void (*)(unsigned char*, int)>("QuenzelLog_PasswordRequestEvent");
+    ASSERT_TRUE(request);
+    QuenzelLogHandlerTable table{};
+    table.PasswordRequest = &LongPassword;
+    handlers_ = createHandlers_(&table);
+    ASSERT_TRUE(handlers_);
+    for (const int maxLength : {10, 255, 400}) {
+        unsigned char buffer[256] = {3, 'o', 'l', 'd'};
+        request(buffer, maxLength);
+        EXPECT_EQ(buffer[0], std::min(maxLength, 255)) << maxLength;
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer + 1), buffer[0]), std::string(buffer[0], 'p'));
+    }
 }
