@@ -260,6 +260,39 @@ TEST_F(Delivery, CredentialsStayOffPlainHttp)
     ExpectTemporaryFilesGone();
 }
 
+// A report delivered over HTTPS to a server whose certificate a test authority issued, that
+// authority trusted for this run alone (stand-ins/run-trusting.sh lays it beside the system's
+// roots): the archive arrives, and the credentials go with it, encrypted. A tracker connection
+// over HTTPS answers a challenge with them too.
+TEST_F(Delivery, HttpsArrivesWhereItsAuthorityIsTrusted)
+{
+    if (EnvironmentValue("SONVELO_TRUSTED_AUTHORITY").empty())
+        GTEST_SKIP() << "the test authority is not trusted in this run (stand-ins/run-trusting.sh)";
+    request.options.WebURL = "https://127.0.0.1/upload";
+    request.options.WebSendMode = wsmHTTPS;
+    request.options.WebPort = servers.Port("trusted_port");
+    request.options.WebUserID = "reporter";
+    request.options.WebPassword = "secret";
+    const std::size_t before = servers.RequestLog().size();
+    ASSERT_TRUE(DeliverReport(request, events)) << GetLastQuenzelLogErrorMsg();
+    EXPECT_EQ(servers.RequestLog().substr(before), "https POST /upload Basic cmVwb3J0ZXI6c2VjcmV0\n");
+    std::vector<TZipEntry> entries;
+    ASSERT_TRUE(ReadZipArchive(servers.Upload("qzl_upload_file_0=BugReport.zip"), "", entries));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].Name, "Monitor.txt");
+    EXPECT_EQ(entries[0].Content, kReport + "\r\n\r\n\r\n");
+    ExpectTemporaryFilesGone();
+
+    std::string url = "https://127.0.0.1/";
+    AddAuthenticationToURL(url, "", "", servers.Port("trusted_port"));
+    THttpConnection connection(url, "", {}, {"reporter", "secret", "", ""});
+    connection.SetRequest("challenge", rmGET);
+    THTTPResponse response;
+    ASSERT_TRUE(connection.SendRequest(response, false)) << response.ErrorMessage;
+    EXPECT_EQ(response.StatusCode, 200);
+    EXPECT_EQ(response.Content, "<html>welcome</html>");
+}
+
 TEST_F(Delivery, UploadPartsKeepTheFilesPositions)
 {
     const std::string present = folder + "present.txt";
