@@ -314,7 +314,8 @@ bool SendByWebNoting(const TQzDeliveryRequest& request, const TQzDeliveryEvents&
     const auto& options = request.options;
     return RunDeliveryMethod(events, atSendingWebMessage, atSentWebMessage, [&] {
         bool result = false;
-        TQzSendDialog dialog(SendDialogWanted(request), request.texts[mtSendDialog_Caption], OwnLook(request));
+        TQzSendDialog dialog(SendDialogWanted(request), request.texts[mtSendDialog_Caption], OwnLook(request),
+                             !request.options.CommonSendOptions.Has(sndSendInSeparatedThread));
         TUrlParts url;
         if (!ElaborateURL(options.WebURL, url)) {
             SetLastQuenzelLogError(TQuenzelLogErrorCode::eeWebHTTPError, "Invalid web address: " + options.WebURL);
@@ -380,7 +381,8 @@ bool SendByEmail(const TQzDeliveryRequest& request, const TQzDeliveryEvents& eve
     return RunDeliveryMethod(events, atSendingEmail, atSentEmail, [&] {
         bool result = false;
         if (options.EMailSendMode == esmSMTPClient || options.EMailSendMode == esmSMTPServer) {
-            TQzSendDialog dialog(SendDialogWanted(request), request.texts[mtSendDialog_Caption], OwnLook(request));
+            TQzSendDialog dialog(SendDialogWanted(request), request.texts[mtSendDialog_Caption], OwnLook(request),
+                                 !request.options.CommonSendOptions.Has(sndSendInSeparatedThread));
             TSmtpMail mail;
             mail.serverMode = options.EMailSendMode == esmSMTPServer;
             mail.sender = options.SMTPFrom;

@@ -32,8 +32,8 @@ void PumpSendDialogMessages() noexcept
     }
 }
 
-TQzSendDialog::TQzSendDialog(bool show, const std::string& caption, bool ownLook)
-    : caption_(caption), ownLook_(ownLook)
+TQzSendDialog::TQzSendDialog(bool show, const std::string& caption, bool ownLook, bool foreground)
+    : caption_(caption), ownLook_(ownLook), foreground_(foreground)
 {
     if (!show)
         return;
@@ -97,15 +97,25 @@ void TQzSendDialog::Abandon()
 
 void TQzSendDialog::Initialize(HWND dialog)
 {
-    // Kept in front of this process's earlier windows, never top-most over other programs.
-    SetupCaption(dialog, ownLook_, false, false, false);
+    // Never top-most over other programs; in the background the tool-window caption stays.
+    if (foreground_)
+        SetupCaption(dialog, ownLook_, false, false, false);
     fonts_ = std::make_unique<TQzDialogFonts>(dialog);
     SetWindowTextA(dialog, caption_.c_str());
     SendDlgItemMessageA(dialog, QZL_SERVER_STATUS, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_->Message()), FALSE);
     SendDlgItemMessageA(dialog, QZL_SERVER_PROGRESS, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
     picture_ = static_cast<HBITMAP>(LoadImageA(DialogResourceModule(), "QZL_SEND", IMAGE_BITMAP, 0, 0, 0));
-    CenterOnWorkArea(dialog, WorkAreaOf(GetForegroundWindow()));
-    timers_.Start(dialog, 0, false);
+    const RECT work = WorkAreaOf(GetForegroundWindow());
+    if (foreground_) {
+        CenterOnWorkArea(dialog, work);
+        // Kept in front of this process's earlier windows.
+        timers_.Start(dialog, 0, false);
+        return;
+    }
+    RECT window{};
+    GetWindowRect(dialog, &window);
+    SetWindowPos(dialog, nullptr, work.right - (window.right - window.left), work.bottom - (window.bottom - window.top),
+                 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 INT_PTR TQzSendDialog::Handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)

@@ -24,8 +24,10 @@ void PumpSendDialogMessages() noexcept;
 class TQzSendDialog {
 public:
     // Nothing is shown when `show` is false; every write is then a no-op. `ownLook` paints the
-    // caption in the reporter's own look.
-    TQzSendDialog(bool show, const std::string& caption, bool ownLook = false);
+    // caption in the reporter's own look. In the foreground the window is centred and kept in
+    // front of this process's earlier windows; in the background it sits in the bottom-right
+    // corner of the work area with its tool-window caption.
+    TQzSendDialog(bool show, const std::string& caption, bool ownLook = false, bool foreground = true);
     ~TQzSendDialog();
     TQzSendDialog(const TQzSendDialog&) = delete;
     TQzSendDialog& operator=(const TQzSendDialog&) = delete;
@@ -48,6 +50,7 @@ private:
     HWND window_ = nullptr;
     std::string caption_;
     bool ownLook_ = false;
+    bool foreground_ = true;
     bool focused_ = false;
     bool active_ = true;
     std::unique_ptr<TQzDialogFonts> fonts_;

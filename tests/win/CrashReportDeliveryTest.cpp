@@ -583,3 +583,26 @@ TEST(SendWindow, OwnLookPaintsTheCaption)
         dialog.Close();
     }
 }
+
+// A delivery in the background keeps its window in the bottom-right corner of the work area,
+// with its tool-window caption, and leaves the front to the process's other windows.
+TEST(SendWindow, InTheBackgroundItSitsInTheCorner)
+{
+    const HWND earlier = EarlierWindow();
+    ASSERT_TRUE(earlier);
+    TQzSendDialog dialog(true, QzVals[mtSendDialog_Caption], false, false);
+    const HWND window = dialog.Window();
+    ASSERT_NE(window, nullptr);
+    RECT rect, work;
+    GetWindowRect(window, &rect);
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_EQ(rect.right, work.right);
+    EXPECT_EQ(rect.bottom, work.bottom);
+    EXPECT_TRUE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+    EXPECT_FALSE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    SetForegroundWindow(earlier);
+    PumpFor(200);
+    EXPECT_EQ(GetForegroundWindow(), earlier);
+    dialog.Close();
+    DestroyWindow(earlier);
+}
