@@ -8,14 +8,14 @@
 #include <iphlpapi.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <algorithm>
 #include <cstring>
-#include <string>
 #include <mutex>
 #include <optional>
 #include <random>
+#include <string>
 
 namespace crashreport {
 
