@@ -458,7 +458,9 @@ TEST_F(Watchdog, ItsOwnThreadIsNeverRegistered)
     setFreeze_(1, 60);
     Pump(300);
     const std::vector<DWORD> threadsAfter = ProcessThreadIds();
-    EXPECT_GT(threadsAfter.size(), threadsBefore.size()) << "the watchdog runs";
+    EXPECT_TRUE(std::any_of(threadsAfter.begin(), threadsAfter.end(), [&](DWORD id) {
+        return std::find(threadsBefore.begin(), threadsBefore.end(), id) == threadsBefore.end();
+    })) << "the watchdog runs";
     EXPECT_EQ(Text(registry_), before);
     setFreeze_(0, 60);
     EXPECT_EQ(Text(registry_), before);
