@@ -6,6 +6,7 @@
 #include "ProcessWindows.h"
 #include "Qzmodules.h"
 #include "ReporterState.h"
+#include "ReporterThread.h"
 #include "Thread.h"
 #include "ThrowHooks.h"
 
@@ -210,6 +211,10 @@ __attribute__((force_align_arg_pointer)) DWORD WINAPI PlainStart(LPVOID paramete
 bool HookedThreadExecute(TThread& thread, void (*execute)(TThread& thread))
 {
     TReporterState* state = gState;
+    if (TReporterThread::Of(&thread)) {
+        execute(thread);
+        return true;
+    }
     if (!state || !state->registry.NoteStarted(&thread))
         return true;
     bool completed = true;
@@ -231,9 +236,11 @@ HANDLE WINAPI HookedCreateThread(LPSECURITY_ATTRIBUTES attributes, SIZE_T stackS
     LPVOID parameter, DWORD flags, LPDWORD threadId)
 {
     TReporterState* state = gState;
-    if (!state || !state->installed)
-        return KernelRoutine<decltype(&CreateThread)>("CreateThread")(attributes, stackSize, start, parameter, flags,
-            threadId);
+    const bool own = start == TThread::StartRoutine() && TReporterThread::Of(static_cast<TThread*>(parameter));
+    if (!state || !state->installed || own)
+        return (state && state->realCreateThread ? state->realCreateThread
+                                                 : KernelRoutine<decltype(&CreateThread)>("CreateThread"))(attributes,
+            stackSize, start, parameter, flags, threadId);
     state->registry.Purge();
     TThreadInfo entry;
     entry.parameter = parameter;
@@ -454,6 +461,15 @@ void StartCrashReporter(HMODULE module, ICrashDisplay* display) noexcept
             SetBoundaryFaultGuard(&RunFaultGuarded, [](TBoundary boundary) noexcept { ReportFaultAtBoundary(boundary); });
             state->reportStep = &ProcessException;
             state->delivery = MakeReportDelivery(*state);
+            // The module's own data is answered by its handlers through its own export; another
+            // module's data that its own answer does not open gets this module's handlers' answer.
+            state->modules.PasswordQuestion.self = module;
+            state->modules.PasswordQuestion.askHandlers = [state](HMODULE, const std::string& current) {
+                std::string password = current;
+                const crashreport::TQuenzelExceptionRecord none;
+                state->events.Raise(&crashreport::TQuenzelLogHandlers::OnPasswordRequest, none, password);
+                return password;
+            };
             state->modules.MakeOptions = [state](HMODULE owner, const std::string& name)
                 -> std::unique_ptr<crashreport::TQuenzelModuleOptions> {
                 if (owner == state->module) {

@@ -338,7 +338,8 @@ bool StandardQuenzelError(const std::string& message)
     params.className = "EQuenzelLogGeneralError";
     params.message = message;
     params.module = state->module;
-    return DispatchException(params);
+    DispatchException(params);
+    return true;
 }
 
 extern "C" void __stdcall CallQuenzelLog(const wchar_t* typeText, const wchar_t* message, const wchar_t* stackText)

@@ -73,7 +73,8 @@ bool DispatchFault(TRaiserType mode, TDispatchKind kind, std::string* text = nul
 bool StandardQuenzelNotify(const std::exception* object, const void* address);
 // Reports the last raised object at the last raised address.
 bool ShowLastExceptionData();
-// Reports an error carrying `message`, without address.
+// Reports an error carrying `message`, without address; false when the reporter is not
+// installed.
 bool StandardQuenzelError(const std::string& message);
 // Reports an exception from outside this module: its type text, message and call-stack text
 // (shown in the report; no stack is walked).

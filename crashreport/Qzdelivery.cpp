@@ -104,6 +104,12 @@ bool SendDialogWanted(const TQzDeliveryRequest& request)
            (options.EMailSendMode != esmNoSend || options.WebSendMode != wsmNoSend);
 }
 
+// The send window's caption in the reporter's own look.
+bool OwnLook(const TQzDeliveryRequest& request)
+{
+    return request.options.ExceptionDialogOptions.Has(edoUseQuenzelLogLookAndFeel);
+}
+
 // Records the upload's outcome as the last error; true on success.
 bool WebErrorText(TQuenzelLogErrorCode kind, const std::string& protocol, long code, const std::string& response)
 {
@@ -191,10 +197,8 @@ public:
         if (state < 0 || static_cast<std::size_t>(state) >= std::size(kTexts))
             return;
         dialog_.Status(texts_[kTexts[state]]);
-        if (state == ssSending)
-            dialog_.Progress(value);
-        else if (state == ssConnecting)
-            dialog_.Progress(0);
+        if (const int position = SendStateProgress(state, value); position >= 0)
+            dialog_.Progress(position);
     }
 
 private:
@@ -310,7 +314,8 @@ bool SendByWebNoting(const TQzDeliveryRequest& request, const TQzDeliveryEvents&
     const auto& options = request.options;
     return RunDeliveryMethod(events, atSendingWebMessage, atSentWebMessage, [&] {
         bool result = false;
-        TQzSendDialog dialog(SendDialogWanted(request), request.texts[mtSendDialog_Caption]);
+        TQzSendDialog dialog(SendDialogWanted(request), request.texts[mtSendDialog_Caption], OwnLook(request),
+                             !request.options.CommonSendOptions.Has(sndSendInSeparatedThread));
         TUrlParts url;
         if (!ElaborateURL(options.WebURL, url)) {
             SetLastQuenzelLogError(TQuenzelLogErrorCode::eeWebHTTPError, "Invalid web address: " + options.WebURL);
@@ -376,7 +381,8 @@ bool SendByEmail(const TQzDeliveryRequest& request, const TQzDeliveryEvents& eve
     return RunDeliveryMethod(events, atSendingEmail, atSentEmail, [&] {
         bool result = false;
         if (options.EMailSendMode == esmSMTPClient || options.EMailSendMode == esmSMTPServer) {
-            TQzSendDialog dialog(SendDialogWanted(request), request.texts[mtSendDialog_Caption]);
+            TQzSendDialog dialog(SendDialogWanted(request), request.texts[mtSendDialog_Caption], OwnLook(request),
+                                 !request.options.CommonSendOptions.Has(sndSendInSeparatedThread));
             TSmtpMail mail;
             mail.serverMode = options.EMailSendMode == esmSMTPServer;
             mail.sender = options.SMTPFrom;

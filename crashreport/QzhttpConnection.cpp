@@ -46,6 +46,11 @@ std::string FileContent(const std::string& path, bool& exists)
 
 } // namespace
 
+std::string AnswerTooLong()
+{
+    return "The server's answer is longer than " + std::to_string(kMaxAnswerBytes) + " bytes.";
+}
+
 THttpConnection::THttpConnection(const std::string& url, const std::string& proxyUrl, TStateFeed feed,
                                  const THttpCredentials& credentials)
     : feed_(std::move(feed))
@@ -73,9 +78,11 @@ THttpConnection::THttpConnection(const std::string& url, const std::string& prox
     internet_ = proxy.empty() ? api_.Open(kAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0)
                               : api_.Open(kAgent, INTERNET_OPEN_TYPE_PROXY, proxy.c_str(), "<local>", 0);
     if (internet_)
+        // Over plain HTTP WinInet would answer a server's challenge with the credentials in
+        // clear text: they go to the connection only where they travel encrypted.
         connection_ = api_.Connect(internet_, host_.c_str(), static_cast<INTERNET_PORT>(port_),
-                                   user_.empty() ? nullptr : user_.c_str(),
-                                   password_.empty() ? nullptr : password_.c_str(), INTERNET_SERVICE_HTTP,
+                                   https_ && !user_.empty() ? user_.c_str() : nullptr,
+                                   https_ && !password_.empty() ? password_.c_str() : nullptr, INTERNET_SERVICE_HTTP,
                                    INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_KEEP_CONNECTION, 0);
     if (!connection_) {
         if (internet_)
@@ -169,10 +176,11 @@ bool THttpConnection::SendRequest(THTTPResponse& response, bool showProgress)
         if (!request)
             return fail();
         if (!proxyUser_.empty() || !proxyPassword_.empty()) {
+            // Each with its terminating zero.
             api_.SetOption(request.Get(), INTERNET_OPTION_PROXY_USERNAME, const_cast<char*>(proxyUser_.c_str()),
-                           static_cast<DWORD>(proxyUser_.size()));
+                           static_cast<DWORD>(proxyUser_.size() + 1));
             api_.SetOption(request.Get(), INTERNET_OPTION_PROXY_PASSWORD, const_cast<char*>(proxyPassword_.c_str()),
-                           static_cast<DWORD>(proxyPassword_.size()));
+                           static_cast<DWORD>(proxyPassword_.size() + 1));
         }
         // Credentials only where they travel encrypted.
         if (https_ && (!user_.empty() || !password_.empty()))
@@ -220,6 +228,11 @@ bool THttpConnection::SendRequest(THTTPResponse& response, bool showProgress)
         char block[4096];
         DWORD read = 0;
         while (api_.Read(request.Get(), block, sizeof block, &read) && read != 0) {
+            if (response.Content.size() + read > kMaxAnswerBytes) {
+                response.ErrorCode = ERROR_INSUFFICIENT_BUFFER;
+                response.ErrorMessage = AnswerTooLong();
+                return false;
+            }
             response.Content.append(block, read);
             if (showProgress)
                 SetSendState(ssSending,

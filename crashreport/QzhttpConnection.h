@@ -17,6 +17,9 @@ struct THttpCredentials {
     std::string User, Password, ProxyUser, ProxyPassword;
 };
 
+// The error text of an answer longer than kMaxAnswerBytes.
+std::string AnswerTooLong();
+
 class THttpConnection : public THTTPConnectionBase {
 public:
     using TStateFeed = std::function<void(TSendState state, int value)>;
@@ -31,7 +34,8 @@ public:
     THttpConnection& operator=(const THttpConnection&) = delete;
 
     void SetRequest(const std::string& page, TRequestMethod method) override;
-    // False on a WinInet failure, with its code and text in the response.
+    // False on a WinInet failure, with its code and text in the response, and for an answer
+    // longer than kMaxAnswerBytes (AnswerTooLong()).
     bool SendRequest(THTTPResponse& response, bool showProgress) override;
     void SetSendState(TSendState state, int value) override;
 
@@ -39,6 +43,8 @@ public:
     const std::string& BasePath() const { return basePath_; }
     int Port() const { return port_; }
     bool Https() const { return https_; }
+    // The WinInet connection (what WinInet itself may answer a challenge with comes from it).
+    HINTERNET Handle() const { return connection_; }
 
 private:
     std::string Body(TRequestMethod method, std::string& headers) const;

@@ -3,6 +3,7 @@
 // that copy values of that page into the next request's fields.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,15 @@ enum TSendState {
     ssConnecting, ssConnected, ssLogin, ssSelectProject, ssSearching, ssModifying, ssSending, ssSent,
     ssDisconnecting, ssDisconnected
 };
+
+// The send window's progress position for a connection state: fixed for the first steps, a
+// quarter plus three quarters of `value` (a percentage) while modifying or sending; -1 where
+// the bar stays as it is.
+int SendStateProgress(TSendState state, int value);
+
+// The most bytes of one answer that a connection keeps: a tracker's page is a few hundred
+// kilobytes; more is refused.
+inline constexpr std::size_t kMaxAnswerBytes = 1024 * 1024;
 
 struct THTTPResponse {
     int StatusCode = 0;

@@ -201,6 +201,53 @@ TQuenzelModuleInfo* TQzModuleRegistry::LookupModule(HMODULE module)
     return modules_.back().get();
 }
 
+TQzPasswordBuffer::TQzPasswordBuffer(const std::string& text)
+{
+    Put(text, 255);
+}
+
+void TQzPasswordBuffer::Put(const std::string& text, int maxLength)
+{
+    const std::size_t length = std::min<std::size_t>(text.size(), static_cast<std::size_t>(std::clamp(maxLength, 0, 255)));
+    bytes[0] = static_cast<unsigned char>(length);
+    std::memcpy(bytes + 1, text.data(), length);
+}
+
+std::string AskModuleForPassword(HMODULE module, const std::string& current)
+{
+    using TAskEx = void (*)(const QuenzelLogEventRecord* record, unsigned char* password, int maxLength);
+    using TAsk = void (*)(unsigned char* password, int maxLength);
+    TQzPasswordBuffer buffer(current);
+    if (auto askEx = reinterpret_cast<TAskEx>(
+            reinterpret_cast<void*>(GetProcAddress(module, "QuenzelLog_PasswordRequestEventEx")))) {
+        askEx(nullptr, buffer.bytes, 255);
+    } else if (auto ask = reinterpret_cast<TAsk>(
+                   reinterpret_cast<void*>(GetProcAddress(module, "QuenzelLog_PasswordRequestEvent")))) {
+        ask(buffer.bytes, 255);
+    }
+    return buffer.Text();
+}
+
+void TQzModuleRegistry::CheckPassword(TQuenzelModuleInfo& info)
+{
+    const TQzPasswordQuestion& question = PasswordQuestion;
+    info.Password.clear();
+    // A question must not end the loading: a failing one leaves the password as it was.
+    auto ask = [&](const TQzPasswordQuestion::TAsk& asker) {
+        if (!asker)
+            return;
+        try {
+            info.Password = asker(info.Handle, info.Password);
+        } catch (...) {
+        }
+        info.PasswordValid = CheckQzPassword(info.Data, info.Password, info.Cipher);
+    };
+    info.PasswordValid = CheckQzPassword(info.Data, info.Password, info.Cipher);
+    ask(question.askModule);
+    if (!info.PasswordValid && info.Handle != question.self)
+        ask(question.askHandlers);
+}
+
 void TQzModuleRegistry::LoadModuleData(TQuenzelModuleInfo& info)
 {
     const std::uint8_t* data;
@@ -208,7 +255,7 @@ void TQzModuleRegistry::LoadModuleData(TQuenzelModuleInfo& info)
     if (QzResource(info.Handle, data, size)) {
         info.HasData = LoadQzResourceData(data, size, enumerating_, info.Data, *info.Options);
         if (info.HasData && !enumerating_)
-            info.PasswordValid = CheckQzPassword(info.Data, info.Password, info.Cipher);
+            CheckPassword(info);
     } else if (FileEndsWithQzMagic(info.Name)) {
         std::vector<std::uint8_t> file = ReadWholeFile(info.Name);
         info.HasData = LoadQzAppendedData(file.data(), file.size(), enumerating_, info.Data, *info.Options);

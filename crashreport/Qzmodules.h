@@ -10,6 +10,7 @@
 #include "QzmoduleKind.h"
 #include "Qzmoduledata.h"
 #include "Qzstack.h"
+#include "ReporterApiEvents.h"
 
 #include <windows.h>
 
@@ -50,6 +51,30 @@ struct TQuenzelModuleInfo {
     std::string DebugSourceError; // why there is none
 };
 
+// The password of a module's data: the module itself is asked first (through its exported
+// password request); when that does not open the data of a module other than `self`, this
+// module's own password handlers are asked and the data tried once more. Each question gets
+// the password tried so far and answers the one to try.
+struct TQzPasswordQuestion {
+    using TAsk = std::function<std::string(HMODULE module, const std::string& current)>;
+    HMODULE self = nullptr;
+    TAsk askModule;
+    TAsk askHandlers;
+};
+
+// Asks a module through its exports "QuenzelLog_PasswordRequestEventEx" (with no report) or
+// else "QuenzelLog_PasswordRequestEvent"; the current password when it has neither.
+std::string AskModuleForPassword(HMODULE module, const std::string& current);
+
+// The length-prefixed text of a password request (at most 255 characters).
+struct TQzPasswordBuffer {
+    unsigned char bytes[256] = {};
+    explicit TQzPasswordBuffer(const std::string& text);
+    std::string Text() const { return std::string(reinterpret_cast<const char*>(bytes + 1), bytes[0]); }
+    // The answer, cut to maxLength (and to 255).
+    void Put(const std::string& text, int maxLength);
+};
+
 class TQzModuleRegistry {
 public:
     // The record of a loaded module, made on first need; null for no module. Outside a refresh a light
@@ -66,12 +91,15 @@ public:
     TQuenzelDebugInfo LookupAddress(std::uint64_t address, bool fullLookup = true);
     // Reporter units are shown at module level unless this is set.
     bool ShowQuenzelLogUnits = false;
+    // Where the passwords of modules' data come from; by default each module is asked alone.
+    TQzPasswordQuestion PasswordQuestion{nullptr, &AskModuleForPassword, {}};
     // Makes the options object of a module's record; plain options when not set.
     std::function<std::unique_ptr<TQuenzelModuleOptions>(HMODULE module, const std::string& name)> MakeOptions;
 
 private:
     const IQzDebugSource* SecondarySource(TQuenzelModuleInfo& module);
     void LoadModuleData(TQuenzelModuleInfo& info);
+    void CheckPassword(TQuenzelModuleInfo& info);
 
     std::vector<std::unique_ptr<TQuenzelModuleInfo>> modules_;
     bool enumerating_ = false; // set while RefreshModules lists the modules

@@ -1,49 +1,45 @@
 #include "QzsendDialog.h"
 
-#include "Qzdialog.h"
 #include "QzclassicDialog.h"
+#include "QzdialogBitmap.h"
 #include "QzdialogResources.h"
 #include "Qzfonts.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
-#include <memory>
 
 namespace crashreport {
-
-namespace {
-
-constexpr UINT_PTR kKeepInFrontTimer = 3;
-
-struct TSendWindowState {
-    TQzSendDialog* owner;
-    std::unique_ptr<TQzDialogFonts> fonts;
-};
-
-} // namespace
 
 void PumpSendDialogMessages() noexcept
 {
     try {
+        bool quit = false;
+        WPARAM quitCode = 0;
         MSG message;
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT)
+            if (message.message == WM_QUIT) {
+                quit = true;
+                quitCode = message.wParam;
                 continue;
+            }
             TranslateMessage(&message);
             DispatchMessageA(&message);
         }
+        if (quit)
+            PostQuitMessage(static_cast<int>(quitCode));
     } catch (...) {
     }
 }
 
-TQzSendDialog::TQzSendDialog(bool show, const std::string& caption) : caption_(caption)
+TQzSendDialog::TQzSendDialog(bool show, const std::string& caption, bool ownLook, bool foreground)
+    : caption_(caption), ownLook_(ownLook), foreground_(foreground)
 {
     if (!show)
         return;
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
-    window_ = CreateDialogParamA(DialogResourceModule(), "QZL_SERVER", nullptr, &TQzSendDialog::Proc,
+    window_ = CreateDialogParamA(DialogResourceModule(), "QZL_SERVER", nullptr, &DialogObjectProc<TQzSendDialog>,
                                  reinterpret_cast<LPARAM>(this));
     if (!window_)
         return;
@@ -88,43 +84,74 @@ void TQzSendDialog::Close()
         return;
     PumpSendDialogMessages();
     SendMessageA(window_, kCloseSendDialogMessage, 0, 0);
+    if (IsWindow(window_))
+        DestroyWindow(window_);
     window_ = nullptr;
     PumpSendDialogMessages();
 }
 
-INT_PTR CALLBACK TQzSendDialog::Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+void TQzSendDialog::Abandon()
 {
-    auto* state = reinterpret_cast<TSendWindowState*>(GetWindowLongPtrA(dialog, DWLP_USER));
-    switch (message) {
-    case WM_INITDIALOG: {
-        auto* owner = reinterpret_cast<TQzSendDialog*>(lParam);
-        state = new TSendWindowState{owner, nullptr};
-        SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(state));
-        SetupCaption(dialog, false, false, true, false);
-        state->fonts = std::make_unique<TQzDialogFonts>(dialog);
-        SetWindowTextA(dialog, owner->caption_.c_str());
-        SendDlgItemMessageA(dialog, QZL_SERVER_STATUS, WM_SETFONT, reinterpret_cast<WPARAM>(state->fonts->Message()),
-                            FALSE);
-        SendDlgItemMessageA(dialog, QZL_SERVER_PROGRESS, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
-        CenterOnWorkArea(dialog, WorkAreaOf(GetForegroundWindow()));
-        SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        SetTimer(dialog, kKeepInFrontTimer, 500, nullptr);
-        return TRUE;
+    timers_.Stop();
+}
+
+void TQzSendDialog::Initialize(HWND dialog)
+{
+    // Never top-most over other programs; in the background the tool-window caption stays.
+    if (foreground_)
+        SetupCaption(dialog, ownLook_, false, false, false);
+    fonts_ = std::make_unique<TQzDialogFonts>(dialog);
+    SetWindowTextA(dialog, caption_.c_str());
+    SendDlgItemMessageA(dialog, QZL_SERVER_STATUS, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_->Message()), FALSE);
+    SendDlgItemMessageA(dialog, QZL_SERVER_PROGRESS, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
+    picture_ = static_cast<HBITMAP>(LoadImageA(DialogResourceModule(), "QZL_SEND", IMAGE_BITMAP, 0, 0, 0));
+    const RECT work = WorkAreaOf(GetForegroundWindow());
+    if (foreground_) {
+        CenterOnWorkArea(dialog, work);
+        // Kept in front of this process's earlier windows.
+        timers_.Start(dialog, 0, false);
+        return;
     }
+    RECT window{};
+    GetWindowRect(dialog, &window);
+    SetWindowPos(dialog, nullptr, work.right - (window.right - window.left), work.bottom - (window.bottom - window.top),
+                 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+INT_PTR TQzSendDialog::Handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    (void)lParam;
+    switch (message) {
+    case WM_INITDIALOG:
+        Initialize(dialog);
+        return TRUE;
     case WM_SETFOCUS:
     case WM_ACTIVATE:
-        if (state && (message == WM_SETFOCUS || LOWORD(wParam) != WA_INACTIVE))
-            state->owner->focused_ = true;
+        if (message == WM_SETFOCUS || LOWORD(wParam) != WA_INACTIVE)
+            focused_ = true;
+        if (message == WM_ACTIVATE && ownLook_ && fonts_) {
+            active_ = LOWORD(wParam) != WA_INACTIVE;
+            PaintOwnCaption(dialog, caption_, active_, *fonts_);
+        }
         return FALSE;
-    case WM_TIMER:
-        if (wParam == kKeepInFrontTimer && GetForegroundWindow() != dialog)
-            SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    case WM_NCPAINT:
+    case WM_NCACTIVATE:
+        if (!ownLook_ || !fonts_)
+            return FALSE;
+        if (message == WM_NCACTIVATE)
+            active_ = wParam != FALSE;
+        PaintOwnCaption(dialog, caption_, active_, *fonts_);
+        SetWindowLongPtrA(dialog, DWLP_MSGRESULT, TRUE);
         return TRUE;
+    case WM_TIMER: {
+        bool mustClose = false;
+        return timers_.OnTimer(wParam, true, mustClose) ? TRUE : FALSE;
+    }
     case WM_PAINT: {
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(dialog, &paint);
-        DrawIconEx(dc, 8, 8, LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_INFORMATION)), 32, 32, 0, nullptr,
-                   DI_NORMAL);
+        if (picture_)
+            DrawBmp(dc, picture_, 8, 8, 32, 32);
         EndPaint(dialog, &paint);
         return TRUE;
     }
@@ -132,11 +159,14 @@ INT_PTR CALLBACK TQzSendDialog::Proc(HWND dialog, UINT message, WPARAM wParam, L
         DestroyWindow(dialog);
         return TRUE;
     case WM_DESTROY:
-        KillTimer(dialog, kKeepInFrontTimer);
+        timers_.Stop();
+        if (picture_)
+            DeleteObject(picture_);
+        picture_ = nullptr;
         return FALSE;
     case WM_NCDESTROY:
-        delete state;
         SetWindowLongPtrA(dialog, DWLP_USER, 0);
+        window_ = nullptr;
         return FALSE;
     default:
         return FALSE;

@@ -2,23 +2,32 @@
 // delivered. It is modeless in the delivering thread, whose waiting messages every write pumps.
 #pragma once
 
+#include "Qzdialog.h"
+
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 namespace crashreport {
 
+class TQzDialogFonts;
+
 // The private message on which the send window ends itself.
 inline constexpr UINT kCloseSendDialogMessage = WM_USER + 1234;
 
-// Translates and dispatches every waiting message of the calling thread; a quit message is
-// taken out and not dispatched.
+// Translates and dispatches every waiting message of the calling thread. A quit message is
+// not dispatched; it is posted again once the queue is empty, so the thread's own loop still
+// ends on it.
 void PumpSendDialogMessages() noexcept;
 
 class TQzSendDialog {
 public:
-    // Nothing is shown when `show` is false; every write is then a no-op.
-    TQzSendDialog(bool show, const std::string& caption);
+    // Nothing is shown when `show` is false; every write is then a no-op. `ownLook` paints the
+    // caption in the reporter's own look. In the foreground the window is centred and kept in
+    // front of this process's earlier windows; in the background it sits in the bottom-right
+    // corner of the work area with its tool-window caption.
+    TQzSendDialog(bool show, const std::string& caption, bool ownLook = false, bool foreground = true);
     ~TQzSendDialog();
     TQzSendDialog(const TQzSendDialog&) = delete;
     TQzSendDialog& operator=(const TQzSendDialog&) = delete;
@@ -29,11 +38,24 @@ public:
     void Close();
     HWND Window() const { return window_; }
 
+    template <class Dialog>
+    friend INT_PTR CALLBACK DialogObjectProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
 private:
-    static INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+    INT_PTR Handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+    // A throw in the window's procedure: the window goes, the delivery goes on without it.
+    void Abandon();
+    void Initialize(HWND dialog);
+
     HWND window_ = nullptr;
     std::string caption_;
+    bool ownLook_ = false;
+    bool foreground_ = true;
     bool focused_ = false;
+    bool active_ = true;
+    std::unique_ptr<TQzDialogFonts> fonts_;
+    HBITMAP picture_ = nullptr;
+    TQzDialogTimers timers_;
 };
 
 } // namespace crashreport

@@ -8,12 +8,14 @@
 #include <iphlpapi.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <optional>
 #include <random>
+#include <string>
 
 namespace crashreport {
 
@@ -252,14 +254,35 @@ std::string TQuenzelClientSocket::ReadWaiting(int count)
     return plain;
 }
 
+void TQuenzelClientSocket::AppendLog(const std::string& text)
+{
+    const std::size_t cut = sizeof kSocketLogCut - 1;
+    if (log_.size() >= kMaxSocketLogBytes + cut)
+        return;
+    if (log_.size() + text.size() <= kMaxSocketLogBytes) {
+        log_ += text;
+        return;
+    }
+    log_.append(text, 0, kMaxSocketLogBytes > log_.size() ? kMaxSocketLogBytes - log_.size() : 0);
+    log_ += kSocketLogCut;
+}
+
 std::string TQuenzelClientSocket::ReceiveText()
 {
     std::string text;
+    const DWORD begun = GetTickCount();
     int waiting = ReceiveBuf(nullptr, -1);
     while (waiting > 0) {
-        const std::string piece = ReadWaiting(type_ == SOCK_DGRAM ? static_cast<int>(kDatagramSize) : waiting);
+        // One byte past the limit is enough to know the reply is too long.
+        const int room = static_cast<int>(kMaxReplyBytes - text.size() + 1);
+        const std::string piece =
+            ReadWaiting(type_ == SOCK_DGRAM ? static_cast<int>(kDatagramSize) : std::min(waiting, room));
         text += piece;
-        log_ += piece;
+        AppendLog(piece);
+        if (text.size() > kMaxReplyBytes)
+            Error("The server's reply is longer than " + std::to_string(kMaxReplyBytes) + " bytes.");
+        if (GetTickCount() - begun > timeoutMs_)
+            Error("The server's reply did not end within " + std::to_string(timeoutMs_ / 1000) + " seconds.");
         waiting = 0;
         if (type_ == SOCK_DGRAM)
             break; // one datagram is one answer
@@ -312,7 +335,7 @@ void TQuenzelClientSocket::StartTls(const std::string& serverName)
     if (!channel->Handshake(socket_, serverName, timeoutMs_, error))
         Error(error);
     tls_ = std::move(channel);
-    log_ += "(TLS started)\r\n";
+    AppendLog("(TLS started)\r\n");
 }
 
 void TQuenzelClientSMTP::Open()

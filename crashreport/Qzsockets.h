@@ -30,6 +30,11 @@ public:
 
 class TTlsChannel;
 
+// A server's reply is a few lines: more than this is refused.
+inline constexpr std::size_t kMaxReplyBytes = 64 * 1024;
+inline constexpr std::size_t kMaxSocketLogBytes = 64 * 1024;
+inline constexpr char kSocketLogCut[] = "(socket log cut)\r\n";
+
 class TQuenzelClientSocket {
 public:
     TQuenzelClientSocket(std::string host, std::uint16_t port, bool useTcp, std::uint32_t timeoutMs);
@@ -50,7 +55,8 @@ public:
     int SendText(std::string_view text);
     // Bytes received; with count -1 the number of bytes waiting (0 when not connected).
     int ReceiveBuf(void* buffer, int count);
-    // What arrives until a second passes without more; empty when nothing waits.
+    // What arrives until a second passes without more; empty when nothing waits. A reply longer
+    // than kMaxReplyBytes, or still arriving after the socket's time-out, goes through Error.
     std::string ReceiveText();
     // ReceiveText until a text arrives or the time-out passed; may be empty.
     std::string GetFullText();
@@ -58,8 +64,9 @@ public:
     std::string ReceiveFullText();
     [[noreturn]] void Error(const std::string& message);
 
+    // The conversation, its first kMaxSocketLogBytes kept.
     const std::string& Log() const { return log_; }
-    void AppendLog(const std::string& text) { log_ += text; }
+    void AppendLog(const std::string& text);
 
     std::function<void(int code, const std::string& message)> OnError;
     std::function<void(std::size_t done, std::size_t total)> OnProgress;

@@ -168,4 +168,22 @@ std::string QueryFromFields(const std::string& query, const std::string& fieldLi
     return result;
 }
 
+std::string WithoutClearTextCredentials(const std::string& url)
+{
+    const std::size_t scheme = url.find("://");
+    if (scheme == std::string::npos)
+        return url;
+    std::string name = url.substr(0, scheme);
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name == "https")
+        return url;
+    const std::size_t hostStart = scheme + 3;
+    const std::size_t hostEnd = std::min(url.find('/', hostStart), url.size());
+    const std::size_t at = url.find_last_of('@', hostEnd == hostStart ? hostStart : hostEnd - 1);
+    if (at == std::string::npos || at < hostStart || at >= hostEnd)
+        return url;
+    return url.substr(0, hostStart) + url.substr(at + 1);
+}
+
 } // namespace crashreport

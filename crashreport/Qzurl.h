@@ -15,6 +15,9 @@ struct TUrlParts {
 // path; a port that is no number answers false.
 bool ElaborateURL(const std::string& url, TUrlParts& parts);
 // Appends ":port" (when not 0) and puts "user:password@" after "://" (or in front without one).
+// The URL without the user and password before its host unless its scheme is https (they
+// would travel in clear text).
+std::string WithoutClearTextCredentials(const std::string& url);
 void AddAuthenticationToURL(std::string& url, const std::string& user, const std::string& password, int port);
 
 // Letters and digits stay; every other byte becomes "%" and two upper-case hexadecimal digits.

@@ -1,8 +1,9 @@
 #include "Qzwatchdog.h"
 
+#include "ReporterThread.h"
 #include "ThreadExceptionState.h"
 
-class TQzWatchdog::TFreezeThread final : public TThread {
+class TQzWatchdog::TFreezeThread final : public TReporterThread {
 public:
     TFreezeThread(TWatchdogSetup setup, std::shared_ptr<std::atomic<bool>> section)
         : setup_(std::move(setup)), section_(std::move(section)), stop_(CreateEventA(nullptr, TRUE, FALSE, nullptr))

@@ -2,7 +2,9 @@
 
 #include "ProcessServices.h"
 #include "Qzbase64.h"
+#include "QzhttpConnectionBase.h"
 #include "Qzmultipart.h"
+#include "Qzurl.h"
 #include "Qzweberrors.h"
 #include "QzwinInet.h"
 
@@ -86,6 +88,41 @@ long LastWinInetFailure()
 {
     DWORD error = GetLastError();
     return error != 0 ? static_cast<long>(error) : ERROR_INTERNET_INTERNAL_ERROR;
+}
+
+bool CheckInternetConnection()
+{
+    TWinInet api;
+    DWORD flags = 0;
+    return api && api.ConnectedState(&flags, 0) &&
+           (flags & (INTERNET_CONNECTION_MODEM | INTERNET_CONNECTION_LAN | INTERNET_CONNECTION_PROXY)) != 0;
+}
+
+bool GetHTMLPage(const std::string& url, std::string& page, const TUploadProxy& proxy)
+{
+    page.clear();
+    TWinInet api;
+    if (!api)
+        return false;
+    TInternetHandle internet(api, OpenInternet(api, proxy));
+    if (!internet)
+        return false;
+    const std::string target = WithoutClearTextCredentials(url);
+    TInternetHandle file(api, api.OpenUrl(internet.Get(), target.c_str(), nullptr, 0,
+                                          INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE, 0));
+    if (!file)
+        return false;
+    char block[1024];
+    DWORD read = 0;
+    while (api.Read(file.Get(), block, sizeof block, &read) && read != 0) {
+        if (page.size() + read > kMaxAnswerBytes) {
+            page.clear();
+            SetLastError(ERROR_INSUFFICIENT_BUFFER);
+            return false;
+        }
+        page.append(block, read);
+    }
+    return true;
 }
 
 std::string WinInetFailureText(unsigned long code)

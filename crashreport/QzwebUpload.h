@@ -46,6 +46,14 @@ struct TFtpUpload {
 long FTPUploadFiles(const TFtpUpload& upload, const TUploadProxy& proxy, const TUploadProgress& progress,
                     std::string& response);
 
+// True when the system reports a modem, LAN or proxy connection to the internet.
+bool CheckInternetConnection();
+
+// The page at the URL, read whole (through the proxy when one is given); false when the URL
+// could not be opened or the page is longer than kMaxAnswerBytes. Credentials inside an
+// http:// URL are left out: they would travel in clear text.
+bool GetHTMLPage(const std::string& url, std::string& page, const TUploadProxy& proxy = {});
+
 // The remote name of an FTP upload.
 std::string FtpRemoteName(const std::string& folder, const std::string& name);
 

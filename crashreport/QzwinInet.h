@@ -44,6 +44,8 @@ public:
         Bind(Read, "InternetReadFile");
         Bind(QueryOption, "InternetQueryOptionA");
         Bind(LastResponse, "InternetGetLastResponseInfoA");
+        Bind(OpenUrl, "InternetOpenUrlA");
+        Bind(ConnectedState, "InternetGetConnectedState");
     }
     ~TWinInet()
     {
@@ -69,6 +71,8 @@ public:
     decltype(&InternetReadFile) Read = nullptr;
     decltype(&InternetQueryOptionA) QueryOption = nullptr;
     decltype(&InternetGetLastResponseInfoA) LastResponse = nullptr;
+    decltype(&InternetOpenUrlA) OpenUrl = nullptr;
+    decltype(&InternetGetConnectedState) ConnectedState = nullptr;
 
 private:
     template <class F>

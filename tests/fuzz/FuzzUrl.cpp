@@ -33,4 +33,10 @@ void Fuzz(const std::uint8_t* data, std::size_t size)
     std::string url = text;
     AddAuthenticationToURL(url, "user", "p@ss:word", 8080);
     UrlEncode(text);
+    // Leaving credentials out only ever shortens the URL, and an https URL keeps them.
+    const std::string kept = WithoutClearTextCredentials(text);
+    if (kept.size() > text.size())
+        FuzzFail("credentials left out made the URL longer");
+    if (text.compare(0, 8, "https://") == 0 && kept != text)
+        FuzzFail("an https URL lost its credentials");
 }

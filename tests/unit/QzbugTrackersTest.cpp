@@ -310,3 +310,21 @@ TEST(QzbugTrackers, ResultTexts)
     for (TSendResult result : {srUnknownError, srInvalidSelection, srInvalidSearch, srInvalidInsert, srInvalidModify})
         EXPECT_NE(TrackerResultText(result, response, texts).find("\r\n\r\nError Code: 12029"), std::string::npos);
 }
+
+// The send window's bar through a posting: fixed steps first, then a quarter plus three
+// quarters of the transfer (rounded half to even), and the closing states leave it.
+TEST(QzbugTrackers, SendStateProgressPositions)
+{
+    struct Case {
+        TSendState state;
+        int value;
+        int position;
+    } cases[] = {
+        {ssConnecting, 0, 5},     {ssConnected, 0, 10},    {ssLogin, 0, 15},      {ssSelectProject, 0, 20},
+        {ssSearching, 0, 25},     {ssModifying, 0, 25},    {ssSending, 40, 55},   {ssSending, 100, 100},
+        {ssSending, 2, 27},       {ssSending, 6, 29},      {ssModifying, 10, 33}, {ssSent, 50, -1},
+        {ssDisconnecting, 0, -1}, {ssDisconnected, 0, -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SendStateProgress(c.state, c.value), c.position) << c.state << " " << c.value;
+}

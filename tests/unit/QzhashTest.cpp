@@ -113,6 +113,37 @@ TEST(Qzencrypt, RoundTripAndChaining)
     EXPECT_EQ(inPlace, enc);
 }
 
+// Answers computed apart from this code (cipher_vectors.py beside this file): two blocks with
+// a tail, one block under the empty phrase, and the 4-byte check word alone.
+TEST(Qzencrypt, KnownAnswers)
+{
+    struct Case {
+        const char* phrase;
+        std::string plain;
+        std::string cipherHex;
+    } cases[] = {
+        {"s3cret", "Hello, World!", "75192205b94636ad53ef40c4f4"},
+        {"", std::string(8, '\0'), "30be7fa3ad6ef24f"},
+        {"s3cret", "QZLD", "bb306571"},
+    };
+    auto hex = [](const std::string& bytes) {
+        static const char digits[] = "0123456789abcdef";
+        std::string text;
+        for (unsigned char c : bytes)
+            text += std::string{digits[c >> 4], digits[c & 15]};
+        return text;
+    };
+    for (const auto& c : cases) {
+        TQzCipher cipher;
+        cipher.InitKey(c.phrase);
+        std::string enc(c.plain.size(), '\0'), dec(c.plain.size(), '\0');
+        cipher.Encrypt(c.plain.data(), enc.data(), c.plain.size());
+        EXPECT_EQ(hex(enc), c.cipherHex) << c.phrase << " " << c.plain;
+        cipher.Decrypt(enc.data(), dec.data(), enc.size());
+        EXPECT_EQ(dec, c.plain) << c.phrase;
+    }
+}
+
 TEST(Qzencrypt, ShortInputIsTheSameOperationBothWays)
 {
     TQzCipher cipher;

@@ -82,6 +82,26 @@ TEST(Qzurl, ConnectionTargetsAndQueries)
     EXPECT_EQ(split.Query, "?id=3&x=/y");
 }
 
+TEST(Qzurl, CredentialsStayOnlyInHttpsUrls)
+{
+    struct Case {
+        const char* url;
+        const char* kept;
+    } cases[] = {
+        {"http://ann:s3cret@host.test/page?a=b@c", "http://host.test/page?a=b@c"},
+        {"HTTP://ann@host.test", "HTTP://host.test"},
+        {"ftp://ann:p@ss@host.test/x", "ftp://host.test/x"},
+        {"https://ann:s3cret@host.test/page", "https://ann:s3cret@host.test/page"},
+        {"HTTPS://ann:s3cret@host.test", "HTTPS://ann:s3cret@host.test"},
+        {"http://host.test/mail@x", "http://host.test/mail@x"},
+        {"http:///@x", "http:///@x"},
+        {"host.test/page", "host.test/page"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WithoutClearTextCredentials(c.url), c.kept) << c.url;
+}
+
 TEST(Qzmultipart, UploadBodyNumbersFilesByPosition)
 {
     const std::string boundary = MultipartBoundary(0x1A2B, 0x00FF, 0xC0DE);

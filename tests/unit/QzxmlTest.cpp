@@ -1,5 +1,7 @@
 // The XML writer and the XML copy of the log.
+#include "Qzbase64.h"
 #include "Qzcore.h"
+#include "Qzencrypt.h"
 #include "QzxmlCopy.h"
 #include "Qzxmlbuilder.h"
 
@@ -224,4 +226,37 @@ TEST(QzxmlCopy, MissingSectionsGiveEmptyElements)
               "<Log Version=\"6.0.10\">\r\n"
               "  <General/>\r\n  <CallStack/>\r\n  <Modules/>\r\n  <Processes/>\r\n  <Assembler/>\r\n  <CPU/>\r\n"
               "</Log>\r\n");
+}
+
+// Names stored enciphered ("?" and Base64, a unit with its kind letter first) come out plain
+// under the module's pass phrase; without one, or under a wrong one, they stay as stored.
+TEST(QzxmlCopy, EncipheredNamesAreReadUnderThePassPhrase)
+{
+    TQzCipher cipher;
+    cipher.InitKey("s3cret");
+    auto enciphered = [&](const std::string& name) {
+        std::string bytes = name;
+        cipher.Encrypt(bytes.data(), bytes.data(), bytes.size());
+        return Base64EncodeString(bytes);
+    };
+    const std::string unit = "?c" + enciphered("Wave");
+    const std::string procedure = "?" + enciphered("TWave.Play");
+    TLogFile log;
+    log.Reports = {QuickStringReplace(Report("00401A2B", ""), "|Wave.cpp  |     |@Play       |",
+                                      "|" + unit + "|     |" + procedure + "|")};
+    struct Case {
+        const char* password;
+        std::string line;
+    } cases[] = {
+        {"s3cret", "Unit=\"Wave.cpp\" Class=\"TWave\" Procedure=\"Play\""},
+        {"", "Unit=\"" + unit + "\" Class=\"\" Procedure=\"" + procedure + "\""},
+        {"wrong", "Unit=\"" + unit + "\" Class=\"\" Procedure=\"" + procedure + "\""},
+    };
+    for (const auto& c : cases) {
+        log.Password = c.password;
+        const std::string xml = LogXml(log, Windows1252HighTable());
+        EXPECT_NE(xml.find("<Line Address=\"00401A2B\" Module=\"Player.dll\" " + c.line + " Number=\"45\""),
+                  std::string::npos)
+            << c.password << "\n" << xml.substr(xml.find("<CallStack>"), 400);
+    }
 }

@@ -17,6 +17,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <wininet.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -259,6 +260,39 @@ TEST_F(Delivery, CredentialsStayOffPlainHttp)
     ExpectTemporaryFilesGone();
 }
 
+// A report delivered over HTTPS to a server whose certificate a test authority issued, that
+// authority trusted for this run alone (stand-ins/run-trusting.sh lays it beside the system's
+// roots): the archive arrives, and the credentials go with it, encrypted. A tracker connection
+// over HTTPS answers a challenge with them too.
+TEST_F(Delivery, HttpsArrivesWhereItsAuthorityIsTrusted)
+{
+    if (EnvironmentValue("SONVELO_TRUSTED_AUTHORITY").empty())
+        GTEST_SKIP() << "the test authority is not trusted in this run (stand-ins/run-trusting.sh)";
+    request.options.WebURL = "https://127.0.0.1/upload";
+    request.options.WebSendMode = wsmHTTPS;
+    request.options.WebPort = servers.Port("trusted_port");
+    request.options.WebUserID = "reporter";
+    request.options.WebPassword = "secret";
+    const std::size_t before = servers.RequestLog().size();
+    ASSERT_TRUE(DeliverReport(request, events)) << GetLastQuenzelLogErrorMsg();
+    EXPECT_EQ(servers.RequestLog().substr(before), "https POST /upload Basic cmVwb3J0ZXI6c2VjcmV0\n");
+    std::vector<TZipEntry> entries;
+    ASSERT_TRUE(ReadZipArchive(servers.Upload("qzl_upload_file_0=BugReport.zip"), "", entries));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].Name, "Monitor.txt");
+    EXPECT_EQ(entries[0].Content, kReport + "\r\n\r\n\r\n");
+    ExpectTemporaryFilesGone();
+
+    std::string url = "https://127.0.0.1/";
+    AddAuthenticationToURL(url, "", "", servers.Port("trusted_port"));
+    THttpConnection connection(url, "", {}, {"reporter", "secret", "", ""});
+    connection.SetRequest("challenge", rmGET);
+    THTTPResponse response;
+    ASSERT_TRUE(connection.SendRequest(response, false)) << response.ErrorMessage;
+    EXPECT_EQ(response.StatusCode, 200);
+    EXPECT_EQ(response.Content, "<html>welcome</html>");
+}
+
 TEST_F(Delivery, UploadPartsKeepTheFilesPositions)
 {
     const std::string present = folder + "present.txt";
@@ -347,15 +381,148 @@ TEST_F(Delivery, ConnectionFollowsRedirectsAsGet)
     EXPECT_EQ(states.back(), ssSent);
 }
 
+// A server that asks for credentials over plain HTTP never gets them, whether they came with
+// the connection or inside its URL: the challenge is the answer. WinInet's own answer to a
+// challenge (HttpSendRequest retries with the connection's credentials) has none to give.
+TEST_F(Delivery, ChallengesOverPlainHttpGetNoCredentials)
+{
+    struct Case {
+        const char* url;
+        THttpCredentials credentials;
+    } cases[] = {
+        {"http://127.0.0.1/", {"reporter", "secret", "", ""}},
+        {"http://reporter:secret@127.0.0.1/", {}},
+    };
+    for (const auto& c : cases) {
+        std::string url = c.url;
+        AddAuthenticationToURL(url, "", "", servers.Port("http_port"));
+        THttpConnection connection(url, "", {}, c.credentials);
+        connection.SetRequest("challenge", rmGET);
+        const std::size_t before = servers.RequestLog().size();
+        THTTPResponse response;
+        ASSERT_TRUE(connection.SendRequest(response, false)) << c.url << ": " << response.ErrorMessage;
+        EXPECT_EQ(response.StatusCode, 401) << c.url;
+        EXPECT_EQ(servers.RequestLog().substr(before), "http GET /challenge -\n") << c.url;
+
+        HINTERNET request = HttpOpenRequestA(connection.Handle(), "GET", "/challenge", nullptr, nullptr, nullptr,
+                                             INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_UI, 0);
+        ASSERT_TRUE(request);
+        const std::size_t second = servers.RequestLog().size();
+        EXPECT_TRUE(HttpSendRequestA(request, nullptr, 0, nullptr, 0));
+        InternetCloseHandle(request);
+        EXPECT_EQ(servers.RequestLog().substr(second).find("Basic"), std::string::npos)
+            << c.url << ": " << servers.RequestLog().substr(second);
+    }
+}
+
+// Answers beyond what a tracker page can be are refused with a clear error; an upload reads
+// no answer body at all, so a flood after it changes nothing.
+TEST_F(Delivery, OverlongAnswersAreRefused)
+{
+    std::string url = "http://127.0.0.1/";
+    AddAuthenticationToURL(url, "", "", servers.Port("http_port"));
+    THttpConnection connection(url, "");
+    connection.SetRequest("flood", rmGET);
+    THTTPResponse response;
+    EXPECT_FALSE(connection.SendRequest(response, true));
+    EXPECT_EQ(response.ErrorMessage, AnswerTooLong());
+    EXPECT_NE(response.ErrorMessage.find("1048576"), std::string::npos) << response.ErrorMessage;
+    EXPECT_LE(response.Content.size(), kMaxAnswerBytes);
+
+    const std::string present = folder + "present.txt";
+    std::ofstream(present, std::ios::binary) << "present";
+    THttpUpload upload;
+    upload.Host = "127.0.0.1";
+    upload.Path = "/upload-flood";
+    upload.Port = servers.Port("http_port");
+    upload.Files = {present};
+    upload.FileNames = {"present.txt"};
+    std::string answer;
+    EXPECT_EQ(HTTPUploadFiles(upload, {}, {}, answer), 0);
+    EXPECT_EQ(answer, "");
+    EXPECT_EQ(servers.Upload("qzl_upload_file_0=present.txt"), "present");
+    DeleteFileA(present.c_str());
+}
+
+// A page read whole: a missing page still opens, a flood and a closed port do not, and
+// credentials inside a plain http:// URL never reach a challenging server.
+TEST_F(Delivery, PagesAreReadWholeWithinTheirLimit)
+{
+    const std::string base = "http://127.0.0.1:" + std::to_string(servers.Port("http_port"));
+    struct Case {
+        std::string url;
+        bool opened;
+        const char* page;
+        const char* requests;
+    } cases[] = {
+        {base + "/landing", true, "<html>landed</html>", "http GET /landing -\n"},
+        {base + "/missing", true, "", "http GET /missing -\n"},
+        {base + "/flood", false, "", "http GET /flood -\n"},
+        {"http://reporter:secret@127.0.0.1:" + std::to_string(servers.Port("http_port")) + "/challenge", true, "",
+         "http GET /challenge -\n"},
+        {"http://127.0.0.1:1/landing", false, "", ""},
+    };
+    for (const auto& c : cases) {
+        const std::size_t before = servers.RequestLog().size();
+        std::string page = "left over";
+        EXPECT_EQ(GetHTMLPage(c.url, page), c.opened) << c.url;
+        EXPECT_EQ(page, c.page) << c.url;
+        EXPECT_EQ(servers.RequestLog().substr(before), c.requests) << c.url;
+    }
+}
+
+// Wine reports the test machine's network as a configured LAN connection (flags 0x12).
+TEST(InternetConnection, TheSystemsLanConnectionCounts)
+{
+    DWORD flags = 0;
+    ASSERT_TRUE(InternetGetConnectedState(&flags, 0));
+    ASSERT_TRUE(flags & INTERNET_CONNECTION_LAN) << flags;
+    EXPECT_TRUE(CheckInternetConnection());
+}
+
+namespace {
+
+// A top-level window of this process, in front before the send window opens.
+HWND EarlierWindow()
+{
+    return CreateWindowExA(0, "STATIC", "Earlier window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 200, 120,
+                           nullptr, nullptr, nullptr, nullptr);
+}
+
+COLORREF PixelOf(HWND window, int x, int y, bool client)
+{
+    HDC dc = client ? GetDC(window) : GetWindowDC(window);
+    const COLORREF colour = GetPixel(dc, x, y);
+    ReleaseDC(window, dc);
+    return colour;
+}
+
+void PumpFor(DWORD ms)
+{
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < ms) {
+        PumpSendDialogMessages();
+        Sleep(10);
+    }
+}
+
+} // namespace
+
 // The send window shows the feed's texts and progress; its picture is kept beside the test
 // program as send-window.png for review.
 TEST(SendWindow, ShowsStatusAndProgressInFront)
 {
+    const HWND earlier = EarlierWindow();
+    ASSERT_TRUE(earlier);
     TQzSendDialog dialog(true, QzVals[mtSendDialog_Caption]);
     const HWND window = dialog.Window();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(IsWindowVisible(window));
-    EXPECT_TRUE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    // Kept in front of this process's earlier windows, not over every program.
+    EXPECT_FALSE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    SetForegroundWindow(earlier);
+    PumpFor(200);
+    EXPECT_EQ(GetForegroundWindow(), window);
     dialog.Status(QzVals[mtSendDialog_Sending]);
     dialog.Progress(140);
     char text[256] = {};
@@ -378,12 +545,64 @@ TEST(SendWindow, ShowsStatusAndProgressInFront)
         Sleep(20);
     }
     EXPECT_TRUE(SaveScreenshot((Narrow(ModuleFolder()) + "send-window.png").c_str()));
+
+    // The send picture at (8, 8): its ground is transparent, the envelope's paper is not.
+    EXPECT_EQ(PixelOf(window, 8, 8, true), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(PixelOf(window, 8 + 5, 8 + 20, true), RGB(0xF4, 0xF0, 0xE0));
+
+    // A quit message that arrives while the window is pumped stays for the thread's own loop.
+    PostQuitMessage(7);
+    dialog.Status(QzVals[mtSendDialog_Sent]);
+    MSG quit;
+    ASSERT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(quit.wParam, 7u);
+
     dialog.Close();
     EXPECT_FALSE(IsWindow(window));
+    DestroyWindow(earlier);
 
     // Switched off, every write is a no-op.
     TQzSendDialog hidden(false, "x");
     EXPECT_EQ(hidden.Window(), nullptr);
     hidden.Status("nothing");
     hidden.Progress(50);
+}
+
+// In the reporter's own look the send window paints its caption itself: a dark frame where the
+// system draws its own.
+TEST(SendWindow, OwnLookPaintsTheCaption)
+{
+    for (const bool ownLook : {false, true}) {
+        TQzSendDialog dialog(true, QzVals[mtSendDialog_Caption], ownLook);
+        ASSERT_NE(dialog.Window(), nullptr);
+        RedrawWindow(dialog.Window(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        PumpFor(100);
+        const COLORREF corner = PixelOf(dialog.Window(), 0, 0, false);
+        const bool dark = corner == RGB(64, 64, 64) || corner == RGB(48, 48, 48); // active or not
+        EXPECT_EQ(dark, ownLook) << "own look " << ownLook;
+        dialog.Close();
+    }
+}
+
+// A delivery in the background keeps its window in the bottom-right corner of the work area,
+// with its tool-window caption, and leaves the front to the process's other windows.
+TEST(SendWindow, InTheBackgroundItSitsInTheCorner)
+{
+    const HWND earlier = EarlierWindow();
+    ASSERT_TRUE(earlier);
+    TQzSendDialog dialog(true, QzVals[mtSendDialog_Caption], false, false);
+    const HWND window = dialog.Window();
+    ASSERT_NE(window, nullptr);
+    RECT rect, work;
+    GetWindowRect(window, &rect);
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_EQ(rect.right, work.right);
+    EXPECT_EQ(rect.bottom, work.bottom);
+    EXPECT_TRUE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+    EXPECT_FALSE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    SetForegroundWindow(earlier);
+    PumpFor(200);
+    EXPECT_EQ(GetForegroundWindow(), earlier);
+    dialog.Close();
+    DestroyWindow(earlier);
 }

@@ -264,6 +264,33 @@ TEST_F(MailDelivery, RefusedGreetingIsTheLastError)
     EXPECT_NE(error.find("554 No service here"), std::string::npos) << error;
 }
 
+// A server whose reply never ends: past its size or past the socket's time-out the reply is
+// an error, and the socket log keeps only its beginning.
+TEST_F(MailDelivery, EndlessRepliesEndWithAClearError)
+{
+    struct Case {
+        const char* sink;
+        const char* error;
+    } cases[] = {
+        {"smtp_flood_port", "The server's reply is longer than 65536 bytes."},
+        {"smtp_trickle_port", "The server's reply did not end within 2 seconds."},
+    };
+    for (const auto& c : cases) {
+        TQuenzelClientSMTP smtp("127.0.0.1", static_cast<std::uint16_t>(servers.Port(c.sink)), true, 2000);
+        const DWORD start = GetTickCount();
+        try {
+            smtp.Open();
+            ADD_FAILURE() << c.sink << ": the greeting was taken";
+        } catch (const EQuenzelSocketError& error) {
+            const std::string text = error.what();
+            EXPECT_EQ(text.rfind(c.error, 0), 0u) << c.sink << ": " << text.substr(0, 200);
+            EXPECT_LE(smtp.Log().size(), kMaxSocketLogBytes + sizeof kSocketLogCut) << c.sink;
+            EXPECT_LE(text.size(), kMaxSocketLogBytes + 1024) << c.sink;
+        }
+        EXPECT_LT(GetTickCount() - start, 20000u) << c.sink;
+    }
+}
+
 TEST_F(MailDelivery, OneMessagePerRecipientCounted)
 {
     mail.port = static_cast<std::uint16_t>(servers.Port("smtp_plain_port"));

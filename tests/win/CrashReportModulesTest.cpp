@@ -8,6 +8,9 @@
 #include "Qzfolders.h"
 #include "Qzlang.h"
 #include "QzmoduleFacts.h"
+#include "Qzdebuginfo.h"
+#include "Qzencrypt.h"
+#include "Qzmoduledata.h"
 #include "Qzmodules.h"
 #include "QzprocessList.h"
 #include "Qzprofile.h"
@@ -376,4 +379,132 @@ TEST(CrashReportModules, ClockCharacterSetAndInterfaces)
     EXPECT_EQ(object, nullptr);
     EXPECT_FALSE(SupportsEx(nullptr, IID_IUnknown, &object));
     stream->Release();
+}
+
+namespace {
+
+std::string ProgramFolder()
+{
+    std::string name = OwnFileName();
+    return name.substr(0, name.find_last_of('\\') + 1);
+}
+
+// A copy of password_module.dll whose reporter data is locked with "s3cret" and names the
+// code of PasswordModuleCode "Vault.Open" in "Secret.cpp".
+class LockedModule {
+public:
+    explicit LockedModule(const TempFolder& folder)
+    {
+        const std::string copy = folder / "locked_module.dll";
+        if (!CopyFileA((ProgramFolder() + "password_module.dll").c_str(), copy.c_str(), FALSE))
+            return;
+        // Where the code lies, from a first load of the copy.
+        HMODULE probe = LoadLibraryA(copy.c_str());
+        if (!probe)
+            return;
+        const auto base = reinterpret_cast<std::uintptr_t>(probe);
+        const auto offset = static_cast<std::uint32_t>(
+            reinterpret_cast<std::uintptr_t>(GetProcAddress(probe, "PasswordModuleCode")) - base - 0x1000);
+        FreeLibrary(probe);
+
+        TQzCipher cipher;
+        cipher.InitKey("s3cret");
+        TQzUnit unit;
+        unit.name = "Secret.cpp";
+        unit.codeSize = 16;
+        unit.rows = {{offset, 10, "Vault.Open"}, {offset + 8, 11, ""}};
+        TQuenzelModuleOptions options;
+        const std::vector<std::uint8_t> data =
+            EncodeQzResourceData(options, EncodeDebugInfo({unit}, cipher), 46369.75, "s3cret");
+        HANDLE update = BeginUpdateResourceA(copy.c_str(), FALSE);
+        if (!update)
+            return;
+        if (!UpdateResourceA(update, MAKEINTRESOURCEA(10) /* RT_RCDATA */, "QZLDATA",
+                             MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL), const_cast<std::uint8_t*>(data.data()),
+                             static_cast<DWORD>(data.size())) ||
+            !EndUpdateResourceA(update, FALSE))
+            return;
+        module_ = LoadLibraryA(copy.c_str());
+        if (!module_)
+            return;
+        set_ = reinterpret_cast<void (*)(const char*)>(GetProcAddress(module_, "PasswordModuleSet"));
+        asked_ = reinterpret_cast<int (*)()>(GetProcAddress(module_, "PasswordModuleAsked"));
+        code_ = reinterpret_cast<std::uintptr_t>(GetProcAddress(module_, "PasswordModuleCode"));
+    }
+    ~LockedModule()
+    {
+        if (module_)
+            FreeLibrary(module_);
+    }
+    bool Ready() const { return module_ && set_ && asked_ && code_; }
+    HMODULE Module() const { return module_; }
+    void Answer(const char* password) const { set_(password); }
+    int Asked() const { return asked_(); }
+    std::uintptr_t Code() const { return code_; }
+
+private:
+    HMODULE module_ = nullptr;
+    void (*set_)(const char*) = nullptr;
+    int (*asked_)() = nullptr;
+    std::uintptr_t code_ = 0;
+};
+
+} // namespace
+
+// Locked data is asked of its module first; when that answer does not open it, this module's
+// handlers are asked, unless the data is this module's own. The names read plain only with the
+// right password.
+TEST(CrashReportModules, LockedDataIsOpenedByTheModulesAnswerThenByTheHandlers)
+{
+    TempFolder folder;
+    LockedModule locked(folder);
+    ASSERT_TRUE(locked.Ready()) << "the locked copy of password_module.dll";
+    struct Case {
+        const char* module;   // the module's answer (null: none)
+        const char* handlers; // this module's handlers' answer (null: none)
+        bool self;            // the locked module is this module
+        bool valid;
+        int handlersAsked;
+    } cases[] = {
+        {"s3cret", "wrong", false, true, 0},
+        {nullptr, "s3cret", false, true, 1},
+        {"wrong", "s3cret", false, true, 1},
+        {"wrong", "wrong", false, false, 1},
+        {"wrong", "s3cret", true, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.module ? c.module : "-") + "/" + (c.handlers ? c.handlers : "-") +
+                     (c.self ? " self" : ""));
+        locked.Answer(c.module);
+        int handlersAsked = 0;
+        int moduleAskedBefore = -1;
+        TQzModuleRegistry registry;
+        registry.PasswordQuestion.self = c.self ? locked.Module() : GetModuleHandleW(nullptr);
+        registry.PasswordQuestion.askHandlers = [&](HMODULE module, const std::string& current) {
+            EXPECT_EQ(module, locked.Module());
+            ++handlersAsked;
+            moduleAskedBefore = locked.Asked();
+            return c.handlers ? std::string(c.handlers) : current;
+        };
+        const TQuenzelModuleInfo* info = registry.LookupModule(locked.Module());
+        ASSERT_TRUE(info);
+        EXPECT_TRUE(info->HasData);
+        EXPECT_EQ(locked.Asked(), 1);
+        EXPECT_EQ(handlersAsked, c.handlersAsked);
+        if (handlersAsked)
+            EXPECT_EQ(moduleAskedBefore, 1) << "the module is asked first";
+        EXPECT_EQ(info->PasswordValid, c.valid);
+
+        const TQuenzelDebugInfo where = registry.LookupAddress(locked.Code() + 2);
+        ASSERT_EQ(where.detail, ddSourceCode);
+        if (c.valid) {
+            EXPECT_EQ(where.unitName, "Secret.cpp");
+            EXPECT_EQ(where.className, "Vault");
+            EXPECT_EQ(where.procedureName, "Open");
+            EXPECT_EQ(where.line, 10);
+        } else {
+            EXPECT_EQ(where.unitName.substr(0, 2), "?c") << "enciphered, as stored";
+            EXPECT_EQ(where.procedureName.substr(0, 1), "?");
+        }
+    }
 }

@@ -12,14 +12,22 @@
 #include "ProcessServices.h"
 #include "Exceptions.h"
 #include "Qzsockets.h"
+#include "ReporterApiEvents.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <tlhelp32.h>
+
 #include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <cstdint>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -608,3 +616,271 @@ TEST_F(FaultBuild, TearDownPutsEveryImportSlotBack)
 }
 
 } // namespace
+
+// ---- Threads and the public calls --------------------------------------------
+
+namespace {
+
+std::vector<DWORD> ProcessThreadIds()
+{
+    std::vector<DWORD> ids;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+        if (entry.th32OwnerProcessID == GetCurrentProcessId())
+            ids.push_back(entry.th32ThreadID);
+    CloseHandle(snapshot);
+    return ids;
+}
+
+} // namespace
+
+// The watchdog's own thread runs outside the registry: a report never lists, pauses or waits
+// for it.
+TEST_F(Watchdog, ItsOwnThreadIsNeverRegistered)
+{
+    const std::string before = Text(registry_);
+    const std::vector<DWORD> threadsBefore = ProcessThreadIds();
+    setFreeze_(1, 60);
+    Pump(300);
+    const std::vector<DWORD> threadsAfter = ProcessThreadIds();
+    EXPECT_TRUE(std::any_of(threadsAfter.begin(), threadsAfter.end(), [&](DWORD id) {
+        return std::find(threadsBefore.begin(), threadsBefore.end(), id) == threadsBefore.end();
+    })) << "the watchdog runs";
+    EXPECT_EQ(Text(registry_), before);
+    setFreeze_(0, 60);
+    EXPECT_EQ(Text(registry_), before);
+}
+
+namespace {
+
+// The library's public calls, and handler objects of this program registered with it.
+class PublicCalls : public FaultBuild {
+protected:
+    void SetUp() override
+    {
+        FaultBuild::SetUp();
+        call_ = Export<int (*)(const char*, const char*)>("SonveloPublicCall");
+        createHandlers_ = Export<void* (*)(const QuenzelLogHandlerTable*)>("QuenzelLog_CreateHandlers");
+        freeHandlers_ = Export<void (*)(void*)>("QuenzelLog_FreeHandlers");
+        ASSERT_TRUE(call_ && createHandlers_ && freeHandlers_);
+    }
+    void TearDown() override
+    {
+        if (handlers_)
+            freeHandlers_(handlers_);
+        if (call_) {
+            call_("InThread", "1");
+            call_("State", "1");
+        }
+        FaultBuild::TearDown();
+    }
+    int Call(const char* name, const char* text = "") { return call_(name, text); }
+    void OnNotify(void (*notify)(void*, const QuenzelLogEventRecord*, int*), void* context)
+    {
+        QuenzelLogHandlerTable table{};
+        table.Context = context;
+        table.ExceptionNotify = notify;
+        handlers_ = createHandlers_(&table);
+        ASSERT_TRUE(handlers_);
+    }
+    std::vector<std::string> Messages() const
+    {
+        std::vector<std::string> messages;
+        for (const TDispatchLine& line : Dispatches())
+            messages.push_back(line.message);
+        return messages;
+    }
+
+    int (*call_)(const char*, const char*) = nullptr;
+    void* (*createHandlers_)(const QuenzelLogHandlerTable*) = nullptr;
+    void (*freeHandlers_)(void*) = nullptr;
+    void* handlers_ = nullptr;
+};
+
+using Texts = std::vector<std::string>;
+
+} // namespace
+
+// Switched off twice in this thread it is off once: one switch back on reports again. Another
+// thread reports all along.
+TEST_F(PublicCalls, TheThreadSwitchHoldsThatThreadsReportsOnly)
+{
+    ASSERT_EQ(Call("InThread"), 1);
+    EXPECT_EQ(Call("InThread", "0"), 0);
+    EXPECT_EQ(Call("InThread", "0"), 0);
+    EXPECT_EQ(Call("Throw", "switched off"), 1) << "the caller's own handling runs";
+    DWORD other = 0;
+    std::thread([&] {
+        other = GetCurrentThreadId();
+        Call("Throw", "other thread");
+    }).join();
+    EXPECT_EQ(Call("InThread", "1"), 1);
+    Call("Throw", "back on");
+    const auto lines = Dispatches();
+    ASSERT_EQ(Messages(), (Texts{"other thread", "back on"}));
+    EXPECT_EQ(lines[0].thread, other);
+    EXPECT_EQ(lines[1].thread, GetCurrentThreadId());
+}
+
+TEST_F(PublicCalls, TheReporterSwitchedOffReportsNothing)
+{
+    ASSERT_EQ(Call("State"), 1);
+    EXPECT_EQ(Call("State", "0"), 0);
+    Call("Throw", "off");
+    Call("Notify", "off");
+    Call("Error", "off");
+    EXPECT_TRUE(Dispatches().empty());
+    EXPECT_EQ(Call("State", "1"), 1);
+    Call("Throw", "on");
+    EXPECT_EQ(Messages(), (Texts{"on"}));
+}
+
+// The notify call reports a given object at a given address, the error call a message of its
+// own class without address, the last exception's data its object where it was raised.
+TEST_F(PublicCalls, NotifyErrorAndTheLastExceptionAreReportedInThisThread)
+{
+    const auto publicCall = reinterpret_cast<std::uintptr_t>(call_);
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* className;
+        const char* message; // null: not checked
+        std::uintptr_t address; // 0: in the library
+    } cases[] = {
+        {"Notify", "noted", "std::runtime_error", "noted", publicCall},
+        {"Error", "an error", "EQuenzelLogGeneralError", "an error", 0},
+        {"ShowLast", "last one", "std::logic_error", nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        const std::size_t seen = Dispatches().size();
+        EXPECT_EQ(Call(c.name, c.text), 1) << c.name;
+        const auto lines = Dispatches();
+        ASSERT_EQ(lines.size(), seen + 1) << c.name;
+        const TDispatchLine& line = lines.back();
+        EXPECT_EQ(line.thread, GetCurrentThreadId()) << c.name;
+        EXPECT_EQ(line.className, c.className) << c.name;
+        if (c.message)
+            EXPECT_EQ(line.message, c.message) << c.name;
+        if (c.address)
+            EXPECT_EQ(line.address, c.address) << c.name;
+        else if (std::string(c.name) == "Error")
+            EXPECT_EQ(line.address, 0u);
+        else
+            EXPECT_TRUE(InLibrary(line.address)) << c.name << " " << std::hex << line.address;
+    }
+}
+
+TEST_F(PublicCalls, AnAbortIsNeverReported)
+{
+    EXPECT_EQ(Call("Abort"), 1) << "the caller's own handling runs";
+    EXPECT_TRUE(Dispatches().empty());
+    Call("Throw", "after the abort");
+    EXPECT_EQ(Messages(), (Texts{"after the abort"}));
+}
+
+namespace {
+
+struct NestedProbe {
+    int (*call)(const char*, const char*);
+    std::atomic<int> answers{0};
+    std::atomic<int> nestedResult{-2};
+};
+
+void ThrowWhileReporting(void* context, const QuenzelLogEventRecord*, int*)
+{
+    auto* probe = static_cast<NestedProbe*>(context);
+    if (probe->answers++ == 0)
+        probe->nestedResult = probe->call("Throw", "nested");
+}
+
+struct Interval {
+    DWORD thread;
+    LONGLONG begin, end;
+};
+
+struct OverlapProbe {
+    std::mutex mutex;
+    std::vector<Interval> intervals;
+};
+
+LONGLONG Now()
+{
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return now.QuadPart;
+}
+
+void SlowHandler(void* context, const QuenzelLogEventRecord*, int*)
+{
+    auto* probe = static_cast<OverlapProbe*>(context);
+    const LONGLONG begin = Now();
+    Sleep(300);
+    std::lock_guard lock(probe->mutex);
+    probe->intervals.push_back({GetCurrentThreadId(), begin, Now()});
+}
+
+} // namespace
+
+// An exception raised while its thread reports one is not reported again: the manager answers
+// that the reporter dealt with it, and the report goes on.
+TEST_F(PublicCalls, AnExceptionInsideAReportIsNotReportedAgain)
+{
+    NestedProbe probe{call_};
+    OnNotify(&ThrowWhileReporting, &probe);
+    Call("Throw", "outer");
+    EXPECT_EQ(probe.nestedResult.load(), 0);
+    EXPECT_EQ(Messages(), (Texts{"outer"}));
+    Call("Throw", "next");
+    EXPECT_EQ(Messages(), (Texts{"outer", "next"})) << "the thread reports again afterwards";
+}
+
+// Two threads that raise at once are reported one after the other, each in its own thread.
+TEST_F(PublicCalls, TwoThreadsReportOneAfterTheOther)
+{
+    OverlapProbe probe;
+    OnNotify(&SlowHandler, &probe);
+    std::thread first([&] { Call("Throw", "first"); });
+    std::thread second([&] { Call("Throw", "second"); });
+    first.join();
+    second.join();
+    ASSERT_EQ(probe.intervals.size(), 2u);
+    const Interval& a = probe.intervals[0];
+    const Interval& b = probe.intervals[1];
+    EXPECT_NE(a.thread, b.thread);
+    EXPECT_LE(a.end, b.begin) << "the second report began after the first ended";
+    auto messages = Messages();
+    std::sort(messages.begin(), messages.end());
+    EXPECT_EQ(messages, (Texts{"first", "second"}));
+}
+
+namespace {
+
+void LongPassword(void*, const QuenzelLogEventRecord*, char* password, int size)
+{
+    const std::string answer(300, 'p');
+    const std::size_t count = std::min<std::size_t>(answer.size(), static_cast<std::size_t>(size - 1));
+    std::memcpy(password, answer.data(), count);
+    password[count] = '\0';
+}
+
+} // namespace
+
+// The library's password request answers with its handlers' password, cut to the asker's
+// length and never longer than 255 characters.
+TEST_F(PublicCalls, ThePasswordRequestIsCutToTheAskersLength)
+{
+    auto request = Export<void (*)(unsigned char*, int)>("QuenzelLog_PasswordRequestEvent");
+    ASSERT_TRUE(request);
+    QuenzelLogHandlerTable table{};
+    table.PasswordRequest = &LongPassword;
+    handlers_ = createHandlers_(&table);
+    ASSERT_TRUE(handlers_);
+    for (const int maxLength : {10, 255, 400}) {
+        unsigned char buffer[256] = {3, 'o', 'l', 'd'};
+        request(buffer, maxLength);
+        EXPECT_EQ(buffer[0], std::min(maxLength, 255)) << maxLength;
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer + 1), buffer[0]), std::string(buffer[0], 'p'));
+    }
+}

@@ -11,6 +11,8 @@ On 127.0.0.1, ports in STATE_DIR/<name>_port:
                   and AUTH LOGIN (334, 334, 235); replies come in two pieces 0.3 s apart
     smtp_plain    greeting 220, EHLO offers AUTH LOGIN but no STARTTLS
     smtp_reject   greeting "554 No service here"
+    smtp_flood    a greeting of "220-" lines without end (up to 4 MiB)
+    smtp_trickle  a greeting of one byte every 0.2 s without end (up to 10 minutes)
   dns (UDP): MX answers, each datagram logged to dns.log as "<question name>":
     <x>.mx.test       MX "127.0.0.1"
     <x>.loop.test     the exchanger's name is a compression pointer to itself
@@ -65,6 +67,19 @@ class SmtpHandler(socketserver.StreamRequestHandler):
         self.server.owner.touch()
         if self.server.name == "smtp_reject":
             self.reply("554 No service here\r\n")
+            return
+        try:
+            if self.server.name == "smtp_flood":
+                line = b"220-" + b"f" * 94 + b"\r\n"
+                for _ in range(4 * 1024 * 1024 // len(line)):
+                    self.conn.sendall(line)
+                return
+            if self.server.name == "smtp_trickle":
+                for _ in range(3000):
+                    self.conn.sendall(b"2")
+                    time.sleep(0.2)
+                return
+        except OSError:
             return
         self.reply("220 sink.test ESMTP ready\r\n")
         tls = False
@@ -189,7 +204,7 @@ def serve(state):
     tls.maximum_version = ssl.TLSVersion.TLSv1_2
     tls.load_cert_chain(cert, key)
     ports = {}
-    for name in ("smtp_tls", "smtp_plain", "smtp_reject"):
+    for name in ("smtp_tls", "smtp_plain", "smtp_reject", "smtp_flood", "smtp_trickle"):
         server = SmtpServer(("127.0.0.1", 0), SmtpHandler)
         server.owner, server.name, server.tls, server.split = owner, name, tls, name == "smtp_tls"
         threading.Thread(target=server.serve_forever, daemon=True).start()
@@ -206,4 +221,5 @@ def serve(state):
 
 if __name__ == "__main__":
     standin.main(__file__, serve, ready="dns_port",
-                 clear=("smtp_tls_port", "smtp_plain_port", "smtp_reject_port", "dns.log"), label="mail server")
+                 clear=("smtp_tls_port", "smtp_plain_port", "smtp_reject_port", "smtp_flood_port",
+                        "smtp_trickle_port", "dns.log"), label="mail server")

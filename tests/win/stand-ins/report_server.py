@@ -9,6 +9,12 @@ On 127.0.0.1, ports in STATE_DIR/http_port, https_port and ftp_port:
     POST /upload     stores every file part as uploads/<part name>=<file name>, 200
     POST /moved      302 to /landing;  GET /refresh: 200 with "Refresh: 0; url=/landing"
     GET  /landing    200;  anything else: 404 Not Found
+    GET  /challenge  401 with a Basic challenge unless the request carries credentials, then 200
+    GET  /flood      200 with a body of 4 MiB;  POST /upload-flood: stores as /upload, then
+                     answers 200 with a body of 4 MiB
+  HTTPS again on the port in STATE_DIR/trusted_port, with a certificate for 127.0.0.1 issued by
+    a test authority made at start (STATE_DIR/authority.pem): trusted only where a test lays
+    that authority beside the system's (run-trusting.sh).
   Every request is logged to STATE_DIR/requests.log as
   "<scheme> <method> <path> <Authorization header or ->".
   FTP (pyftpdlib): user "reporter", password "secret", home STATE_DIR/ftp (with "reports").
@@ -46,6 +52,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(text)
 
+    def flood(self, size=4 * 1024 * 1024):
+        """200 with SIZE bytes of text; a client that stops reading ends it."""
+        self.send_response(200)
+        self.send_header("Content-Length", str(size))
+        self.end_headers()
+        line = b"x" * 1023 + b"\n"
+        try:
+            for _ in range(size // len(line)):
+                self.wfile.write(line)
+        except OSError:
+            self.close_connection = True
+
     def do_GET(self):
         self.log_request_line()
         path = self.path.split("?")[0]
@@ -53,6 +71,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.reply(200, b"<html>moving</html>", [("Refresh", "0; url=/landing")])
         elif path == "/landing":
             self.reply(200, b"<html>landed</html>")
+        elif path == "/challenge":
+            if "Authorization" in self.headers:
+                self.reply(200, b"<html>welcome</html>")
+            else:
+                self.reply(401, b"", [("WWW-Authenticate", 'Basic realm="reports"')])
+        elif path == "/flood":
+            self.flood()
         else:
             self.reply(404)
 
@@ -62,6 +87,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if self.path == "/upload":
             self.store_parts(data)
             self.reply(200, b"stored")
+        elif self.path == "/upload-flood":
+            self.store_parts(data)
+            self.flood()
         elif self.path == "/moved":
             self.reply(302, b"", [("Location", "/landing")])
         else:
@@ -87,6 +115,28 @@ class Servers(standin.Activity):
         self.state = state
 
 
+def authority_context(state):
+    """A test authority (authority.pem) and a server certificate for 127.0.0.1 it issued."""
+    def openssl(*args):
+        subprocess.run(["openssl", *args], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    authority, authority_key = os.path.join(state, "authority.pem"), os.path.join(state, "authority-key.pem")
+    key, request, cert = (os.path.join(state, name) for name in ("trusted-key.pem", "trusted.csr", "trusted.pem"))
+    extensions = os.path.join(state, "trusted.ext")
+    openssl("req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=Sonvelo Test Authority",
+            "-addext", "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign",
+            "-keyout", authority_key, "-out", authority)
+    openssl("req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1", "-keyout", key, "-out", request)
+    with open(extensions, "w") as f:
+        f.write("subjectAltName=DNS:127.0.0.1,IP:127.0.0.1\nextendedKeyUsage=serverAuth\n"
+                "basicConstraints=CA:FALSE\n")
+    openssl("x509", "-req", "-in", request, "-CA", authority, "-CAkey", authority_key, "-CAcreateserial",
+            "-days", "2", "-extfile", extensions, "-out", cert)
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.maximum_version = ssl.TLSVersion.TLSv1_2
+    context.load_cert_chain(cert, key)
+    return context
+
+
 def serve(state):
     owner = Servers(state)
     http_server = standin.ThreadingServer(("127.0.0.1", 0), Handler)
@@ -101,6 +151,10 @@ def serve(state):
     context.load_cert_chain(cert)
     https_server.socket = context.wrap_socket(https_server.socket, server_side=True)
 
+    trusted_server = standin.ThreadingServer(("127.0.0.1", 0), Handler)
+    trusted_server.owner, trusted_server.scheme = owner, "https"
+    trusted_server.socket = authority_context(state).wrap_socket(trusted_server.socket, server_side=True)
+
     from pyftpdlib.authorizers import DummyAuthorizer
     from pyftpdlib.handlers import FTPHandler
     from pyftpdlib.servers import ThreadedFTPServer
@@ -111,15 +165,17 @@ def serve(state):
     handler = type("ReportFtpHandler", (FTPHandler,), {"authorizer": authorizer, "permit_foreign_addresses": True})
     ftp_server = ThreadedFTPServer(("127.0.0.1", 0), handler)
 
-    for target in (http_server.serve_forever, https_server.serve_forever, ftp_server.serve_forever):
+    for target in (http_server.serve_forever, https_server.serve_forever, trusted_server.serve_forever,
+                   ftp_server.serve_forever):
         threading.Thread(target=target, daemon=True).start()
     standin.record_pid(state)
     standin.write_port(state, "https_port", https_server.server_address[1])
     standin.write_port(state, "ftp_port", ftp_server.address[1])
+    standin.write_port(state, "trusted_port", trusted_server.server_address[1])
     standin.write_port(state, "http_port", http_server.server_address[1])
     owner.wait_idle()
 
 
 if __name__ == "__main__":
-    standin.main(__file__, serve, ready="http_port", clear=("https_port", "ftp_port", "requests.log"),
+    standin.main(__file__, serve, ready="http_port", clear=("https_port", "trusted_port", "ftp_port", "requests.log"),
                  label="report servers")

@@ -1,0 +1,55 @@
+// The password request of this module's data as plain exports: another module's reporter (or
+// this module's own registry) asks, this module's password handlers answer.
+#include "Qzevents.h"
+#include "Qzmodules.h"
+#include "ReporterApiEvents.h"
+#include "ReporterState.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+crashreport::TQuenzelExceptionRecord Adopted(const QuenzelLogEventRecord* record)
+{
+    crashreport::TQuenzelExceptionRecord adopted;
+    if (!record)
+        return adopted;
+    adopted.RaiseAddress = record->ExceptionAddress;
+    adopted.RaiseThreadId = record->ThreadId;
+    adopted.ExceptionClass = record->ExceptionClass ? record->ExceptionClass : "";
+    adopted.ExceptionMessage = record->ExceptionMessage ? record->ExceptionMessage : "";
+    adopted.BugId = record->BugId ? record->BugId : "";
+    return adopted;
+}
+
+} // namespace
+
+extern "C" {
+
+// The buffer holds a length-prefixed password (at most 255 characters); it receives this
+// module's answer cut to maxLength. The record is the report the question belongs to (null:
+// none).
+__declspec(dllexport) void QuenzelLog_PasswordRequestEventEx(const QuenzelLogEventRecord* record,
+                                                             unsigned char* password, int maxLength)
+{
+    TReporterState* state = ReporterState();
+    if (!password || !state || !state->installed)
+        return;
+    try {
+        std::string text(reinterpret_cast<const char*>(password + 1), password[0]);
+        const crashreport::TQuenzelExceptionRecord adopted = Adopted(record);
+        state->events.Raise(&crashreport::TQuenzelLogHandlers::OnPasswordRequest, adopted, text);
+        crashreport::TQzPasswordBuffer answer(std::string{});
+        answer.Put(text, maxLength);
+        std::memcpy(password, answer.bytes, 1u + answer.bytes[0]);
+    } catch (...) {
+    }
+}
+
+__declspec(dllexport) void QuenzelLog_PasswordRequestEvent(unsigned char* password, int maxLength)
+{
+    QuenzelLog_PasswordRequestEventEx(nullptr, password, maxLength);
+}
+
+} // extern "C"

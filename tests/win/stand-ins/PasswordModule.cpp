@@ -1,0 +1,51 @@
+// A module whose reporter data the tests lock with a password: it answers the password request
+// through its export with the answer the test set (none: the request is left as it came) and
+// counts the requests; PasswordModuleCode is the code its data names.
+#include <windows.h>
+
+#include <cstring>
+
+namespace {
+
+char gAnswer[256] = {};
+bool gAnswers = false;
+LONG gAsked = 0;
+
+} // namespace
+
+extern "C" {
+
+__declspec(dllexport) void PasswordModuleSet(const char* answer)
+{
+    gAnswers = answer != nullptr;
+    if (answer) {
+        std::strncpy(gAnswer, answer, sizeof gAnswer - 1);
+        gAnswer[sizeof gAnswer - 1] = '\0';
+    }
+    gAsked = 0;
+}
+
+__declspec(dllexport) int PasswordModuleAsked()
+{
+    return gAsked;
+}
+
+__declspec(dllexport) void QuenzelLog_PasswordRequestEvent(unsigned char* password, int maxLength)
+{
+    InterlockedIncrement(&gAsked);
+    if (!gAnswers || !password)
+        return;
+    std::size_t length = std::strlen(gAnswer);
+    if (maxLength >= 0 && length > static_cast<std::size_t>(maxLength))
+        length = static_cast<std::size_t>(maxLength);
+    password[0] = static_cast<unsigned char>(length);
+    std::memcpy(password + 1, gAnswer, length);
+}
+
+__declspec(dllexport) __attribute__((noinline)) int PasswordModuleCode(int value)
+{
+    volatile int result = value * 3 + 1;
+    return result;
+}
+
+} // extern "C"
