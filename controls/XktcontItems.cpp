@@ -1,5 +1,7 @@
 #include "XktcontItems.h"
 
+#include "ClassRegistry.h"
+
 TXKTListItem::TXKTListItem(TComponent* owner, std::string name) : TXKTCustomComponent(owner, std::move(name))
 {
 }
@@ -113,17 +115,27 @@ void TXKTCustomContainer::GetChildren(const std::function<void(TComponent& child
         proc(*static_cast<TXKTListItem*>(items_.Get(i)));
 }
 
-TComponent* TXKTCustomContainer::CreateStreamedChild(std::string_view className, bool first)
+TComponent* TXKTCustomContainer::CreateStreamedChild(std::string_view className, const TClassRegistry* classes,
+                                                     bool first)
 {
     if (first)
         Clear();
     TXKTListItem& item = CreateItem();
-    if (item.ClassName() != className) {
-        DestroyComponent(item);
-        return nullptr;
+    if (item.ClassName() == className) {
+        Add(&item);
+        return &item;
     }
-    Add(&item);
-    return &item;
+    // A registered class derived from the container's own entry class.
+    const TClass* type = classes ? classes->Find(className) : nullptr;
+    const bool fits = type && type->InheritsFrom(item.ClassType());
+    DestroyComponent(item);
+    if (!fits)
+        return nullptr;
+    auto* derived = dynamic_cast<TXKTListItem*>(&classes->Create(className, *this, nullptr, {}));
+    if (derived == nullptr)
+        return nullptr;
+    Add(derived);
+    return derived;
 }
 
 void TXKTCustomContainer::Clear()
