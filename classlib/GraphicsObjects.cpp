@@ -1,6 +1,7 @@
 #include "GraphicsObjects.h"
 
 #include "Bitmap.h"
+#include "PropertyTable.h"
 #include "ScreenColors.h"
 
 #include <cstring>
@@ -148,6 +149,45 @@ void TFont::SetPitch(TFontPitch pitch)
                                                       : DEFAULT_PITCH;
     logFont_.lfPitchAndFamily = static_cast<BYTE>((logFont_.lfPitchAndFamily & ~0x03) | bits);
     DescriptionChanged();
+}
+
+void TFont::PublishProperties(TPropertyTable& table)
+{
+    table.Property("Charset", &TFont::Charset, &TFont::SetCharset).Default = DEFAULT_CHARSET;
+    table.Property("Color", &TFont::Color, &TFont::SetColor).Default = clWindowText;
+    table.Property("Height", &TFont::Height, &TFont::SetHeight);
+    table.Property("Name", &TFont::Name, &TFont::SetName);
+    table.Enumeration("Pitch", &TFont::Pitch, &TFont::SetPitch, {"fpDefault", "fpVariable", "fpFixed"}).Default = 0;
+    // Height carries it.
+    table.Property("Size", &TFont::Size, &TFont::SetSize).Stored = false;
+    table.Property("Style", &TFont::StyleBits, &TFont::SetStyleBits).Default = 0;
+}
+
+void TFont::Assign(const TPersistent* source)
+{
+    if (const auto* font = dynamic_cast<const TFont*>(source))
+        Assign(*font);
+    else
+        TGraphicsObject::Assign(source);
+}
+
+int TFont::StyleBits() const
+{
+    const TFontStyles style = Style();
+    int bits = 0;
+    for (int i = 0; i < 4; ++i)
+        if (style.Contains(static_cast<TFontStyle>(i)))
+            bits |= 1 << i;
+    return bits;
+}
+
+void TFont::SetStyleBits(int bits)
+{
+    TFontStyles style;
+    for (int i = 0; i < 4; ++i)
+        if (bits & (1 << i))
+            style.Include(static_cast<TFontStyle>(i));
+    SetStyle(style);
 }
 
 void TFont::Assign(const TFont& source)
