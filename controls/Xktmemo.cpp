@@ -113,7 +113,8 @@ void TXKTMemo::PublishProperties(TPropertyTable& table)
         const auto& memo = static_cast<const TMemo&>(object);
         return !memo.ParentColor() && memo.Color() != clWhite;
     };
-    XKTPublishControl(table, "Cursor");
+    // The edit engine's own cursor.
+    XKTPublishControl(table, "Cursor").Default = crIBeam;
     XKTPublishControl(table, "Enabled");
     table.Property("Flat", &C::Flat, &C::SetFlat).Default = 0;
     EditSwitch(table, "FocusOnMouseAbove", &XKTEditText::FocusOnMouseAbove, 6, false);
