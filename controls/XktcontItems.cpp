@@ -1,6 +1,7 @@
 #include "XktcontItems.h"
 
 #include "ClassRegistry.h"
+#include "PropertyTable.h"
 
 TXKTListItem::TXKTListItem(TComponent* owner, std::string name) : TXKTCustomComponent(owner, std::move(name))
 {
@@ -50,6 +51,11 @@ void TXKTListItem::Change()
     TXKTCustomComponent::Change();
     if (TXKTCustomContainer* container = Container())
         container->Update(*this);
+}
+
+void TXKTCustomContainer::PublishProperties(TPropertyTable& table)
+{
+    table.Property("About", &TXKTCustomContainer::About, &TXKTCustomContainer::SetAbout);
 }
 
 TXKTCustomContainer::TXKTCustomContainer(TComponent* owner, std::string name, TXKTListItemClassType kind)

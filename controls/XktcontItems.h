@@ -86,7 +86,7 @@ private:
 };
 
 class TXKTCustomContainer : public TXKTBaseContainer {
-    CLASSLIB_CLASS(TXKTCustomContainer, TXKTBaseContainer)
+    CLASSLIB_CLASS_PUBLISHED(TXKTCustomContainer, TXKTBaseContainer)
 public:
     explicit TXKTCustomContainer(TComponent* owner = nullptr, std::string name = {},
                                  TXKTListItemClassType kind = TXKTListItemClassType::icGeneric);

@@ -226,8 +226,16 @@ TEST(FormStream, ListEntriesAreChildrenWrittenByClass)
         entry.Items().Add(line);
         entry.SetDescription(std::string("entry ") + line);
     }
+    notes.GetArrayItem(1).SetIdent(513);
+    notes.SetAbout("about the notes");
+    notes.SetDefaultCompressed(true);
     const std::string form = Written(root);
     EXPECT_NE(form.find(N("@TXKTStringListItem")), std::string::npos);
+    // The list's published values, and the entry's beside its record.
+    EXPECT_NE(form.find(N("About") + "\x07"), std::string::npos);
+    EXPECT_NE(form.find(N("DefaultCompressed") + "\x0A"), std::string::npos);
+    EXPECT_NE(form.find(N("Description") + "\x07"), std::string::npos);
+    EXPECT_NE(form.find(N("Ident") + "\x03" + std::string("\x01\x02", 2)), std::string::npos);
 
     TComponent copy(nullptr, "Root");
     auto& copied = TComponent::Create<TXKTStringList>(copy, "Notes");
@@ -236,7 +244,10 @@ TEST(FormStream, ListEntriesAreChildrenWrittenByClass)
     ASSERT_EQ(copied.GetCount(), 2);
     EXPECT_EQ(copied.GetArrayItem(0).Items().Text(), "one\r\n");
     EXPECT_EQ(copied.GetArrayItem(1).Description(), "entry two");
+    EXPECT_EQ(copied.GetArrayItem(1).Ident(), 513);
     EXPECT_EQ(copied.GetArrayItem(1).Owner(), &copied);
+    EXPECT_EQ(copied.About(), "about the notes");
+    EXPECT_TRUE(copied.DefaultCompressed());
 
     // An entry of another class is refused.
     std::string other = form;
