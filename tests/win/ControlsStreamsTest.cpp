@@ -547,6 +547,8 @@ TEST_F(PlacedForms, EveryPlacedControlReadsBackByClassIntoAnEqualObject)
     button.SetUseCaption(false);
     button.SetNumGlyphs(2);
     button.SetShowHint(true);
+    auto glyph = Picture(16, 8, TPixelFormat::pf24bit);
+    button.SetGlyph(glyph.get());
 
     auto& memo = TComponent::Create<TXKTMemo>(form, &form, "Notes");
     memo.SetBounds(10, 140, 180, 90);
@@ -587,6 +589,7 @@ TEST_F(PlacedForms, EveryPlacedControlReadsBackByClassIntoAnEqualObject)
     EXPECT_EQ(copy.Find<TXKTSpinEdit>("Spin")->Text(), "7 ch");
     EXPECT_EQ(copy.Find<TXKTProgress>("Progress")->Position(), progress.Position());
     EXPECT_TRUE(copy.Find<TXKTSpeedButton>("Go")->ComboPartActive());
+    ExpectSamePixels(button.Glyph(), copy.Find<TXKTSpeedButton>("Go")->Glyph());
     EXPECT_EQ(copy.Find<TXKTMemo>("Notes")->GetText(), "one\r\ntwo\r\n\tthree");
     // And written again, the same form.
     EXPECT_EQ(Written(copy), bytes);
