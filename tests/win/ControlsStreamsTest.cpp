@@ -9,6 +9,7 @@
 #include "StringList.h"
 #include "XktRegisterClasses.h"
 #include "XktStartup.h"
+#include "Xktcaret.h"
 #include "Xktmemo.h"
 #include "Xktprogress.h"
 #include "Xktsimplelabel.h"
@@ -566,6 +567,10 @@ TEST_F(PlacedForms, EveryPlacedControlReadsBackByClassIntoAnEqualObject)
     memo.SetColor(clYellow);
     memo.Font3D().SetStyle(TXKTThreeDStyle::tdRaised);
     memo.SetTag(42);
+    memo.Margin().SetWidth(12);
+    memo.Margin().SetAlignment(TXKTMarginAlignment::maRight);
+    memo.Caret().SetStyle(TXKTCaretStyle::csBlock);
+    memo.Caret().SetWidth(4);
 
     const std::string bytes = Written(form);
 
