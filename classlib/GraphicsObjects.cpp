@@ -253,6 +253,28 @@ int TPen::Rop2() const
     return kRop2[static_cast<int>(mode_)];
 }
 
+void TPen::PublishProperties(TPropertyTable& table)
+{
+    table.Property("Color", &TPen::Color, &TPen::SetColor).Default = clBlack;
+    table.Enumeration("Mode", &TPen::Mode, &TPen::SetMode,
+                      {"pmBlack", "pmWhite", "pmNop", "pmNot", "pmCopy", "pmNotCopy", "pmMergePenNot", "pmMaskPenNot",
+                       "pmMergeNotPen", "pmMaskNotPen", "pmMerge", "pmNotMerge", "pmMask", "pmNotMask", "pmXor",
+                       "pmNotXor"})
+        .Default = static_cast<int>(TPenMode::pmCopy);
+    table.Enumeration("Style", &TPen::Style, &TPen::SetStyle,
+                      {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame"})
+        .Default = 0;
+    table.Property("Width", &TPen::Width, &TPen::SetWidth).Default = 1;
+}
+
+void TPen::Assign(const TPersistent* source)
+{
+    if (const auto* pen = dynamic_cast<const TPen*>(source))
+        Assign(*pen);
+    else
+        TGraphicsObject::Assign(source);
+}
+
 void TPen::Assign(const TPen& source)
 {
     if (&source == this)

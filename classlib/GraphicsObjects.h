@@ -134,6 +134,7 @@ enum class TPenMode {
 };
 
 class TPen : public TGraphicsObject {
+    CLASSLIB_CLASS_PUBLISHED(TPen, TGraphicsObject)
 public:
     HPEN Handle();
     bool HandleAllocated() const { return static_cast<bool>(handle_); }
@@ -150,6 +151,8 @@ public:
     int Rop2() const;
 
     void Assign(const TPen& source);
+    // From another pen; others as TPersistent assigns.
+    void Assign(const TPersistent* source) override;
 
 private:
     void DescriptionChanged(bool handleChanged);

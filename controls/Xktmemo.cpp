@@ -1,6 +1,7 @@
 #include "Xktmemo.h"
 
 #include "FileStream.h"
+#include "GraphicsObjects.h"
 #include "Stream.h"
 #include "StringList.h"
 #include "XktPublish.h"
@@ -132,6 +133,7 @@ void TXKTMemo::PublishProperties(TPropertyTable& table)
     };
     XKTPublishControl(table, "Left");
     table.Property("Lined", &TMemo::Lined, &TMemo::SetLined).Default = 0;
+    XKTPublishSubObject(table, "LineStyle", &TMemo::LineStyle);
     table.Property("ListIndex", &C::ListIndex, &C::SetListIndex).Default = 0;
     XKTPublishSubObject(table, "Margin", &TMemo::Margin);
     XKTPublishControl(table, "ParentColor");

@@ -567,6 +567,10 @@ TEST_F(PlacedForms, EveryPlacedControlReadsBackByClassIntoAnEqualObject)
     memo.SetColor(clYellow);
     memo.Font3D().SetStyle(TXKTThreeDStyle::tdRaised);
     memo.SetTag(42);
+    TPen dotted;
+    dotted.SetStyle(TPenStyle::psDot);
+    dotted.SetColor(clGray);
+    memo.SetLineStyle(dotted);
     memo.Margin().SetWidth(12);
     memo.Margin().SetAlignment(TXKTMarginAlignment::maRight);
     memo.Caret().SetStyle(TXKTCaretStyle::csBlock);
