@@ -9,6 +9,9 @@
 #include "StringList.h"
 #include "XktRegisterClasses.h"
 #include "XktStartup.h"
+#include "Xktbitmaplist.h"
+#include "Xktgenericlist.h"
+#include "Xktwavelist.h"
 #include "Xktcaret.h"
 #include "Xktmemo.h"
 #include "Xktprogress.h"
@@ -704,6 +707,51 @@ TEST_F(PlacedForms, StatusBarContainerPanelAndItsControlsComeBackByClass)
     EXPECT_EQ(label2->Caption(), "inside");
     EXPECT_EQ(progress2->Parent(), container2);
     EXPECT_EQ(progress2->Position(), 60);
+    EXPECT_EQ(Written(copy), bytes);
+}
+
+TEST_F(PlacedForms, ListsAndTheirEntriesComeBackByClass)
+{
+    TForm form{nullptr, "Source", StreamsFormParams()};
+    auto& waves = TComponent::Create<TXKTWaveList>(form, "Sounds");
+    waves.SetDefaultCompressed(true);
+    waves.GetArrayItem(waves.Add()).SetDescription("silence");
+    TMemoryStream image;
+    const Bytes wave = WaveImage(1, 16, 8000, 64);
+    image.WriteBuffer(wave.data(), wave.size());
+    image.SetPosition(0);
+    auto& beep = waves.GetArrayItem(waves.Add());
+    beep.SetDescription("beep");
+    beep.SetIdent(7);
+    beep.Wave().LoadFromStream(image);
+    auto& bitmaps = TComponent::Create<TXKTBitmapList>(form, "Pictures");
+    auto picture = Picture(5, 3, TPixelFormat::pf24bit);
+    auto& entry = bitmaps.GetArrayItem(bitmaps.Add());
+    entry.Bitmap().Assign(*picture);
+    entry.SetDescription("logo");
+    auto& blobs = TComponent::Create<TXKTGenericList>(form, "Blobs");
+    blobs.Add();
+    const std::string bytes = Written(form);
+
+    TForm copy{nullptr, "Source", StreamsFormParams()};
+    Read(bytes, copy);
+    auto* waves2 = copy.Find<TXKTWaveList>("Sounds");
+    auto* bitmaps2 = copy.Find<TXKTBitmapList>("Pictures");
+    auto* blobs2 = copy.Find<TXKTGenericList>("Blobs");
+    ASSERT_TRUE(waves2 && bitmaps2 && blobs2);
+    EXPECT_TRUE(waves2->DefaultCompressed());
+    ASSERT_EQ(waves2->GetCount(), 2);
+    EXPECT_EQ(waves2->GetItem(1).ClassName(), "TXKTWaveListItem");
+    EXPECT_EQ(waves2->GetItem(1).Owner(), waves2);
+    EXPECT_TRUE(waves2->GetArrayItem(0).GetEmpty());
+    EXPECT_EQ(waves2->GetArrayItem(1).Ident(), 7);
+    EXPECT_EQ(waves2->GetArrayItem(1).Wave().GetSize(), static_cast<std::int64_t>(wave.size()));
+    ASSERT_EQ(bitmaps2->GetCount(), 1);
+    EXPECT_EQ(bitmaps2->GetItem(0).ClassName(), "TXKTBitmapListItem");
+    EXPECT_EQ(bitmaps2->GetArrayItem(0).Description(), "logo");
+    ExpectSamePixels(bitmaps2->GetArrayItem(0).Bitmap(), *picture);
+    ASSERT_EQ(blobs2->GetCount(), 1);
+    EXPECT_EQ(blobs2->GetItem(0).ClassName(), "TXKTGenericListItem");
     EXPECT_EQ(Written(copy), bytes);
 }
 
