@@ -593,6 +593,24 @@ TEST_F(PlacedForms, EveryPlacedControlReadsBackByClassIntoAnEqualObject)
         EXPECT_EQ(NameOf(read->ParentComponent()), NameOf(original->ParentComponent()));
         ExpectSameProperties(*original, *read, "");
     }
+    // Direct reads, so that a property left out of a table shows too.
+    EXPECT_TRUE(copy.Find<TXKTSimplePanel>("Panel")->Locked());
+    EXPECT_EQ(copy.Find<TXKTSimplePanel>("Panel")->Bevel().WidthOuter(), 3);
+    EXPECT_EQ(copy.Find<TXKTSimplePanel>("Panel")->Font().Name(), "Arial");
+    EXPECT_EQ(copy.Find<TXKTSimplePanel>("Panel")->PopupMenu(), copy.FindComponent("Menu"));
+    EXPECT_EQ(copy.Find<TXKTProgress>("Progress")->Style(), TXKTProgressStyle::pgBar);
+    EXPECT_EQ(copy.Find<TXKTProgress>("Progress")->SmallBar().BarCount(), 5);
+    EXPECT_EQ(copy.Find<TXKTProgress>("Progress")->UserValue(), 2000);
+    EXPECT_TRUE(copy.Find<TXKTSimpleLabel>("Link")->Options().Contains(TXKTLabelOption::loEndEllipsis));
+    EXPECT_EQ(copy.Find<TXKTSimpleLabel>("Link")->JumpMode(), TXKTJumpModes::jmCustom);
+    EXPECT_EQ(copy.Find<TXKTSpeedButton>("Go")->Style(), TXKTUserButtonStyle::ubsFlat);
+    EXPECT_TRUE(copy.Find<TXKTSpeedButton>("Go")->Pressed());
+    EXPECT_FALSE(copy.Find<TXKTSpeedButton>("Go")->HideHint);
+    EXPECT_FALSE(copy.Find<TXKTSpinEdit>("Spin")->EditorEnabled());
+    EXPECT_EQ(copy.Find<TXKTSpinEdit>("Spin")->MaxValue(), 30);
+    EXPECT_FALSE(copy.Find<TXKTMemo>("Notes")->WordWrap());
+    EXPECT_EQ(copy.Find<TXKTMemo>("Notes")->Margin().Width(), 12);
+    EXPECT_EQ(copy.Find<TXKTMemo>("Notes")->LineStyle().Style(), TPenStyle::psDot);
     // A few values beyond the tables: what the setters made of them.
     auto* readLabel = copy.Find<TXKTSimpleLabel>("Link");
     ASSERT_NE(readLabel, nullptr);
