@@ -9,6 +9,7 @@
 #include "Xktcustomglyphlabel.h"
 #include "Xktcustomlabel.h"
 #include "Xktcustommmbutton.h"
+#include "Xktcustomscrollbox.h"
 #include "Xktcustompanelfill.h"
 #include "Xktformshape.h"
 #include "Xktgenericlist.h"
@@ -70,6 +71,7 @@ void XKTRegisterClasses(TClassRegistry& classes)
     RegisterControl<TXKTCustomPanelFill>(classes);
     RegisterControl<TXKTScrollBar>(classes);
     RegisterControl<TXKTCustomButton>(classes);
+    RegisterControl<TXKTCustomScrollBox>(classes);
     classes.Register(TXKTSpinEdit::Class, [](TComponent& owner, TComponent* parent, std::string name) -> TComponent& {
         return TComponent::Create<TXKTSpinEdit>(owner, PlacedOn(parent), std::move(name), 0, 0);
     });

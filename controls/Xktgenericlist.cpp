@@ -103,5 +103,6 @@ TXKTListItem& TXKTGenericList::CreateItem()
 
 void TXKTGenericList::PublishProperties(TPropertyTable& table)
 {
-    table.Property("DefaultCompressed", &TXKTGenericList::DefaultCompressed, &TXKTGenericList::SetDefaultCompressed).Default = 0;
+    table.Property("DefaultCompressed", &TXKTGenericList::DefaultCompressed, &TXKTGenericList::SetDefaultCompressed)
+        .Default = 0;
 }

@@ -149,7 +149,9 @@ void TXKTMemo::PublishProperties(TPropertyTable& table)
     XKTPublishControl(table, "Tag");
     table.Custom(
         "Text", TTypeKind::tkString,
-        [](const TObject& object) -> TPropValue { return const_cast<TMemo&>(static_cast<const TMemo&>(object)).GetText(); },
+        [](const TObject& object) -> TPropValue {
+            return const_cast<TMemo&>(static_cast<const TMemo&>(object)).GetText();
+        },
         [](TObject& object, const TPropValue& value) {
             static_cast<TMemo&>(object).SetText(TPropertyTable::ValueAs<std::string>(value));
         });

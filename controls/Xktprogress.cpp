@@ -29,7 +29,8 @@ void TXKTProgress::PublishProperties(TPropertyTable& table)
     table.Enumeration("OptionsText", &M::OptionsText, &M::SetTextOptions, {"toNoText", "toCaption", "toPercent"})
         .Default = 0;
     XKTPublishSubObject(table, "SmallBar", &P::SmallBar);
-    table.Enumeration("Style", &P::Style, &P::SetStyle, {"pgBar", "pgSmallBar", "pgSmallBarColor", "pgOwnerDraw", "pgXPBar"})
+    table.Enumeration("Style", &P::Style, &P::SetStyle,
+                      {"pgBar", "pgSmallBar", "pgSmallBarColor", "pgOwnerDraw", "pgXPBar"})
         .Default = 1;
     table.Property("UseFontColor", &M::UseFontColor, &M::SetUseFontColor).Default = 0;
     table.Property("Step", &M::Step, &M::SetStep).Default = 10;

@@ -515,7 +515,8 @@ void TXKTSpinEdit::PublishProperties(TPropertyTable& table)
                  return std::int64_t{const_cast<E&>(static_cast<const E&>(object)).Value()};
              },
              [](TObject& object, const TPropValue& value) {
-                 static_cast<E&>(object).SetValue(static_cast<std::int32_t>(TPropertyTable::ValueAs<std::int64_t>(value)));
+                 static_cast<E&>(object).SetValue(
+                     static_cast<std::int32_t>(TPropertyTable::ValueAs<std::int64_t>(value)));
              })
         .Default = 0;
 }

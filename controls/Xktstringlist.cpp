@@ -64,5 +64,6 @@ void TXKTStringListItem::PublishProperties(TPropertyTable& table)
 
 void TXKTStringList::PublishProperties(TPropertyTable& table)
 {
-    table.Property("DefaultCompressed", &TXKTStringList::DefaultCompressed, &TXKTStringList::SetDefaultCompressed).Default = 0;
+    table.Property("DefaultCompressed", &TXKTStringList::DefaultCompressed, &TXKTStringList::SetDefaultCompressed)
+        .Default = 0;
 }

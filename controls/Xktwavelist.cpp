@@ -70,5 +70,6 @@ void TXKTWaveListItem::PublishProperties(TPropertyTable& table)
 
 void TXKTWaveList::PublishProperties(TPropertyTable& table)
 {
-    table.Property("DefaultCompressed", &TXKTWaveList::DefaultCompressed, &TXKTWaveList::SetDefaultCompressed).Default = 0;
+    table.Property("DefaultCompressed", &TXKTWaveList::DefaultCompressed, &TXKTWaveList::SetDefaultCompressed)
+        .Default = 0;
 }

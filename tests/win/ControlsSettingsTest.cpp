@@ -296,7 +296,10 @@ TEST_F(SettingsTest, PlacedControlsSaveAndLoadTheirPublishedValues)
         std::function<TControl&(TForm& form, const std::string& name)> make;
         std::function<void(TControl&)> change;
     } cases[] = {
-        {"panel", [](TForm& form, const std::string& name) -> TControl& { return TComponent::Create<TXKTSimplePanel>(form, &form, name); },
+        {"panel",
+         [](TForm& form, const std::string& name) -> TControl& {
+             return TComponent::Create<TXKTSimplePanel>(form, &form, name);
+         },
          [](TControl& control) {
              auto& panel = static_cast<TXKTSimplePanel&>(control);
              panel.SetBounds(3, 4, 150, 60);
@@ -306,7 +309,10 @@ TEST_F(SettingsTest, PlacedControlsSaveAndLoadTheirPublishedValues)
              panel.SetCtl3D(false);
              panel.SetColor(clRed);
          }},
-        {"progress", [](TForm& form, const std::string& name) -> TControl& { return TComponent::Create<TXKTProgress>(form, &form, name); },
+        {"progress",
+         [](TForm& form, const std::string& name) -> TControl& {
+             return TComponent::Create<TXKTProgress>(form, &form, name);
+         },
          [](TControl& control) {
              auto& progress = static_cast<TXKTProgress&>(control);
              progress.SetMaxValue(5000);
@@ -318,7 +324,10 @@ TEST_F(SettingsTest, PlacedControlsSaveAndLoadTheirPublishedValues)
              progress.SetBar3D(TXKTBorderStyle::lsDoubleRaised);
              progress.SetStep(25);
          }},
-        {"label", [](TForm& form, const std::string& name) -> TControl& { return TComponent::Create<TXKTSimpleLabel>(form, &form, name); },
+        {"label",
+         [](TForm& form, const std::string& name) -> TControl& {
+             return TComponent::Create<TXKTSimpleLabel>(form, &form, name);
+         },
          [](TControl& control) {
              auto& label = static_cast<TXKTSimpleLabel&>(control);
              label.SetCaption("Home page");
@@ -329,7 +338,10 @@ TEST_F(SettingsTest, PlacedControlsSaveAndLoadTheirPublishedValues)
              label.SetOptions(TXKTLabelOptions{TXKTLabelOption::loPathEllipsis, TXKTLabelOption::loEditControl});
              label.SetTransparent(false);
          }},
-        {"speed button", [](TForm& form, const std::string& name) -> TControl& { return TComponent::Create<TXKTSpeedButton>(form, &form, name); },
+        {"speed button",
+         [](TForm& form, const std::string& name) -> TControl& {
+             return TComponent::Create<TXKTSpeedButton>(form, &form, name);
+         },
          [](TControl& control) {
              auto& button = static_cast<TXKTSpeedButton&>(control);
              button.SetCaption("&Download");
@@ -340,7 +352,10 @@ TEST_F(SettingsTest, PlacedControlsSaveAndLoadTheirPublishedValues)
              button.HideHint = false;
              button.SetDropDownComboWidth(16);
          }},
-        {"spin edit", [](TForm& form, const std::string& name) -> TControl& { return TComponent::Create<TXKTSpinEdit>(form, &form, name, 0, 0); },
+        {"spin edit",
+         [](TForm& form, const std::string& name) -> TControl& {
+             return TComponent::Create<TXKTSpinEdit>(form, &form, name, 0, 0);
+         },
          [](TControl& control) {
              auto& spin = static_cast<TXKTSpinEdit&>(control);
              spin.SetMinValue(1);
@@ -349,7 +364,10 @@ TEST_F(SettingsTest, PlacedControlsSaveAndLoadTheirPublishedValues)
              spin.SetValue(12);
              spin.SetEditorEnabled(false);
          }},
-        {"memo", [](TForm& form, const std::string& name) -> TControl& { return TComponent::Create<TXKTMemo>(form, &form, name); },
+        {"memo",
+         [](TForm& form, const std::string& name) -> TControl& {
+             return TComponent::Create<TXKTMemo>(form, &form, name);
+         },
          [](TControl& control) {
              auto& memo = static_cast<TXKTMemo&>(control);
              memo.SetText("first, second"); // nor a line break
