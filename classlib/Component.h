@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+class TClassRegistry;
+
 enum TComponentStateFlag : unsigned {
     csLoading = 1u << 0,    // properties are being applied; Loaded follows
     csReading = 1u << 1,    // properties are being read from a stream
@@ -83,10 +85,17 @@ public:
 
     // Form streaming of unnamed children (entries of a list): the children
     // in their order, written by class; and a new child of `className` for
-    // the reader (null: none of that class), `first` for the first child of
-    // a reading.
+    // the reader (null: none of that class), `classes` the reader's class
+    // registry (may be null), `first` for the first child of a reading.
     virtual void GetChildren(const std::function<void(TComponent& child)>& /*proc*/) const {}
-    virtual TComponent* CreateStreamedChild(std::string_view /*className*/, bool /*first*/) { return nullptr; }
+    virtual TComponent* CreateStreamedChild(std::string_view /*className*/, const TClassRegistry* /*classes*/,
+                                            bool /*first*/)
+    {
+        return nullptr;
+    }
+    // The component this one is placed on (a control's visual parent), which
+    // form streams store with it; none here.
+    virtual TComponent* ParentComponent() const { return nullptr; }
 
 protected:
     // `component` was inserted into or removed from this owner, or (opRemove)

@@ -174,6 +174,11 @@ void TControl::SetCaption(const std::string& caption)
     Invalidate();
 }
 
+TComponent* TControl::ParentComponent() const
+{
+    return parent_;
+}
+
 void TControl::SetColor(TColor color)
 {
     parentColor_ = false;

@@ -83,6 +83,8 @@ public:
     ~TControl() override;
 
     TWinControl* Parent() const { return parent_; }
+    // The parent, as form streams store it.
+    TComponent* ParentComponent() const override;
     // Moves the control to another parent (or none), at the top of its Z order.
     virtual void SetParent(TWinControl* parent);
 

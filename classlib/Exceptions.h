@@ -29,6 +29,7 @@ CLASSLIB_EXCEPTION(EStringListError, Exception)
 CLASSLIB_EXCEPTION(EStreamError, Exception)
 CLASSLIB_EXCEPTION(EReadError, EStreamError)
 CLASSLIB_EXCEPTION(EWriteError, EStreamError)
+CLASSLIB_EXCEPTION(EClassNotFound, EReadError)
 CLASSLIB_EXCEPTION(EFCreateError, EStreamError)
 CLASSLIB_EXCEPTION(EFOpenError, EStreamError)
 CLASSLIB_EXCEPTION(EComponentError, Exception)
@@ -74,6 +75,7 @@ inline constexpr char AbstractError[] = "Abstract Error";
 inline constexpr char InvalidPointer[] = "Invalid pointer operation";
 inline constexpr char OutOfResources[] = "Out of system resources";
 inline constexpr char UnknownProperty[] = "Property %s does not exist";
+inline constexpr char ClassNotFound[] = "Class %s not found";
 inline constexpr char ReadOnlyProperty[] = "Property is read-only";
 inline constexpr char InvalidPropertyValue[] = "Invalid property value";
 inline constexpr char InvalidImageSize[] = "Invalid image size";

@@ -1,6 +1,7 @@
 #include "FormReader.h"
 
 #include "AsciiCase.h"
+#include "ClassRegistry.h"
 #include "Collection.h"
 #include "Component.h"
 #include "Exceptions.h"
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr char kUnknownComponent[] = "Component %s does not exist";
-constexpr char kUnknownClass[] = "Class %s not found";
 
 const TPropInfo* FindPublished(const TPropertyTable& table, std::string_view name)
 {
@@ -66,6 +66,15 @@ void TReader::ResolveFixups(TPersistent& root)
 
 void TReader::ReadObject(TPersistent& object)
 {
+    // Components nest by ownership; a stream cannot nest them without end.
+    if (depth_ >= kMaxDepth)
+        Malformed();
+    ++depth_;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{depth_};
+
     for (;;) {
         std::string name = ReadName();
         if (name.empty())
@@ -79,11 +88,18 @@ void TReader::ReadObject(TPersistent& object)
         if (name.empty())
             break;
         if (name.front() == kChildMarker && component) {
-            TComponent* child = component->CreateStreamedChild(std::string_view(name).substr(1), first);
+            TComponent* child = component->CreateStreamedChild(std::string_view(name).substr(1), classes_, first);
             first = false;
             if (!child)
-                throw EReadError(Format(kUnknownClass, {name.substr(1)}));
+                throw EReadError(Format(RtlText::ClassNotFound, {name.substr(1)}));
             ReadObject(*child);
+            continue;
+        }
+        if (name.front() == kClassMarker && component) {
+            const std::string className = name.substr(1);
+            const std::string childName = ReadName();
+            const std::string parentName = ReadName();
+            ReadObject(FindOrCreate(*component, className, childName, parentName));
             continue;
         }
         TComponent* child = component ? component->FindComponent(name) : nullptr;
@@ -91,6 +107,28 @@ void TReader::ReadObject(TPersistent& object)
             throw EReadError(Format(kUnknownComponent, {name}));
         ReadObject(*child);
     }
+}
+
+TComponent& TReader::FindOrCreate(TComponent& owner, const std::string& className, const std::string& name,
+                                  const std::string& parentName)
+{
+    if (name.empty())
+        Malformed();
+    if (TComponent* existing = owner.FindComponent(name))
+        return *existing;
+    if (!classes_ || !classes_->Find(className))
+        throw EClassNotFound(Format(RtlText::ClassNotFound, {className}));
+    TComponent* parent = nullptr;
+    if (parentName == kOwnerParent)
+        parent = &owner;
+    else if (!parentName.empty()) {
+        parent = owner.FindComponent(parentName);
+        if (!parent && owner.Name() == parentName)
+            parent = &owner;
+        if (!parent)
+            throw EReadError(Format(kUnknownComponent, {parentName}));
+    }
+    return classes_->Create(className, owner, parent, name);
 }
 
 void TReader::ReadProperty(TPersistent& object, const std::string& name)

@@ -3,7 +3,9 @@
 // TReader: reads what TWriter wrote back into existing objects: published
 // properties by name (sub-objects and collections nested; a collection is
 // cleared and refilled), defined properties through the object's
-// DefineProperties, owned components by name. A malformed stream (short,
+// DefineProperties, owned components by name (a component the owner does
+// not hold is created by its class through the reader's class registry and
+// placed on its stored parent). A malformed stream (short,
 // unknown tag, wrong value kind, unknown property or component, sizes beyond
 // the stream) raises EReadError; nothing is read beyond the stream. Unnamed
 // children a component streams are created through CreateStreamedChild;
@@ -19,11 +21,17 @@
 #include <string>
 #include <vector>
 
+class TClassRegistry;
+class TComponent;
 class TPersistent;
 
 class TReader : public TFiler {
 public:
-    explicit TReader(TStream& stream) : stream_(stream) {}
+    // `classes`: the classes of the components the reader may create (not
+    // owned; null: it creates none and reads into existing ones only).
+    explicit TReader(TStream& stream, const TClassRegistry* classes = nullptr) : stream_(stream), classes_(classes)
+    {
+    }
 
     // Checks the signature and reads the root object; a component root is
     // read inside its loading bracket (Loaded follows for the whole tree).
@@ -58,6 +66,9 @@ private:
     // `count` bytes, refused before any allocation when the stream holds fewer.
     std::string ReadBytes(std::uint64_t count);
     void ReadProperty(TPersistent& object, const std::string& name);
+    // The owned component of that name, or a new one of the class on the named parent.
+    TComponent& FindOrCreate(TComponent& owner, const std::string& className, const std::string& name,
+                             const std::string& parentName);
     void ReadSubObject(TPersistent& object);
     [[noreturn]] static void Malformed();
 
@@ -70,7 +81,12 @@ private:
     };
     void ResolveFixups(TPersistent& root);
 
+    // Deeper nesting of objects is refused as malformed.
+    static constexpr int kMaxDepth = 64;
+
     TStream& stream_;
+    const TClassRegistry* classes_;
+    int depth_ = 0;
     std::vector<Fixup> fixups_;
     // The defined property being looked for, and whether its reader ran.
     const std::string* pendingName_ = nullptr;

@@ -13,7 +13,12 @@
 //               collection ({ item object } end, each item tagged object)
 // The end tag closes a list, a property block and a component block.
 // In a component block, a name of kChildMarker and a class name stands for
-// an unnamed child the component streams (GetChildren). A property that
+// an unnamed child the component streams (GetChildren). A name of
+// kClassMarker and a class name is followed by the component's name and
+// its parent's (kOwnerParent: the component whose block it is in; empty:
+// none), then the object: the reader uses the owned component of that name,
+// or creates one of that class through its class registry. A plain name
+// (older forms) names an owned component that must exist. A property that
 // refers to another component of the form holds its name as an ident.
 
 #include <cstdint>
@@ -37,3 +42,5 @@ enum class TFormValueKind : std::uint8_t {
 
 inline constexpr char kFormSignature[4] = {'S', 'V', 'F', '1'};
 inline constexpr char kChildMarker = '@';
+inline constexpr char kClassMarker = '#';
+inline constexpr char kOwnerParent[] = "@";

@@ -22,7 +22,13 @@ void TWriter::WriteObject(const TPersistent& object)
     if (const auto* component = dynamic_cast<const TComponent*>(&object)) {
         for (const auto& child : component->Components())
             if (!child->Name().empty()) {
+                WriteName(kClassMarker + std::string(child->ClassName()));
                 WriteName(child->Name());
+                const TComponent* parent = child->ParentComponent();
+                if (parent == component)
+                    WriteName(kOwnerParent);
+                else
+                    WriteName(parent ? parent->Name() : std::string());
                 WriteObject(*child);
             }
         component->GetChildren([this](TComponent& child) {

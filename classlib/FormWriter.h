@@ -2,7 +2,8 @@
 
 // TWriter: writes an object's published properties (sub-objects and
 // collections nested), the properties it defines through DefineProperties,
-// and, for a component, its named owned components, in the form-stream
+// and, for a component, its named owned components (each with its class
+// and its parent, so that a reader can create it), in the form-stream
 // layout of FormValueKind.h. Values equal to their default are left out:
 // ordinals equal to their declared default, empty strings, properties whose
 // stored test says no, sub-objects with nothing to write.

@@ -1,6 +1,7 @@
 #include "GraphicsObjects.h"
 
 #include "Bitmap.h"
+#include "PropertyTable.h"
 #include "ScreenColors.h"
 
 #include <cstring>
@@ -150,6 +151,45 @@ void TFont::SetPitch(TFontPitch pitch)
     DescriptionChanged();
 }
 
+void TFont::PublishProperties(TPropertyTable& table)
+{
+    table.Property("Charset", &TFont::Charset, &TFont::SetCharset).Default = DEFAULT_CHARSET;
+    table.Property("Color", &TFont::Color, &TFont::SetColor).Default = clWindowText;
+    table.Property("Height", &TFont::Height, &TFont::SetHeight);
+    table.Property("Name", &TFont::Name, &TFont::SetName);
+    table.Enumeration("Pitch", &TFont::Pitch, &TFont::SetPitch, {"fpDefault", "fpVariable", "fpFixed"}).Default = 0;
+    // Height carries it.
+    table.Property("Size", &TFont::Size, &TFont::SetSize).Stored = false;
+    table.Property("Style", &TFont::StyleBits, &TFont::SetStyleBits).Default = 0;
+}
+
+void TFont::Assign(const TPersistent* source)
+{
+    if (const auto* font = dynamic_cast<const TFont*>(source))
+        Assign(*font);
+    else
+        TGraphicsObject::Assign(source);
+}
+
+int TFont::StyleBits() const
+{
+    const TFontStyles style = Style();
+    int bits = 0;
+    for (int i = 0; i < 4; ++i)
+        if (style.Contains(static_cast<TFontStyle>(i)))
+            bits |= 1 << i;
+    return bits;
+}
+
+void TFont::SetStyleBits(int bits)
+{
+    TFontStyles style;
+    for (int i = 0; i < 4; ++i)
+        if (bits & (1 << i))
+            style.Include(static_cast<TFontStyle>(i));
+    SetStyle(style);
+}
+
 void TFont::Assign(const TFont& source)
 {
     if (&source == this)
@@ -211,6 +251,28 @@ int TPen::Rop2() const
                                     R2_MERGENOTPEN, R2_MASKNOTPEN,  R2_MERGEPEN,    R2_NOTMERGEPEN,
                                     R2_MASKPEN,     R2_NOTMASKPEN,  R2_XORPEN,      R2_NOTXORPEN};
     return kRop2[static_cast<int>(mode_)];
+}
+
+void TPen::PublishProperties(TPropertyTable& table)
+{
+    table.Property("Color", &TPen::Color, &TPen::SetColor).Default = clBlack;
+    table.Enumeration("Mode", &TPen::Mode, &TPen::SetMode,
+                      {"pmBlack", "pmWhite", "pmNop", "pmNot", "pmCopy", "pmNotCopy", "pmMergePenNot", "pmMaskPenNot",
+                       "pmMergeNotPen", "pmMaskNotPen", "pmMerge", "pmNotMerge", "pmMask", "pmNotMask", "pmXor",
+                       "pmNotXor"})
+        .Default = static_cast<int>(TPenMode::pmCopy);
+    table.Enumeration("Style", &TPen::Style, &TPen::SetStyle,
+                      {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame"})
+        .Default = 0;
+    table.Property("Width", &TPen::Width, &TPen::SetWidth).Default = 1;
+}
+
+void TPen::Assign(const TPersistent* source)
+{
+    if (const auto* pen = dynamic_cast<const TPen*>(source))
+        Assign(*pen);
+    else
+        TGraphicsObject::Assign(source);
 }
 
 void TPen::Assign(const TPen& source)

@@ -6,6 +6,7 @@
 // can take it out of its device context first.
 
 #include "Colors.h"
+#include "Persistent.h"
 #include "WinHandles.h"
 
 #include <windows.h>
@@ -17,7 +18,8 @@
 
 class TBitmap;
 
-class TGraphicsObject {
+class TGraphicsObject : public TPersistent {
+    CLASSLIB_CLASS(TGraphicsObject, TPersistent)
 public:
     TGraphicsObject() = default;
     virtual ~TGraphicsObject() = default;
@@ -67,6 +69,7 @@ enum class TFontPitch { fpDefault, fpVariable, fpFixed };
 // pitch. A raw font handle can be given (an escapement-rotated copy); its
 // description is then read back from it.
 class TFont : public TGraphicsObject {
+    CLASSLIB_CLASS_PUBLISHED(TFont, TGraphicsObject)
 public:
     TFont();
 
@@ -94,6 +97,11 @@ public:
     void SetPixelsPerInch(int pixelsPerInch) { pixelsPerInch_ = pixelsPerInch; }
 
     void Assign(const TFont& source);
+    // From another font; others as TPersistent assigns.
+    void Assign(const TPersistent* source) override;
+    // The styles as bits (fsBold 1, fsItalic 2, fsUnderline 4, fsStrikeOut 8), as forms store them.
+    int StyleBits() const;
+    void SetStyleBits(int bits);
 
 private:
     void DescriptionChanged();
@@ -126,6 +134,7 @@ enum class TPenMode {
 };
 
 class TPen : public TGraphicsObject {
+    CLASSLIB_CLASS_PUBLISHED(TPen, TGraphicsObject)
 public:
     HPEN Handle();
     bool HandleAllocated() const { return static_cast<bool>(handle_); }
@@ -142,6 +151,8 @@ public:
     int Rop2() const;
 
     void Assign(const TPen& source);
+    // From another pen; others as TPersistent assigns.
+    void Assign(const TPersistent* source) override;
 
 private:
     void DescriptionChanged(bool handleChanged);

@@ -112,6 +112,41 @@ public:
         return properties_.back();
     }
 
+    // A property kept without accessors of the forms above (a plain field,
+    // a set as its bits): read and written through the given functions.
+    TPropInfo& Custom(std::string name, TTypeKind kind, std::function<TPropValue(const TObject& object)> get,
+                      std::function<void(TObject& object, const TPropValue& value)> set,
+                      std::vector<std::string> enumNames = {})
+    {
+        TPropInfo info;
+        info.Name = std::move(name);
+        info.Kind = kind;
+        info.EnumNames = std::move(enumNames);
+        info.Get = std::move(get);
+        info.Set = std::move(set);
+        properties_.push_back(std::move(info));
+        return properties_.back();
+    }
+    // A sub-object reached through a function of the object.
+    TPropInfo& SubObject(std::string name, std::function<TPersistent*(const TObject& object)> get)
+    {
+        TPropInfo info;
+        info.Name = std::move(name);
+        info.Kind = TTypeKind::tkClass;
+        info.Get = [get = std::move(get)](const TObject& object) -> TPropValue { return get(object); };
+        properties_.push_back(std::move(info));
+        return properties_.back();
+    }
+
+    // The value as T; EPropertyError "Invalid property value" when it holds another kind.
+    template <class T>
+    static const T& ValueAs(const TPropValue& value)
+    {
+        if (const T* held = std::get_if<T>(&value))
+            return *held;
+        InvalidValue();
+    }
+
     const std::vector<TPropInfo>& Properties() const { return properties_; }
     // The property of that name (ASCII case ignored), or null.
     const TPropInfo* Find(std::string_view name) const;
@@ -152,14 +187,6 @@ private:
         return properties_.back();
     }
 
-    // The value as T; EPropertyError "Invalid property value" when it holds another kind.
-    template <class T>
-    static const T& ValueAs(const TPropValue& value)
-    {
-        if (const T* held = std::get_if<T>(&value))
-            return *held;
-        InvalidValue();
-    }
     [[noreturn]] static void InvalidValue();
 
     std::vector<TPropInfo> properties_;

@@ -1,5 +1,6 @@
 #include "XktIniStore.h"
 
+#include "Component.h"
 #include "NumberText.h"
 #include "PropertyTable.h"
 
@@ -108,7 +109,9 @@ void XKTSaveObjectProperties(TXKTIniStore& store, std::string_view section, cons
     }
 }
 
-void XKTLoadObjectProperties(TXKTIniStore& store, std::string_view section, TObject& object)
+namespace {
+
+void LoadProperties(TXKTIniStore& store, std::string_view section, TObject& object)
 {
     const TPropertyTable table = GetPropList(object.ClassType());
     for (const TPropInfo& info : table.Properties()) {
@@ -137,4 +140,17 @@ void XKTLoadObjectProperties(TXKTIniStore& store, std::string_view section, TObj
             break;
         }
     }
+}
+
+} // namespace
+
+void XKTLoadObjectProperties(TXKTIniStore& store, std::string_view section, TObject& object)
+{
+    // A component takes them as from a stored form: setters that wait for the
+    // whole set wait, and Loaded follows.
+    auto* component = dynamic_cast<TComponent*>(&object);
+    if (component != nullptr && !component->Loading())
+        component->Load([&] { LoadProperties(store, section, object); });
+    else
+        LoadProperties(store, section, object);
 }

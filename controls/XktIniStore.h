@@ -65,5 +65,6 @@ private:
 // equal to their declared default), floats (unless 0) and strings (unless
 // empty); other kinds are skipped. Not written when not stored.
 void XKTSaveObjectProperties(TXKTIniStore& store, std::string_view section, const TObject& object);
-// The same kinds read back with the current value as default.
+// The same kinds read back with the current value as default; a component
+// reads them inside its loading bracket.
 void XKTLoadObjectProperties(TXKTIniStore& store, std::string_view section, TObject& object);

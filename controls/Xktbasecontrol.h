@@ -22,6 +22,9 @@ public:
     TXKTBaseControl(TComponent* owner, TWinControl* parent, std::string name);
     ~TXKTBaseControl() override;
 
+    // Published by descendants; stored, no behaviour.
+    std::string About;
+
     // Not owned; the control hears of its changes and of its destruction.
     TXKTCustomImageList* ImageList() const { return images_.List(); }
     void SetImageList(TXKTCustomImageList* list) { images_.SetList(list); }

@@ -4,6 +4,7 @@
 #include "AnsiText.h"
 #include "ControlMessages.h"
 #include "Exceptions.h"
+#include "Filer.h"
 #include "Menus.h"
 #include "Screen.h"
 #include "XktcontImageList.h"
@@ -11,6 +12,7 @@
 #include "Xktclass.h"
 #include "Xktconst.h"
 #include "XktutilsText.h"
+#include "XktstreamutilsBitmap.h"
 #include "Xktcustommmbutton.h"
 
 using BS = TXKTButtonState;
@@ -131,6 +133,20 @@ void TXKTBaseGraphicButton::SetTransparent(bool value)
         return;
     SetControlStyle(value ? ControlStyle() & ~csOpaque : ControlStyle() | csOpaque);
     Invalidate();
+}
+
+void TXKTBaseGraphicButton::DefineProperties(TFiler& filer)
+{
+    TXKTBaseControl::DefineProperties(filer);
+    // A hand-set glyph only: one from an image list comes back with the list.
+    filer.DefineBinaryProperty(
+        "Glyph",
+        [this](TStream& stream) {
+            TBitmap bitmap;
+            stReadBitmap(stream, bitmap, false);
+            SetGlyph(&bitmap);
+        },
+        [this](TStream& stream) { stWriteBitmap(stream, Glyph(), false); }, IsCustom() && !Glyph().Empty());
 }
 
 void TXKTBaseGraphicButton::SetGlyph(TBitmap* bitmap)

@@ -89,6 +89,8 @@ public:
     TBitmap& Glyph() { return glyph_->Bitmap(); }
     // Outside loading an image list is unbound first.
     void SetGlyph(TBitmap* bitmap);
+    // "Glyph": the glyph bitmap, stored while IsCustom.
+    void DefineProperties(TFiler& filer) override;
     int NumGlyphs() const { return glyph_->NumGlyphs(); }
     void SetNumGlyphs(int value);
     TXKTGlyph& GlyphHolder() { return *glyph_; }

@@ -1,9 +1,24 @@
 #include "Xktcaret.h"
 
+#include "PropertyTable.h"
 #include "WinControl.h"
 #include "XktBmpPlacement.h"
 #include "XktcontImageList.h"
 #include "XktutilsBmpDraw.h"
+
+void TXKTCaret::PublishProperties(TPropertyTable& table)
+{
+    // The blink rate's default is the system's when the caret is made: always stored.
+    table.Property("BlinkRate", &TXKTCaret::BlinkRate, &TXKTCaret::SetBlinkRate);
+    table.Enumeration("Style", &TXKTCaret::Style, &TXKTCaret::SetStyle,
+                      {"csDefault", "csBlock", "csUnder", "csOver", "csBitmap", "csUnderBlock"})
+        .Default = 0;
+    table.Property("Width", &TXKTCaret::Width, &TXKTCaret::SetWidth).Default = 2;
+    table.Property("Height", &TXKTCaret::Height, &TXKTCaret::SetHeight).Default = 10;
+    table.Reference("ImageList", &TXKTCaret::ImageList, &TXKTCaret::SetImageList);
+    table.Property("ImageIndex", &TXKTCaret::ImageIndex, &TXKTCaret::SetImageIndex).Default = 0;
+    table.Property("ListIndex", &TXKTCaret::ListIndex, &TXKTCaret::SetListIndex).Default = 0;
+}
 
 TXKTCaret::TXKTCaret(TWinControl* owner)
     : owner_(owner), savedBlinkRate_(static_cast<std::uint16_t>(GetCaretBlinkTime())),

@@ -21,7 +21,7 @@ enum class TXKTCaretStyle : std::uint8_t { csDefault, csBlock, csUnder, csOver, 
 enum class TXKTCaretBitmap : std::uint8_t { cbBmpSize, cbTile, cbStretch };
 
 class TXKTCaret : public TXKTObject {
-    CLASSLIB_CLASS(TXKTCaret, TXKTObject)
+    CLASSLIB_CLASS_PUBLISHED(TXKTCaret, TXKTObject)
 public:
     explicit TXKTCaret(TWinControl* owner);
     ~TXKTCaret() override;
@@ -40,6 +40,8 @@ public:
     void SetWord(int index, std::uint16_t value);
     void SetWidth(std::uint16_t value) { SetWord(0, value); }
     void SetHeight(std::uint16_t value) { SetWord(1, value); }
+    void SetImageIndex(std::uint16_t value) { SetWord(2, value); }
+    void SetListIndex(std::uint16_t value) { SetWord(3, value); }
     // Two slots the owner keeps positions in (index 0 and 1); others read 0.
     std::int32_t GetPos(int index) const;
     void SetPos(int index, std::int32_t value);

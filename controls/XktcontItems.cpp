@@ -1,5 +1,8 @@
 #include "XktcontItems.h"
 
+#include "ClassRegistry.h"
+#include "PropertyTable.h"
+
 TXKTListItem::TXKTListItem(TComponent* owner, std::string name) : TXKTCustomComponent(owner, std::move(name))
 {
 }
@@ -48,6 +51,11 @@ void TXKTListItem::Change()
     TXKTCustomComponent::Change();
     if (TXKTCustomContainer* container = Container())
         container->Update(*this);
+}
+
+void TXKTCustomContainer::PublishProperties(TPropertyTable& table)
+{
+    table.Property("About", &TXKTCustomContainer::About, &TXKTCustomContainer::SetAbout);
 }
 
 TXKTCustomContainer::TXKTCustomContainer(TComponent* owner, std::string name, TXKTListItemClassType kind)
@@ -113,17 +121,27 @@ void TXKTCustomContainer::GetChildren(const std::function<void(TComponent& child
         proc(*static_cast<TXKTListItem*>(items_.Get(i)));
 }
 
-TComponent* TXKTCustomContainer::CreateStreamedChild(std::string_view className, bool first)
+TComponent* TXKTCustomContainer::CreateStreamedChild(std::string_view className, const TClassRegistry* classes,
+                                                     bool first)
 {
     if (first)
         Clear();
     TXKTListItem& item = CreateItem();
-    if (item.ClassName() != className) {
-        DestroyComponent(item);
-        return nullptr;
+    if (item.ClassName() == className) {
+        Add(&item);
+        return &item;
     }
-    Add(&item);
-    return &item;
+    // A registered class derived from the container's own entry class.
+    const TClass* type = classes ? classes->Find(className) : nullptr;
+    const bool fits = type && type->InheritsFrom(item.ClassType());
+    DestroyComponent(item);
+    if (!fits)
+        return nullptr;
+    auto* derived = dynamic_cast<TXKTListItem*>(&classes->Create(className, *this, nullptr, {}));
+    if (derived == nullptr)
+        return nullptr;
+    Add(derived);
+    return derived;
 }
 
 void TXKTCustomContainer::Clear()

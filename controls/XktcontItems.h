@@ -86,7 +86,7 @@ private:
 };
 
 class TXKTCustomContainer : public TXKTBaseContainer {
-    CLASSLIB_CLASS(TXKTCustomContainer, TXKTBaseContainer)
+    CLASSLIB_CLASS_PUBLISHED(TXKTCustomContainer, TXKTBaseContainer)
 public:
     explicit TXKTCustomContainer(TComponent* owner = nullptr, std::string name = {},
                                  TXKTListItemClassType kind = TXKTListItemClassType::icGeneric);
@@ -117,9 +117,11 @@ public:
     void Update(TXKTListItem& item);
 
     // Form streaming: the entries are the container's children, in order;
-    // the first one read replaces the entries there were.
+    // the first one read replaces the entries there were. An entry is of
+    // the container's entry class, or of a registered class derived from it.
     void GetChildren(const std::function<void(TComponent& child)>& proc) const override;
-    TComponent* CreateStreamedChild(std::string_view className, bool first) override;
+    TComponent* CreateStreamedChild(std::string_view className, const TClassRegistry* classes,
+                                    bool first) override;
 
     bool DefaultCompressed() const { return defaultCompressed_; }
     void SetDefaultCompressed(bool value) { defaultCompressed_ = value; }

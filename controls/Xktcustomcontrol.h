@@ -76,6 +76,8 @@ public:
     std::int32_t ListIndex() const { return images_.ListIndex(); }
     // Index 0 ImageIndex, 1 ListIndex; negative or unchanged values are ignored.
     void SetIndex(int index, std::int32_t value) { images_.SetIndex(index, value); }
+    void SetImageIndex(std::int32_t value) { SetIndex(0, value); }
+    void SetListIndex(std::int32_t value) { SetIndex(1, value); }
     bool HasControl() const { return images_.Stored(); }
     bool CheckCont() const { return images_.Global(); }
     std::string InternalIdent() const { return images_.Ident(); }

@@ -2,6 +2,7 @@
 
 #include "ControlMessages.h"
 #include "GraphicsObjects.h"
+#include "PropertyTable.h"
 #include "XktMemoLines.h"
 #include "Xktmemo.h"
 #include "Xktsbar.h"
@@ -50,6 +51,16 @@ std::string Shown(std::string_view row)
 }
 
 } // namespace
+
+void TXKTMarginObject::PublishProperties(TPropertyTable& table)
+{
+    table.Enumeration("Alignment", &TXKTMarginObject::Alignment, &TXKTMarginObject::SetAlignment, {"maLeft", "maRight"})
+        .Default = 0;
+    table.SubObject("FillObject", [](const TObject& object) -> TPersistent* {
+        return &const_cast<TXKTMarginObject&>(static_cast<const TXKTMarginObject&>(object)).FillObject();
+    });
+    table.Property("Width", &TXKTMarginObject::Width, &TXKTMarginObject::SetWidth).Default = 0;
+}
 
 TXKTMarginObject::TXKTMarginObject() : fill_(std::make_unique<TXKTFillObject>())
 {

@@ -31,7 +31,7 @@ enum class TXKTScrollKind : std::uint8_t { skNone, skHorizontal, skVertical, skB
 enum class TXKTMarginAlignment : std::uint8_t { maLeft, maRight };
 
 class TXKTMarginObject : public TXKTObject {
-    CLASSLIB_CLASS(TXKTMarginObject, TXKTObject)
+    CLASSLIB_CLASS_PUBLISHED(TXKTMarginObject, TXKTObject)
 public:
     TXKTMarginObject();
     ~TXKTMarginObject() override;

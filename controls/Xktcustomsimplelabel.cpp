@@ -1,5 +1,7 @@
 #include "Xktcustomsimplelabel.h"
 
+#include "FormReader.h"
+
 #include "AnsiText.h"
 #include "Application.h"
 #include "Filer.h"
@@ -139,7 +141,7 @@ void TXKTCustomSimpleLabel::DefineProperties(TFiler& filer)
 {
     TXKTBaseLabel::DefineProperties(filer);
     // Read only: a label of an older form; see ReadUseAsJump.
-    filer.DefineProperty("UseAsJump", {}, {}, false);
+    filer.DefineProperty("UseAsJump", [this](TReader& reader) { ReadUseAsJump(reader.ReadBoolean()); }, {}, false);
 }
 
 void TXKTCustomSimpleLabel::Loaded()

@@ -1,5 +1,7 @@
 #include "Xktgenericlist.h"
 
+#include "PropertyTable.h"
+
 #include "XktcontStream.h"
 #include "Xktstreamutils.h"
 
@@ -97,4 +99,10 @@ TXKTGenericList::TXKTGenericList(TComponent* owner, std::string name)
 TXKTListItem& TXKTGenericList::CreateItem()
 {
     return Create<TXKTGenericListItem>(*this);
+}
+
+void TXKTGenericList::PublishProperties(TPropertyTable& table)
+{
+    table.Property("DefaultCompressed", &TXKTGenericList::DefaultCompressed, &TXKTGenericList::SetDefaultCompressed)
+        .Default = 0;
 }

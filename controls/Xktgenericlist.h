@@ -50,7 +50,7 @@ private:
 };
 
 class TXKTGenericList : public TXKTCustomContainer {
-    CLASSLIB_CLASS(TXKTGenericList, TXKTCustomContainer)
+    CLASSLIB_CLASS_PUBLISHED(TXKTGenericList, TXKTCustomContainer)
 public:
     explicit TXKTGenericList(TComponent* owner = nullptr, std::string name = {});
 

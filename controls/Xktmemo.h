@@ -54,7 +54,7 @@ private:
 };
 
 class TXKTMemo : public TXKTCustomMemo {
-    CLASSLIB_CLASS(TXKTMemo, TXKTCustomMemo)
+    CLASSLIB_CLASS_PUBLISHED(TXKTMemo, TXKTCustomMemo)
 public:
     using TXKTCustomMemo::TXKTCustomMemo;
 };

@@ -7,7 +7,7 @@
 #include <string>
 
 class TXKTProgress : public TXKTCustomProgress {
-    CLASSLIB_CLASS(TXKTProgress, TXKTCustomProgress)
+    CLASSLIB_CLASS_PUBLISHED(TXKTProgress, TXKTCustomProgress)
 public:
     TXKTProgress(TComponent* owner, TWinControl* parent, std::string name)
         : TXKTCustomProgress(owner, parent, std::move(name))

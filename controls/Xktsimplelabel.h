@@ -8,7 +8,7 @@
 #include <string>
 
 class TXKTSimpleLabel : public TXKTCustomSimpleLabel {
-    CLASSLIB_CLASS(TXKTSimpleLabel, TXKTCustomSimpleLabel)
+    CLASSLIB_CLASS_PUBLISHED(TXKTSimpleLabel, TXKTCustomSimpleLabel)
 public:
     TXKTSimpleLabel(TComponent* owner, TWinControl* parent, std::string name)
         : TXKTCustomSimpleLabel(owner, parent, std::move(name))

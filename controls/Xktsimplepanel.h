@@ -5,7 +5,7 @@
 #include "Xktcustombevelpanel.h"
 
 class TXKTSimplePanel : public TXKTCustomBevelPanel {
-    CLASSLIB_CLASS(TXKTSimplePanel, TXKTCustomBevelPanel)
+    CLASSLIB_CLASS_PUBLISHED(TXKTSimplePanel, TXKTCustomBevelPanel)
 public:
     using TXKTCustomBevelPanel::TXKTCustomBevelPanel;
 

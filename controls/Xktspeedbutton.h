@@ -5,7 +5,7 @@
 #include "Xktcustomspeedbutton.h"
 
 class TXKTSpeedButton : public TXKTCustomSpeedButton {
-    CLASSLIB_CLASS(TXKTSpeedButton, TXKTCustomSpeedButton)
+    CLASSLIB_CLASS_PUBLISHED(TXKTSpeedButton, TXKTCustomSpeedButton)
 public:
     using TXKTCustomSpeedButton::TXKTCustomSpeedButton;
 };

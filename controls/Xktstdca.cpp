@@ -9,6 +9,7 @@
 #include "WinHandles.h"
 #include "XktControlTimers.h"
 #include "Xktclass.h"
+#include "XktPublish.h"
 #include "Xktconst.h"
 #include "XktutilsEdges.h"
 
@@ -463,4 +464,59 @@ LRESULT TXKTCustomSpinEdit::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     }
     return TEdit::WndProc(message, wParam, lParam);
+}
+
+namespace {
+
+// A number property of the spin edit (its number part is not a TObject base).
+TPropInfo& SpinNumber(TPropertyTable& table, std::string name, std::int32_t (XKTSpinNumber::*get)() const,
+                      void (TXKTCustomSpinEdit::*set)(std::int32_t))
+{
+    return table.Custom(
+        std::move(name), TTypeKind::tkInteger,
+        [get](const TObject& object) -> TPropValue {
+            return std::int64_t{(static_cast<const TXKTCustomSpinEdit&>(object).*get)()};
+        },
+        [set](TObject& object, const TPropValue& value) {
+            (static_cast<TXKTCustomSpinEdit&>(object).*set)(
+                static_cast<std::int32_t>(TPropertyTable::ValueAs<std::int64_t>(value)));
+        });
+}
+
+} // namespace
+
+void TXKTSpinEdit::PublishProperties(TPropertyTable& table)
+{
+    using E = TXKTCustomSpinEdit;
+    for (const char* name : {"Left", "Top", "Width", "Height"})
+        XKTPublishControl(table, name);
+    SpinNumber(table, "MinValue", &XKTSpinNumber::MinValue, &E::SetMinValue).Default = 0;
+    SpinNumber(table, "MaxValue", &XKTSpinNumber::MaxValue, &E::SetMaxValue).Default = 100;
+    SpinNumber(table, "LineSize", &XKTSpinNumber::LineSize, &E::SetLineSize).Default = 1;
+    SpinNumber(table, "PageSize", &XKTSpinNumber::PageSize, &E::SetPageSize).Default = 10;
+    table.Property("EditorEnabled", &E::EditorEnabled, &E::SetEditorEnabled).Default = 1;
+    table.Custom(
+        "Suffix", TTypeKind::tkString,
+        [](const TObject& object) -> TPropValue { return static_cast<const E&>(object).Suffix(); },
+        [](TObject& object, const TPropValue& value) {
+            static_cast<E&>(object).SetSuffix(TPropertyTable::ValueAs<std::string>(value));
+        });
+    table.Property("Interval", &E::Interval, &E::SetInterval).Default = 100;
+    table.Property("AutoSelect", &E::AutoSelect, &E::SetAutoSelect).Default = 1;
+    for (const char* name : {"Color", "Enabled", "Font", "Hint", "ParentColor", "ParentFont", "PopupMenu"})
+        XKTPublishControl(table, name);
+    table.Property("ReadOnly", &TEdit::ReadOnly, &TEdit::SetReadOnly).Default = 0;
+    for (const char* name : {"ShowHint", "Visible"})
+        XKTPublishControl(table, name);
+    // After the limits and the suffix it is checked against.
+    table.Custom(
+             "Value", TTypeKind::tkInteger,
+             [](const TObject& object) -> TPropValue {
+                 return std::int64_t{const_cast<E&>(static_cast<const E&>(object)).Value()};
+             },
+             [](TObject& object, const TPropValue& value) {
+                 static_cast<E&>(object).SetValue(
+                     static_cast<std::int32_t>(TPropertyTable::ValueAs<std::int64_t>(value)));
+             })
+        .Default = 0;
 }

@@ -19,6 +19,7 @@ class TCustomControl;
 class XKTTimerService;
 
 class TXKTCustomSpinEdit : public TEdit, public XKTSpinNumber {
+    CLASSLIB_CLASS(TXKTCustomSpinEdit, TEdit)
 public:
     TXKTCustomSpinEdit(TComponent* owner, TWinControl* parent, std::string name, int left, int top, int width = 61,
                        int height = 21, TAlignment alignment = TAlignment::taLeftJustify);
@@ -86,6 +87,7 @@ private:
 };
 
 class TXKTSpinEdit : public TXKTCustomSpinEdit {
+    CLASSLIB_CLASS_PUBLISHED(TXKTSpinEdit, TXKTCustomSpinEdit)
 public:
     using TXKTCustomSpinEdit::TXKTCustomSpinEdit;
 };

@@ -1,5 +1,7 @@
 #include "Xktstringlist.h"
 
+#include "PropertyTable.h"
+
 #include "Xktstreamutils.h"
 
 TXKTStringListItem::TXKTStringListItem(TComponent* owner, std::string name) : TXKTListItem(owner, std::move(name))
@@ -51,4 +53,17 @@ TXKTStringList::TXKTStringList(TComponent* owner, std::string name)
 TXKTListItem& TXKTStringList::CreateItem()
 {
     return Create<TXKTStringListItem>(*this);
+}
+
+// Also in the entry's record; written as ordinary properties as well.
+void TXKTStringListItem::PublishProperties(TPropertyTable& table)
+{
+    table.Property("Description", &TXKTStringListItem::Description, &TXKTStringListItem::SetDescription);
+    table.Property("Ident", &TXKTStringListItem::Ident, &TXKTStringListItem::SetIdent).Default = 0;
+}
+
+void TXKTStringList::PublishProperties(TPropertyTable& table)
+{
+    table.Property("DefaultCompressed", &TXKTStringList::DefaultCompressed, &TXKTStringList::SetDefaultCompressed)
+        .Default = 0;
 }

@@ -10,7 +10,7 @@
 #include <string>
 
 class TXKTStringListItem : public TXKTListItem {
-    CLASSLIB_CLASS(TXKTStringListItem, TXKTListItem)
+    CLASSLIB_CLASS_PUBLISHED(TXKTStringListItem, TXKTListItem)
 public:
     explicit TXKTStringListItem(TComponent* owner = nullptr, std::string name = {});
 
@@ -33,7 +33,7 @@ private:
 };
 
 class TXKTStringList : public TXKTCustomContainer {
-    CLASSLIB_CLASS(TXKTStringList, TXKTCustomContainer)
+    CLASSLIB_CLASS_PUBLISHED(TXKTStringList, TXKTCustomContainer)
 public:
     explicit TXKTStringList(TComponent* owner = nullptr, std::string name = {});
 

@@ -1,5 +1,7 @@
 #include "Xktwavelist.h"
 
+#include "PropertyTable.h"
+
 #include "XktcontFile.h"
 #include "Xktstreamutils.h"
 
@@ -57,4 +59,17 @@ TXKTWaveList::TXKTWaveList(TComponent* owner, std::string name)
 TXKTListItem& TXKTWaveList::CreateItem()
 {
     return Create<TXKTWaveListItem>(*this);
+}
+
+// Also in the entry's record; written as ordinary properties as well.
+void TXKTWaveListItem::PublishProperties(TPropertyTable& table)
+{
+    table.Property("Description", &TXKTWaveListItem::Description, &TXKTWaveListItem::SetDescription);
+    table.Property("Ident", &TXKTWaveListItem::Ident, &TXKTWaveListItem::SetIdent).Default = 0;
+}
+
+void TXKTWaveList::PublishProperties(TPropertyTable& table)
+{
+    table.Property("DefaultCompressed", &TXKTWaveList::DefaultCompressed, &TXKTWaveList::SetDefaultCompressed)
+        .Default = 0;
 }

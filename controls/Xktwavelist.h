@@ -10,7 +10,7 @@
 #include <string>
 
 class TXKTWaveListItem : public TXKTListItem {
-    CLASSLIB_CLASS(TXKTWaveListItem, TXKTListItem)
+    CLASSLIB_CLASS_PUBLISHED(TXKTWaveListItem, TXKTListItem)
 public:
     explicit TXKTWaveListItem(TComponent* owner = nullptr, std::string name = {});
 
@@ -34,7 +34,7 @@ private:
 bool XKTWVLGetItem(const std::string& fileName, int index, TXKTWave& wave);
 
 class TXKTWaveList : public TXKTCustomContainer {
-    CLASSLIB_CLASS(TXKTWaveList, TXKTCustomContainer)
+    CLASSLIB_CLASS_PUBLISHED(TXKTWaveList, TXKTCustomContainer)
 public:
     explicit TXKTWaveList(TComponent* owner = nullptr, std::string name = {});
 

@@ -1,3 +1,4 @@
+#include "ClassRegistry.h"
 #include "Collection.h"
 #include "Component.h"
 #include "Exceptions.h"
@@ -8,6 +9,7 @@
 #include "Xktbevel.h"
 #include "Xktglyphtextlayout.h"
 #include "Xktstringlist.h"
+#include "Xktgenericlist.h"
 
 #include <gtest/gtest.h>
 
@@ -224,8 +226,16 @@ TEST(FormStream, ListEntriesAreChildrenWrittenByClass)
         entry.Items().Add(line);
         entry.SetDescription(std::string("entry ") + line);
     }
+    notes.GetArrayItem(1).SetIdent(513);
+    notes.SetAbout("about the notes");
+    notes.SetDefaultCompressed(true);
     const std::string form = Written(root);
     EXPECT_NE(form.find(N("@TXKTStringListItem")), std::string::npos);
+    // The list's published values, and the entry's beside its record.
+    EXPECT_NE(form.find(N("About") + "\x07"), std::string::npos);
+    EXPECT_NE(form.find(N("DefaultCompressed") + "\x0A"), std::string::npos);
+    EXPECT_NE(form.find(N("Description") + "\x07"), std::string::npos);
+    EXPECT_NE(form.find(N("Ident") + "\x03" + std::string("\x01\x02", 2)), std::string::npos);
 
     TComponent copy(nullptr, "Root");
     auto& copied = TComponent::Create<TXKTStringList>(copy, "Notes");
@@ -234,12 +244,190 @@ TEST(FormStream, ListEntriesAreChildrenWrittenByClass)
     ASSERT_EQ(copied.GetCount(), 2);
     EXPECT_EQ(copied.GetArrayItem(0).Items().Text(), "one\r\n");
     EXPECT_EQ(copied.GetArrayItem(1).Description(), "entry two");
+    EXPECT_EQ(copied.GetArrayItem(1).Ident(), 513);
     EXPECT_EQ(copied.GetArrayItem(1).Owner(), &copied);
+    EXPECT_EQ(copied.About(), "about the notes");
+    EXPECT_TRUE(copied.DefaultCompressed());
 
     // An entry of another class is refused.
     std::string other = form;
     other.replace(other.find(N("@TXKTStringListItem")), N("@TXKTStringListItem").size(), N("@TXKTWaveListItem"));
     EXPECT_THROW(ReadInto(other, copy), EReadError);
+}
+
+// A component placed on another one, as a control is on its parent.
+class TPlaced : public TWidget {
+    CLASSLIB_CLASS(TPlaced, TWidget)
+public:
+    TPlaced(TComponent* owner, TComponent* parent, std::string name) : TWidget(owner, std::move(name)), parent_(parent)
+    {
+    }
+    TComponent* ParentComponent() const override { return parent_; }
+
+private:
+    TComponent* parent_;
+};
+
+// An entry class derived from the string list's own.
+class TTaggedLines : public TXKTStringListItem {
+    CLASSLIB_CLASS(TTaggedLines, TXKTStringListItem)
+public:
+    using TXKTStringListItem::TXKTStringListItem;
+};
+
+TClassRegistry TestClasses()
+{
+    TClassRegistry classes;
+    classes.Register<TWidget>();
+    classes.Register<TXKTStringList>();
+    classes.Register<TXKTGenericListItem>();
+    classes.Register(TPlaced::Class, [](TComponent& owner, TComponent* parent, std::string name) -> TComponent& {
+        return TComponent::Create<TPlaced>(owner, parent, std::move(name));
+    });
+    return classes;
+}
+
+void ReadWith(const TClassRegistry& classes, const std::string& bytes, TPersistent& root)
+{
+    TMemoryStream stream;
+    stream.WriteBuffer(bytes);
+    stream.SetPosition(0);
+    TReader(stream, &classes).ReadRoot(root);
+}
+
+TEST(ClassRegistry, FindsAndCreatesByNameAndRefusesOthers)
+{
+    TClassRegistry classes = TestClasses();
+    EXPECT_EQ(classes.Find("twidget"), &TWidget::Class);
+    EXPECT_EQ(classes.Find("TPlaced"), &TPlaced::Class);
+    EXPECT_EQ(classes.Find("TLinked"), nullptr);
+    TComponent owner;
+    TComponent& made = classes.Create("TPlaced", owner, &owner, "Made");
+    EXPECT_EQ(made.ClassName(), "TPlaced");
+    EXPECT_EQ(made.Owner(), &owner);
+    EXPECT_EQ(made.ParentComponent(), &owner);
+    EXPECT_EQ(owner.FindComponent("Made"), &made);
+    try {
+        classes.Create("TLinked", owner, nullptr, "Other");
+        ADD_FAILURE() << "an unregistered class was created";
+    } catch (const EClassNotFound& error) {
+        EXPECT_STREQ(error.what(), "Class TLinked not found");
+    }
+    // A second registration of a name replaces the first.
+    const int count = classes.Count();
+    classes.Register(TWidget::Class, [](TComponent& owner, TComponent*, std::string name) -> TComponent& {
+        return TComponent::Create<TPlaced>(owner, nullptr, std::move(name));
+    });
+    EXPECT_EQ(classes.Count(), count);
+    EXPECT_EQ(classes.Create("TWidget", owner, nullptr, "Again").ClassName(), "TPlaced");
+}
+
+TEST(FormStream, MissingComponentsAreCreatedByClassOnTheirParents)
+{
+    TComponent root(nullptr, "Root");
+    auto& panel = TComponent::Create<TPlaced>(root, &root, "Panel");
+    panel.SetDelta(1);
+    auto& onPanel = TComponent::Create<TPlaced>(root, &panel, "OnPanel");
+    onPanel.SetCaption("placed");
+    auto& free = TComponent::Create<TWidget>(root, "Free");
+    free.SetActive(false);
+    TComponent::Create<TWidget>(free, "Inner").SetDelta(-7);
+    auto& notes = TComponent::Create<TXKTStringList>(root, "Notes");
+    notes.GetArrayItem(notes.Add()).Items().Add("line");
+    const std::string form = Written(root);
+    EXPECT_NE(form.find(N("#TPlaced") + N("OnPanel") + N("Panel")), std::string::npos);
+    EXPECT_NE(form.find(N("#TPlaced") + N("Panel") + N("@")), std::string::npos);
+    EXPECT_NE(form.find(N("#TWidget") + N("Free") + N("")), std::string::npos);
+
+    const TClassRegistry classes = TestClasses();
+    TComponent copy(nullptr, "Root");
+    ReadWith(classes, form, copy);
+    ASSERT_EQ(copy.ComponentCount(), 4);
+    auto* panel2 = copy.Find<TPlaced>("Panel");
+    auto* onPanel2 = copy.Find<TPlaced>("OnPanel");
+    ASSERT_TRUE(panel2 && onPanel2);
+    EXPECT_EQ(panel2->ParentComponent(), &copy);
+    EXPECT_EQ(onPanel2->ParentComponent(), panel2);
+    EXPECT_EQ(onPanel2->Caption(), "placed");
+    EXPECT_EQ(panel2->Delta(), 1);
+    // Created inside the loading bracket: each one is loaded once.
+    EXPECT_EQ(onPanel2->loadedCalls, 1);
+    ASSERT_NE(copy.Find<TWidget>("Free"), nullptr);
+    EXPECT_EQ(copy.Find<TWidget>("Free")->Find<TWidget>("Inner")->Delta(), -7);
+    EXPECT_EQ(copy.Find<TXKTStringList>("Notes")->GetArrayItem(0).Items().Text(), "line\r\n");
+    EXPECT_EQ(Written(copy), form);
+
+    // A component the root already holds is read into, not made again.
+    TComponent held(nullptr, "Root");
+    auto& heldFree = TComponent::Create<TWidget>(held, "Free");
+    ReadWith(classes, form, held);
+    EXPECT_EQ(held.FindComponent("Free"), &heldFree);
+    EXPECT_FALSE(heldFree.Active());
+    EXPECT_EQ(held.ComponentCount(), 4);
+
+    // Without a registry, or without the class in it, nothing is made.
+    TComponent bare(nullptr, "Root");
+    EXPECT_THROW(ReadInto(form, bare), EClassNotFound);
+    TClassRegistry fewer;
+    fewer.Register<TWidget>();
+    TComponent partial(nullptr, "Root");
+    EXPECT_THROW(ReadWith(fewer, form, partial), EClassNotFound);
+}
+
+TEST(FormStream, StoredClassesAndParentsThatDoNotFitAreRefused)
+{
+    const TClassRegistry classes = TestClasses();
+    const std::string head = "SVF1" + kEnd;
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"parent not in the form", head + N("#TPlaced") + N("A") + N("Nowhere") + kEnd + kEnd + kEnd},
+        {"component without a name", head + N("#TWidget") + N("") + N("") + kEnd + kEnd + kEnd},
+        {"class not registered", head + N("#TLinked") + N("A") + N("") + kEnd + kEnd + kEnd},
+        {"cut after the class", head + N("#TWidget")},
+        {"cut after the name", head + N("#TWidget") + N("A")},
+        {"entry of an unrelated class", head + N("#TXKTStringList") + N("L") + N("") + kEnd + N("@TXKTGenericListItem")
+                                            + kEnd + kEnd + kEnd + kEnd},
+    };
+    for (const auto& test : cases) {
+        TComponent root(nullptr, "Root");
+        EXPECT_THROW(ReadWith(classes, test.bytes, root), EReadError) << test.what;
+    }
+
+    // Components nested without end are refused before the stack runs out.
+    std::string deep = head;
+    for (int i = 0; i < 10000; ++i)
+        deep += N("#TWidget") + N("W") + N("") + kEnd;
+    TComponent root(nullptr, "Root");
+    EXPECT_THROW(ReadWith(classes, deep, root), EReadError);
+}
+
+TEST(FormStream, ListEntriesOfARegisteredDerivedClassReadBackAsThatClass)
+{
+    TClassRegistry classes = TestClasses();
+    TComponent root(nullptr, "Root");
+    auto& notes = TComponent::Create<TXKTStringList>(root, "Notes");
+    auto& tagged = TComponent::Create<TTaggedLines>(notes);
+    tagged.Items().Add("tagged");
+    notes.Add(&tagged);
+    notes.GetArrayItem(notes.Add()).Items().Add("plain");
+    const std::string form = Written(root);
+
+    // Not registered: the entry is refused.
+    TComponent refused(nullptr, "Root");
+    EXPECT_THROW(ReadWith(classes, form, refused), EReadError);
+
+    classes.Register<TTaggedLines>();
+    TComponent copy(nullptr, "Root");
+    ReadWith(classes, form, copy);
+    auto* list = copy.Find<TXKTStringList>("Notes");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetCount(), 2);
+    EXPECT_EQ(list->GetItem(0).ClassName(), "TTaggedLines");
+    EXPECT_EQ(list->GetItem(0).Owner(), list);
+    EXPECT_EQ(list->GetArrayItem(0).Items().Text(), "tagged\r\n");
+    EXPECT_EQ(list->GetItem(1).ClassName(), "TXKTStringListItem");
 }
 
 } // namespace

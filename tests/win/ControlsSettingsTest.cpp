@@ -3,17 +3,27 @@
 
 #include "AnsiText.h"
 #include "Exceptions.h"
+#include "Form.h"
 #include "GraphicsObjects.h"
+#include "PropertyTable.h"
 #include "Registry.h"
 #include "StringList.h"
 #include "Xktbevel.h"
+#include "XktStartup.h"
 #include "Xktinictrl.h"
+#include "Xktmemo.h"
+#include "Xktprogress.h"
+#include "Xktsimplelabel.h"
+#include "Xktsimplepanel.h"
+#include "Xktspeedbutton.h"
+#include "Xktstdca.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -247,6 +257,142 @@ TEST_F(SettingsTest, TypedValuesGoThroughTheirTextForms)
     EXPECT_THROW(ini.ReadColor("Typed", "Bad", clBlack), EConvertError);
     EXPECT_THROW(ini.ReadDate("Typed", "Bad", when), EConvertError);
     EXPECT_THROW(ini.ReadTime("Typed", "Bad", when), EConvertError);
+}
+
+FormParams SettingsFormParams()
+{
+    FormParams params;
+    params.className = L"TControlsSettingsTestForm";
+    params.caption = "Settings";
+    params.width = 300;
+    params.height = 200;
+    return params;
+}
+
+// The values the settings keep: every published ordinal, float and string.
+void ExpectSameValues(const TObject& a, const TObject& b)
+{
+    const TPropertyTable table = GetPropList(a.ClassType());
+    int compared = 0;
+    for (const TPropInfo& info : table.Properties()) {
+        if (info.Kind == TTypeKind::tkClass || !info.Set)
+            continue;
+        EXPECT_TRUE(info.Get(a) == info.Get(b)) << info.Name;
+        ++compared;
+    }
+    EXPECT_GT(compared, 5);
+}
+
+TEST_F(SettingsTest, PlacedControlsSaveAndLoadTheirPublishedValues)
+{
+    TXKTControlSet set;
+    // Each control twice: one changed from its defaults, one fresh that loads
+    // it, on forms of their own (a loaded speed button would release the
+    // saved one of its group).
+    TForm form{nullptr, "Saved", SettingsFormParams()};
+    TForm loadedForm{nullptr, "Loaded", SettingsFormParams()};
+    const struct {
+        const char* what;
+        std::function<TControl&(TForm& form, const std::string& name)> make;
+        std::function<void(TControl&)> change;
+    } cases[] = {
+        {"panel",
+         [](TForm& form, const std::string& name) -> TControl& {
+             return TComponent::Create<TXKTSimplePanel>(form, &form, name);
+         },
+         [](TControl& control) {
+             auto& panel = static_cast<TXKTSimplePanel&>(control);
+             panel.SetBounds(3, 4, 150, 60);
+             panel.About = "about";
+             panel.SetLocked(true);
+             panel.SetUseDockManager(false);
+             panel.SetCtl3D(false);
+             panel.SetColor(clRed);
+         }},
+        {"progress",
+         [](TForm& form, const std::string& name) -> TControl& {
+             return TComponent::Create<TXKTProgress>(form, &form, name);
+         },
+         [](TControl& control) {
+             auto& progress = static_cast<TXKTProgress&>(control);
+             progress.SetMaxValue(5000);
+             progress.SetMinValue(-20);
+             progress.SetUserValue(1000);
+             progress.SetStyle(TXKTProgressStyle::pgBar);
+             progress.SetDelta(5);
+             progress.SetDirection(TXKTMeterDirection::mdVertical);
+             progress.SetBar3D(TXKTBorderStyle::lsDoubleRaised);
+             progress.SetStep(25);
+         }},
+        {"label",
+         [](TForm& form, const std::string& name) -> TControl& {
+             return TComponent::Create<TXKTSimpleLabel>(form, &form, name);
+         },
+         [](TControl& control) {
+             auto& label = static_cast<TXKTSimpleLabel&>(control);
+             label.SetCaption("Home page");
+             label.SetAlignment(TXKTAlignment::agBottomRight);
+             label.SetJump("http://example.invalid/");
+             label.SetJumpMode(TXKTJumpModes::jmApplication);
+             label.SetTwinkleColor(clNone - 1);
+             label.SetOptions(TXKTLabelOptions{TXKTLabelOption::loPathEllipsis, TXKTLabelOption::loEditControl});
+             label.SetTransparent(false);
+         }},
+        {"speed button",
+         [](TForm& form, const std::string& name) -> TControl& {
+             return TComponent::Create<TXKTSpeedButton>(form, &form, name);
+         },
+         [](TControl& control) {
+             auto& button = static_cast<TXKTSpeedButton&>(control);
+             button.SetCaption("&Download");
+             button.SetStyle(TXKTUserButtonStyle::ubsWinXPTool);
+             button.SetGroupIndex(3);
+             button.SetPressed(true);
+             button.SetEnterColor(clLime);
+             button.HideHint = false;
+             button.SetDropDownComboWidth(16);
+         }},
+        {"spin edit",
+         [](TForm& form, const std::string& name) -> TControl& {
+             return TComponent::Create<TXKTSpinEdit>(form, &form, name, 0, 0);
+         },
+         [](TControl& control) {
+             auto& spin = static_cast<TXKTSpinEdit&>(control);
+             spin.SetMinValue(1);
+             spin.SetMaxValue(30);
+             spin.SetSuffix("pcs"); // an INI line keeps no leading blank
+             spin.SetValue(12);
+             spin.SetEditorEnabled(false);
+         }},
+        {"memo",
+         [](TForm& form, const std::string& name) -> TControl& {
+             return TComponent::Create<TXKTMemo>(form, &form, name);
+         },
+         [](TControl& control) {
+             auto& memo = static_cast<TXKTMemo&>(control);
+             memo.SetText("first, second"); // nor a line break
+             memo.SetWordWrap(false);
+             memo.SetTabChars(3);
+             memo.SetScrollBars(TXKTScrollKind::skBoth);
+             memo.SetReadOnly(true);
+         }},
+    };
+    for (const TXKTIniTarget target : {TXKTIniTarget::itIniFile, TXKTIniTarget::itRegistry}) {
+        TXKTIniCtrl ini;
+        UseIni(ini);
+        ini.SetRegPath(kTestKey);
+        ini.SetTarget(target);
+        for (const auto& test : cases) {
+            SCOPED_TRACE(test.what);
+            const std::string name = std::string("Saved") + std::to_string(static_cast<int>(target)) + test.what[0];
+            TControl& saved = test.make(form, name);
+            test.change(saved);
+            ini.WriteObject(test.what, saved);
+            TControl& loaded = test.make(loadedForm, name);
+            ini.ReadObject(test.what, loaded);
+            ExpectSameValues(saved, loaded);
+        }
+    }
 }
 
 } // namespace

@@ -1,7 +1,25 @@
 #include "Bitmap.h"
+#include "ClassRegistry.h"
 #include "Exceptions.h"
+#include "Form.h"
+#include "FormStreamBytes.h"
+#include "Menus.h"
+#include "PropertyTable.h"
 #include "Stream.h"
 #include "StringList.h"
+#include "XktRegisterClasses.h"
+#include "XktStartup.h"
+#include "Xktbitmaplist.h"
+#include "Xktgenericlist.h"
+#include "Xktwavelist.h"
+#include "Xktcaret.h"
+#include "Xktmemo.h"
+#include "Xktprogress.h"
+#include "Xktsimplelabel.h"
+#include "Xktsimplepanel.h"
+#include "Xktspeedbutton.h"
+#include "Xktstatusbar.h"
+#include "Xktstdca.h"
 #include "Xktstreamutils.h"
 #include "Xktwave.h"
 #include "XktstreamutilsBitmap.h"
@@ -10,6 +28,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -379,6 +398,392 @@ TEST(ControlsBitmapStreams, RefusesWhatItCannotWriteOrRead)
     Fill(stream, {0x00, 0x00, 0x00, 0x40, 'B', 'M'});
     EXPECT_THROW(stReadBitmap(stream, *bitmap, false), EReadError);
     EXPECT_EQ(bitmap->Width(), 2);
+}
+
+} // namespace
+
+// Placed controls through stored forms: written by the form writer, read by
+// class name into an empty form.
+namespace {
+
+FormParams StreamsFormParams()
+{
+    FormParams params;
+    params.className = L"TControlsStreamsTestForm";
+    params.caption = "Streams";
+    params.width = 400;
+    params.height = 300;
+    return params;
+}
+
+std::string NameOf(const TPersistent* object)
+{
+    const auto* component = dynamic_cast<const TComponent*>(object);
+    return component ? component->Name() : std::string();
+}
+
+// Every published value of `a` equals that of `b`; sub-objects compared
+// the same way, references by the name of what they refer to.
+void ExpectSameProperties(const TPersistent& a, const TPersistent& b, const std::string& path)
+{
+    ASSERT_EQ(a.ClassName(), b.ClassName()) << path;
+    const TPropertyTable table = GetPropList(a.ClassType());
+    for (const TPropInfo& info : table.Properties()) {
+        const TPropValue va = info.Get(a);
+        const TPropValue vb = info.Get(b);
+        if (info.Kind == TTypeKind::tkClass) {
+            auto* sa = std::get<TPersistent*>(va);
+            auto* sb = std::get<TPersistent*>(vb);
+            if (info.Set)
+                EXPECT_EQ(NameOf(sa), NameOf(sb)) << path << info.Name;
+            else if (sa && sb)
+                ExpectSameProperties(*sa, *sb, path + info.Name + ".");
+            continue;
+        }
+        EXPECT_TRUE(va == vb) << path << info.Name;
+    }
+}
+
+class PlacedForms : public ::testing::Test {
+protected:
+    PlacedForms() { XKTRegisterClasses(classes); }
+
+    void Read(const std::string& bytes, TForm& form)
+    {
+        TMemoryStream stream;
+        stream.WriteBuffer(bytes);
+        stream.SetPosition(0);
+        TReader(stream, &classes).ReadRoot(form);
+    }
+
+    TXKTControlSet set;
+    TClassRegistry classes;
+};
+
+TEST_F(PlacedForms, EveryPlacedControlReadsBackByClassIntoAnEqualObject)
+{
+    TForm form{nullptr, "Source", StreamsFormParams()};
+    auto& menu = TComponent::Create<TPopupMenu>(form, "Menu");
+
+    auto& panel = TComponent::Create<TXKTSimplePanel>(form, &form, "Panel");
+    panel.SetBounds(5, 6, 200, 120);
+    panel.About = "about the panel";
+    panel.SetColor(clRed);
+    panel.SetLocked(true);
+    panel.SetUseDockManager(false);
+    panel.SetCtl3D(false);
+    panel.Bevel().SetWidthOuter(3);
+    panel.Font().SetName("Arial");
+    panel.Font().SetHeight(-15);
+    panel.Font().SetStyle({TFontStyle::fsBold, TFontStyle::fsItalic});
+    panel.SetShowHint(true);
+    panel.SetPopupMenu(&menu);
+
+    auto& spin = TComponent::Create<TXKTSpinEdit>(form, &form, "Spin", 220, 10);
+    spin.SetMinValue(1);
+    spin.SetMaxValue(30);
+    spin.SetLineSize(2);
+    spin.SetPageSize(5);
+    spin.SetEditorEnabled(false);
+    spin.SetSuffix(" ch");
+    spin.SetInterval(150);
+    spin.SetAutoSelect(false);
+    spin.SetReadOnly(true);
+    spin.SetValue(7);
+
+    auto& progress = TComponent::Create<TXKTProgress>(form, &panel, "Progress");
+    progress.SetBounds(10, 10, 120, 16);
+    progress.SetMaxValue(5000);
+    progress.SetMinValue(10);
+    progress.SetUserValue(2000);
+    progress.SetStyle(TXKTProgressStyle::pgBar);
+    progress.SetDelta(5);
+    progress.SetBarColor(clGreen);
+    progress.SetBar3D(TXKTBorderStyle::lsRaised);
+    progress.SetDirection(TXKTMeterDirection::mdVerticalReverse);
+    progress.SetTextOptions(TXKTMeterTextOptions::toPercent);
+    progress.SetAlignment(TAlignment::taRightJustify);
+    progress.SetUseFontColor(true);
+    progress.SetStep(20);
+    progress.SetCtlXP(true);
+    progress.SmallBar().SetBarCount(5);
+    progress.About = "meter";
+
+    auto& label = TComponent::Create<TXKTSimpleLabel>(form, &panel, "Link");
+    label.SetBounds(10, 40, 90, 20);
+    label.SetCaption("Visit &us");
+    label.SetAutoSize(false);
+    label.SetAlignment(TXKTAlignment::agCenter);
+    label.SetMultiLine(true);
+    label.SetShowAccelChar(false);
+    label.SetTransparent(false);
+    label.SetTwinkleColor(clRed);
+    label.SetTwinkleVisible(350);
+    label.SetTwinkleInVisible(150);
+    label.SetJump("http://example.invalid/");
+    label.SetActiveColor(clMaroon);
+    label.SetInActiveColor(clNavy);
+    label.SetJumpUnderLine(false);
+    label.SetJumpMode(TXKTJumpModes::jmCustom);
+    label.SetOptions(TXKTLabelOptions{TXKTLabelOption::loEndEllipsis});
+    label.SetFocusControl(&spin);
+    label.SetHint("a link");
+
+    auto& button = TComponent::Create<TXKTSpeedButton>(form, &form, "Go");
+    button.SetBounds(220, 50, 60, 24);
+    button.SetCaption("&Go");
+    button.SetStyle(TXKTUserButtonStyle::ubsFlat);
+    button.SetGroupIndex(2);
+    button.SetAllowAllUp(true);
+    button.SetPressed(true);
+    button.SetMultiLine(true);
+    button.SetDropDownMenu(&menu);
+    button.SetDropDownCombo(true);
+    button.SetDropDownComboWidth(20);
+    button.SetDropDownIndent(4);
+    button.SetDropDownRight(true);
+    button.SetEnterColor(clRed);
+    button.SetEnterColorChange(true);
+    button.HideHint = false;
+    button.SetRepeatedClick(true);
+    button.SetRepeatingInterval(50);
+    button.SetRepeatingDelay(300);
+    button.SetUseCaption(false);
+    button.SetNumGlyphs(2);
+    button.SetShowHint(true);
+    auto glyph = Picture(16, 8, TPixelFormat::pf24bit);
+    button.SetGlyph(glyph.get());
+
+    auto& memo = TComponent::Create<TXKTMemo>(form, &form, "Notes");
+    memo.SetBounds(10, 140, 180, 90);
+    memo.SetText("one\r\ntwo\r\n\tthree");
+    memo.SetWordWrap(false);
+    memo.SetWantTabs(true);
+    memo.SetWantReturns(false);
+    memo.SetTabChars(4);
+    memo.SetLined(true);
+    memo.SetScrollBars(TXKTScrollKind::skVertical);
+    memo.SetBoolean(0, false);
+    memo.SetReadOnly(true);
+    memo.HighlightBack = clRed;
+    memo.SetFlat(true);
+    memo.SetColor(clYellow);
+    memo.Font3D().SetStyle(TXKTThreeDStyle::tdRaised);
+    memo.SetTag(42);
+    TPen dotted;
+    dotted.SetStyle(TPenStyle::psDot);
+    dotted.SetColor(clGray);
+    memo.SetLineStyle(dotted);
+    memo.Margin().SetWidth(12);
+    memo.Margin().SetAlignment(TXKTMarginAlignment::maRight);
+    memo.Caret().SetStyle(TXKTCaretStyle::csBlock);
+    memo.Caret().SetWidth(4);
+
+    const std::string bytes = Written(form);
+
+    TForm copy{nullptr, "Source", StreamsFormParams()};
+    TComponent::Create<TPopupMenu>(copy, "Menu"); // not a class of the set: held by the form
+    Read(bytes, copy);
+    for (const TComponent* original : {static_cast<TComponent*>(&panel), static_cast<TComponent*>(&spin),
+                                       static_cast<TComponent*>(&progress), static_cast<TComponent*>(&label),
+                                       static_cast<TComponent*>(&button), static_cast<TComponent*>(&memo)}) {
+        SCOPED_TRACE(original->Name());
+        const TComponent* read = copy.FindComponent(original->Name());
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(NameOf(read->ParentComponent()), NameOf(original->ParentComponent()));
+        ExpectSameProperties(*original, *read, "");
+    }
+    // Direct reads, so that a property left out of a table shows too.
+    EXPECT_TRUE(copy.Find<TXKTSimplePanel>("Panel")->Locked());
+    EXPECT_EQ(copy.Find<TXKTSimplePanel>("Panel")->Bevel().WidthOuter(), 3);
+    EXPECT_EQ(copy.Find<TXKTSimplePanel>("Panel")->Font().Name(), "Arial");
+    EXPECT_EQ(copy.Find<TXKTSimplePanel>("Panel")->PopupMenu(), copy.FindComponent("Menu"));
+    EXPECT_EQ(copy.Find<TXKTProgress>("Progress")->Style(), TXKTProgressStyle::pgBar);
+    EXPECT_EQ(copy.Find<TXKTProgress>("Progress")->SmallBar().BarCount(), 5);
+    EXPECT_EQ(copy.Find<TXKTProgress>("Progress")->UserValue(), 2000);
+    EXPECT_TRUE(copy.Find<TXKTSimpleLabel>("Link")->Options().Contains(TXKTLabelOption::loEndEllipsis));
+    EXPECT_EQ(copy.Find<TXKTSimpleLabel>("Link")->JumpMode(), TXKTJumpModes::jmCustom);
+    EXPECT_EQ(copy.Find<TXKTSpeedButton>("Go")->Style(), TXKTUserButtonStyle::ubsFlat);
+    EXPECT_TRUE(copy.Find<TXKTSpeedButton>("Go")->Pressed());
+    EXPECT_FALSE(copy.Find<TXKTSpeedButton>("Go")->HideHint);
+    EXPECT_FALSE(copy.Find<TXKTSpinEdit>("Spin")->EditorEnabled());
+    EXPECT_EQ(copy.Find<TXKTSpinEdit>("Spin")->MaxValue(), 30);
+    EXPECT_FALSE(copy.Find<TXKTMemo>("Notes")->WordWrap());
+    EXPECT_EQ(copy.Find<TXKTMemo>("Notes")->Margin().Width(), 12);
+    EXPECT_EQ(copy.Find<TXKTMemo>("Notes")->LineStyle().Style(), TPenStyle::psDot);
+    // A few values beyond the tables: what the setters made of them.
+    auto* readLabel = copy.Find<TXKTSimpleLabel>("Link");
+    ASSERT_NE(readLabel, nullptr);
+    EXPECT_EQ(readLabel->Parent(), copy.FindComponent("Panel"));
+    EXPECT_EQ(readLabel->FocusControl(), copy.FindComponent("Spin"));
+    EXPECT_EQ(copy.Find<TXKTSpinEdit>("Spin")->Text(), "7 ch");
+    EXPECT_EQ(copy.Find<TXKTProgress>("Progress")->Position(), progress.Position());
+    EXPECT_TRUE(copy.Find<TXKTSpeedButton>("Go")->ComboPartActive());
+    ExpectSamePixels(button.Glyph(), copy.Find<TXKTSpeedButton>("Go")->Glyph());
+    EXPECT_EQ(copy.Find<TXKTMemo>("Notes")->GetText(), "one\r\ntwo\r\n\tthree");
+    // And written again, the same form.
+    EXPECT_EQ(Written(copy), bytes);
+}
+
+TEST_F(PlacedForms, FreshControlsStoreNothingButWhereTheyAre)
+{
+    TForm form{nullptr, "Fresh", StreamsFormParams()};
+    const std::vector<TComponent*> fresh{
+        &TComponent::Create<TXKTSimplePanel>(form, &form, "Panel"),
+        &TComponent::Create<TXKTProgress>(form, &form, "Progress"),
+        &TComponent::Create<TXKTSimpleLabel>(form, &form, "Label"),
+        &TComponent::Create<TXKTSpeedButton>(form, &form, "Button"),
+        &TComponent::Create<TXKTSpinEdit>(form, &form, "Spin", 0, 0),
+        &TComponent::Create<TXKTMemo>(form, &form, "Memo"),
+    };
+    // Bounds, the colour and the parent switches have no default (the font
+    // is stored with the colour); every other property of a new control
+    // holds its declared default, texts are empty.
+    const std::vector<std::string> always{"Left", "Top", "Width", "Height", "Color", "ParentColor", "ParentFont"};
+    for (TComponent* control : fresh) {
+        const TPropertyTable table = GetPropList(control->ClassType());
+        for (const TPropInfo& info : table.Properties()) {
+            if (info.Kind == TTypeKind::tkClass || std::find(always.begin(), always.end(), info.Name) != always.end())
+                continue;
+            if (info.Kind == TTypeKind::tkString)
+                EXPECT_EQ(std::get<std::string>(info.Get(*control)), "") << control->Name() << "." << info.Name;
+            else
+                EXPECT_FALSE(IsStoredProp(*control, info)) << control->Name() << "." << info.Name;
+        }
+    }
+}
+
+// The byte form of a name, and of a stored string.
+std::string N(const std::string& name)
+{
+    return std::string(1, static_cast<char>(name.size())) + name;
+}
+
+std::string S(const std::string& text)
+{
+    const auto size = static_cast<std::uint32_t>(text.size());
+    return "\x07" + std::string(reinterpret_cast<const char*>(&size), 4) + text;
+}
+
+TEST_F(PlacedForms, LabelOfAnOlderFormWithUseAsJumpLoadsAsAnInternetLink)
+{
+    // A stored form of a label that holds the legacy flag (and no jump mode).
+    const std::string kEnd(1, '\0');
+    const std::string stored = "SVF1" + kEnd + N("#TXKTSimpleLabel") + N("Link") + N("@") + N("Caption") +
+                               S("www.example.invalid") + N("UseAsJump") + "\x0A" + kEnd + kEnd + kEnd;
+    TForm form{nullptr, "Older", StreamsFormParams()};
+    Read(stored, form);
+    auto* label = form.Find<TXKTSimpleLabel>("Link");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Parent(), &form);
+    EXPECT_TRUE(label->UseAsJump());
+    EXPECT_EQ(label->JumpMode(), TXKTJumpModes::jmInternet);
+    EXPECT_EQ(label->Caption(), "www.example.invalid");
+    // Never written back.
+    EXPECT_EQ(Written(*label).find("UseAsJump"), std::string::npos);
+
+    // False keeps the label as it was.
+    std::string off = stored;
+    off[off.find("UseAsJump") + 9] = '\x09';
+    TForm other{nullptr, "Older", StreamsFormParams()};
+    Read(off, other);
+    EXPECT_FALSE(other.Find<TXKTSimpleLabel>("Link")->UseAsJump());
+    EXPECT_EQ(other.Find<TXKTSimpleLabel>("Link")->JumpMode(), TXKTJumpModes::jmNone);
+}
+
+TEST_F(PlacedForms, StatusBarContainerPanelAndItsControlsComeBackByClass)
+{
+    TForm form{nullptr, "Source", StreamsFormParams()};
+    auto& bar = TComponent::Create<TXKTStatusBar>(form, &form, "Status");
+    bar.Panels().Add().SetText("first");
+    TXKTStatusPanel& item = bar.Panels().Add();
+    item.SetStyle(TXKTStatusPanelStyle::spPanel);
+    item.SetSize(120);
+    TXKTStatusCustomPanel* container = item.CustomPanel();
+    ASSERT_NE(container, nullptr);
+    container->SetColor(clAqua);
+    auto& onPanel = TComponent::Create<TXKTSimpleLabel>(form, container, "OnPanel");
+    onPanel.SetCaption("inside");
+    auto& progress = TComponent::Create<TXKTProgress>(form, container, "Busy");
+    progress.SetPosition(60);
+    const std::string bytes = Written(form);
+
+    TForm copy{nullptr, "Source", StreamsFormParams()};
+    Read(bytes, copy);
+    auto* bar2 = copy.Find<TXKTStatusBar>("Status");
+    ASSERT_NE(bar2, nullptr);
+    ASSERT_EQ(bar2->Panels().Count(), 2);
+    TXKTStatusCustomPanel* container2 = bar2->Panels().Items(1).CustomPanel();
+    ASSERT_NE(container2, nullptr);
+    EXPECT_EQ(container2->Name(), container->Name());
+    EXPECT_EQ(container2->Parent(), bar2);
+    EXPECT_EQ(container2->Color(), clAqua);
+    auto* label2 = copy.Find<TXKTSimpleLabel>("OnPanel");
+    auto* progress2 = copy.Find<TXKTProgress>("Busy");
+    ASSERT_TRUE(label2 && progress2);
+    EXPECT_EQ(label2->Parent(), container2);
+    EXPECT_EQ(label2->Caption(), "inside");
+    EXPECT_EQ(progress2->Parent(), container2);
+    EXPECT_EQ(progress2->Position(), 60);
+    EXPECT_EQ(Written(copy), bytes);
+}
+
+TEST_F(PlacedForms, ListsAndTheirEntriesComeBackByClass)
+{
+    TForm form{nullptr, "Source", StreamsFormParams()};
+    auto& waves = TComponent::Create<TXKTWaveList>(form, "Sounds");
+    waves.SetDefaultCompressed(true);
+    waves.GetArrayItem(waves.Add()).SetDescription("silence");
+    TMemoryStream image;
+    const Bytes wave = WaveImage(1, 16, 8000, 64);
+    image.WriteBuffer(wave.data(), wave.size());
+    image.SetPosition(0);
+    auto& beep = waves.GetArrayItem(waves.Add());
+    beep.SetDescription("beep");
+    beep.SetIdent(7);
+    beep.Wave().LoadFromStream(image);
+    auto& bitmaps = TComponent::Create<TXKTBitmapList>(form, "Pictures");
+    auto picture = Picture(5, 3, TPixelFormat::pf24bit);
+    auto& entry = bitmaps.GetArrayItem(bitmaps.Add());
+    entry.Bitmap().Assign(*picture);
+    entry.SetDescription("logo");
+    auto& blobs = TComponent::Create<TXKTGenericList>(form, "Blobs");
+    blobs.Add();
+    const std::string bytes = Written(form);
+
+    TForm copy{nullptr, "Source", StreamsFormParams()};
+    Read(bytes, copy);
+    auto* waves2 = copy.Find<TXKTWaveList>("Sounds");
+    auto* bitmaps2 = copy.Find<TXKTBitmapList>("Pictures");
+    auto* blobs2 = copy.Find<TXKTGenericList>("Blobs");
+    ASSERT_TRUE(waves2 && bitmaps2 && blobs2);
+    EXPECT_TRUE(waves2->DefaultCompressed());
+    ASSERT_EQ(waves2->GetCount(), 2);
+    EXPECT_EQ(waves2->GetItem(1).ClassName(), "TXKTWaveListItem");
+    EXPECT_EQ(waves2->GetItem(1).Owner(), waves2);
+    EXPECT_TRUE(waves2->GetArrayItem(0).GetEmpty());
+    EXPECT_EQ(waves2->GetArrayItem(1).Ident(), 7);
+    EXPECT_EQ(waves2->GetArrayItem(1).Wave().GetSize(), static_cast<std::int64_t>(wave.size()));
+    ASSERT_EQ(bitmaps2->GetCount(), 1);
+    EXPECT_EQ(bitmaps2->GetItem(0).ClassName(), "TXKTBitmapListItem");
+    EXPECT_EQ(bitmaps2->GetArrayItem(0).Description(), "logo");
+    ExpectSamePixels(bitmaps2->GetArrayItem(0).Bitmap(), *picture);
+    ASSERT_EQ(blobs2->GetCount(), 1);
+    EXPECT_EQ(blobs2->GetItem(0).ClassName(), "TXKTGenericListItem");
+    EXPECT_EQ(Written(copy), bytes);
+}
+
+TEST_F(PlacedForms, ClassesOfTheSetAreRegisteredAndOthersAreRefused)
+{
+    for (const char* name : {"TXKTSimplePanel", "TXKTProgress", "TXKTSimpleLabel", "TXKTSpeedButton", "TXKTSpinEdit",
+                             "TXKTMemo", "TXKTStatusBar", "TXKTStatusCustomPanel", "TXKTIniCtrl", "TXKTStringList",
+                             "TXKTStringListItem", "TXKTWaveList", "TXKTWaveListItem", "TXKTImageList",
+                             "TXKTImageListItem", "TXKTBitmapList", "TXKTBitmapListItem", "TXKTGenericListItem"})
+        EXPECT_NE(classes.Find(name), nullptr) << name;
+    const std::string kEnd(1, '\0');
+    TForm form{nullptr, "Other", StreamsFormParams()};
+    EXPECT_THROW(Read("SVF1" + kEnd + N("#TXKTUnknown") + N("A") + N("@") + kEnd + kEnd + kEnd, form), EClassNotFound);
+    EXPECT_EQ(form.ComponentCount(), 0);
 }
 
 } // namespace

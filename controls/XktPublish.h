@@ -1,0 +1,54 @@
+#pragma once
+
+// Property tables of the placed controls: the class library's control
+// properties by name, so that each published class lists its properties in
+// its own order in one place.
+
+#include "PropertyTable.h"
+
+#include <string>
+#include <string_view>
+
+// Adds the control property `name`: Left, Top, Width, Height, Align, Action,
+// Caption, Color (stored unless ParentColor), Cursor, Enabled, Font (stored
+// unless ParentFont), HelpContext, Hint, ParentColor, ParentFont, PopupMenu,
+// ShowHint, Tag or Visible. Another name is a programming error (throws).
+TPropInfo& XKTPublishControl(TPropertyTable& table, std::string_view name);
+
+// A string field of class C, stored, without behaviour (About texts).
+template <class C>
+TPropInfo& XKTPublishText(TPropertyTable& table, std::string name, std::string C::*field)
+{
+    return table.Custom(
+        std::move(name), TTypeKind::tkString,
+        [field](const TObject& object) -> TPropValue { return static_cast<const C&>(object).*field; },
+        [field](TObject& object, const TPropValue& value) {
+            static_cast<C&>(object).*field = TPropertyTable::ValueAs<std::string>(value);
+        });
+}
+
+// A set of class C stored as its bits (ToBits, FromBits).
+template <class C, class S>
+TPropInfo& XKTPublishSet(TPropertyTable& table, std::string name, S (C::*get)() const, void (C::*set)(S))
+{
+    TPropInfo& info = table.Custom(
+        std::move(name), TTypeKind::tkInteger,
+        [get](const TObject& object) -> TPropValue {
+            return static_cast<std::int64_t>((static_cast<const C&>(object).*get)().ToBits());
+        },
+        [set](TObject& object, const TPropValue& value) {
+            (static_cast<C&>(object).*set)(S::FromBits(
+                static_cast<decltype(S().ToBits())>(TPropertyTable::ValueAs<std::int64_t>(value))));
+        });
+    info.Default = 0;
+    return info;
+}
+
+// A sub-object that C hands out by a non-const accessor.
+template <class C, class P>
+TPropInfo& XKTPublishSubObject(TPropertyTable& table, std::string name, P& (C::*get)())
+{
+    return table.SubObject(std::move(name), [get](const TObject& object) -> TPersistent* {
+        return &(const_cast<C&>(static_cast<const C&>(object)).*get)();
+    });
+}

@@ -1,0 +1,30 @@
+#include "Xktsimplepanel.h"
+
+#include "XktPublish.h"
+
+void TXKTSimplePanel::PublishProperties(TPropertyTable& table)
+{
+    using P = TXKTSimplePanel;
+    using C = TXKTCustomControl;
+    for (const char* name : {"Left", "Top", "Width", "Height"})
+        XKTPublishControl(table, name);
+    XKTPublishText(table, "About", &C::About);
+    XKTPublishControl(table, "Align");
+    XKTPublishSubObject(table, "Bevel", &TXKTCustomBevelPanel::Bevel);
+    XKTPublishControl(table, "Color").StoredTest = [](const TObject& object) {
+        const auto& panel = static_cast<const P&>(object);
+        return !panel.ParentColor() && panel.Color() != clBtnFace;
+    };
+    table.Property("Ctl3D", &C::Ctl3D, &C::SetCtl3D).Default = 1;
+    XKTPublishControl(table, "Enabled");
+    XKTPublishControl(table, "Font");
+    table.Property("Locked", &P::Locked, &P::SetLocked).Default = 0;
+    XKTPublishControl(table, "ParentColor");
+    XKTPublishControl(table, "ParentFont");
+    XKTPublishControl(table, "PopupMenu");
+    XKTPublishControl(table, "ShowHint");
+    table.Property("TabStop", &C::TabStop, &C::SetTabStop).Default = 0;
+    table.Property("Transparent", &C::Transparent, &C::SetTransparent).Default = 0;
+    table.Property("UseDockManager", &P::UseDockManager, &P::SetUseDockManager).Default = 1;
+    XKTPublishControl(table, "Visible");
+}
