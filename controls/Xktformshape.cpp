@@ -34,13 +34,13 @@ TXKTFormShape::TXKTFormShape(TComponent* owner, std::string name)
     : TXKTWndProcComponent(owner, std::move(name)),
       region_(std::make_unique<TXKTBorderRegion>()),
       fill_(std::make_unique<TXKTFillObject>()),
-      images_(*this, [this](TObject*) { GetChange(); })
+      images_(*this, [this](TObject* sender) { GetChange(sender); })
 {
     if (Designing() && XKTCheckForSameClass(owner, &Class, false))
         throw XKTEOneInstError(std::string(ClassName()), 0);
     region_->SetOwnerWindow(dynamic_cast<TWinControl*>(owner));
-    region_->OnChange = [this](TObject&) { GetChange(); };
-    fill_->OnChange = [this](TObject&) { GetChange(); };
+    region_->OnChange = [this](TObject& sender) { GetChange(&sender); };
+    fill_->OnChange = [this](TObject& sender) { GetChange(&sender); };
     if (!Loading())
         Init();
 }
@@ -80,13 +80,14 @@ void TXKTFormShape::SetUseRgnBitmap(bool value)
     if (value == useRgnBitmap_)
         return;
     useRgnBitmap_ = value;
-    GetChange();
+    GetChange(nullptr);
 }
 
-void TXKTFormShape::GetChange()
+void TXKTFormShape::GetChange(TObject* sender)
 {
     if (painting_)
         return;
+    TXKTWndProcComponent::GetChange(sender);
     ReRegion();
     if (HWND window = FormWindow())
         InvalidateRect(window, nullptr, TRUE);

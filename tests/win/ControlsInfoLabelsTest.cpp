@@ -130,6 +130,50 @@ TEST_F(LabelForm, GlyphLabelSizesToTextBesideItsPicture)
     EXPECT_EQ(label.Height(), textH + 2 + 16);
 }
 
+TEST_F(LabelForm, GlyphLabelLeavesOutThePicturesTransparentColourOpaqueOrNot)
+{
+    // A blue square in a magenta frame, magenta being the strip's transparent colour.
+    auto& images = TComponent::Create<TXKTImageList>(form, "Images");
+    TXKTImageListItem& strip = images.Strip(images.Add());
+    strip.SetWidth(16);
+    strip.SetHeight(16);
+    TBitmap picture;
+    picture.SetSize(16, 16);
+    picture.Canvas().Brush().SetColor(clFuchsia);
+    picture.Canvas().FillRect(RECT{0, 0, 16, 16});
+    picture.Canvas().Brush().SetColor(clBlue);
+    picture.Canvas().FillRect(RECT{4, 4, 12, 12});
+    strip.AddMasked(&picture, clFuchsia);
+    for (const bool transparent : {false, true}) {
+        auto& label = TComponent::Create<TXKTCustomGlyphLabel>(form, &form, transparent ? "Clear" : "Opaque");
+        label.SetAutoSize(false);
+        label.SetTransparent(transparent);
+        label.SetColor(clWhite);
+        label.SetImageList(&images);
+        label.SetCaption("");
+        label.SetBounds(20, 20, 40, 30);
+        DibSurface surface(320, 200, clLime);
+        form.PaintTo(surface.Dc());
+        const RECT area{20, 20, 60, 50};
+        int blue = 0, magenta = 0;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x) {
+                blue += surface.Pixel(x, y) == RGB(0, 0, 255);
+                magenta += surface.Pixel(x, y) == RGB(255, 0, 255);
+            }
+        EXPECT_EQ(blue, 64) << transparent;
+        EXPECT_EQ(magenta, 0) << transparent;
+        // Around the square: the label's colour, or what lay there before a transparent label.
+        const COLORREF around = transparent ? RGB(0, 255, 0) : RGB(255, 255, 255);
+        int aroundSquare = 0;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                aroundSquare += surface.Pixel(x, y) == around;
+        EXPECT_EQ(aroundSquare, 40 * 30 - 64) << transparent;
+        form.DestroyComponent(label);
+    }
+}
+
 class InfoLabel : public LabelForm {
 protected:
     void SetUp() override
