@@ -320,6 +320,31 @@ TEST_F(Memo, AutoBarsFollowTheViewAndTheWrapping)
     EXPECT_EQ(memo.VertBar(), nullptr);
 }
 
+TEST_F(Memo, ItsBarsShowARaisedThumbWithAGrip)
+{
+    memo.SetText(Numbered(40));
+    memo.SetScrollBars(TXKTScrollKind::skVertical);
+    Paint();
+    ASSERT_NE(memo.VertBar(), nullptr);
+    memo.VertBar()->DoInc();
+    ASSERT_TRUE(memo.VertBar()->Visible());
+    TXKTScrollBarThumb& thumb = memo.VertBar()->Thumb();
+    const int w = thumb.Width(), h = thumb.Height();
+    ASSERT_GE(h, 12);
+    DibSurface surface(w, h, clBlack);
+    thumb.PaintTo(surface.Dc());
+    EXPECT_EQ(surface.Pixel(w / 2, 0), ColorToRGB(clBtnHighlight));
+    EXPECT_EQ(surface.Pixel(0, h / 2), ColorToRGB(clBtnHighlight));
+    // Five grey lines across the middle, on the thumb's face.
+    int grey = 0, face = 0;
+    for (int y = 1; y < h - 1; ++y) {
+        grey += surface.Pixel(w / 2, y) == RGB(0x80, 0x80, 0x80);
+        face += surface.Pixel(w / 2, y) == ColorToRGB(clBtnFace);
+    }
+    EXPECT_EQ(grey, 5);
+    EXPECT_EQ(face, h - 2 - 5);
+}
+
 TEST_F(Memo, TheMarginTakesItsWidthAndDrawsItsSeparator)
 {
     const RECT before = memo.TextRect();
