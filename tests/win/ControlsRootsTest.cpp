@@ -14,12 +14,16 @@
 #include "RecordingFiler.h"
 #include "Stream.h"
 #include "ThemeRecording.h"
+#include "WinHandles.h"
 #include "XktStartup.h"
 #include "XktcontGlobal.h"
 #include "XktcontrolMessages.h"
 #include "Xktcustomscrollbox.h"
 #include "Xktfillobject.h"
+#include "XktTimerPool.h"
 #include "Xktformshape.h"
+#include "Xktregionobject.h"
+#include "Xktxpthememanager.h"
 #include "Xktgraphiccontrol.h"
 #include "Xktimagelist.h"
 #include "Xktsimplepanel.h"
@@ -234,6 +238,51 @@ TEST_F(ControlRoots, StyleSwitchAndThemeChanges)
     // Windowed controls start with the switch on.
     auto& windowed = TComponent::Create<TXKTSimplePanel>(form, &form, "Windowed");
     EXPECT_TRUE(windowed.CtlXP());
+}
+
+TEST_F(ControlRoots, NonVisualRootsUseTheStyleByTheApplicationAndTheirSwitch)
+{
+    TXKTTimerPool pool{nullptr, 50};
+    TXKTXPThemeManager manager{nullptr};
+    auto& shape = TComponent::Create<TXKTFormShape>(form, "Shape");
+    for (TXKTCustomComponent* root : std::vector<TXKTCustomComponent*>{&pool, &manager, &shape}) {
+        const std::string name(root->ClassName());
+        EXPECT_TRUE(root->UseXP()) << name;
+        root->SetCtlXP(false);
+        EXPECT_FALSE(root->UseXP()) << name;
+        root->SetCtlXP(true);
+        set.Application().SetXPThemeSupport(false);
+        EXPECT_FALSE(root->UseXP()) << name;
+        set.Application().SetXPThemeSupport(true);
+        EXPECT_TRUE(root->UseXP()) << name;
+    }
+}
+
+TEST_F(ControlRoots, FormShapeChangesReachItsListenersOutsideTheBracketAndShapeTheForm)
+{
+    auto& shape = TComponent::Create<TXKTFormShape>(form, "Shape");
+    std::vector<TObject*> heard;
+    shape.OnChange = [&](TObject& sender) { heard.push_back(&sender); };
+    const auto windowRegion = [this] {
+        RegionHandle region(CreateRectRgn(0, 0, 0, 0));
+        EXPECT_NE(GetWindowRgn(form.Handle(), region.Get()), ERROR);
+        return region;
+    };
+    shape.Region()->SetShape(rsElliptic);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0], &shape);
+    const RegionHandle elliptic = windowRegion();
+
+    // Inside the bracket the form is still shaped, the listeners hear nothing.
+    shape.BeginUpdate();
+    shape.Region()->SetShape(rsRect);
+    shape.SetUseRgnBitmap(false);
+    EXPECT_EQ(heard.size(), 1u);
+    EXPECT_FALSE(EqualRgn(windowRegion().Get(), elliptic.Get()));
+    shape.EndUpdate(true);
+    EXPECT_EQ(heard.size(), 2u);
+    shape.FillObject()->SetFillStyle(TXKTFillStyle::sfGradient);
+    EXPECT_EQ(heard.size(), 3u);
 }
 
 TEST_F(ControlRoots, TransparencyDecidesBetweenInvalidatingAndPaintingAtOnce)
