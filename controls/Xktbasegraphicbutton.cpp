@@ -1,9 +1,11 @@
 #include "Xktbasegraphicbutton.h"
 
 #include "Accelerator.h"
+#include "Action.h"
 #include "AnsiText.h"
 #include "ControlMessages.h"
 #include "Exceptions.h"
+#include "ImageList.h"
 #include "Menus.h"
 #include "Screen.h"
 #include "XktcontImageList.h"
@@ -137,8 +139,33 @@ void TXKTBaseGraphicButton::SetGlyph(TBitmap* bitmap)
 {
     if (!Loading() && HasIML())
         SetImageList(nullptr);
+    glyphFromAction_ = false;
     glyph_->SetGlyph(bitmap);
     Invalidate();
+}
+
+void TXKTBaseGraphicButton::ActionChange(TAction& action, bool checkDefaults)
+{
+    TXKTBaseControl::ActionChange(action, checkDefaults);
+    if (!ActionChangeable())
+        return;
+    TCustomImageList* images = action.ActionList() != nullptr ? action.ActionList()->Images() : nullptr;
+    const int index = action.ImageIndex();
+    if ((Glyph().Empty() || glyphFromAction_) && images != nullptr && index >= 0 && index < images->Count()) {
+        TBitmap picture;
+        picture.SetSize(images->Width(), images->Height());
+        picture.Canvas().Brush().SetColor(clFuchsia);
+        picture.Canvas().FillRect(RECT{0, 0, picture.Width(), picture.Height()});
+        images->Draw(picture.Canvas(), 0, 0, index);
+        picture.SetTransparentColor(clFuchsia);
+        glyph_->SetGlyph(&picture);
+        glyphFromAction_ = true;
+        Invalidate();
+    } else if (!action.Loading()) {
+        glyph_->SetGlyph(nullptr);
+        glyphFromAction_ = false;
+        Invalidate();
+    }
 }
 
 void TXKTBaseGraphicButton::SetNumGlyphs(int value)

@@ -142,6 +142,12 @@ void TXKTCustomSimpleLabel::DefineProperties(TFiler& filer)
     filer.DefineProperty("UseAsJump", {}, {}, false);
 }
 
+void TXKTCustomSimpleLabel::ActionChange(TAction& action, bool checkDefaults)
+{
+    if (jumpMode_ == TXKTJumpModes::jmCustom)
+        TXKTBaseLabel::ActionChange(action, checkDefaults);
+}
+
 void TXKTCustomSimpleLabel::Loaded()
 {
     TXKTBaseLabel::Loaded();

@@ -4,9 +4,11 @@
 // The application's timer pool ticks only when a test delivers a tick (one
 // tick = 50 ms); the themed faces go through a recording table.
 
+#include "Action.h"
 #include "ControlMessages.h"
 #include "Exceptions.h"
 #include "Form.h"
+#include "ImageList.h"
 #include "MessageLoop.h"
 #include "MessagePump.h"
 #include "Menus.h"
@@ -124,6 +126,63 @@ protected:
     ButtonForm form;
     int now = 0;
 };
+
+// An 8 x 8 blue picture whose top-left 2 x 2 corner is transparent.
+void AddCorneredPicture(TCustomImageList& images)
+{
+    TBitmap picture;
+    picture.SetSize(8, 8);
+    picture.Canvas().Brush().SetColor(clBlue);
+    picture.Canvas().FillRect(RECT{0, 0, 8, 8});
+    picture.Canvas().Brush().SetColor(clWhite);
+    picture.Canvas().FillRect(RECT{0, 0, 2, 2});
+    images.AddMasked(picture, clWhite);
+}
+
+TEST_F(SpeedButton, ALinkedActionGivesItsImageOnFuchsiaAndTakesItBack)
+{
+    TCustomImageList images(8, 8);
+    AddCorneredPicture(images);
+    auto& list = TComponent::Create<TActionList>(form, "Actions");
+    list.SetImages(&images);
+    auto& action = TComponent::Create<TAction>(form, "Act");
+    action.SetActionList(&list);
+    action.SetCaption("Act");
+    action.SetImageIndex(0);
+
+    form.one.SetAction(&action);
+    EXPECT_EQ(form.one.Caption(), "Act");
+    TBitmap& glyph = form.one.Glyph();
+    ASSERT_EQ(glyph.Width(), 8);
+    ASSERT_EQ(glyph.Height(), 8);
+    EXPECT_EQ(glyph.Canvas().Pixel(0, 0), clFuchsia);
+    EXPECT_EQ(glyph.Canvas().Pixel(5, 5), clBlue);
+    EXPECT_EQ(glyph.TransparentColor(), clFuchsia);
+    // Further changes keep the image the action gave.
+    action.SetCaption("Again");
+    EXPECT_EQ(form.one.Caption(), "Again");
+    EXPECT_EQ(form.one.Glyph().Width(), 8);
+    // Without an image of the list, the glyph goes.
+    for (const int index : {-1, 1, 0}) {
+        action.SetImageIndex(index);
+        EXPECT_EQ(form.one.Glyph().Empty(), index != 0) << index;
+    }
+    list.SetImages(nullptr);
+    action.SetCaption("No list");
+    EXPECT_TRUE(form.one.Glyph().Empty());
+
+    // A built-in glyph kind keeps its picture: only the state comes from the action.
+    list.SetImages(&images);
+    form.two.SetGlyphKind(TXKTGlyphKind::gkFolder);
+    form.two.RequestDefaultGlyph();
+    const int builtInWidth = form.two.Glyph().Width();
+    ASSERT_GT(builtInWidth, 0);
+    form.two.SetAction(&action);
+    EXPECT_EQ(form.two.Caption(), "No list");
+    EXPECT_EQ(form.two.Glyph().Width(), builtInWidth);
+    action.SetImageIndex(-1);
+    EXPECT_EQ(form.two.Glyph().Width(), builtInWidth);
+}
 
 TEST_F(SpeedButton, IsAHotTrackingToolButtonOfItsOwnStyle)
 {
