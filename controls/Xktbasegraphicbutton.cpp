@@ -15,6 +15,9 @@
 #include "XktutilsText.h"
 #include "Xktcustommmbutton.h"
 
+#include <algorithm>
+#include <array>
+
 using BS = TXKTButtonState;
 
 TXKTBaseGraphicButton::TXKTBaseGraphicButton(TComponent* owner, TWinControl* parent, std::string name)
@@ -227,6 +230,22 @@ void TXKTBaseGraphicButton::DrawGlyphAndText(TCanvas& canvas, const RECT& rect)
     TXKTDrawTextStyles styles{Enabled() ? TXKTDrawTextStyle::dtEnabled : TXKTDrawTextStyle::dtDisabled};
     styles.Include(TXKTDrawTextStyle::dt3DDisabled);
     glyph_->DrawButtonGlyphAndText(canvas, GetCaption(), fontFx_.get(), rect, state, *layout_, styles, multiLine_, 0);
+}
+
+RECT TXKTBaseGraphicButton::GetNeededSizeRect()
+{
+    TCanvas& canvas = Canvas();
+    canvas.SetFont(Font());
+    TBitmap& strip = glyph_->Bitmap();
+    // One cell of the strip.
+    RECT cell{};
+    if (!strip.Empty())
+        cell = {0, 0, strip.Width() / std::max(glyph_->NumGlyphs(), 1), strip.Height()};
+    TXKTDrawTextStyles styles{TXKTDrawTextStyle::dtCalculate};
+    std::array<RECT, 4> rects{};
+    return XKTDrawTextAndGlyphExt(canvas, GetCaption(), fontFx_.get(), ClientRect(), &strip.Canvas(), cell, nullptr,
+                                  glyph_->TransparentColor(), *layout_, multiLine_, true, transparent_, styles, 0,
+                                  rects);
 }
 
 void TXKTBaseGraphicButton::FontChange(bool fontChanged)

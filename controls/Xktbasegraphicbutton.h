@@ -101,6 +101,8 @@ public:
     // The hover watchdog's check.
     void VerifyMouseOver() { engine_.VerifyMouseOver(); }
     bool CheckOptimized() override;
+    // Where glyph and caption go in the client area, measured, not drawn.
+    virtual RECT GetNeededSizeRect();
 
 protected:
     void Loaded() override;

@@ -17,9 +17,11 @@
 #include "XktStartup.h"
 #include "Xktcustommmbutton.h"
 #include "Xktspeedbutton.h"
+#include "XktutilsText.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -182,6 +184,48 @@ TEST_F(SpeedButton, ALinkedActionGivesItsImageOnFuchsiaAndTakesItBack)
     EXPECT_EQ(form.two.Glyph().Width(), builtInWidth);
     action.SetImageIndex(-1);
     EXPECT_EQ(form.two.Glyph().Width(), builtInWidth);
+}
+
+TEST_F(SpeedButton, NeededSizeIsTheCaptionBesideOrAboveTheGlyph)
+{
+    TXKTSpeedButton& button = form.download;
+    button.SetBounds(10, 50, 120, 60);
+    button.SetCaption("Go ahead");
+    RECT text{0, 0, 120, 0};
+    XKTDrawTextCalc("Go ahead", &button.FontFX(), text, button.Font(), false, true, 0, 0);
+    const int textW = text.right - text.left, textH = text.bottom - text.top;
+    ASSERT_GT(textW, 0);
+    const auto size = [&] {
+        const RECT needed = button.GetNeededSizeRect();
+        EXPECT_GE(needed.left, 0);
+        EXPECT_GE(needed.top, 0);
+        EXPECT_LE(needed.right, 120);
+        EXPECT_LE(needed.bottom, 60);
+        // Less the measuring routine's margin of two pixels on every side.
+        return std::pair{static_cast<int>(needed.right - needed.left) - 4,
+                         static_cast<int>(needed.bottom - needed.top) - 4};
+    };
+    EXPECT_EQ(size(), std::pair(textW, textH));
+
+    // A strip of two 16 x 16 cells: one cell counts.
+    TBitmap strip;
+    strip.SetSize(32, 16);
+    button.SetGlyph(&strip);
+    button.SetNumGlyphs(2);
+    button.ButtonLayout().SetSpacing(4);
+    struct Case {
+        TXKTTextArrange arrange;
+        int width, height;
+    };
+    // The caption sits one pixel right of and below its place beside the glyph.
+    for (const Case& c : {Case{TXKTTextArrange::taLeft, textW + 4 + 16 - 1, std::max(textH, 16)},
+                          Case{TXKTTextArrange::taTop, std::max(textW, 16), textH + 4 + 16 - 1}}) {
+        button.ButtonLayout().SetAlignText2Glyph(c.arrange);
+        EXPECT_EQ(size(), std::pair(c.width, c.height)) << static_cast<int>(c.arrange);
+    }
+    // Without its caption only the glyph counts.
+    button.SetUseCaption(false);
+    EXPECT_EQ(size(), std::pair(16, 16));
 }
 
 TEST_F(SpeedButton, IsAHotTrackingToolButtonOfItsOwnStyle)
