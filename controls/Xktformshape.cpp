@@ -14,6 +14,8 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+
 void TXKTFormShape::PublishProperties(TPropertyTable& table)
 {
     table.Property("About", &TXKTFormShape::About, &TXKTFormShape::SetAbout).Stored = false;
@@ -36,7 +38,11 @@ TXKTFormShape::TXKTFormShape(TComponent* owner, std::string name)
       fill_(std::make_unique<TXKTFillObject>()),
       images_(*this, [this](TObject* sender) { GetChange(sender); })
 {
-    if (Designing() && XKTCheckForSameClass(owner, &Class, false))
+    // This one is not among the owner's components yet: one there is a second.
+    const bool another = owner != nullptr
+                         && std::any_of(owner->Components().begin(), owner->Components().end(),
+                                        [](const auto& component) { return component->InheritsFrom(Class); });
+    if (Designing() && (another || XKTCheckForSameClass(owner, &Class, false)))
         throw XKTEOneInstError(std::string(ClassName()), 0);
     region_->SetOwnerWindow(dynamic_cast<TWinControl*>(owner));
     region_->OnChange = [this](TObject& sender) { GetChange(&sender); };
