@@ -45,8 +45,9 @@ public:
     void SetImageList(TXKTCustomImageList* list) { images_.SetList(list); }
     std::int32_t ListIndex() const { return images_.ListIndex(); }
     std::int32_t ImageIndex() const { return images_.ImageIndex(); }
-    void SetListIndex(std::int32_t value) { images_.SetIndex(1, value); }
-    void SetImageIndex(std::int32_t value) { images_.SetIndex(0, value); }
+    // Only stored: the next painting of the background takes them.
+    void SetListIndex(std::int32_t value) { images_.SetListIndex(value); }
+    void SetImageIndex(std::int32_t value) { images_.SetImageIndex(value); }
 
     // The polygon, or a copy of `region`, becomes the user outline (rsUserRegion).
     void SetPolygonShape(std::span<const TPoint> points);

@@ -286,6 +286,12 @@ TEST_F(ControlRoots, FormShapeChangesReachItsListenersOutsideTheBracketAndShapeT
     EXPECT_EQ(heard.size(), 2u);
     shape.FillObject()->SetFillStyle(TXKTFillStyle::sfGradient);
     EXPECT_EQ(heard.size(), 3u);
+    // The image-list indexes are only stored.
+    shape.SetListIndex(2);
+    shape.SetImageIndex(5);
+    EXPECT_EQ(shape.ListIndex(), 2);
+    EXPECT_EQ(shape.ImageIndex(), 5);
+    EXPECT_EQ(heard.size(), 3u);
 }
 
 // A form in a designer: what the set does differently there.
