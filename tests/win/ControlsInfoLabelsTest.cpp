@@ -6,6 +6,7 @@
 #include "DibSurface.h"
 #include "Exceptions.h"
 #include "Form.h"
+#include "ScreenColors.h"
 #include "XktStartup.h"
 #include "Xktcustomglyphlabel.h"
 #include "Xktcustomlabel.h"
@@ -128,6 +129,50 @@ TEST_F(LabelForm, GlyphLabelSizesToTextBesideItsPicture)
     label.GlyphText().SetAlignText2Glyph(TXKTTextArrange::taTop);
     EXPECT_EQ(label.Width(), std::max(textW, 16));
     EXPECT_EQ(label.Height(), textH + 2 + 16);
+}
+
+TEST_F(LabelForm, BevelledLabelPaintsItsBevelAndItsTextInside)
+{
+    auto& label = TComponent::Create<TXKTCustomLabel>(form, &form, "Bevelled");
+    label.SetAutoSize(false);
+    label.SetBounds(20, 20, 100, 30);
+    label.SetCaption("Text");
+    label.Font().SetColor(clBlack);
+    label.Bevel().SetStyleOuter(TXKTBevelStyle::bvRaised);
+    label.Bevel().SetWidthOuter(2);
+    label.SetAlignment(TXKTAlignment::agCenter);
+    const COLORREF light = ColorToRGB(clBtnHighlight), shadow = ColorToRGB(clBtnShadow);
+    for (const bool transparent : {false, true}) {
+        label.SetTransparent(transparent);
+        label.SetColor(clWhite);
+        DibSurface surface(320, 200, clLime);
+        form.PaintTo(surface.Dc());
+        const std::string name = transparent ? "transparent" : "opaque";
+        // Two light lines along the top and left, two dark ones along the bottom and right.
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(surface.Pixel(70, 20 + i), light) << name;
+            EXPECT_EQ(surface.Pixel(20 + i, 35), light) << name;
+            EXPECT_EQ(surface.Pixel(70, 49 - i), shadow) << name;
+            EXPECT_EQ(surface.Pixel(119 - i, 35), shadow) << name;
+        }
+        // The text inside the bevel, centred; the rest of the inside is the
+        // label's colour or what was under it.
+        int text = 0, rest = 0, left = 200, right = 0;
+        for (int y = 22; y < 48; ++y)
+            for (int x = 22; x < 118; ++x) {
+                const COLORREF here = surface.Pixel(x, y);
+                if (here == RGB(0, 0, 0)) {
+                    ++text;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                } else {
+                    rest += here == (transparent ? RGB(0, 255, 0) : RGB(255, 255, 255));
+                }
+            }
+        EXPECT_GT(text, 20) << name;
+        EXPECT_NEAR((left + right) / 2, 70, 3) << name;
+        EXPECT_GT(rest, 96 * 26 - text - 200) << name;
+    }
 }
 
 TEST_F(LabelForm, GlyphLabelLeavesOutThePicturesTransparentColourOpaqueOrNot)
