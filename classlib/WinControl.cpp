@@ -124,7 +124,7 @@ void TWinControl::HandleNeeded()
             control->HandleNeeded();
 }
 
-void TWinControl::RecreateWnd(DWORD style, DWORD mask)
+void TWinControl::RecreateWithStyle(DWORD style, DWORD mask)
 {
     if (!createParams_)
         return;

@@ -86,7 +86,7 @@ protected:
     // Creates the window again with the style bits of `mask` taken from
     // `style`; the rest of its current style, its font and what
     // DestroyHandle keeps stay. Nothing for a control that never had one.
-    void RecreateWnd(DWORD style, DWORD mask);
+    void RecreateWithStyle(DWORD style, DWORD mask);
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // What the window would do without this library.
     LRESULT DefaultHandler(UINT message, WPARAM wParam, LPARAM lParam);

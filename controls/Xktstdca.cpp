@@ -334,7 +334,7 @@ void TXKTCustomSpinEdit::SetAlignment(TAlignment alignment)
         return;
     alignment_ = alignment;
     const auto limit = static_cast<WPARAM>(SendMessageW(Handle(), EM_GETLIMITTEXT, 0, 0));
-    RecreateWnd(AlignmentStyle(alignment), ES_LEFT | ES_CENTER | ES_RIGHT);
+    RecreateWithStyle(AlignmentStyle(alignment), ES_LEFT | ES_CENTER | ES_RIGHT);
     SendMessageW(Handle(), EM_LIMITTEXT, limit, 0);
     AdjustSize();
     SetEditRect();

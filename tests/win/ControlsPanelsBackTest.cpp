@@ -14,6 +14,7 @@
 #include "Xktbitmaplist.h"
 #include "XktcontrolMessages.h"
 #include "Xktcustompanelfill.h"
+#include "Xktcustomparentpanel.h"
 #include "Xktcustomscrollbox.h"
 #include "Xktgraphiccontrol.h"
 #include "Xktreswincontrol.h"
@@ -258,6 +259,38 @@ TEST_F(PanelsBack, PanelFillDrawsItsCaptionWhereItsAlignmentSaysTurnedByItsEffec
     EXPECT_GT(upright.bottom - upright.top, upright.right - upright.left);
     EXPECT_NEAR((upright.top + upright.bottom) / 2, 50, 3);
     EXPECT_NEAR((upright.left + upright.right) / 2, 80, 3);
+}
+
+// A panel whose background is a picture of 256 colours with its palette.
+class TPalettedPanel : public TXKTCustomParentPanel {
+public:
+    using TXKTCustomParentPanel::TXKTCustomParentPanel;
+
+protected:
+    void CreateBack(bool full) override
+    {
+        if (TBitmap* back = PrepareBack(full)) {
+            back->SetPixelFormat(TPixelFormat::pf8bit);
+            back->Canvas().Brush().SetColor(clRed);
+            back->Canvas().FillRect(RECT{0, 0, back->Width(), back->Height()});
+        }
+    }
+};
+
+TEST_F(PanelsBack, QuickDrawCopiesTheBackgroundWithoutItsPalette)
+{
+    auto& panel = TComponent::Create<TPalettedPanel>(form, &form, "Paletted");
+    panel.SetBounds(0, 0, 40, 30);
+    ASSERT_NE(panel.Background(), nullptr);
+    const HPALETTE palette = panel.Background()->Palette();
+    ASSERT_NE(palette, nullptr);
+    for (const bool quick : {false, true}) {
+        panel.SetQuickDraw(quick);
+        DibSurface surface(40, 30, clBlack);
+        EXPECT_TRUE(panel.BackDrawArea(surface.Canvas(), RECT{0, 0, 20, 10}, TPoint{5, 5}, 0));
+        EXPECT_EQ(GetCurrentObject(surface.Dc(), OBJ_PAL) == palette, !quick) << quick;
+        EXPECT_EQ(surface.Pixel(10, 5), RGB(255, 0, 0)) << quick;
+    }
 }
 
 TEST_F(PanelsBack, ScrollBoxRepaintsEveryDeltaAndAtTheEnd)
