@@ -4,7 +4,21 @@
 
 #include <algorithm>
 
-TComponent::TComponent(TComponent* owner, std::string name) : owner_(owner), name_(std::move(name)) {}
+TComponent::TComponent(TComponent* owner, std::string name) : owner_(owner), name_(std::move(name))
+{
+    if (owner != nullptr && owner->Designing())
+        state_ |= csDesigning;
+}
+
+void TComponent::SetDesigning(bool value)
+{
+    if (value)
+        state_ |= csDesigning;
+    else
+        state_ &= ~static_cast<unsigned>(csDesigning);
+    for (const auto& component : components_)
+        component->SetDesigning(value);
+}
 
 TComponent::~TComponent()
 {
@@ -43,6 +57,8 @@ void TComponent::InsertComponent(std::unique_ptr<TComponent> component)
     TComponent& inserted = *component;
     inserted.owner_ = this;
     components_.push_back(std::move(component));
+    if (Designing() && !inserted.Designing())
+        inserted.SetDesigning(true);
     // The root of an open Load keeps the list; owners below it are loading too.
     for (TComponent* c = this; c && (c->state_ & csLoading); c = c->owner_)
         if (c->loadingList_) {

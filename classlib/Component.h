@@ -72,6 +72,9 @@ public:
     unsigned ComponentState() const { return state_; }
     bool Loading() const { return (state_ & csLoading) != 0; }
     bool Designing() const { return (state_ & csDesigning) != 0; }
+    // A form designer's mode, on this component and every one it owns;
+    // a component made or inserted with a designing owner designs too.
+    void SetDesigning(bool value);
     bool Destroying() const { return (state_ & csDestroying) != 0; }
 
     // The loading bracket: sets csLoading on this component and every

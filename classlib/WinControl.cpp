@@ -124,6 +124,24 @@ void TWinControl::HandleNeeded()
             control->HandleNeeded();
 }
 
+void TWinControl::RecreateWithStyle(DWORD style, DWORD mask)
+{
+    if (!createParams_)
+        return;
+    constexpr DWORD kShownState = WS_VISIBLE | WS_DISABLED;
+    DWORD current = createParams_->style;
+    HFONT font = nullptr;
+    if (handle_) {
+        current = static_cast<DWORD>(GetWindowLongPtrW(handle_, GWL_STYLE));
+        font = reinterpret_cast<HFONT>(SendMessageW(handle_, WM_GETFONT, 0, 0));
+    }
+    createParams_->style = (current & ~mask & ~kShownState) | (style & mask);
+    DestroyHandle();
+    HandleNeeded();
+    if (handle_ && font)
+        SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+}
+
 LRESULT TWinControl::WindowMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     return Dispatch(message, wParam, lParam);

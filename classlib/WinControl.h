@@ -83,6 +83,10 @@ protected:
     // Creates the window; derived constructors call it once. A class that is
     // not the library's own (a system or common-control class) is subclassed.
     void CreateHandle(const CreateParams& params);
+    // Creates the window again with the style bits of `mask` taken from
+    // `style`; the rest of its current style, its font and what
+    // DestroyHandle keeps stay. Nothing for a control that never had one.
+    void RecreateWithStyle(DWORD style, DWORD mask);
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // What the window would do without this library.
     LRESULT DefaultHandler(UINT message, WPARAM wParam, LPARAM lParam);

@@ -29,8 +29,9 @@ public:
     // Index 0 ImageIndex, 1 ListIndex; negative or unchanged values are
     // ignored; reports only while a list is bound.
     void SetIndex(int index, std::int32_t value);
-    // Stores ImageIndex unchecked and reports nothing.
+    // Store ImageIndex or ListIndex unchecked and report nothing.
     void SetImageIndex(std::int32_t value) { imageIndex_ = value; }
+    void SetListIndex(std::int32_t value) { listIndex_ = value; }
 
     // No list bound, or the bound one lacks the item.
     bool Empty() const;

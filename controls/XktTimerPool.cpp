@@ -61,7 +61,7 @@ void TXKTTimerItem::Timer()
 }
 
 TXKTTimerPool::TXKTTimerPool(TComponent* owner, ClockFactory clock)
-    : TComponent(owner), clockFactory_(std::move(clock)),
+    : TXKTCustomComponent(owner), clockFactory_(std::move(clock)),
       texts_{XKTConstText(IDS_LISTINDEXERROR), XKTConstText(IDS_INTERVALNOTFIT), XKTConstText(IDS_NOTIMERS)}
 {
 }

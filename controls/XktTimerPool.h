@@ -10,7 +10,7 @@
 // given (on Windows one timer of the class library's timer service). Without
 // one, ticks come only from Tick(), as in tests.
 
-#include "Component.h"
+#include "Xktcustomcomponent.h"
 
 #include <cstdint>
 #include <functional>
@@ -73,8 +73,8 @@ private:
     TXKTTimerPool* pool_; // not owned: the pool owns the item
 };
 
-class TXKTTimerPool : public TComponent {
-    CLASSLIB_CLASS(TXKTTimerPool, TComponent)
+class TXKTTimerPool : public TXKTCustomComponent {
+    CLASSLIB_CLASS(TXKTTimerPool, TXKTCustomComponent)
 public:
     using ClockFactory = std::function<std::unique_ptr<IXKTPoolClock>(TXKTTimerPool& pool)>;
     using PoolEvent = std::function<void(TXKTTimerPool& sender, std::uint16_t ident, std::int32_t counter)>;

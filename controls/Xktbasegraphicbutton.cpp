@@ -1,10 +1,12 @@
 #include "Xktbasegraphicbutton.h"
 
 #include "Accelerator.h"
+#include "Action.h"
 #include "AnsiText.h"
 #include "ControlMessages.h"
 #include "Exceptions.h"
 #include "Filer.h"
+#include "ImageList.h"
 #include "Menus.h"
 #include "Screen.h"
 #include "XktcontImageList.h"
@@ -14,6 +16,9 @@
 #include "XktutilsText.h"
 #include "XktstreamutilsBitmap.h"
 #include "Xktcustommmbutton.h"
+
+#include <algorithm>
+#include <array>
 
 using BS = TXKTButtonState;
 
@@ -153,8 +158,33 @@ void TXKTBaseGraphicButton::SetGlyph(TBitmap* bitmap)
 {
     if (!Loading() && HasIML())
         SetImageList(nullptr);
+    glyphFromAction_ = false;
     glyph_->SetGlyph(bitmap);
     Invalidate();
+}
+
+void TXKTBaseGraphicButton::ActionChange(TAction& action, bool checkDefaults)
+{
+    TXKTBaseControl::ActionChange(action, checkDefaults);
+    if (!ActionChangeable())
+        return;
+    TCustomImageList* images = action.ActionList() != nullptr ? action.ActionList()->Images() : nullptr;
+    const int index = action.ImageIndex();
+    if ((Glyph().Empty() || glyphFromAction_) && images != nullptr && index >= 0 && index < images->Count()) {
+        TBitmap picture;
+        picture.SetSize(images->Width(), images->Height());
+        picture.Canvas().Brush().SetColor(clFuchsia);
+        picture.Canvas().FillRect(RECT{0, 0, picture.Width(), picture.Height()});
+        images->Draw(picture.Canvas(), 0, 0, index);
+        picture.SetTransparentColor(clFuchsia);
+        glyph_->SetGlyph(&picture);
+        glyphFromAction_ = true;
+        Invalidate();
+    } else if (!action.Loading()) {
+        glyph_->SetGlyph(nullptr);
+        glyphFromAction_ = false;
+        Invalidate();
+    }
 }
 
 void TXKTBaseGraphicButton::SetNumGlyphs(int value)
@@ -216,6 +246,22 @@ void TXKTBaseGraphicButton::DrawGlyphAndText(TCanvas& canvas, const RECT& rect)
     TXKTDrawTextStyles styles{Enabled() ? TXKTDrawTextStyle::dtEnabled : TXKTDrawTextStyle::dtDisabled};
     styles.Include(TXKTDrawTextStyle::dt3DDisabled);
     glyph_->DrawButtonGlyphAndText(canvas, GetCaption(), fontFx_.get(), rect, state, *layout_, styles, multiLine_, 0);
+}
+
+RECT TXKTBaseGraphicButton::GetNeededSizeRect()
+{
+    TCanvas& canvas = Canvas();
+    canvas.SetFont(Font());
+    TBitmap& strip = glyph_->Bitmap();
+    // One cell of the strip.
+    RECT cell{};
+    if (!strip.Empty())
+        cell = {0, 0, strip.Width() / std::max(glyph_->NumGlyphs(), 1), strip.Height()};
+    TXKTDrawTextStyles styles{TXKTDrawTextStyle::dtCalculate};
+    std::array<RECT, 4> rects{};
+    return XKTDrawTextAndGlyphExt(canvas, GetCaption(), fontFx_.get(), ClientRect(), &strip.Canvas(), cell, nullptr,
+                                  glyph_->TransparentColor(), *layout_, multiLine_, true, transparent_, styles, 0,
+                                  rects);
 }
 
 void TXKTBaseGraphicButton::FontChange(bool fontChanged)

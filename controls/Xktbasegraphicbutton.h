@@ -103,6 +103,8 @@ public:
     // The hover watchdog's check.
     void VerifyMouseOver() { engine_.VerifyMouseOver(); }
     bool CheckOptimized() override;
+    // Where glyph and caption go in the client area, measured, not drawn.
+    virtual RECT GetNeededSizeRect();
 
 protected:
     void Loaded() override;
@@ -127,6 +129,9 @@ protected:
     virtual bool RepaintOnMouse() { return false; }
     virtual bool ShapeButtonColorChange() { return false; }
     virtual bool ActionChangeable() { return true; }
+    // An empty glyph (or one the action gave) becomes the action's image on
+    // fuchsia; without an image the glyph is cleared (not while the action loads).
+    void ActionChange(TAction& action, bool checkDefaults) override;
     // Glyph and caption into `rect`, in the hover colour when asked for.
     virtual void DrawGlyphAndText(TCanvas& canvas, const RECT& rect);
     // A change of Font (else of FontFX); a turned caption needs a TrueType font.
@@ -163,6 +168,7 @@ private:
     std::unique_ptr<TXKTButtonLayout> layout_;
     std::unique_ptr<TXKTFxCaption> fontFx_;
     std::unique_ptr<TXKTGlyph> glyph_;
+    bool glyphFromAction_ = false;
     TPopupMenu* dropDownMenu_ = nullptr; // not owned
     bool dropDownCombo_ = false;
     std::int32_t dropDownIndent_ = 0;

@@ -1,5 +1,6 @@
 #include "Xktbevel.h"
 
+#include "Exceptions.h"
 #include "PropertyTable.h"
 #include "XktutilsFrameExt.h"
 
@@ -68,14 +69,26 @@ void TXKTBevel::SetStyleOuter(TXKTBevelStyle value)
     SetBevelStyle(styleOuter_, styleInner_, value);
 }
 
+namespace {
+
+TXKTBevelWidth CheckedWidth(TXKTBevelWidth value, const char* name)
+{
+    if (value > kXKTBevelWidthMax)
+        throw EPropertyError(std::string("Property value out of range: ") + name + " " + std::to_string(value)
+                             + " (0.." + std::to_string(kXKTBevelWidthMax) + ")");
+    return value;
+}
+
+} // namespace
+
 void TXKTBevel::SetWidthInner(TXKTBevelWidth value)
 {
-    SetAndChange(widthInner_, value);
+    SetAndChange(widthInner_, CheckedWidth(value, "WidthInner"));
 }
 
 void TXKTBevel::SetWidthOuter(TXKTBevelWidth value)
 {
-    SetAndChange(widthOuter_, value);
+    SetAndChange(widthOuter_, CheckedWidth(value, "WidthOuter"));
 }
 
 void TXKTBevel::SetColor(int index, TColor value)

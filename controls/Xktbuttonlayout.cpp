@@ -1,6 +1,9 @@
 #include "Xktbuttonlayout.h"
 
+#include "Exceptions.h"
 #include "PropertyTable.h"
+
+#include <string>
 
 void TXKTButtonLayout::PublishProperties(TPropertyTable& table)
 {
@@ -38,6 +41,9 @@ void TXKTButtonLayout::SetArrowPosition(TXKTArrowPosition value)
 
 void TXKTButtonLayout::SetArrowSize(TXKTDDArrowSize value)
 {
+    if (value < kXKTArrowSizeMin || value > kXKTArrowSizeMax)
+        throw EPropertyError("Property value out of range: ArrowSize " + std::to_string(value) + " ("
+                             + std::to_string(kXKTArrowSizeMin) + ".." + std::to_string(kXKTArrowSizeMax) + ")");
     SetAndChange(arrowSize_, value);
 }
 

@@ -4,8 +4,20 @@
 #include "XktcontGlobal.h"
 
 TXKTContainerCtrl::TXKTContainerCtrl(TComponent* owner, std::string name)
-    : TXKTCustomComponent(owner, std::move(name))
+    : TXKTCustomComponent(owner, std::move(name)), placed_(owner != nullptr)
 {
+}
+
+TXKTContainerCtrl::~TXKTContainerCtrl()
+{
+    if (!placed_ || !Designing())
+        return;
+    if (TXKTContainer* global = XKTGlobalContainer()) {
+        global->BitmapList().Clear();
+        global->ImageList().Clear();
+        global->WaveList().Clear();
+        global->StringList().Clear();
+    }
 }
 
 TXKTContainer& TXKTContainerCtrl::Container()

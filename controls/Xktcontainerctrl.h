@@ -16,6 +16,9 @@ class TXKTContainerCtrl : public TXKTCustomComponent {
     CLASSLIB_CLASS(TXKTContainerCtrl, TXKTCustomComponent)
 public:
     explicit TXKTContainerCtrl(TComponent* owner = nullptr, std::string name = {});
+    // In the designer, a control that was placed on a form empties the
+    // global lists when it goes.
+    ~TXKTContainerCtrl() override;
 
     // The container the control works on.
     TXKTContainer& Container();
@@ -27,4 +30,5 @@ private:
 
     TXKTContainer* own_ = nullptr; // owned as a component, made when needed
     std::uint8_t selector_ = 0;
+    bool placed_ = false; // made with an owner
 };

@@ -28,6 +28,9 @@ public:
     bool CtlXP() const { return ctlXP_; }
     // Runs DoThemeChange when the switch changes.
     void SetCtlXP(bool value);
+    // The application uses visual styles, the system has them and CtlXP is
+    // on (Windows builds only).
+    bool UseXP() const;
 
 protected:
     virtual void Change();

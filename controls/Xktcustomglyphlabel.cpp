@@ -76,6 +76,7 @@ void TXKTCustomGlyphLabel::Paint()
     canvas.Brush().SetColor(Color());
     canvas.SetFont(Font());
     const TXKTDrawTextStyles styles{Enabled() ? TXKTDrawTextStyle::dtEnabled : TXKTDrawTextStyle::dtDisabled};
+    // The picture's transparent colour is left out on an opaque label too.
     XKTDrawTextAndGlyph(canvas, GetLabelText(), font3D_.get(), rect, picture, nullptr, *layout_, MultiLine(),
-                        ShowAccelChar(), Transparent(), styles, 0);
+                        ShowAccelChar(), true, styles, 0);
 }

@@ -165,7 +165,7 @@ bool TXKTCustomParentPanel::BackDrawArea(TCanvas& canvas, const RECT& rect, TPoi
         target = canvas.ClipRect();
         source = TPoint{target.left, target.top};
     }
-    if (HPALETTE palette = background_->Palette()) {
+    if (HPALETTE palette = quickDraw_ ? nullptr : background_->Palette()) {
         SelectPalette(canvas.Handle(), palette, FALSE);
         RealizePalette(canvas.Handle());
     }

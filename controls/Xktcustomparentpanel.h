@@ -30,6 +30,9 @@ public:
     TBitmap* BackBitmap() override;
     TPoint BackMapPoint(TPoint point) override;
     bool BackDrawArea(TCanvas& canvas, const RECT& rect, TPoint offset, unsigned flags) override;
+    // On: copies of the background leave the target's palette alone.
+    bool QuickDraw() const { return quickDraw_; }
+    void SetQuickDraw(bool value) { quickDraw_ = value; }
 
 protected:
     // Builds the background when one is needed, else frees it. Not `full`:
@@ -52,4 +55,5 @@ protected:
 
 private:
     std::unique_ptr<TBitmap> background_;
+    bool quickDraw_ = false;
 };

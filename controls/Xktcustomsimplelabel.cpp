@@ -144,6 +144,12 @@ void TXKTCustomSimpleLabel::DefineProperties(TFiler& filer)
     filer.DefineProperty("UseAsJump", [this](TReader& reader) { ReadUseAsJump(reader.ReadBoolean()); }, {}, false);
 }
 
+void TXKTCustomSimpleLabel::ActionChange(TAction& action, bool checkDefaults)
+{
+    if (jumpMode_ == TXKTJumpModes::jmCustom)
+        TXKTBaseLabel::ActionChange(action, checkDefaults);
+}
+
 void TXKTCustomSimpleLabel::Loaded()
 {
     TXKTBaseLabel::Loaded();

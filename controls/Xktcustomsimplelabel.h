@@ -58,6 +58,8 @@ public:
     void Click() override;
 
 protected:
+    // The action's state reaches the label only in jmCustom.
+    void ActionChange(TAction& action, bool checkDefaults) override;
     void Loaded() override;
     void Paint() override;
     void CorrectBounds() override;

@@ -14,6 +14,8 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+
 void TXKTFormShape::PublishProperties(TPropertyTable& table)
 {
     table.Property("About", &TXKTFormShape::About, &TXKTFormShape::SetAbout).Stored = false;
@@ -34,13 +36,17 @@ TXKTFormShape::TXKTFormShape(TComponent* owner, std::string name)
     : TXKTWndProcComponent(owner, std::move(name)),
       region_(std::make_unique<TXKTBorderRegion>()),
       fill_(std::make_unique<TXKTFillObject>()),
-      images_(*this, [this](TObject*) { GetChange(); })
+      images_(*this, [this](TObject* sender) { GetChange(sender); })
 {
-    if (Designing() && XKTCheckForSameClass(owner, &Class, false))
+    // This one is not among the owner's components yet: one there is a second.
+    const bool another = owner != nullptr
+                         && std::any_of(owner->Components().begin(), owner->Components().end(),
+                                        [](const auto& component) { return component->InheritsFrom(Class); });
+    if (Designing() && (another || XKTCheckForSameClass(owner, &Class, false)))
         throw XKTEOneInstError(std::string(ClassName()), 0);
     region_->SetOwnerWindow(dynamic_cast<TWinControl*>(owner));
-    region_->OnChange = [this](TObject&) { GetChange(); };
-    fill_->OnChange = [this](TObject&) { GetChange(); };
+    region_->OnChange = [this](TObject& sender) { GetChange(&sender); };
+    fill_->OnChange = [this](TObject& sender) { GetChange(&sender); };
     if (!Loading())
         Init();
 }
@@ -80,13 +86,14 @@ void TXKTFormShape::SetUseRgnBitmap(bool value)
     if (value == useRgnBitmap_)
         return;
     useRgnBitmap_ = value;
-    GetChange();
+    GetChange(nullptr);
 }
 
-void TXKTFormShape::GetChange()
+void TXKTFormShape::GetChange(TObject* sender)
 {
     if (painting_)
         return;
+    TXKTWndProcComponent::GetChange(sender);
     ReRegion();
     if (HWND window = FormWindow())
         InvalidateRect(window, nullptr, TRUE);

@@ -31,8 +31,6 @@ public:
     explicit TXKTFormShape(TComponent* owner, std::string name = {});
     ~TXKTFormShape() override;
 
-    const std::string& About() const { return about_; }
-    void SetAbout(std::string value) { about_ = std::move(value); }
     TXKTBorderRegion* Region() const { return region_.get(); }
     void SetRegion(const TXKTBorderRegion& value);
     bool ShowFormCaption() const { return showFormCaption_; }
@@ -47,14 +45,18 @@ public:
     void SetImageList(TXKTCustomImageList* list) { images_.SetList(list); }
     std::int32_t ListIndex() const { return images_.ListIndex(); }
     std::int32_t ImageIndex() const { return images_.ImageIndex(); }
-    void SetListIndex(std::int32_t value) { images_.SetIndex(1, value); }
-    void SetImageIndex(std::int32_t value) { images_.SetIndex(0, value); }
+    // Only stored: the next painting of the background takes them.
+    void SetListIndex(std::int32_t value) { images_.SetListIndex(value); }
+    void SetImageIndex(std::int32_t value) { images_.SetImageIndex(value); }
 
     // The polygon, or a copy of `region`, becomes the user outline (rsUserRegion).
     void SetPolygonShape(std::span<const TPoint> points);
     void SetRegionShape(HRGN region);
     // Shapes the form by the outline, the border style and the caption metrics.
     void ReRegion();
+    // A change of the region, the fill, the image list or a switch: OnChange
+    // (outside an update bracket), then the form is shaped again.
+    void GetChange(TObject* sender) override;
     // The window region given to the form last (the form's window owns it).
     HRGN WindowRegion() const { return windowRegion_; }
 
@@ -74,10 +76,8 @@ protected:
     void PaintBorder(HDC dc);
 
 private:
-    void GetChange();
     HWND FormWindow() const;
 
-    std::string about_;
     std::unique_ptr<TXKTBorderRegion> region_;
     std::unique_ptr<TXKTFillObject> fill_;
     TXKTImageBinding images_;

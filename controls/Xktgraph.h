@@ -50,6 +50,8 @@ private:
 using TXKTAngle = std::uint16_t;        // 0..360
 using TXKTDDArrowSize = std::uint8_t;   // 2..10
 using TXKTBevelWidth = std::uint8_t;    // 0..50
+inline constexpr TXKTDDArrowSize kXKTArrowSizeMin = 2, kXKTArrowSizeMax = 10;
+inline constexpr TXKTBevelWidth kXKTBevelWidthMax = 50;
 using TXKTBorderWidth = std::uint8_t;   // 0..255
 using TXKTColorCount = std::uint8_t;    // 2..236
 using TXKTPercent = std::uint8_t;       // 0..100

@@ -29,7 +29,7 @@ const TXKTXPStyles* Styles()
 // The thumb.
 
 TXKTScrollBarThumb::TXKTScrollBarThumb(TComponent* owner, TXKTScrollBar* bar, std::string name)
-    : TXKTCustomBevelPanel(owner, bar, std::move(name)), bar_(*bar)
+    : TXKTCustomPanelFill(owner, bar, std::move(name)), bar_(*bar)
 {
     SetControlStyle(ControlStyle() & ~csAcceptsControls);
     Bevel().SetMode(TXKTBevelMode::bmStandard);
@@ -47,7 +47,7 @@ void TXKTScrollBarThumb::Paint()
 {
     const TXKTXPStyles* styles = Styles();
     if (!UseXP() || styles == nullptr || styles->DrawThemeBackground == nullptr) {
-        TXKTCustomBevelPanel::Paint();
+        TXKTCustomPanelFill::Paint();
         return;
     }
     FillControl();
@@ -69,17 +69,57 @@ void TXKTScrollBarThumb::Paint()
     styles->DrawThemeBackground(theme.Get(), canvas.Handle(), vertical ? 9 : 8, 0, &grip, nullptr);
 }
 
+void TXKTScrollBarThumb::CreateGripBmp(bool vertical)
+{
+    const TXKTXPStyles* styles = Styles();
+    const bool themed = UseXP() && styles != nullptr && styles->DrawThemeBackground != nullptr && HandleAllocated();
+    const GripKey key{Width(), Height(), vertical, themed, Color()};
+    if (key == grip_ || Width() <= 0 || Height() <= 0)
+        return;
+    grip_ = key;
+    TBitmap grip;
+    if (themed) {
+        grip.SetSize(Width(), Height());
+        TCanvas& canvas = grip.Canvas();
+        canvas.Brush().SetColor(Color());
+        const RECT whole{0, 0, Width(), Height()};
+        canvas.FillRect(whole);
+        TXKTThemeData theme(*styles, Handle(), L"SCROLLBAR");
+        if (theme.Get() != nullptr)
+            styles->DrawThemeBackground(theme.Get(), canvas.Handle(), vertical ? 3 : 2, 2, &whole, nullptr);
+    } else {
+        const int across = std::max((vertical ? Width() : Height()) - 2, 1);
+        grip.SetSize(vertical ? across : 12, vertical ? 12 : across);
+        TCanvas& canvas = grip.Canvas();
+        canvas.Brush().SetColor(Color());
+        canvas.FillRect(RECT{0, 0, grip.Width(), grip.Height()});
+        canvas.Pen().SetColor(static_cast<TColor>(0x808080));
+        for (int at = 1; at <= 9; at += 2) {
+            if (vertical) {
+                canvas.MoveTo(1, at);
+                canvas.LineTo(across - 1, at);
+            } else {
+                canvas.MoveTo(at, 1);
+                canvas.LineTo(at, across - 1);
+            }
+        }
+    }
+    FillObject().SetBitmap(grip);
+    FillObject().SetTileMode(TXKTTileMode::tmCenter);
+    FillObject().SetFillStyle(TXKTFillStyle::sfBitmap);
+}
+
 void TXKTScrollBarThumb::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 {
     FocusBar();
     pressed_ = true;
     Repaint();
-    TXKTCustomBevelPanel::MouseDown(button, shift, x, y);
+    TXKTCustomPanelFill::MouseDown(button, shift, x, y);
 }
 
 void TXKTScrollBarThumb::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
 {
-    TXKTCustomBevelPanel::MouseUp(button, shift, x, y);
+    TXKTCustomPanelFill::MouseUp(button, shift, x, y);
     pressed_ = false;
     Repaint();
     bar_.ExecuteEvent(Code::scPosition);
@@ -87,13 +127,13 @@ void TXKTScrollBarThumb::MouseUp(TMouseButton button, TShiftState shift, int x, 
 
 void TXKTScrollBarThumb::MouseEnter()
 {
-    TXKTCustomBevelPanel::MouseEnter();
+    TXKTCustomPanelFill::MouseEnter();
     Invalidate();
 }
 
 void TXKTScrollBarThumb::MouseExit()
 {
-    TXKTCustomBevelPanel::MouseExit();
+    TXKTCustomPanelFill::MouseExit();
     Invalidate();
 }
 
@@ -101,7 +141,7 @@ LRESULT TXKTScrollBarThumb::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_SETFOCUS)
         FocusBar();
-    return TXKTCustomBevelPanel::WndProc(message, wParam, lParam);
+    return TXKTCustomPanelFill::WndProc(message, wParam, lParam);
 }
 
 // The bar.
@@ -132,8 +172,9 @@ TXKTScrollBar::TXKTScrollBar(TComponent* owner, TWinControl* parent, std::string
     Bevel().SetMode(TXKTBevelMode::bmStandard);
     Bevel().SetStyle(TXKTBorderStyle::lsSingleLowered);
     SetHeight(16);
-    thumbBevel_->SetStyleOuter(TXKTBevelStyle::bvRaised);
+    // Hooked first: SetHeight has laid the thumb out already.
     thumbBevel_->OnChange = [this](TObject&) { thumbLookChanged_ = true; };
+    thumbBevel_->SetStyleOuter(TXKTBevelStyle::bvRaised);
     SetButtons();
 }
 
@@ -308,6 +349,7 @@ void TXKTScrollBar::SetButtons()
     if (thumbMode_ == TXKTThumbMode::tmAuto)
         thumbLength_ = layout.thumbLength;
     place(*thumb_, layout.thumb);
+    thumb_->CreateGripBmp(Vertical());
     const auto less3 = [](int extent) { return static_cast<std::uint16_t>(extent <= 2 ? 0 : extent - 3); };
     caret_->SetWidth(less3(thumb_->Width()));
     caret_->SetHeight(less3(thumb_->Height()));

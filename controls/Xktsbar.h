@@ -13,6 +13,7 @@
 #include "XktScrollBarGeometry.h"
 #include "Xktbevel.h"
 #include "Xktcustombevelpanel.h"
+#include "Xktcustompanelfill.h"
 #include "Xktfillobject.h"
 #include "Xktobject.h"
 
@@ -32,14 +33,18 @@ enum class TXKTScrollBarKind : std::uint8_t { skVertical, skHorizontal };
 
 class TXKTScrollBar;
 
-// The thumb: a raised panel that passes the focus to its bar.
-class TXKTScrollBarThumb : public TXKTCustomBevelPanel {
-    CLASSLIB_CLASS(TXKTScrollBarThumb, TXKTCustomBevelPanel)
+// The thumb: a raised panel filled with its grip picture that passes the
+// focus to its bar.
+class TXKTScrollBarThumb : public TXKTCustomPanelFill {
+    CLASSLIB_CLASS(TXKTScrollBarThumb, TXKTCustomPanelFill)
 public:
     TXKTScrollBarThumb(TComponent* owner, TXKTScrollBar* bar, std::string name);
 
     bool Pressed() const { return pressed_; }
     bool ControlSupportsXP() const override { return true; }
+    // The grip picture becomes the fill (centred): the themed thumb, or
+    // five grey lines across a 12-pixel band in the thumb's colour.
+    void CreateGripBmp(bool vertical);
 
 protected:
     void Paint() override;
@@ -54,6 +59,13 @@ private:
 
     TXKTScrollBar& bar_;
     bool pressed_ = false;
+    // What the grip picture was made for.
+    struct GripKey {
+        int width = -1, height = -1;
+        bool vertical = false, themed = false;
+        TColor color = clNone;
+        bool operator==(const GripKey&) const = default;
+    } grip_;
 };
 
 class TXKTScrollBar : public TXKTCustomBevelPanel {

@@ -235,6 +235,18 @@ DWORD AlignmentStyle(TAlignment alignment)
     }
 }
 
+TShiftState KeyShift()
+{
+    TShiftState shift = 0;
+    if (GetKeyState(VK_SHIFT) < 0)
+        shift |= ssShift;
+    if (GetKeyState(VK_CONTROL) < 0)
+        shift |= ssCtrl;
+    if (GetKeyState(VK_MENU) < 0)
+        shift |= ssAlt;
+    return shift;
+}
+
 TForm* ParentForm(TControl& control)
 {
     for (TWinControl* parent = control.Parent(); parent; parent = parent->Parent())
@@ -317,7 +329,19 @@ void TXKTCustomSpinEdit::Beep()
     MessageBeep(MB_OK);
 }
 
-void TXKTCustomSpinEdit::KeyDown(WORD key)
+void TXKTCustomSpinEdit::SetAlignment(TAlignment alignment)
+{
+    if (alignment == alignment_)
+        return;
+    alignment_ = alignment;
+    const auto limit = static_cast<WPARAM>(SendMessageW(Handle(), EM_GETLIMITTEXT, 0, 0));
+    RecreateWithStyle(AlignmentStyle(alignment), ES_LEFT | ES_CENTER | ES_RIGHT);
+    SendMessageW(Handle(), EM_LIMITTEXT, limit, 0);
+    AdjustSize();
+    SetEditRect();
+}
+
+void TXKTCustomSpinEdit::KeyDown(WORD& key, TShiftState shift)
 {
     switch (key) {
     case VK_PRIOR:
@@ -334,6 +358,8 @@ void TXKTCustomSpinEdit::KeyDown(WORD key)
     default:
         break;
     }
+    if (OnKeyDown)
+        OnKeyDown(*this, key, shift);
 }
 
 void TXKTCustomSpinEdit::KeyPress(wchar_t& key)
@@ -342,6 +368,8 @@ void TXKTCustomSpinEdit::KeyPress(wchar_t& key)
         key = 0;
         Beep();
     }
+    if (key != 0 && OnKeyPress)
+        OnKeyPress(*this, key);
     if (key != L'\r' && key != 0x1B)
         return;
     if (TForm* form = ParentForm(*this))
@@ -353,10 +381,15 @@ void TXKTCustomSpinEdit::KeyPress(wchar_t& key)
 bool TXKTCustomSpinEdit::MouseWheel(TShiftState shift, int delta, POINT at)
 {
     TEdit::MouseWheel(shift, delta, at);
-    if (delta < 0)
+    if (delta < 0) {
+        if (OnMouseWheelDown)
+            OnMouseWheelDown(*this, shift, at);
         DownClick();
-    else if (delta > 0)
+    } else if (delta > 0) {
+        if (OnMouseWheelUp)
+            OnMouseWheelUp(*this, shift, at);
         UpClick();
+    }
     return true;
 }
 
@@ -430,9 +463,13 @@ LRESULT TXKTCustomSpinEdit::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         return TEdit::WndProc(message, key, lParam);
     }
-    case WM_KEYDOWN:
-        KeyDown(static_cast<WORD>(wParam));
-        break;
+    case WM_KEYDOWN: {
+        auto key = static_cast<WORD>(wParam);
+        KeyDown(key, KeyShift());
+        if (key == 0)
+            return 0;
+        return TEdit::WndProc(message, key, lParam);
+    }
     case WM_GETDLGCODE:
         // Without the message: the edit class would act on Enter and Escape as in a dialog.
         return TEdit::WndProc(message, wParam, 0);

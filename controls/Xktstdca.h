@@ -12,6 +12,7 @@
 #include "XktSpinNumber.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,8 @@ public:
     void SetPageSize(std::int32_t value) { SetInteger(3, value); }
 
     TAlignment Alignment() const { return alignment_; }
+    // Makes the window again with the new alignment style.
+    void SetAlignment(TAlignment alignment);
     // Typing, cutting and pasting change the text only while this is on.
     bool EditorEnabled() const { return editorEnabled_; }
     void SetEditorEnabled(bool enabled) { editorEnabled_ = enabled; }
@@ -45,6 +48,15 @@ public:
     // The timers the button repeats with (not owned; must outlive the
     // control); null for window timers of its own.
     void SetTimerService(XKTTimerService* timers);
+
+    // The class library's key events: a key after its step (the edit sees
+    // it unless the handler clears it), a character that passed the check
+    // before Enter and Escape go to the form (cleared: swallowed).
+    std::function<void(TObject& sender, WORD& key, TShiftState shift)> OnKeyDown;
+    std::function<void(TObject& sender, wchar_t& key)> OnKeyPress;
+    // Wheel turns towards (down) or away from the user, before the step.
+    std::function<void(TObject& sender, TShiftState shift, POINT at)> OnMouseWheelDown;
+    std::function<void(TObject& sender, TShiftState shift, POINT at)> OnMouseWheelUp;
 
     // One step of LineSize; a read-only box beeps and keeps its value.
     virtual void UpClick();
@@ -65,7 +77,7 @@ protected:
     // The refusal sound; tests count it.
     virtual void Beep();
     // Keys and wheel after the steps.
-    virtual void KeyDown(WORD key);
+    virtual void KeyDown(WORD& key, TShiftState shift);
     virtual void KeyPress(wchar_t& key);
 
     std::string NumberText() const override { return Text(); }

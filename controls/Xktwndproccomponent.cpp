@@ -5,7 +5,8 @@
 #include "Form.h"
 #include "WinControl.h"
 
-TXKTWndProcComponent::TXKTWndProcComponent(TComponent* owner, std::string name) : TComponent(owner, std::move(name))
+TXKTWndProcComponent::TXKTWndProcComponent(TComponent* owner, std::string name)
+    : TXKTCustomComponent(owner, std::move(name))
 {
     if (auto* form = dynamic_cast<TForm*>(owner); form != nullptr && form->HandleAllocated())
         ownerKind_ = (GetWindowLongPtrW(form->Handle(), GWL_EXSTYLE) & WS_EX_MDICHILD) != 0 ? 1 : 0;

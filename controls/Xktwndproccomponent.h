@@ -5,8 +5,8 @@
 // window) through the class library's window hook. Descendants override
 // WndProc; the base passes every message on.
 
-#include "Component.h"
 #include "WindowHook.h"
+#include "Xktcustomcomponent.h"
 
 #include <windows.h>
 
@@ -20,8 +20,8 @@ struct TXKTMessage {
     LRESULT result;
 };
 
-class TXKTWndProcComponent : public TComponent {
-    CLASSLIB_CLASS(TXKTWndProcComponent, TComponent)
+class TXKTWndProcComponent : public TXKTCustomComponent {
+    CLASSLIB_CLASS(TXKTWndProcComponent, TXKTCustomComponent)
 public:
     explicit TXKTWndProcComponent(TComponent* owner, std::string name = {});
     ~TXKTWndProcComponent() override;
@@ -57,7 +57,8 @@ protected:
     virtual void EnabledChanged() {}
     void Loaded() override;
 
-    // 0 ordinary owner, 1 an MDI child form.
+    // 0 ordinary owner, 1 an MDI child form (MDI parent owners are not kept:
+    // no program of the set makes MDI forms).
     int OwnerKind() const { return ownerKind_; }
 
 private:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -147,3 +148,44 @@ TEST(Components, ALoadThatFailsClearsTheFlagsWithoutLoaded)
 }
 
 } // namespace
+
+namespace {
+
+// Whether it was designing while its own constructor ran.
+class DesignProbe : public TComponent {
+public:
+    explicit DesignProbe(TComponent* owner, std::string name = {})
+        : TComponent(owner, std::move(name)), DesigningAtConstruction(Designing())
+    {
+    }
+    const bool DesigningAtConstruction;
+};
+
+} // namespace
+
+TEST(Components, DesignModeCoversTheTreeAndWhatIsMadeInIt)
+{
+    TComponent root(nullptr, "Root");
+    auto& child = TComponent::Create<DesignProbe>(root, "Child");
+    auto& grandChild = TComponent::Create<DesignProbe>(child, "GrandChild");
+    EXPECT_FALSE(child.DesigningAtConstruction);
+    root.SetDesigning(true);
+    EXPECT_TRUE(root.Designing());
+    EXPECT_TRUE(child.Designing());
+    EXPECT_TRUE(grandChild.Designing());
+
+    auto& made = TComponent::Create<DesignProbe>(child, "Made");
+    EXPECT_TRUE(made.DesigningAtConstruction);
+    // One made elsewhere designs once it joins the tree.
+    auto loose = std::make_unique<DesignProbe>(nullptr, "Loose");
+    EXPECT_FALSE(loose->Designing());
+    DesignProbe& joined = *loose;
+    grandChild.InsertComponent(std::move(loose));
+    EXPECT_TRUE(joined.Designing());
+
+    child.SetDesigning(false);
+    EXPECT_TRUE(root.Designing());
+    EXPECT_FALSE(child.Designing());
+    EXPECT_FALSE(joined.Designing());
+    EXPECT_FALSE(made.Designing());
+}

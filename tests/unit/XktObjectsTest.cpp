@@ -2,6 +2,7 @@
 #include "PropertyTable.h"
 #include "Xkt3dcaption.h"
 #include "Xktbevel.h"
+#include "Xktbuttonlayout.h"
 #include "Xktcustomcomponent.h"
 #include "Xktfxcaption.h"
 #include "Xktsmallbar.h"
@@ -227,6 +228,45 @@ TEST(XktBevel, PublishedInStreamingOrderWithDefaults)
     SetPropValue(bevel, "Mode", std::int64_t{2});
     EXPECT_EQ(bevel.BevelExtend(), 0);
     EXPECT_EQ(std::get<std::int64_t>(GetPropValue(bevel, "BorderColor")), std::int64_t{clBtnFace});
+}
+
+TEST(XktBevel, WidthsAndArrowSizesOutsideTheirRangesAreRefused)
+{
+    TXKTBevel bevel;
+    TXKTButtonLayout layout;
+    struct Case {
+        const char* name;
+        std::function<void(int)> set;
+        std::function<int()> get;
+        int lowest, highest;
+    };
+    const Case cases[] = {
+        {"WidthInner", [&](int v) { bevel.SetWidthInner(static_cast<TXKTBevelWidth>(v)); },
+         [&] { return int{bevel.WidthInner()}; }, 0, 50},
+        {"WidthOuter", [&](int v) { bevel.SetWidthOuter(static_cast<TXKTBevelWidth>(v)); },
+         [&] { return int{bevel.WidthOuter()}; }, 0, 50},
+        {"ArrowSize", [&](int v) { layout.SetArrowSize(static_cast<TXKTDDArrowSize>(v)); },
+         [&] { return int{layout.ArrowSize()}; }, 2, 10},
+    };
+    for (const Case& c : cases) {
+        for (const int v : {c.lowest, c.highest}) {
+            c.set(v);
+            EXPECT_EQ(c.get(), v) << c.name;
+        }
+        for (const int v : {c.lowest - 1, c.highest + 1, 255}) {
+            if (v < 0)
+                continue;
+            try {
+                c.set(v);
+                ADD_FAILURE() << c.name << " took " << v;
+            } catch (const EPropertyError& error) {
+                EXPECT_NE(std::string(error.what()).find(c.name), std::string::npos) << error.what();
+            }
+            EXPECT_EQ(c.get(), c.highest) << c.name << ": kept after " << v;
+        }
+    }
+    // From a stored form as well.
+    EXPECT_THROW(SetPropValue(bevel, "WidthOuter", std::int64_t{51}), EPropertyError);
 }
 
 TEST(XktSmallBar, SegmentLength)

@@ -469,6 +469,49 @@ TEST_F(ScrollBars, TrackShowsACheckerOfWhiteAndTheButtonFace)
     EXPECT_EQ(user.Pixel(70, 7), RGB(255, 0, 0));
 }
 
+// The grey lines of the thumb's grip, centred in the thumb: columns of a
+// horizontal bar's thumb, rows of a vertical one's.
+void ExpectClassicThumb(TXKTScrollBarThumb& thumb, bool vertical, const std::string& name)
+{
+    const int w = thumb.Width(), h = thumb.Height();
+    DibSurface surface(w, h, clBlack);
+    thumb.PaintTo(surface.Dc());
+    const COLORREF face = ColorToRGB(clBtnFace), grey = RGB(0x80, 0x80, 0x80);
+    // The raised bevel: light along the top and left, dark along the bottom and right.
+    const COLORREF light = ColorToRGB(clBtnHighlight);
+    EXPECT_EQ(surface.Pixel(w / 2, 0), light) << name;
+    EXPECT_EQ(surface.Pixel(0, h / 2), light) << name;
+    EXPECT_NE(surface.Pixel(w / 2, h - 1), face) << name;
+    EXPECT_NE(surface.Pixel(w / 2, h - 1), light) << name;
+    EXPECT_NE(surface.Pixel(w - 1, h / 2), face) << name;
+    // The grip: 12 pixels along the bar, the thumb's breadth less 2 across.
+    const int along = vertical ? h : w, across = vertical ? w : h;
+    const int start = (along - 12) / 2, side = (across - (across - 2)) / 2;
+    for (int a = start; a < start + 12; ++a) {
+        const bool line = a - start >= 1 && a - start <= 9 && (a - start) % 2 == 1;
+        for (int c = side + 1; c < side + across - 3; ++c) {
+            const int x = vertical ? c : a, y = vertical ? a : c;
+            EXPECT_EQ(surface.Pixel(x, y), line ? grey : face) << name << " at " << x << ", " << y;
+        }
+    }
+    EXPECT_EQ(surface.CountOther(RGB(0, 0, 0)), w * h) << name << ": every pixel painted";
+}
+
+TEST_F(ScrollBars, ClassicThumbIsARaisedPanelShowingItsGrip)
+{
+    ASSERT_FALSE(bar.Thumb().UseXP());
+    ExpectClassicThumb(bar.Thumb(), false, "horizontal");
+    bar.SetKind(TXKTScrollBarKind::skVertical);
+    bar.SetBounds(10, 10, 16, 200);
+    ExpectClassicThumb(bar.Thumb(), true, "vertical");
+    // Another colour: the grip's band takes it.
+    bar.SetThumbColor(clYellow);
+    DibSurface yellow(bar.Thumb().Width(), bar.Thumb().Height(), clBlack);
+    bar.Thumb().PaintTo(yellow.Dc());
+    EXPECT_EQ(yellow.Pixel(bar.Thumb().Width() / 2, bar.Thumb().Height() / 2), RGB(255, 255, 0));
+    EXPECT_EQ(yellow.Pixel(bar.Thumb().Width() / 2, bar.Thumb().Height() / 2 + 1), RGB(0x80, 0x80, 0x80));
+}
+
 TEST_F(ScrollBars, DisablingHidesTheThumbAndDisablesTheArrows)
 {
     bar.SetEnabled(false);

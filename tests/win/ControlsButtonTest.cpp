@@ -4,9 +4,11 @@
 // The application's timer pool ticks only when a test delivers a tick (one
 // tick = 50 ms); the themed faces go through a recording table.
 
+#include "Action.h"
 #include "ControlMessages.h"
 #include "Exceptions.h"
 #include "Form.h"
+#include "ImageList.h"
 #include "MessageLoop.h"
 #include "MessagePump.h"
 #include "Menus.h"
@@ -15,9 +17,11 @@
 #include "XktStartup.h"
 #include "Xktcustommmbutton.h"
 #include "Xktspeedbutton.h"
+#include "XktutilsText.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -124,6 +128,105 @@ protected:
     ButtonForm form;
     int now = 0;
 };
+
+// An 8 x 8 blue picture whose top-left 2 x 2 corner is transparent.
+void AddCorneredPicture(TCustomImageList& images)
+{
+    TBitmap picture;
+    picture.SetSize(8, 8);
+    picture.Canvas().Brush().SetColor(clBlue);
+    picture.Canvas().FillRect(RECT{0, 0, 8, 8});
+    picture.Canvas().Brush().SetColor(clWhite);
+    picture.Canvas().FillRect(RECT{0, 0, 2, 2});
+    images.AddMasked(picture, clWhite);
+}
+
+TEST_F(SpeedButton, ALinkedActionGivesItsImageOnFuchsiaAndTakesItBack)
+{
+    TCustomImageList images(8, 8);
+    AddCorneredPicture(images);
+    auto& list = TComponent::Create<TActionList>(form, "Actions");
+    list.SetImages(&images);
+    auto& action = TComponent::Create<TAction>(form, "Act");
+    action.SetActionList(&list);
+    action.SetCaption("Act");
+    action.SetImageIndex(0);
+
+    form.one.SetAction(&action);
+    EXPECT_EQ(form.one.Caption(), "Act");
+    TBitmap& glyph = form.one.Glyph();
+    ASSERT_EQ(glyph.Width(), 8);
+    ASSERT_EQ(glyph.Height(), 8);
+    EXPECT_EQ(glyph.Canvas().Pixel(0, 0), clFuchsia);
+    EXPECT_EQ(glyph.Canvas().Pixel(5, 5), clBlue);
+    EXPECT_EQ(glyph.TransparentColor(), clFuchsia);
+    // Further changes keep the image the action gave.
+    action.SetCaption("Again");
+    EXPECT_EQ(form.one.Caption(), "Again");
+    EXPECT_EQ(form.one.Glyph().Width(), 8);
+    // Without an image of the list, the glyph goes.
+    for (const int index : {-1, 1, 0}) {
+        action.SetImageIndex(index);
+        EXPECT_EQ(form.one.Glyph().Empty(), index != 0) << index;
+    }
+    list.SetImages(nullptr);
+    action.SetCaption("No list");
+    EXPECT_TRUE(form.one.Glyph().Empty());
+
+    // A built-in glyph kind keeps its picture: only the state comes from the action.
+    list.SetImages(&images);
+    form.two.SetGlyphKind(TXKTGlyphKind::gkFolder);
+    form.two.RequestDefaultGlyph();
+    const int builtInWidth = form.two.Glyph().Width();
+    ASSERT_GT(builtInWidth, 0);
+    form.two.SetAction(&action);
+    EXPECT_EQ(form.two.Caption(), "No list");
+    EXPECT_EQ(form.two.Glyph().Width(), builtInWidth);
+    action.SetImageIndex(-1);
+    EXPECT_EQ(form.two.Glyph().Width(), builtInWidth);
+}
+
+TEST_F(SpeedButton, NeededSizeIsTheCaptionBesideOrAboveTheGlyph)
+{
+    TXKTSpeedButton& button = form.download;
+    button.SetBounds(10, 50, 120, 60);
+    button.SetCaption("Go ahead");
+    RECT text{0, 0, 120, 0};
+    XKTDrawTextCalc("Go ahead", &button.FontFX(), text, button.Font(), false, true, 0, 0);
+    const int textW = text.right - text.left, textH = text.bottom - text.top;
+    ASSERT_GT(textW, 0);
+    const auto size = [&] {
+        const RECT needed = button.GetNeededSizeRect();
+        EXPECT_GE(needed.left, 0);
+        EXPECT_GE(needed.top, 0);
+        EXPECT_LE(needed.right, 120);
+        EXPECT_LE(needed.bottom, 60);
+        // Less the measuring routine's margin of two pixels on every side.
+        return std::pair{static_cast<int>(needed.right - needed.left) - 4,
+                         static_cast<int>(needed.bottom - needed.top) - 4};
+    };
+    EXPECT_EQ(size(), std::pair(textW, textH));
+
+    // A strip of two 16 x 16 cells: one cell counts.
+    TBitmap strip;
+    strip.SetSize(32, 16);
+    button.SetGlyph(&strip);
+    button.SetNumGlyphs(2);
+    button.ButtonLayout().SetSpacing(4);
+    struct Case {
+        TXKTTextArrange arrange;
+        int width, height;
+    };
+    // The caption sits one pixel right of and below its place beside the glyph.
+    for (const Case& c : {Case{TXKTTextArrange::taLeft, textW + 4 + 16 - 1, std::max(textH, 16)},
+                          Case{TXKTTextArrange::taTop, std::max(textW, 16), textH + 4 + 16 - 1}}) {
+        button.ButtonLayout().SetAlignText2Glyph(c.arrange);
+        EXPECT_EQ(size(), std::pair(c.width, c.height)) << static_cast<int>(c.arrange);
+    }
+    // Without its caption only the glyph counts.
+    button.SetUseCaption(false);
+    EXPECT_EQ(size(), std::pair(16, 16));
+}
 
 TEST_F(SpeedButton, IsAHotTrackingToolButtonOfItsOwnStyle)
 {

@@ -6,6 +6,7 @@
 #include "DibSurface.h"
 #include "Exceptions.h"
 #include "Form.h"
+#include "ScreenColors.h"
 #include "XktStartup.h"
 #include "Xktcustomglyphlabel.h"
 #include "Xktcustomlabel.h"
@@ -128,6 +129,94 @@ TEST_F(LabelForm, GlyphLabelSizesToTextBesideItsPicture)
     label.GlyphText().SetAlignText2Glyph(TXKTTextArrange::taTop);
     EXPECT_EQ(label.Width(), std::max(textW, 16));
     EXPECT_EQ(label.Height(), textH + 2 + 16);
+}
+
+TEST_F(LabelForm, BevelledLabelPaintsItsBevelAndItsTextInside)
+{
+    auto& label = TComponent::Create<TXKTCustomLabel>(form, &form, "Bevelled");
+    label.SetAutoSize(false);
+    label.SetBounds(20, 20, 100, 30);
+    label.SetCaption("Text");
+    label.Font().SetColor(clBlack);
+    label.Bevel().SetStyleOuter(TXKTBevelStyle::bvRaised);
+    label.Bevel().SetWidthOuter(2);
+    label.SetAlignment(TXKTAlignment::agCenter);
+    const COLORREF light = ColorToRGB(clBtnHighlight), shadow = ColorToRGB(clBtnShadow);
+    for (const bool transparent : {false, true}) {
+        label.SetTransparent(transparent);
+        label.SetColor(clWhite);
+        DibSurface surface(320, 200, clLime);
+        form.PaintTo(surface.Dc());
+        const std::string name = transparent ? "transparent" : "opaque";
+        // Two light lines along the top and left, two dark ones along the bottom and right.
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(surface.Pixel(70, 20 + i), light) << name;
+            EXPECT_EQ(surface.Pixel(20 + i, 35), light) << name;
+            EXPECT_EQ(surface.Pixel(70, 49 - i), shadow) << name;
+            EXPECT_EQ(surface.Pixel(119 - i, 35), shadow) << name;
+        }
+        // The text inside the bevel, centred; the rest of the inside is the
+        // label's colour or what was under it.
+        int text = 0, rest = 0, left = 200, right = 0;
+        for (int y = 22; y < 48; ++y)
+            for (int x = 22; x < 118; ++x) {
+                const COLORREF here = surface.Pixel(x, y);
+                if (here == RGB(0, 0, 0)) {
+                    ++text;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                } else {
+                    rest += here == (transparent ? RGB(0, 255, 0) : RGB(255, 255, 255));
+                }
+            }
+        EXPECT_GT(text, 20) << name;
+        EXPECT_NEAR((left + right) / 2, 70, 3) << name;
+        EXPECT_GT(rest, 96 * 26 - text - 200) << name;
+    }
+}
+
+TEST_F(LabelForm, GlyphLabelLeavesOutThePicturesTransparentColourOpaqueOrNot)
+{
+    // A blue square in a magenta frame, magenta being the strip's transparent colour.
+    auto& images = TComponent::Create<TXKTImageList>(form, "Images");
+    TXKTImageListItem& strip = images.Strip(images.Add());
+    strip.SetWidth(16);
+    strip.SetHeight(16);
+    TBitmap picture;
+    picture.SetSize(16, 16);
+    picture.Canvas().Brush().SetColor(clFuchsia);
+    picture.Canvas().FillRect(RECT{0, 0, 16, 16});
+    picture.Canvas().Brush().SetColor(clBlue);
+    picture.Canvas().FillRect(RECT{4, 4, 12, 12});
+    strip.AddMasked(&picture, clFuchsia);
+    for (const bool transparent : {false, true}) {
+        auto& label = TComponent::Create<TXKTCustomGlyphLabel>(form, &form, transparent ? "Clear" : "Opaque");
+        label.SetAutoSize(false);
+        label.SetTransparent(transparent);
+        label.SetColor(clWhite);
+        label.SetImageList(&images);
+        label.SetCaption("");
+        label.SetBounds(20, 20, 40, 30);
+        DibSurface surface(320, 200, clLime);
+        form.PaintTo(surface.Dc());
+        const RECT area{20, 20, 60, 50};
+        int blue = 0, magenta = 0;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x) {
+                blue += surface.Pixel(x, y) == RGB(0, 0, 255);
+                magenta += surface.Pixel(x, y) == RGB(255, 0, 255);
+            }
+        EXPECT_EQ(blue, 64) << transparent;
+        EXPECT_EQ(magenta, 0) << transparent;
+        // Around the square: the label's colour, or what lay there before a transparent label.
+        const COLORREF around = transparent ? RGB(0, 255, 0) : RGB(255, 255, 255);
+        int aroundSquare = 0;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                aroundSquare += surface.Pixel(x, y) == around;
+        EXPECT_EQ(aroundSquare, 40 * 30 - 64) << transparent;
+        form.DestroyComponent(label);
+    }
 }
 
 class InfoLabel : public LabelForm {

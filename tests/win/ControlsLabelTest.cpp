@@ -3,6 +3,7 @@
 // with ticks delivered here, accelerators, and hyperlink clicks through a
 // recording shell.
 
+#include "Action.h"
 #include "DibSurface.h"
 #include "Edit.h"
 #include "Filer.h"
@@ -276,6 +277,25 @@ TEST_F(Labels, AFailingShellDisablesAnInternetLabelOnly)
     EXPECT_FALSE(label.Enabled());
     EXPECT_EQ(label.JumpMode(), JM::jmNone);
     EXPECT_EQ(label.Font().Color(), label.ActiveColor()) << "switched without the setter's side effects";
+}
+
+TEST_F(Labels, ALinkedActionReachesTheLabelOnlyInTheCustomJumpMode)
+{
+    auto& action = TComponent::Create<TAction>(form, "Act");
+    action.SetCaption("From the action");
+    label.SetCaption("Own");
+    label.SetAction(&action);
+    EXPECT_EQ(label.Caption(), "Own");
+    action.SetEnabled(false);
+    EXPECT_TRUE(label.Enabled());
+
+    label.SetJumpMode(TXKTJumpModes::jmCustom);
+    action.SetCaption("Custom");
+    EXPECT_EQ(label.Caption(), "Custom");
+    EXPECT_FALSE(label.Enabled());
+    label.SetJumpMode(TXKTJumpModes::jmInternet);
+    action.SetCaption("Internet");
+    EXPECT_EQ(label.Caption(), "Custom");
 }
 
 TEST_F(Labels, JumpModesSetColoursUnderlineAndCursor)

@@ -574,6 +574,30 @@ TEST(ContainerCtrl, CarriesTheNonEmptyGlobalListsThroughAForm)
     EXPECT_EQ(global.BitmapList().GetArrayItem(0).Bitmap().PixelColor(1, 1) & 0xFFFFFF, kBlue);
 }
 
+TEST(ContainerCtrl, InTheDesignerItsOwnListsReachTheGlobalOnesWhichItsRemovalEmpties)
+{
+    TXKTControlSet set;
+    TXKTContainer& global = *XKTGlobalContainer();
+    TComponent form(nullptr, "Form");
+    form.SetDesigning(true);
+    auto& ctrl = TComponent::Create<TXKTContainerCtrl>(form, "Lists");
+    ASSERT_NE(&ctrl.Container(), &global);
+    ctrl.Container().StringList().Add();
+    ctrl.Container().BitmapList().GetArrayItem(ctrl.Container().BitmapList().Add()).SetBitmap(*Cells({kBlue}, 8));
+    EXPECT_EQ(global.StringList().GetCount(), 1);
+    EXPECT_EQ(global.BitmapList().GetCount(), 1);
+    AddEach(global.ImageList().GetArrayItem(global.ImageList().Add()), {kRed});
+
+    // A control that never sat on a form leaves them.
+    { TXKTContainerCtrl loose; loose.SetDesigning(true); }
+    EXPECT_EQ(global.ImageList().GetCount(), 1);
+    form.DestroyComponent(ctrl);
+    EXPECT_EQ(global.StringList().GetCount(), 0);
+    EXPECT_EQ(global.BitmapList().GetCount(), 0);
+    EXPECT_EQ(global.ImageList().GetCount(), 0);
+    EXPECT_EQ(global.WaveList().GetCount(), 0);
+}
+
 TEST(Container, ListChangesAreItsChangesAndAssignCopies)
 {
     TXKTContainer container;

@@ -320,6 +320,31 @@ TEST_F(Memo, AutoBarsFollowTheViewAndTheWrapping)
     EXPECT_EQ(memo.VertBar(), nullptr);
 }
 
+TEST_F(Memo, ItsBarsShowARaisedThumbWithAGrip)
+{
+    memo.SetText(Numbered(40));
+    memo.SetScrollBars(TXKTScrollKind::skVertical);
+    Paint();
+    ASSERT_NE(memo.VertBar(), nullptr);
+    memo.VertBar()->DoInc();
+    ASSERT_TRUE(memo.VertBar()->Visible());
+    TXKTScrollBarThumb& thumb = memo.VertBar()->Thumb();
+    const int w = thumb.Width(), h = thumb.Height();
+    ASSERT_GE(h, 12);
+    DibSurface surface(w, h, clBlack);
+    thumb.PaintTo(surface.Dc());
+    EXPECT_EQ(surface.Pixel(w / 2, 0), ColorToRGB(clBtnHighlight));
+    EXPECT_EQ(surface.Pixel(0, h / 2), ColorToRGB(clBtnHighlight));
+    // Five grey lines across the middle, on the thumb's face.
+    int grey = 0, face = 0;
+    for (int y = 1; y < h - 1; ++y) {
+        grey += surface.Pixel(w / 2, y) == RGB(0x80, 0x80, 0x80);
+        face += surface.Pixel(w / 2, y) == ColorToRGB(clBtnFace);
+    }
+    EXPECT_EQ(grey, 5);
+    EXPECT_EQ(face, h - 2 - 5);
+}
+
 TEST_F(Memo, TheMarginTakesItsWidthAndDrawsItsSeparator)
 {
     const RECT before = memo.TextRect();
@@ -347,6 +372,42 @@ TEST_F(Memo, TheMarginTakesItsWidthAndDrawsItsSeparator)
     memo.Margin().SetAlignment(TXKTMarginAlignment::maRight);
     EXPECT_EQ(memo.TextRect().left, before.left);
     EXPECT_EQ(memo.TextRect().right, before.right - 20);
+}
+
+TEST_F(Memo, TheMarginIsFilledByItsFillOrTheBackground)
+{
+    memo.SetColor(clWhite);
+    memo.Margin().SetWidth(20);
+    const RECT paint = memo.PaintRect();
+    // Inside the margin, left of its separator.
+    const int x = paint.left + 6, y = paint.top + 10;
+    DibSurface plain(400, 400, clBlack);
+    Paint(&plain);
+    EXPECT_EQ(plain.Pixel(x, y), RGB(255, 255, 255)) << "the background";
+
+    memo.Margin().FillObject().SetFillStyle(TXKTFillStyle::sfBrush);
+    memo.Margin().FillObject().Brush().SetColor(clRed);
+    DibSurface filled(400, 400, clBlack);
+    Paint(&filled);
+    EXPECT_EQ(filled.Pixel(x, y), RGB(255, 0, 0));
+    EXPECT_EQ(filled.Pixel(paint.left + 20 - 4, paint.bottom - 3), RGB(255, 255, 255)) << "the separator stays";
+    // The text area keeps the memo's colour.
+    EXPECT_EQ(filled.Pixel(paint.left + 40, paint.bottom - 3), RGB(255, 255, 255));
+}
+
+TEST_F(Memo, SoftLineBreaksAreOnlyAFlag)
+{
+    memo.SetWordWrap(true);
+    const std::string text = Numbered(3) + " " + std::string(120, 'w');
+    memo.SetText(text);
+    Paint();
+    const LRESULT lines = SendMessageW(memo.Handle(), EM_GETLINECOUNT, 0, 0);
+    ASSERT_GT(lines, 3) << "the long line wraps";
+    EXPECT_EQ(SendMessageW(memo.Handle(), EM_FMTLINES, TRUE, 0), TRUE);
+    EXPECT_EQ(memo.Text(), text);
+    EXPECT_EQ(SendMessageW(memo.Handle(), EM_GETLINECOUNT, 0, 0), lines);
+    EXPECT_EQ(SendMessageW(memo.Handle(), EM_FMTLINES, FALSE, 0), FALSE);
+    EXPECT_EQ(memo.Text(), text);
 }
 
 TEST_F(Memo, CursorPositionsMouseAndCaretRows)

@@ -14,12 +14,14 @@
 #include "Xktbitmaplist.h"
 #include "XktcontrolMessages.h"
 #include "Xktcustompanelfill.h"
+#include "Xktcustomparentpanel.h"
 #include "Xktcustomscrollbox.h"
 #include "Xktgraphiccontrol.h"
 #include "Xktreswincontrol.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -197,6 +199,100 @@ TEST_F(PanelsBack, WhenTheFillIsRebuilt)
 }
 
 // Scrolling a box: what each message of a script does.
+// The box around the pixels of `colour` in the surface; empty when there are none.
+RECT InkBox(const DibSurface& surface, COLORREF colour)
+{
+    RECT box{surface.Width(), surface.Height(), 0, 0};
+    for (int y = 0; y < surface.Height(); ++y)
+        for (int x = 0; x < surface.Width(); ++x)
+            if (surface.Pixel(x, y) == colour) {
+                box.left = std::min<LONG>(box.left, x);
+                box.top = std::min<LONG>(box.top, y);
+                box.right = std::max<LONG>(box.right, x + 1);
+                box.bottom = std::max<LONG>(box.bottom, y + 1);
+            }
+    return box;
+}
+
+TEST_F(PanelsBack, PanelFillDrawsItsCaptionWhereItsAlignmentSaysTurnedByItsEffect)
+{
+    auto& panel = TComponent::Create<TXKTCustomPanelFill>(form, &form, "Captioned");
+    panel.SetBounds(10, 10, 160, 100);
+    panel.Bevel().SetMode(TXKTBevelMode::bmCustom);
+    panel.Bevel().SetStyleOuter(TXKTBevelStyle::bvNone);
+    panel.FillObject().SetFillStyle(TXKTFillStyle::sfBrush);
+    panel.FillObject().Brush().SetColor(clWhite);
+    panel.Font().SetColor(clBlack);
+    panel.Font().SetName("Arial");
+    panel.SetCaption("Caption");
+    const auto ink = [&] {
+        DibSurface surface(160, 100, clLime);
+        panel.PaintTo(surface.Dc());
+        return InkBox(surface, RGB(0, 0, 0));
+    };
+    struct Case {
+        TXKTAlignment alignment;
+        bool left, top, right, bottom; // near that edge
+    };
+    for (const Case& c : {Case{TXKTAlignment::agTopLeft, true, true, false, false},
+                          Case{TXKTAlignment::agCenter, false, false, false, false},
+                          Case{TXKTAlignment::agBottomRight, false, false, true, true}}) {
+        panel.SetAlignment(c.alignment);
+        const RECT box = ink();
+        const int name = static_cast<int>(c.alignment);
+        ASSERT_LT(box.left, box.right) << name;
+        EXPECT_EQ(box.left < 10, c.left) << name << " left " << box.left;
+        EXPECT_EQ(box.top < 10, c.top) << name << " top " << box.top;
+        EXPECT_EQ(box.right > 150, c.right) << name << " right " << box.right;
+        EXPECT_EQ(box.bottom > 90, c.bottom) << name << " bottom " << box.bottom;
+        if (c.alignment == TXKTAlignment::agCenter) {
+            EXPECT_NEAR((box.left + box.right) / 2, 80, 3);
+            EXPECT_NEAR((box.top + box.bottom) / 2, 50, 3);
+        }
+    }
+    // Turned upright: taller than wide, still centred.
+    panel.SetAlignment(TXKTAlignment::agCenter);
+    const RECT flat = ink();
+    panel.FontFX().SetAngle(90);
+    const RECT upright = ink();
+    EXPECT_GT(flat.right - flat.left, flat.bottom - flat.top);
+    EXPECT_GT(upright.bottom - upright.top, upright.right - upright.left);
+    EXPECT_NEAR((upright.top + upright.bottom) / 2, 50, 3);
+    EXPECT_NEAR((upright.left + upright.right) / 2, 80, 3);
+}
+
+// A panel whose background is a picture of 256 colours with its palette.
+class TPalettedPanel : public TXKTCustomParentPanel {
+public:
+    using TXKTCustomParentPanel::TXKTCustomParentPanel;
+
+protected:
+    void CreateBack(bool full) override
+    {
+        if (TBitmap* back = PrepareBack(full)) {
+            back->SetPixelFormat(TPixelFormat::pf8bit);
+            back->Canvas().Brush().SetColor(clRed);
+            back->Canvas().FillRect(RECT{0, 0, back->Width(), back->Height()});
+        }
+    }
+};
+
+TEST_F(PanelsBack, QuickDrawCopiesTheBackgroundWithoutItsPalette)
+{
+    auto& panel = TComponent::Create<TPalettedPanel>(form, &form, "Paletted");
+    panel.SetBounds(0, 0, 40, 30);
+    ASSERT_NE(panel.Background(), nullptr);
+    const HPALETTE palette = panel.Background()->Palette();
+    ASSERT_NE(palette, nullptr);
+    for (const bool quick : {false, true}) {
+        panel.SetQuickDraw(quick);
+        DibSurface surface(40, 30, clBlack);
+        EXPECT_TRUE(panel.BackDrawArea(surface.Canvas(), RECT{0, 0, 20, 10}, TPoint{5, 5}, 0));
+        EXPECT_EQ(GetCurrentObject(surface.Dc(), OBJ_PAL) == palette, !quick) << quick;
+        EXPECT_EQ(surface.Pixel(10, 5), RGB(255, 0, 0)) << quick;
+    }
+}
+
 TEST_F(PanelsBack, ScrollBoxRepaintsEveryDeltaAndAtTheEnd)
 {
     struct Case {

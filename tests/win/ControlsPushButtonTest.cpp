@@ -149,6 +149,75 @@ TEST_F(PushButton, ADropDownButtonLeavesItsModalFormOpen)
     }
 }
 
+TEST_F(PushButton, TheMenuOpensBelowOrBesideTheButtonMovedByTheIndent)
+{
+    TPopupMenu& menu = TComponent::Create<TPopupMenu>(form, "Menu");
+    TComponent::Create<TMenuItem>(form, menu.Items(), "Item", "Item");
+    button.SetDropDownMenu(&menu);
+    button.SetBounds(20, 30, 75, 25);
+    form.Show();
+    struct Case {
+        bool right;
+        int indent;
+        POINT corner; // in the button's client area
+    };
+    for (const Case& c : {Case{false, 6, {6, 25}}, Case{true, 9, {75, 9}}}) {
+        button.SetDropDownRight(c.right);
+        button.SetDropDownIndent(c.indent);
+        RECT shown{};
+        bool seen = false;
+        TThreadTimer look([&] {
+            if (HWND window = FindWindowW(L"#32768", nullptr); window != nullptr && IsWindowVisible(window)) {
+                seen = GetWindowRect(window, &shown) != FALSE;
+                EndMenu();
+            }
+        }, 30);
+        TThreadTimer giveUp([] { EndMenu(); }, 3000);
+        look.Start();
+        giveUp.Start();
+        button.DropDown();
+        look.Stop();
+        giveUp.Stop();
+        ASSERT_TRUE(seen) << c.right;
+        POINT expected = c.corner;
+        ClientToScreen(button.Handle(), &expected);
+        EXPECT_EQ(shown.left, expected.x) << c.right;
+        EXPECT_EQ(shown.top, expected.y) << c.right;
+        EXPECT_FALSE(button.DroppedDown());
+        EXPECT_EQ(button.GetState(), BS::bsUp);
+    }
+}
+
+TEST_F(PushButton, NegativeOrEqualImageIndexesAreIgnored)
+{
+    auto& images = TComponent::Create<TXKTImageList>(form, "Images");
+    TXKTImageListItem& strip = images.Strip(images.Add());
+    strip.SetWidth(8);
+    strip.SetHeight(8);
+    for (const TColor colour : {clRed, clBlue}) {
+        TBitmap picture;
+        picture.SetSize(8, 8);
+        picture.Canvas().Brush().SetColor(colour);
+        picture.Canvas().FillRect(RECT{0, 0, 8, 8});
+        strip.Add(&picture, nullptr);
+    }
+    button.SetImageList(&images);
+    EXPECT_EQ(button.Glyph().Canvas().Pixel(4, 4), clRed);
+    button.SetImageIndex(1);
+    EXPECT_EQ(button.ImageIndex(), 1);
+    EXPECT_EQ(button.Glyph().Canvas().Pixel(4, 4), clBlue);
+    for (const std::int32_t index : {-1, 1}) {
+        button.SetImageIndex(index);
+        EXPECT_EQ(button.ImageIndex(), 1) << index;
+        EXPECT_EQ(button.Glyph().Canvas().Pixel(4, 4), clBlue) << index;
+    }
+    button.SetListIndex(-3);
+    EXPECT_EQ(button.ListIndex(), 0);
+    // An item the list does not hold clears the glyph.
+    button.SetImageIndex(7);
+    EXPECT_TRUE(button.Glyph().Empty());
+}
+
 TEST_F(PushButton, RepeatTimerLivesWhileTheButtonIsHeld)
 {
     button.SetRepeatedClick(true);

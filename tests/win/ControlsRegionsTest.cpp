@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -180,6 +182,43 @@ TEST(ControlsRegions, RectFrameColoursByStyle)
     EXPECT_EQ(surface.Pixel(15, 5), kSingle);
     EXPECT_EQ(surface.Pixel(15, 6), kLight);
     EXPECT_EQ(surface.Pixel(15, 29), kShadow);
+}
+
+// Raised: light along the upper and left part of the outline, shadow along
+// the lower and right part; lowered the other way round.
+TEST(ControlsRegions, DiamondAndEllipseFramesLightUpperLeftShadowLowerRight)
+{
+    const RECT box{4, 4, 44, 44};
+    // Whether `colour` is on the line of pixels from (x0, y0) to (x1, y1), ends included.
+    const auto onSpan = [](const DibSurface& surface, int x0, int y0, int x1, int y1, COLORREF colour) {
+        for (int x = std::min(x0, x1); x <= std::max(x0, x1); ++x)
+            for (int y = std::min(y0, y1); y <= std::max(y0, y1); ++y)
+                if (surface.Pixel(x, y) == colour)
+                    return true;
+        return false;
+    };
+    for (const TXKTRegionBorderStyle style : {rbRaised, rbLowered}) {
+        const COLORREF upper = style == rbRaised ? kLight : kShadow;
+        const COLORREF lower = style == rbRaised ? kShadow : kLight;
+        DibSurface diamond(48, 48);
+        diamond.Canvas().Brush().SetStyle(TBrushStyle::bsClear);
+        XKTFrameDiamondRgn(diamond.Canvas(), box, kLight, kShadow, kSingle, style);
+        EXPECT_EQ(diamond.Pixel(14, 14), upper) << int(style); // upper left edge
+        EXPECT_EQ(diamond.Pixel(34, 14), upper) << int(style); // upper right edge
+        EXPECT_EQ(diamond.Pixel(14, 34), lower) << int(style); // lower left edge
+        EXPECT_EQ(diamond.Pixel(34, 34), lower) << int(style); // lower right edge
+        EXPECT_EQ(diamond.Pixel(24, 24), clWhite) << int(style);
+
+        DibSurface ellipse(48, 48);
+        ellipse.Canvas().Brush().SetStyle(TBrushStyle::bsClear);
+        XKTFrameEllipticRgn(ellipse.Canvas(), box, kLight, kShadow, kSingle, style);
+        EXPECT_TRUE(onSpan(ellipse, 24, 3, 24, 6, upper)) << int(style) << " top";
+        EXPECT_TRUE(onSpan(ellipse, 3, 24, 6, 24, upper)) << int(style) << " left";
+        EXPECT_TRUE(onSpan(ellipse, 24, 41, 24, 44, lower)) << int(style) << " bottom";
+        EXPECT_TRUE(onSpan(ellipse, 41, 24, 44, 24, lower)) << int(style) << " right";
+        EXPECT_FALSE(onSpan(ellipse, 24, 3, 24, 6, lower)) << int(style) << " top";
+        EXPECT_FALSE(onSpan(ellipse, 24, 41, 24, 44, upper)) << int(style) << " bottom";
+    }
 }
 
 TEST(ControlsRegions, PointListFrameColoursByDirection)

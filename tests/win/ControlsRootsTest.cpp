@@ -14,14 +14,21 @@
 #include "RecordingFiler.h"
 #include "Stream.h"
 #include "ThemeRecording.h"
+#include "WinHandles.h"
 #include "XktStartup.h"
 #include "XktcontGlobal.h"
 #include "XktcontrolMessages.h"
+#include "Xktclass.h"
+#include "Xktcustomparentpanel.h"
 #include "Xktcustomscrollbox.h"
 #include "Xktfillobject.h"
+#include "XktTimerPool.h"
 #include "Xktformshape.h"
+#include "Xktregionobject.h"
+#include "Xktxpthememanager.h"
 #include "Xktgraphiccontrol.h"
 #include "Xktimagelist.h"
+#include "Xktsbar.h"
 #include "Xktsimplepanel.h"
 
 #include <gtest/gtest.h>
@@ -234,6 +241,128 @@ TEST_F(ControlRoots, StyleSwitchAndThemeChanges)
     // Windowed controls start with the switch on.
     auto& windowed = TComponent::Create<TXKTSimplePanel>(form, &form, "Windowed");
     EXPECT_TRUE(windowed.CtlXP());
+}
+
+TEST_F(ControlRoots, NonVisualRootsUseTheStyleByTheApplicationAndTheirSwitch)
+{
+    TXKTTimerPool pool{nullptr, 50};
+    TXKTXPThemeManager manager{nullptr};
+    auto& shape = TComponent::Create<TXKTFormShape>(form, "Shape");
+    for (TXKTCustomComponent* root : std::vector<TXKTCustomComponent*>{&pool, &manager, &shape}) {
+        const std::string name(root->ClassName());
+        EXPECT_TRUE(root->UseXP()) << name;
+        root->SetCtlXP(false);
+        EXPECT_FALSE(root->UseXP()) << name;
+        root->SetCtlXP(true);
+        set.Application().SetXPThemeSupport(false);
+        EXPECT_FALSE(root->UseXP()) << name;
+        set.Application().SetXPThemeSupport(true);
+        EXPECT_TRUE(root->UseXP()) << name;
+    }
+}
+
+TEST_F(ControlRoots, FormShapeChangesReachItsListenersOutsideTheBracketAndShapeTheForm)
+{
+    auto& shape = TComponent::Create<TXKTFormShape>(form, "Shape");
+    std::vector<TObject*> heard;
+    shape.OnChange = [&](TObject& sender) { heard.push_back(&sender); };
+    const auto windowRegion = [this] {
+        RegionHandle region(CreateRectRgn(0, 0, 0, 0));
+        EXPECT_NE(GetWindowRgn(form.Handle(), region.Get()), ERROR);
+        return region;
+    };
+    shape.Region()->SetShape(rsElliptic);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0], &shape);
+    const RegionHandle elliptic = windowRegion();
+
+    // Inside the bracket the form is still shaped, the listeners hear nothing.
+    shape.BeginUpdate();
+    shape.Region()->SetShape(rsRect);
+    shape.SetUseRgnBitmap(false);
+    EXPECT_EQ(heard.size(), 1u);
+    EXPECT_FALSE(EqualRgn(windowRegion().Get(), elliptic.Get()));
+    shape.EndUpdate(true);
+    EXPECT_EQ(heard.size(), 2u);
+    shape.FillObject()->SetFillStyle(TXKTFillStyle::sfGradient);
+    EXPECT_EQ(heard.size(), 3u);
+    // The image-list indexes are only stored.
+    shape.SetListIndex(2);
+    shape.SetImageIndex(5);
+    EXPECT_EQ(shape.ListIndex(), 2);
+    EXPECT_EQ(shape.ImageIndex(), 5);
+    EXPECT_EQ(heard.size(), 3u);
+}
+
+// A form in a designer: what the set does differently there.
+TEST_F(ControlRoots, DesignModeBranchesOfShapesPoolsBarsAndPanels)
+{
+    TForm designed{nullptr, "Designed", RootsFormParams()};
+    designed.SetDesigning(true);
+
+    // One form shape per form, and only on a form.
+    auto& shape = TComponent::Create<TXKTFormShape>(designed, "Shape");
+    ASSERT_TRUE(shape.Designing());
+    TComponent notAForm(nullptr, "NotAForm");
+    notAForm.SetDesigning(true);
+    for (TComponent* owner : {static_cast<TComponent*>(&designed), &notAForm}) {
+        try {
+            TComponent::Create<TXKTFormShape>(*owner, "Another");
+            ADD_FAILURE() << owner->Name() << ": made";
+        } catch (const XKTEOneInstError& error) {
+            EXPECT_NE(error.Message().find("Invalid owner (<>TForm) or second instance on a form"), std::string::npos)
+                << error.Message();
+        }
+    }
+    // It hooks the form only when allowed to design, and shapes no window.
+    EXPECT_FALSE(shape.Hooked());
+    shape.SetDesignEnabled(true);
+    EXPECT_TRUE(shape.Hooked());
+    shape.SetDesignEnabled(false);
+    EXPECT_FALSE(shape.Hooked());
+    shape.SetHandleApp(true);
+    EXPECT_TRUE(shape.HandleApp());
+    shape.Region()->SetShape(rsElliptic);
+    RegionHandle region(CreateRectRgn(0, 0, 0, 0));
+    EXPECT_EQ(GetWindowRgn(designed.Handle(), region.Get()), ERROR);
+    shape.FillObject()->SetFillStyle(TXKTFillStyle::sfBrush);
+    EXPECT_FALSE(shape.BackBitmapCheck());
+
+    // A pool's interval can still change, and no tick starts.
+    auto& pool = TComponent::Create<TXKTTimerPool>(designed);
+    pool.SetMinInterval(200);
+    EXPECT_EQ(pool.MinInterval(), 200);
+    pool.AddTimer(1, 400, [](TXKTTimerPool&) {});
+    EXPECT_FALSE(pool.Running());
+
+    // A bar turned on its side swaps its width and height.
+    auto& bar = TComponent::Create<TXKTScrollBar>(designed, &designed, "Bar");
+    bar.SetBounds(0, 0, 200, 16);
+    bar.SetKind(TXKTScrollBarKind::skVertical);
+    EXPECT_EQ(bar.Width(), 16);
+    EXPECT_EQ(bar.Height(), 200);
+
+    // An empty panel shows a dashed frame in the designer only.
+    auto& panel = TComponent::Create<TXKTCustomParentPanel>(designed, &designed, "Empty", 10, 10);
+    panel.SetBounds(10, 10, 60, 40);
+    panel.Bevel().SetMode(TXKTBevelMode::bmCustom);
+    panel.Bevel().SetStyleOuter(TXKTBevelStyle::bvNone);
+    panel.Bevel().SetStyleInner(TXKTBevelStyle::bvNone);
+    panel.Bevel().SetBorderWidth(0);
+    ASSERT_TRUE(panel.GetEmpty());
+    const auto framePixels = [&] {
+        DibSurface surface(60, 40, clBlack);
+        panel.PaintTo(surface.Dc());
+        DibSurface filled(60, 40, clBlack);
+        panel.SetDesigning(false);
+        panel.PaintTo(filled.Dc());
+        int differing = 0;
+        for (int x = 0; x < 60; ++x)
+            differing += surface.Pixel(x, 0) != filled.Pixel(x, 0);
+        return differing;
+    };
+    EXPECT_GT(framePixels(), 10);
+    EXPECT_EQ(framePixels(), 0);
 }
 
 TEST_F(ControlRoots, TransparencyDecidesBetweenInvalidatingAndPaintingAtOnce)

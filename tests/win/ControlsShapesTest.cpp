@@ -183,6 +183,55 @@ TEST(ShapeDraw, OffsetBevelLightUpperLeftShadowLowerRight)
     }
 }
 
+// Inset, one pixel wide: the shadow run along the upper and left edges of
+// the outline, the light run along the lower and right ones, by the points
+// the shape's outline gives (their middles are on one run only).
+TEST(ShapeDraw, InsetBevelRunsFollowTheOutlineOfPolygonShapes)
+{
+    TXKTSimpleBevel bevel;
+    bevel.SetWidth(1);
+    bevel.SetStyle(TXKTSimpleBevelStyle::sbInset);
+    bevel.SetShadowColor(clRed);
+    bevel.SetLightColor(clBlue);
+    const COLORREF shadow = RGB(255, 0, 0), light = RGB(0, 0, 255);
+    struct Run {
+        int from, to; // indexes of outline points
+        int dx;       // the run's x shift of both ends (the table's "-1")
+        COLORREF colour;
+    };
+    struct Case {
+        TXKTShapeType shape;
+        std::vector<Run> runs;
+    };
+    const Case cases[] = {
+        {TXKTShapeType::stDiamond, {{3, 0, 0, shadow}, {0, 1, 0, shadow}, {1, 2, 0, light}, {2, 3, 0, light}}},
+        {TXKTShapeType::stComb, {{4, 5, 0, shadow}, {5, 0, 0, shadow}, {1, 2, -1, light}, {3, 4, 0, light}}},
+        {TXKTShapeType::stOctagon,
+         {{6, 7, 0, shadow}, {7, 0, 0, shadow}, {0, 1, 0, shadow}, {2, 3, -1, light}, {4, 5, 0, light},
+          {5, 6, 0, light}}},
+    };
+    const RECT area{4, 4, 44, 36};
+    for (const Case& c : cases) {
+        const int name = static_cast<int>(c.shape);
+        TXKTPointList outline;
+        XKTShapeCalc(area, c.shape, nullptr, false, nullptr, 33, &bevel, nullptr, &outline);
+        DibSurface surface(48, 40, kSentinel);
+        XKTShapeDraw(area, surface.Canvas(), c.shape, nullptr, nullptr, false, SolidBrush(clWhite), 33, bevel,
+                     nullptr, nullptr, clWhite, clWhite);
+        for (const Run& run : c.runs) {
+            TPoint a{}, b{};
+            outline.GetPoint(run.from, a);
+            outline.GetPoint(run.to, b);
+            // The outline is the rectangle's own, from (0, 0).
+            const int x = area.left + (a.X + b.X) / 2 + run.dx, y = area.top + (a.Y + b.Y) / 2;
+            EXPECT_EQ(surface.Pixel(x, y), run.colour) << "shape " << name << " run " << run.from << "-" << run.to
+                                                       << " at " << x << ", " << y;
+        }
+        // The middle is the fill.
+        EXPECT_EQ(surface.Pixel(24, 20), RGB(255, 255, 255)) << "shape " << name;
+    }
+}
+
 TEST(ShapeDraw, HatchedBrushOverTheBackgroundColour)
 {
     DibSurface surface(30, 30, kSentinel);

@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -202,6 +203,76 @@ TEST(SpinEdit, WithTheEditorOffOnlyStepsChangeTheValue)
     SendMessageW(spin.Handle(), WM_CUT, 0, 0);
     EXPECT_EQ(spin.Text(), "11");
     EXPECT_EQ(spin.beeps, 4);
+}
+
+TEST(SpinEdit, AlignmentChangesTheWindowAtRunTime)
+{
+    SpinDialog dialog;
+    CountingSpinEdit& spin = dialog.spin;
+    spin.SetValue(42);
+    spin.SetReadOnly(true);
+    const auto font = SendMessageW(spin.Handle(), WM_GETFONT, 0, 0);
+    const struct {
+        TAlignment alignment;
+        DWORD style;
+    } cases[] = {{TAlignment::taRightJustify, ES_RIGHT}, {TAlignment::taCenter, ES_CENTER},
+                 {TAlignment::taLeftJustify, ES_LEFT}};
+    for (const auto& c : cases) {
+        spin.SetAlignment(c.alignment);
+        EXPECT_EQ(spin.Alignment(), c.alignment);
+        const auto style = static_cast<DWORD>(GetWindowLongPtrW(spin.Handle(), GWL_STYLE));
+        EXPECT_EQ(style & (ES_LEFT | ES_CENTER | ES_RIGHT), c.style) << c.style;
+        EXPECT_TRUE(style & ES_MULTILINE);
+        EXPECT_TRUE(spin.ReadOnly());
+        EXPECT_EQ(spin.Text(), "42");
+        EXPECT_EQ(SendMessageW(spin.Handle(), WM_GETFONT, 0, 0), font);
+        EXPECT_EQ(GetParent(dialog.ButtonWindow()), spin.Handle());
+        EXPECT_EQ(spin.SpinButton().Parent()->Left(), spin.Width() - spin.Height());
+        EXPECT_LE(spin.EditRect().right, spin.ClientWidth() - dialog.Side() - 2);
+    }
+}
+
+TEST(SpinEdit, KeyAndWheelEventsReachTheHostAroundTheirSteps)
+{
+    SpinDialog dialog;
+    CountingSpinEdit& spin = dialog.spin;
+    spin.SetValue(10);
+    std::vector<std::string> heard;
+    spin.OnKeyDown = [&](TObject& sender, WORD& key, TShiftState) {
+        EXPECT_EQ(&sender, &spin);
+        heard.push_back("down " + std::to_string(key) + " at " + spin.Text());
+        if (key == VK_END)
+            key = 0; // kept from the edit
+    };
+    spin.OnKeyPress = [&](TObject&, wchar_t& key) {
+        heard.push_back(std::string("press ") + static_cast<char>(key));
+        if (key == L'9')
+            key = 0;
+    };
+    spin.OnMouseWheel = [&](TShiftState, int delta, POINT) {
+        heard.push_back("wheel " + std::to_string(delta) + " at " + spin.Text());
+        return false;
+    };
+    spin.OnMouseWheelUp = [&](TObject&, TShiftState, POINT) { heard.push_back("wheel up at " + spin.Text()); };
+    spin.OnMouseWheelDown = [&](TObject&, TShiftState, POINT) { heard.push_back("wheel down at " + spin.Text()); };
+
+    SendMessageW(spin.Handle(), WM_KEYDOWN, VK_UP, 0);
+    SendMessageW(spin.Handle(), WM_KEYDOWN, VK_NEXT, 0);
+    SendMessageW(spin.Handle(), EM_SETSEL, 0, 0);
+    SendMessageW(spin.Handle(), WM_KEYDOWN, VK_END, 0);
+    SendMessageW(spin.Handle(), WM_CHAR, L'x', 0); // refused: beeps, no event
+    SendMessageW(spin.Handle(), WM_CHAR, L'9', 0); // cleared by the handler
+    SendMessageW(spin.Handle(), WM_CHAR, L'5', 0);
+    SendMessageW(spin.Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+    SendMessageW(spin.Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+    const std::vector<std::string> expected{
+        "down 38 at 11", "down 34 at 1", "down 35 at 1", "press 9", "press 5", "wheel 120 at 51",
+        "wheel up at 51", "wheel -120 at 52", "wheel down at 52",
+    };
+    EXPECT_EQ(heard, expected);
+    EXPECT_EQ(spin.beeps, 1);
+    // End never reached the edit: the caret stayed in front, where 5 went.
+    EXPECT_EQ(spin.Value(), 51);
 }
 
 TEST(SpinEdit, EnterAndEscapeReachTheFormsButtons)

@@ -3,7 +3,9 @@
 // messages, the explode effect's pace, custom colours in INI files of the
 // test's own folder, and the information catalogue.
 
+#include "Application.h"
 #include "Form.h"
+#include "Panel.h"
 #include "StringList.h"
 #include "XktInfoText.h"
 #include "XktStartup.h"
@@ -14,6 +16,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -124,6 +127,122 @@ TEST_F(WindowRoutines, ExplodeEffectWaitsItsDelayPerStep)
     XKTExplodeFormExt(&form, 0, 0, 4, 20);
     // Two passes of four steps of 20 ms at least.
     EXPECT_GE(GetTickCount64() - start, 160u);
+}
+
+TEST_F(WindowRoutines, ChildrenByTheParentChain)
+{
+    TForm form(nullptr, "Form", PlainParams(200, 100));
+    auto& panel = AddControl<TPanel>(form, "Panel", TAlign::alNone, 100, 50);
+    auto& inner = TComponent::Create<TPanel>(form, &panel, "Inner", TAlign::alNone, 50, 20);
+    TForm other(nullptr, "Other", PlainParams(200, 100));
+    const struct {
+        const TControl* control;
+        const TControl* parent;
+        bool child;
+    } cases[] = {
+        {&inner, &panel, true}, {&inner, &form, true},  {&inner, &inner, true},  {&panel, &inner, false},
+        {&inner, &other, false}, {nullptr, &form, false}, {&inner, nullptr, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(XKTIsChild(c.control, c.parent), c.child)
+            << (c.control ? c.control->Name() : "none") << " in " << (c.parent ? c.parent->Name() : "none");
+}
+
+// A form that records its going.
+class RecordedForm : public TForm {
+public:
+    RecordedForm(TComponent* owner, bool& gone) : TForm(owner, "Recorded", PlainParams(120, 80)), gone_(gone) {}
+    ~RecordedForm() override { gone_ = true; }
+
+private:
+    bool& gone_;
+};
+
+TEST_F(WindowRoutines, ModalFormsByTheirMakerAreFreedEvenWhenShowingFails)
+{
+    bool gone = false;
+    TComponent owner(nullptr, "Owner");
+    TComponent* seenOwner = nullptr;
+    const int result = XKTShowModal(
+        [&](TComponent* given) {
+            seenOwner = given;
+            auto form = std::make_unique<RecordedForm>(given, gone);
+            PostMessageW(form->Handle(), WM_CLOSE, 0, 0);
+            return std::unique_ptr<TForm>(std::move(form));
+        },
+        &owner);
+    EXPECT_EQ(result, mrCancel);
+    EXPECT_EQ(seenOwner, &owner);
+    EXPECT_TRUE(gone);
+
+    // A form already showing cannot go modal: the error passes on, the form still goes.
+    gone = false;
+    EXPECT_ANY_THROW(XKTShowModal(
+        [&](TComponent* given) {
+            auto form = std::make_unique<RecordedForm>(given, gone);
+            form->Show();
+            return std::unique_ptr<TForm>(std::move(form));
+        },
+        nullptr));
+    EXPECT_TRUE(gone);
+}
+
+TEST_F(WindowRoutines, SystemMenusKeepOnlyTheGivenEntries)
+{
+    FormParams params = PlainParams(200, 100);
+    params.style = WS_OVERLAPPEDWINDOW;
+    TForm form(nullptr, "Form", params);
+    TForm main(nullptr, "Main", params);
+    const auto has = [](TForm& f, UINT command) {
+        return GetMenuState(GetSystemMenu(f.Handle(), FALSE), command, MF_BYCOMMAND) != static_cast<UINT>(-1);
+    };
+    using E = TXKTSysMenuEntry;
+    XKTCheckFormSysMenu(&form, TXKTSysMenuEntries{E::smMove, E::smClose});
+    EXPECT_TRUE(has(form, SC_MOVE));
+    EXPECT_TRUE(has(form, SC_CLOSE));
+    for (const UINT gone : {SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE})
+        EXPECT_FALSE(has(form, gone)) << std::hex << gone;
+    XKTCheckFormSysMenu(nullptr, {});
+
+    // The application's menu is the main form's.
+    TForm* before = Application().MainForm();
+    Application().SetMainForm(&main);
+    XKTCheckApplicationSysMenu(TXKTSysMenuEntries{E::smClose});
+    Application().SetMainForm(before);
+    EXPECT_TRUE(has(main, SC_CLOSE));
+    EXPECT_FALSE(has(main, SC_MOVE));
+    EXPECT_TRUE(has(form, SC_MOVE)) << "another form's menu stays";
+}
+
+TEST(WindowRoutinesFirstInstance, ComesToTheFrontRestoredWhenAnotherRuns)
+{
+    // This program runs already: its mutex is there before the set starts.
+    wchar_t path[MAX_PATH]{};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring name = std::filesystem::path(path).filename().wstring();
+    CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
+    const HANDLE running = CreateMutexW(nullptr, FALSE, name.c_str());
+    ASSERT_NE(running, nullptr);
+    {
+        TXKTControlSet set;
+        ASSERT_TRUE(set.Application().AlreadyRunning());
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = DefWindowProcW;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = L"TApplication";
+        RegisterClassW(&windowClass);
+        const std::wstring title(Application().Title().begin(), Application().Title().end());
+        const HWND first = CreateWindowW(L"TApplication", title.c_str(), WS_OVERLAPPEDWINDOW, 10, 10, 200, 100,
+                                         nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(first, nullptr);
+        ShowWindow(first, SW_MINIMIZE);
+        ASSERT_TRUE(IsIconic(first));
+        XKTActivatePrevInstance();
+        EXPECT_FALSE(IsIconic(first));
+        DestroyWindow(first);
+        UnregisterClassW(L"TApplication", GetModuleHandleW(nullptr));
+    }
+    CloseHandle(running);
 }
 
 TEST_F(WindowRoutines, CustomColoursInTheGivenIniFile)
