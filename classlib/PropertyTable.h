@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -180,8 +181,14 @@ private:
                 (target.*set)(Argument(ValueAs<std::string>(value)));
             else if constexpr (std::is_same_v<Argument, bool>)
                 (target.*set)(ValueAs<std::int64_t>(value) != 0);
-            else
-                (target.*set)(static_cast<Argument>(ValueAs<std::int64_t>(value)));
+            else {
+                const std::int64_t number = ValueAs<std::int64_t>(value);
+                // A stored number the property cannot hold is refused, not cut.
+                if constexpr (std::is_integral_v<Argument>)
+                    if (!std::in_range<Argument>(number))
+                        InvalidValue();
+                (target.*set)(static_cast<Argument>(number));
+            }
         };
         properties_.push_back(std::move(info));
         return properties_.back();

@@ -527,6 +527,8 @@ void TXKTSpinEdit::PublishProperties(TPropertyTable& table)
     using E = TXKTCustomSpinEdit;
     for (const char* name : {"Left", "Top", "Width", "Height"})
         XKTPublishControl(table, name);
+    table.Enumeration("Alignment", &E::Alignment, &E::SetAlignment, {"taLeftJustify", "taCenter", "taRightJustify"})
+        .Default = 0;
     SpinNumber(table, "MinValue", &XKTSpinNumber::MinValue, &E::SetMinValue).Default = 0;
     SpinNumber(table, "MaxValue", &XKTSpinNumber::MaxValue, &E::SetMaxValue).Default = 100;
     SpinNumber(table, "LineSize", &XKTSpinNumber::LineSize, &E::SetLineSize).Default = 1;

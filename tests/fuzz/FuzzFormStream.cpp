@@ -1,7 +1,7 @@
 // Stored forms: any bytes read by the form reader into a root that may create components of a
 // few registered classes (values of every kind, a sub-object, list entries, references, parents).
-// The documented refusal is EReadError (EClassNotFound among them) or, from an entry's own
-// record, EStreamError. What was read, written again, reads into a new root to the same bytes.
+// The documented refusal is EReadError (EClassNotFound among them), from an entry's own
+// record EStreamError, or EPropertyError for a value its property refuses. What was read, written again, reads into a new root to the same bytes.
 #include "ClassRegistry.h"
 #include "Exceptions.h"
 #include "FormStreamBytes.h"
@@ -83,6 +83,7 @@ bool ReadForm(const TClassRegistry& classes, const std::string& bytes, TComponen
         return true;
     } catch (const EReadError&) {
     } catch (const EStreamError&) {
+    } catch (const EPropertyError&) {
     }
     return false;
 }

@@ -183,6 +183,10 @@ TEST(ObjectModel, PublishedPropertiesAreReadAndWrittenByName)
     EXPECT_EQ(ErrorText([&] { SetPropValue(gadget, "Delta", std::string("7")); }),
               "EPropertyError: Invalid property value");
     EXPECT_EQ(ErrorText([&] { GetPropValue(TGadget(), "Style"); }), "EPropertyError: Property Style does not exist");
+    // A number the property's type cannot hold is refused whole.
+    EXPECT_EQ(ErrorText([&] { SetPropValue(gadget, "Delta", std::int64_t{1} << 40); }),
+              "EPropertyError: Invalid property value");
+    EXPECT_EQ(gadget.Delta(), 7);
 }
 
 // A list that records what enters and leaves it.

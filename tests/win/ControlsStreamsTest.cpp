@@ -490,6 +490,7 @@ TEST_F(PlacedForms, EveryPlacedControlReadsBackByClassIntoAnEqualObject)
     spin.SetAutoSelect(false);
     spin.SetReadOnly(true);
     spin.SetValue(7);
+    spin.SetAlignment(TAlignment::taRightJustify);
 
     auto& progress = TComponent::Create<TXKTProgress>(form, &panel, "Progress");
     progress.SetBounds(10, 10, 120, 16);
@@ -608,6 +609,7 @@ TEST_F(PlacedForms, EveryPlacedControlReadsBackByClassIntoAnEqualObject)
     EXPECT_FALSE(copy.Find<TXKTSpeedButton>("Go")->HideHint);
     EXPECT_FALSE(copy.Find<TXKTSpinEdit>("Spin")->EditorEnabled());
     EXPECT_EQ(copy.Find<TXKTSpinEdit>("Spin")->MaxValue(), 30);
+    EXPECT_EQ(copy.Find<TXKTSpinEdit>("Spin")->Alignment(), TAlignment::taRightJustify);
     EXPECT_FALSE(copy.Find<TXKTMemo>("Notes")->WordWrap());
     EXPECT_EQ(copy.Find<TXKTMemo>("Notes")->Margin().Width(), 12);
     EXPECT_EQ(copy.Find<TXKTMemo>("Notes")->LineStyle().Style(), TPenStyle::psDot);
