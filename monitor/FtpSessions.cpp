@@ -489,8 +489,9 @@ void FtpSessions::StartDownloadLimit(const Recorder& entry)
     const std::filesystem::space_info space =
         std::filesystem::space(std::filesystem::u8path(folder_.empty() ? "." : folder_), error);
     // An unknown free space does not bound the download.
-    downloadLimit_.freeDiskBytes = error || space.available > static_cast<std::uintmax_t>(std::numeric_limits<std::int64_t>::max())
-                                       ? std::numeric_limits<std::int64_t>::max()
+    constexpr std::int64_t kUnbounded = std::numeric_limits<std::int64_t>::max();
+    downloadLimit_.freeDiskBytes = error || space.available > static_cast<std::uintmax_t>(kUnbounded)
+                                       ? kUnbounded
                                        : static_cast<std::int64_t>(space.available);
 }
 

@@ -42,7 +42,7 @@ std::int32_t RecordingRate(char encoding);
 // What a live download may take. The recording grows at its encoding's rate:
 // the call so far when the session starts, then as the call goes on. A
 // download faster than twice that (plus a burst of 1 MiB) is not a recording;
-// nor may it fill the disk (64 MiB stay free).
+// nor may it fill the disk (64 MiB stay free). Faster or fuller, the session ends.
 struct LiveDownloadLimit {
     std::int32_t bytesPerSecond = 0;
     std::chrono::seconds callAge{0}; // how long the call ran before the session started
