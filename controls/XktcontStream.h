@@ -5,7 +5,8 @@
 // (the count, then the records) and the list file (signature, count, the
 // records' offsets, the records), here over any stream. Counts and offsets
 // read from data are checked against what the stream holds before anything
-// is allocated or positioned by them: EReadError "Stream read error".
+// is allocated or positioned by them: EReadError "Stream read error". A
+// compressed payload whose block cannot expand raises EStreamError.
 
 #include "XktcontKinds.h"
 #include "Xktgraph.h"

@@ -15,6 +15,8 @@
 #include "RecorderStates.h"
 
 #include <ctime>
+#include <filesystem>
+#include <limits>
 
 namespace {
 
@@ -87,7 +89,7 @@ void FtpSessions::CreateClients()
     registration_.OnBgException = [this](TFtpClient&, const std::string& message) {
         pane_.Line(messages_.Text(52) + message, PaneLevel::Always);
     };
-    listening_.OnProgress = [this](TFtpClient&, std::int64_t bytes) { live_.DownloadProgress(bytes); };
+    listening_.OnProgress = [this](TFtpClient&, std::int64_t bytes) { DownloadProgress(bytes); };
     listening_.OnRequestDone = [this](TFtpClient&, bool succeeded) { DownloadDone(succeeded); };
 }
 
@@ -320,6 +322,7 @@ void FtpSessions::StartListening(Recorder& entry, bool automatic)
         pane_.Line(host + "  " + messages_.Text(48), PaneLevel::Always);
         // A download that hears nothing for the settings' time-out ends as a broken one.
         listening_.SetTimeout(timeOut_);
+        StartDownloadLimit(entry);
         if (!listening_.Get())
             DownloadDone(false);
         return;
@@ -472,6 +475,38 @@ void FtpSessions::ListeningClosed(unsigned error)
     pane_.Line(host + "  " + messages_.Text(49), PaneLevel::Basic);
     if (monResult_ == ResultFailed)
         pane_.Line(SessionClosedDiagnostic(monCmdStage_, host, monErrorCode_, true, messages_), PaneLevel::All);
+}
+
+void FtpSessions::StartDownloadLimit(const Recorder& entry)
+{
+    const auto now = std::chrono::steady_clock::now();
+    downloadStart_ = now;
+    downloadLimit_.bytesPerSecond = RecordingRate(entry.Encoding);
+    downloadLimit_.callAge = entry.CallSeen == std::chrono::steady_clock::time_point{}
+                                 ? std::chrono::seconds{0}
+                                 : std::chrono::duration_cast<std::chrono::seconds>(now - entry.CallSeen);
+    std::error_code error;
+    const std::filesystem::space_info space =
+        std::filesystem::space(std::filesystem::u8path(folder_.empty() ? "." : folder_), error);
+    // An unknown free space does not bound the download.
+    constexpr std::int64_t kUnbounded = std::numeric_limits<std::int64_t>::max();
+    downloadLimit_.freeDiskBytes = error || space.available > static_cast<std::uintmax_t>(kUnbounded)
+                                       ? kUnbounded
+                                       : static_cast<std::int64_t>(space.available);
+}
+
+void FtpSessions::DownloadProgress(std::int64_t bytes)
+{
+    live_.DownloadProgress(bytes);
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - downloadStart_);
+    const LiveDownloadVerdict verdict = CheckLiveDownload(downloadLimit_, bytes, elapsed);
+    if (verdict == LiveDownloadVerdict::Within || !listening_.Connected())
+        return;
+    // What is on disk stays, and the player plays out what it holds.
+    pane_.Line(listening_.HostName + "  " + LiveDownloadStopText(verdict, downloadLimit_, bytes, elapsed),
+               PaneLevel::Always);
+    StopListening(true);
 }
 
 void FtpSessions::DownloadDone(bool succeeded)

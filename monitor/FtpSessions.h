@@ -7,7 +7,9 @@
 // commands, the automatic start of a call on alert and the end of a call.
 
 #include "FtpSessionRules.h"
+#include "ListeningRules.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -106,6 +108,9 @@ private:
     void StopListening(bool leavePlayerPlaying);
     void ListeningClosed(unsigned error);
     void DownloadDone(bool succeeded);
+    void StartDownloadLimit(const Recorder& entry);
+    // A block of the download is on disk: a download past its limit ends the session.
+    void DownloadProgress(std::int64_t bytes);
 
     TFtpClient& registration_;
     TFtpClient& listening_;
@@ -124,6 +129,9 @@ private:
     std::string regErrorCode_;
     std::string monErrorCode_;
     Recorder* listeningEntry_ = nullptr; // not owned: entry of the current listening session
+    // What the current download may take, from when it started.
+    LiveDownloadLimit downloadLimit_;
+    std::chrono::steady_clock::time_point downloadStart_{};
     // Guards: blocking FTP calls and modal windows run nested message loops,
     // so timers, notifications and commands can re-enter while these are set.
     bool alertSession_ = false;

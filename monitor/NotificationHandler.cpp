@@ -72,6 +72,7 @@ void StartCall(Recorder& entry, const Notification& n, const std::string& channe
     entry.InOut = n.InOut;
     entry.Time = n.Time;
     entry.Date = n.Date;
+    entry.CallSeen = std::chrono::steady_clock::now();
     SetNumbers(entry, n);
     activeList.Add(entry);
     const std::int32_t before = entry.State;

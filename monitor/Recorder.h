@@ -2,6 +2,7 @@
 
 // One entry of the recorder list: one channel of one recorder.
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -44,6 +45,8 @@ struct Recorder {
     std::string LocNum;
     std::string ConNum;
     std::string Card;
+    // When the station heard of the current call (not stored; none before a call).
+    std::chrono::steady_clock::time_point CallSeen{};
 
     // The stored password could not be read and none has been entered since.
     bool PassUnknown() const { return Pass.empty() && !UnreadablePass.empty(); }

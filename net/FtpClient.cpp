@@ -634,6 +634,8 @@ void TFtpClient::CloseData()
 void TFtpClient::CloseControl(unsigned error)
 {
     const bool wasConnected = connected_;
+    // A retrieve the close cuts short ends as failed, with the reason.
+    const bool getCut = getStep_ != GetStep::None;
     connected_ = false;
     connecting_ = false;
     getStep_ = GetStep::None;
@@ -645,6 +647,13 @@ void TFtpClient::CloseControl(unsigned error)
     reader_.Clear();
     ++activity_;
     SetEvent(wake_.Get());
+    if (getCut) {
+        errorMessage_ = !closeReason_.empty() ? closeReason_
+                        : error != 0          ? "Connection closed (error " + std::to_string(error) + ")"
+                                              : "Connection closed";
+        if (OnRequestDone)
+            OnRequestDone(*this, false);
+    }
     if (wasConnected && OnSessionClosed)
         OnSessionClosed(*this, error);
 }

@@ -76,7 +76,8 @@ public:
     std::function<void(TFtpClient&, unsigned error)> OnSessionClosed;
     // A block of Get's file arrived and is on disk; the count so far.
     std::function<void(TFtpClient&, std::int64_t bytes)> OnProgress;
-    // Get ended: true when the whole file arrived, else ErrorMessage() says why.
+    // Get ended: true when the whole file arrived, else ErrorMessage() says why
+    // (a close that cuts it short raises it before OnSessionClosed).
     std::function<void(TFtpClient&, bool succeeded)> OnRequestDone;
     // An error inside an event of the client (a handler's or the client's own).
     std::function<void(TFtpClient&, const std::string& message)> OnBgException;

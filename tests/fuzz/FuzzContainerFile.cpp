@@ -1,6 +1,8 @@
 // The control set's containers: any bytes read as the stream form and as the list file of a
 // generic list and a string list, and each entry of a list file read by its offset.
-// EReadError is the refusal of damaged data; a list file of another signature raises Exception.
+// EStreamError is the refusal of damaged data (EReadError for counts, sizes and offsets the data
+// cannot hold, EStreamError for a compressed block that cannot expand); a list file of another
+// signature raises Exception.
 #include "Exceptions.h"
 #include "FuzzDriver.h"
 #include "Stream.h"
@@ -34,7 +36,7 @@ void ReadBoth(const std::uint8_t* data, std::size_t size, K kind)
     List list;
     try {
         list.LoadFromStream(stream);
-    } catch (const EReadError&) {
+    } catch (const EStreamError&) {
     }
     Fill(stream, data, size);
     const std::string signature = XKTICSignatureBytes(kind);
@@ -43,7 +45,7 @@ void ReadBoth(const std::uint8_t* data, std::size_t size, K kind)
         list.ReadListFile(stream);
         if (!ours)
             FuzzFail("a list file of another signature read");
-    } catch (const EReadError&) {
+    } catch (const EStreamError&) {
     } catch (const Exception& error) {
         if (ours || typeid(error) != typeid(Exception))
             throw;
@@ -95,7 +97,7 @@ void Fuzz(const std::uint8_t* data, std::size_t size)
     K kind = K::icInvalid;
     try {
         kind = XKTListGetStreamType(stream, count, &offsets);
-    } catch (const EReadError&) {
+    } catch (const EStreamError&) {
         return;
     }
     if (kind != K::icGeneric && kind != K::icStringList)
@@ -108,7 +110,7 @@ void Fuzz(const std::uint8_t* data, std::size_t size)
         TXKTListItem& item = kind == K::icGeneric ? static_cast<TXKTListItem&>(generic) : strings;
         try {
             XKTListGetItemFromStream(stream, &offsets, i, item);
-        } catch (const EReadError&) {
+        } catch (const EStreamError&) {
         }
     }
 }

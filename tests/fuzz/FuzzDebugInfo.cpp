@@ -1,5 +1,6 @@
 // The search of a module's debug information: any bytes as the data, looked up at addresses
 // inside and around the encoded units, with and without a password, in both data versions.
+#include "DebugInfoReproducers.h"
 #include "FuzzDriver.h"
 #include "Qzdebuginfo.h"
 #include "Qzencrypt.h"
@@ -55,6 +56,8 @@ std::vector<std::string> FuzzSeeds()
         const auto info = EncodeDebugInfo(SampleUnits(), Keyed(password));
         seeds.emplace_back(info.begin(), info.end());
     }
+    for (const DebugInfoReproducer& data : LineStepsPast32Bits())
+        seeds.push_back(data.bytes);
     return seeds;
 }
 

@@ -3,6 +3,7 @@
 //
 //   harness [--runs N] [--seconds S] [--seed N] [--seeds DIR] [--work DIR] [--max-len N]
 //           [--timeout S] [--replay FILE]
+// SIGTERM or SIGINT ends a run after the running input, with how far it got (exit status 3).
 #include "FuzzDriver.h"
 
 #include <algorithm>
@@ -32,6 +33,7 @@ namespace {
 std::string g_work;    // folder of current.bin and the kept findings
 int g_current = -1;    // open current.bin
 const char* g_name = SONVELO_FUZZ_NAME;
+volatile std::sig_atomic_t g_stop = 0; // SIGTERM or SIGINT: end after the running input
 
 std::string ReadFile(const fs::path& path)
 {
@@ -80,6 +82,11 @@ void OnAlarm(int)
     }
     ReportFinding();
     _exit(1);
+}
+
+void OnStop(int)
+{
+    g_stop = 1;
 }
 
 void RunOne(const std::string& input, unsigned timeout)
@@ -255,6 +262,8 @@ int main(int argc, char** argv)
             Usage();
     }
     std::signal(SIGALRM, OnAlarm);
+    std::signal(SIGTERM, OnStop);
+    std::signal(SIGINT, OnStop);
 
     if (!replay.empty()) {
         if (!fs::is_regular_file(replay)) {
@@ -303,12 +312,17 @@ int main(int argc, char** argv)
         ++done;
     }
     Mutator mutator(seed, seeds, maxLen);
-    for (; (runs == 0 || done < runs) && (seconds == 0 || elapsed() < seconds); ++done) {
+    for (; !g_stop && (runs == 0 || done < runs) && (seconds == 0 || elapsed() < seconds); ++done) {
         const std::string input = mutator.Next();
         KeepCurrent(input);
         RunOne(input, timeout);
     }
     alarm(0);
+    if (g_stop) { // stopped before its budget: how far it got
+        std::printf("%s: stopped after %llu inputs, %.1f s, seed %llu: no finding\n", g_name,
+                    static_cast<unsigned long long>(done), elapsed(), static_cast<unsigned long long>(seed));
+        return 3;
+    }
     std::printf("%s: %llu inputs, %.1f s, seed %llu: ok\n", g_name, static_cast<unsigned long long>(done), elapsed(),
                 static_cast<unsigned long long>(seed));
     return 0;

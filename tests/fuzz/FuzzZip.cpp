@@ -1,6 +1,7 @@
 // The zip reader over any archive bytes, without and with a password.
 #include "FuzzDriver.h"
 #include "Qzzip.h"
+#include "ZipReproducers.h"
 
 #include <filesystem>
 #include <fstream>
@@ -33,11 +34,15 @@ std::string ArchiveOf(const std::vector<std::pair<std::string, std::string>>& en
 std::vector<std::string> FuzzSeeds()
 {
     const std::string text = "Exception at 0x00401000\r\nAccess violation reading 0x00000000\r\n";
-    return {
+    std::vector<std::string> seeds = {
+        kZipOneEntry,
         ArchiveOf({{"bugreport.txt", text}}, ""),
         ArchiveOf({{"a.txt", "a"}, {"sub/b.log", std::string(300, 'b')}, {"empty", ""}}, ""),
         ArchiveOf({{"bugreport.txt", text}, {"screen.png", std::string("\x89PNG\r\n\x1a\n", 8)}}, "secret"),
     };
+    for (const ZipReproducer& archive : ZipRefusedArchives())
+        seeds.push_back(archive.bytes);
+    return seeds;
 }
 
 void Fuzz(const std::uint8_t* data, std::size_t size)

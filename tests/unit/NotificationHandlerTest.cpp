@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include <string>
 #include <vector>
@@ -151,11 +152,17 @@ TEST_F(NotificationHandlerTest, HangUpOfAListenedCallEndsTheSession)
 TEST_F(NotificationHandlerTest, SecondCallNotificationOnlyRefreshesTheNumbers)
 {
     Recorder& entry = AddEntry(3, Registered);
+    const auto before = std::chrono::steady_clock::now();
     Receive(kCall);
+    // When the station heard of the call: what a live download may have recorded before it.
+    const auto seen = entry.CallSeen;
+    EXPECT_GE(seen, before);
+    EXPECT_LE(seen, std::chrono::steady_clock::now());
     const std::string longCall = "NV7B59305CARD01S013I301             0201234567      302            ";
     ASSERT_EQ(longCall.size(), 67u);
     entry.Card = "kept";
     Receive(longCall);
+    EXPECT_EQ(entry.CallSeen, seen);
     EXPECT_EQ(entry.State, Active);
     EXPECT_EQ(activeList.Count(), 1u);
     EXPECT_EQ(entry.LocNum, "301            ");

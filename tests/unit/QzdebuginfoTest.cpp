@@ -2,6 +2,7 @@
 #include "Qzbase64.h"
 #include "Qzbytes.h"
 #include "Qzcore_options.h"
+#include "DebugInfoReproducers.h"
 #include "Qzdebuginfo.h"
 
 #include <gtest/gtest.h>
@@ -307,5 +308,18 @@ TEST(QzDebugInfo, LinesBeyond32BitsEndTheSearch)
         if (c.found) {
             EXPECT_EQ(where.line, c.line) << c.what;
         }
+    }
+}
+
+TEST(QzDebugInfo, TheFuzzersLineOverflowsEndTheSearchWithoutAHit)
+{
+    TQzCipher cipher = Keyed("");
+    const TQzNameCoding coding{6010, &cipher};
+    for (const DebugInfoReproducer& data : LineStepsPast32Bits()) {
+        const std::vector<std::uint8_t> info(data.bytes.begin(), data.bytes.end());
+        TQzDebugLocation where;
+        // Any address of the unit: the search passes the step and ends there.
+        for (std::uint64_t offset : {0x0, 0x8, 0x30, 0x3F})
+            EXPECT_FALSE(Find(info, coding, kBase + offset, where)) << data.what << " at +" << offset;
     }
 }

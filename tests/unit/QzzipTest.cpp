@@ -1,5 +1,6 @@
 // Zip archives of the report's attachments and the clean-up of kept copies.
 #include "Qzzip.h"
+#include "ZipReproducers.h"
 
 #include <gtest/gtest.h>
 
@@ -261,5 +262,22 @@ TEST_F(QzzipFiles, EntriesThatWouldLeaveTheFolderAreNotUnpacked)
         }
         for (const char* outside : {"up.txt", "abs.txt", "evil.txt"})
             EXPECT_FALSE(fs::exists(Folder / outside)) << c.name;
+    }
+}
+
+TEST_F(QzzipFiles, ArchivesWithAForgedSizeOrOffsetFailWithoutRaising)
+{
+    std::vector<TZipEntry> entries;
+    ASSERT_TRUE(ReadZipArchive(kZipOneEntry, "", entries));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_TRUE(entries[0].Intact);
+    EXPECT_EQ(entries[0].Content, "hello, hello");
+    const fs::path out = Folder / "out";
+    for (const ZipReproducer& archive : ZipRefusedArchives()) {
+        EXPECT_FALSE(ReadZipArchive(archive.bytes, "", entries)) << archive.what;
+        EXPECT_TRUE(entries.empty()) << archive.what;
+        fs::create_directories(out);
+        EXPECT_FALSE(ExtractZipFiles(Write("forged.zip", archive.bytes), out.string(), "")) << archive.what;
+        EXPECT_TRUE(fs::is_empty(out)) << archive.what;
     }
 }

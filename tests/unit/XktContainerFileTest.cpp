@@ -368,6 +368,22 @@ TEST(StreamForm, SizesTheDataCannotHoldAreRefused)
     }
 }
 
+// A compressed string list whose one block of one byte cannot expand (found by fuzzing): the
+// list file, the stream form and the read of the entry by its offset refuse it with the stream
+// error of a damaged block.
+TEST(ListFile, ADamagedCompressedBlockIsRefusedWithTheStreamError)
+{
+    const Bytes record = Concat({{kXKTItemHasData | kXKTItemCompressed}, Le32(5), Le32(1), {0x00}});
+    const Bytes file = Concat({Text(XKTICSignatureBytes(K::icStringList)), Le32(1), Le32(17), record});
+    TMemoryStream stream;
+    TXKTStringList list;
+    EXPECT_THROW(list.ReadListFile(Fill(stream, file)), EStreamError);
+    EXPECT_THROW(list.LoadFromStream(Fill(stream, Concat({Le32(1), record}))), EStreamError);
+    const TXKTListOffsets offsets{17};
+    TXKTStringListItem item;
+    EXPECT_THROW(XKTListGetItemFromStream(Fill(stream, file), &offsets, 0, item), EStreamError);
+}
+
 TEST(GenericList, AssignCopiesTheDataAndTheName)
 {
     TXKTGenericList list;

@@ -293,6 +293,33 @@ TEST_F(FtpClientTest, ServerClosingMidTransferClosesTheSession)
     ExpectSameBytes(ReadWholeFile(localFile), Pattern(10000, 4).substr(0, static_cast<std::size_t>(client.BytesReceived())));
 }
 
+TEST_F(FtpClientTest, AReplyWithoutEndDuringAGetFailsItWithTheCauseBeforeTheClose)
+{
+    const struct {
+        const char* fault;
+        const char* cause;
+    } cases[] = {
+        {"long-reply-mid-transfer", "FTP reply line longer than 4096 bytes"},
+        {"endless-reply-mid-transfer", "FTP reply 226 goes on beyond 200 lines"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        Use(c.fault);
+        events.clear();
+        RecorderFtpStandIn::RemoveChannel(server, "9");
+        RecorderFtpStandIn::AppendChannel(server, "9", Pattern(10000, 4));
+        ASSERT_TRUE(client.Connect());
+        client.HostFileName = "9";
+        client.LocalFileName = Local("FtpClientTest.bin");
+        ASSERT_TRUE(client.Get());
+        ASSERT_TRUE(PumpMessagesUntil([&] { return !client.Connected(); }));
+        EXPECT_EQ(events, (std::vector<std::string>{"connected", "failed", "closed 0"}));
+        EXPECT_EQ(client.ErrorMessage(), c.cause);
+        EXPECT_FALSE(client.Transferring());
+        RecorderFtpStandIn::EndChannel(server, "9");
+    }
+}
+
 TEST_F(FtpClientTest, OnlyTheServerMayUseTheDataPort)
 {
     Use("thief");

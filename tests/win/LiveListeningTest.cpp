@@ -346,6 +346,77 @@ TEST_F(LiveListeningSession, ClosingWhileListeningEndsTheSessionBeforeMonitorIni
     PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
 }
 
+TEST_F(LiveListeningSession, ADownloadFasterThanTheRecorderRecordsEndsTheSessionAndKeepsWhatCame)
+{
+    // RETR sends 200 MB as fast as it can.
+    const RecorderFtpServer server = standIn.Server("flood");
+    Recorder& line = AddLine(server, 4, Allert);
+    RecorderFtpStandIn::RemoveChannel(server, "4");
+    RecorderFtpStandIn::AppendChannel(server, "4", Pattern(1008, 40));
+    const std::size_t logStart = standIn.Log().size();
+    const std::string ended = server.address + "  Live listening ended: ";
+    auto endedLine = [&] {
+        const std::vector<std::string> lines = Pane();
+        return std::find_if(lines.begin(), lines.end(),
+                            [&](const std::string& text) { return text.rfind(ended, 0) == 0; })
+               != lines.end();
+    };
+    window.Notifications().NMUDP1DataReceived(CallOn('4', 'A'), 1001, server.address);
+    ASSERT_TRUE(PumpMessagesUntil(endedLine, 60000));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !window.Sessions().ListeningConnected(); }, 30000));
+    RecorderFtpStandIn::EndChannel(server, "4");
+    // One line says why, once.
+    std::vector<std::string> endedLines;
+    for (const std::string& text : Pane())
+        if (text.rfind(ended, 0) == 0)
+            endedLines.push_back(text);
+    ASSERT_EQ(endedLines.size(), 1u);
+    EXPECT_NE(endedLines[0].find(" s, more than the recorder records (1077 bytes/s)"), std::string::npos)
+        << endedLines[0];
+    EXPECT_NE(line.State, Monitoring);
+    EXPECT_EQ(Words(standIn.Commands(server, logStart)),
+              (std::vector<std::string>{"USER", "PASS", "TYPE", "PORT", "RETR", "ABOR", "QUIT"}));
+    // What came within the bound stays on disk as it came: at least the first MiB,
+    // and not much more than a block past the own format's rate for the session.
+    const std::string kept = ReadWholeFile((folder / "LastRecording.crf").wstring());
+    EXPECT_GE(kept.size(), std::size_t{1} << 20);
+    EXPECT_LT(kept.size(), std::size_t{2} << 20);
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        if (static_cast<unsigned char>(kept[i]) != i % 256) {
+            ADD_FAILURE() << "byte " << i << " of the recording differs from what the recorder sent";
+            break;
+        }
+}
+
+TEST_F(LiveListeningSession, AControlReplyWithoutEndDuringTheDownloadIsNamedInThePane)
+{
+    const struct {
+        const char* fault;
+        char channel;
+        const char* reason;
+    } cases[] = {
+        {"long-reply-mid-transfer", '2', "FTP reply line longer than 4096 bytes"},
+        {"endless-reply-mid-transfer", '3', "FTP reply 226 goes on beyond 200 lines"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const RecorderFtpServer server = standIn.Server(c.fault);
+        const std::string channel(1, c.channel);
+        Recorder& line = AddLine(server, c.channel - '0', Allert);
+        RecorderFtpStandIn::RemoveChannel(server, channel);
+        RecorderFtpStandIn::AppendChannel(server, channel, Pattern(3 * 1008, 41));
+        const std::string disconnected = server.address + "  " + window.Messages().Text(49);
+        const std::size_t before = PaneCount(disconnected);
+        window.Notifications().NMUDP1DataReceived(CallOn(c.channel, 'A'), 1001, server.address);
+        ASSERT_TRUE(PumpMessagesUntil([&] { return PaneCount(disconnected) > before; }, 60000));
+        EXPECT_TRUE(PaneHas(server.address + "  " + window.Messages().Text(38) + c.reason));
+        EXPECT_FALSE(window.Sessions().ListeningConnected());
+        EXPECT_NE(line.State, Monitoring);
+        window.Notifications().NMUDP1DataReceived("HANGUP_" + CallOn(c.channel, 'A'), 1001, server.address);
+        RecorderFtpStandIn::EndChannel(server, channel);
+    }
+}
+
 TEST_F(LiveListening, TheReplayOfTheLastRecordingIsADebugCommand)
 {
     WriteRecording(Pattern(2500, 34));

@@ -19,7 +19,11 @@ close-mid-transfer (drops the control connection after --close-after bytes of
 a RETR), thief (before each PORT, a connection from --thief-address to the
 announced port sends bytes), huge-list (LIST sends 200 MB of listing),
 silent-data (RETR opens the data connection and sends nothing), hostile-530
-(refuses USER with a reply holding control bytes).
+(refuses USER with a reply holding control bytes), flood (RETR sends 200 MB as
+fast as it can, whatever the file holds), long-reply-mid-transfer and
+endless-reply-mid-transfer (once a RETR has sent its first block, the control
+connection gets a reply line of 5000 bytes without end, or a multi-line reply
+of 300 lines without end).
 """
 
 import os
@@ -35,9 +39,16 @@ from pyftpdlib.servers import ThreadedFTPServer
 
 RECORDER_USER = "[PVJD]"
 FAULTS = ("none", "refuse", "no-banner", "slow-banner", "endless-reply", "user-530", "pass-530", "retr-550",
-          "close-mid-transfer", "thief", "huge-list", "silent-data", "hostile-530")
+          "close-mid-transfer", "thief", "huge-list", "silent-data", "hostile-530", "flood",
+          "long-reply-mid-transfer", "endless-reply-mid-transfer")
 HOSTILE_REPLY = "530 \x1b[2Jgone\x07\tbell"
 HUGE_LISTING = 200 << 20
+FLOOD = 200 << 20
+# What the control connection gets in the middle of a transfer, per fault.
+MID_TRANSFER_REPLIES = {
+    "long-reply-mid-transfer": b"226 " + b"x" * 5000,
+    "endless-reply-mid-transfer": b"226-The recorder has more to say\r\n" * 300,
+}
 
 
 class CommandLog:
@@ -85,6 +96,9 @@ class FollowProducer:
         return bool(waiting)
 
     def _count(self, data):
+        reply = MID_TRANSFER_REPLIES.get(self.handler.fault)
+        if reply and self.sent == 0 and data:
+            self.handler.send_raw(reply)
         limit = self.handler.close_after
         if limit is not None and self.sent + len(data) >= limit:
             data = data[: max(0, limit - self.sent)]
@@ -100,6 +114,18 @@ class SilentProducer(FollowProducer):
         while not self._command_waiting():
             time.sleep(0.02)
         return b""
+
+
+class FloodProducer(FollowProducer):
+    """FLOOD bytes at once, whatever the channel file holds, until a command arrives."""
+
+    def more(self):
+        if self.sent >= FLOOD or self.handler.closed_by_fault or self._command_waiting():
+            return b""
+        block = bytes(range(256)) * (self.buffer_size // 256)
+        block = block[:FLOOD - self.sent]
+        self.sent += len(block)
+        return block
 
 
 class HugeListing:
@@ -210,9 +236,17 @@ class RecorderHandler(FTPHandler):
         except OSError as err:
             self.respond(f"550 {err.strerror}.")
             return
-        producer = SilentProducer if self.fault == "silent-data" else FollowProducer
+        producer = {"silent-data": SilentProducer, "flood": FloodProducer}.get(self.fault, FollowProducer)
         self.push_dtp_data(producer(fd, file, self), isproducer=True, file=fd, cmd="RETR")
         return file
+
+    def send_raw(self, data):
+        """Bytes straight onto the control connection, outside the reply rules."""
+        self.command_log.write(server=self._server_name(), peer=self._peer(), event="fault", detail=self.fault)
+        try:
+            self.socket.sendall(data)
+        except OSError:
+            pass
 
     def fault_close(self):
         self.closed_by_fault = True
