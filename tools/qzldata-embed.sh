@@ -2,7 +2,7 @@
 # Puts the reporter's data (resource QZLDATA) into a just linked DLL: writes the data from the
 # DLL's DWARF, links again with the resource (the last command of CMake's link.txt, run in the
 # target's build folder), checks that code and data stayed byte for byte and that .text sits at
-# RVA 0x1000, keeps an unstripped copy and strips the debug sections of the deliverable; then
+# RVA 0x1000, keeps an unstripped copy and strips the deliverable's debug sections and symbols; then
 # compares sampled line rows of the project's own code through the embedded data with
 # addr2line, kept beside the unstripped copy (.rows) for the tests under Wine.
 #   qzldata-embed.sh TOOL TRIPLE LINK_DIR LINK_TXT DLL WORK_DIR UNSTRIPPED

@@ -138,8 +138,14 @@ std::vector<TQzProcedure> ParseSubprograms(std::istream& dump, const std::vector
     std::vector<std::uint64_t> parents; // by depth
     Die* current = nullptr;
     int addressSize = 4;
+    // DWARF 5 units keep their range lists in .debug_rnglists, in another form: not read.
+    bool rangesReadable = true;
     for (std::string line; std::getline(dump, line);) {
-        // "   Pointer Size:  4" of each unit's header
+        // "   Version:       4" and "   Pointer Size:  4" of each unit's header
+        if (line.rfind("   Version:", 0) == 0) {
+            rangesReadable = std::atoi(line.c_str() + 11) <= 4;
+            continue;
+        }
         if (std::size_t at = line.find("Pointer Size:"); at != std::string::npos) {
             addressSize = std::atoi(line.c_str() + at + 13);
             continue;
@@ -187,7 +193,7 @@ std::vector<TQzProcedure> ParseSubprograms(std::istream& dump, const std::vector
         else if (line.find("DW_AT_low_pc") != std::string::npos)
             current->hasLowPc = ParseHex(AttributeValue(line), current->lowPc);
         else if (line.find("DW_AT_ranges") != std::string::npos)
-            current->hasRanges = ParseHex(AttributeValue(line), current->ranges);
+            current->hasRanges = rangesReadable && ParseHex(AttributeValue(line), current->ranges);
     }
     std::vector<TQzProcedure> procedures;
     for (const auto& [offset, die] : dies) {

@@ -29,7 +29,8 @@ struct TQzProcedure {
 };
 
 // Procedures with code of an info dump (DW_TAG_subprogram with DW_AT_low_pc, or DW_AT_ranges into
-// RANGES, the bytes of .debug_ranges: each part of a split procedure starts under its name);
+// RANGES, the bytes of .debug_ranges, in DWARF 4 units: each part of a split procedure starts
+// under its name);
 // methods are named by the class that declares them.
 std::vector<TQzProcedure> ParseSubprograms(std::istream& dump, const std::vector<std::uint8_t>& ranges = {});
 

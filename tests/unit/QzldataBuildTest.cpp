@@ -165,6 +165,8 @@ TEST(QzldataBuild, SplitProceduresAreNamedInEachPart)
 {
     const char info[] = R"(
   Compilation Unit @ offset 0:
+   Length:        0x141f (32-bit)
+   Version:       4
    Pointer Size:  8
  <0><b>: Abbrev Number: 1 (DW_TAG_compile_unit)
     <c>   DW_AT_ranges      : 0x0
@@ -194,11 +196,16 @@ TEST(QzldataBuild, SplitProceduresAreNamedInEachPart)
     EXPECT_EQ(procedures[2].address, 0x180001034u);
     EXPECT_EQ(procedures[2].name, "TWaveOutThread.Execute");
 
-    // Without the section's bytes the split procedure has no known start.
-    std::istringstream again(info);
-    auto known = ParseSubprograms(again);
-    ASSERT_EQ(known.size(), 1u);
-    EXPECT_EQ(known[0].name, "Helper");
+    // Without the section's bytes, or in a DWARF 5 unit (whose lists lie in .debug_rnglists),
+    // the split procedure has no known start.
+    std::string version5 = info;
+    version5.replace(version5.find("Version:       4"), 16, "Version:       5");
+    for (const std::string& text : {std::string(info), version5}) {
+        std::istringstream again(text);
+        auto known = ParseSubprograms(again, text == info ? std::vector<std::uint8_t>{} : ranges);
+        ASSERT_EQ(known.size(), 1u);
+        EXPECT_EQ(known[0].name, "Helper");
+    }
 
     // The cold part's rows resolve to it, not to the procedure before it.
     std::istringstream lines(kLines);
