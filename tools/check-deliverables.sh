@@ -30,15 +30,20 @@ for name in DllCanUnloadNow DllGetClassObject DllRegisterServer DllUnregisterSer
     EndAntiFreeze QuenzelLog_CreateHandlers QuenzelLog_FreeHandlers QuenzelLog_SetGlobalHandlers; do
     check "export $name" "] $name" "$exports"
 done
-# The control carries its crash reporter's data and ships without debug sections.
-check "SonveloXControl1.dll sections" "no debug sections" \
-    "$($objdump -h "$bin/SonveloXControl1.dll" | grep -q '\.debug_' && echo debug sections || echo no debug sections)"
 # The MP3 decoder library lies next to the control library.
 check mp3decdr.dll "$dll_type" "$(file -b "$bin/mp3decdr.dll")"
 exports=$($objdump -p "$bin/mp3decdr.dll" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p')
 for name in mp3dec_init mp3dec_set_config mp3dec_init_file mp3dec_get_stream_info mp3dec_decode mp3dec_reset \
     mp3dec_uninit; do
     check "export $name" "] $name" "$exports"
+done
+# The shipped files carry neither debug sections nor a symbol table: both stay beside the build
+# (build/<tree>/debug/).
+for file in Monitor.exe SonveloXControl1.dll mp3decdr.dll; do
+    sections=$($objdump -h "$bin/$file" | awk '$1 ~ /^[0-9]+$/ && $2 ~ /^\.(debug_|zdebug_)/ { printf " %s", $2 }')
+    check "$file has no debug sections" "none" "${sections:-none}"
+    symbols=$($objdump -t "$bin/$file" | grep -c '^\[')
+    check "$file has no symbol table" "0 symbols" "$symbols symbols"
 done
 # Only system DLLs may be imported: no MinGW runtime next to the deliverables.
 for file in Monitor.exe SonveloXControl1.dll mp3decdr.dll; do

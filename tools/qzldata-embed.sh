@@ -2,7 +2,7 @@
 # Puts the reporter's data (resource QZLDATA) into a just linked DLL: writes the data from the
 # DLL's DWARF, links again with the resource (the last command of CMake's link.txt, run in the
 # target's build folder), checks that code and data stayed byte for byte and that .text sits at
-# RVA 0x1000, keeps an unstripped copy and strips the debug sections of the deliverable; then
+# RVA 0x1000, keeps an unstripped copy and strips the deliverable's debug sections and symbols; then
 # compares sampled line rows of the project's own code through the embedded data with
 # addr2line, kept beside the unstripped copy (.rows) for the tests under Wine.
 #   qzldata-embed.sh TOOL TRIPLE LINK_DIR LINK_TXT DLL WORK_DIR UNSTRIPPED
@@ -18,9 +18,11 @@ printf 'QZLDATA RCDATA "%s"\n' "$work/QZLDATA.bin" > "$work/qzldata.rc"
 link=$(tail -n 1 "$link_txt")
 (cd "$link_dir" && eval "$link \"$work/qzldata.res.obj\"")
 
-section() { "$triple-objcopy" -O binary --only-section="$2" "$1" "$work/section.bin" && cat "$work/section.bin"; }
+section() { "$triple-objcopy" -O binary --only-section="$2" "$1" "$3"; }
 for name in .text .data .rdata; do
-    if ! cmp -s <(section "$work/first-link.dll" $name) <(section "$dll" $name); then
+    section "$work/first-link.dll" $name "$work/first-link.section"
+    section "$dll" $name "$work/second-link.section"
+    if ! cmp -s "$work/first-link.section" "$work/second-link.section"; then
         echo "qzldata-embed: $name of $dll changed with the resource" >&2
         exit 1
     fi
@@ -33,6 +35,6 @@ if [ $((16#$text - 16#$base)) -ne $((0x1000)) ]; then
 fi
 
 cp "$dll" "$unstripped"
-"$triple-strip" --strip-debug "$dll"
+"$triple-strip" --strip-all "$dll"
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$tool" check "$triple-objdump" "$triple-addr2line" "$dll" "$unstripped" 2000 "$root/" "$unstripped.rows"

@@ -100,17 +100,56 @@ std::vector<TQzLineRecord> ParseDecodedLines(std::istream& dump)
     return rows;
 }
 
-std::vector<TQzProcedure> ParseSubprograms(std::istream& dump)
+std::vector<std::pair<std::uint64_t, std::uint64_t>> ParseRangeList(const std::vector<std::uint8_t>& section,
+                                                                    std::uint64_t offset, int addressSize,
+                                                                    std::uint64_t base)
+{
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
+    if (addressSize != 4 && addressSize != 8)
+        return {};
+    const std::uint64_t largest = addressSize == 4 ? 0xFFFFFFFFu : ~std::uint64_t{0};
+    auto value = [&](std::uint64_t at) {
+        std::uint64_t v = 0;
+        for (int i = addressSize; i-- > 0;)
+            v = v << 8 | section[at + i];
+        return v;
+    };
+    for (std::uint64_t at = offset; at <= section.size() && section.size() - at >= 2u * addressSize;
+         at += 2u * addressSize) {
+        std::uint64_t begin = value(at), end = value(at + addressSize);
+        if (begin == 0 && end == 0)
+            return ranges;
+        if (begin == largest)
+            base = end; // base address selection
+        else if (begin < end)
+            ranges.emplace_back(base + begin, base + end);
+    }
+    return {}; // no end of list
+}
+
+std::vector<TQzProcedure> ParseSubprograms(std::istream& dump, const std::vector<std::uint8_t>& ranges)
 {
     struct Die {
         std::string tag, name;
-        std::uint64_t parent = 0, declaration = 0, origin = 0, lowPc = 0;
-        bool hasLowPc = false;
+        std::uint64_t parent = 0, declaration = 0, origin = 0, lowPc = 0, ranges = 0, unit = 0;
+        bool hasLowPc = false, hasRanges = false;
     };
     std::map<std::uint64_t, Die> dies;
     std::vector<std::uint64_t> parents; // by depth
     Die* current = nullptr;
+    int addressSize = 4;
+    // DWARF 5 units keep their range lists in .debug_rnglists, in another form: not read.
+    bool rangesReadable = true;
     for (std::string line; std::getline(dump, line);) {
+        // "   Version:       4" and "   Pointer Size:  4" of each unit's header
+        if (line.rfind("   Version:", 0) == 0) {
+            rangesReadable = std::atoi(line.c_str() + 11) <= 4;
+            continue;
+        }
+        if (std::size_t at = line.find("Pointer Size:"); at != std::string::npos) {
+            addressSize = std::atoi(line.c_str() + at + 13);
+            continue;
+        }
         // " <1><2d>: Abbrev Number: 5 (DW_TAG_subprogram)"
         if (line.size() > 2 && line[0] == ' ' && line[1] == '<') {
             std::size_t close = line.find('>');
@@ -139,6 +178,7 @@ std::vector<TQzProcedure> ParseSubprograms(std::istream& dump)
             Die die;
             die.tag = line.substr(tagAt + 1, line.find(')', tagAt) - tagAt - 1);
             die.parent = d > 0 ? parents[d - 1] : 0;
+            die.unit = parents[0];
             current = &(dies[offset] = die);
             continue;
         }
@@ -152,10 +192,26 @@ std::vector<TQzProcedure> ParseSubprograms(std::istream& dump)
             ParseReference(AttributeValue(line), current->origin);
         else if (line.find("DW_AT_low_pc") != std::string::npos)
             current->hasLowPc = ParseHex(AttributeValue(line), current->lowPc);
+        else if (line.find("DW_AT_ranges") != std::string::npos)
+            current->hasRanges = rangesReadable && ParseHex(AttributeValue(line), current->ranges);
     }
     std::vector<TQzProcedure> procedures;
     for (const auto& [offset, die] : dies) {
-        if (die.tag != "DW_TAG_subprogram" || !die.hasLowPc || die.lowPc == 0)
+        if (die.tag != "DW_TAG_subprogram")
+            continue;
+        // Where its code starts: one place, or each part of a procedure split by the optimiser
+        // (its cold part lies apart from the rest).
+        std::vector<std::uint64_t> starts;
+        if (die.hasLowPc && die.lowPc != 0) {
+            starts.push_back(die.lowPc);
+        } else if (die.hasRanges) {
+            auto unit = dies.find(die.unit);
+            std::uint64_t base = unit != dies.end() && unit->second.hasLowPc ? unit->second.lowPc : 0;
+            for (const auto& [begin, end] : ParseRangeList(ranges, die.ranges, addressSize, base))
+                if (begin != 0)
+                    starts.push_back(begin);
+        }
+        if (starts.empty())
             continue;
         // The declaration: through the abstract origin and the out-of-line definition's link.
         const Die* decl = &die;
@@ -176,7 +232,8 @@ std::vector<TQzProcedure> ParseSubprograms(std::istream& dump)
             (parent->second.tag == "DW_TAG_class_type" || parent->second.tag == "DW_TAG_structure_type" ||
              parent->second.tag == "DW_TAG_union_type"))
             cls = parent->second.name;
-        procedures.push_back({die.lowPc, cls.empty() ? name : cls + "." + name});
+        for (std::uint64_t start : starts)
+            procedures.push_back({start, cls.empty() ? name : cls + "." + name});
     }
     std::sort(procedures.begin(), procedures.end(),
               [](const TQzProcedure& a, const TQzProcedure& b) { return a.address < b.address; });

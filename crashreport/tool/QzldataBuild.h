@@ -9,6 +9,7 @@
 #include <istream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace crashreport {
@@ -27,9 +28,17 @@ struct TQzProcedure {
     std::string name; // "Class.Method" or "Function"
 };
 
-// Procedures with code (DW_TAG_subprogram with DW_AT_low_pc) of an info dump; methods are named
-// by the class that declares them.
-std::vector<TQzProcedure> ParseSubprograms(std::istream& dump);
+// Procedures with code of an info dump (DW_TAG_subprogram with DW_AT_low_pc, or DW_AT_ranges into
+// RANGES, the bytes of .debug_ranges, in DWARF 4 units: each part of a split procedure starts
+// under its name);
+// methods are named by the class that declares them.
+std::vector<TQzProcedure> ParseSubprograms(std::istream& dump, const std::vector<std::uint8_t>& ranges = {});
+
+// The [begin, end) ranges of the DWARF 4 range list at OFFSET of .debug_ranges; BASE is the unit's
+// base address. Empty when the list runs past the section.
+std::vector<std::pair<std::uint64_t, std::uint64_t>> ParseRangeList(const std::vector<std::uint8_t>& section,
+                                                                    std::uint64_t offset, int addressSize,
+                                                                    std::uint64_t base);
 
 // Functions of the COFF symbol table in the code section (for code the DWARF names by ranges
 // only); demangled as "Class.Method".

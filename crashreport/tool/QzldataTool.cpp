@@ -72,6 +72,25 @@ std::uint64_t CodeBase(const std::string& objdump, const std::string& dll)
     return *base + 0x1000;
 }
 
+// The bytes of the module's .debug_ranges (none when it has no such section), through the objcopy
+// beside OBJDUMP; WORK names a file to write beside.
+std::vector<std::uint8_t> DebugRanges(const std::string& objdump, const std::string& dll, const std::string& work)
+{
+    if (Run(Quote(objdump) + " -h " + Quote(dll)).find(" .debug_ranges ") == std::string::npos)
+        return {};
+    std::string objcopy = objdump;
+    if (objcopy.size() < 7 || objcopy.compare(objcopy.size() - 7, 7, "objdump") != 0)
+        throw std::runtime_error("no objcopy beside " + objdump);
+    objcopy.replace(objcopy.size() - 7, 7, "objcopy");
+    const std::string file = work + ".debug_ranges";
+    const std::string scratch = work + ".scratch";
+    Run(Quote(objcopy) + " --dump-section .debug_ranges=" + Quote(file) + " " + Quote(dll) + " " + Quote(scratch));
+    std::vector<std::uint8_t> bytes = ReadFile(file);
+    std::remove(file.c_str());
+    std::remove(scratch.c_str());
+    return bytes;
+}
+
 int Build(const std::string& objdump, const std::string& dll, const std::string& out, const std::string& password)
 {
     TQuenzelModuleOptions options = ShippedOptions();
@@ -90,7 +109,7 @@ int Build(const std::string& objdump, const std::string& dll, const std::string&
     std::istringstream info(Run(Quote(objdump) + " --dwarf=info " + Quote(dll)));
     std::istringstream symbols(Run(Quote(objdump) + " -t " + Quote(dll)));
     std::vector<TQzProcedure> procedures =
-        MergeProcedures(ParseSubprograms(info), ParseCoffFunctions(symbols, codeBase));
+        MergeProcedures(ParseSubprograms(info, DebugRanges(objdump, dll, out)), ParseCoffFunctions(symbols, codeBase));
     std::vector<TQzUnit> units = BuildUnits(ParseDecodedLines(lines), procedures, codeBase);
     if (units.empty())
         throw std::runtime_error("no line information in " + dll);

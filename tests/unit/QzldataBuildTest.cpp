@@ -115,6 +115,122 @@ TEST(QzldataBuild, UnitsFromTheDumps)
     }
 }
 
+namespace {
+
+// Little-endian bytes of range-list entries.
+std::vector<std::uint8_t> RangeBytes(std::initializer_list<std::uint64_t> values, int size)
+{
+    std::vector<std::uint8_t> bytes;
+    for (std::uint64_t v : values)
+        for (int i = 0; i < size; ++i)
+            bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    return bytes;
+}
+
+} // namespace
+
+TEST(QzldataBuild, RangeLists)
+{
+    using Ranges = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
+    const std::uint64_t all = ~std::uint64_t{0};
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> section;
+        std::uint64_t offset;
+        int size;
+        std::uint64_t base;
+        Ranges expected;
+    };
+    const Case cases[] = {
+        {"two parts", RangeBytes({0x1000, 0x1040, 0x9000, 0x9010, 0, 0}, 8), 0, 8, 0,
+         {{0x1000, 0x1040}, {0x9000, 0x9010}}},
+        {"from the unit's base", RangeBytes({0x10, 0x20, 0, 0}, 4), 0, 4, 0x69000000, {{0x69000010, 0x69000020}}},
+        {"a base address entry", RangeBytes({0x10, 0x20, 0xFFFFFFFF, 0x6A000000, 0x10, 0x18, 0, 0}, 4), 0, 4, 0,
+         {{0x10, 0x20}, {0x6A000010, 0x6A000018}}},
+        {"a 64-bit base address entry", RangeBytes({all, 0x180000000, 0x30, 0x38, 0, 0}, 8), 0, 8, 0,
+         {{0x180000030, 0x180000038}}},
+        {"empty ranges are left out", RangeBytes({0x30, 0x30, 0x40, 0x48, 0, 0}, 4), 0, 4, 0, {{0x40, 0x48}}},
+        {"at an offset", RangeBytes({0x1, 0x2, 0, 0, 0x50, 0x60, 0, 0}, 4), 16, 4, 0, {{0x50, 0x60}}},
+        {"no end of list", RangeBytes({0x10, 0x20, 0x30}, 4), 0, 4, 0, {}},
+        {"past the section", RangeBytes({0x10, 0x20, 0, 0}, 4), 64, 4, 0, {}},
+        {"an odd address size", RangeBytes({0x10, 0x20, 0, 0}, 4), 0, 3, 0, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseRangeList(c.section, c.offset, c.size, c.base), c.expected) << c.what;
+}
+
+// A procedure the optimiser split into a hot and a cold part has ranges, not a start address;
+// both parts are named after it, also when the cold part follows code of other procedures.
+TEST(QzldataBuild, SplitProceduresAreNamedInEachPart)
+{
+    const char info[] = R"(
+  Compilation Unit @ offset 0:
+   Length:        0x141f (32-bit)
+   Version:       4
+   Pointer Size:  8
+ <0><b>: Abbrev Number: 1 (DW_TAG_compile_unit)
+    <c>   DW_AT_ranges      : 0x0
+    <10>   DW_AT_low_pc      : 0
+ <1><2d>: Abbrev Number: 5 (DW_TAG_class_type)
+    <2e>   DW_AT_name        : TWaveOutThread
+ <2><40>: Abbrev Number: 6 (DW_TAG_subprogram)
+    <41>   DW_AT_name        : (indirect string, offset: 0x12): Execute
+    <45>   DW_AT_declaration : 1
+ <2><50>: Abbrev Number: 0
+ <1><60>: Abbrev Number: 7 (DW_TAG_subprogram)
+    <61>   DW_AT_specification: <0x40>
+    <65>   DW_AT_ranges      : 0x30
+ <1><80>: Abbrev Number: 8 (DW_TAG_subprogram)
+    <81>   DW_AT_name        : Helper
+    <85>   DW_AT_low_pc      : 0x180001030
+)";
+    std::vector<std::uint8_t> ranges(0x30, 0xEE);
+    for (std::uint8_t b : RangeBytes({0x180001000, 0x180001030, 0x180001034, 0x180001040, 0, 0}, 8))
+        ranges.push_back(b);
+    std::istringstream dump(info);
+    auto procedures = ParseSubprograms(dump, ranges);
+    ASSERT_EQ(procedures.size(), 3u);
+    EXPECT_EQ(procedures[0].address, 0x180001000u);
+    EXPECT_EQ(procedures[0].name, "TWaveOutThread.Execute");
+    EXPECT_EQ(procedures[1].name, "Helper");
+    EXPECT_EQ(procedures[2].address, 0x180001034u);
+    EXPECT_EQ(procedures[2].name, "TWaveOutThread.Execute");
+
+    // Without the section's bytes, or in a DWARF 5 unit (whose lists lie in .debug_rnglists),
+    // the split procedure has no known start.
+    std::string version5 = info;
+    version5.replace(version5.find("Version:       4"), 16, "Version:       5");
+    for (const std::string& text : {std::string(info), version5}) {
+        std::istringstream again(text);
+        auto known = ParseSubprograms(again, text == info ? std::vector<std::uint8_t>{} : ranges);
+        ASSERT_EQ(known.size(), 1u);
+        EXPECT_EQ(known[0].name, "Helper");
+    }
+
+    // The cold part's rows resolve to it, not to the procedure before it.
+    std::istringstream lines(kLines);
+    const std::uint64_t codeBase = 0x180001000;
+    auto units = BuildUnits(ParseDecodedLines(lines), procedures, codeBase);
+    TQzCipher cipher;
+    cipher.InitKey("");
+    auto debug = EncodeDebugInfo(units, cipher);
+    TQzNameCoding coding{6010, &cipher};
+    struct Case {
+        std::uint64_t address;
+        const char* procedure;
+        int line;
+    };
+    const Case cases[] = {{0x180001008, "Execute", 11}, {0x180001031, "Helper", 20}, {0x18000103C, "Execute", 21}};
+    for (const Case& c : cases) {
+        TQzDebugLocation where;
+        ASSERT_TRUE(FindDebugLocation(debug.data(), debug.size(), coding, codeBase, c.address, {}, where))
+            << std::hex << c.address;
+        EXPECT_EQ(where.procedureName, c.procedure) << std::hex << c.address;
+        EXPECT_EQ(where.className, std::string(c.procedure) == "Helper" ? "" : "TWaveOutThread") << std::hex << c.address;
+        EXPECT_EQ(where.line, c.line) << std::hex << c.address;
+    }
+}
+
 TEST(QzldataBuild, ImageBase)
 {
     std::istringstream dump("Magic\t\t\t020b\t(PE32+)\nImageBase\t\t0000000180000000\n");

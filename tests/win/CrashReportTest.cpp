@@ -41,6 +41,13 @@ DWORD WINAPI FixedTickCount()
     return 42;
 }
 
+// A call through the program's import slot as it is now: the optimiser may keep a slot it has
+// read in a register across calls within one procedure.
+__attribute__((noipa)) DWORD TickCountThroughTheSlot()
+{
+    return GetTickCount();
+}
+
 TEST(CrashReportImports, TheProgramsOwnSlotsArePatchedAndPutBack)
 {
     HMODULE program = GetModuleHandleW(nullptr);
@@ -51,11 +58,11 @@ TEST(CrashReportImports, TheProgramsOwnSlotsArePatchedAndPutBack)
         ASSERT_TRUE(patches.TryHook(program, "kernel32.dll", "GetTickCount",
             reinterpret_cast<const void*>(&FixedTickCount), &real));
         EXPECT_EQ(real, reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetTickCount")));
-        EXPECT_EQ(GetTickCount(), 42u);
+        EXPECT_EQ(TickCountThroughTheSlot(), 42u);
         // A library the program does not import: nothing, and no error.
         EXPECT_EQ(patches.Patch(program, "nosuch.dll", real, reinterpret_cast<const void*>(&FixedTickCount)), 0);
     }
-    EXPECT_NE(GetTickCount(), 42u) << "the slot is put back";
+    EXPECT_NE(TickCountThroughTheSlot(), 42u) << "the slot is put back";
 }
 
 // The raising form: the real routine's address, else the error that names what is missing.

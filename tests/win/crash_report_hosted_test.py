@@ -166,6 +166,12 @@ def access_violation_shown(name, said):
     check(said.get("topmost") == "0", f"{name}: the dialog is not top-most")
 
 
+def fault_line(source, text):
+    """The number of the line of player/SOURCE that holds TEXT (the fault switch's point)."""
+    with open(os.path.join(ROOT, "player", source), encoding="utf-8") as f:
+        return next((number for number, line in enumerate(f, 1) if text in line), 0)
+
+
 def wave_fault(bench):
     """The classic dialog of a fault on the wave output's thread; the monitor goes on."""
     name = "wave-output fault"
@@ -195,6 +201,13 @@ def wave_fault(bench):
     log = reports_in_log(bench.profile)
     check("Access violation at address " in log and "SonveloXControl1.dll" in log,
           f"{name}: the log holds the report ({len(log)} bytes)")
+    # The faulting thread's stack begins at the fault's own source line.
+    thread = log[log.find("|Exception Thread:"):]
+    first = re.search(r"^\|[0-9A-F]{8}\|SonveloXControl1\.dll *\|([^|]*)\|([^|]*)\|([^|]*)\|([^|]*)\|", thread, re.M)
+    row = tuple(field.strip() for field in first.groups()) if first else ()
+    line = fault_line("WaveOutThread.cpp", '"WaveThreadNullRead"')
+    check(row[:3] == ("WaveOutThread.cpp", "TWaveOutThread", "Execute") and row[3].startswith(f"{line}["),
+          f"{name}: the stack's first row names the fault's file, class, procedure and line {line} ({row})")
     # The next call is heard.
     bench.tone_call()
 
