@@ -22,6 +22,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -54,7 +55,7 @@ void KeepCurrent(const std::string& input)
 }
 
 // After a finding: current.bin copied to finding.bin, and how to replay it. Async-signal-safe
-// calls only, as a sanitizer or the alarm may call it.
+// calls only, as a sanitizer or the processor-time limit may call it.
 void ReportFinding()
 {
     if (g_current < 0)
@@ -75,9 +76,9 @@ void ReportFinding()
             break;
 }
 
-void OnAlarm(int)
+void OnCpuLimit(int)
 {
-    const char text[] = "fuzz: an input ran past its time limit (hang)\n";
+    const char text[] = "fuzz: an input ran past its processor-time limit (hang)\n";
     if (write(2, text, sizeof text - 1) < 0) {
     }
     ReportFinding();
@@ -89,10 +90,19 @@ void OnStop(int)
     g_stop = 1;
 }
 
+// The limit counts the process's own processor time, so a busy machine cannot make a slow
+// input look like a hang.
+void SetCpuLimit(unsigned seconds)
+{
+    itimerval limit{};
+    limit.it_value.tv_sec = static_cast<time_t>(seconds);
+    setitimer(ITIMER_PROF, &limit, nullptr);
+}
+
 void RunOne(const std::string& input, unsigned timeout)
 {
     if (timeout)
-        alarm(timeout);
+        SetCpuLimit(timeout);
     try {
         // An exact-size copy, so that the sanitizers see any read past the end.
         std::unique_ptr<std::uint8_t[]> exact(new std::uint8_t[std::max<std::size_t>(input.size(), 1)]);
@@ -261,7 +271,7 @@ int main(int argc, char** argv)
         else
             Usage();
     }
-    std::signal(SIGALRM, OnAlarm);
+    std::signal(SIGPROF, OnCpuLimit);
     std::signal(SIGTERM, OnStop);
     std::signal(SIGINT, OnStop);
 
@@ -317,7 +327,7 @@ int main(int argc, char** argv)
         KeepCurrent(input);
         RunOne(input, timeout);
     }
-    alarm(0);
+    SetCpuLimit(0);
     if (g_stop) { // stopped before its budget: how far it got
         std::printf("%s: stopped after %llu inputs, %.1f s, seed %llu: no finding\n", g_name,
                     static_cast<unsigned long long>(done), elapsed(), static_cast<unsigned long long>(seed));
