@@ -86,14 +86,15 @@ LONG CALLBACK FirstChanceHandler(EXCEPTION_POINTERS* pointers)
                                                             : EXCEPTION_CONTINUE_SEARCH;
 }
 
-// Every C++ throw of the module: the raise-time state of its thread.
+// Every C++ throw of the module: the raise-time state of its thread. A throw inside a report
+// of the thread (not reported again) leaves the state of the exception being reported alone.
 void OnThrow(const TThrowInfo& info) noexcept
 {
     TReporterState* state = gState;
     if (!state || !state->installed)
         return;
     TThreadExceptionState& thread = CurrentExceptionState();
-    if (thread.captureBusy)
+    if (thread.captureBusy || thread.dispatchBusy)
         return;
     thread.captureBusy = true;
     const DWORD lastError = GetLastError();

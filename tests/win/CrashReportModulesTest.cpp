@@ -151,6 +151,9 @@ TEST(CrashReportModules, RefreshListsLoadedModulesLightlyUntilLookedUp)
     registry.RefreshModules();
     EXPECT_EQ(Listed(registry, control)->ModuleType, mtOSLibrary);
     FreeLibrary(control);
+    // The control's start-up work in the system's thread pool holds it until that work returns.
+    for (int tries = 0; tries < 1000 && GetModuleHandleW(kControl) != nullptr; ++tries)
+        Sleep(10);
     ASSERT_EQ(GetModuleHandleW(kControl), nullptr);
     registry.RefreshModules();
     EXPECT_EQ(Listed(registry, control), nullptr);

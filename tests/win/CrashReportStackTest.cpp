@@ -70,6 +70,13 @@ TEST(CrashReportMap, CodeOfAModuleWithoutDataIsNamedByTheMapBesideIt)
     EXPECT_EQ(shown.procedureName, "MapUnitName");
 }
 
+// A routine of the compiler's support library that the control links (a wide division).
+#if defined(__i386__)
+constexpr const char* kSupportRoutine = "__udivdi3";
+#else
+constexpr const char* kSupportRoutine = "__udivti3";
+#endif
+
 TEST(CrashReportMap, AModulesOwnDataGoesBeforeItsMapAndWineDllsHaveNeither)
 {
     HMODULE control = LoadLibraryW((ModuleFolder() + L"SonveloXControl1.dll").c_str());
@@ -96,14 +103,14 @@ TEST(CrashReportMap, AModulesOwnDataGoesBeforeItsMapAndWineDllsHaveNeither)
             continue;
         if (name == "__image_base__")
             mapBase = static_cast<std::uintptr_t>(std::stoull(value, nullptr, 16));
-        else if (name == "__udivdi3" && fields.rdbuf()->in_avail() == 0)
+        else if (name == kSupportRoutine && fields.rdbuf()->in_avail() == 0)
             mapRoutine = static_cast<std::uintptr_t>(std::stoull(value, nullptr, 16));
     }
     ASSERT_TRUE(mapBase && mapRoutine);
     const std::uintptr_t support = reinterpret_cast<std::uintptr_t>(control) + (mapRoutine - mapBase) + 1;
     record = registry.LookupAddress(support);
     EXPECT_GE(record.detail, ddProcedure);
-    EXPECT_EQ(record.procedureName, "__udivdi3");
+    EXPECT_EQ(record.procedureName, kSupportRoutine);
     EXPECT_TRUE(info->DebugSource) << info->DebugSourceError;
 
     HMODULE kernel = GetModuleHandleW(L"kernel32.dll");

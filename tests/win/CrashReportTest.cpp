@@ -72,9 +72,9 @@ TEST(CrashReportImports, TheRaisingFormNamesTheMissingRoutineOrSlot)
     TImportPatches patches;
     void* real = patches.Hook(program, "kernel32.dll", "GetTickCount", reinterpret_cast<const void*>(&FixedTickCount));
     EXPECT_EQ(real, reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetTickCount")));
-    EXPECT_EQ(GetTickCount(), 42u);
+    EXPECT_EQ(TickCountThroughTheSlot(), 42u);
     patches.RestoreAll();
-    EXPECT_NE(GetTickCount(), 42u);
+    EXPECT_NE(TickCountThroughTheSlot(), 42u);
 
     struct Case {
         HMODULE module;
@@ -103,7 +103,10 @@ TEST(CrashReportImports, TheRaisingFormNamesTheMissingRoutineOrSlot)
     EXPECT_EQ(patches.Count(), 0u);
 }
 
-// A class of this program whose methods a hook diverts.
+} // namespace
+
+// A class of this program whose methods a hook diverts. Outside the unnamed namespace: a class
+// no other unit can derive from would have its methods called directly.
 class TShape {
 public:
     explicit TShape(int side) : side_(side) {}
@@ -114,6 +117,8 @@ public:
 private:
     volatile int side_;
 };
+
+namespace {
 
 #if defined(__i386__)
 #define SONVELO_THISCALL __attribute__((thiscall))
@@ -129,8 +134,9 @@ int SONVELO_THISCALL AreaPlusOne(const TShape* shape, int scale)
     return gRealArea(shape, scale) + 1;
 }
 
-// Called through the table, as a caller that does not know the class's final type does.
-__attribute__((noinline)) int AreaOf(const TShape& shape, int scale)
+// Called through the table, as a caller that does not know the class's final type does (kept
+// out of the optimiser's view of its callers, which would call the method directly).
+__attribute__((noipa)) int AreaOf(const TShape& shape, int scale)
 {
     return shape.Area(scale);
 }
