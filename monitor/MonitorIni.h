@@ -49,6 +49,11 @@ struct MonitorLayout {
 std::vector<std::string> LoadMonitorIni(const IniDocument& ini, RecorderList& list, MonitorLayout& layout,
                                         const PasswordProtector& protector);
 
+// Unprotects the entry's stored password if it is not read yet (the
+// system's protection takes a while a call, so a long list is not read at
+// start-up). False when the password is unknown: this account cannot read it.
+bool ReadStoredPassword(Recorder& entry, const PasswordProtector& protector);
+
 // The pane line for an entry whose stored password cannot be read here.
 std::string UnreadablePasswordLine(const Recorder& entry);
 

@@ -102,7 +102,7 @@ TMonitorMainForm::TMonitorMainForm()
       listening_(Sonvelo1, ListeningTimers{StartPlayTimer, PlayTimer, RealPlayStartTimer}, FtpClient2, pane_, messages_,
                  exeDir_,
                  LiveListening::Window{[this] { DrawList(); }, [this](const std::string& text) { DisplayMessage(text); }}),
-      sessions_(FtpClient1, FtpClient2, listening_, pane_, theList_, activeList_, messages_, exeDir_,
+      sessions_(FtpClient1, FtpClient2, listening_, pane_, theList_, activeList_, messages_, exeDir_, passwords_,
                 FtpSessions::Window{[this] { DrawList(); }, [this] { DrawActiveList(); },
                                     [this](int panel, const std::string& text) { SetStatusText(panel, text); },
                                     [this](bool enabled) { SetRegistrationCommandsEnabled(enabled); },
@@ -407,6 +407,8 @@ Recorder* TMonitorMainForm::EditedEntry()
     // rebuilt list may select another entry.
     if (!editedRecord_ || !theList_.Contains(editedRecord_) || ListView2.SelectedRow() < 0)
         return nullptr;
+    // The edit dialog shows the password.
+    ReadStoredPassword(*editedRecord_, passwords_);
     return editedRecord_;
 }
 
