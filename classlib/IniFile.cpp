@@ -67,6 +67,12 @@ bool ParseIniInteger(std::string_view text, int& value)
 
 IniDocument::IniDocument(std::string_view text)
 {
+    // Room for every section at once: a long file does not grow the lists step by step.
+    std::size_t headers = 1;
+    for (std::size_t at = text.find("\n["); at != std::string_view::npos; at = text.find("\n[", at + 2))
+        ++headers;
+    sections_.reserve(headers + 1);
+    index_.reserve(headers);
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view raw = text.substr(0, end);
