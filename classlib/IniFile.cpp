@@ -2,6 +2,7 @@
 
 #include "AsciiCase.h"
 
+#include <algorithm>
 #include <climits>
 #include <fstream>
 #include <iterator>
@@ -85,6 +86,9 @@ IniDocument::IniDocument(std::string_view text)
             Section section;
             section.header = std::string(raw);
             section.name = std::string(Trim(trimmed.substr(1, trimmed.find(']') - 1)));
+            // Room for the lines up to the next header.
+            const std::string_view body = text.substr(0, text.find("\n["));
+            section.lines.reserve(static_cast<std::size_t>(std::count(body.begin(), body.end(), '\n')) + 1);
             index_.emplace(AsciiLowerCase(section.name), sections_.size());
             sections_.push_back(std::move(section));
             continue;
@@ -92,8 +96,10 @@ IniDocument::IniDocument(std::string_view text)
         Line line;
         line.text = std::string(raw);
         if (!trimmed.empty() && trimmed.front() != ';' && trimmed.find('=') != std::string_view::npos) {
+            const std::string_view key = Trim(trimmed.substr(0, trimmed.find('=')));
             line.isKey = true;
-            line.key = std::string(Trim(trimmed.substr(0, trimmed.find('='))));
+            line.keyBegin = static_cast<std::uint32_t>(key.data() - raw.data());
+            line.keyLength = static_cast<std::uint32_t>(key.size());
         }
         sections_.back().lines.push_back(std::move(line));
     }
@@ -114,7 +120,7 @@ IniDocument::Section* IniDocument::FindSection(std::string_view section)
 const IniDocument::Line* IniDocument::FindKey(const Section& section, std::string_view key)
 {
     for (const Line& line : section.lines)
-        if (line.isKey && EqualsIgnoringAsciiCase(line.key, key))
+        if (line.isKey && EqualsIgnoringAsciiCase(line.Key(), key))
             return &line;
     return nullptr;
 }
@@ -169,13 +175,14 @@ void IniDocument::WriteString(std::string_view section, std::string_view key, st
         found = &sections_.back();
     }
     for (Line& line : found->lines)
-        if (line.isKey && EqualsIgnoringAsciiCase(line.key, key)) {
-            line.text = line.key + "=" + std::string(value);
+        if (line.isKey && EqualsIgnoringAsciiCase(line.Key(), key)) {
+            line.text = std::string(line.Key()) + "=" + std::string(value);
+            line.keyBegin = 0;
             return;
         }
     Line line;
-    line.key = std::string(key);
-    line.text = line.key + "=" + std::string(value);
+    line.text = std::string(key) + "=" + std::string(value);
+    line.keyLength = static_cast<std::uint32_t>(key.size());
     line.isKey = true;
     // After the section's last line that is not blank, before the blank lines
     // that separate it from the next.
@@ -209,7 +216,7 @@ std::vector<std::string> IniDocument::KeyNames(std::string_view section) const
     if (const Section* found = FindSection(section))
         for (const Line& line : found->lines)
             if (line.isKey)
-                keys.push_back(line.key);
+                keys.emplace_back(line.Key());
     return keys;
 }
 
@@ -228,7 +235,7 @@ void IniDocument::DeleteKey(std::string_view section, std::string_view key)
         return;
     auto& lines = found->lines;
     for (auto line = lines.begin(); line != lines.end(); ++line)
-        if (line->isKey && EqualsIgnoringAsciiCase(line->key, key)) {
+        if (line->isKey && EqualsIgnoringAsciiCase(line->Key(), key)) {
             lines.erase(line);
             return;
         }
@@ -247,7 +254,14 @@ void IniDocument::EraseSection(std::string_view section)
 
 std::string IniDocument::Text() const
 {
+    std::size_t size = 0;
+    for (const Section& section : sections_) {
+        size += section.header.size() + 2;
+        for (const Line& line : section.lines)
+            size += line.text.size() + 2;
+    }
     std::string text;
+    text.reserve(size);
     for (const Section& section : sections_) {
         if (&section != &sections_.front()) {
             text += section.header;
@@ -263,9 +277,19 @@ std::string IniDocument::Text() const
 
 IniFile::IniFile(std::filesystem::path path) : path_(std::move(path))
 {
-    std::ifstream in(path_, std::ios::binary);
-    if (in)
-        document_ = IniDocument(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    std::ifstream in(path_, std::ios::binary | std::ios::ate);
+    if (!in)
+        return;
+    // In one read: a long file costs what copying it does.
+    const std::streamoff size = in.tellg();
+    std::string text;
+    if (size > 0) {
+        text.resize(static_cast<std::size_t>(size));
+        in.seekg(0);
+        in.read(text.data(), size);
+        text.resize(static_cast<std::size_t>(std::max<std::streamoff>(in.gcount(), 0)));
+    }
+    document_ = IniDocument(text);
 }
 
 void IniFile::Save() const

@@ -5,6 +5,7 @@
 // as they were, comments and unknown sections included. Section and key
 // names match without regard to ASCII case.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -45,8 +46,11 @@ public:
 private:
     struct Line {
         std::string text;
-        std::string key; // key line: the key as written (trimmed); otherwise empty
+        // Key line: where the key (as written, trimmed) lies in the text.
+        std::uint32_t keyBegin = 0;
+        std::uint32_t keyLength = 0;
         bool isKey = false;
+        std::string_view Key() const { return std::string_view(text).substr(keyBegin, keyLength); }
     };
     struct Section {
         std::string header; // the header line as written; empty for lines before the first section

@@ -13,6 +13,7 @@
 # load average is printed before and after: the figures depend on it. Run as
 # root (the listening benchmark uses a network namespace and real-time
 # scheduling); nothing else should use the recorders' network meanwhile.
+# Naming parts (decoders, list, listening) runs only those.
 # SONVELO_RUN_PREBUILT=1 runs what build/ holds without setting up and building.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,6 +25,8 @@ if [ "${SONVELO_RUN_PREBUILT:-}" != 1 ]; then
 fi
 export SONVELO_WINE_ARCH=${SONVELO_WINE_ARCH:-x86_64}
 [ "$SONVELO_WINE_ARCH" = i686 ] && tree=win32 || tree=win64
+parts=${*:-decoders list listening}
+wanted() { [[ " $parts " == *" $1 "* ]]; }
 load() { echo "load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"; }
 echo "benchmarks of the $tree build, $(date -u '+%Y-%m-%d %H:%M UTC'); $(load)"
 
@@ -47,22 +50,28 @@ wine_run() { # output-file program arguments...
 output=$(mktemp)
 trap 'rm -f "$output"' EXIT
 
-echo "decoders (decoding speed; compared with real time, 1x):"
-wine_run "$output" "$build/$tree/bin/decoders_bench.exe"
-sed 's/^/  /' "$output"
+if wanted decoders; then
+    echo "decoders (decoding speed; compared with real time, 1x):"
+    wine_run "$output" "$build/$tree/bin/decoders_bench.exe"
+    sed 's/^/  /' "$output"
+fi
 
+if wanted list; then
 echo "recorder list (start: shown and past its start-up timer; goals: start within 1 s of the empty start, close under 0.5 s):"
 wine_run "$output" "$build/$tree/tests/win/bench/monitor_list_bench.exe" 0 5000 50000
 tr -d '\r' <"$output" | awk '
     /Monitor.ini of/ { print "  " $0; next }
     / start / {
-        entries = $1; start = $4; close = $11
-        if (entries == 0) empty = start
+        entries = $1; started = $4; closed = $11
+        if (entries == 0) empty = started
         printf "  %s\n", $0
         printf "  %6d entries: start %.2f s against %.2f s (empty start + 1 s): %s; close %.2f s against 0.50 s: %s\n",
-            entries, start, empty + 1, start <= empty + 1 ? "met" : "missed", close, close < 0.5 ? "met" : "missed"
+            entries, started, empty + 1, started <= empty + 1 ? "met" : "missed", closed, closed < 0.5 ? "met" : "missed"
     }'
+fi
 
+if wanted listening; then
 echo "listening (first sample against the design latency; monitor CPU against a bare player):"
 SONVELO_RUN_PREBUILT=1 "$root/tools/listening-bench.sh" | sed 's/^/  /'
+fi
 echo "done; $(load)"
