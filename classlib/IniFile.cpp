@@ -275,7 +275,7 @@ std::string IniDocument::Text() const
     return text;
 }
 
-IniFile::IniFile(std::filesystem::path path) : path_(std::move(path))
+IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)), stamp_(CurrentStamp())
 {
     std::ifstream in(path_, std::ios::binary | std::ios::ate);
     if (!in)
@@ -292,7 +292,25 @@ IniFile::IniFile(std::filesystem::path path) : path_(std::move(path))
     document_ = IniDocument(text);
 }
 
-void IniFile::Save() const
+std::optional<IniFile::Stamp> IniFile::CurrentStamp() const
+{
+    std::error_code error;
+    Stamp stamp;
+    stamp.size = std::filesystem::file_size(path_, error);
+    if (error)
+        return std::nullopt;
+    stamp.written = std::filesystem::last_write_time(path_, error);
+    if (error)
+        return std::nullopt;
+    return stamp;
+}
+
+bool IniFile::Unchanged() const
+{
+    return stamp_ && CurrentStamp() == stamp_;
+}
+
+void IniFile::Save()
 {
     std::ofstream out(path_, std::ios::binary | std::ios::trunc);
     const std::string text = document_.Text();
@@ -300,4 +318,5 @@ void IniFile::Save() const
     out.close();
     if (!out)
         throw std::runtime_error("Cannot write " + path_.string());
+    stamp_ = CurrentStamp();
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -80,9 +81,23 @@ public:
     const IniDocument& Document() const { return document_; }
 
     // Writes the document back to the file; throws std::runtime_error on failure.
-    void Save() const;
+    void Save();
+
+    const std::filesystem::path& Path() const { return path_; }
+    // The file still has the size and time of the last write it had when it
+    // was read or saved: reading it again would give this document.
+    bool Unchanged() const;
 
 private:
+    struct Stamp {
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type written{};
+        bool operator==(const Stamp& other) const { return size == other.size && written == other.written; }
+    };
+    // Nothing when the file is not there or cannot be asked.
+    std::optional<Stamp> CurrentStamp() const;
+
     std::filesystem::path path_;
     IniDocument document_;
+    std::optional<Stamp> stamp_;
 };

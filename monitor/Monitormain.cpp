@@ -217,9 +217,9 @@ void TMonitorMainForm::CreateLayout()
 
 void TMonitorMainForm::LoadMonitorIniFile()
 {
-    const IniFile ini(exeDir_ + kIniFile);
+    iniFile_ = std::make_unique<IniFile>(exeDir_ + kIniFile);
     MonitorLayout layout = CurrentLayout();
-    for (const std::string& note : LoadMonitorIni(ini.Document(), theList_, layout, passwords_))
+    for (const std::string& note : LoadMonitorIni(iniFile_->Document(), theList_, layout, passwords_))
         pane_.Add(note, true);
     ApplyLayout(layout);
 }
@@ -273,10 +273,13 @@ MonitorLayout TMonitorMainForm::CurrentLayout() const
 
 void TMonitorMainForm::SaveMonitorIniFile()
 {
-    IniFile ini(exeDir_ + kIniFile);
+    // The file as read at the start, unless it changed since: a long one is not read again.
+    const std::filesystem::path path = exeDir_ + kIniFile;
+    if (!iniFile_ || iniFile_->Path() != path || !iniFile_->Unchanged())
+        iniFile_ = std::make_unique<IniFile>(path);
     // A password that cannot be protected keeps the value the file held.
-    SaveMonitorIni(ini.Document(), theList_, CurrentLayout(), passwords_);
-    ini.Save();
+    SaveMonitorIni(iniFile_->Document(), theList_, CurrentLayout(), passwords_);
+    iniFile_->Save();
 }
 
 void TMonitorMainForm::FormClose()

@@ -284,6 +284,31 @@ TEST(MonitorIniFile, ALongListIsShownWholeAndWrittenBackWhole)
     EXPECT_EQ(DecodeStoredPassword(saved.ReadString(std::to_string(count - 2), "Pass", ""), DpapiProtector()), "abc");
 }
 
+// The close writes into the file as read at the start, or as it is then when
+// something changed it meanwhile: lines the monitor does not write stay.
+TEST(MonitorIniFile, TheCloseKeepsWhatOthersWroteBeforeAndDuringTheRun)
+{
+    for (const bool changedDuringTheRun : {false, true}) {
+        SCOPED_TRACE(changedDuringTheRun);
+        const ProgramIni ini("[Other]\r\nBefore=1\r\n[List]\r\nCount=2\r\n" + RecorderSections(2));
+        {
+            TMonitorMainForm window;
+            window.TheList()[1].Name = "Renamed";
+            if (changedDuringTheRun) {
+                Sleep(20); // a later time of the last write, whatever the file system's steps
+                std::ofstream(std::filesystem::path(ModuleFolder() + L"Monitor.ini"), std::ios::binary | std::ios::app)
+                    << "[During]\r\nKept=2\r\n";
+            }
+            Close(window);
+        }
+        const IniDocument saved(ini.Text());
+        EXPECT_EQ(saved.ReadInteger("Other", "Before", 0), 1);
+        EXPECT_EQ(saved.ReadInteger("During", "Kept", 0), changedDuringTheRun ? 2 : 0);
+        EXPECT_EQ(saved.ReadString("1", "Name", ""), "Renamed");
+        EXPECT_EQ(saved.ReadInteger("List", "Count", 0), 2);
+    }
+}
+
 TEST(MonitorIniFile, ADamagedCountLoadsTheSectionsPresentAndSaysSo)
 {
     for (const char* count : {"-1", "abc"}) {
