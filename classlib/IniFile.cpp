@@ -2,6 +2,7 @@
 
 #include "AsciiCase.h"
 
+#include <algorithm>
 #include <climits>
 #include <fstream>
 #include <iterator>
@@ -67,6 +68,12 @@ bool ParseIniInteger(std::string_view text, int& value)
 
 IniDocument::IniDocument(std::string_view text)
 {
+    // Room for every section at once: a long file does not grow the lists step by step.
+    std::size_t headers = 1;
+    for (std::size_t at = text.find("\n["); at != std::string_view::npos; at = text.find("\n[", at + 2))
+        ++headers;
+    sections_.reserve(headers + 1);
+    index_.reserve(headers);
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view raw = text.substr(0, end);
@@ -79,6 +86,9 @@ IniDocument::IniDocument(std::string_view text)
             Section section;
             section.header = std::string(raw);
             section.name = std::string(Trim(trimmed.substr(1, trimmed.find(']') - 1)));
+            // Room for the lines up to the next header.
+            const std::string_view body = text.substr(0, text.find("\n["));
+            section.lines.reserve(static_cast<std::size_t>(std::count(body.begin(), body.end(), '\n')) + 1);
             index_.emplace(AsciiLowerCase(section.name), sections_.size());
             sections_.push_back(std::move(section));
             continue;
@@ -86,8 +96,10 @@ IniDocument::IniDocument(std::string_view text)
         Line line;
         line.text = std::string(raw);
         if (!trimmed.empty() && trimmed.front() != ';' && trimmed.find('=') != std::string_view::npos) {
+            const std::string_view key = Trim(trimmed.substr(0, trimmed.find('=')));
             line.isKey = true;
-            line.key = std::string(Trim(trimmed.substr(0, trimmed.find('='))));
+            line.keyBegin = static_cast<std::uint32_t>(key.data() - raw.data());
+            line.keyLength = static_cast<std::uint32_t>(key.size());
         }
         sections_.back().lines.push_back(std::move(line));
     }
@@ -108,7 +120,7 @@ IniDocument::Section* IniDocument::FindSection(std::string_view section)
 const IniDocument::Line* IniDocument::FindKey(const Section& section, std::string_view key)
 {
     for (const Line& line : section.lines)
-        if (line.isKey && EqualsIgnoringAsciiCase(line.key, key))
+        if (line.isKey && EqualsIgnoringAsciiCase(line.Key(), key))
             return &line;
     return nullptr;
 }
@@ -163,13 +175,14 @@ void IniDocument::WriteString(std::string_view section, std::string_view key, st
         found = &sections_.back();
     }
     for (Line& line : found->lines)
-        if (line.isKey && EqualsIgnoringAsciiCase(line.key, key)) {
-            line.text = line.key + "=" + std::string(value);
+        if (line.isKey && EqualsIgnoringAsciiCase(line.Key(), key)) {
+            line.text = std::string(line.Key()) + "=" + std::string(value);
+            line.keyBegin = 0;
             return;
         }
     Line line;
-    line.key = std::string(key);
-    line.text = line.key + "=" + std::string(value);
+    line.text = std::string(key) + "=" + std::string(value);
+    line.keyLength = static_cast<std::uint32_t>(key.size());
     line.isKey = true;
     // After the section's last line that is not blank, before the blank lines
     // that separate it from the next.
@@ -203,7 +216,7 @@ std::vector<std::string> IniDocument::KeyNames(std::string_view section) const
     if (const Section* found = FindSection(section))
         for (const Line& line : found->lines)
             if (line.isKey)
-                keys.push_back(line.key);
+                keys.emplace_back(line.Key());
     return keys;
 }
 
@@ -222,7 +235,7 @@ void IniDocument::DeleteKey(std::string_view section, std::string_view key)
         return;
     auto& lines = found->lines;
     for (auto line = lines.begin(); line != lines.end(); ++line)
-        if (line->isKey && EqualsIgnoringAsciiCase(line->key, key)) {
+        if (line->isKey && EqualsIgnoringAsciiCase(line->Key(), key)) {
             lines.erase(line);
             return;
         }
@@ -241,7 +254,14 @@ void IniDocument::EraseSection(std::string_view section)
 
 std::string IniDocument::Text() const
 {
+    std::size_t size = 0;
+    for (const Section& section : sections_) {
+        size += section.header.size() + 2;
+        for (const Line& line : section.lines)
+            size += line.text.size() + 2;
+    }
     std::string text;
+    text.reserve(size);
     for (const Section& section : sections_) {
         if (&section != &sections_.front()) {
             text += section.header;
@@ -255,14 +275,42 @@ std::string IniDocument::Text() const
     return text;
 }
 
-IniFile::IniFile(std::filesystem::path path) : path_(std::move(path))
+IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)), stamp_(CurrentStamp())
 {
-    std::ifstream in(path_, std::ios::binary);
-    if (in)
-        document_ = IniDocument(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    std::ifstream in(path_, std::ios::binary | std::ios::ate);
+    if (!in)
+        return;
+    // In one read: a long file costs what copying it does.
+    const std::streamoff size = in.tellg();
+    std::string text;
+    if (size > 0) {
+        text.resize(static_cast<std::size_t>(size));
+        in.seekg(0);
+        in.read(text.data(), size);
+        text.resize(static_cast<std::size_t>(std::max<std::streamoff>(in.gcount(), 0)));
+    }
+    document_ = IniDocument(text);
 }
 
-void IniFile::Save() const
+std::optional<IniFile::Stamp> IniFile::CurrentStamp() const
+{
+    std::error_code error;
+    Stamp stamp;
+    stamp.size = std::filesystem::file_size(path_, error);
+    if (error)
+        return std::nullopt;
+    stamp.written = std::filesystem::last_write_time(path_, error);
+    if (error)
+        return std::nullopt;
+    return stamp;
+}
+
+bool IniFile::Unchanged() const
+{
+    return stamp_ && CurrentStamp() == stamp_;
+}
+
+void IniFile::Save()
 {
     std::ofstream out(path_, std::ios::binary | std::ios::trunc);
     const std::string text = document_.Text();
@@ -270,4 +318,5 @@ void IniFile::Save() const
     out.close();
     if (!out)
         throw std::runtime_error("Cannot write " + path_.string());
+    stamp_ = CurrentStamp();
 }

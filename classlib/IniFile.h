@@ -5,7 +5,9 @@
 // as they were, comments and unknown sections included. Section and key
 // names match without regard to ASCII case.
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -45,8 +47,11 @@ public:
 private:
     struct Line {
         std::string text;
-        std::string key; // key line: the key as written (trimmed); otherwise empty
+        // Key line: where the key (as written, trimmed) lies in the text.
+        std::uint32_t keyBegin = 0;
+        std::uint32_t keyLength = 0;
         bool isKey = false;
+        std::string_view Key() const { return std::string_view(text).substr(keyBegin, keyLength); }
     };
     struct Section {
         std::string header; // the header line as written; empty for lines before the first section
@@ -76,9 +81,23 @@ public:
     const IniDocument& Document() const { return document_; }
 
     // Writes the document back to the file; throws std::runtime_error on failure.
-    void Save() const;
+    void Save();
+
+    const std::filesystem::path& Path() const { return path_; }
+    // The file still has the size and time of the last write it had when it
+    // was read or saved: reading it again would give this document.
+    bool Unchanged() const;
 
 private:
+    struct Stamp {
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type written{};
+        bool operator==(const Stamp& other) const { return size == other.size && written == other.written; }
+    };
+    // Nothing when the file is not there or cannot be asked.
+    std::optional<Stamp> CurrentStamp() const;
+
     std::filesystem::path path_;
     IniDocument document_;
+    std::optional<Stamp> stamp_;
 };

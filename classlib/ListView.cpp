@@ -1,6 +1,7 @@
 #include "ListView.h"
 
 #include "AnsiText.h"
+#include "AsciiCase.h"
 
 #include <commctrl.h>
 
@@ -17,7 +18,7 @@ TListView::TListView(TComponent* owner, TWinControl* parent, std::string name, T
     CreateParams params;
     params.className = WC_LISTVIEWW;
     params.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL
-                   | LVS_NOSORTHEADER;
+                   | LVS_NOSORTHEADER | LVS_OWNERDATA;
     params.exStyle = WS_EX_CLIENTEDGE;
     params.width = width;
     params.height = height;
@@ -80,8 +81,9 @@ void TListView::SetShowColumnHeaders(bool show)
 
 void TListView::Clear()
 {
-    ListView_DeleteAllItems(Handle());
     rows_.clear();
+    firstChanged_ = lastChanged_ = -1;
+    ListView_SetItemCountEx(Handle(), 0, 0);
 }
 
 int TListView::AddRow(const std::vector<std::string>& texts, int imageIndex, void* data)
@@ -101,9 +103,7 @@ void TListView::SetText(int row, int column, std::string_view text)
     if (shown.texts[column] == text)
         return;
     shown.texts[column] = std::string(text);
-    MarkChanged();
-    const std::wstring wide = ToWide(shown.texts[column]);
-    ListView_SetItemText(Handle(), row, column, const_cast<wchar_t*>(wide.c_str()));
+    MarkChanged(row);
 }
 
 void TListView::SetRow(int row, std::initializer_list<std::string_view> texts, int imageIndex, void* data)
@@ -112,26 +112,12 @@ void TListView::SetRow(int row, std::initializer_list<std::string_view> texts, i
     if (row < 0 || row > count)
         return;
     if (row == count) {
-        MarkChanged();
-        LVITEMW item{};
-        item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE;
-        item.iItem = row;
-        item.pszText = const_cast<wchar_t*>(L"");
-        item.iImage = imageIndex;
-        item.lParam = reinterpret_cast<LPARAM>(data);
-        if (ListView_InsertItem(Handle(), &item) != row)
-            return;
-        rows_.insert(rows_.begin() + row, Shown{{std::string()}, imageIndex, data, {}});
+        rows_.push_back(Shown{{std::string()}, imageIndex, data, {}});
+        MarkChanged(row);
     } else if (rows_[row].image != imageIndex || rows_[row].data != data) {
-        MarkChanged();
-        LVITEMW item{};
-        item.mask = LVIF_PARAM | LVIF_IMAGE;
-        item.iItem = row;
-        item.iImage = imageIndex;
-        item.lParam = reinterpret_cast<LPARAM>(data);
-        ListView_SetItem(Handle(), &item);
         rows_[row].image = imageIndex;
         rows_[row].data = data;
+        MarkChanged(row);
     }
     int column = 0;
     for (std::string_view text : texts)
@@ -142,15 +128,8 @@ void TListView::TruncateRows(int count)
 {
     if (count >= static_cast<int>(rows_.size()))
         return;
-    MarkChanged();
-    if (count <= 0) {
-        Clear();
-        return;
-    }
-    for (int row = static_cast<int>(rows_.size()) - 1; row >= count; --row) {
-        ListView_DeleteItem(Handle(), row);
-        rows_.pop_back();
-    }
+    rows_.resize(static_cast<std::size_t>(std::max(count, 0)));
+    MarkChanged(static_cast<int>(rows_.size()));
 }
 
 void TListView::SetSubItemImage(int row, int column, int imageIndex)
@@ -163,13 +142,7 @@ void TListView::SetSubItemImage(int row, int column, int imageIndex)
     if (images[column] == imageIndex)
         return;
     images[column] = imageIndex;
-    MarkChanged();
-    LVITEMW item{};
-    item.mask = LVIF_IMAGE;
-    item.iItem = row;
-    item.iSubItem = column;
-    item.iImage = imageIndex < 0 ? I_IMAGENONE : imageIndex;
-    ListView_SetItem(Handle(), &item);
+    MarkChanged(row);
 }
 
 int TListView::RowCount() const
@@ -177,29 +150,45 @@ int TListView::RowCount() const
     return static_cast<int>(rows_.size());
 }
 
-void TListView::MarkChanged()
+void TListView::MarkChanged(int row)
 {
-    // Redrawing stops at the first change, not before: a scope without
-    // changes leaves the list alone.
-    if (updating_ && !changed_)
-        SendMessageW(Handle(), WM_SETREDRAW, FALSE, 0);
-    changed_ = true;
+    firstChanged_ = firstChanged_ < 0 ? row : std::min(firstChanged_, row);
+    lastChanged_ = std::max(lastChanged_, row);
+    if (!updating_)
+        Flush();
+}
+
+void TListView::Flush()
+{
+    if (firstChanged_ < 0)
+        return;
+    const int count = RowCount();
+    const int first = firstChanged_;
+    const int last = std::min(lastChanged_, count - 1);
+    firstChanged_ = lastChanged_ = -1;
+    if (ListView_GetItemCount(Handle()) != count) {
+        // The control keeps its scroll position and redraws what it shows.
+        ListView_SetItemCountEx(Handle(), count, LVSICF_NOSCROLL);
+        return;
+    }
+    // Only the changed rows in sight are drawn again.
+    const int top = ListView_GetTopIndex(Handle());
+    const int bottom = top + ListView_GetCountPerPage(Handle());
+    const int from = std::max(first, top);
+    const int to = std::min(last, bottom);
+    if (from <= to)
+        ListView_RedrawItems(Handle(), from, to);
 }
 
 TListView::UpdateScope::UpdateScope(TListView& list) : list_(list)
 {
     list_.updating_ = true;
-    list_.changed_ = false;
 }
 
 TListView::UpdateScope::~UpdateScope()
 {
-    if (list_.changed_) {
-        SendMessageW(list_.Handle(), WM_SETREDRAW, TRUE, 0);
-        InvalidateRect(list_.Handle(), nullptr, TRUE);
-    }
     list_.updating_ = false;
-    list_.changed_ = false;
+    list_.Flush();
 }
 
 std::string TListView::RowText(int row, int column) const
@@ -209,14 +198,20 @@ std::string TListView::RowText(int row, int column) const
     return ToAnsi(buffer);
 }
 
-void* TListView::RowData(int row) const
+int TListView::RowImage(int row, int column) const
 {
     LVITEMW item{};
-    item.mask = LVIF_PARAM;
+    item.mask = LVIF_IMAGE;
     item.iItem = row;
-    if (!ListView_GetItem(Handle(), &item))
-        return nullptr;
-    return reinterpret_cast<void*>(item.lParam);
+    item.iSubItem = column;
+    if (!ListView_GetItem(Handle(), &item) || item.iImage < 0)
+        return -1;
+    return item.iImage;
+}
+
+void* TListView::RowData(int row) const
+{
+    return row >= 0 && row < RowCount() ? rows_[row].data : nullptr;
 }
 
 int TListView::SelectedRow() const
@@ -253,8 +248,64 @@ void TListView::SetImages(ImageListHandle images)
     Header_SetImageList(ListView_GetHeader(Handle()), images_.Get());
 }
 
+void TListView::FillDisplayInfo(LVITEMW& item) const
+{
+    if (item.iItem < 0 || item.iItem >= RowCount())
+        return;
+    const Shown& shown = rows_[item.iItem];
+    const auto column = static_cast<std::size_t>(item.iSubItem);
+    if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
+        const std::wstring text = column < shown.texts.size() ? ToWide(shown.texts[column]) : std::wstring();
+        const std::size_t length = std::min(text.size(), static_cast<std::size_t>(item.cchTextMax) - 1);
+        std::copy_n(text.data(), length, item.pszText);
+        item.pszText[length] = L'\0';
+    }
+    if (item.mask & LVIF_IMAGE) {
+        int image = item.iSubItem == 0 ? shown.image
+                    : column < shown.subItemImages.size() ? shown.subItemImages[column]
+                                                          : -1;
+        item.iImage = image < 0 ? I_IMAGENONE : image;
+    }
+    if (item.mask & LVIF_PARAM)
+        item.lParam = reinterpret_cast<LPARAM>(shown.data);
+    if (item.mask & LVIF_INDENT)
+        item.iIndent = 0;
+}
+
+// Typing in the list: the next row from `start` on (wrapping round) whose
+// caption starts with, or is, the typed text.
+int TListView::FindRow(const tagLVFINDINFOW& find, int start) const
+{
+    const int count = RowCount();
+    if (!(find.flags & (LVFI_STRING | LVFI_PARTIAL)) || !find.psz || count == 0)
+        return -1;
+    const std::string typed = ToAnsi(find.psz);
+    start = start < 0 || start >= count ? 0 : start;
+    for (int step = 0; step < count; ++step) {
+        const int row = (start + step) % count;
+        if (row < start && !(find.flags & LVFI_WRAP))
+            break;
+        const std::string& caption = rows_[row].texts.empty() ? std::string() : rows_[row].texts[0];
+        const bool partial = (find.flags & LVFI_PARTIAL) != 0;
+        if ((partial ? caption.size() >= typed.size() : caption.size() == typed.size())
+            && EqualsIgnoringAsciiCase(std::string_view(caption).substr(0, typed.size()), typed))
+            return row;
+    }
+    return -1;
+}
+
 bool TListView::Notify(NMHDR& header, LRESULT& result)
 {
+    if (header.code == LVN_GETDISPINFOW) {
+        FillDisplayInfo(reinterpret_cast<NMLVDISPINFOW&>(header).item);
+        result = 0;
+        return true;
+    }
+    if (header.code == LVN_ODFINDITEMW) {
+        const NMLVFINDITEMW& find = reinterpret_cast<NMLVFINDITEMW&>(header);
+        result = FindRow(find.lvfi, find.iStart);
+        return true;
+    }
     if (header.code == NM_DBLCLK && OnDblClick) {
         OnDblClick();
         result = 0;

@@ -1,7 +1,9 @@
 #pragma once
 
 // List views in report style: columns with titles and widths, rows of texts
-// with an icon, each row carrying a pointer to the object it shows.
+// with an icon, each row carrying a pointer to the object it shows. The rows
+// live here; the control holds only their number and asks for what it draws
+// (an owner-data list view), so a list of any length is set at once.
 
 #include "WinControl.h"
 #include "WinHandles.h"
@@ -11,6 +13,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+struct tagLVITEMW;
+struct tagLVFINDINFOW;
 
 class TListView : public TWinControl {
 public:
@@ -32,13 +37,12 @@ public:
     void Clear();
     int AddRow(const std::vector<std::string>& texts, int imageIndex, void* data);
     // Row `row` (a new last row when it is RowCount()) shows these texts, icon
-    // and data. Only what differs from what the row shows reaches the control,
-    // so drawing a long list again costs what changed.
+    // and data. Only the rows that changed are drawn again.
     void SetRow(int row, std::initializer_list<std::string_view> texts, int imageIndex, void* data);
     // Removes the rows from `count` on.
     void TruncateRows(int count);
-    // While it lives the list is not redrawn; afterwards it is, once, when a
-    // row changed.
+    // While it lives the list is not redrawn; afterwards the rows that
+    // changed are, once.
     class UpdateScope {
     public:
         explicit UpdateScope(TListView& list);
@@ -52,7 +56,10 @@ public:
     // The icon of a sub-item (report-style sub-item images); -1 for none.
     void SetSubItemImage(int row, int column, int imageIndex);
     int RowCount() const;
+    // What the control shows in a cell (it asks the list for it).
     std::string RowText(int row, int column) const;
+    // The icon the control shows in a cell; -1 for none.
+    int RowImage(int row, int column) const;
     void* RowData(int row) const;
     // The selected row, or -1.
     int SelectedRow() const;
@@ -74,11 +81,18 @@ private:
         std::vector<int> subItemImages; // by column; -1 for none
     };
     void SetText(int row, int column, std::string_view text);
+    // The row changed: drawn again now, or when the UpdateScope ends.
+    void MarkChanged(int row);
+    // Hands the number of rows and the changed rows to the control.
+    void Flush();
+    // Answers the control's question for a cell.
+    void FillDisplayInfo(tagLVITEMW& item) const;
+    int FindRow(const tagLVFINDINFOW& find, int start) const;
 
     std::vector<int> tags_;
     std::vector<Shown> rows_;
-    void MarkChanged();
     bool updating_ = false; // an UpdateScope lives
-    bool changed_ = false;  // a row changed since it began
+    int firstChanged_ = -1; // the rows changed and not yet drawn again; -1 for none
+    int lastChanged_ = -1;
     ImageListHandle images_;
 };

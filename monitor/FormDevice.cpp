@@ -108,6 +108,7 @@ void TFormDevice::ButtonOKClick()
     entry->IP = EditIP.Text();
     entry->Name = EditName.Text();
     entry->Pass = EditPass.Text();
+    entry->StoredPass.clear();
     entry->Port = std::stoi(EditPort.Text());
     entry->RecorderType = static_cast<std::uint8_t>(std::max(ComboType.ItemIndex(), 0));
     entry->iChannel = entry->RecorderType == RecorderSingle ? 0 : ChannelInp.Value();

@@ -33,7 +33,7 @@ std::uint32_t CalendarSeconds()
 
 FtpSessions::FtpSessions(TFtpClient& registration, TFtpClient& listening, LiveListening& live, MonitorPane& pane,
                          RecorderList& list, const ActiveRecorderList& active, const MessageTexts& messages,
-                         const std::string& folder, Window window)
+                         const std::string& folder, const PasswordProtector& passwords, Window window)
     : registration_(registration),
       listening_(listening),
       live_(live),
@@ -41,6 +41,7 @@ FtpSessions::FtpSessions(TFtpClient& registration, TFtpClient& listening, LiveLi
       list_(list),
       active_(active),
       messages_(messages),
+      passwords_(passwords),
       folder_(folder),
       window_(std::move(window))
 {
@@ -103,9 +104,9 @@ void FtpSessions::CommandSent(const std::string& command, const char* prefix, st
     pane_.Line(trace.line, PaneLevel::All);
 }
 
-bool FtpSessions::PasswordKnown(const Recorder& entry)
+bool FtpSessions::PasswordKnown(Recorder& entry)
 {
-    if (!entry.PassUnknown())
+    if (ReadStoredPassword(entry, passwords_))
         return true;
     pane_.Line(UnreadablePasswordLine(entry), PaneLevel::Always);
     return false;
@@ -144,6 +145,7 @@ void FtpSessions::Register(Recorder& entry)
     regCommand_ = {};
     registration_.HostName = entry.IP;
     registration_.Port = std::to_string(entry.Port);
+    ReadStoredPassword(entry, passwords_);
     registration_.PassWord = entry.Pass;
     registration_.LocalFileName = folder_ + kRegistrationFile;
     const std::string host = entry.IP;

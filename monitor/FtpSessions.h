@@ -14,6 +14,8 @@
 #include <functional>
 #include <string>
 
+class PasswordProtector;
+
 class ActiveRecorderList;
 class LiveListening;
 class MessageTexts;
@@ -38,7 +40,7 @@ public:
     // `folder` is the program folder.
     FtpSessions(TFtpClient& registration, TFtpClient& listening, LiveListening& live, MonitorPane& pane,
                 RecorderList& list, const ActiveRecorderList& active, const MessageTexts& messages,
-                const std::string& folder, Window window);
+                const std::string& folder, const PasswordProtector& passwords, Window window);
 
     // From the settings: connect attempts after the first, and the seconds a
     // listening download may hear nothing (the clients' own time-out too).
@@ -93,7 +95,8 @@ private:
     void CommandSent(const std::string& command, const char* prefix, std::uint8_t& stage, CommandTrace& trace);
     // False, with the reason in the pane, for an entry whose stored password
     // cannot be read here: no session is started with it.
-    bool PasswordKnown(const Recorder& entry);
+    // Reads the entry's stored password if need be; says so in the pane when it cannot.
+    bool PasswordKnown(Recorder& entry);
     // The connect loops with their retries; true when logged in.
     bool RegisterConnect();
     bool MonitorConnect();
@@ -119,6 +122,7 @@ private:
     RecorderList& list_;
     const ActiveRecorderList& active_;
     const MessageTexts& messages_;
+    const PasswordProtector& passwords_;
     const std::string& folder_;
     Window window_;
 

@@ -49,6 +49,18 @@ std::string UnreadablePasswordLine(const Recorder& entry)
              " enter it again in the edit dialog";
 }
 
+bool ReadStoredPassword(Recorder& entry, const PasswordProtector& protector)
+{
+    if (!entry.StoredPass.empty()) {
+        if (auto pass = DecodeStoredPassword(entry.StoredPass, protector))
+            entry.Pass = std::move(*pass);
+        else
+            entry.UnreadablePass = entry.StoredPass;
+        entry.StoredPass.clear();
+    }
+    return !entry.PassUnknown();
+}
+
 std::vector<std::string> LoadMonitorIni(const IniDocument& ini, RecorderList& list, MonitorLayout& layout,
                                         const PasswordProtector& protector)
 {
@@ -59,6 +71,11 @@ std::vector<std::string> LoadMonitorIni(const IniDocument& ini, RecorderList& li
         const bool countValid = ParseIniInteger(countText, count) && count >= 0;
         const std::size_t first = list.Count();
         const Recorder* unreadableBefore = nullptr;
+        // Protected passwords are read when first needed, but the first one
+        // now: when it cannot be read the file comes from another account or
+        // computer, and every recorder is checked for the pane.
+        bool readAll = false;
+        bool firstProtected = true;
         for (int i = 0; !countValid || i < count; ++i) {
             const std::string section = std::to_string(i);
             if (!ini.SectionExists(section))
@@ -66,11 +83,17 @@ std::vector<std::string> LoadMonitorIni(const IniDocument& ini, RecorderList& li
             auto entry = std::make_unique<Recorder>();
             entry->Name = ini.ReadString(section, "Name", "ERROR");
             entry->IP = ini.ReadString(section, "IP", "ERROR");
-            const std::string storedPass = ini.ReadString(section, "Pass", "ERROR");
-            if (auto pass = DecodeStoredPassword(storedPass, protector))
+            std::string storedPass = ini.ReadString(section, "Pass", "ERROR");
+            if (IsProtectedPassword(storedPass)) {
+                entry->StoredPass = std::move(storedPass);
+                if (firstProtected || readAll)
+                    readAll = !ReadStoredPassword(*entry, protector) || readAll;
+                firstProtected = false;
+            } else if (auto pass = DecodeStoredPassword(storedPass, protector)) {
                 entry->Pass = std::move(*pass);
-            else
-                entry->UnreadablePass = storedPass;
+            } else {
+                entry->UnreadablePass = std::move(storedPass);
+            }
             entry->Port = ini.ReadInteger(section, "Port", 21);
             entry->RecorderType = RecorderTypeFromKeys(ini.ReadInteger(section, "RecorderType", -1),
                                                        ini.ReadInteger(section, "TypeIndex", -1));
@@ -134,7 +157,9 @@ std::vector<std::string> SaveMonitorIni(IniDocument& ini, const RecorderList& li
         const std::string section = std::to_string(i);
         ini.WriteString(section, "Name", entry.Name);
         ini.WriteString(section, "IP", entry.IP);
-        if (entry.PassUnknown())
+        if (!entry.StoredPass.empty())
+            ini.WriteString(section, "Pass", entry.StoredPass);
+        else if (entry.PassUnknown())
             ini.WriteString(section, "Pass", entry.UnreadablePass);
         else if (const auto stored = EncodeStoredPassword(entry.Pass, protector))
             ini.WriteString(section, "Pass", *stored);

@@ -45,9 +45,16 @@ struct MonitorLayout {
 // missing section; with a `Count` that is no number of entries, every section
 // from [0] on up to the first missing one. Returns the lines the monitor pane
 // shows about what was found: a damaged `Count`, and recorders whose stored
-// password this account cannot read.
+// password this account cannot read. Protected passwords are left for
+// ReadStoredPassword, but the first is read at once; when it cannot be, the
+// file comes from another account or computer and every one is read.
 std::vector<std::string> LoadMonitorIni(const IniDocument& ini, RecorderList& list, MonitorLayout& layout,
                                         const PasswordProtector& protector);
+
+// Unprotects the entry's stored password if it is not read yet (the
+// system's protection takes a while a call, so a long list is not read at
+// start-up). False when the password is unknown: this account cannot read it.
+bool ReadStoredPassword(Recorder& entry, const PasswordProtector& protector);
 
 // The pane line for an entry whose stored password cannot be read here.
 std::string UnreadablePasswordLine(const Recorder& entry);

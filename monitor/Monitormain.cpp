@@ -102,7 +102,7 @@ TMonitorMainForm::TMonitorMainForm()
       listening_(Sonvelo1, ListeningTimers{StartPlayTimer, PlayTimer, RealPlayStartTimer}, FtpClient2, pane_, messages_,
                  exeDir_,
                  LiveListening::Window{[this] { DrawList(); }, [this](const std::string& text) { DisplayMessage(text); }}),
-      sessions_(FtpClient1, FtpClient2, listening_, pane_, theList_, activeList_, messages_, exeDir_,
+      sessions_(FtpClient1, FtpClient2, listening_, pane_, theList_, activeList_, messages_, exeDir_, passwords_,
                 FtpSessions::Window{[this] { DrawList(); }, [this] { DrawActiveList(); },
                                     [this](int panel, const std::string& text) { SetStatusText(panel, text); },
                                     [this](bool enabled) { SetRegistrationCommandsEnabled(enabled); },
@@ -217,9 +217,9 @@ void TMonitorMainForm::CreateLayout()
 
 void TMonitorMainForm::LoadMonitorIniFile()
 {
-    const IniFile ini(exeDir_ + kIniFile);
+    iniFile_ = std::make_unique<IniFile>(exeDir_ + kIniFile);
     MonitorLayout layout = CurrentLayout();
-    for (const std::string& note : LoadMonitorIni(ini.Document(), theList_, layout, passwords_))
+    for (const std::string& note : LoadMonitorIni(iniFile_->Document(), theList_, layout, passwords_))
         pane_.Add(note, true);
     ApplyLayout(layout);
 }
@@ -273,10 +273,13 @@ MonitorLayout TMonitorMainForm::CurrentLayout() const
 
 void TMonitorMainForm::SaveMonitorIniFile()
 {
-    IniFile ini(exeDir_ + kIniFile);
+    // The file as read at the start, unless it changed since: a long one is not read again.
+    const std::filesystem::path path = exeDir_ + kIniFile;
+    if (!iniFile_ || iniFile_->Path() != path || !iniFile_->Unchanged())
+        iniFile_ = std::make_unique<IniFile>(path);
     // A password that cannot be protected keeps the value the file held.
-    SaveMonitorIni(ini.Document(), theList_, CurrentLayout(), passwords_);
-    ini.Save();
+    SaveMonitorIni(iniFile_->Document(), theList_, CurrentLayout(), passwords_);
+    iniFile_->Save();
 }
 
 void TMonitorMainForm::FormClose()
@@ -407,6 +410,8 @@ Recorder* TMonitorMainForm::EditedEntry()
     // rebuilt list may select another entry.
     if (!editedRecord_ || !theList_.Contains(editedRecord_) || ListView2.SelectedRow() < 0)
         return nullptr;
+    // The edit dialog shows the password.
+    ReadStoredPassword(*editedRecord_, passwords_);
     return editedRecord_;
 }
 

@@ -33,6 +33,7 @@ class TFormDevice;
 class TFormSettings;
 class TFormUpdater;
 class TFormView;
+class IniFile;
 class TListView;
 class TMainMenu;
 class TMemo;
@@ -185,6 +186,8 @@ private:
 
     RecorderList theList_;
     ActiveRecorderList activeList_;
+    // "Monitor.ini" as last read or written.
+    std::unique_ptr<IniFile> iniFile_;
     std::string exeDir_;
     std::int32_t languageIndex_ = 0;
     MessageTexts messages_{"MMF", 10, 75};

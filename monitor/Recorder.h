@@ -37,6 +37,10 @@ struct Recorder {
     // another user's or computer's file); written back as it was. Pass is
     // empty until the operator enters the password again.
     std::string UnreadablePass;
+    // The protected form read from "Monitor.ini" and not unprotected yet
+    // (ReadStoredPassword, when the password is first needed); written back
+    // as it was. Pass is empty until then.
+    std::string StoredPass;
     std::string Call;
     std::string Time;
     std::string Date;

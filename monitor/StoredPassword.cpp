@@ -56,9 +56,14 @@ std::optional<std::string> EncodeStoredPassword(std::string_view plain, const Pa
     return std::string(kProtectedPrefix) + HexEncode(*data);
 }
 
+bool IsProtectedPassword(std::string_view stored)
+{
+    return stored.substr(0, kProtectedPrefix.size()) == kProtectedPrefix && stored.size() > kProtectedPrefix.size();
+}
+
 std::optional<std::string> DecodeStoredPassword(std::string_view stored, const PasswordProtector& protector)
 {
-    if (stored.substr(0, kProtectedPrefix.size()) == kProtectedPrefix && stored.size() > kProtectedPrefix.size()) {
+    if (IsProtectedPassword(stored)) {
         if (const auto data = HexDecode(stored.substr(kProtectedPrefix.size())))
             return protector.Unprotect(*data);
     }

@@ -44,6 +44,8 @@ std::optional<std::string> EncodeStoredPassword(std::string_view plain, const Pa
 // unprotect it (a file from another account or computer); any other value is
 // the legacy scramble, read up to its first character of code 0.
 std::optional<std::string> DecodeStoredPassword(std::string_view stored, const PasswordProtector& protector);
+// The value is in the protected form: reading it asks the protector.
+bool IsProtectedPassword(std::string_view stored);
 
 std::string HexEncode(std::string_view bytes);
 // Nothing when the text is not an even number of hexadecimal digits.

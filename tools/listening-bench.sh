@@ -22,4 +22,4 @@ card=$work-card
 "$root/tools/paced-card.sh" start "$card"
 trap '"$root/tools/paced-card.sh" stop "$card"' EXIT
 /usr/bin/python3 -B "$root/tests/win/listening_bench.py" "$build/$tree/wineprefix-paced" "$build/$tree/bin" "$work" \
-    --paced "$card" "$@" | grep -E '^(live listening|FAIL|listening benchmark)'
+    --paced "$card" "$@" | grep -E "^(live listening|FAIL|listening benchmark)"

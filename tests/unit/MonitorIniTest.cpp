@@ -180,6 +180,69 @@ TEST(MonitorIniLoad, APasswordThisAccountCannotReadIsUnknown)
     EXPECT_EQ(saved.ReadString("1", "Pass", ""), "{P}" + HexEncode("#wen"));
 }
 
+// Protected passwords this account can read are read when first needed: a
+// long list costs one read at start-up, and what was never read goes back to
+// the file as it was, without protecting it again.
+TEST(MonitorIniLoad, ProtectedPasswordsAreReadWhenNeeded)
+{
+    class CountingProtector : public ReversingProtector {
+    public:
+        std::optional<std::string> Protect(std::string_view plain) const override
+        {
+            ++protects;
+            return ReversingProtector::Protect(plain);
+        }
+        std::optional<std::string> Unprotect(std::string_view data) const override
+        {
+            ++unprotects;
+            return ReversingProtector::Unprotect(data);
+        }
+        mutable int protects = 0;
+        mutable int unprotects = 0;
+    };
+    const std::string first = "{P}" + HexEncode("#1p"), second = "{P}" + HexEncode("#2p");
+    const std::string foreign = "{P}41424344";
+    const CountingProtector protector;
+    RecorderList list;
+    MonitorLayout layout = DesignedLayout();
+    const auto notes = LoadMonitorIni(IniDocument("[List]\nCount=4\n[0]\nPass=" + first + "\n[1]\nPass=" + second
+                                                  + "\n[2]\nPass=" + foreign + "\n[3]\nPass=adg\n"),
+                                      list, layout, protector);
+    ASSERT_EQ(list.Count(), 4u);
+    EXPECT_TRUE(notes.empty());
+    EXPECT_EQ(protector.unprotects, 1);
+    EXPECT_EQ(list[0].Pass, "p1");
+    EXPECT_EQ(list[1].Pass, "") << "not read yet";
+    EXPECT_FALSE(list[2].PassUnknown()) << "not known to be unreadable yet";
+    EXPECT_EQ(list[3].Pass, "abc") << "the keyless scramble needs no protector";
+
+    EXPECT_TRUE(ReadStoredPassword(list[1], protector));
+    EXPECT_EQ(list[1].Pass, "p2");
+    EXPECT_TRUE(ReadStoredPassword(list[1], protector));
+    EXPECT_EQ(protector.unprotects, 2) << "read once";
+    EXPECT_FALSE(ReadStoredPassword(list[2], protector));
+    EXPECT_TRUE(list[2].PassUnknown());
+    EXPECT_EQ(list[2].UnreadablePass, foreign);
+
+    // Entry 0 and 1 protected again (the reversing protector has no memory),
+    // entry 3 for the first time; the unreadable one as it was.
+    IniDocument saved;
+    SaveMonitorIni(saved, list, layout, protector);
+    EXPECT_EQ(saved.ReadString("1", "Pass", ""), second);
+    EXPECT_EQ(saved.ReadString("2", "Pass", ""), foreign);
+    EXPECT_EQ(protector.protects, 3);
+
+    // Never read: written back as stored, no protection asked.
+    RecorderList unread;
+    LoadMonitorIni(IniDocument("[List]\nCount=2\n[0]\nPass=" + first + "\n[1]\nPass=" + second + "\n"), unread,
+                   layout, protector);
+    IniDocument again;
+    const int protects = protector.protects;
+    SaveMonitorIni(again, unread, layout, protector);
+    EXPECT_EQ(again.ReadString("1", "Pass", ""), second);
+    EXPECT_EQ(protector.protects, protects + 1) << "only the entry read at load";
+}
+
 TEST(MonitorIniLoad, LayoutOnlyFromSectionsThatExist)
 {
     Loaded none;

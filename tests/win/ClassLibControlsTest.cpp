@@ -6,6 +6,7 @@
 #include "ComboBox.h"
 #include "Edit.h"
 #include "Form.h"
+#include "ListView.h"
 #include "PageControl.h"
 #include "Panel.h"
 #include "RadioGroup.h"
@@ -55,6 +56,56 @@ TEST_F(DialogControls, EditKeepsTextLimitAndReportsChanges)
     EXPECT_FALSE(edit.ReadOnly());
     edit.SetReadOnly(true);
     EXPECT_TRUE(edit.ReadOnly());
+}
+
+// The control holds only the number of rows and asks for what it shows;
+// typing a caption's first letters finds its row, wrapping round.
+TEST_F(DialogControls, ListViewShowsTheRowsItIsGivenAndFindsTypedCaptions)
+{
+    TListView& list = TComponent::Create<TListView>(form, &form, "List", TAlign::alNone, 300, 200);
+    list.AddColumn("Caption", 100);
+    list.AddColumn("Text", 100);
+    int data[3] = {};
+    {
+        const TListView::UpdateScope update(list);
+        list.SetRow(0, {"alpha", "one"}, 2, &data[0]);
+        list.SetRow(1, {"beta", "two"}, 3, &data[1]);
+        list.SetRow(2, {"Alpine", "three"}, 4, &data[2]);
+        list.SetSubItemImage(1, 1, 5);
+        EXPECT_EQ(ListView_GetItemCount(list.Handle()), 0) << "handed over when the scope ends";
+    }
+    ASSERT_EQ(ListView_GetItemCount(list.Handle()), 3);
+    EXPECT_EQ(list.RowText(1, 1), "two");
+    EXPECT_EQ(list.RowImage(2, 0), 4);
+    EXPECT_EQ(list.RowImage(1, 1), 5);
+    EXPECT_EQ(list.RowImage(0, 1), -1);
+    EXPECT_EQ(list.RowData(2), &data[2]);
+
+    // The control's question when the operator types: the search starts at iStart.
+    const auto find = [&](const wchar_t* typed, int start, UINT flags) {
+        NMLVFINDITEMW question{};
+        question.hdr.hwndFrom = list.Handle();
+        question.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(list.Handle()));
+        question.hdr.code = LVN_ODFINDITEMW;
+        question.iStart = start;
+        question.lvfi.flags = flags;
+        question.lvfi.psz = typed;
+        return static_cast<int>(SendMessageW(form.Handle(), WM_NOTIFY, question.hdr.idFrom,
+                                             reinterpret_cast<LPARAM>(&question)));
+    };
+    EXPECT_EQ(find(L"al", 0, LVFI_PARTIAL | LVFI_STRING), 0);
+    EXPECT_EQ(find(L"AL", 1, LVFI_PARTIAL | LVFI_STRING | LVFI_WRAP), 2) << "from the start on, in any case";
+    EXPECT_EQ(find(L"bet", 2, LVFI_PARTIAL | LVFI_STRING | LVFI_WRAP), 1) << "round to the top";
+    EXPECT_EQ(find(L"bet", 2, LVFI_PARTIAL | LVFI_STRING), -1) << "not past the end without wrapping";
+    EXPECT_EQ(find(L"bet", 0, LVFI_STRING), -1) << "a whole caption";
+    EXPECT_EQ(find(L"beta", 0, LVFI_STRING), 1);
+    EXPECT_EQ(find(L"gamma", 0, LVFI_PARTIAL | LVFI_STRING | LVFI_WRAP), -1);
+
+    list.TruncateRows(1);
+    EXPECT_EQ(ListView_GetItemCount(list.Handle()), 1);
+    EXPECT_EQ(list.RowData(1), nullptr);
+    list.Clear();
+    EXPECT_EQ(ListView_GetItemCount(list.Handle()), 0);
 }
 
 TEST_F(DialogControls, ComboBoxKeepsItemsInOrderAndSelectsOnlyExistingOnes)

@@ -150,6 +150,40 @@ TEST(MonitorLists, RowsAndStatusPanelsFollowTheLists)
     EXPECT_EQ(devices.RowData(0), &office);
     EXPECT_EQ(status.PanelText(0), "1 " + texts.Text(60));
 
+    // The pictures the control shows follow every change: the state, and
+    // registered or not at start-up (none without RegAllways).
+    struct Pictures {
+        std::int32_t state;
+        bool regAllways;
+        int stateImage, startUpImage;
+    };
+    for (const Pictures& c : {Pictures{Unregistered, true, 0, 9}, Pictures{Registered, true, 1, 7},
+                              Pictures{Monitoring, true, 5, 7}, Pictures{Allert, false, 2, -1}}) {
+        office.State = c.state;
+        office.RegAllways = c.regAllways;
+        window.DrawList();
+        EXPECT_EQ(devices.RowImage(0, 0), c.stateImage) << c.state;
+        EXPECT_EQ(devices.RowImage(0, 3), c.startUpImage) << c.state << c.regAllways;
+        EXPECT_EQ(devices.RowImage(0, 1), -1);
+    }
+    // A selected row stays selected until the list is drawn again.
+    devices.SelectRow(0);
+    EXPECT_EQ(devices.SelectedRow(), 0);
+    EXPECT_EQ(ListView_GetItemState(devices.Handle(), 0, LVIS_SELECTED | LVIS_FOCUSED), LVIS_SELECTED | LVIS_FOCUSED);
+    window.DrawList();
+    EXPECT_EQ(devices.SelectedRow(), -1);
+    // A row comes and goes at the end.
+    Recorder& second = window.TheList().Add();
+    second.Name = "Office(2)";
+    window.DrawList();
+    EXPECT_EQ(ListView_GetItemCount(devices.Handle()), 2);
+    EXPECT_EQ(devices.RowText(1, 1), "Office(2)");
+    window.TheList().Unlink(&second);
+    window.DrawList();
+    EXPECT_EQ(ListView_GetItemCount(devices.Handle()), 1);
+    EXPECT_EQ(devices.RowData(1), nullptr);
+    EXPECT_EQ(devices.RowText(0, 1), "Office(1)");
+
     office.State = Active;
     office.TelNum = "0123456789     ";
     window.ActiveList().Add(office);
@@ -157,6 +191,13 @@ TEST(MonitorLists, RowsAndStatusPanelsFollowTheLists)
     ASSERT_EQ(active.RowCount(), 1);
     EXPECT_EQ(active.RowText(0, 2), "Office(1)");
     EXPECT_EQ(active.RowText(0, 8), "0123456789     ");
+    EXPECT_EQ(active.RowImage(0, 0), Active);
+    EXPECT_EQ(active.RowImage(0, 4), 11) << "outgoing";
+    office.InOut = true;
+    office.TelNum = "555";
+    window.DrawActiveList();
+    EXPECT_EQ(active.RowImage(0, 4), 10) << "incoming";
+    EXPECT_EQ(active.RowText(0, 8), "555");
     EXPECT_EQ(status.PanelText(2), "1 " + texts.Text(59));
     window.ActiveList().Add(window.TheList().Add());
     window.DrawActiveList();
@@ -217,12 +258,55 @@ TEST(MonitorIniFile, ALongListIsShownWholeAndWrittenBackWhole)
         for (int row = 0; row < count - 1; ++row)
             ASSERT_EQ(devices.RowData(row), &window.TheList()[row]) << row;
         EXPECT_EQ(devices.RowText(3, 1), "R4");
+        EXPECT_EQ(devices.RowImage(16, 0), Registered);
+        EXPECT_EQ(ListView_GetItemCount(devices.Handle()), count - 1);
+
+        // Scrolled to the end, the control shows the last rows; selecting and
+        // a change of state there reach the rows in sight.
+        window.Show();
+        ListView_EnsureVisible(devices.Handle(), count - 2, FALSE);
+        const int top = ListView_GetTopIndex(devices.Handle());
+        EXPECT_GT(top, 0);
+        EXPECT_EQ(devices.RowText(top, 1), "R" + std::to_string(top + 1));
+        devices.SelectRow(count - 2);
+        EXPECT_EQ(devices.SelectedRow(), count - 2);
+        EXPECT_EQ(window.EditedEntry(), nullptr) << "no entry chosen by a command yet";
+        window.TheList()[count - 2].State = Monitoring;
+        window.DrawList();
+        EXPECT_EQ(devices.RowImage(count - 2, 0), Monitoring);
+        EXPECT_EQ(devices.SelectedRow(), -1);
+        EXPECT_EQ(ListView_GetTopIndex(devices.Handle()), top) << "drawing again keeps the scroll position";
         Close(window);
     }
     const IniDocument saved(ini.Text());
     EXPECT_EQ(saved.ReadInteger("List", "Count", 0), count - 1);
     EXPECT_EQ(saved.ReadString(std::to_string(count - 2), "Name", ""), "R4999");
     EXPECT_EQ(DecodeStoredPassword(saved.ReadString(std::to_string(count - 2), "Pass", ""), DpapiProtector()), "abc");
+}
+
+// The close writes into the file as read at the start, or as it is then when
+// something changed it meanwhile: lines the monitor does not write stay.
+TEST(MonitorIniFile, TheCloseKeepsWhatOthersWroteBeforeAndDuringTheRun)
+{
+    for (const bool changedDuringTheRun : {false, true}) {
+        SCOPED_TRACE(changedDuringTheRun);
+        const ProgramIni ini("[Other]\r\nBefore=1\r\n[List]\r\nCount=2\r\n" + RecorderSections(2));
+        {
+            TMonitorMainForm window;
+            window.TheList()[1].Name = "Renamed";
+            if (changedDuringTheRun) {
+                Sleep(20); // a later time of the last write, whatever the file system's steps
+                std::ofstream(std::filesystem::path(ModuleFolder() + L"Monitor.ini"), std::ios::binary | std::ios::app)
+                    << "[During]\r\nKept=2\r\n";
+            }
+            Close(window);
+        }
+        const IniDocument saved(ini.Text());
+        EXPECT_EQ(saved.ReadInteger("Other", "Before", 0), 1);
+        EXPECT_EQ(saved.ReadInteger("During", "Kept", 0), changedDuringTheRun ? 2 : 0);
+        EXPECT_EQ(saved.ReadString("1", "Name", ""), "Renamed");
+        EXPECT_EQ(saved.ReadInteger("List", "Count", 0), 2);
+    }
 }
 
 TEST(MonitorIniFile, ADamagedCountLoadsTheSectionsPresentAndSaysSo)

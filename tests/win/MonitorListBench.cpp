@@ -1,16 +1,19 @@
 // Start and close times of the main window with a long recorder list: the
 // window is built on a "Monitor.ini" of N entries (4 channels per recorder,
 // protected passwords, none registered at start-up so that no network wait
-// counts), is shown and runs its start-up timer; then the lists are drawn
-// again after one change at a time, as every registration, call and command
-// does; then the window closes, writing the file back. Not a test; run by hand:
-//   wine monitor_list_bench.exe [entries...]   (default 1250 2500 5000)
+// counts), is shown and runs its start-up timer (start: until then); then the
+// lists are drawn again after one change at a time, as every registration,
+// call and command does; then the window closes, writing the file back
+// (close). Before that, the file alone: parsed, loaded into a list and
+// written back. Not a test; run by hand (tools/bench.sh runs it):
+//   wine monitor_list_bench.exe [entries...]   (default 0 5000 50000)
 
 #include "Application.h"
 #include "DpapiProtector.h"
 #include "IniFile.h"
 #include "ListView.h"
 #include "Memo.h"
+#include "MonitorIni.h"
 #include "Monitormain.h"
 #include "Timer.h"
 
@@ -58,12 +61,36 @@ void WriteMonitorIni(const std::string& path, int entries)
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
+// The file alone: parsing, loading the list (passwords included), writing it back.
+void MeasureFile(const std::string& path, int entries)
+{
+    const DpapiProtector dpapi;
+    const RememberingProtector protector(dpapi);
+    auto from = Clock::now();
+    IniFile file(path);
+    const double parsed = Seconds(from);
+    from = Clock::now();
+    RecorderList list;
+    MonitorLayout layout;
+    LoadMonitorIni(file.Document(), list, layout, protector);
+    const double loaded = Seconds(from);
+    from = Clock::now();
+    SaveMonitorIni(file.Document(), list, layout, protector);
+    const double saved = Seconds(from);
+    from = Clock::now();
+    const std::size_t bytes = file.Document().Text().size();
+    const double text = Seconds(from);
+    std::printf("%6d entries: Monitor.ini of %zu bytes: parse %.3f s, load %.3f s, save %.3f s, text %.3f s\n", entries,
+                bytes, parsed, loaded, saved, text);
+}
+
 void Run(int entries)
 {
     const std::string ini = TApplication::ExeDir() + "Monitor.ini";
     WriteMonitorIni(ini, entries);
+    MeasureFile(ini, entries);
 
-    const int redraws = 100;
+    const int redraws = 20;
     const auto start = Clock::now();
     double built = 0, started = 0, redrawn = 0, closed = 0;
     int rows = 0;
@@ -79,7 +106,7 @@ void Run(int entries)
         rows = window.Find<TListView>("ListView2")->RowCount();
 
         const auto drawing = Clock::now();
-        for (int i = 0; i < redraws; ++i) {
+        for (int i = 0; i < redraws && entries > 0; ++i) {
             Recorder& entry = window.TheList()[static_cast<std::size_t>(i * 37) % window.TheList().Count()];
             entry.State = entry.State == Registered ? Allert : Registered;
             window.DrawList();
@@ -95,9 +122,9 @@ void Run(int entries)
     MSG quit;
     PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
     const int saved = IniFile(ini).Document().ReadInteger("List", "Count", -1);
-    std::printf("%6d entries: built %7.2f s, started %7.2f s, redraw after a change %8.2f ms, close %7.2f s"
+    std::printf("%6d entries: start %6.2f s (window built %.2f s), close %6.2f s, redraw after a change %.2f ms"
                 "  (%d rows, Count=%d written)\n",
-                entries, built, started, redrawn * 1000, closed, rows, saved);
+                entries, started, built, closed, redrawn * 1000, rows, saved);
     std::fflush(stdout);
     DeleteFileA(ini.c_str());
 }
@@ -110,7 +137,7 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         sizes.push_back(std::atoi(argv[i]));
     if (sizes.empty())
-        sizes = {1250, 2500, 5000};
+        sizes = {0, 5000, 50000};
     for (int entries : sizes)
         Run(entries);
     return 0;

@@ -5,21 +5,28 @@ calls on a channel on alert, writing each at the recorder's rate; the monitor
 under Wine listens to them. Prints one line: the time from the call's
 notification to its first played sample, the latency the monitor's design
 implies, and the CPU time of the monitor's process per second of listening
-(medians over the calls, with their range).
+(medians over the calls, with their range). In the same run a bare player
+(BarePlayer.exe: 8 kHz 16-bit mono through the wave output, 8 buffers of
+100 ms, a look every 50 ms) plays in the same prefix through the same card;
+the second line gives its CPU time, the monitor's excess over it, and the
+threads of both that used the most.
 
     listening_bench.py PREFIX BIN_DIR WORK_DIR --paced CARD [--calls N]
 CARD is the folder of a running paced card (tools/paced-card.sh). Needs root.
 """
 
+import glob
 import os
 import shutil
 import statistics
+import subprocess
 import sys
 import threading
 import time
 
+import paced_card
 from live_listening_test import (ALAW_CHUNK, PASSWORD, SERVER, Bench, register_control, with_paced_prefix)
-from monitor_bench import check, exit_status, with_recorders
+from monitor_bench import WINERUN, check, exit_status, with_recorders
 
 # What the monitor waits for before the first sample of a call (the timers
 # of monitor/Monitormain.cpp, the rule of monitor/LiveListening.cpp): the
@@ -32,29 +39,60 @@ RECORDER_BYTES_PER_SECOND = 8000
 INHERENT = START_PLAY_TIMER + NEED_BYTES / RECORDER_BYTES_PER_SECOND + PLAY_TIMER
 
 
+TICKS = os.sysconf("SC_CLK_TCK")
+BARE_SECONDS = 12
+
+
+def cpu_seconds(stat_path):
+    """(name, user + system CPU seconds) of a /proc stat file."""
+    with open(stat_path) as f:
+        text = f.read()
+    fields = text.rsplit(")", 1)[1].split()
+    return text[text.index("(") + 1:text.rindex(")")], (int(fields[11]) + int(fields[12])) / TICKS
+
+
+def thread_times(pid):
+    """{thread id: (name, CPU seconds)} of a process's threads."""
+    times = {}
+    for task in glob.glob(f"/proc/{pid}/task/[0-9]*"):
+        try:
+            times[int(os.path.basename(task))] = cpu_seconds(os.path.join(task, "stat"))
+        except (OSError, ValueError):
+            pass
+    return times
+
+
 class CpuSampler:
     """The CPU time (user and system) of a process, read every 50 ms with
-    the wall-clock time."""
+    the wall-clock time, and of each of its threads."""
 
     def __init__(self, pid):
-        self.pid, self.samples = pid, []
+        self.pid, self.samples, self.threads = pid, [], []
         self._stopped = threading.Event()
         self._thread = threading.Thread(target=self._sample, daemon=True)
         self._thread.start()
 
     def _sample(self):
-        ticks = os.sysconf("SC_CLK_TCK")
         while not self._stopped.wait(0.05):
             try:
-                with open(f"/proc/{self.pid}/stat") as f:
-                    fields = f.read().rsplit(")", 1)[1].split()
-            except OSError:
+                now = time.time()
+                self.samples.append((now, cpu_seconds(f"/proc/{self.pid}/stat")[1]))
+                self.threads.append((now, thread_times(self.pid)))
+            except (OSError, ValueError):
                 return
-            self.samples.append((time.time(), (int(fields[11]) + int(fields[12])) / ticks))
 
     def at(self, moment):
         """The CPU time used by moment (the sample nearest to it)."""
         return min(self.samples, key=lambda sample: abs(sample[0] - moment))[1]
+
+    def busiest_threads(self, first, last, count=4):
+        """The count threads that used the most CPU between the two moments:
+        [(name, thread id, share of one core)]."""
+        begin = min(self.threads, key=lambda sample: abs(sample[0] - first))[1]
+        end = min(self.threads, key=lambda sample: abs(sample[0] - last))[1]
+        used = [(name, tid, (cpu - begin.get(tid, (name, 0.0))[1]) / (last - first))
+                for tid, (name, cpu) in end.items()]
+        return sorted(used, key=lambda thread: -thread[2])[:count]
 
     def stop(self):
         self._stopped.set()
@@ -69,7 +107,7 @@ def process_name(pid):
         return None
 
 
-def steady_calls(bench, count, results):
+def steady_calls(bench, count, results, threads):
     pid = bench.monitor.monitor.pid
     if not check(process_name(pid) == "Monitor.exe", f"the monitor's process is {pid} ({process_name(pid)})"):
         return
@@ -82,8 +120,34 @@ def steady_calls(bench, count, results):
             first, last = (bench.card.capture.played_at(offset) for offset in heard)
             cpu = sampler.at(last) - sampler.at(first)
             results.append((first - bench.notified_at, cpu / (last - first)))
+            threads.append(sampler.busiest_threads(first, last))
     finally:
         sampler.stop()
+
+
+def bare_player(prefix, bin_dir, card):
+    """The bare player's CPU share of one core while it plays (from 2 s after
+    its start to 1 s before its end), with its busiest threads; None when it
+    does not play."""
+    player = subprocess.Popen([WINERUN, prefix, os.path.join(bin_dir, "BarePlayer.exe"), str(BARE_SECONDS)],
+                              env=dict(os.environ, **paced_card.environment(card)), stdin=subprocess.DEVNULL,
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    try:
+        if not check(player.stdout.readline().strip() == "playing", "the bare player plays"):
+            return None
+        sampler = CpuSampler(player.pid)
+        start = time.time()
+        time.sleep(BARE_SECONDS - 1)
+        sampler.stop()
+        first, last = start + 2, start + BARE_SECONDS - 1.5
+        share = (sampler.at(last) - sampler.at(first)) / (last - first)
+        return share, sampler.busiest_threads(first, last)
+    finally:
+        player.wait(timeout=60)
+
+
+def thread_text(threads):
+    return ", ".join(f"{name} {share * 100:.2f}%" for name, _, share in threads)
 
 
 def main():
@@ -93,12 +157,15 @@ def main():
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     state = os.path.join(work, "recorders")
-    results = []
+    results, threads, bare = [], [], []
 
     def run():
         if register_control(prefix, bin_dir):
             bench = Bench(prefix, bin_dir, work, state, card)
-            bench.listen(lambda: steady_calls(bench, calls, results))
+            bench.listen(lambda: steady_calls(bench, calls, results, threads))
+            measured = bare_player(prefix, bin_dir, card)
+            if measured:
+                bare.append(measured)
 
     with_recorders(1, ["--state", state, "--password", PASSWORD, "--server", SERVER],
                    lambda: with_paced_prefix(prefix, card, run))
@@ -113,6 +180,12 @@ def main():
           f"{PLAY_TIMER:.2f}); monitor CPU {statistics.median(load):.2f}% of one core while listening "
           f"({min(load):.2f}-{max(load):.2f}); load average {os.getloadavg()[0]:.1f} on {os.cpu_count()} cores",
           flush=True)
+    if bare:
+        share, bare_threads = bare[0]
+        median_call = sorted(range(len(load)), key=lambda i: load[i])[len(load) // 2]
+        print(f"live listening beside a bare player: bare player {share * 100:.2f}% of one core, monitor excess "
+              f"{statistics.median(load) - share * 100:.2f}% (goal under 0.50%); busiest threads: monitor "
+              f"{thread_text(threads[median_call])}; bare player {thread_text(bare_threads)}", flush=True)
     return exit_status()
 
 

@@ -1,0 +1,77 @@
+#!/bin/bash
+# Runs every benchmark of the project in one go and prints each figure beside
+# what it is compared with:
+#   decoders       the speech decoders' speed (decoders_bench of the Windows
+#                  build under Wine), against real time
+#   recorder list  start and close of the main window with 0, 5,000 and 50,000
+#                  recorders in Monitor.ini (monitor_list_bench), against the
+#                  empty start plus 1 s and a close under 0.5 s
+#   listening      live listening on the paced card (tools/listening-bench.sh):
+#                  the first sample against the design's latency, the monitor's
+#                  CPU time against a bare player's
+# The crash report's time from fault to log has no benchmark. The machine's
+# load average is printed before and after: the figures depend on it. Run as
+# root (the listening benchmark uses a network namespace and real-time
+# scheduling); nothing else should use the recorders' network meanwhile.
+# Naming parts (decoders, list, listening) runs only those.
+# SONVELO_RUN_PREBUILT=1 runs what build/ holds without setting up and building.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${SONVELO_BUILD:-$root/build}
+
+if [ "${SONVELO_RUN_PREBUILT:-}" != 1 ]; then
+    "$root/tools/setup.sh"
+    "$root/tools/build.sh" >/dev/null
+fi
+export SONVELO_WINE_ARCH=${SONVELO_WINE_ARCH:-x86_64}
+[ "$SONVELO_WINE_ARCH" = i686 ] && tree=win32 || tree=win64
+parts=${*:-decoders list listening}
+wanted() { [[ " $parts " == *" $1 "* ]]; }
+load() { echo "load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"; }
+echo "benchmarks of the $tree build, $(date -u '+%Y-%m-%d %H:%M UTC'); $(load)"
+
+# A Windows program of the build under Wine, its output kept in a file: the
+# prefix's server and services start first, away from that output.
+wine_run() { # output-file program arguments...
+    local output=$1
+    shift
+    (
+        export WINEPREFIX=$build/$tree/wineprefix
+        source "$root/tools/wine-env.sh"
+        sonvelo_prefix_ensure
+        sonvelo_server_start
+        "$SONVELO_WINE" cmd /c exit >/dev/null 2>&1 </dev/null
+        status=0
+        "$SONVELO_WINE" "$@" >"$output" 2>/dev/null </dev/null || status=$?
+        sonvelo_server_stop
+        exit $status
+    )
+}
+output=$(mktemp)
+trap 'rm -f "$output"' EXIT
+
+if wanted decoders; then
+    echo "decoders (decoding speed; compared with real time, 1x):"
+    wine_run "$output" "$build/$tree/bin/decoders_bench.exe"
+    sed 's/^/  /' "$output"
+fi
+
+if wanted list; then
+echo "recorder list (start: shown and past its start-up timer; goals: start within 1 s of the empty start, close under 0.5 s):"
+wine_run "$output" "$build/$tree/tests/win/bench/monitor_list_bench.exe" 0 5000 50000
+tr -d '\r' <"$output" | awk '
+    /Monitor.ini of/ { print "  " $0; next }
+    / start / {
+        entries = $1; started = $4; closed = $11
+        if (entries == 0) empty = started
+        printf "  %s\n", $0
+        printf "  %6d entries: start %.2f s against %.2f s (empty start + 1 s): %s; close %.2f s against 0.50 s: %s\n",
+            entries, started, empty + 1, started <= empty + 1 ? "met" : "missed", closed, closed < 0.5 ? "met" : "missed"
+    }'
+fi
+
+if wanted listening; then
+echo "listening (first sample against the design latency; monitor CPU against a bare player):"
+SONVELO_RUN_PREBUILT=1 "$root/tools/listening-bench.sh" | sed 's/^/  /'
+fi
+echo "done; $(load)"
