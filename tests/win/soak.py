@@ -49,11 +49,12 @@ REGISTER_ALL_COMMAND = 0x10B
 GROWTH_LIMIT = 1.0  # percent of the first value per hour
 CHUNK = 7600  # bytes of A-law per chunk the player gets: one chunk heard is a call heard
 PLAY_OUT_SECONDS = 8.0
+QUIET_SECONDS = 5.0
 FIGURES = ("private", "handles", "gdi", "user", "windows", "threads", "gdi_table", "files", "server_files",
            "log_bytes")
 # What the program folder holds by design: the program and its templates, the
 # recorder list and settings, the log and the last recording.
-PROGRAM_FILES = {"Monitor.exe", "Monitor.ini", "MonSettings.ini", "VirAre.log", "LastRecording.crf"}
+PROGRAM_FILES = {"Monitor.exe", "Monitor.ini", "MonSettings.ini", "VirAre.log", "LastRecording.crf", "Reg.fil"}
 
 
 def wineserver_of(prefix):
@@ -64,7 +65,7 @@ def wineserver_of(prefix):
     for entry in glob.glob("/proc/[0-9]*/comm"):
         try:
             with open(entry) as f:
-                if f.read().strip() != "wineserver":
+                if not f.read().strip().startswith("wineserver"):
                     continue
             if os.path.basename(os.readlink(os.path.join(os.path.dirname(entry), "cwd"))) == folder:
                 return int(entry.split("/")[2])
@@ -156,11 +157,13 @@ class Soak:
         with recorders_network(len(RECORDERS)):
             if not check(wait_until(lambda: not port_1001_bound(), 180), "UDP port 1001 is free"):
                 return
+            # The FTP servers' own log goes to a file.
+            recorders_log = open(os.path.join(self.work, "recorders.log"), "w")
             recorders = subprocess.Popen(
                 ["bash", NET, "exec", "/usr/bin/python3", SIM, "soak", "--state", self.state, "--password", PASSWORD,
                  "--channels", str(CHANNELS), "--seconds", str(self.minutes * 60)]
                 + [a for address in RECORDERS for a in ("--recorder", address)],
-                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, text=True)
+                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=recorders_log, text=True)
             threading.Thread(target=self._read_events, args=(recorders,), daemon=True).start()
             try:
                 with_paced_prefix(self.prefix, self.card, self.listen)
@@ -198,23 +201,29 @@ class Soak:
         self.report(capture)
 
     def sample_until_done(self, probe):
+        """A sample every 30 s, at a quiet moment where one comes within 20 s:
+        no session with a recorder for 5 s (a listening session's threads and
+        open recording come and go with it)."""
         start = time.monotonic()
         next_sample, next_register = start, start + REGISTER_SECONDS
         limit = start + self.minutes * 60 + 300
+        busy_at = start
         while time.monotonic() < limit:
             now = time.monotonic()
-            if now >= next_sample:
-                self.sample(probe, now - start)
+            if station_ftp_sessions():
+                busy_at = now
+            quiet = now - busy_at >= QUIET_SECONDS
+            if now >= next_sample and (quiet or now >= next_sample + 20):
+                self.sample(probe, now - start, quiet)
                 next_sample += SAMPLE_SECONDS
-            if now >= next_register and not self.done.is_set():
-                # As the menu would: not while a session with a recorder runs.
-                if not station_ftp_sessions():
-                    self.register(probe)
-                next_register += REGISTER_SECONDS
-            if self.done.wait(max(0.1, min(next_sample, next_register) - time.monotonic())):
+            # As the menu would: not while a session with a recorder runs.
+            if now >= next_register and not self.done.is_set() and not station_ftp_sessions():
+                self.register(probe)
+                next_register = now + REGISTER_SECONDS
+            if self.done.wait(0.5):
                 # The last calls have played out: one sample more.
                 time.sleep(PLAY_OUT_SECONDS)
-                self.sample(probe, time.monotonic() - start)
+                self.sample(probe, time.monotonic() - start, not station_ftp_sessions())
                 return
         check(False, "the recorders end their calls in time")
 
@@ -238,7 +247,7 @@ class Soak:
     def wineserver(self):
         return wineserver_of(self.prefix)
 
-    def sample(self, probe, at):
+    def sample(self, probe, at, quiet):
         answer = probe.ask("sample") or ""
         figures = dict(item.split("=", 1) for item in answer.split()[1:] if "=" in item)
         if not answer.startswith("sample ") or "private" not in figures:
@@ -250,8 +259,9 @@ class Soak:
         values["files"] = files_open_in(monitors[0] if monitors else None, folder)
         values["server_files"] = files_open_in(self.wineserver(), folder)
         values["log_bytes"] = sum(os.path.getsize(p) for p in glob.glob(os.path.join(self.folder, "*.log")))
+        values["quiet"] = int(quiet)
         self.samples.append((at, values))
-        print(f"     {at:6.0f} s: " + " ".join(f"{name}={values.get(name)}" for name in FIGURES)
+        print(f"     {at:6.0f} s{' ' if quiet else '*'}: " + " ".join(f"{name}={values.get(name)}" for name in FIGURES)
               + f"; {len(self.events)} calls; load {os.getloadavg()[0]:.1f}", flush=True)
 
     def heard(self, capture, calls):
@@ -277,6 +287,10 @@ class Soak:
         acked = [c for c in calls if c["acked"] and c["hangup_acked"]]
         warm_up = min(300, self.minutes * 60 / 6)
         after = [(at, values) for at, values in self.samples if at >= warm_up]
+        # The samples at quiet moments, when there are enough of them.
+        quiet = [(at, values) for at, values in after if values["quiet"]]
+        if len(quiet) >= max(2, len(after) // 2):
+            after = quiet
         with open(os.path.join(self.work, "samples.json"), "w") as f:
             json.dump({"samples": self.samples, "events": self.events}, f)
         print(f"soak of {self.minutes} minutes: {len(self.samples)} samples, {len(after)} after the warm-up of "

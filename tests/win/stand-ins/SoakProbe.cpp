@@ -4,7 +4,10 @@
 //              of the running Monitor.exe (private bytes, kernel handles, GDI
 //              and USER objects as the system counts them, its windows, its
 //              threads, the GDI objects in its handle table: -1 where the table
-//              cannot be read), or "sample none" when no monitor runs
+//              cannot be read), or "sample none" when no monitor runs. Where
+//              the system does not count the handles of another process (Wine),
+//              they are counted in its list of all handles; Wine does not count
+//              GDI and USER objects either (0).
 //   command N  posts the menu command N to the monitor's main window:
 //              "command posted", or "command none" without a main window
 //   quit       ends the probe
@@ -15,6 +18,7 @@
 #include <tlhelp32.h>
 #include <winternl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -130,6 +134,42 @@ long GdiTableObjects(HANDLE process)
     return count;
 }
 
+// The kernel handles of a process in the system's list of all handles; -1
+// when the list cannot be read.
+long HandlesInSystemList(DWORD processId)
+{
+    struct Entry {
+        ULONG ownerPid;
+        BYTE objectType;
+        BYTE flags;
+        USHORT value;
+        PVOID object;
+        ACCESS_MASK access;
+    };
+    constexpr auto kSystemHandleInformation = static_cast<SYSTEM_INFORMATION_CLASS>(16);
+    constexpr NTSTATUS kLengthMismatch = static_cast<NTSTATUS>(0xC0000004L);
+    std::vector<unsigned char> buffer(1 << 20);
+    for (int tries = 0; tries < 8; ++tries) {
+        ULONG needed = 0;
+        const NTSTATUS status = NtQuerySystemInformation(kSystemHandleInformation, buffer.data(),
+                                                         static_cast<ULONG>(buffer.size()), &needed);
+        if (status == kLengthMismatch) {
+            buffer.resize(std::max<std::size_t>(buffer.size() * 2, needed + 4096));
+            continue;
+        }
+        if (status != 0)
+            return -1;
+        const ULONG count = *reinterpret_cast<const ULONG*>(buffer.data());
+        const auto* entries = reinterpret_cast<const Entry*>(buffer.data() + sizeof(void*));
+        long owned = 0;
+        for (ULONG i = 0; i < count; ++i)
+            if (entries[i].ownerPid == processId)
+                ++owned;
+        return owned;
+    }
+    return -1;
+}
+
 class Probe {
 public:
     void Sample()
@@ -142,13 +182,17 @@ public:
         memory.cb = sizeof memory;
         GetProcessMemoryInfo(process_.get(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory);
         DWORD handles = 0;
-        GetProcessHandleCount(process_.get(), &handles);
+        const bool handlesRead = GetProcessHandleCount(process_.get(), &handles);
+        // Wine leaves the private bytes to the page-file figure, which is the
+        // same on Windows, and counts no handles of another process.
+        const unsigned long long privateBytes = memory.PrivateUsage ? memory.PrivateUsage : memory.PagefileUsage;
+        const long handleCount = handlesRead && handles ? static_cast<long>(handles) : HandlesInSystemList(processId_);
         const DWORD gdi = GetGuiResources(process_.get(), GR_GDIOBJECTS);
         const DWORD user = GetGuiResources(process_.get(), GR_USEROBJECTS);
         const WindowCount windows = Windows(processId_);
         char line[256];
-        std::snprintf(line, sizeof line, "sample private=%llu handles=%lu gdi=%lu user=%lu windows=%ld threads=%ld gdi_table=%ld",
-                      static_cast<unsigned long long>(memory.PrivateUsage), static_cast<unsigned long>(handles),
+        std::snprintf(line, sizeof line, "sample private=%llu handles=%ld gdi=%lu user=%lu windows=%ld threads=%ld gdi_table=%ld",
+                      privateBytes, handleCount,
                       static_cast<unsigned long>(gdi), static_cast<unsigned long>(user), windows.count,
                       Threads(processId_), GdiTableObjects(process_.get()));
         Say(line);
