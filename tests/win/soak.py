@@ -300,6 +300,10 @@ class Soak:
             if len(series) < 2:
                 print(f"  {name:12} no samples", flush=True)
                 continue
+            if name in ("gdi", "user") and not any(v for _, v in series):
+                print(f"  {name:12} not counted here (GetGuiResources answers 0 under Wine: see windows and "
+                      f"gdi_table)", flush=True)
+                continue
             slope = growth_per_hour(series)
             first, last = series[0][1], series[-1][1]
             percent = 100 * slope / first if first else (0.0 if slope == 0 else float("inf"))
