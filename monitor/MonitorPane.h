@@ -14,9 +14,9 @@ enum class TFtpMessageLevel { None, Basic, All };
 // The level a protocol line is added at.
 enum class PaneLevel { Always, Basic, All };
 
-// The characters the pane keeps (a couple of thousand lines): a station runs
+// The characters the pane keeps (about a thousand lines): a station runs
 // for weeks, and the oldest lines go once the pane passes them.
-inline constexpr std::size_t kPaneKeptChars = 128 * 1024;
+inline constexpr std::size_t kPaneKeptChars = 64 * 1024;
 
 class MonitorPane {
 public:

@@ -337,7 +337,11 @@ def make_server(address, port, password, root, log, fault="none", close_after=No
         "permit_privileged_ports": True,
     })
     # A loop of its own: servers run side by side on threads of their own.
-    return ThreadedFTPServer((address, port), handler, ioloop=IOLoop())
+    server = ThreadedFTPServer((address, port), handler, ioloop=IOLoop())
+    # pyftpdlib keeps the threaded servers' stop flag on the class: stopping
+    # one server would end the sessions of all, and stop them taking new ones.
+    server._exit = threading.Event()
+    return server
 
 
 def serve_in_background(server):
