@@ -285,7 +285,9 @@ class Soak:
         alert = [c for c in calls if c["alert"]]
         heard = self.heard(capture, alert)
         acked = [c for c in calls if c["acked"] and c["hangup_acked"]]
-        warm_up = min(300, self.minutes * 60 / 6)
+        # The pane fills to its bound in about six minutes of calls, and the
+        # heap settles at its high-water mark after it.
+        warm_up = min(600, self.minutes * 60 / 3)
         after = [(at, values) for at, values in self.samples if at >= warm_up]
         # The samples at quiet moments, when there are enough of them.
         quiet = [(at, values) for at, values in after if values["quiet"]]
