@@ -316,9 +316,11 @@ class Soak:
               f"of {len(alert)} on alert ({sum(c['heard_seconds'] for c in alert):.0f} s of sound for "
               f"{sum(c['seconds'] for c in alert):.0f} s recorded); the roaming recorder went away {len(away)} "
               f"times", flush=True)
-        passes, listings = self.ftp_counts()
-        print(f"Register All posted {self.registrations} times; logins of the registrations and sessions "
-              f"{passes}, listings {listings} (the flaky recorder refuses every other login)", flush=True)
+        print(f"Register All asked for {self.registrations} times; per recorder, logins / listings (registrations) "
+              f"/ downloads (listening): " + ", ".join(f"{server} {counts.get('PASS', 0)}/{counts.get('LIST', 0)}/"
+                                                       f"{counts.get('RETR', 0)}"
+                                                       for server, counts in sorted(self.ftp_counts().items())),
+              flush=True)
         check(calls and len(acked) == len(calls), f"every call and hang-up is acknowledged ({len(acked)} of "
               f"{len(calls)})")
         check(alert and len(heard) == len(alert), "every call on alert is heard: "
@@ -329,13 +331,19 @@ class Soak:
         check(kept <= PROGRAM_FILES, f"the program folder holds only the program's files ({sorted(kept)})")
 
     def ftp_counts(self):
+        """{server: {command word: how many}} of the recorders' FTP log."""
+        counts = {}
         try:
             with open(os.path.join(self.state, "ftp.log"), encoding="latin-1") as f:
-                lines = f.readlines()
+                for line in f:
+                    fields = line.rstrip("\n").split("\t")
+                    if len(fields) >= 5 and fields[3] == "command":
+                        word = fields[4].split(" ")[0]
+                        counts.setdefault(fields[1], {}).setdefault(word, 0)
+                        counts[fields[1]][word] += 1
         except FileNotFoundError:
-            return 0, 0
-        return (sum(1 for line in lines if "\tcommand\tPASS" in line),
-                sum(1 for line in lines if "\tcommand\tLIST" in line))
+            pass
+        return counts
 
     def events_of(self, kind):
         return [e for e in self.events if e.get("event") == kind]
