@@ -159,10 +159,12 @@ long HandlesInSystemList(DWORD processId)
         }
         if (status != 0)
             return -1;
-        const ULONG count = *reinterpret_cast<const ULONG*>(buffer.data());
+        // Never more entries than the buffer holds, whatever the count says.
+        const std::size_t count = std::min<std::size_t>(*reinterpret_cast<const ULONG*>(buffer.data()),
+                                                        (buffer.size() - sizeof(void*)) / sizeof(Entry));
         const auto* entries = reinterpret_cast<const Entry*>(buffer.data() + sizeof(void*));
         long owned = 0;
-        for (ULONG i = 0; i < count; ++i)
+        for (std::size_t i = 0; i < count; ++i)
             if (entries[i].ownerPid == processId)
                 ++owned;
         return owned;
@@ -191,10 +193,10 @@ public:
         const DWORD user = GetGuiResources(process_.get(), GR_USEROBJECTS);
         const WindowCount windows = Windows(processId_);
         char line[256];
-        std::snprintf(line, sizeof line, "sample private=%llu handles=%ld gdi=%lu user=%lu windows=%ld threads=%ld gdi_table=%ld",
-                      privateBytes, handleCount,
-                      static_cast<unsigned long>(gdi), static_cast<unsigned long>(user), windows.count,
-                      Threads(processId_), GdiTableObjects(process_.get()));
+        std::snprintf(line, sizeof line,
+                      "sample private=%llu handles=%ld gdi=%lu user=%lu windows=%ld threads=%ld gdi_table=%ld",
+                      privateBytes, handleCount, static_cast<unsigned long>(gdi), static_cast<unsigned long>(user),
+                      windows.count, Threads(processId_), GdiTableObjects(process_.get()));
         Say(line);
     }
 
