@@ -1,7 +1,8 @@
 #pragma once
 
 // A read-only multi-line text pane with a vertical scroll bar; lines are
-// added at the end.
+// added at the end. With a bound on the characters kept, the oldest lines go
+// once the text passes it, down to half the bound at once (whole lines).
 
 #include "WinControl.h"
 
@@ -14,7 +15,12 @@ public:
 
     void LinesAdd(const std::string& line);
     std::vector<std::string> Lines() const;
+    // 0 keeps every line.
+    void SetKeptChars(std::size_t chars) { keptChars_ = chars; }
 
 private:
+    void DropOldestLines();
+
     bool empty_ = true;
+    std::size_t keptChars_ = 0;
 };

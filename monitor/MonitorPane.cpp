@@ -9,7 +9,10 @@ const char kLogFile[] = "VirAre.log";
 
 } // namespace
 
-MonitorPane::MonitorPane(TMemo& memo, const std::string& folder) : memo_(memo), folder_(folder) {}
+MonitorPane::MonitorPane(TMemo& memo, const std::string& folder) : memo_(memo), folder_(folder)
+{
+    memo_.SetKeptChars(kPaneKeptChars);
+}
 
 std::string MonitorPane::LogPath() const
 {

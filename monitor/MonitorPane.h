@@ -4,6 +4,7 @@
 // "VirAre.log". Protocol lines are shown by the level the view settings
 // chose; every line is logged while the log is switched on.
 
+#include <cstddef>
 #include <string>
 
 class TMemo;
@@ -12,6 +13,10 @@ class TMemo;
 enum class TFtpMessageLevel { None, Basic, All };
 // The level a protocol line is added at.
 enum class PaneLevel { Always, Basic, All };
+
+// The characters the pane keeps (about a thousand lines): a station runs
+// for weeks, and the oldest lines go once the pane passes them.
+inline constexpr std::size_t kPaneKeptChars = 64 * 1024;
 
 class MonitorPane {
 public:

@@ -7,6 +7,7 @@
 #include "Edit.h"
 #include "Form.h"
 #include "ListView.h"
+#include "Memo.h"
 #include "PageControl.h"
 #include "Panel.h"
 #include "RadioGroup.h"
@@ -15,6 +16,8 @@
 #include <commctrl.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +109,40 @@ TEST_F(DialogControls, ListViewShowsTheRowsItIsGivenAndFindsTypedCaptions)
     EXPECT_EQ(list.RowData(1), nullptr);
     list.Clear();
     EXPECT_EQ(ListView_GetItemCount(list.Handle()), 0);
+}
+
+// A pane that runs for weeks keeps its newest lines within its bound, whole
+// and in order; without a bound it keeps them all.
+TEST_F(DialogControls, MemoKeepsTheNewestWholeLinesWithinItsBound)
+{
+    struct Case {
+        std::size_t kept;
+        int lines;
+    };
+    for (const Case c : {Case{0, 300}, Case{200, 300}, Case{1000, 300}, Case{64, 5}}) {
+        TMemo& memo = TComponent::Create<TMemo>(form, &form, "Pane" + std::to_string(c.kept), TAlign::alNone, 200, 100);
+        memo.SetKeptChars(c.kept);
+        std::size_t longest = 0;
+        for (int n = 1; n <= c.lines; ++n) {
+            memo.LinesAdd("line " + std::to_string(n));
+            longest = std::max(longest, static_cast<std::size_t>(GetWindowTextLengthW(memo.Handle())));
+        }
+        const std::vector<std::string> lines = memo.Lines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), "line " + std::to_string(c.lines)) << c.kept;
+        const int first = std::stoi(lines.front().substr(5));
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(lines[i], "line " + std::to_string(first + static_cast<int>(i))) << c.kept;
+        if (c.kept == 0 || static_cast<std::size_t>(c.lines) * 10 < c.kept) {
+            EXPECT_EQ(first, 1) << c.kept;
+        } else {
+            EXPECT_LE(longest, c.kept) << "bounded";
+            EXPECT_GT(first, 1) << c.kept;
+        }
+        // The newest line stays in view.
+        const LRESULT caret = SendMessageW(memo.Handle(), EM_GETSEL, 0, 0);
+        EXPECT_EQ(HIWORD(caret), GetWindowTextLengthW(memo.Handle())) << c.kept;
+    }
 }
 
 TEST_F(DialogControls, ComboBoxKeepsItemsInOrderAndSelectsOnlyExistingOnes)

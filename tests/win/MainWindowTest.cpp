@@ -98,6 +98,27 @@ TEST(MonitorPane, EveryLineReachesTheLogWhateverThePaneShows)
     EXPECT_EQ(ReadWholeFile(log), "basic line\r\nalways line\r\nall line\r\nsecond basic line\r\n");
 }
 
+// Weeks of calls: the pane keeps its newest lines within its bound.
+TEST(MonitorPane, KeepsItsNewestLinesWithinItsBound)
+{
+    TMonitorMainForm window;
+    TMemo& memo = *window.Find<TMemo>("Memo1");
+    const std::string text(70, 'x');
+    // Past the bound by a hundred lines.
+    const int count = static_cast<int>(kPaneKeptChars / (text.size() + 9)) + 100;
+    for (int n = 1; n <= count; ++n)
+        window.Pane().Line(std::to_string(100000 + n) + " " + text, PaneLevel::Always);
+
+    EXPECT_LE(static_cast<std::size_t>(GetWindowTextLengthW(memo.Handle())), kPaneKeptChars);
+    const std::vector<std::string> lines = memo.Lines();
+    ASSERT_GT(lines.size(), 100u);
+    EXPECT_LT(lines.size(), static_cast<std::size_t>(count));
+    const int first = std::stoi(lines.front().substr(0, 6)) - 100000;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        ASSERT_EQ(lines[i], std::to_string(100000 + first + static_cast<int>(i)) + " " + text) << i;
+    EXPECT_EQ(first + static_cast<int>(lines.size()) - 1, count) << "the newest line is the last";
+}
+
 TEST(MonitorPane, MarkersOfFrequentEventsAreWrittenInTheirPlaceByTheNextWrite)
 {
     TMonitorMainForm window;

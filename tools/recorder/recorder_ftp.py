@@ -18,7 +18,8 @@ multi-line reply that never ends), user-530, pass-530, retr-550,
 close-mid-transfer (drops the control connection after --close-after bytes of
 a RETR), thief (before each PORT, a connection from --thief-address to the
 announced port sends bytes), huge-list (LIST sends 200 MB of listing),
-silent-data (RETR opens the data connection and sends nothing), hostile-530
+pass-530-alternate (refuses every other login with 530: the first
+is accepted), silent-data (RETR opens the data connection and sends nothing), hostile-530
 (refuses USER with a reply holding control bytes), flood (RETR sends 200 MB as
 fast as it can, whatever the file holds), long-reply-mid-transfer and
 endless-reply-mid-transfer (once a RETR has sent its first block, the control
@@ -26,6 +27,7 @@ connection gets a reply line of 5000 bytes without end, or a multi-line reply
 of 300 lines without end).
 """
 
+import itertools
 import os
 import select
 import socket
@@ -38,7 +40,8 @@ from pyftpdlib.ioloop import IOLoop
 from pyftpdlib.servers import ThreadedFTPServer
 
 RECORDER_USER = "[PVJD]"
-FAULTS = ("none", "refuse", "no-banner", "slow-banner", "endless-reply", "user-530", "pass-530", "retr-550",
+FAULTS = ("none", "refuse", "no-banner", "slow-banner", "endless-reply", "user-530", "pass-530", "pass-530-alternate",
+          "retr-550",
           "close-mid-transfer", "thief", "huge-list", "silent-data", "hostile-530", "flood",
           "long-reply-mid-transfer", "endless-reply-mid-transfer")
 HOSTILE_REPLY = "530 \x1b[2Jgone\x07\tbell"
@@ -188,7 +191,7 @@ class RecorderHandler(FTPHandler):
         return super().ftp_USER(line)
 
     def ftp_PASS(self, line):
-        if self.fault == "pass-530":
+        if self.fault == "pass-530" or (self.fault == "pass-530-alternate" and next(self.logins) % 2):
             self.respond("530 Login incorrect.")
             return
         return super().ftp_PASS(line)
@@ -330,10 +333,15 @@ def make_server(address, port, password, root, log, fault="none", close_after=No
         "fault": fault,
         "close_after": close_after if fault == "close-mid-transfer" else None,
         "thief_address": thief_address,
+        "logins": itertools.count(),
         "permit_privileged_ports": True,
     })
     # A loop of its own: servers run side by side on threads of their own.
-    return ThreadedFTPServer((address, port), handler, ioloop=IOLoop())
+    server = ThreadedFTPServer((address, port), handler, ioloop=IOLoop())
+    # pyftpdlib keeps the threaded servers' stop flag on the class: stopping
+    # one server would end the sessions of all, and stop them taking new ones.
+    server._exit = threading.Event()
+    return server
 
 
 def serve_in_background(server):

@@ -29,6 +29,12 @@ the channel file of each call while it grows. The calls are recorded in
 G.711 A-law at its real byte rate: a few spoken words (espeak-ng and ffmpeg;
 left out without them), then a tune.
 
+    recorder_sim.py soak --state DIR --recorder ADDRESS [...] [--channels 3]
+                         [--seconds 1800] [--shortest 3] [--longest 60]
+                         [--password PW] [--seed N]
+The recorders of a soak, calling on every channel until the time is up (see
+soak_calls.py); one JSON line per event.
+
     recorder_sim.py ftp --state DIR --server ADDRESS:PORT[:FAULT] [...]
                         [--password PW] [--thief-address A] [--close-after N]
                         [--background | --stop]
@@ -280,6 +286,16 @@ def main():
     d.add_argument("--pause-seconds", type=float, default=10.0)
     d.add_argument("--ftp-port", type=int, default=21)
     d.add_argument("--ftp-root", help="folder of the channel files (default: a new temporary one)")
+    k = sub.add_parser("soak")
+    k.add_argument("--state", required=True, help="folder of the servers' roots and log")
+    k.add_argument("--recorder", action="append", default=[], help="a recorder's address")
+    k.add_argument("--station", default="198.18.0.1")
+    k.add_argument("--channels", type=int, default=3, help="channels per recorder")
+    k.add_argument("--seconds", type=float, default=1800.0, help="how long calls are placed")
+    k.add_argument("--shortest", type=float, default=3.0, help="seconds of the shortest call")
+    k.add_argument("--longest", type=float, default=60.0, help="seconds of the longest call")
+    k.add_argument("--password", default="")
+    k.add_argument("--seed", type=int, default=1)
     f = sub.add_parser("ftp")
     f.add_argument("--state", required=True, help="folder of the servers' roots, log and pid")
     f.add_argument("--server", action="append", default=[], help="ADDRESS:PORT[:FAULT]")
@@ -297,6 +313,9 @@ def main():
         script(args)
     elif args.command == "ftp":
         return ftp(args)
+    elif args.command == "soak":
+        import soak_calls
+        soak_calls.soak(args)
     return 0
 
 
