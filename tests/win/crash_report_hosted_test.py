@@ -203,7 +203,7 @@ def wave_fault(bench):
           f"{name}: the log holds the report ({len(log)} bytes)")
     # The faulting thread's stack begins at the fault's own source line.
     thread = log[log.find("|Exception Thread:"):]
-    first = re.search(r"^\|[0-9A-F]{8}\|SonveloXControl1\.dll *\|([^|]*)\|([^|]*)\|([^|]*)\|([^|]*)\|", thread, re.M)
+    first = re.search(r"^\|(?:[0-9A-F]{8}){1,2}\|SonveloXControl1\.dll *\|([^|]*)\|([^|]*)\|([^|]*)\|([^|]*)\|", thread, re.M)
     row = tuple(field.strip() for field in first.groups()) if first else ()
     line = fault_line("WaveOutThread.cpp", '"WaveThreadNullRead"')
     check(row[:3] == ("WaveOutThread.cpp", "TWaveOutThread", "Execute") and row[3].startswith(f"{line}["),
