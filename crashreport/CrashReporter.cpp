@@ -129,6 +129,20 @@ std::string ThrownMessage(const TThrowInfo& info)
     return {};
 }
 
+// The dispatch of a throw, its stack read from the given stack pointer.
+TDispatchParams ThrownParams(const TThrowInfo& info, const TReporterState& state, std::uintptr_t stackPointer)
+{
+    TDispatchParams params;
+    params.object = info.object;
+    params.type = info.type;
+    params.message = ThrownMessage(info);
+    params.address = info.returnAddress;
+    params.afterCall = true;
+    params.stackPointer = stackPointer;
+    params.module = state.module;
+    return params;
+}
+
 // A throw of this thread whose handler ended: reported as handled when the options ask for
 // it, once per throw, with the stack copied at the throw.
 void OnHandled(const TThrowInfo& info) noexcept
@@ -144,14 +158,7 @@ void OnHandled(const TThrowInfo& info) noexcept
         if (!state->catchHandled || !state->active || !IsQuenzelLogActiveInThread(GetCurrentThreadId()))
             return;
         thread.dispatchedSerial = thread.throwSerial;
-        TDispatchParams params;
-        params.object = info.object;
-        params.type = info.type;
-        params.message = ThrownMessage(info);
-        params.address = info.returnAddress;
-        params.afterCall = true;
-        params.stackPointer = thread.raiseStackPointer;
-        params.module = state->module;
+        TDispatchParams params = ThrownParams(info, *state, thread.raiseStackPointer);
         params.handled = true;
         DispatchException(params);
     } catch (...) {
@@ -167,14 +174,7 @@ void OnUncaught(const TThrowInfo& info) noexcept
     if (!state || !state->installed)
         return;
     TThreadExceptionState& thread = CurrentExceptionState();
-    TDispatchParams params;
-    params.object = info.object;
-    params.type = info.type;
-    params.message = ThrownMessage(info);
-    params.address = info.returnAddress;
-    params.afterCall = true;
-    params.stackPointer = reinterpret_cast<std::uintptr_t>(info.stackPointer);
-    params.module = state->module;
+    TDispatchParams params = ThrownParams(info, *state, reinterpret_cast<std::uintptr_t>(info.stackPointer));
     if (state->active && IsQuenzelLogActiveInThread(GetCurrentThreadId()))
         DispatchException(params);
     thread.dispatchedSerial = thread.throwSerial;
