@@ -1,0 +1,48 @@
+#pragma once
+
+// What the test build reaches in the reporter (the fault switches of the control library's test
+// build and the tests): observers of the dispatch and of a report's checkpoints, a display in
+// place of the error dialogs, the raise replacement's note, the registered threads, the profile
+// the log goes to and the host taken for a windowed program. Nothing here changes a report of
+// the shipped library, where none of it is called.
+
+#include "Dispatcher.h"
+#include "ThreadRegistry.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace crashreport {
+struct TQuenzelExceptionRecord;
+}
+
+// Observes every dispatch that reaches the report step (test builds log them).
+using TDispatchObserver = void (*)(const TDispatchParams& params, const TNotifyParams& notify);
+void SetDispatchObserver(TDispatchObserver observer);
+
+// Observes each checkpoint of a report (test builds cut reports there by throwing).
+using TCheckpointObserver = void (*)(std::int64_t checkpoint);
+void SetCheckpointObserver(TCheckpointObserver observer);
+
+// A step that shows the report in place of the error dialogs. It runs in the raising thread
+// after the report text is built and before the log is saved; it clears `execute` when nothing
+// was shown. Without one the error dialogs show the report.
+using TReportDisplay = std::function<void(crashreport::TQuenzelExceptionRecord& report, bool& execute)>;
+void SetReportDisplay(TReportDisplay display);
+
+// The raise replacement's note in this thread: cleared, then whether a raise since then went
+// through the replacement.
+void ClearRaiseReplacementNote();
+bool RaiseReplacementNoted();
+
+// The threads the reporter registered (none before start-up and after tear-down).
+std::vector<TThreadInfo> RegisteredThreads();
+
+// The profile folder whose "QuenzelLog" folder takes the log; empty: the user's.
+void SetReportProfileFolder(const std::string& folder);
+
+// With `on`, the host is taken for a windowed program whatever its subsystem (a console test
+// program that shows the dialogs and carries on after a report of its main thread).
+void TakeHostAsWindowed(bool on);
