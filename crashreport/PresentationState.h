@@ -6,16 +6,22 @@
 // message, and the program's end asked for there or outside a report.
 
 #include "Qztypes.h"
-#include "ReporterTestHook.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
 class ICrashDisplay;
 namespace crashreport {
 class TQuenzelModuleOptions;
+struct TQuenzelExceptionRecord;
 struct TQzDialogSession;
 }
+
+// A step that shows the report in place of the error dialogs (test builds). It runs in the
+// raising thread after the report text is built and before the log is saved; it clears
+// `execute` when nothing was shown. Without one the error dialogs show the report.
+using TReportDisplay = std::function<void(crashreport::TQuenzelExceptionRecord& report, bool& execute)>;
 
 struct TPresentationState {
     ICrashDisplay* display = nullptr;

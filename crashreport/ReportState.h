@@ -7,13 +7,16 @@
 #include "Qzenvironment.h"
 #include "Qzlogmanager.h"
 #include "QzpipelineRules.h"
-#include "ReporterTestHook.h"
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 
 // The state of one report.
 struct TReportRun;
+
+// Observes each checkpoint of a report (test builds cut reports there by throwing).
+using TCheckpointObserver = void (*)(std::int64_t checkpoint);
 
 struct TReportState {
     // The report's variables (%_BugReport% and the others); never put into the process environment.

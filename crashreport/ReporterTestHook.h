@@ -7,29 +7,21 @@
 // the shipped library, where none of it is called.
 
 #include "Dispatcher.h"
+#include "PresentationState.h"
+#include "ReportState.h"
 #include "ThreadRegistry.h"
 
-#include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
-
-namespace crashreport {
-struct TQuenzelExceptionRecord;
-}
 
 // Observes every dispatch that reaches the report step (test builds log them).
 using TDispatchObserver = void (*)(const TDispatchParams& params, const TNotifyParams& notify);
 void SetDispatchObserver(TDispatchObserver observer);
 
 // Observes each checkpoint of a report (test builds cut reports there by throwing).
-using TCheckpointObserver = void (*)(std::int64_t checkpoint);
 void SetCheckpointObserver(TCheckpointObserver observer);
 
-// A step that shows the report in place of the error dialogs. It runs in the raising thread
-// after the report text is built and before the log is saved; it clears `execute` when nothing
-// was shown. Without one the error dialogs show the report.
-using TReportDisplay = std::function<void(crashreport::TQuenzelExceptionRecord& report, bool& execute)>;
+// A display in place of the error dialogs (TReportDisplay); none: the dialogs again.
 void SetReportDisplay(TReportDisplay display);
 
 // The raise replacement's note in this thread: cleared, then whether a raise since then went
