@@ -1,12 +1,11 @@
 #pragma once
 
-// The capture stage's state: the diverted system routines, imports, methods and code splices,
+// The capture stage's state: the diverted system routines, imports and code splices,
 // the registered threads, the raise notes and the stack copied at the raise, the threads the
 // reporter is off in, the exception sink at the boundaries and the freeze watchdog.
 
 #include "ExceptionSink.h"
 #include "ImportPatch.h"
-#include "MethodHooks.h"
 #include "ProcessMemory.h"
 #include "Qzwatchdog.h"
 #include "ThreadExceptionState.h"
@@ -27,7 +26,6 @@ public:
 struct TCaptureState {
     TThreadRegistry registry;
     TImportPatches imports;
-    THookedMethods methods;
     TProcessCodeMemory codeMemory;
     TSpliceTable splices{codeMemory};
     TStackSnapshot snapshot;

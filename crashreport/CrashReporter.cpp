@@ -462,7 +462,7 @@ void StartCrashReporter(HMODULE module, ICrashDisplay* display) noexcept
             TThread::SetBodyWrapper(&HookedThreadExecute);
             SetBoundaryFaultGuard(&RunFaultGuarded, [](TBoundary boundary) noexcept { ReportFaultAtBoundary(boundary); });
             state->reportStep = &ProcessException;
-            state->delivery.steps = MakeReportDelivery(*state);
+            state->deliverySteps = MakeReportDelivery(*state);
             // The module's own data is answered by its handlers through its own export; another
             // module's data that its own answer does not open gets this module's handlers' answer.
             state->modules.PasswordQuestion.self = module;
@@ -514,7 +514,7 @@ void StopCrashReporter(bool processEnding) noexcept
             RemoveVectoredExceptionHandler(state->capture.firstChanceHandler);
         SetExceptionSink(state->capture.previousSink);
         state->capture.imports.RestoreAll();
-        state->capture.methods.RestoreAll();
+        state->methods.RestoreAll();
         state->capture.splices.UnhookAll();
         if (state->mainThread)
             CloseHandle(state->mainThread);

@@ -1,10 +1,9 @@
 #pragma once
 
-// The delivery stage's state: the screenshot and sending steps and the screenshot of the
-// report running, kept between the exception events and the dialogs.
+// The delivery stage's state: the screenshot of the report running, kept by the delivery's
+// steps between the exception events and the dialogs.
 
 #include "Qzscreenshot.h"
-#include "ReportDelivery.h"
 
 #include <memory>
 #include <string>
@@ -16,6 +15,5 @@ struct TReportScreenshot {
 };
 
 struct TDeliveryState {
-    TReportDelivery steps;        // screenshot and sending steps (empty: none)
-    TReportScreenshot screenshot; // the report's screenshot, kept by those steps
+    TReportScreenshot screenshot;
 };

@@ -70,11 +70,11 @@ std::size_t THookedMethods::Count() const
 void* HookVirtualMethod(void** table, std::size_t index, void* replacement)
 {
     TReporterState* state = ReporterState();
-    return state && state->installed ? state->capture.methods.Hook(table, index, replacement) : nullptr;
+    return state && state->installed ? state->methods.Hook(table, index, replacement) : nullptr;
 }
 
 bool UnhookVirtualMethod(void** table, std::size_t index)
 {
     TReporterState* state = ReporterState();
-    return state && state->installed && state->capture.methods.Unhook(table, index);
+    return state && state->installed && state->methods.Unhook(table, index);
 }

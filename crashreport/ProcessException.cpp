@@ -524,8 +524,8 @@ public:
         if (done_)
             return;
         done_ = true;
-        if (state_.delivery.steps.finishScreenshot)
-            state_.delivery.steps.finishScreenshot(attach);
+        if (state_.deliverySteps.finishScreenshot)
+            state_.deliverySteps.finishScreenshot(attach);
     }
 
 private:
@@ -649,9 +649,9 @@ bool TerminationRequested(const TReporterState& state, const TReportRun& run)
 // auto-crash rule may ask for the program's end.
 void AfterDelivery(TReporterState& state, TReportRun& run)
 {
-    if (state.delivery.steps.afterDelivery)
-        state.delivery.steps.afterDelivery();
-    if (const auto operation = state.report.recentReports.AutoCrashDue(run.options))
+    if (state.deliverySteps.afterDelivery)
+        state.deliverySteps.afterDelivery();
+    if (const auto operation = state.recentReports.AutoCrashDue(run.options))
         ForceApplicationTermination(*operation);
 }
 
@@ -935,8 +935,8 @@ bool RaiseExceptionEvents(TReporterState& state, TReportRun& run)
 
 void CaptureScreenshot(TReporterState& state, TReportRun& run)
 {
-    if (state.delivery.steps.captureScreenshot)
-        RunInRaisingThread([&] { state.delivery.steps.captureScreenshot(run.options); });
+    if (state.deliverySteps.captureScreenshot)
+        RunInRaisingThread([&] { state.deliverySteps.captureScreenshot(run.options); });
 }
 
 // Custom data: a section of its own after the general part.
@@ -1042,7 +1042,7 @@ void CopyWhenAsked(TReporterState& state, TReportRun& run)
 // The report (or the whole log) over the configured methods, then what follows the delivery.
 void DeliverTheReport(TReporterState& state, TReportRun& run)
 {
-    if (run.send && state.delivery.steps.deliver) {
+    if (run.send && state.deliverySteps.deliver) {
         TReportDeliveryInput input;
         input.record = &run.record;
         input.textToSend = run.entireLog.empty() ? run.record.ReportText : run.entireLog;
@@ -1054,7 +1054,7 @@ void DeliverTheReport(TReporterState& state, TReportRun& run)
         input.osType = run.source->Value(itOSType);
         input.osBuild = run.source->Value(itOSBuildN);
         input.reproduceText = run.session.howToReproduce;
-        RunInRaisingThread([&] { state.delivery.steps.deliver(input); });
+        RunInRaisingThread([&] { state.deliverySteps.deliver(input); });
     }
     AfterDelivery(state, run);
     Checkpoint(state, run, 17);
@@ -1100,7 +1100,7 @@ bool RunReport(TReporterState& state, TReportRun& run)
     Checkpoint(state, run, 8);
     if (!handled)
         return true;
-    state.report.recentReports.Note(run.exceptionTime, run.options);
+    state.recentReports.Note(run.exceptionTime, run.options);
     AddCustomData(state, run);
     ++state.report.exceptionCount;
     Checkpoint(state, run, 10);
@@ -1161,7 +1161,7 @@ void SetReportDelivery(TReportDelivery delivery)
 {
     if (TReporterState* state = ReporterState()) {
         TProcessingLock lock(*state);
-        state->delivery.steps = std::move(delivery);
+        state->deliverySteps = std::move(delivery);
     }
 }
 

@@ -2,11 +2,10 @@
 
 // The report stage's state: the report's variables, the log files, the profile the log goes
 // to, the report running and its checkpoints' observer, and what the reports so far leave to
-// the next (their number, the last one's class and the recent ones for the auto-crash rule).
+// the next (their number and the last one's class).
 
 #include "Qzenvironment.h"
 #include "Qzlogmanager.h"
-#include "QzpipelineRules.h"
 
 #include <atomic>
 #include <cstdint>
@@ -28,5 +27,4 @@ struct TReportState {
     std::atomic<TCheckpointObserver> checkpointObserver{nullptr};
     unsigned exceptionCount = 0;
     std::string lastReportedClass; // the class of the last report's exception
-    crashreport::TQzRecentReports recentReports; // for the auto-crash rule
 };

@@ -2,15 +2,20 @@
 
 // The crash reporter's module-wide state (internal to the reporter): the module it serves, the
 // processing lock, the options and module data shared by every stage, the dispatch's switches,
-// the event handlers, and one state object per stage of a report.
+// the event handlers, the hooked methods, the steps the pipeline calls for the screenshot and
+// the sending, the recent reports for the auto-crash rule, and one state object per stage of a
+// report.
 
 #include "CaptureState.h"
 #include "DeliveryState.h"
 #include "Dispatcher.h"
+#include "MethodHooks.h"
 #include "PresentationState.h"
 #include "QzSharedOptions.h"
 #include "Qzevents.h"
 #include "Qzmodules.h"
+#include "QzpipelineRules.h"
+#include "ReportDelivery.h"
 #include "ReportState.h"
 #include "ReporterTestHook.h"
 
@@ -35,6 +40,9 @@ struct TReporterState {
     TReportStep reportStep;
     std::atomic<TDispatchObserver> observer{nullptr};
     crashreport::TQzEventRegistry events; // not locked: handlers run under the processing lock
+    THookedMethods methods;
+    TReportDelivery deliverySteps;               // screenshot and sending steps (empty: none)
+    crashreport::TQzRecentReports recentReports; // for the auto-crash rule
 
     TCaptureState capture;
     TReportState report;
