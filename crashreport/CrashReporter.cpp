@@ -293,8 +293,8 @@ void WINAPI HookedRaise(DWORD code, DWORD flags, DWORD count, const ULONG_PTR* a
     TReporterState* state = gState;
     if (state && state->installed && code != kThreadNamingCode)
         CurrentExceptionState().hookStackPointer = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-    (state ? state->capture.realRaiseException : KernelRoutine<decltype(&RaiseException)>("RaiseException"))(code, flags, count,
-        arguments);
+    (state ? state->capture.realRaiseException : KernelRoutine<decltype(&RaiseException)>("RaiseException"))(
+        code, flags, count, arguments);
 }
 
 std::uintptr_t ImageEnd(HMODULE module)
@@ -310,7 +310,8 @@ void HookImport(TReporterState& state, HMODULE kernel, const char* name, Routine
 {
     real = reinterpret_cast<Routine>(reinterpret_cast<void*>(GetProcAddress(kernel, name)));
     void* found = nullptr;
-    state.capture.imports.TryHook(state.module, "kernel32.dll", name, reinterpret_cast<const void*>(replacement), &found);
+    state.capture.imports.TryHook(state.module, "kernel32.dll", name, reinterpret_cast<const void*>(replacement),
+                                  &found);
 }
 
 // The freeze of the main thread as a report, made in the watchdog thread while the main thread
@@ -480,7 +481,8 @@ void StartCrashReporter(HMODULE module, ICrashDisplay* display) noexcept
                         SwitchWatchdog(*state, changed);
                     };
                     options->OnPublish = [state](const crashreport::TQuenzelModuleOptions& published) {
-                        state->capture.catchHandled = published.BehaviourOptions.Has(crashreport::boCatchHandledExceptions);
+                        state->capture.catchHandled =
+                            published.BehaviourOptions.Has(crashreport::boCatchHandledExceptions);
                     };
                     return options;
                 }

@@ -15,6 +15,7 @@
 #include <exception>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -392,7 +393,8 @@ bool IsQuenzelLogActiveInThread(DWORD threadId)
     if (!state)
         return true;
     std::lock_guard lock(state->capture.switchLock);
-    return std::find(state->capture.switchedOff.begin(), state->capture.switchedOff.end(), threadId) == state->capture.switchedOff.end();
+    const std::vector<DWORD>& off = state->capture.switchedOff;
+    return std::find(off.begin(), off.end(), threadId) == off.end();
 }
 
 void SetQuenzelLogInThread(DWORD threadId, bool active)
@@ -401,11 +403,12 @@ void SetQuenzelLogInThread(DWORD threadId, bool active)
     if (!state)
         return;
     std::lock_guard lock(state->capture.switchLock);
-    auto found = std::find(state->capture.switchedOff.begin(), state->capture.switchedOff.end(), threadId);
-    if (active && found != state->capture.switchedOff.end())
-        state->capture.switchedOff.erase(found);
-    else if (!active && found == state->capture.switchedOff.end())
-        state->capture.switchedOff.push_back(threadId);
+    std::vector<DWORD>& off = state->capture.switchedOff;
+    auto found = std::find(off.begin(), off.end(), threadId);
+    if (active && found != off.end())
+        off.erase(found);
+    else if (!active && found == off.end())
+        off.push_back(threadId);
 }
 
 const void* GetLastExceptionAddress()

@@ -1140,8 +1140,9 @@ bool ProcessException(const TDispatchParams& params, const TNotifyParams& notify
     }
     // The termination step, with every paused thread running again: restart or end as asked.
     if (TerminationRequested(*state, run)) {
+        const TPresentationState& presentation = state->presentation;
         const TTerminateBtnOperation operation =
-            state->presentation.terminateOperation ? *state->presentation.terminateOperation : run.options.TerminateBtnOperation;
+            presentation.terminateOperation ? *presentation.terminateOperation : run.options.TerminateBtnOperation;
         TQzDialogSession ending;
         ending.terminate = true;
         EndProgramAfterDialogs(ending, operation, state->startDirectory);
@@ -1182,5 +1183,6 @@ void ReloadReportOptions()
     TReporterState* state = ReporterState();
     if (!state || !state->report.running)
         return;
-    state->sharedOptions.LoadSharedData(state->report.running->options, reinterpret_cast<std::uintptr_t>(state->module));
+    state->sharedOptions.LoadSharedData(state->report.running->options,
+                                        reinterpret_cast<std::uintptr_t>(state->module));
 }

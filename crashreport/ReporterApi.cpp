@@ -133,7 +133,8 @@ bool ForceApplicationTermination(TTerminateBtnOperation operation)
     else
         state->presentation.terminateRequested = true;
     state->presentation.terminateOperation = operation;
-    TQuenzelModuleOptions* options = state->presentation.reportOptions ? state->presentation.reportOptions : ModuleOptions(*state);
+    TQuenzelModuleOptions* options =
+        state->presentation.reportOptions ? state->presentation.reportOptions : ModuleOptions(*state);
     if (options)
         options->SetTerminateBtnOperation(operation);
     return true;
