@@ -1,6 +1,5 @@
 #include "QzsendDialog.h"
 
-#include "QzclassicDialog.h"
 #include "QzdialogBitmap.h"
 #include "QzdialogResources.h"
 #include "Qzfonts.h"
