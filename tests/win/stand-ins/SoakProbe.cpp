@@ -8,6 +8,10 @@
 //              the system does not count the handles of another process (Wine),
 //              they are counted in its list of all handles; Wine does not count
 //              GDI and USER objects either (0).
+//   handles    "handles N" and, for each of the monitor's kernel handles in the
+//              system's list, " VALUE:TYPE:NAME" (the name's spaces as '_';
+//              TYPE and NAME empty where they cannot be read): "handles -1"
+//              when the list cannot be read, "handles none" without a monitor
 //   command N  posts the menu command N to the monitor's main window:
 //              "command posted", or "command none" without a main window
 //   quit       ends the probe
@@ -134,9 +138,9 @@ long GdiTableObjects(HANDLE process)
     return count;
 }
 
-// The kernel handles of a process in the system's list of all handles; -1
-// when the list cannot be read.
-long HandlesInSystemList(DWORD processId)
+// The values of a process's kernel handles in the system's list of all
+// handles; false when the list cannot be read.
+bool HandlesInSystemList(DWORD processId, std::vector<USHORT>& values)
 {
     struct Entry {
         ULONG ownerPid;
@@ -158,18 +162,47 @@ long HandlesInSystemList(DWORD processId)
             continue;
         }
         if (status != 0)
-            return -1;
+            return false;
         // Never more entries than the buffer holds, whatever the count says.
         const std::size_t count = std::min<std::size_t>(*reinterpret_cast<const ULONG*>(buffer.data()),
                                                         (buffer.size() - sizeof(void*)) / sizeof(Entry));
         const auto* entries = reinterpret_cast<const Entry*>(buffer.data() + sizeof(void*));
-        long owned = 0;
+        values.clear();
         for (std::size_t i = 0; i < count; ++i)
             if (entries[i].ownerPid == processId)
-                ++owned;
-        return owned;
+                values.push_back(entries[i].value);
+        return true;
     }
-    return -1;
+    return false;
+}
+
+long HandlesInSystemList(DWORD processId)
+{
+    std::vector<USHORT> values;
+    return HandlesInSystemList(processId, values) ? static_cast<long>(values.size()) : -1;
+}
+
+// What NtQueryObject tells of an object as UTF-8 ("" when it cannot be read):
+// its type's name, or its own name.
+std::string ObjectText(HANDLE handle, bool typeName)
+{
+    alignas(8) unsigned char buffer[4096] = {};
+    ULONG length = 0;
+    if (NtQueryObject(handle, typeName ? ObjectTypeInformation : ObjectNameInformation, buffer,
+                      sizeof buffer - sizeof(wchar_t), &length)
+        != 0)
+        return {};
+    // Both answers start with the name as a UNICODE_STRING.
+    const auto& name = *reinterpret_cast<const UNICODE_STRING*>(buffer);
+    if (!name.Buffer || name.Length == 0)
+        return {};
+    char text[1024] = {};
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, name.Buffer, name.Length / sizeof(wchar_t), text,
+                                          sizeof text - 1, nullptr, nullptr);
+    std::string result(text, bytes > 0 ? static_cast<std::size_t>(bytes) : 0);
+    std::replace(result.begin(), result.end(), ' ', '_');
+    std::replace(result.begin(), result.end(), ':', '_');
+    return result;
 }
 
 class Probe {
@@ -198,6 +231,37 @@ public:
                       privateBytes, handleCount, static_cast<unsigned long>(gdi), static_cast<unsigned long>(user),
                       windows.count, Threads(processId_), GdiTableObjects(process_.get()));
         Say(line);
+    }
+
+    // Each handle's object is looked at through a copy of the handle.
+    void Handles()
+    {
+        if (!Attach()) {
+            Say("handles none");
+            return;
+        }
+        std::vector<USHORT> values;
+        if (!HandlesInSystemList(processId_, values)) {
+            Say("handles -1");
+            return;
+        }
+        UniqueHandle source(OpenProcess(PROCESS_DUP_HANDLE, FALSE, processId_));
+        std::string line = "handles " + std::to_string(values.size());
+        for (const USHORT value : values) {
+            HANDLE copy = nullptr;
+            std::string type, name;
+            if (source
+                && DuplicateHandle(source.get(), reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(value)),
+                                   GetCurrentProcess(), &copy, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
+                const UniqueHandle owned(copy);
+                type = ObjectText(copy, true);
+                name = ObjectText(copy, false);
+            }
+            char number[16];
+            std::snprintf(number, sizeof number, "%#x", static_cast<unsigned>(value));
+            line += " " + std::string(number) + ":" + type + ":" + name;
+        }
+        Say(line.c_str());
     }
 
     // The menu bar of another process cannot be read under Wine: the
@@ -249,6 +313,8 @@ int main()
             probe.Sample();
         else if (command.rfind("command ", 0) == 0)
             probe.Command(static_cast<UINT>(std::strtoul(command.c_str() + 8, nullptr, 0)));
+        else if (command == "handles")
+            probe.Handles();
         else if (command == "quit")
             break;
         else
