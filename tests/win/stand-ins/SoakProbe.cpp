@@ -9,25 +9,35 @@
 //              they are counted in its list of all handles; Wine does not count
 //              GDI and USER objects either (0).
 //   handles    "handles N" and, for each of the monitor's kernel handles in the
-//              system's list, " VALUE:TYPE:NAME" (the name's spaces as '_';
-//              TYPE and NAME empty where they cannot be read): "handles -1"
+//              system's list, " VALUE:TYPE:NAME" (spaces and colons as '_';
+//              "#N", the type's number, where its name cannot be read; NAME
+//              empty where it cannot be read; of a socket, its protocol and
+//              addresses: "tcp/LOCAL>PEER"): "handles -1"
 //              when the list cannot be read, "handles none" without a monitor
+//   owner H    of the monitor's event handle H, the MinGW thread library
+//              mutex whose event it is and what points at that mutex (see
+//              Probe::Owner)
 //   command N  posts the menu command N to the monitor's main window:
 //              "command posted", or "command none" without a main window
 //   quit       ends the probe
 
+#include <winsock2.h>
 #include <windows.h>
 
 #include <psapi.h>
+#include <ws2tcpip.h>
 #include <tlhelp32.h>
 #include <winternl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -138,9 +148,9 @@ long GdiTableObjects(HANDLE process)
     return count;
 }
 
-// The values of a process's kernel handles in the system's list of all
-// handles; false when the list cannot be read.
-bool HandlesInSystemList(DWORD processId, std::vector<USHORT>& values)
+// The values and object type numbers of a process's kernel handles in the
+// system's list of all handles; false when the list cannot be read.
+bool HandlesInSystemList(DWORD processId, std::vector<std::pair<USHORT, BYTE>>& handles)
 {
     struct Entry {
         ULONG ownerPid;
@@ -167,10 +177,10 @@ bool HandlesInSystemList(DWORD processId, std::vector<USHORT>& values)
         const std::size_t count = std::min<std::size_t>(*reinterpret_cast<const ULONG*>(buffer.data()),
                                                         (buffer.size() - sizeof(void*)) / sizeof(Entry));
         const auto* entries = reinterpret_cast<const Entry*>(buffer.data() + sizeof(void*));
-        values.clear();
+        handles.clear();
         for (std::size_t i = 0; i < count; ++i)
             if (entries[i].ownerPid == processId)
-                values.push_back(entries[i].value);
+                handles.emplace_back(entries[i].value, entries[i].objectType);
         return true;
     }
     return false;
@@ -178,8 +188,8 @@ bool HandlesInSystemList(DWORD processId, std::vector<USHORT>& values)
 
 long HandlesInSystemList(DWORD processId)
 {
-    std::vector<USHORT> values;
-    return HandlesInSystemList(processId, values) ? static_cast<long>(values.size()) : -1;
+    std::vector<std::pair<USHORT, BYTE>> handles;
+    return HandlesInSystemList(processId, handles) ? static_cast<long>(handles.size()) : -1;
 }
 
 // What NtQueryObject tells of an object as UTF-8 ("" when it cannot be read):
@@ -203,6 +213,106 @@ std::string ObjectText(HANDLE handle, bool typeName)
     std::replace(result.begin(), result.end(), ' ', '_');
     std::replace(result.begin(), result.end(), ':', '_');
     return result;
+}
+
+// Of a socket, its protocol and addresses, "tcp/LOCAL>PEER" (each address
+// as A.B.C.D.PORT, the peer "none" while unconnected); "" for what is not a
+// socket. The copy of another process's socket handle is a socket here too.
+std::string SocketText(HANDLE handle)
+{
+    const auto socket = reinterpret_cast<SOCKET>(handle);
+    sockaddr_in local{};
+    int length = sizeof local;
+    if (getsockname(socket, reinterpret_cast<sockaddr*>(&local), &length) != 0 || local.sin_family != AF_INET)
+        return {};
+    int type = 0;
+    length = sizeof type;
+    getsockopt(socket, SOL_SOCKET, SO_TYPE, reinterpret_cast<char*>(&type), &length);
+    const auto text = [](const sockaddr_in& address) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&address.sin_addr);
+        return std::to_string(bytes[0]) + "." + std::to_string(bytes[1]) + "." + std::to_string(bytes[2]) + "."
+               + std::to_string(bytes[3]) + "." + std::to_string(ntohs(address.sin_port));
+    };
+    sockaddr_in peer{};
+    length = sizeof peer;
+    const bool connected = getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &length) == 0;
+    return std::string(type == SOCK_STREAM ? "tcp/" : type == SOCK_DGRAM ? "udp/" : "socket/") + text(local) + ">"
+           + (connected ? text(peer) : "none");
+}
+
+// Of an event: "auto" or "manual" reset, and "set" or "clear".
+std::string EventText(HANDLE handle)
+{
+    struct EventBasicInformation {
+        ULONG type; // 0 manual reset, 1 auto reset
+        LONG state;
+    } information{};
+    using Query = NTSTATUS(NTAPI*)(HANDLE, ULONG, PVOID, ULONG, PULONG);
+    static const auto query =
+        reinterpret_cast<Query>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryEvent")));
+    if (!query || query(handle, 0, &information, sizeof information, nullptr) != 0)
+        return {};
+    return std::string(information.type == 1 ? "auto" : "manual") + (information.state ? "/set" : "/clear");
+}
+
+// The committed, writable memory of a process, a region at a time.
+template <class Visit>
+void ScanWritableMemory(HANDLE process, Visit visit)
+{
+    MEMORY_BASIC_INFORMATION region{};
+    std::vector<unsigned char> bytes;
+    for (auto* at = static_cast<const char*>(nullptr);
+         VirtualQueryEx(process, at, &region, sizeof region) == sizeof region;
+         at = static_cast<const char*>(region.BaseAddress) + region.RegionSize) {
+        const DWORD writable = PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+        if (region.State != MEM_COMMIT || !(region.Protect & writable) || (region.Protect & PAGE_GUARD)
+            || region.RegionSize > (std::size_t{256} << 20))
+            continue;
+        bytes.resize(region.RegionSize);
+        SIZE_T read = 0;
+        if (ReadProcessMemory(process, region.BaseAddress, bytes.data(), bytes.size(), &read) && read == bytes.size())
+            visit(reinterpret_cast<std::uintptr_t>(region.BaseAddress), bytes);
+        if (static_cast<const char*>(region.BaseAddress) + region.RegionSize < static_cast<const char*>(region.BaseAddress))
+            break;
+    }
+}
+
+// The modules of a process: base, size and name.
+struct ModuleSpan {
+    std::uintptr_t base;
+    std::uintptr_t size;
+    std::string name;
+};
+
+std::vector<ModuleSpan> Modules(HANDLE process)
+{
+    HMODULE modules[512];
+    DWORD needed = 0;
+    std::vector<ModuleSpan> spans;
+    if (!EnumProcessModulesEx(process, modules, sizeof modules, &needed, LIST_MODULES_ALL))
+        return spans;
+    for (DWORD i = 0; i < std::min<DWORD>(needed / sizeof(HMODULE), 512); ++i) {
+        MODULEINFO info{};
+        if (!GetModuleInformation(process, modules[i], &info, sizeof info))
+            continue;
+        char name[MAX_PATH] = {};
+        GetModuleBaseNameA(process, modules[i], name, MAX_PATH);
+        spans.push_back({reinterpret_cast<std::uintptr_t>(info.lpBaseOfDll), info.SizeOfImage, name});
+    }
+    return spans;
+}
+
+// Where an address lies: "MODULE+0xOFFSET", or "" outside every module.
+std::string ModuleOffset(const std::vector<ModuleSpan>& modules, std::uintptr_t address)
+{
+    for (const ModuleSpan& module : modules)
+        if (address >= module.base && address - module.base < module.size) {
+            char text[MAX_PATH + 32];
+            std::snprintf(text, sizeof text, "%s+%#llx", module.name.c_str(),
+                          static_cast<unsigned long long>(address - module.base));
+            return text;
+        }
+    return {};
 }
 
 class Probe {
@@ -240,14 +350,14 @@ public:
             Say("handles none");
             return;
         }
-        std::vector<USHORT> values;
-        if (!HandlesInSystemList(processId_, values)) {
+        std::vector<std::pair<USHORT, BYTE>> handles;
+        if (!HandlesInSystemList(processId_, handles)) {
             Say("handles -1");
             return;
         }
         UniqueHandle source(OpenProcess(PROCESS_DUP_HANDLE, FALSE, processId_));
-        std::string line = "handles " + std::to_string(values.size());
-        for (const USHORT value : values) {
+        std::string line = "handles " + std::to_string(handles.size());
+        for (const auto& [value, typeNumber] : handles) {
             HANDLE copy = nullptr;
             std::string type, name;
             if (source
@@ -256,10 +366,78 @@ public:
                 const UniqueHandle owned(copy);
                 type = ObjectText(copy, true);
                 name = ObjectText(copy, false);
+                if (type == "File" && name.empty())
+                    name = SocketText(copy);
+                if (type == "Event" && name.empty())
+                    name = EventText(copy);
             }
+            if (type.empty())
+                type = "#" + std::to_string(typeNumber);
             char number[16];
             std::snprintf(number, sizeof number, "%#x", static_cast<unsigned>(value));
             line += " " + std::string(number) + ":" + type + ":" + name;
+        }
+        Say(line.c_str());
+    }
+
+    // Who holds an event handle, if it is the lazily made event of a MinGW
+    // thread library mutex: its mutex block {LONG state; int type; HANDLE
+    // event; ...}, then what points at the block, each "ADDRESS" or
+    // "MODULE+OFFSET": "owner HANDLE block=ADDRESS from=WHERE,..." per block.
+    void Owner(std::uintptr_t handle)
+    {
+        if (!Attach()) {
+            Say("owner none");
+            return;
+        }
+        UniqueHandle reader(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId_));
+        if (!reader) {
+            Say("owner -1");
+            return;
+        }
+        const std::vector<ModuleSpan> modules = Modules(reader.get());
+        std::vector<std::uintptr_t> blocks;
+        ScanWritableMemory(reader.get(), [&](std::uintptr_t base, const std::vector<unsigned char>& bytes) {
+            for (std::size_t at = 0; at + 8 + sizeof(void*) <= bytes.size(); at += sizeof(void*)) {
+                std::int32_t state = 0, type = 0;
+                std::uintptr_t event = 0;
+                std::memcpy(&state, &bytes[at], 4);
+                std::memcpy(&type, &bytes[at + 4], 4);
+                std::memcpy(&event, &bytes[at + 8], sizeof event);
+                if (event == handle && state >= 0 && state <= 2 && type >= 0 && type <= 3)
+                    blocks.push_back(base + at);
+            }
+        });
+        std::string line = "owner " + std::to_string(handle);
+        for (const std::uintptr_t block : blocks) {
+            char text[64];
+            std::snprintf(text, sizeof text, " block=%#llx from=", static_cast<unsigned long long>(block));
+            line += text;
+            ScanWritableMemory(reader.get(), [&](std::uintptr_t base, const std::vector<unsigned char>& bytes) {
+                for (std::size_t at = 0; at + sizeof(void*) <= bytes.size(); at += sizeof(void*)) {
+                    std::uintptr_t value = 0;
+                    std::memcpy(&value, &bytes[at], sizeof value);
+                    if (value != block)
+                        continue;
+                    const std::string where = ModuleOffset(modules, base + at);
+                    char address[32];
+                    std::snprintf(address, sizeof address, "%#llx", static_cast<unsigned long long>(base + at));
+                    line += where.empty() ? std::string(address) : where;
+                    // Outside the modules: the nearest pointer before it into a
+                    // module, most likely the holding object's virtual table.
+                    for (std::size_t back = sizeof(void*); where.empty() && back <= 512 && back <= at;
+                         back += sizeof(void*)) {
+                        std::uintptr_t before = 0;
+                        std::memcpy(&before, &bytes[at - back], sizeof before);
+                        const std::string table = before > 0x10000 ? ModuleOffset(modules, before) : "";
+                        if (!table.empty()) {
+                            line += "(" + table + "@-" + std::to_string(back) + ")";
+                            break;
+                        }
+                    }
+                    line += ",";
+                }
+            });
         }
         Say(line.c_str());
     }
@@ -304,6 +482,8 @@ private:
 
 int main()
 {
+    WSADATA winsock;
+    WSAStartup(MAKEWORD(2, 2), &winsock);
     Probe probe;
     std::string command;
     while (std::getline(std::cin, command)) {
@@ -315,6 +495,8 @@ int main()
             probe.Command(static_cast<UINT>(std::strtoul(command.c_str() + 8, nullptr, 0)));
         else if (command == "handles")
             probe.Handles();
+        else if (command.rfind("owner ", 0) == 0)
+            probe.Owner(std::strtoull(command.c_str() + 6, nullptr, 0));
         else if (command == "quit")
             break;
         else
