@@ -1,10 +1,11 @@
 #pragma once
 
 // Locks that hold no kernel object: slim reader/writer locks taken
-// exclusively. The MinGW thread library's std::mutex and std::recursive_mutex
-// make an event the first time two threads meet on them and never close it
-// (their destructors do not end the mutex), so a lock that comes and goes with
-// its object would leave a handle behind now and then. Both work with
+// exclusively. The MinGW thread library gives a mutex an event the first time
+// two threads meet on it: std::mutex holds it for as long as it lives, and
+// std::recursive_mutex never gives it back (its destructor does not end the
+// mutex), so a recursive lock that comes and goes with its object leaves a
+// handle behind whenever two threads met on it. Both work with
 // std::lock_guard and std::unique_lock.
 
 #include <windows.h>

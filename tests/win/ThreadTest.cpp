@@ -1,8 +1,12 @@
+#include "Process.h"
+#include "SlimLock.h"
 #include "Thread.h"
+#include "WinHandles.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -69,4 +73,84 @@ TEST(Thread, WaitingForAThreadNeverStartedReturnsAtOnce)
     EXPECT_EQ(thread.ThreadId(), 0u);
 }
 
+// A lock made for the round, held here while another thread waits for it,
+// then dropped: the kind of lock an object that comes and goes with a
+// session owns.
+template <class Lock>
+void MeetOnADroppedLock()
+{
+    auto lock = std::make_unique<Lock>();
+    lock->lock();
+    std::atomic<bool> waiting{false};
+    struct Round {
+        Lock* lock;
+        std::atomic<bool>* waiting;
+    } round{lock.get(), &waiting};
+    const KernelHandle other(CreateThread(
+        nullptr, 0,
+        [](void* parameter) -> DWORD {
+            auto& round = *static_cast<Round*>(parameter);
+            round.waiting->store(true);
+            round.lock->lock();
+            round.lock->unlock();
+            return 0;
+        },
+        &round, 0, nullptr));
+    ASSERT_TRUE(other);
+    while (!waiting.load())
+        Sleep(1);
+    Sleep(20); // it waits on the lock now
+    lock->unlock();
+    ASSERT_EQ(WaitForSingleObject(other.Get(), 10000), WAIT_OBJECT_0);
+}
+
+template <class Lock>
+class SlimLockLeaves : public testing::Test {};
+using SlimLocks = testing::Types<TSlimLock, TRecursiveSlimLock>;
+TYPED_TEST_SUITE(SlimLockLeaves, SlimLocks);
+
+TYPED_TEST(SlimLockLeaves, NoHandleBehindWhenThreadsMetOnIt)
+{
+    MeetOnADroppedLock<TypeParam>(); // whatever the first thread start makes once
+    const long before = OwnHandleCount();
+    ASSERT_GT(before, 0);
+    for (int round = 0; round < 10; ++round)
+        MeetOnADroppedLock<TypeParam>();
+    EXPECT_EQ(OwnHandleCount(), before);
+}
+
+TEST(RecursiveSlimLock, TheOwnerTakesItAgainAndOthersWaitForTheLastHold)
+{
+    TRecursiveSlimLock lock;
+    // Whether another thread gets it at once.
+    const auto takenElsewhere = [&lock] {
+        struct Attempt {
+            TRecursiveSlimLock* lock;
+            bool taken = false;
+        } attempt{&lock};
+        const KernelHandle other(CreateThread(
+            nullptr, 0,
+            [](void* parameter) -> DWORD {
+                auto& attempt = *static_cast<Attempt*>(parameter);
+                attempt.taken = attempt.lock->try_lock();
+                if (attempt.taken)
+                    attempt.lock->unlock();
+                return 0;
+            },
+            &attempt, 0, nullptr));
+        return other && WaitForSingleObject(other.Get(), 10000) == WAIT_OBJECT_0 && attempt.taken;
+    };
+    lock.lock();
+    EXPECT_TRUE(lock.try_lock());
+    lock.lock();
+    EXPECT_TRUE(lock.OwnedByCaller());
+    lock.unlock();
+    lock.unlock();
+    EXPECT_FALSE(takenElsewhere()); // one hold left
+    lock.unlock();
+    EXPECT_FALSE(lock.OwnedByCaller());
+    EXPECT_TRUE(takenElsewhere());
+}
+
 } // namespace
+

@@ -140,7 +140,6 @@ class Soak:
         self.registrations = 0
         self.handles = None  # at the last sample
         self.handle_lists = []  # (seconds since the start, [handle])
-        self.new_events, self.owners_asked = set(), set()
 
     def prepare(self):
         os.makedirs(self.folder)
@@ -264,11 +263,11 @@ class Soak:
         values["log_bytes"] = sum(os.path.getsize(p) for p in glob.glob(os.path.join(self.folder, "*.log")))
         values["quiet"] = int(quiet)
         self.samples.append((at, values))
-        self.note_handles(probe, at, quiet)
+        self.note_handles(probe, at)
         print(f"     {at:6.0f} s{' ' if quiet else '*'}: " + " ".join(f"{name}={values.get(name)}" for name in FIGURES)
               + f"; {len(self.events)} calls; load {os.getloadavg()[0]:.1f}", flush=True)
 
-    def note_handles(self, probe, at, quiet):
+    def note_handles(self, probe, at):
         """The monitor's kernel handles, each "VALUE:TYPE:NAME"; prints the
         ones that came or went since the last sample."""
         answer = (probe.ask("handles") or "").split()
@@ -281,15 +280,6 @@ class Soak:
             if came or went:
                 print(f"     {at:6.0f} s: handles " + " ".join(["+" + h for h in came] + ["-" + h for h in went]),
                       flush=True)
-            # An event that came and stays to a quiet sample: whose it is,
-            # where it is a thread library mutex's.
-            self.new_events |= {h for h in came if h.split(":")[1] == "Event"}
-            self.new_events &= set(handles)
-            if quiet:
-                for handle in sorted(self.new_events - self.owners_asked):
-                    self.owners_asked.add(handle)
-                    print(f"     {at:6.0f} s: {handle} {probe.ask('owner ' + handle.split(':')[0], 120)}",
-                          flush=True)
         self.handles = handles
         self.handle_lists.append((at, handles))
 

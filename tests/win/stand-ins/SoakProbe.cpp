@@ -14,9 +14,6 @@
 //              empty where it cannot be read; of a socket, its protocol and
 //              addresses: "tcp/LOCAL>PEER"): "handles -1"
 //              when the list cannot be read, "handles none" without a monitor
-//   owner H    of the monitor's event handle H, the MinGW thread library
-//              mutex whose event it is and what points at that mutex (see
-//              Probe::Owner)
 //   command N  posts the menu command N to the monitor's main window:
 //              "command posted", or "command none" without a main window
 //   quit       ends the probe
@@ -30,10 +27,8 @@
 #include <winternl.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -240,79 +235,20 @@ std::string SocketText(HANDLE handle)
            + (connected ? text(peer) : "none");
 }
 
-// Of an event: "auto" or "manual" reset, and "set" or "clear".
+// Of an event: "auto" or "manual" reset.
 std::string EventText(HANDLE handle)
 {
     struct EventBasicInformation {
         ULONG type; // 0 manual reset, 1 auto reset
         LONG state;
     } information{};
+    // Not its state: a handle is the same whether its event is set or not.
     using Query = NTSTATUS(NTAPI*)(HANDLE, ULONG, PVOID, ULONG, PULONG);
     static const auto query =
         reinterpret_cast<Query>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryEvent")));
     if (!query || query(handle, 0, &information, sizeof information, nullptr) != 0)
         return {};
-    return std::string(information.type == 1 ? "auto" : "manual") + (information.state ? "/set" : "/clear");
-}
-
-// The committed, writable memory of a process, a region at a time.
-template <class Visit>
-void ScanWritableMemory(HANDLE process, Visit visit)
-{
-    MEMORY_BASIC_INFORMATION region{};
-    std::vector<unsigned char> bytes;
-    for (auto* at = static_cast<const char*>(nullptr);
-         VirtualQueryEx(process, at, &region, sizeof region) == sizeof region;
-         at = static_cast<const char*>(region.BaseAddress) + region.RegionSize) {
-        const DWORD writable = PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
-        if (region.State != MEM_COMMIT || !(region.Protect & writable) || (region.Protect & PAGE_GUARD)
-            || region.RegionSize > (std::size_t{256} << 20))
-            continue;
-        bytes.resize(region.RegionSize);
-        SIZE_T read = 0;
-        if (ReadProcessMemory(process, region.BaseAddress, bytes.data(), bytes.size(), &read) && read == bytes.size())
-            visit(reinterpret_cast<std::uintptr_t>(region.BaseAddress), bytes);
-        if (static_cast<const char*>(region.BaseAddress) + region.RegionSize < static_cast<const char*>(region.BaseAddress))
-            break;
-    }
-}
-
-// The modules of a process: base, size and name.
-struct ModuleSpan {
-    std::uintptr_t base;
-    std::uintptr_t size;
-    std::string name;
-};
-
-std::vector<ModuleSpan> Modules(HANDLE process)
-{
-    HMODULE modules[512];
-    DWORD needed = 0;
-    std::vector<ModuleSpan> spans;
-    if (!EnumProcessModulesEx(process, modules, sizeof modules, &needed, LIST_MODULES_ALL))
-        return spans;
-    for (DWORD i = 0; i < std::min<DWORD>(needed / sizeof(HMODULE), 512); ++i) {
-        MODULEINFO info{};
-        if (!GetModuleInformation(process, modules[i], &info, sizeof info))
-            continue;
-        char name[MAX_PATH] = {};
-        GetModuleBaseNameA(process, modules[i], name, MAX_PATH);
-        spans.push_back({reinterpret_cast<std::uintptr_t>(info.lpBaseOfDll), info.SizeOfImage, name});
-    }
-    return spans;
-}
-
-// Where an address lies: "MODULE+0xOFFSET", or "" outside every module.
-std::string ModuleOffset(const std::vector<ModuleSpan>& modules, std::uintptr_t address)
-{
-    for (const ModuleSpan& module : modules)
-        if (address >= module.base && address - module.base < module.size) {
-            char text[MAX_PATH + 32];
-            std::snprintf(text, sizeof text, "%s+%#llx", module.name.c_str(),
-                          static_cast<unsigned long long>(address - module.base));
-            return text;
-        }
-    return {};
+    return information.type == 1 ? "auto" : "manual";
 }
 
 class Probe {
@@ -380,68 +316,6 @@ public:
         Say(line.c_str());
     }
 
-    // Who holds an event handle, if it is the lazily made event of a MinGW
-    // thread library mutex: its mutex block {LONG state; int type; HANDLE
-    // event; ...}, then what points at the block, each "ADDRESS" or
-    // "MODULE+OFFSET": "owner HANDLE block=ADDRESS from=WHERE,..." per block.
-    void Owner(std::uintptr_t handle)
-    {
-        if (!Attach()) {
-            Say("owner none");
-            return;
-        }
-        UniqueHandle reader(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId_));
-        if (!reader) {
-            Say("owner -1");
-            return;
-        }
-        const std::vector<ModuleSpan> modules = Modules(reader.get());
-        std::vector<std::uintptr_t> blocks;
-        ScanWritableMemory(reader.get(), [&](std::uintptr_t base, const std::vector<unsigned char>& bytes) {
-            for (std::size_t at = 0; at + 8 + sizeof(void*) <= bytes.size(); at += sizeof(void*)) {
-                std::int32_t state = 0, type = 0;
-                std::uintptr_t event = 0;
-                std::memcpy(&state, &bytes[at], 4);
-                std::memcpy(&type, &bytes[at + 4], 4);
-                std::memcpy(&event, &bytes[at + 8], sizeof event);
-                if (event == handle && state >= 0 && state <= 2 && type >= 0 && type <= 3)
-                    blocks.push_back(base + at);
-            }
-        });
-        std::string line = "owner " + std::to_string(handle);
-        for (const std::uintptr_t block : blocks) {
-            char text[64];
-            std::snprintf(text, sizeof text, " block=%#llx from=", static_cast<unsigned long long>(block));
-            line += text;
-            ScanWritableMemory(reader.get(), [&](std::uintptr_t base, const std::vector<unsigned char>& bytes) {
-                for (std::size_t at = 0; at + sizeof(void*) <= bytes.size(); at += sizeof(void*)) {
-                    std::uintptr_t value = 0;
-                    std::memcpy(&value, &bytes[at], sizeof value);
-                    if (value != block)
-                        continue;
-                    const std::string where = ModuleOffset(modules, base + at);
-                    char address[32];
-                    std::snprintf(address, sizeof address, "%#llx", static_cast<unsigned long long>(base + at));
-                    line += where.empty() ? std::string(address) : where;
-                    // Outside the modules: the nearest pointer before it into a
-                    // module, most likely the holding object's virtual table.
-                    for (std::size_t back = sizeof(void*); where.empty() && back <= 512 && back <= at;
-                         back += sizeof(void*)) {
-                        std::uintptr_t before = 0;
-                        std::memcpy(&before, &bytes[at - back], sizeof before);
-                        const std::string table = before > 0x10000 ? ModuleOffset(modules, before) : "";
-                        if (!table.empty()) {
-                            line += "(" + table + "@-" + std::to_string(back) + ")";
-                            break;
-                        }
-                    }
-                    line += ",";
-                }
-            });
-        }
-        Say(line.c_str());
-    }
-
     // The menu bar of another process cannot be read under Wine: the
     // caller names the item by its command.
     void Command(UINT command)
@@ -495,8 +369,6 @@ int main()
             probe.Command(static_cast<UINT>(std::strtoul(command.c_str() + 8, nullptr, 0)));
         else if (command == "handles")
             probe.Handles();
-        else if (command.rfind("owner ", 0) == 0)
-            probe.Owner(std::strtoull(command.c_str() + 6, nullptr, 0));
         else if (command == "quit")
             break;
         else
