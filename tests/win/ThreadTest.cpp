@@ -73,6 +73,20 @@ TEST(Thread, WaitingForAThreadNeverStartedReturnsAtOnce)
     EXPECT_EQ(thread.ThreadId(), 0u);
 }
 
+template <class Body>
+DWORD WINAPI RunBody(void* body)
+{
+    (*static_cast<Body*>(body))();
+    return 0;
+}
+
+// Runs body() on a thread of its own; the thread's handle.
+template <class Body>
+KernelHandle StartThread(Body& body)
+{
+    return KernelHandle(CreateThread(nullptr, 0, &RunBody<Body>, &body, 0, nullptr));
+}
+
 // A lock made for the round, held here while another thread waits for it,
 // then dropped: the kind of lock an object that comes and goes with a
 // session owns.
@@ -82,22 +96,14 @@ void MeetOnADroppedLock()
     auto lock = std::make_unique<Lock>();
     lock->lock();
     std::atomic<bool> waiting{false};
-    struct Round {
-        Lock* lock;
-        std::atomic<bool>* waiting;
-    } round{lock.get(), &waiting};
-    const KernelHandle other(CreateThread(
-        nullptr, 0,
-        [](void* parameter) -> DWORD {
-            auto& round = *static_cast<Round*>(parameter);
-            round.waiting->store(true);
-            round.lock->lock();
-            round.lock->unlock();
-            return 0;
-        },
-        &round, 0, nullptr));
+    auto waitForTheLock = [&] {
+        waiting = true;
+        lock->lock();
+        lock->unlock();
+    };
+    const KernelHandle other = StartThread(waitForTheLock);
     ASSERT_TRUE(other);
-    while (!waiting.load())
+    while (!waiting)
         Sleep(1);
     Sleep(20); // it waits on the lock now
     lock->unlock();
@@ -124,21 +130,14 @@ TEST(RecursiveSlimLock, TheOwnerTakesItAgainAndOthersWaitForTheLastHold)
     TRecursiveSlimLock lock;
     // Whether another thread gets it at once.
     const auto takenElsewhere = [&lock] {
-        struct Attempt {
-            TRecursiveSlimLock* lock;
-            bool taken = false;
-        } attempt{&lock};
-        const KernelHandle other(CreateThread(
-            nullptr, 0,
-            [](void* parameter) -> DWORD {
-                auto& attempt = *static_cast<Attempt*>(parameter);
-                attempt.taken = attempt.lock->try_lock();
-                if (attempt.taken)
-                    attempt.lock->unlock();
-                return 0;
-            },
-            &attempt, 0, nullptr));
-        return other && WaitForSingleObject(other.Get(), 10000) == WAIT_OBJECT_0 && attempt.taken;
+        bool taken = false;
+        auto attempt = [&] {
+            taken = lock.try_lock();
+            if (taken)
+                lock.unlock();
+        };
+        const KernelHandle other = StartThread(attempt);
+        return other && WaitForSingleObject(other.Get(), 10000) == WAIT_OBJECT_0 && taken;
     };
     lock.lock();
     EXPECT_TRUE(lock.try_lock());
