@@ -28,17 +28,19 @@ void TWaveOutThread::Stop()
 void TWaveOutThread::Execute()
 {
     SONVELO_FAULT_POINT("WaveThreadNullRead", (void)*NullAddress());
+    // A buffer-done message that comes while the thread is awake is seen by
+    // the look for it; the wait wakes only for a message posted after the
+    // last look. The time-out is a backstop should a wake be missed.
+    constexpr DWORD kBackstopMs = 500;
     while (!Terminated()) {
         MSG msg;
+        PeekMessageW(&msg, nullptr, kWakeMessage, kWakeMessage, PM_REMOVE);
         if (PeekMessageW(&msg, nullptr, MM_WOM_DONE, MM_WOM_DONE, PM_REMOVE)) {
             waveOut_.HandleBuffer();
             continue;
         }
-        PeekMessageW(&msg, nullptr, kWakeMessage, kWakeMessage, PM_REMOVE);
-        // Wakes for a message posted after the looks above, not for one left
-        // in the queue.
         if (!Terminated())
-            MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_POSTMESSAGE, 0);
+            MsgWaitForMultipleObjectsEx(0, nullptr, kBackstopMs, QS_POSTMESSAGE, 0);
     }
 }
 
