@@ -50,6 +50,7 @@ void RegisterOwnClass(HINSTANCE module, const WindowCreation& creation, WNDPROC 
     windowClass.hCursor = creation.cursor;
     windowClass.hbrBackground = creation.background;
     windowClass.lpszClassName = creation.className.c_str();
+    windowClass.cbWndExtra = sizeof(LONG_PTR); // the bound object, for the procedure
     // Another thread may register it meanwhile.
     if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
         throw std::runtime_error("Cannot register window class " + ToAnsi(creation.className));
@@ -106,6 +107,8 @@ void TWindowBinding::Unbind()
         return;
     if (subclassed_)
         RemoveWindowSubclass(window_, SubclassProcedure, 1);
+    else
+        SetWindowLongPtrW(window_, kObjectSlot, 0);
     subclassed_ = false;
     RemovePropW(window_, ObjectProperty());
     window_ = nullptr;
@@ -129,10 +132,14 @@ LRESULT CALLBACK TWindowBinding::Procedure(HWND window, UINT message, WPARAM wPa
 {
     if (message == WM_NCCREATE) {
         auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        if (auto* binding = static_cast<TWindowBinding*>(create->lpCreateParams))
+        if (auto* binding = static_cast<TWindowBinding*>(create->lpCreateParams)) {
+            SetWindowLongPtrW(window, kObjectSlot, reinterpret_cast<LONG_PTR>(binding));
             binding->Bind(window);
+        }
     }
-    TWindowBinding* binding = FromWindow(window);
+    // The window's own bytes, not its property: reading them asks the system
+    // nothing, and this runs for every message.
+    auto* binding = reinterpret_cast<TWindowBinding*>(GetWindowLongPtrW(window, kObjectSlot));
     if (!binding)
         return DefWindowProcW(window, message, wParam, lParam);
     if (message == WM_NCDESTROY) {

@@ -62,6 +62,9 @@ private:
     void Bind(HWND window);
     void Unbind();
 
+    // Where a window of an own class keeps its object (also in its property).
+    static constexpr int kObjectSlot = 0;
+
     HWND window_ = nullptr;
     bool subclassed_ = false;
 };

@@ -78,7 +78,7 @@ void TFtpClient::EndSync()
 {
     busy_ = false;
     // A wait of this client further out re-checks its condition.
-    SetEvent(wake_.Get());
+    Wake();
 }
 
 namespace {
@@ -100,12 +100,36 @@ bool TFtpClient::FailReply(const FtpReply& reply)
     return Fail(reply.LastLine());
 }
 
+namespace {
+// Counts a wait of the client for as long as it runs.
+struct WaitScope {
+    int& waits;
+    ~WaitScope() { --waits; }
+};
+} // namespace
+
+void TFtpClient::Wake()
+{
+    // Every wait resets the event before it looks, so none running: nothing to tell.
+    if (waits_ > 0)
+        SetEvent(wake_.Get());
+}
+
+void TFtpClient::Activity()
+{
+    ++activity_;
+    lastActivity_ = GetTickCount64();
+    Wake();
+}
+
 template <class Condition>
 bool TFtpClient::WaitUntil(Condition condition)
 {
     const ULONGLONG span = static_cast<ULONGLONG>(timeoutSeconds_) * 1000;
     ULONGLONG deadline = GetTickCount64() + span;
     std::uint64_t seen = activity_;
+    ++waits_;
+    const WaitScope scope{waits_};
     for (;;) {
         ResetEvent(wake_.Get());
         if (condition())
@@ -351,8 +375,8 @@ bool TFtpClient::Get()
     getFinalReply_ = false;
     dataDone_ = false;
     getStep_ = GetStep::Type;
-    getSeen_ = activity_;
-    getDeadline_ = GetTickCount64() + static_cast<ULONGLONG>(timeoutSeconds_) * 1000;
+    lastActivity_ = GetTickCount64();
+    getWatch_.SetInterval(static_cast<UINT>(timeoutSeconds_) * 1000);
     getWatch_.SetEnabled(true);
     Send("TYPE I");
     return true;
@@ -364,13 +388,13 @@ void TFtpClient::GetWatchTick()
         getWatch_.SetEnabled(false);
         return;
     }
+    // The watch looks when the time-out would end, counted from the last event.
     const ULONGLONG now = GetTickCount64();
-    if (activity_ != getSeen_) {
-        getSeen_ = activity_;
-        getDeadline_ = now + static_cast<ULONGLONG>(timeoutSeconds_) * 1000;
-    } else if (now >= getDeadline_) {
+    const ULONGLONG deadline = lastActivity_ + static_cast<ULONGLONG>(timeoutSeconds_) * 1000;
+    if (now >= deadline)
         FinishGet(false, "426 Timeout: nothing received for " + std::to_string(timeoutSeconds_) + " sec");
-    }
+    else
+        getWatch_.SetInterval(static_cast<UINT>(deadline - now));
 }
 
 void TFtpClient::HandleGetReply(const FtpReply& reply)
@@ -473,8 +497,7 @@ void TFtpClient::SocketNotice(UINT message, SOCKET socket, int event, int error)
 
 void TFtpClient::ControlNotice(int event, int error)
 {
-    ++activity_;
-    SetEvent(wake_.Get());
+    Activity();
     switch (event) {
     case FD_CONNECT:
         connecting_ = false;
@@ -532,7 +555,7 @@ void TFtpClient::ReadControl()
                 HandleGetReply(reply);
             else
                 replies_.push_back(std::move(reply));
-            SetEvent(wake_.Get());
+            Wake();
             // A handler may have closed the connection.
             if (!control_.Valid())
                 return;
@@ -557,14 +580,12 @@ void TFtpClient::ListenNotice(int error)
     data_ = std::move(accepted);
     dataOpen_ = true;
     listen_.Reset();
-    ++activity_;
-    SetEvent(wake_.Get());
+    Activity();
 }
 
 void TFtpClient::DataNotice(int event)
 {
-    ++activity_;
-    SetEvent(wake_.Get());
+    Activity();
     if (event == FD_READ) {
         ReadData(false);
         return;
@@ -585,7 +606,7 @@ void TFtpClient::ReadData(bool closing)
     if (count <= 0) {
         CloseData();
         dataDone_ = true;
-        SetEvent(wake_.Get());
+        Wake();
         CheckGetDone();
         return;
     }
@@ -612,7 +633,7 @@ void TFtpClient::ReadData(bool closing)
         listingBytes_ += count;
         if (listingStopped_) {
             CloseData();
-            SetEvent(wake_.Get());
+            Wake();
         }
         return;
     }
@@ -645,8 +666,7 @@ void TFtpClient::CloseControl(unsigned error)
     CloseData();
     output_.clear();
     reader_.Clear();
-    ++activity_;
-    SetEvent(wake_.Get());
+    Activity();
     if (getCut) {
         errorMessage_ = !closeReason_.empty() ? closeReason_
                         : error != 0          ? "Connection closed (error " + std::to_string(error) + ")"

@@ -108,6 +108,10 @@ private:
     // Waits until the condition holds; false on time-out or a lost connection.
     template <class Condition>
     bool WaitUntil(Condition condition);
+    // Sets the event the waits sleep on, when one runs.
+    void Wake();
+    // An event of the connection: the time-outs count from here.
+    void Activity();
     bool Fail(const std::string& error);
     bool FailReply(const FtpReply& reply);
     bool SendPort();
@@ -142,8 +146,9 @@ private:
     GetStep getStep_ = GetStep::None;
     bool getFinalReply_ = false;  // RETR's final reply came
     std::uint64_t activity_ = 0;  // grows with every event
-    // Ends a Get that hears nothing for Timeout() seconds.
-    TTimer getWatch_{nullptr, "GetWatch", 250, false};
-    std::uint64_t getSeen_ = 0;   // activity_ at the watch's last look
-    ULONGLONG getDeadline_ = 0;
+    ULONGLONG lastActivity_ = 0;  // when the last event came (or the Get began)
+    int waits_ = 0;               // waits running (WaitUntil), nested ones too
+    // Ends a Get that hears nothing for Timeout() seconds: it ticks when the
+    // time-out would end.
+    TTimer getWatch_{nullptr, "GetWatch", 1000, false};
 };

@@ -327,7 +327,7 @@ bool TWaveOut::Close()
     bool result = true;
     try {
         if (thread_) {
-            thread_->Terminate();
+            thread_->Stop();
             thread_->WaitFor();
         }
         thread_.reset();

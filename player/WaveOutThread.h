@@ -12,9 +12,12 @@ public:
     explicit TWaveOutThread(TWaveOut& waveOut) : waveOut_(waveOut) {}
     ~TWaveOutThread() override;
 
+    // Asks the thread to end and wakes it; WaitFor joins it.
+    void Stop();
+
 protected:
-    // Every 50 ms: take at most one buffer-done message and hand it to the
-    // wave output; other messages stay in the queue.
+    // Sleeps until a message comes; hands each buffer-done message to the
+    // wave output as it comes. Other messages stay in the queue.
     void Execute() override;
     void BodyFailed() noexcept override;
 

@@ -9,11 +9,14 @@
 #   listening      live listening on the paced card (tools/listening-bench.sh):
 #                  the first sample against the design's latency, the monitor's
 #                  CPU time against a bare player's
-# The crash report's time from fault to log has no benchmark. The machine's
-# load average is printed before and after: the figures depend on it. Run as
-# root (the listening benchmark uses a network namespace and real-time
-# scheduling); nothing else should use the recorders' network meanwhile.
-# Naming parts (decoders, list, listening) runs only those.
+#   crash report   the time from a fault to its report in the log file
+#                  (crash_report_bench in the control library's test build),
+#                  against the control's start in the same host and a throw
+#                  caught in the same member
+# The machine's load average is printed before and after: the figures depend
+# on it. Run as root (the listening benchmark uses a network namespace and
+# real-time scheduling); nothing else should use the recorders' network
+# meanwhile. Naming parts (decoders, list, listening, crash) runs only those.
 # SONVELO_RUN_PREBUILT=1 runs what build/ holds without setting up and building.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,7 +28,7 @@ if [ "${SONVELO_RUN_PREBUILT:-}" != 1 ]; then
 fi
 export SONVELO_WINE_ARCH=${SONVELO_WINE_ARCH:-x86_64}
 [ "$SONVELO_WINE_ARCH" = i686 ] && tree=win32 || tree=win64
-parts=${*:-decoders list listening}
+parts=${*:-decoders list listening crash}
 wanted() { [[ " $parts " == *" $1 "* ]]; }
 load() { echo "load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"; }
 echo "benchmarks of the $tree build, $(date -u '+%Y-%m-%d %H:%M UTC'); $(load)"
@@ -73,5 +76,14 @@ fi
 if wanted listening; then
 echo "listening (first sample against the design latency; monitor CPU against a bare player):"
 SONVELO_RUN_PREBUILT=1 "$root/tools/listening-bench.sh" | sed 's/^/  /'
+fi
+
+if wanted crash; then
+    echo "crash report (an access violation in a COM member of the control's test build, no dialog; compared with the control's start and a caught throw in the same run):"
+    dll=$build/$tree/bin/faults/SonveloXControl1.dll
+    status=0
+    wine_run "$output" "$build/$tree/tests/win/bench/crash_report_bench.exe" "Z:${dll//\//\\}" 10 || status=$?
+    tr -d '\r' <"$output" | sed 's/^/  /'
+    [ $status = 0 ] || echo "  the crash report benchmark failed (exit code $status)"
 fi
 echo "done; $(load)"

@@ -9,7 +9,7 @@ implies, and the CPU time of the monitor's process per second of listening
 (BarePlayer.exe: 8 kHz 16-bit mono through the wave output, 8 buffers of
 100 ms, a look every 50 ms) plays in the same prefix through the same card;
 the second line gives its CPU time, the monitor's excess over it, and the
-threads of both that used the most.
+threads of both that used the most, each with how often it was woken.
 
     listening_bench.py PREFIX BIN_DIR WORK_DIR --paced CARD [--calls N]
 CARD is the folder of a running paced card (tools/paced-card.sh). Needs root.
@@ -51,12 +51,23 @@ def cpu_seconds(stat_path):
     return text[text.index("(") + 1:text.rindex(")")], (int(fields[11]) + int(fields[12])) / TICKS
 
 
+def context_switches(status_path):
+    """The voluntary context switches of a thread (its waits that ended: how
+    often it was woken) from its /proc status file."""
+    with open(status_path) as f:
+        for line in f:
+            if line.startswith("voluntary_ctxt_switches:"):
+                return int(line.split()[1])
+    return 0
+
+
 def thread_times(pid):
-    """{thread id: (name, CPU seconds)} of a process's threads."""
+    """{thread id: (name, CPU seconds, wakes)} of a process's threads."""
     times = {}
     for task in glob.glob(f"/proc/{pid}/task/[0-9]*"):
         try:
-            times[int(os.path.basename(task))] = cpu_seconds(os.path.join(task, "stat"))
+            name, cpu = cpu_seconds(os.path.join(task, "stat"))
+            times[int(os.path.basename(task))] = (name, cpu, context_switches(os.path.join(task, "status")))
         except (OSError, ValueError):
             pass
     return times
@@ -85,14 +96,18 @@ class CpuSampler:
         """The CPU time used by moment (the sample nearest to it)."""
         return min(self.samples, key=lambda sample: abs(sample[0] - moment))[1]
 
-    def busiest_threads(self, first, last, count=4):
+    def busiest_threads(self, first, last, count=6):
         """The count threads that used the most CPU between the two moments:
-        [(name, thread id, share of one core)]."""
+        [(name, share of one core, wakes per second)]; the process's first
+        thread (its main thread under Wine) is named "main"."""
         begin = min(self.threads, key=lambda sample: abs(sample[0] - first))[1]
         end = min(self.threads, key=lambda sample: abs(sample[0] - last))[1]
-        used = [(name, tid, (cpu - begin.get(tid, (name, 0.0))[1]) / (last - first))
-                for tid, (name, cpu) in end.items()]
-        return sorted(used, key=lambda thread: -thread[2])[:count]
+        used = []
+        for tid, (name, cpu, wakes) in end.items():
+            _, cpu_before, wakes_before = begin.get(tid, (name, 0.0, 0))
+            used.append(("main" if tid == self.pid else name, (cpu - cpu_before) / (last - first),
+                         (wakes - wakes_before) / (last - first)))
+        return sorted(used, key=lambda thread: -thread[1])[:count]
 
     def stop(self):
         self._stopped.set()
@@ -147,7 +162,7 @@ def bare_player(prefix, bin_dir, card):
 
 
 def thread_text(threads):
-    return ", ".join(f"{name} {share * 100:.2f}%" for name, _, share in threads)
+    return ", ".join(f"{name} {share * 100:.2f}% ({wakes:.0f}/s)" for name, share, wakes in threads)
 
 
 def main():
@@ -184,7 +199,8 @@ def main():
         share, bare_threads = bare[0]
         median_call = sorted(range(len(load)), key=lambda i: load[i])[len(load) // 2]
         print(f"live listening beside a bare player: bare player {share * 100:.2f}% of one core, monitor excess "
-              f"{statistics.median(load) - share * 100:.2f}% (goal under 0.50%); busiest threads: monitor "
+              f"{statistics.median(load) - share * 100:.2f}% (goal under 0.50%); busiest threads (CPU, wakes per "
+              f"second): monitor "
               f"{thread_text(threads[median_call])}; bare player {thread_text(bare_threads)}", flush=True)
     return exit_status()
 
