@@ -5,6 +5,7 @@
 #include "ProcessServices.h"
 #include "ProcessWindows.h"
 #include "Qzmodules.h"
+#include "ReportDeliverySteps.h"
 #include "ReporterState.h"
 #include "ReporterThread.h"
 #include "Thread.h"
@@ -78,8 +79,8 @@ LONG CALLBACK FirstChanceHandler(EXCEPTION_POINTERS* pointers)
     thread.type = nullptr;
     thread.address = record.ExceptionAddress;
     thread.afterCall = false;
-    state->SetRaiseNotes(nullptr, record.ExceptionAddress, false);
-    state->snapshot.Take(thread.raiseStackPointer, record.ExceptionAddress);
+    state->capture.SetRaiseNotes(nullptr, record.ExceptionAddress, false);
+    state->capture.snapshot.Take(thread.raiseStackPointer, record.ExceptionAddress);
     SetLastError(lastError);
     thread.captureBusy = false;
     return RedirectToFaultLanding(*pointers->ContextRecord) ? EXCEPTION_CONTINUE_EXECUTION
@@ -106,11 +107,11 @@ void OnThrow(const TThrowInfo& info) noexcept
     thread.raiseStackPointer = reinterpret_cast<std::uintptr_t>(info.stackPointer);
     thread.context.ContextFlags = 0;
     thread.record = EXCEPTION_RECORD{};
-    state->SetRaiseNotes(info.object, info.returnAddress, true);
+    state->capture.SetRaiseNotes(info.object, info.returnAddress, true);
     if (info.type)
-        state->lastType = info.type;
+        state->capture.lastType = info.type;
     if (state->active && IsQuenzelLogActiveInThread(GetCurrentThreadId()))
-        state->snapshot.Take(thread.raiseStackPointer, info.returnAddress);
+        state->capture.snapshot.Take(thread.raiseStackPointer, info.returnAddress);
     SetLastError(lastError);
     thread.captureBusy = false;
 }
@@ -155,7 +156,7 @@ void OnHandled(const TThrowInfo& info) noexcept
         thread.dispatchedSerial == thread.throwSerial)
         return;
     try {
-        if (!state->catchHandled || !state->active || !IsQuenzelLogActiveInThread(GetCurrentThreadId()))
+        if (!state->capture.catchHandled || !state->active || !IsQuenzelLogActiveInThread(GetCurrentThreadId()))
             return;
         thread.dispatchedSerial = thread.throwSerial;
         TDispatchParams params = ThrownParams(info, *state, thread.raiseStackPointer);
@@ -180,8 +181,8 @@ void OnUncaught(const TThrowInfo& info) noexcept
     thread.dispatchedSerial = thread.throwSerial;
     if (GetCurrentThreadId() == state->mainThreadId)
         ExitProcess(1);
-    state->registry.RemoveCurrent();
-    state->realExitThread(1);
+    state->capture.registry.RemoveCurrent();
+    state->capture.realExitThread(1);
 }
 
 HANDLE WINAPI HookedCreateThread(LPSECURITY_ATTRIBUTES attributes, SIZE_T stackSize, LPTHREAD_START_ROUTINE start,
@@ -194,14 +195,14 @@ __attribute__((force_align_arg_pointer)) DWORD WINAPI PlainStart(LPVOID paramete
 {
     TReporterState* state = gState;
     TThreadInfo entry;
-    if (!state || !state->registry.NoteStarted(nullptr, &entry) || !entry.startAddress)
+    if (!state || !state->capture.registry.NoteStarted(nullptr, &entry) || !entry.startAddress)
         return 0xFFFFFFFF;
     DWORD result = 1;
     if (!FaultGuarded([&] { result = entry.startAddress(parameter); })) {
         ReportFaultAtBoundary(TBoundary::ThreadBody);
         result = 1;
     }
-    state->registry.RemoveCurrent();
+    state->capture.registry.RemoveCurrent();
     return result;
 }
 
@@ -216,20 +217,20 @@ bool HookedThreadExecute(TThread& thread, void (*execute)(TThread& thread))
         execute(thread);
         return true;
     }
-    if (!state || !state->registry.NoteStarted(&thread))
+    if (!state || !state->capture.registry.NoteStarted(&thread))
         return true;
     bool completed = true;
     try {
         completed = FaultGuarded([&] { execute(thread); });
     } catch (...) {
         ReportBoundaryException(TBoundary::ThreadBody);
-        state->registry.RemoveCurrent();
+        state->capture.registry.RemoveCurrent();
         throw;
     }
     // Reported while the thread is still registered: the report shows its starter.
     if (!completed)
         ReportFaultAtBoundary(TBoundary::ThreadBody);
-    state->registry.RemoveCurrent();
+    state->capture.registry.RemoveCurrent();
     return completed;
 }
 
@@ -239,10 +240,10 @@ HANDLE WINAPI HookedCreateThread(LPSECURITY_ATTRIBUTES attributes, SIZE_T stackS
     TReporterState* state = gState;
     const bool own = start == TThread::StartRoutine() && TReporterThread::Of(static_cast<TThread*>(parameter));
     if (!state || !state->installed || own)
-        return (state && state->realCreateThread ? state->realCreateThread
+        return (state && state->capture.realCreateThread ? state->capture.realCreateThread
                                                  : KernelRoutine<decltype(&CreateThread)>("CreateThread"))(attributes,
             stackSize, start, parameter, flags, threadId);
-    state->registry.Purge();
+    state->capture.registry.Purge();
     TThreadInfo entry;
     entry.parameter = parameter;
     LPTHREAD_START_ROUTINE routine = start;
@@ -256,13 +257,13 @@ HANDLE WINAPI HookedCreateThread(LPSECURITY_ATTRIBUTES attributes, SIZE_T stackS
     if (!threadId)
         threadId = &localId;
     // Suspended until it is registered.
-    HANDLE handle = state->realCreateThread(attributes, stackSize, routine, parameter, flags | CREATE_SUSPENDED,
+    HANDLE handle = state->capture.realCreateThread(attributes, stackSize, routine, parameter, flags | CREATE_SUSPENDED,
         threadId);
     if (!handle)
         return nullptr;
     entry.threadId = *threadId;
     entry.handle = handle;
-    state->registry.Add(std::move(entry));
+    state->capture.registry.Add(std::move(entry));
     if (!(flags & CREATE_SUSPENDED))
         HookedResumeThread(handle);
     return handle;
@@ -274,16 +275,16 @@ DWORD WINAPI HookedResumeThread(HANDLE thread)
     if (!state || !state->installed)
         return KernelRoutine<decltype(&ResumeThread)>("ResumeThread")(thread);
     if (!CurrentExceptionState().processing)
-        state->registry.NoteResume(thread, reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)));
-    return state->realResumeThread(thread);
+        state->capture.registry.NoteResume(thread, reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)));
+    return state->capture.realResumeThread(thread);
 }
 
 [[noreturn]] void WINAPI HookedExitThread(DWORD exitCode)
 {
     TReporterState* state = gState;
     if (state && state->installed)
-        state->registry.RemoveCurrent();
-    (state ? state->realExitThread : KernelRoutine<decltype(&ExitThread)>("ExitThread"))(exitCode);
+        state->capture.registry.RemoveCurrent();
+    (state ? state->capture.realExitThread : KernelRoutine<decltype(&ExitThread)>("ExitThread"))(exitCode);
     __builtin_unreachable();
 }
 
@@ -292,8 +293,8 @@ void WINAPI HookedRaise(DWORD code, DWORD flags, DWORD count, const ULONG_PTR* a
     TReporterState* state = gState;
     if (state && state->installed && code != kThreadNamingCode)
         CurrentExceptionState().hookStackPointer = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-    (state ? state->realRaiseException : KernelRoutine<decltype(&RaiseException)>("RaiseException"))(code, flags, count,
-        arguments);
+    (state ? state->capture.realRaiseException : KernelRoutine<decltype(&RaiseException)>("RaiseException"))(
+        code, flags, count, arguments);
 }
 
 std::uintptr_t ImageEnd(HMODULE module)
@@ -309,7 +310,8 @@ void HookImport(TReporterState& state, HMODULE kernel, const char* name, Routine
 {
     real = reinterpret_cast<Routine>(reinterpret_cast<void*>(GetProcAddress(kernel, name)));
     void* found = nullptr;
-    state.imports.TryHook(state.module, "kernel32.dll", name, reinterpret_cast<const void*>(replacement), &found);
+    state.capture.imports.TryHook(state.module, "kernel32.dll", name, reinterpret_cast<const void*>(replacement),
+                                  &found);
 }
 
 // The freeze of the main thread as a report, made in the watchdog thread while the main thread
@@ -331,20 +333,20 @@ void ReportFreeze(const TFreezeReport& freeze)
 // Starts the watchdog over the module's own options (read at every test, without lock).
 void StartWatchdog(TReporterState& state, const crashreport::TQuenzelModuleOptions& options)
 {
-    if (state.watchdog.Running())
+    if (state.capture.watchdog.Running())
         return;
     TWatchdogSetup setup;
     setup.mainThread = state.mainThread;
     setup.mainThreadId = state.mainThreadId;
     TThreadInfo main;
-    if (state.registry.Find(state.mainThreadId, main))
+    if (state.capture.registry.Find(state.mainThreadId, main))
         setup.mainStackTop = main.stackTop;
     setup.message = options.GetCustomizedTexts(crashreport::mtException_AntiFreeze);
     setup.freezeTimeout = [&options] { return static_cast<int>(options.FreezeTimeout); };
     setup.mainWindow = [] { return MainWindowOf(GetCurrentProcessId()); };
     setup.report = &ReportFreeze;
-    setup.resume = [&state](HANDLE thread) { return state.realResumeThread(thread); };
-    state.watchdog.Start(std::move(setup));
+    setup.resume = [&state](HANDLE thread) { return state.capture.realResumeThread(thread); };
+    state.capture.watchdog.Start(std::move(setup));
 }
 
 // The watchdog runs while the module's options are active and ask for it.
@@ -353,7 +355,7 @@ void SwitchWatchdog(TReporterState& state, const crashreport::TQuenzelModuleOpti
     if (options.Active && options.FreezeActivate)
         StartWatchdog(state, options);
     else
-        state.watchdog.Stop();
+        state.capture.watchdog.Stop();
 }
 
 // The watchdog the options ask for at start-up, started once the module's loading is done (a
@@ -394,8 +396,8 @@ void TCrashReportSink::ExceptionAtBoundary(TBoundary boundary) noexcept
         const bool local = boundary == TBoundary::WindowProcedure || boundary == TBoundary::Timer;
         const TDispatchKind kind = boundary == TBoundary::ComMember ? TDispatchKind::SafeCall : TDispatchKind::Ordinary;
         const bool runDefault = ExceptionManager(local ? TRaiserType::Local : TRaiserType::Unknown, kind);
-        if (runDefault && state && state->display)
-            state->display->ExceptionAtBoundary(boundary);
+        if (runDefault && state && state->presentation.display)
+            state->presentation.display->ExceptionAtBoundary(boundary);
     } catch (...) {
     }
 }
@@ -410,8 +412,8 @@ void ReportFaultAtBoundary(TBoundary boundary, std::string* text) noexcept
         if (text)
             *text = message;
         TReporterState* state = gState;
-        if (runDefault && state && state->display)
-            state->display->FaultAtBoundary(boundary, message);
+        if (runDefault && state && state->presentation.display)
+            state->presentation.display->FaultAtBoundary(boundary, message);
     } catch (...) {
     }
 }
@@ -431,7 +433,7 @@ void StartCrashReporter(HMODULE module, ICrashDisplay* display) noexcept
             state->module = module;
             state->moduleBase = reinterpret_cast<std::uintptr_t>(module);
             state->moduleEnd = ImageEnd(module);
-            state->display = display;
+            state->presentation.display = display;
             gState = state;
             if (!::IsQuenzelLogModule(module))
                 return; // not installed: nothing diverted
@@ -447,21 +449,21 @@ void StartCrashReporter(HMODULE module, ICrashDisplay* display) noexcept
             main.threadId = state->mainThreadId;
             main.handle = state->mainThread;
             main.stackTop = CurrentStackTop();
-            state->registry.Add(std::move(main));
+            state->capture.registry.Add(std::move(main));
 
             HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
-            HookImport(*state, kernel, "CreateThread", &HookedCreateThread, state->realCreateThread);
-            HookImport(*state, kernel, "ResumeThread", &HookedResumeThread, state->realResumeThread);
-            HookImport(*state, kernel, "ExitThread", &HookedExitThread, state->realExitThread);
-            HookImport(*state, kernel, "RaiseException", &HookedRaise, state->realRaiseException);
+            HookImport(*state, kernel, "CreateThread", &HookedCreateThread, state->capture.realCreateThread);
+            HookImport(*state, kernel, "ResumeThread", &HookedResumeThread, state->capture.realResumeThread);
+            HookImport(*state, kernel, "ExitThread", &HookedExitThread, state->capture.realExitThread);
+            HookImport(*state, kernel, "RaiseException", &HookedRaise, state->capture.realRaiseException);
 
-            state->firstChanceHandler = AddVectoredExceptionHandler(1, &FirstChanceHandler);
+            state->capture.firstChanceHandler = AddVectoredExceptionHandler(1, &FirstChanceHandler);
             SetThrowObservers(&OnThrow, &OnUncaught);
             SetHandledObserver(&OnHandled);
             TThread::SetBodyWrapper(&HookedThreadExecute);
             SetBoundaryFaultGuard(&RunFaultGuarded, [](TBoundary boundary) noexcept { ReportFaultAtBoundary(boundary); });
             state->reportStep = &ProcessException;
-            state->delivery = MakeReportDelivery(*state);
+            state->deliverySteps = MakeReportDelivery(*state);
             // The module's own data is answered by its handlers through its own export; another
             // module's data that its own answer does not open gets this module's handlers' answer.
             state->modules.PasswordQuestion.self = module;
@@ -479,15 +481,16 @@ void StartCrashReporter(HMODULE module, ICrashDisplay* display) noexcept
                         SwitchWatchdog(*state, changed);
                     };
                     options->OnPublish = [state](const crashreport::TQuenzelModuleOptions& published) {
-                        state->catchHandled = published.BehaviourOptions.Has(crashreport::boCatchHandledExceptions);
+                        state->capture.catchHandled =
+                            published.BehaviourOptions.Has(crashreport::boCatchHandledExceptions);
                     };
                     return options;
                 }
                 return std::make_unique<crashreport::TQuenzelModuleOptions>(name);
             };
-            state->previousSink = SetExceptionSink(&state->sink);
+            state->capture.previousSink = SetExceptionSink(&state->capture.sink);
             state->installed = true;
-            state->reservation = VirtualAlloc(nullptr, kReservationSize, MEM_RESERVE, PAGE_NOACCESS);
+            state->capture.reservation = VirtualAlloc(nullptr, kReservationSize, MEM_RESERVE, PAGE_NOACCESS);
             QueueConfiguredWatchdog();
         }, "QzReport.Init", reinterpret_cast<std::uintptr_t>(&StartCrashReporter), critical);
     } catch (...) {
@@ -504,25 +507,25 @@ void StopCrashReporter(bool processEnding) noexcept
             TProcessingLock lock(*state); // a running report ends first
         }
         // Asked to end, with a short bound: under the loader lock its thread cannot end anyway.
-        state->watchdog.Stop(processEnding ? 0 : 200);
+        state->capture.watchdog.Stop(processEnding ? 0 : 200);
         TThread::SetBodyWrapper(nullptr);
         SetBoundaryFaultGuard(nullptr, nullptr);
         SetThrowObservers(nullptr, nullptr);
         SetHandledObserver(nullptr);
-        if (state->firstChanceHandler)
-            RemoveVectoredExceptionHandler(state->firstChanceHandler);
-        SetExceptionSink(state->previousSink);
-        state->imports.RestoreAll();
+        if (state->capture.firstChanceHandler)
+            RemoveVectoredExceptionHandler(state->capture.firstChanceHandler);
+        SetExceptionSink(state->capture.previousSink);
+        state->capture.imports.RestoreAll();
         state->methods.RestoreAll();
-        state->splices.UnhookAll();
+        state->capture.splices.UnhookAll();
         if (state->mainThread)
             CloseHandle(state->mainThread);
         if (!processEnding)
             DeleteCriticalSection(&state->processing);
         state->installed = false;
     }
-    if (state->reservation)
-        VirtualFree(state->reservation, 0, MEM_RELEASE);
+    if (state->capture.reservation)
+        VirtualFree(state->capture.reservation, 0, MEM_RELEASE);
     gState = nullptr;
     delete state;
 }

@@ -15,6 +15,7 @@
 #include <exception>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -87,15 +88,15 @@ class TReservationRelease {
 public:
     explicit TReservationRelease(TReporterState& state) : state_(state)
     {
-        if (state_.reservation) {
-            VirtualFree(state_.reservation, 0, MEM_RELEASE);
-            state_.reservation = nullptr;
+        if (state_.capture.reservation) {
+            VirtualFree(state_.capture.reservation, 0, MEM_RELEASE);
+            state_.capture.reservation = nullptr;
         }
     }
     ~TReservationRelease()
     {
-        if (!state_.reservation)
-            state_.reservation = VirtualAlloc(nullptr, 0x1000000, MEM_RESERVE, PAGE_NOACCESS);
+        if (!state_.capture.reservation)
+            state_.capture.reservation = VirtualAlloc(nullptr, 0x1000000, MEM_RESERVE, PAGE_NOACCESS);
     }
     TReservationRelease(const TReservationRelease&) = delete;
     TReservationRelease& operator=(const TReservationRelease&) = delete;
@@ -183,15 +184,15 @@ bool DispatchException(TDispatchParams& params)
             notify.threadId = params.threadId ? params.threadId : GetCurrentThreadId();
             if (notify.threadId == GetCurrentThreadId())
                 NoteFocusedWindow(notify);
-            state->registry.SetInException(notify.threadId, true);
+            state->capture.registry.SetInException(notify.threadId, true);
             thread.processing = true;
             if (TDispatchObserver observer = state->observer.load())
                 observer(params, notify);
             if (state->reportStep)
                 result = state->reportStep(params, notify);
             thread.processing = false;
-            state->registry.SetInException(notify.threadId, false);
-            state->SetRaiseNotes(nullptr, nullptr, false);
+            state->capture.registry.SetInException(notify.threadId, false);
+            state->capture.SetRaiseNotes(nullptr, nullptr, false);
             thread.raiseStackPointer = 0;
             thread.context.ContextFlags = 0;
             thread.record = EXCEPTION_RECORD{};
@@ -316,10 +317,10 @@ bool ShowLastExceptionData()
     if (!state || !state->installed)
         return false;
     TDispatchParams params;
-    params.object = state->lastObject;
-    params.type = state->lastType;
+    params.object = state->capture.lastObject;
+    params.type = state->capture.lastType;
     params.className = TypeName(params.type);
-    params.address = state->lastAddress;
+    params.address = state->capture.lastAddress;
     params.afterCall = true;
     params.module = state->module;
     DispatchException(params);
@@ -391,8 +392,9 @@ bool IsQuenzelLogActiveInThread(DWORD threadId)
     TReporterState* state = ReporterState();
     if (!state)
         return true;
-    std::lock_guard lock(state->switchLock);
-    return std::find(state->switchedOff.begin(), state->switchedOff.end(), threadId) == state->switchedOff.end();
+    std::lock_guard lock(state->capture.switchLock);
+    const std::vector<DWORD>& off = state->capture.switchedOff;
+    return std::find(off.begin(), off.end(), threadId) == off.end();
 }
 
 void SetQuenzelLogInThread(DWORD threadId, bool active)
@@ -400,22 +402,23 @@ void SetQuenzelLogInThread(DWORD threadId, bool active)
     TReporterState* state = ReporterState();
     if (!state)
         return;
-    std::lock_guard lock(state->switchLock);
-    auto found = std::find(state->switchedOff.begin(), state->switchedOff.end(), threadId);
-    if (active && found != state->switchedOff.end())
-        state->switchedOff.erase(found);
-    else if (!active && found == state->switchedOff.end())
-        state->switchedOff.push_back(threadId);
+    std::lock_guard lock(state->capture.switchLock);
+    std::vector<DWORD>& off = state->capture.switchedOff;
+    auto found = std::find(off.begin(), off.end(), threadId);
+    if (active && found != off.end())
+        off.erase(found);
+    else if (!active && found == off.end())
+        off.push_back(threadId);
 }
 
 const void* GetLastExceptionAddress()
 {
     const TReporterState* state = ReporterState();
-    return state ? state->lastAddress.load() : nullptr;
+    return state ? state->capture.lastAddress.load() : nullptr;
 }
 
 const void* GetLastExceptionObject()
 {
     const TReporterState* state = ReporterState();
-    return state ? state->lastObject.load() : nullptr;
+    return state ? state->capture.lastObject.load() : nullptr;
 }

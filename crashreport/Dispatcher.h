@@ -95,6 +95,3 @@ const void* GetLastExceptionObject();
 // (once).
 std::string SafeCallText(const std::string& message);
 
-// Observes every dispatch that reaches the report step (test builds log them).
-using TDispatchObserver = void (*)(const TDispatchParams& params, const TNotifyParams& notify);
-void SetDispatchObserver(TDispatchObserver observer);

@@ -154,7 +154,7 @@ std::string InternalErrorText(const std::string& section, const void* address, c
     const auto addressValue = reinterpret_cast<std::uintptr_t>(at);
     TQuenzelDebugInfo where = Lookup(state, true)(addressValue, true);
     where.address = addressValue;
-    const std::string lastClass = state ? state->lastReportedClass : std::string();
+    const std::string lastClass = state ? state->report.lastReportedClass : std::string();
     const std::string os = TQzSystemFieldSource(TQzReportFacts{}).Value(itOSType);
     return "Version   : " + std::string(kVersionText) +
            "\r\nDate      : " + FormatReportDateTime(LocalNow(), GetGMT()) +

@@ -19,6 +19,7 @@
 #include "Qzlogitem.h"
 #include "QzpipelineRules.h"
 #include "QzdetailDialog.h"
+#include "Qzdialog.h"
 #include "Qzprofile.h"
 #include "ProcessRestart.h"
 #include "QzprocessList.h"
@@ -40,19 +41,66 @@
 
 using namespace crashreport;
 
-// The state of one report.
+namespace {
+
+// The version facts of the main module and of the module holding the exception's address.
+struct TReportFacts {
+    std::string mainFile, exceptionModuleFile;
+    TQzVersionFacts mainFacts, exceptionFacts;
+};
+
+// How a report is shown: an error page for a web request, the standard output of a console
+// program, else the error dialogs.
+enum class TShowType { GUI, Console, Web };
+
+} // namespace
+
+// The state of one report: what the dispatch gave, and what each step leaves to the later ones.
 struct TReportRun {
+    TReportRun(const TDispatchParams& dispatch, const TNotifyParams& notice) : params(dispatch), notify(notice) {}
+    TReportRun(const TReportRun&) = delete;
+    TReportRun& operator=(const TReportRun&) = delete;
+
+    const TDispatchParams& params;
+    const TNotifyParams& notify;
+    const QzArch arch = ProcessArch();
+    const TQzProcessMemory memory;
+
     TQuenzelExceptionRecord record;
     TQuenzelModuleOptions options;
     HMODULE optionsModule = nullptr;
     std::int64_t checkpoint = 0;
+
+    // The exception: its time, the registered threads then, where and in which thread it was
+    // raised, and its system record and context when readable.
+    double exceptionTime = 0;
+    std::vector<TThreadInfo> threads;
+    const void* address = nullptr;
+    DWORD threadId = 0;
+    const EXCEPTION_RECORD* osRecord = nullptr;
+    const CONTEXT* context = nullptr;
+
     TQuenzelStackList stack;
     TQzFilterDecision filter;
+    TReportFacts facts;
+    std::vector<TQzModuleRow> moduleRows;
+    std::vector<TQzProcessRow> processRows;
+    TQzTexts texts;                              // the options' texts when the report text is built
+    std::optional<TQzSystemFieldSource> source;  // the report's field values
     TQzDialogSession session;        // the dialogs' state and the user's choices
     TQzDetailedReport details;       // what the detailed dialog's pages show
     std::size_t generalPartSize = 0; // of the report text: sections go in behind it
+
+    std::string logFileName;
+    bool duplicate = false; // the log holds the same report already
+    bool local = true;      // not raised in a web request
+    TShowType form = TShowType::GUI;
     bool sendRequested = false;
     bool screenshotRequested = false;
+    bool send = false;      // the report goes out
+    std::string entireLog;  // the whole log, when it goes out instead of the report
+    // The display's failure, the last error again unless the log fails after it.
+    std::optional<std::pair<TQuenzelLogErrorCode, std::string>> displayError;
 };
 
 namespace {
@@ -70,7 +118,7 @@ BOOL CALLBACK FoundWindow(HWND, LPARAM found)
 // windowed one.
 bool IsConsoleHost(const TReporterState& state)
 {
-    if (state.windowedHost || !IsConsoleProgram())
+    if (state.presentation.windowedHost || !IsConsoleProgram())
         return false;
     bool windows = false;
     EnumThreadWindows(state.mainThreadId, &FoundWindow, reinterpret_cast<LPARAM>(&windows));
@@ -80,7 +128,7 @@ bool IsConsoleHost(const TReporterState& state)
 void Checkpoint(TReporterState& state, TReportRun& run, std::int64_t number)
 {
     run.checkpoint = number;
-    if (TCheckpointObserver observer = state.checkpointObserver.load())
+    if (TCheckpointObserver observer = state.report.checkpointObserver.load())
         observer(number);
 }
 
@@ -219,7 +267,7 @@ void WalkStarterCopy(TQuenzelStackList& list, const TThreadInfo& entry, const IQ
 void WalkExceptionStack(TReporterState& state, TQuenzelStackList& list, const TDispatchParams& params,
                         const void* address, DWORD threadId, const IQzMemory& memory, QzArch arch)
 {
-    const TStackSnapshot::TView snapshot = state.snapshot.Copy();
+    const TStackSnapshot::TView snapshot = state.capture.snapshot.Copy();
     TQzWalkParams walk;
     walk.firstAddress = reinterpret_cast<std::uintptr_t>(address);
     walk.threadId = threadId;
@@ -243,8 +291,8 @@ public:
     TRegisteredThreads(TReporterState& state, std::vector<HANDLE> handles) : state_(state), handles_(std::move(handles))
     {
     }
-    bool Suspend(std::size_t index) override { return state_.registry.Suspend(handles_[index]) != DWORD(-1); }
-    void Resume(std::size_t index) override { state_.realResumeThread(handles_[index]); }
+    bool Suspend(std::size_t index) override { return state_.capture.registry.Suspend(handles_[index]) != DWORD(-1); }
+    void Resume(std::size_t index) override { state_.capture.realResumeThread(handles_[index]); }
     bool ReadContext(std::size_t index, std::uint8_t* context, std::size_t size, std::uint64_t& ip,
                      std::uint64_t& sp) override
     {
@@ -297,7 +345,7 @@ public:
     ~TPausedThreads()
     {
         for (HANDLE handle : paused_)
-            state_.realResumeThread(handle);
+            state_.capture.realResumeThread(handle);
     }
     TPausedThreads(const TPausedThreads&) = delete;
     TPausedThreads& operator=(const TPausedThreads&) = delete;
@@ -305,7 +353,7 @@ public:
     void Pause(HANDLE handle)
     {
         paused_.reserve(paused_.size() + 1);
-        if (state_.registry.Suspend(handle) != DWORD(-1))
+        if (state_.capture.registry.Suspend(handle) != DWORD(-1))
             paused_.push_back(handle);
     }
 
@@ -345,10 +393,10 @@ void WalkOtherThreads(TReporterState& state, TReportRun& run, const std::vector<
 TQzThreadHeading ThreadHeading(TReporterState& state, const TQzTexts& texts)
 {
     return [&state, &texts](const TQuenzelDebugInfo& entry) {
-        const std::optional<LONG> priority = state.registry.HeadingPriority(entry.threadId);
+        const std::optional<LONG> priority = state.capture.registry.HeadingPriority(entry.threadId);
         std::string className;
         TThreadInfo info;
-        if (state.registry.Find(entry.threadId, info) && info.threadObject)
+        if (state.capture.registry.Find(entry.threadId, info) && info.threadObject)
             className = TypeAndBaseNames(typeid(*info.threadObject)).front();
         return ThreadHeadingText(entry, texts, priority ? std::to_string(*priority) : "??", className,
                                  entry.threadId == state.mainThreadId);
@@ -391,7 +439,7 @@ TQzTexts ReportTexts(const TQuenzelModuleOptions& options)
 
 std::string ProfileFolder(const TReporterState& state)
 {
-    return state.profileFolder.empty() ? UserProfileFolder() : state.profileFolder;
+    return state.report.profileFolder.empty() ? UserProfileFolder() : state.report.profileFolder;
 }
 
 // The working place of files in the profile the log goes to.
@@ -407,11 +455,11 @@ TQzWorkingFile WorkingFileIn(const std::string& profileFolder)
 class TRunningMark {
 public:
     explicit TRunningMark(TReporterState& state) : state_(state) {}
-    ~TRunningMark() { state_.runningReport = nullptr; }
+    ~TRunningMark() { state_.report.running = nullptr; }
     TRunningMark(const TRunningMark&) = delete;
     TRunningMark& operator=(const TRunningMark&) = delete;
 
-    void Set(TReportRun& run) { state_.runningReport = &run; }
+    void Set(TReportRun& run) { state_.report.running = &run; }
 
 private:
     TReporterState& state_;
@@ -422,13 +470,13 @@ class TReportMarks {
 public:
     TReportMarks(TReporterState& state, TReportRun& run) : state_(state)
     {
-        state_.dialogSession = &run.session;
-        state_.reportOptions = &run.options;
+        state_.presentation.dialogSession = &run.session;
+        state_.presentation.reportOptions = &run.options;
     }
     ~TReportMarks()
     {
-        state_.dialogSession = nullptr;
-        state_.reportOptions = nullptr;
+        state_.presentation.dialogSession = nullptr;
+        state_.presentation.reportOptions = nullptr;
     }
     TReportMarks(const TReportMarks&) = delete;
     TReportMarks& operator=(const TReportMarks&) = delete;
@@ -476,8 +524,8 @@ public:
         if (done_)
             return;
         done_ = true;
-        if (state_.delivery.finishScreenshot)
-            state_.delivery.finishScreenshot(attach);
+        if (state_.deliverySteps.finishScreenshot)
+            state_.deliverySteps.finishScreenshot(attach);
     }
 
 private:
@@ -491,8 +539,8 @@ TQzDialogReport DialogReport(const TReporterState& state, TReportRun& run, bool 
     report.options = &run.options;
     report.dialogType = run.filter.dialog;
     report.message = run.record.ExceptionMessage;
-    report.customMessage = state.customErrorMessage;
-    report.reportsInRun = static_cast<int>(state.exceptionCount);
+    report.customMessage = state.presentation.customErrorMessage;
+    report.reportsInRun = static_cast<int>(state.report.exceptionCount);
     report.duplicate = duplicate;
     report.details = &run.details;
     return report;
@@ -540,10 +588,6 @@ TQzDialogEvents DialogEvents(TReporterState& state, TReportRun& run)
     return events;
 }
 
-// How a report is shown: an error page for a web request, the standard output of a console
-// program, else the error dialogs.
-enum class TShowType { GUI, Console, Web };
-
 TShowType ShowTypeOf(const TReporterState& state, TRaiserType mode)
 {
     if (mode == TRaiserType::Web || (mode == TRaiserType::Unknown && IsWebApplication(state.module)))
@@ -569,8 +613,8 @@ void ShowReport(TReporterState& state, TReportRun& run, bool duplicate, TShowTyp
 {
     const char* what = form == TShowType::Console ? "Console" : "GUI";
     try {
-        if (state.reportDisplay) {
-            state.reportDisplay(run.record, execute);
+        if (state.presentation.reportDisplay) {
+            state.presentation.reportDisplay(run.record, execute);
             return;
         }
         const TQzTexts texts = ReportTexts(run.options);
@@ -598,45 +642,44 @@ void ShowReport(TReporterState& state, TReportRun& run, bool duplicate, TShowTyp
 
 bool TerminationRequested(const TReporterState& state, const TReportRun& run)
 {
-    return run.session.terminate || state.terminateRequested;
+    return run.session.terminate || state.presentation.terminateRequested;
 }
 
 // After the delivery (or where nothing was sent): the screenshot's file goes and the
 // auto-crash rule may ask for the program's end.
 void AfterDelivery(TReporterState& state, TReportRun& run)
 {
-    if (state.delivery.afterDelivery)
-        state.delivery.afterDelivery();
+    if (state.deliverySteps.afterDelivery)
+        state.deliverySteps.afterDelivery();
     if (const auto operation = state.recentReports.AutoCrashDue(run.options))
         ForceApplicationTermination(*operation);
 }
 
-struct TReportFacts {
-    std::string mainFile, exceptionModuleFile;
-    TQzVersionFacts mainFacts, exceptionFacts;
-};
-
-bool RunReport(TReporterState& state, TReportRun& run, const TDispatchParams& params, const TNotifyParams& notify)
+// The exception: its time, the registered threads, the address (a call's return address taken
+// back to the call), the thread and the record's first fields. Modules that changed since the
+// last report are dropped first.
+void NoteTheException(TReporterState& state, TReportRun& run)
 {
-    const QzArch arch = ProcessArch();
-    const TQzProcessMemory memory;
-
-    // Time, thread snapshot, address.
-    const double exceptionTime = LocalNow();
-    state.customErrorMessage.clear();
+    const TDispatchParams& params = run.params;
+    run.exceptionTime = LocalNow();
+    state.presentation.customErrorMessage.clear();
     Checkpoint(state, run, 1);
-    const std::vector<TThreadInfo> threads = state.registry.Snapshot();
-    const void* address = params.address;
-    if (address && params.afterCall)
-        address = static_cast<const char*>(address) - 5;
+    run.threads = state.capture.registry.Snapshot();
+    run.address = params.address;
+    if (run.address && params.afterCall)
+        run.address = static_cast<const char*>(run.address) - 5;
     state.modules.RemoveChangedModules();
-    const DWORD threadId = notify.threadId ? notify.threadId : GetCurrentThreadId();
+    run.threadId = run.notify.threadId ? run.notify.threadId : GetCurrentThreadId();
+    run.local = params.mode != TRaiserType::Web;
     run.record.RaisedObject = params.object;
-    run.record.RaiseAddress = address;
-    run.record.RaiseThreadId = threadId;
+    run.record.RaiseAddress = run.address;
+    run.record.RaiseThreadId = run.threadId;
+}
 
-    // Options of the chosen module.
-    TQuenzelModuleInfo* chosen = ChooseModule(state, run, params, address);
+// The options of the chosen module, named after it.
+void TakeModuleOptions(TReporterState& state, TReportRun& run)
+{
+    TQuenzelModuleInfo* chosen = ChooseModule(state, run, run.params, run.address);
     if (chosen && chosen->Options) {
         run.options.Assign(*chosen->Options);
         run.optionsModule = chosen->Handle;
@@ -645,81 +688,97 @@ bool RunReport(TReporterState& state, TReportRun& run, const TDispatchParams& pa
     run.options.ModuleName = chosen ? chosen->Name : std::string();
     run.options.ModuleHandle = reinterpret_cast<std::uintptr_t>(chosen ? chosen->Handle : nullptr);
     run.record.Options = &run.options;
+}
 
-    // The filters.
+// The filters' decision, and the text a matching filter gives the dialogs.
+void ApplyFilters(TReporterState& state, TReportRun& run)
+{
     Checkpoint(state, run, 2);
     Checkpoint(state, run, 201);
-    run.filter = DecideByFilters(run.options, params.handled, ClassNamesOf(params));
+    run.filter = DecideByFilters(run.options, run.params.handled, ClassNamesOf(run.params));
     if (!run.filter.message.empty())
-        state.customErrorMessage = state.reportVariables.Expand(run.filter.message, [](const std::string& name) {
-            return GetEnvVariable(name);
-        });
+        state.presentation.customErrorMessage =
+            state.report.variables.Expand(run.filter.message, [](const std::string& name) {
+                return GetEnvVariable(name);
+            });
     Checkpoint(state, run, 3);
-    if (run.filter.handler != fhtQuenzelLog)
-        return CallerHandlesWithoutReport(run.filter.handler);
+}
 
-    // The exception's record and context, when readable.
-    const EXCEPTION_RECORD* osRecord =
-        params.record && IsValidBlockAddr(params.record, kOsRecordSize) ? params.record : nullptr;
-    const CONTEXT* context = params.context && params.context->ContextFlags != 0 &&
-                                     IsValidBlockAddr(params.context, arch == QzArch::i686 ? kContext32Size : kContext64Size)
-                                 ? params.context
-                                 : nullptr;
+// The exception's system record and context, when readable.
+void ReadExceptionContext(TReporterState& state, TReportRun& run)
+{
+    const TDispatchParams& params = run.params;
+    run.osRecord = params.record && IsValidBlockAddr(params.record, kOsRecordSize) ? params.record : nullptr;
+    run.context = params.context && params.context->ContextFlags != 0 &&
+                          IsValidBlockAddr(params.context, run.arch == QzArch::i686 ? kContext32Size : kContext64Size)
+                      ? params.context
+                      : nullptr;
     Checkpoint(state, run, 4);
+}
 
-    // The call stacks.
-    if (params.givenCallStack)
-        AddGivenStack(run.stack, params.givenStackText, threadId);
+// The exception thread's stack: the one given, else walked.
+void WalkExceptionThread(TReporterState& state, TReportRun& run)
+{
+    if (run.params.givenCallStack)
+        AddGivenStack(run.stack, run.params.givenStackText, run.threadId);
     else
-        WalkExceptionStack(state, run.stack, params, address, threadId, memory, arch);
+        WalkExceptionStack(state, run.stack, run.params, run.address, run.threadId, run.memory, run.arch);
+}
 
-    TReportFacts facts;
+// The modules' version facts, the exception's class and the bug identifier (of the exception
+// thread's stack).
+void IdentifyTheBug(TReporterState& state, TReportRun& run)
+{
+    TReportFacts& facts = run.facts;
     facts.mainFile = ModuleFile(GetModuleHandleW(nullptr));
     facts.mainFacts = ReadVersionFacts(facts.mainFile);
-    facts.exceptionModuleFile = ModuleFile(ModuleOfAddress(address));
+    facts.exceptionModuleFile = ModuleFile(ModuleOfAddress(run.address));
     facts.exceptionFacts = ReadVersionFacts(facts.exceptionModuleFile);
-    run.record.ExceptionClass = ExceptionClassText(params);
-    state.lastReportedClass = run.record.ExceptionClass;
+    run.record.ExceptionClass = ExceptionClassText(run.params);
+    state.report.lastReportedClass = run.record.ExceptionClass;
     run.record.BugId =
         BugIdentifier(ModuleNameText(facts.mainFile, facts.mainFacts.version),
                       ModuleNameText(facts.exceptionModuleFile, facts.exceptionFacts.version), run.record.ExceptionClass,
                       run.stack);
+}
 
+// The stack of the thread that started the exception thread, then the other shown threads'.
+void WalkOtherStacks(TReporterState& state, TReportRun& run)
+{
     TThreadInfo own;
-    if (state.registry.Find(threadId, own))
-        WalkStarterCopy(run.stack, own, memory, arch, Lookup(state));
-    WalkOtherThreads(state, run, threads, threadId, memory, arch);
+    if (state.capture.registry.Find(run.threadId, own))
+        WalkStarterCopy(run.stack, own, run.memory, run.arch, Lookup(state));
+    WalkOtherThreads(state, run, run.threads, run.threadId, run.memory, run.arch);
     Checkpoint(state, run, 5);
+}
 
-    // Pause: the threads the options name stay stopped until the report ends.
-    TPausedThreads paused(state);
-    for (const TThreadInfo& entry : threads) {
-        if (entry.threadId != threadId && entry.threadId != GetCurrentThreadId() && entry.handle &&
+// The threads the options name stay stopped until the report ends.
+void PauseThreads(TReporterState& state, TReportRun& run, TPausedThreads& paused)
+{
+    for (const TThreadInfo& entry : run.threads) {
+        if (entry.threadId != run.threadId && entry.threadId != GetCurrentThreadId() && entry.handle &&
             PausesThread(run.options, entry, state.mainThreadId))
             paused.Pause(entry.handle);
     }
     Checkpoint(state, run, 6);
+}
 
-    std::vector<TQzModuleRow> moduleRows;
-    std::vector<TQzProcessRow> processRows;
+void ListModulesAndProcesses(TReporterState& state, TReportRun& run)
+{
     if (run.options.LogOptions.Has(loSaveModulesAndProcessesSections)) {
-        moduleRows = ModuleRows(state.modules);
-        processRows = ProcessRows();
+        run.moduleRows = ModuleRows(state.modules);
+        run.processRows = ProcessRows();
     }
     Checkpoint(state, run, 7);
+}
 
-    // The report text.
-    run.record.Stack = &run.stack;
-    run.record.OsExceptionRecord = osRecord;
-    run.record.CpuContext = context;
-    Checkpoint(state, run, 702);
-    const TQzTexts texts = ReportTexts(run.options);
-    run.record.ExceptionMessage =
-        ExceptionMessageText(params, osRecord, reinterpret_cast<std::uintptr_t>(address), arch);
-
+// The facts the report's fields are read from.
+TQzReportFacts FieldFacts(TReporterState& state, const TReportRun& run)
+{
+    const TReportFacts& facts = run.facts;
     TQzReportFacts reportFacts;
     reportFacts.startTime = ProcessStartTime();
-    reportFacts.exceptionTime = exceptionTime;
+    reportFacts.exceptionTime = run.exceptionTime;
     reportFacts.gmtHours = GetGMT();
     reportFacts.mainModuleFile = facts.mainFile;
     reportFacts.mainModuleDescription = facts.mainFacts.description;
@@ -729,54 +788,75 @@ bool RunReport(TReporterState& state, TReportRun& run, const TDispatchParams& pa
     if (HasDebugData(state.modules.LookupModule(GetModuleHandleW(nullptr))) &&
         GetCompilationDate(state.modules, GetModuleHandleW(nullptr), false, compiled))
         reportFacts.compiledDate = compiled;
-    reportFacts.exceptionAddress = reinterpret_cast<std::uintptr_t>(address);
+    reportFacts.exceptionAddress = reinterpret_cast<std::uintptr_t>(run.address);
     reportFacts.exceptionModuleFile = facts.exceptionModuleFile;
     reportFacts.exceptionModuleDescription = facts.exceptionFacts.description;
     reportFacts.exceptionModuleVersion = facts.exceptionFacts.version;
     reportFacts.exceptionType = run.record.ExceptionClass;
     reportFacts.exceptionMessage = run.record.ExceptionMessage;
     reportFacts.bugId = run.record.BugId;
-    reportFacts.focusClass = notify.focusedClass;
-    reportFacts.focusText = notify.focusedText;
+    reportFacts.focusClass = run.notify.focusedClass;
+    reportFacts.focusText = run.notify.focusedText;
     reportFacts.libraryFile = ModuleFile(state.module);
-    reportFacts.arch = arch;
+    reportFacts.arch = run.arch;
     reportFacts.upTime = [](double days) { return UpTimeText(days); };
-    TQzSystemFieldSource source(std::move(reportFacts));
+    return reportFacts;
+}
 
+// What the report text is built from besides its fields: the stacks, the module and process
+// lists, the assembler and CPU sections.
+TQzReportInput ReportInput(TReporterState& state, TReportRun& run)
+{
     TQzReportInput input;
     input.show = run.options.ShowOptions;
     input.logOptions = run.options.LogOptions;
-    input.arch = arch;
+    input.arch = run.arch;
     input.stack = &run.stack;
     input.shownDetails = ShownDebugDetails(run.options.CallStackOptions);
-    input.threadHeading = ThreadHeading(state, texts);
-    input.modules = &moduleRows;
-    input.processes = &processRows;
-    const std::uint64_t exceptionAddress = reinterpret_cast<std::uintptr_t>(address);
-    input.assembler = [&](std::string& heading, std::string& text) {
+    input.threadHeading = ThreadHeading(state, run.texts);
+    input.modules = &run.moduleRows;
+    input.processes = &run.processRows;
+    const std::uint64_t exceptionAddress = reinterpret_cast<std::uintptr_t>(run.address);
+    input.assembler = [&state, &run, exceptionAddress](std::string& heading, std::string& text) {
         TQzAsmSectionParams asmParams;
-        asmParams.arch = arch;
-        asmParams.title = texts[mtDialog_AsmHeader];
+        asmParams.arch = run.arch;
+        asmParams.title = run.texts[mtDialog_AsmHeader];
         asmParams.lookup = [&state](std::uint64_t at) { return state.modules.LookupAddress(at, true); };
-        TQzAsmSection section = AssemblerSection(exceptionAddress, memory, asmParams);
+        TQzAsmSection section = AssemblerSection(exceptionAddress, run.memory, asmParams);
         heading = std::move(section.heading);
         text = std::move(section.text);
     };
-    input.cpu = [&] {
+    input.cpu = [&run, exceptionAddress] {
         std::optional<TQzCpuRegisters> registers;
-        std::uint64_t stackPointer = params.stackPointer;
-        if (context) {
-            const auto* bytes = reinterpret_cast<const std::uint8_t*>(context);
-            registers = arch == QzArch::i686 ? RegistersFromContext32({bytes, sizeof(CONTEXT)})
-                                             : RegistersFromContext64({bytes, sizeof(CONTEXT)});
+        std::uint64_t stackPointer = run.params.stackPointer;
+        if (run.context) {
+            const auto* bytes = reinterpret_cast<const std::uint8_t*>(run.context);
+            registers = run.arch == QzArch::i686 ? RegistersFromContext32({bytes, sizeof(CONTEXT)})
+                                                 : RegistersFromContext64({bytes, sizeof(CONTEXT)});
             if (registers)
                 stackPointer = registers->sp;
         }
-        const TQzCpuTitles titles{texts[mtCPU_Registers], texts[mtCPU_Stack], texts[mtCPU_MemoryDump]};
-        return BuildCPUText(registers ? &*registers : nullptr, stackPointer, exceptionAddress, memory, arch, titles);
+        const TQzCpuTitles titles{run.texts[mtCPU_Registers], run.texts[mtCPU_Stack], run.texts[mtCPU_MemoryDump]};
+        return BuildCPUText(registers ? &*registers : nullptr, stackPointer, exceptionAddress, run.memory, run.arch,
+                            titles);
     };
+    return input;
+}
+
+// The report text and what the detailed dialog's pages show.
+void BuildReportText(TReporterState& state, TReportRun& run)
+{
+    run.record.Stack = &run.stack;
+    run.record.OsExceptionRecord = run.osRecord;
+    run.record.CpuContext = run.context;
+    Checkpoint(state, run, 702);
+    run.texts = ReportTexts(run.options);
+    run.record.ExceptionMessage =
+        ExceptionMessageText(run.params, run.osRecord, reinterpret_cast<std::uintptr_t>(run.address), run.arch);
+    run.source.emplace(FieldFacts(state, run));
+    const TQzReportInput input = ReportInput(state, run);
     TQzReportParts parts;
-    BuildLogText(source, texts, input, parts,
+    BuildLogText(*run.source, run.texts, input, parts,
                  [&state, &run](std::int64_t number) { Checkpoint(state, run, number); });
     run.record.ReportText = parts.report;
     run.details.generalText = parts.generalPart;
@@ -796,25 +876,31 @@ bool RunReport(TReporterState& state, TReportRun& run, const TDispatchParams& pa
         HMODULE module = ModuleOfAddress(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(at)));
         return module && GetCompilationDate(state.modules, module, false, date) ? date : 0.0;
     };
-    run.details.modules = moduleRows;
-    run.details.processes = processRows;
-    run.details.arch = arch;
+    run.details.modules = run.moduleRows;
+    run.details.processes = run.processRows;
+    run.details.arch = run.arch;
     Checkpoint(state, run, 703);
+}
 
-    // Running from here on; duplicates counted in the log.
-    TRunningMark running(state);
-    Checkpoint(state, run, 704);
-    running.Set(run);
-    const EnvLookup environment = state.reportVariables.Lookup([](const std::string& name) {
+// The log the report goes to, and whether it holds the same report already (counted there).
+void FindDuplicate(TReporterState& state, TReportRun& run)
+{
+    const EnvLookup environment = state.report.variables.Lookup([](const std::string& name) {
         return GetEnvVariable(name);
     });
-    state.logs.workingFile = WorkingFileIn(ProfileFolder(state));
-    const std::string logFileName = LogFileName(run.options, environment, ProfileFolder(state));
-    const bool duplicate = CountDuplicateReport(state.logs, logFileName, run.options, run.record.BugId, true);
+    state.report.logs.workingFile = WorkingFileIn(ProfileFolder(state));
+    run.logFileName = LogFileName(run.options, environment, ProfileFolder(state));
+    run.duplicate = CountDuplicateReport(state.report.logs, run.logFileName, run.options, run.record.BugId, true);
     Checkpoint(state, run, 705);
+}
+
+// The report's variables (%_BugReport% and the others).
+void SetReportVariables(TReporterState& state, TReportRun& run)
+{
     ClearLastQuenzelLogError();
     Checkpoint(state, run, 706);
-    TQzReportVariables& variables = state.reportVariables;
+    const TReportFacts& facts = run.facts;
+    TQzReportVariables& variables = state.report.variables;
     variables.Set("_MainModuleName", ExtractFileName(facts.mainFile));
     variables.Set("_MainModuleDesc", facts.mainFacts.description);
     variables.Set("_MainModuleVer", facts.mainFacts.version);
@@ -824,39 +910,50 @@ bool RunReport(TReporterState& state, TReportRun& run, const TDispatchParams& pa
     variables.Set("_ExceptMsg", run.record.ExceptionMessage);
     variables.Set("_BugReport", run.record.ReportText);
     variables.Set("_LineBreak", "\r\n");
+}
 
-    // The main window back from the task bar before anything is shown (not for a frozen one).
-    const bool local = params.mode != TRaiserType::Web;
-    if (threadId == GetCurrentThreadId() &&
-        RestoresMainWindow(run.options, local, MustSendReport(run.options, duplicate, SendModeSet(run.options))))
+// The main window back from the task bar before anything is shown (not for a frozen one).
+void RestoreMainWindowFirst(TReportRun& run)
+{
+    if (run.threadId == GetCurrentThreadId() &&
+        RestoresMainWindow(run.options, run.local,
+                           MustSendReport(run.options, run.duplicate, SendModeSet(run.options))))
         RunInRaisingThread([] { RestoreMainWindow(); });
+}
 
-    // The exception events: a handler that clears Handled ends the report here.
-    const TQuenzelExceptionRecord& record = run.record;
+// The exception events; false when a handler cleared Handled (the report ends there).
+bool RaiseExceptionEvents(TReporterState& state, TReportRun& run)
+{
     bool handled = true;
     RunInRaisingThread([&] {
-        state.events.Raise(params.handled ? &TQuenzelLogHandlers::OnHandledExceptionNotify
-                                          : &TQuenzelLogHandlers::OnExceptionNotify,
-                           record, handled);
+        state.events.Raise(run.params.handled ? &TQuenzelLogHandlers::OnHandledExceptionNotify
+                                              : &TQuenzelLogHandlers::OnExceptionNotify,
+                           run.record, handled);
     });
-    if (state.delivery.captureScreenshot)
-        RunInRaisingThread([&] { state.delivery.captureScreenshot(run.options); });
-    TScreenshotRelease screenshot(state);
-    Checkpoint(state, run, 8);
-    if (!handled)
-        return true;
-    state.recentReports.Note(exceptionTime, run.options);
+    return handled;
+}
 
-    // Custom data: a section of its own after the general part.
+void CaptureScreenshot(TReporterState& state, TReportRun& run)
+{
+    if (state.deliverySteps.captureScreenshot)
+        RunInRaisingThread([&] { state.deliverySteps.captureScreenshot(run.options); });
+}
+
+// Custom data: a section of its own after the general part.
+void AddCustomData(TReporterState& state, TReportRun& run)
+{
     std::vector<std::string> customData;
-    RunInRaisingThread([&] { state.events.Raise(&TQuenzelLogHandlers::OnCustomDataRequest, record, customData); });
+    RunInRaisingThread(
+        [&] { state.events.Raise(&TQuenzelLogHandlers::OnCustomDataRequest, run.record, customData); });
     if (!customData.empty() && run.options.ShowOptions.Has(soCustomData))
-        InsertSection(run, CustomDataSection(customData, texts[mtLog_CustInfoHeader], 8));
+        InsertSection(run, CustomDataSection(customData, run.texts[mtLog_CustInfoHeader], 8));
     Checkpoint(state, run, 9);
-    ++state.exceptionCount;
-    Checkpoint(state, run, 10);
+}
 
-    // The display, announced to the action handlers, which may skip it.
+// The display, announced to the action handlers, which may skip it; what the user chose there
+// decides the sending and the screenshot.
+void PresentTheReport(TReporterState& state, TReportRun& run)
+{
     Checkpoint(state, run, 11);
     if (!run.filter.matched)
         run.filter.dialog = run.options.ExceptionDialogType;
@@ -864,53 +961,57 @@ bool RunReport(TReporterState& state, TReportRun& run, const TDispatchParams& pa
     run.screenshotRequested = run.options.CommonSendOptions.Has(sndSendScreenshot);
     run.session.userSend = run.sendRequested;
     run.session.userScreenshot = run.screenshotRequested;
-    std::optional<std::pair<TQuenzelLogErrorCode, std::string>> displayError;
-    const TShowType form = ShowTypeOf(state, params.mode);
-    if (run.filter.dialog == edtNone && form == TShowType::Web) {
+    run.form = ShowTypeOf(state, run.params.mode);
+    if (run.filter.dialog == edtNone && run.form == TShowType::Web) {
         bool execute = true;
         RunInRaisingThread([&] {
-            DeliverErrorPage(state.module, run.record.ExceptionMessage, run.options.HTMLLayout, texts, execute);
+            DeliverErrorPage(state.module, run.record.ExceptionMessage, run.options.HTMLLayout, run.texts, execute);
         });
     }
     if (run.filter.dialog != edtNone) {
         Checkpoint(state, run, 12);
         bool execute = true;
         ClearLastQuenzelLogError();
-        RaiseAction(state, record, atShowingExceptionInfo, execute);
+        RaiseAction(state, run.record, atShowingExceptionInfo, execute);
         if (execute) {
             Checkpoint(state, run, 13);
-            RunInRaisingThread([&] { ShowReport(state, run, duplicate, form, execute); });
+            RunInRaisingThread([&] { ShowReport(state, run, run.duplicate, run.form, execute); });
             if (GetLastQuenzelLogErrorCode() != TQuenzelLogErrorCode::eeNone)
-                displayError.emplace(GetLastQuenzelLogErrorCode(), GetLastQuenzelLogErrorMsg());
+                run.displayError.emplace(GetLastQuenzelLogErrorCode(), GetLastQuenzelLogErrorMsg());
             Checkpoint(state, run, 14);
-            RaiseAction(state, record, atShowedExceptionInfo, execute);
+            RaiseAction(state, run.record, atShowedExceptionInfo, execute);
         }
         run.sendRequested = run.session.userSend;
         run.screenshotRequested = run.session.userScreenshot;
     }
-    if (form == TShowType::GUI && local && ReproduceRequestShown(run.options, run.filter.dialog, duplicate, run.session.userSend)) {
+}
+
+void AskHowToReproduce(TReporterState& state, TReportRun& run)
+{
+    if (run.form == TShowType::GUI && run.local &&
+        ReproduceRequestShown(run.options, run.filter.dialog, run.duplicate, run.session.userSend)) {
         RunInRaisingThread([&] {
-            TQzDialogReport report = DialogReport(state, run, duplicate);
+            TQzDialogReport report = DialogReport(state, run, run.duplicate);
             RunReproduceRequest(report, run.session, DialogEvents(state, run));
         });
     }
+}
 
-    // The screenshot goes with a report to be sent, and is released in any case.
-    const bool send = MustSendReport(run.options, duplicate, run.sendRequested);
-    screenshot.Finish(send && run.screenshotRequested);
-    Checkpoint(state, run, 15);
-
-    // The log.
-    DeleteLogAtVersionChange(state.logs, logFileName, run.options, facts.mainFacts.version);
-    std::string entireLog;
+// The log: emptied at a version change, then the report saved (and the whole log kept for the
+// delivery when it goes out). A failed display stays the last error unless the log failed
+// after it.
+void SaveTheLog(TReporterState& state, TReportRun& run)
+{
+    DeleteLogAtVersionChange(state.report.logs, run.logFileName, run.options, run.facts.mainFacts.version);
     if (run.options.SaveLogFile) {
+        const TQuenzelExceptionRecord& record = run.record;
         TQzLogSaveRequest request;
-        request.logFileName = logFileName;
+        request.logFileName = run.logFileName;
         request.reportText = run.record.ReportText;
-        request.duplicate = duplicate;
+        request.duplicate = run.duplicate;
         request.limit = run.options.ErrorsNumberToSave;
-        request.sendEntireLog = send && run.options.CommonSendOptions.Has(sndSendEntireLog);
-        request.deliveryCopy = &entireLog;
+        request.sendEntireLog = run.send && run.options.CommonSendOptions.Has(sndSendEntireLog);
+        request.deliveryCopy = &run.entireLog;
         TQzLogSaveEvents events;
         events.saving = [&](bool& execute) { RaiseAction(state, record, atSavingLogFile, execute); };
         events.error = [&](bool& retry) {
@@ -925,33 +1026,96 @@ bool RunReport(TReporterState& state, TReportRun& run, const TDispatchParams& pa
             else
                 SetLastQuenzelLogError(code, note);
         };
-        SaveReportToLog(state.logs, request, events);
+        SaveReportToLog(state.report.logs, request, events);
     }
-    // A failed display stays the last error unless the log failed after it.
-    if (displayError && GetLastQuenzelLogErrorCode() == TQuenzelLogErrorCode::eeNone)
-        SetLastQuenzelLogError(displayError->first, displayError->second);
+    if (run.displayError && GetLastQuenzelLogErrorCode() == TQuenzelLogErrorCode::eeNone)
+        SetLastQuenzelLogError(run.displayError->first, run.displayError->second);
+}
+
+void CopyWhenAsked(TReporterState& state, TReportRun& run)
+{
     if (run.session.userCopy)
         CopyTextToClipboard(run.record.ReportText);
     Checkpoint(state, run, 16);
-    if (send && state.delivery.deliver) {
+}
+
+// The report (or the whole log) over the configured methods, then what follows the delivery.
+void DeliverTheReport(TReporterState& state, TReportRun& run)
+{
+    if (run.send && state.deliverySteps.deliver) {
         TReportDeliveryInput input;
         input.record = &run.record;
-        input.textToSend = entireLog.empty() ? run.record.ReportText : entireLog;
-        input.logFileName = logFileName;
+        input.textToSend = run.entireLog.empty() ? run.record.ReportText : run.entireLog;
+        input.logFileName = run.logFileName;
         input.email = run.session.email;
-        input.exceptionTime = exceptionTime;
+        input.exceptionTime = run.exceptionTime;
         input.screenshot = run.screenshotRequested;
-        input.appVersion = facts.mainFacts.version;
-        input.osType = source.Value(itOSType);
-        input.osBuild = source.Value(itOSBuildN);
+        input.appVersion = run.facts.mainFacts.version;
+        input.osType = run.source->Value(itOSType);
+        input.osBuild = run.source->Value(itOSBuildN);
         input.reproduceText = run.session.howToReproduce;
-        RunInRaisingThread([&] { state.delivery.deliver(input); });
+        RunInRaisingThread([&] { state.deliverySteps.deliver(input); });
     }
     AfterDelivery(state, run);
     Checkpoint(state, run, 17);
+}
+
+// The program's end a matching filter asks for, unless one was asked for already.
+void EndAsTheFilterAsks(TReporterState& state, TReportRun& run)
+{
     if (!TerminationRequested(state, run))
         if (const auto operation = FilterTermination(run.filter.action))
             ForceApplicationTermination(*operation);
+}
+
+// The report's steps in order; true when the caller's own handling should still run.
+bool RunReport(TReporterState& state, TReportRun& run)
+{
+    NoteTheException(state, run);
+    TakeModuleOptions(state, run);
+    ApplyFilters(state, run);
+    if (run.filter.handler != fhtQuenzelLog)
+        return CallerHandlesWithoutReport(run.filter.handler);
+    ReadExceptionContext(state, run);
+    WalkExceptionThread(state, run);
+    IdentifyTheBug(state, run);
+    WalkOtherStacks(state, run);
+    TPausedThreads paused(state);
+    PauseThreads(state, run, paused);
+    ListModulesAndProcesses(state, run);
+    BuildReportText(state, run);
+
+    // Running from here on; duplicates counted in the log.
+    TRunningMark running(state);
+    Checkpoint(state, run, 704);
+    running.Set(run);
+    FindDuplicate(state, run);
+    SetReportVariables(state, run);
+    RestoreMainWindowFirst(run);
+
+    // A handler that clears Handled ends the report here.
+    const bool handled = RaiseExceptionEvents(state, run);
+    CaptureScreenshot(state, run);
+    TScreenshotRelease screenshot(state);
+    Checkpoint(state, run, 8);
+    if (!handled)
+        return true;
+    state.recentReports.Note(run.exceptionTime, run.options);
+    AddCustomData(state, run);
+    ++state.report.exceptionCount;
+    Checkpoint(state, run, 10);
+
+    PresentTheReport(state, run);
+    AskHowToReproduce(state, run);
+    // The screenshot goes with a report to be sent, and is released in any case.
+    run.send = MustSendReport(run.options, run.duplicate, run.sendRequested);
+    screenshot.Finish(run.send && run.screenshotRequested);
+    Checkpoint(state, run, 15);
+
+    SaveTheLog(state, run);
+    CopyWhenAsked(state, run);
+    DeliverTheReport(state, run);
+    EndAsTheFilterAsks(state, run);
     return run.options.BehaviourOptions.Has(boCallRTLExceptionEvent);
 }
 
@@ -962,12 +1126,12 @@ bool ProcessException(const TDispatchParams& params, const TNotifyParams& notify
     TReporterState* state = ReporterState();
     if (!state)
         return true;
-    TReportRun run;
+    TReportRun run(params, notify);
     bool result = false;
     {
         TReportMarks marks(*state, run);
         try {
-            result = RunReport(*state, run, params, notify);
+            result = RunReport(*state, run);
         } catch (const std::exception& error) {
             InternalErrorHandler(std::to_string(run.checkpoint), params.address, error.what());
         } catch (...) {
@@ -976,14 +1140,15 @@ bool ProcessException(const TDispatchParams& params, const TNotifyParams& notify
     }
     // The termination step, with every paused thread running again: restart or end as asked.
     if (TerminationRequested(*state, run)) {
+        const TPresentationState& presentation = state->presentation;
         const TTerminateBtnOperation operation =
-            state->terminateOperation ? *state->terminateOperation : run.options.TerminateBtnOperation;
+            presentation.terminateOperation ? *presentation.terminateOperation : run.options.TerminateBtnOperation;
         TQzDialogSession ending;
         ending.terminate = true;
         EndProgramAfterDialogs(ending, operation, state->startDirectory);
         // Still here: the operation keeps the program running.
-        state->terminateRequested = false;
-        state->terminateOperation.reset();
+        state->presentation.terminateRequested = false;
+        state->presentation.terminateOperation.reset();
     }
     // A console program ends after a report from its main thread; not after the exception of a
     // COM member, which its caller receives as an error and may go on from.
@@ -997,26 +1162,27 @@ void SetReportDelivery(TReportDelivery delivery)
 {
     if (TReporterState* state = ReporterState()) {
         TProcessingLock lock(*state);
-        state->delivery = std::move(delivery);
+        state->deliverySteps = std::move(delivery);
     }
 }
 
 void SetReportDisplay(TReportDisplay display)
 {
     if (TReporterState* state = ReporterState())
-        state->reportDisplay = std::move(display);
+        state->presentation.reportDisplay = std::move(display);
 }
 
 void SetCheckpointObserver(TCheckpointObserver observer)
 {
     if (TReporterState* state = ReporterState())
-        state->checkpointObserver = observer;
+        state->report.checkpointObserver = observer;
 }
 
 void ReloadReportOptions()
 {
     TReporterState* state = ReporterState();
-    if (!state || !state->runningReport)
+    if (!state || !state->report.running)
         return;
-    state->sharedOptions.LoadSharedData(state->runningReport->options, reinterpret_cast<std::uintptr_t>(state->module));
+    state->sharedOptions.LoadSharedData(state->report.running->options,
+                                        reinterpret_cast<std::uintptr_t>(state->module));
 }

@@ -14,9 +14,9 @@ namespace {
 
 void RemoveScreenshotFile(TReporterState& state)
 {
-    if (!state.screenshot.savedFile.empty())
-        DeleteFileA(state.screenshot.savedFile.c_str());
-    state.screenshot = TReportScreenshot();
+    if (!state.delivery.screenshot.savedFile.empty())
+        DeleteFileA(state.delivery.screenshot.savedFile.c_str());
+    state.delivery.screenshot = TReportScreenshot();
 }
 
 void CaptureScreenshot(TReporterState& state, const TQuenzelModuleOptions& options)
@@ -30,17 +30,17 @@ void CaptureScreenshot(TReporterState& state, const TQuenzelModuleOptions& optio
     request.cursor = GetCursor();
     auto capture = std::make_unique<TQzScreenshot>();
     capture->Capture(request);
-    state.screenshot.capture = std::move(capture);
+    state.delivery.screenshot.capture = std::move(capture);
 }
 
 void FinishScreenshot(TReporterState& state, bool attach)
 {
-    std::unique_ptr<TQzScreenshot> capture = std::move(state.screenshot.capture);
+    std::unique_ptr<TQzScreenshot> capture = std::move(state.delivery.screenshot.capture);
     if (!capture || !attach)
         return;
     const std::string fileName = SystemTempFolder() + "Screenshot.png";
     if (capture->Save(fileName))
-        state.screenshot.savedFile = fileName;
+        state.delivery.screenshot.savedFile = fileName;
 }
 
 // The pass phrase of the reporter's own module data (deciphers names in the XML copy).
@@ -55,14 +55,14 @@ TQzDeliveryRequest DeliveryRequest(TReporterState& state, const TReportDeliveryI
     const TQuenzelExceptionRecord& record = *input.record;
     TQzDeliveryRequest request;
     request.options = *record.Options;
-    const EnvLookup environment = ReporterEnvironment(state.reportVariables);
+    const EnvLookup environment = ReporterEnvironment(state.report.variables);
     request.environment = environment;
     for (int i = 0; i < kMessageTypeCount; ++i)
         request.texts[i] = request.options.GetCustomizedExpandedTexts(static_cast<TMessageType>(i), environment);
     request.textToSend = input.textToSend;
     request.reportText = record.ReportText;
     request.files = ReportFileContext(input.logFileName, input.exceptionTime);
-    request.files.screenshotRequested = input.screenshot && !state.screenshot.savedFile.empty();
+    request.files.screenshotRequested = input.screenshot && !state.delivery.screenshot.savedFile.empty();
     request.logOutputFolder = ExtractFilePath(input.logFileName);
     request.passPhrase = PassPhrase(state);
     request.tracker.appVersion = input.appVersion;

@@ -3,18 +3,8 @@
 #pragma once
 
 #include "ReportDelivery.h"
-#include "Qzscreenshot.h"
-
-#include <memory>
-#include <string>
 
 struct TReporterState;
 
-// The screenshot of the report running: the kept capture, then the file it was saved to.
-struct TReportScreenshot {
-    std::unique_ptr<crashreport::TQzScreenshot> capture;
-    std::string savedFile; // empty when the report goes without it
-};
-
-// The steps for the reporter's state (the screenshot is kept in it).
+// The steps for the reporter's state (the screenshot is kept in its delivery stage).
 TReportDelivery MakeReportDelivery(TReporterState& state);

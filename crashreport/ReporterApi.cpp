@@ -2,6 +2,7 @@
 
 #include "Exceptions.h"
 #include "Format.h"
+#include "Qzdialog.h"
 #include "Qzmodules.h"
 #include "QzeventsComponent.h"
 #include "ReporterState.h"
@@ -76,7 +77,7 @@ std::optional<TQuenzelStackList> GetLastExceptionCallStack()
     TReporterState* state = RunningState();
     if (!state)
         return std::nullopt;
-    const TStackSnapshot::TView snapshot = state->snapshot.Copy();
+    const TStackSnapshot::TView snapshot = state->capture.snapshot.Copy();
     if (!snapshot.threadId)
         return std::nullopt;
     TProcessingLock lock(*state);
@@ -127,12 +128,13 @@ bool ForceApplicationTermination(TTerminateBtnOperation operation)
     if (!state)
         return false;
     TProcessingLock lock(*state);
-    if (state->dialogSession)
-        state->dialogSession->terminate = true;
+    if (state->presentation.dialogSession)
+        state->presentation.dialogSession->terminate = true;
     else
-        state->terminateRequested = true;
-    state->terminateOperation = operation;
-    TQuenzelModuleOptions* options = state->reportOptions ? state->reportOptions : ModuleOptions(*state);
+        state->presentation.terminateRequested = true;
+    state->presentation.terminateOperation = operation;
+    TQuenzelModuleOptions* options =
+        state->presentation.reportOptions ? state->presentation.reportOptions : ModuleOptions(*state);
     if (options)
         options->SetTerminateBtnOperation(operation);
     return true;
@@ -142,20 +144,20 @@ void SetCustomErrorMessage(const std::string& text)
 {
     if (TReporterState* state = RunningState()) {
         TProcessingLock lock(*state);
-        state->customErrorMessage = text;
+        state->presentation.customErrorMessage = text;
     }
 }
 
 void StartAntiFreeze()
 {
     if (TReporterState* state = RunningState())
-        state->watchdog.StartSection();
+        state->capture.watchdog.StartSection();
 }
 
 void EndAntiFreeze()
 {
     if (TReporterState* state = RunningState())
-        state->watchdog.EndSection();
+        state->capture.watchdog.EndSection();
 }
 
 namespace {

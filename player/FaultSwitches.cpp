@@ -8,13 +8,12 @@
 
 #include "ControlExceptionSink.h"
 #include "CrashReporter.h"
-#include "Dispatcher.h"
-#include "ProcessException.h"
 #include "ProcessServices.h"
 #include "QzeventsComponent.h"
 #include "Qzsockets.h"
 #include "ReporterApi.h"
-#include "ReporterState.h"
+#include "ReporterTestHook.h"
+#include "ThreadExceptionState.h"
 
 #include <windows.h>
 
@@ -124,14 +123,12 @@ __declspec(dllexport) int SonveloDispatchLog(char* buffer, int size)
 __declspec(dllexport) int SonveloThreadRegistry(char* buffer, int size)
 {
     std::string text;
-    if (const TReporterState* state = ReporterState()) {
-        for (const TThreadInfo& entry : state->registry.Snapshot()) {
-            char line[160];
-            std::snprintf(line, sizeof line, "thread=%lu starter=%lu stackcopy=%u object=%d\n",
-                static_cast<unsigned long>(entry.threadId), static_cast<unsigned long>(entry.starterThreadId),
-                static_cast<unsigned>(entry.stackCopy.size()), entry.threadObject ? 1 : 0);
-            text += line;
-        }
+    for (const TThreadInfo& entry : RegisteredThreads()) {
+        char line[160];
+        std::snprintf(line, sizeof line, "thread=%lu starter=%lu stackcopy=%u object=%d\n",
+            static_cast<unsigned long>(entry.threadId), static_cast<unsigned long>(entry.starterThreadId),
+            static_cast<unsigned>(entry.stackCopy.size()), entry.threadObject ? 1 : 0);
+        text += line;
     }
     return CopyOut(text, buffer, size);
 }
@@ -146,12 +143,11 @@ __declspec(dllexport) HANDLE SonveloStartThrowingThread()
 // continues it); 1 when the reporter noted the raise.
 __declspec(dllexport) int SonveloRaise(DWORD code)
 {
-    TThreadExceptionState& state = CurrentExceptionState();
-    state.hookStackPointer = 0;
+    ClearRaiseReplacementNote();
     const char* name = "named";
     const ULONG_PTR info[4] = {0x1000, reinterpret_cast<ULONG_PTR>(name), static_cast<ULONG_PTR>(-1), 0};
     RaiseException(code, 0, 4, info);
-    return state.hookStackPointer != 0 ? 1 : 0;
+    return RaiseReplacementNoted() ? 1 : 0;
 }
 
 // The stack of the last exception, one entry a line: address, detail,
@@ -202,7 +198,9 @@ __declspec(dllexport) void SonveloCutReportAt(int checkpoint)
 __declspec(dllexport) void SonveloDisplayStopsTheLog(int on)
 {
     if (on) {
-        SetReportDisplay([](TQuenzelExceptionRecord&, bool&) { CurrentQuenzelLogOptions().SetSaveLogFile(false); });
+        SetReportDisplay([](crashreport::TQuenzelExceptionRecord&, bool&) {
+            CurrentQuenzelLogOptions().SetSaveLogFile(false);
+        });
     } else {
         SetReportDisplay(nullptr);
         CurrentQuenzelLogOptions().SetSaveLogFile(true);
@@ -259,7 +257,7 @@ __declspec(dllexport) void SonveloUseHandlers(int scenario)
             if (action == atShowingExceptionInfo)
                 execute = false;
         };
-        SetReportDisplay([](TQuenzelExceptionRecord&, bool&) { Test().handlerLog += "display "; });
+        SetReportDisplay([](crashreport::TQuenzelExceptionRecord&, bool&) { Test().handlerLog += "display "; });
     }
 }
 
@@ -354,10 +352,7 @@ __declspec(dllexport) int SonveloHandlerLog(char* buffer, int size)
 // The profile folder whose "QuenzelLog" folder takes the reports.
 __declspec(dllexport) void SonveloSetReportProfile(const char* folder)
 {
-    if (TReporterState* state = ReporterState()) {
-        TProcessingLock lock(*state);
-        state->profileFolder = folder ? folder : "";
-    }
+    SetReportProfileFolder(folder ? folder : "");
 }
 
 // Sets the module's behaviour options; returns the earlier ones.
@@ -406,10 +401,7 @@ __declspec(dllexport) int SonveloSmtpFrom(const char* sender, char* buffer, int 
 // dialogs and carries on after a report of its main thread).
 __declspec(dllexport) void SonveloTakeAsWindowedHost(int on)
 {
-    if (TReporterState* state = ReporterState()) {
-        TProcessingLock lock(*state);
-        state->windowedHost = on != 0;
-    }
+    TakeHostAsWindowed(on != 0);
 }
 
 // Active of the module's options.

@@ -3,6 +3,7 @@
 #include "CrashReporter.h"
 #include "Dispatcher.h"
 #include "ImportPatch.h"
+#include "ReporterTestHook.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,36 @@
+#include "ReporterTestHook.h"
+
+#include "ReporterState.h"
+#include "ThreadExceptionState.h"
+
+void ClearRaiseReplacementNote()
+{
+    CurrentExceptionState().hookStackPointer = 0;
+}
+
+bool RaiseReplacementNoted()
+{
+    return CurrentExceptionState().hookStackPointer != 0;
+}
+
+std::vector<TThreadInfo> RegisteredThreads()
+{
+    const TReporterState* state = ReporterState();
+    return state ? state->capture.registry.Snapshot() : std::vector<TThreadInfo>();
+}
+
+void SetReportProfileFolder(const std::string& folder)
+{
+    if (TReporterState* state = ReporterState()) {
+        TProcessingLock lock(*state);
+        state->report.profileFolder = folder;
+    }
+}
+
+void TakeHostAsWindowed(bool on)
+{
+    if (TReporterState* state = ReporterState()) {
+        TProcessingLock lock(*state);
+        state->presentation.windowedHost = on;
+    }
+}
