@@ -2,6 +2,7 @@
 
 #include "AnsiText.h"
 #include "Application.h"
+#include "WinHandles.h"
 
 #include <olectl.h>
 
@@ -67,10 +68,6 @@ std::string OleVariant::ToText() const
 
 namespace {
 
-struct LocalFreer {
-    void operator()(wchar_t* memory) const { LocalFree(memory); }
-};
-
 std::string ClassIdText(const CLSID& clsid)
 {
     wchar_t text[64] = {};
@@ -114,7 +111,7 @@ std::string OleErrorText(HRESULT result)
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
         static_cast<DWORD>(result), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    const std::unique_ptr<wchar_t, LocalFreer> owned(buffer);
+    const LocalMemory<wchar_t> owned(buffer);
     std::wstring text = length && buffer ? std::wstring(buffer, length) : std::wstring();
     while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' '))
         text.pop_back();

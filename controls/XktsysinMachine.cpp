@@ -7,6 +7,7 @@
 #include "AnsiText.h"
 #include "Registry.h"
 #include "StringList.h"
+#include "WinHandles.h"
 #include "XktStartup.h"
 #include "Xktconst.h"
 
@@ -201,18 +202,17 @@ double XKTSIGetCPUSpeed()
 
 int XKTSIFreeResources(int kind, const char* library)
 {
-    const HMODULE module = LoadLibraryA(library);
-    if (module == nullptr)
+    const LibraryHandle module(LoadLibraryA(library));
+    if (!module)
         return 100;
     using Meter = DWORD(WINAPI*)(DWORD);
     int result = 100;
-    if (const FARPROC entry = GetProcAddress(module, "_MyGetFreeSystemResources32@4")) {
+    if (const FARPROC entry = GetProcAddress(module.Get(), "_MyGetFreeSystemResources32@4")) {
         Meter meter;
         static_assert(sizeof meter == sizeof entry);
         std::memcpy(&meter, &entry, sizeof meter);
         result = static_cast<int>(meter(static_cast<DWORD>(kind)));
     }
-    FreeLibrary(module);
     return result;
 }
 

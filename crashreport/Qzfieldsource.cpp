@@ -23,22 +23,15 @@ namespace {
 class NamedLibrary {
 public:
     explicit NamedLibrary(const char* name) : module_(LoadLibraryA(name)) {}
-    ~NamedLibrary()
-    {
-        if (module_)
-            FreeLibrary(module_);
-    }
-    NamedLibrary(const NamedLibrary&) = delete;
-    NamedLibrary& operator=(const NamedLibrary&) = delete;
 
     template <class F>
     F Get(const char* name) const
     {
-        return module_ ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module_, name))) : nullptr;
+        return module_ ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module_.Get(), name))) : nullptr;
     }
 
 private:
-    HMODULE module_;
+    LibraryHandle module_;
 };
 
 std::string KeyPath(const std::string& key)

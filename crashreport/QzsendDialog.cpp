@@ -104,7 +104,7 @@ void TQzSendDialog::Initialize(HWND dialog)
     SetWindowTextA(dialog, caption_.c_str());
     SendDlgItemMessageA(dialog, QZL_SERVER_STATUS, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_->Message()), FALSE);
     SendDlgItemMessageA(dialog, QZL_SERVER_PROGRESS, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
-    picture_ = static_cast<HBITMAP>(LoadImageA(DialogResourceModule(), "QZL_SEND", IMAGE_BITMAP, 0, 0, 0));
+    picture_.Reset(static_cast<HBITMAP>(LoadImageA(DialogResourceModule(), "QZL_SEND", IMAGE_BITMAP, 0, 0, 0)));
     const RECT work = WorkAreaOf(GetForegroundWindow());
     if (foreground_) {
         CenterOnWorkArea(dialog, work);
@@ -148,11 +148,9 @@ INT_PTR TQzSendDialog::Handle(HWND dialog, UINT message, WPARAM wParam, LPARAM l
         return timers_.OnTimer(wParam, true, mustClose) ? TRUE : FALSE;
     }
     case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(dialog, &paint);
+        const PaintDc paint(dialog);
         if (picture_)
-            DrawBmp(dc, picture_, 8, 8, 32, 32);
-        EndPaint(dialog, &paint);
+            DrawBmp(paint.Get(), picture_.Get(), 8, 8, 32, 32);
         return TRUE;
     }
     case kCloseSendDialogMessage:
@@ -160,9 +158,7 @@ INT_PTR TQzSendDialog::Handle(HWND dialog, UINT message, WPARAM wParam, LPARAM l
         return TRUE;
     case WM_DESTROY:
         timers_.Stop();
-        if (picture_)
-            DeleteObject(picture_);
-        picture_ = nullptr;
+        picture_.Reset();
         return FALSE;
     case WM_NCDESTROY:
         SetWindowLongPtrA(dialog, DWLP_USER, 0);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Qzdialog.h"
+#include "WinHandles.h"
 
 #include <windows.h>
 
@@ -54,7 +55,7 @@ private:
     bool focused_ = false;
     bool active_ = true;
     std::unique_ptr<TQzDialogFonts> fonts_;
-    HBITMAP picture_ = nullptr;
+    BitmapHandle picture_;
     TQzDialogTimers timers_;
 };
 
