@@ -3,9 +3,9 @@
 #include "Qzbase64.h"
 #include "Qzmultipart.h"
 #include "Qzurl.h"
+#include "WholeFile.h"
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -32,16 +32,6 @@ std::string HeaderValue(const std::string& headers, const std::string& name)
         }
     }
     return {};
-}
-
-std::string FileContent(const std::string& path, bool& exists)
-{
-    std::ifstream in(path, std::ios::binary);
-    exists = static_cast<bool>(in);
-    std::ostringstream bytes;
-    if (exists)
-        bytes << in.rdbuf();
-    return bytes.str();
 }
 
 } // namespace
@@ -132,8 +122,9 @@ std::string THttpConnection::Body(TRequestMethod method, std::string& headers) c
         }
         for (const std::string& line : Files) {
             auto [name, path] = FieldOfLine(line);
-            bool exists = false;
-            std::string content = FileContent(path, exists);
+            const std::optional<std::string> read = ReadWholeFile(path);
+            const bool exists = read.has_value();
+            const std::string content = read.value_or(std::string());
             std::string fileName = exists ? path.substr(path.find_last_of("\\/") == std::string::npos
                                                             ? 0
                                                             : path.find_last_of("\\/") + 1)

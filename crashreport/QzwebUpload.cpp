@@ -7,13 +7,12 @@
 #include "Qzurl.h"
 #include "Qzweberrors.h"
 #include "QzwinInet.h"
+#include "WholeFile.h"
 
 #include <wininet.h>
 
 #include <cmath>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 namespace crashreport {
 
@@ -22,16 +21,6 @@ namespace {
 // Reload, no cache write, keep connection, no automatic redirect, no cookies, redirects to
 // HTTP and HTTPS not followed, no user interface.
 constexpr DWORD kUploadFlags = 0x8468C200;
-
-std::optional<std::string> ReadFileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 std::string LastResponseText(const TWinInet& api)
 {
@@ -150,7 +139,7 @@ long HTTPUploadFiles(const THttpUpload& upload, const TUploadProxy& proxy, const
     std::vector<TUploadFile> files;
     for (std::size_t i = 0; i < upload.Files.size(); ++i)
         files.push_back({i < upload.FileNames.size() ? upload.FileNames[i] : upload.Files[i],
-                         ReadFileBytes(upload.Files[i])});
+                         ReadWholeFile(upload.Files[i])});
     const std::string body = UploadBody(boundary, upload.Fields, files);
     Report(progress, ctConnection, body.size(), 0);
 
@@ -260,7 +249,7 @@ long FTPUploadFiles(const TFtpUpload& upload, const TUploadProxy& proxy, const T
         Report(progress, ctConnected, total, 0);
     std::uint64_t done = 0;
     for (std::size_t i = 0; code == 0 && i < upload.Files.size(); ++i) {
-        std::optional<std::string> content = ReadFileBytes(upload.Files[i]);
+        std::optional<std::string> content = ReadWholeFile(upload.Files[i]);
         if (!content)
             continue;
         std::string name = i < upload.FileNames.size() ? upload.FileNames[i] : upload.Files[i];

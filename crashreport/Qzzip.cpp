@@ -1,5 +1,7 @@
 #include "Qzzip.h"
 
+#include "WholeFile.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -7,10 +9,8 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <new>
 #include <random>
-#include <sstream>
 
 namespace crashreport {
 
@@ -166,19 +166,6 @@ std::uint32_t Crc32(const std::string& data)
         crc32(0L, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
 }
 
-bool ReadWholeFile(const std::string& path, std::string& content)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad())
-        return false;
-    content = buffer.str();
-    return true;
-}
-
 } // namespace
 
 std::uint32_t DosDateTime(int year, int month, int day, int hour, int minute, int second)
@@ -280,10 +267,10 @@ bool TZipArchive::AddEntry(const std::string& name, const std::string& content, 
 
 bool TZipArchive::AddFile(const std::string& path, const std::string& name, const std::string& password)
 {
-    std::string content;
-    if (!ReadWholeFile(path, content))
+    const std::optional<std::string> content = ReadWholeFile(path);
+    if (!content)
         return false;
-    return AddEntry(name, content, FileDosDateTime(path), password);
+    return AddEntry(name, *content, FileDosDateTime(path), password);
 }
 
 bool TZipArchive::Close()
@@ -412,9 +399,9 @@ bool ReadZipArchive(const std::string& bytes, const std::string& password, std::
 
 bool ExtractZipFiles(const std::string& archive, const std::string& folder, const std::string& password)
 {
-    std::string bytes;
+    const std::optional<std::string> bytes = ReadWholeFile(archive);
     std::vector<TZipEntry> entries;
-    if (!ReadWholeFile(archive, bytes) || !ReadZipArchive(bytes, password, entries) || entries.empty())
+    if (!bytes || !ReadZipArchive(*bytes, password, entries) || entries.empty())
         return false;
     std::string target = folder;
     while (!target.empty() && target.back() == ' ')
