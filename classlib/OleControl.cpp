@@ -2,6 +2,7 @@
 
 #include "AnsiText.h"
 #include "Application.h"
+#include "NumberText.h"
 #include "WinHandles.h"
 
 #include <olectl.h>
@@ -105,8 +106,7 @@ std::string OleErrorDescription()
 
 std::string OleErrorText(HRESULT result)
 {
-    char code[16];
-    std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(result));
+    const std::string code = "0x" + UpperHex(static_cast<std::uint32_t>(result), 8);
     wchar_t* buffer = nullptr;
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
@@ -118,8 +118,8 @@ std::string OleErrorText(HRESULT result)
     if (text.empty())
         for (const KnownFailure& known : kKnownFailures)
             if (known.code == result)
-                return std::string(code) + " " + known.text;
-    return text.empty() ? std::string(code) : std::string(code) + " " + ToAnsi(text);
+                return code + " " + known.text;
+    return text.empty() ? code : code + " " + ToAnsi(text);
 }
 
 namespace {
