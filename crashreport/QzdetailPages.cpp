@@ -1,5 +1,6 @@
 #include "QzdetailPages.h"
 
+#include "AsciiCase.h"
 #include "DateTime.h"
 #include "Qzcore.h"
 #include "QzfileNames.h"
@@ -33,9 +34,7 @@ constexpr TQzPageColumn kProcessColumns[] = {
 
 int ModuleImage(const std::string& fileName)
 {
-    std::string extension = ExtractFileExt(fileName);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const std::string extension = AsciiUpperCase(ExtractFileExt(fileName));
     if (extension == ".BPL" || extension == ".DPL")
         return riPackage;
     return extension == ".EXE" ? riProgram : riLibrary;

@@ -1,5 +1,6 @@
 #include "Qzfieldsource.h"
 
+#include "AsciiCase.h"
 #include "Qzcore.h"
 #include "Qzlang.h"
 #include "Qzlogitem.h"
@@ -66,19 +67,11 @@ std::string FirstSubkey(const std::string& key)
                : std::string();
 }
 
-std::string Upper(std::string text)
-{
-    for (char& ch : text)
-        if (ch >= 'a' && ch <= 'z')
-            ch = static_cast<char>(ch - 'a' + 'A');
-    return text;
-}
-
 // The video key that "\Device\Video0" names, from its "\SYSTEM" on.
 std::string DeviceMapVideoKey()
 {
     const std::string value = ReadMachineKey("Hardware\\Devicemap\\Video\\", "\\Device\\Video0");
-    const std::size_t at = Upper(value).find("\\SYSTEM");
+    const std::size_t at = AsciiUpperCase(value).find("\\SYSTEM");
     return at == std::string::npos ? std::string() : value.substr(at);
 }
 

@@ -1,5 +1,6 @@
 #include "QzhttpConnection.h"
 
+#include "AsciiCase.h"
 #include "Qzbase64.h"
 #include "Qzmultipart.h"
 #include "Qzurl.h"
@@ -233,10 +234,7 @@ bool THttpConnection::SendRequest(THTTPResponse& response, bool showProgress)
         std::string next;
         if (response.StatusCode == 200) {
             std::string refresh = HeaderValue(response.RawHeaders, "Refresh");
-            std::string lower = refresh;
-            for (char& c : lower)
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (std::size_t at = lower.find("url="); at != std::string::npos)
+            if (std::size_t at = AsciiLowerCase(refresh).find("url="); at != std::string::npos)
                 next = refresh.substr(at + 4);
             while (!next.empty() && next.back() == ' ')
                 next.pop_back();

@@ -1,5 +1,6 @@
 #include "Qzzip.h"
 
+#include "AsciiCase.h"
 #include "WholeFile.h"
 
 #include <zlib.h>
@@ -436,12 +437,6 @@ bool ExtractZipFiles(const std::string& archive, const std::string& folder, cons
 
 namespace {
 
-std::string LowerCase(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 } // namespace
 
@@ -450,13 +445,13 @@ std::vector<std::string> OldZipCopies(const std::vector<std::string>& names)
     constexpr std::size_t kKept = 10;
     std::vector<std::string> copies;
     for (const std::string& name : names) {
-        std::string lower = LowerCase(name);
+        std::string lower = AsciiLowerCase(name);
         if (lower.size() >= 13 && lower.compare(0, 9, "bugreport") == 0 &&
             lower.compare(lower.size() - 4, 4, ".zip") == 0)
             copies.push_back(name);
     }
     std::sort(copies.begin(), copies.end(),
-              [](const std::string& a, const std::string& b) { return LowerCase(a) < LowerCase(b); });
+              [](const std::string& a, const std::string& b) { return AsciiLowerCase(a) < AsciiLowerCase(b); });
     if (copies.size() <= kKept)
         return {};
     copies.resize(copies.size() - kKept);
