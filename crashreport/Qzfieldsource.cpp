@@ -6,7 +6,7 @@
 #include "Qzlogitem.h"
 #include "Qznames.h"
 #include "Qzregistry.h"
-
+#include "ScreenMetrics.h"
 #include "WinHandles.h"
 
 #include <iphlpapi.h>
@@ -381,15 +381,11 @@ std::string TQzSystemFieldSource::Value(TQzItem item)
     }
     case itCmpDisplayMode:
     case itCmpDisplayDPI: {
-        HDC screen = GetDC(nullptr);
+        const std::optional<TScreenMetrics> screen = ScreenMetrics();
         if (!screen)
             return {};
-        std::string text = item == itCmpDisplayMode
-                               ? DisplayModeText(GetDeviceCaps(screen, HORZRES), GetDeviceCaps(screen, VERTRES),
-                                                 GetDeviceCaps(screen, BITSPIXEL))
-                               : std::to_string(GetDeviceCaps(screen, LOGPIXELSY));
-        ReleaseDC(nullptr, screen);
-        return text;
+        return item == itCmpDisplayMode ? DisplayModeText(screen->width, screen->height, screen->bitsPerPixel)
+                                        : std::to_string(screen->pixelsPerInchY);
     }
     case itCmpVideoCard: return VideoCardOfTheSystem();
     case itCmpPrinter: return PrinterOfTheSystem();
