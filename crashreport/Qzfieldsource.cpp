@@ -6,6 +6,7 @@
 #include "Qzlogitem.h"
 #include "Qznames.h"
 #include "Qzregistry.h"
+#include "Registry.h"
 #include "ScreenMetrics.h"
 #include "WinHandles.h"
 
@@ -35,36 +36,19 @@ private:
     LibraryHandle module_;
 };
 
-std::string KeyPath(const std::string& key)
+RegistryKey MachineKey(const std::string& key)
 {
-    return !key.empty() && key[0] == '\\' ? key.substr(1) : key;
+    return RegistryKey::Open(HKEY_LOCAL_MACHINE, !key.empty() && key[0] == '\\' ? key.substr(1) : key);
 }
 
 std::uint32_t ReadMachineDword(const std::string& key, const std::string& value)
 {
-    HKEY handle = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, KeyPath(key).c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS)
-        return 0;
-    RegKeyHandle owner(handle);
-    DWORD data = 0, size = sizeof data, type = 0;
-    if (RegQueryValueExA(handle, value.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS || size != 4)
-        return 0;
-    if (RegQueryValueExA(handle, value.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&data), &size) != ERROR_SUCCESS)
-        return 0;
-    return data;
+    return MachineKey(key).ReadDword(value).value_or(0);
 }
 
 std::string FirstSubkey(const std::string& key)
 {
-    HKEY handle = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, KeyPath(key).c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS)
-        return {};
-    RegKeyHandle owner(handle);
-    char name[256];
-    DWORD size = sizeof name;
-    return RegEnumKeyExA(handle, 0, name, &size, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS
-               ? std::string(name, size)
-               : std::string();
+    return MachineKey(key).FirstSubkeyName();
 }
 
 // The video key that "\Device\Video0" names, from its "\SYSTEM" on.
@@ -390,13 +374,7 @@ std::string TQzSystemFieldSource::Value(TQzItem item)
     case itCmpVideoCard: return VideoCardOfTheSystem();
     case itCmpPrinter: return PrinterOfTheSystem();
     case itOSType: {
-        HKEY key = nullptr;
-        bool wow64 = false;
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\WOW6432", 0, KEY_READ, &key) == ERROR_SUCCESS) {
-            RegKeyHandle owner(key);
-            DWORD size = 0;
-            wow64 = RegQueryValueExA(key, nullptr, nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS;
-        }
+        const bool wow64 = MachineKey("Software\\WOW6432").HasValue("");
         return GetOsTypeText(OsVersion(), wow64);
     }
     case itOSBuildN: return GetOsBuildText(OsVersion());
