@@ -1,5 +1,6 @@
 #include "QzsendDialog.h"
 
+#include "ProcessWindows.h"
 #include "QzclassicDialog.h"
 #include "QzdialogBitmap.h"
 #include "QzdialogResources.h"
@@ -10,27 +11,6 @@
 #include <algorithm>
 
 namespace crashreport {
-
-void PumpSendDialogMessages() noexcept
-{
-    try {
-        bool quit = false;
-        WPARAM quitCode = 0;
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) {
-                quit = true;
-                quitCode = message.wParam;
-                continue;
-            }
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
-        if (quit)
-            PostQuitMessage(static_cast<int>(quitCode));
-    } catch (...) {
-    }
-}
 
 TQzSendDialog::TQzSendDialog(bool show, const std::string& caption, bool ownLook, bool foreground)
     : caption_(caption), ownLook_(ownLook), foreground_(foreground)
@@ -48,11 +28,11 @@ TQzSendDialog::TQzSendDialog(bool show, const std::string& caption, bool ownLook
     SetFocus(window_);
     // Wait until the window has the focus (a bounded wait: a window that never gets it still works).
     for (int i = 0; i < 40 && !focused_; ++i) {
-        PumpSendDialogMessages();
+        ProcessWaitingMessages();
         if (!focused_)
             Sleep(50);
     }
-    PumpSendDialogMessages();
+    ProcessWaitingMessages();
 }
 
 TQzSendDialog::~TQzSendDialog()
@@ -64,30 +44,30 @@ void TQzSendDialog::Status(const std::string& text)
 {
     if (!window_)
         return;
-    PumpSendDialogMessages();
+    ProcessWaitingMessages();
     SendDlgItemMessageA(window_, QZL_SERVER_STATUS, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-    PumpSendDialogMessages();
+    ProcessWaitingMessages();
 }
 
 void TQzSendDialog::Progress(int percent)
 {
     if (!window_)
         return;
-    PumpSendDialogMessages();
+    ProcessWaitingMessages();
     SendDlgItemMessageA(window_, QZL_SERVER_PROGRESS, PBM_SETPOS, static_cast<WPARAM>(std::clamp(percent, 0, 100)), 0);
-    PumpSendDialogMessages();
+    ProcessWaitingMessages();
 }
 
 void TQzSendDialog::Close()
 {
     if (!window_)
         return;
-    PumpSendDialogMessages();
+    ProcessWaitingMessages();
     SendMessageA(window_, kCloseSendDialogMessage, 0, 0);
     if (IsWindow(window_))
         DestroyWindow(window_);
     window_ = nullptr;
-    PumpSendDialogMessages();
+    ProcessWaitingMessages();
 }
 
 void TQzSendDialog::Abandon()

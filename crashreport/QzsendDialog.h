@@ -17,11 +17,6 @@ class TQzDialogFonts;
 // The private message on which the send window ends itself.
 inline constexpr UINT kCloseSendDialogMessage = WM_USER + 1234;
 
-// Translates and dispatches every waiting message of the calling thread. A quit message is
-// not dispatched; it is posted again once the queue is empty, so the thread's own loop still
-// ends on it.
-void PumpSendDialogMessages() noexcept;
-
 class TQzSendDialog {
 public:
     // Nothing is shown when `show` is false; every write is then a no-op. `ownLook` paints the
