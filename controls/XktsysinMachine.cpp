@@ -3,6 +3,7 @@
 
 #include "Xktsysin.h"
 
+#include "WinGeometry.h"
 #include "XktNCArea.h"
 #include "AnsiText.h"
 #include "Registry.h"
@@ -110,8 +111,8 @@ void XKTNCCalcDrawingArea(HWND window, RECT& captionRect, RECT& textRect, std::u
     shape.minimised = IsIconic(window) != FALSE;
     TRect caption, text;
     XKTNCCalcDrawingAreaRule(shape, metrics, caption, text, flags);
-    captionRect = {caption.Left, caption.Top, caption.Right, caption.Bottom};
-    textRect = {text.Left, text.Top, text.Right, text.Bottom};
+    captionRect = ToRECT(caption);
+    textRect = ToRECT(text);
 }
 
 bool XKTSIStretchBltPossible()
