@@ -60,7 +60,8 @@ std::optional<std::uint32_t> RegistryKey::ReadDword(const std::string& name) con
 bool RegistryKey::HasValue(const std::string& name) const
 {
     DWORD size = 0;
-    return key_ && RegQueryValueExW(key_.Get(), ToWide(name).c_str(), nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS;
+    return key_
+           && RegQueryValueExW(key_.Get(), ToWide(name).c_str(), nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS;
 }
 
 std::string RegistryKey::FirstSubkeyName() const

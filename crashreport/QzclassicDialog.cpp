@@ -220,8 +220,8 @@ private:
         Place(dialog, QZL_MS_CUSTOM, layout.custom);
         Place(dialog, QZL_MS_SEND, layout.send);
         Place(dialog, QZL_MS_RIGHT, layout.right);
-        link_.Place({layout.link.x, layout.link.y, layout.link.x + layout.link.width, layout.link.y + layout.link.height},
-                    layout.link.shown);
+        const auto& link = layout.link;
+        link_.Place({link.x, link.y, link.x + link.width, link.y + link.height}, link.shown);
 
         HWND right = GetDlgItem(dialog, QZL_MS_RIGHT);
         if (!sendOption_) {

@@ -95,8 +95,9 @@ std::string BuildCPUText(const TQzCpuRegisters* registers, std::uint64_t stackPo
         !memory.Read(exceptionAddress, dump.data(), dump.size()))
         return text;
     for (std::size_t k = 0; k < kLines; ++k) {
-        text += UpperHex((stackPointer + k * wordSize) & mask, digits) + ": " + UpperHex(Word(stack, k * wordSize, wordSize), digits) +
-                "   " + UpperHex((exceptionAddress + k * kBytesPerLine) & mask, digits) + ": ";
+        text += UpperHex((stackPointer + k * wordSize) & mask, digits) + ": " +
+                UpperHex(Word(stack, k * wordSize, wordSize), digits) + "   " +
+                UpperHex((exceptionAddress + k * kBytesPerLine) & mask, digits) + ": ";
         std::string chars;
         for (std::size_t i = 0; i < kBytesPerLine; ++i) {
             const std::uint8_t byte = dump[k * kBytesPerLine + i];

@@ -41,8 +41,9 @@ std::string CustomDataSection(const std::vector<std::string>& lines, const std::
         const std::string name = NameOf(line);
         std::string value;
         if (!name.empty()) {
-            const auto first = std::find_if(lines.begin(), lines.end(),
-                                            [&](const std::string& other) { return EqualsIgnoringAsciiCase(NameOf(other), name); });
+            const auto first = std::find_if(lines.begin(), lines.end(), [&](const std::string& other) {
+                return EqualsIgnoringAsciiCase(NameOf(other), name);
+            });
             value = first->substr(name.size() + 1);
         }
         log.AddItem(Trim(name), Trim(value), true);
