@@ -1,6 +1,7 @@
 // The crash reporter's helpers that need no system: module kinds from image headers, file times,
 // the processes list from snapshot entries, the report's own variables, INI values and working files.
 #include "FakeQzIni.h"
+#include "Qzcore.h"
 #include "QzfileNames.h"
 #include "QziniAccess.h"
 #include "QzmoduleKind.h"

@@ -63,8 +63,9 @@ TEST(QzExportNames, SearchByHalving)
 TEST(QzReporterUnits, AreTheSourceFilesOfTheReporter)
 {
     int count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(SONVELO_CRASHREPORT_DIR)) {
-        if (entry.path().extension() != ".cpp")
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(SONVELO_CRASHREPORT_DIR)) {
+        // The data tool is no part of the reporter.
+        if (entry.path().extension() != ".cpp" || entry.path().parent_path().filename() == "tool")
             continue;
         ++count;
         EXPECT_TRUE(IsReporterUnit(entry.path().filename().string())) << entry.path();

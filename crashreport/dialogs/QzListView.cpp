@@ -1,6 +1,6 @@
 #include "QzListView.h"
 
-#include "QzclassicDialog.h"
+#include "Qzdialog.h"
 #include "QzdialogBitmap.h"
 
 namespace crashreport {

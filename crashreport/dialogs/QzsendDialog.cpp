@@ -1,7 +1,6 @@
 #include "QzsendDialog.h"
 
 #include "ProcessWindows.h"
-#include "QzclassicDialog.h"
 #include "QzdialogBitmap.h"
 #include "QzdialogResources.h"
 #include "Qzfonts.h"

@@ -434,14 +434,6 @@ private:
 
 } // namespace
 
-HMODULE DialogResourceModule()
-{
-    HMODULE module = nullptr;
-    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-        reinterpret_cast<LPCSTR>(&DialogResourceModule), &module);
-    return module;
-}
-
 void RunClassicDialog(const TQzDialogReport& report, TQzDialogSession& session, const TQzDialogEvents& events)
 {
     TClassicDialog dialog(report, session, events);

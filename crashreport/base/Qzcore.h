@@ -1,7 +1,9 @@
 // Core helpers of the crash reporter that need no system: texts, %NAME% expansion, time-zone
-// arithmetic, and the small interfaces through which the system side hands in the rest.
+// arithmetic, DOS file times, and the small interfaces through which the system side hands in
+// the rest.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -35,6 +37,9 @@ void ExtractStringsEx(std::string_view separators, std::string_view text, std::v
 // Whole hours between local and universal time, both as date-time values (days).
 int GetGMT(double localNow, double utcNow);
 double GetGMTDateTime(double localDateTime, int gmtHours);
+
+// A DOS date and time (2-second steps) as a date-time; 0 when they name no valid moment.
+double DosDateTimeToDateTime(std::uint16_t date, std::uint16_t time);
 
 // Private-profile storage of INI values (the system's INI routines, or a test double).
 class IQzIniStore {

@@ -1,7 +1,7 @@
 #include "Qzfolders.h"
 
 #include "ProcessServices.h"
-#include "QzmoduleKind.h"
+#include "Qzcore.h"
 #include "QzsystemEnvironment.h"
 
 #include "WinHandles.h"

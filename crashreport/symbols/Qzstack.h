@@ -2,6 +2,7 @@
 // values that are return addresses, recognised by the CALL instruction before them.
 #pragma once
 
+#include "Qzmemory.h"
 #include "Qztypes.h"
 
 #include <cstdint>
@@ -27,15 +28,6 @@ struct TQuenzelDebugInfo {
 };
 
 using TQuenzelStackList = std::vector<TQuenzelDebugInfo>;
-
-// Guarded access to a process's memory (the system's, or a fake map in tests).
-class IQzMemory {
-public:
-    virtual ~IQzMemory() = default;
-    virtual bool IsReadable(std::uint64_t address, std::size_t size) const = 0;
-    // Reads only what IsReadable allows; false otherwise.
-    virtual bool Read(std::uint64_t address, void* buffer, std::size_t size) const = 0;
-};
 
 // A copy of a stack range read in place of the range it was taken from (the stack may be gone);
 // other addresses read through the memory beneath. A read across the copy's edge fails.

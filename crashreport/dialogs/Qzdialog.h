@@ -18,6 +18,9 @@ namespace crashreport {
 class TQzDialogFonts;
 struct TQzDetailedReport;
 
+// The module whose resources hold the dialogs' templates (the one holding this code).
+HMODULE DialogResourceModule();
+
 // What the dialogs show of one report.
 struct TQzDialogReport {
     const TQuenzelModuleOptions* options = nullptr; // the report's options (not owned)

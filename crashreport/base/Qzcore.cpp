@@ -1,5 +1,7 @@
 #include "Qzcore.h"
 
+#include "DateTime.h"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -110,6 +112,16 @@ int GetGMT(double localNow, double utcNow)
 double GetGMTDateTime(double localDateTime, int gmtHours)
 {
     return localDateTime - gmtHours / 24.0;
+}
+
+double DosDateTimeToDateTime(std::uint16_t date, std::uint16_t time)
+{
+    const int year = 1980 + (date >> 9), month = (date >> 5) & 15, day = date & 31;
+    const int hour = time >> 11, minute = (time >> 5) & 63, second = (time & 31) * 2;
+    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 || minute > 59 ||
+        second > 59)
+        return 0;
+    return EncodeDate(year, month, day) + EncodeTime(hour, minute, second, 0);
 }
 
 int StrToIntDef(std::string_view text, int defaultValue)

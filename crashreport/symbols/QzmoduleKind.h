@@ -1,8 +1,8 @@
 // What the module registry records of a module without asking the system: its kind from the
-// image header, file times in the DOS form, the version-resource path of its description.
+// image header and the version-resource path of its description.
 #pragma once
 
-#include "Qzstack.h"
+#include "Qzmemory.h"
 
 #include <cstdint>
 #include <optional>
@@ -16,9 +16,6 @@ enum TQuenzelModuleType : std::uint8_t { mtUnknown, mtMainModule, mtOSLibrary };
 // The DLL flag (0x2000) of the file header of the image at base; none when unreadable.
 std::optional<bool> ImageIsLibrary(const IQzMemory& memory, std::uint64_t base);
 TQuenzelModuleType ClassifyModuleImage(const IQzMemory& memory, std::uint64_t base);
-
-// A DOS date and time (2-second steps) as a date-time; 0 when they name no valid moment.
-double DosDateTimeToDateTime(std::uint16_t date, std::uint16_t time);
 
 // "\StringFileInfo\" + language + code page (4 upper-case hexadecimal digits each) + "\FileDescription".
 std::string FileDescriptionQuery(std::uint16_t language, std::uint16_t codePage);

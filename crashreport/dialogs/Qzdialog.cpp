@@ -31,6 +31,14 @@ void FrameWith(HDC dc, const RECT& rect, COLORREF colour)
 
 } // namespace
 
+HMODULE DialogResourceModule()
+{
+    HMODULE module = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+        reinterpret_cast<LPCSTR>(&DialogResourceModule), &module);
+    return module;
+}
+
 void ShowErrorMessageBox(HWND owner, const std::string& text, const std::string& caption)
 {
     MessageBoxA(owner, text.c_str(), caption.c_str(),

@@ -15,7 +15,4 @@ void RunClassicDialog(const TQzDialogReport& report, TQzDialogSession& session, 
 // session.howToReproduce and, when not empty, a report section.
 void RunReproduceRequest(const TQzDialogReport& report, TQzDialogSession& session, const TQzDialogEvents& events);
 
-// The module whose resources hold the dialogs' templates (the one holding this code).
-HMODULE DialogResourceModule();
-
 } // namespace crashreport

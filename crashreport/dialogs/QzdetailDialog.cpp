@@ -1,7 +1,6 @@
 #include "QzdetailDialog.h"
 
 #include "QzListView.h"
-#include "QzclassicDialog.h"
 #include "Qzcore.h"
 #include "QzdialogBitmap.h"
 #include "QzdialogResources.h"

@@ -1,7 +1,5 @@
 #include "QzmoduleKind.h"
 
-#include "DateTime.h"
-
 #include <cstdio>
 
 namespace crashreport {
@@ -36,16 +34,6 @@ TQuenzelModuleType ClassifyModuleImage(const IQzMemory& memory, std::uint64_t ba
     if (!library)
         return mtUnknown;
     return *library ? mtOSLibrary : mtMainModule;
-}
-
-double DosDateTimeToDateTime(std::uint16_t date, std::uint16_t time)
-{
-    const int year = 1980 + (date >> 9), month = (date >> 5) & 15, day = date & 31;
-    const int hour = time >> 11, minute = (time >> 5) & 63, second = (time & 31) * 2;
-    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 || minute > 59 ||
-        second > 59)
-        return 0;
-    return EncodeDate(year, month, day) + EncodeTime(hour, minute, second, 0);
 }
 
 std::string FileDescriptionQuery(std::uint16_t language, std::uint16_t codePage)
