@@ -2,6 +2,7 @@
 
 #include "ExceptionSink.h"
 #include "MessageOnlyWindow.h"
+#include "SlimLock.h"
 
 #include <map>
 #include <mutex>
@@ -35,7 +36,7 @@ public:
     // its last.
     static std::shared_ptr<TTimerService> ForCurrentThread()
     {
-        static std::mutex lock;
+        static TSlimLock lock;
         static std::map<DWORD, std::weak_ptr<TTimerService>> services;
         const DWORD thread = GetCurrentThreadId();
         std::lock_guard guard(lock);
@@ -50,7 +51,7 @@ public:
     }
 
     DWORD Thread() const { return thread_; }
-    std::mutex& Lock() { return lock_; }
+    TSlimLock& Lock() { return lock_; }
 
     UINT_PTR Add(TThreadTimer& timer)
     {
@@ -111,7 +112,7 @@ private:
     }
 
     const DWORD thread_;
-    std::mutex lock_;
+    TSlimLock lock_;
     std::map<UINT_PTR, TThreadTimer*> timers_;
     UINT_PTR nextId_ = 1;
     TMessageOnlyWindow window_; // last: destroyed first

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Component.h"
+#include "SlimLock.h"
 #include "WinHandles.h"
 
 #include <windows.h>
@@ -106,7 +107,7 @@ private:
         void ReleaseHeldByCaller();
 
     private:
-        std::recursive_mutex mutex_;
+        TRecursiveSlimLock mutex_;
         std::atomic<DWORD> owner_{0};
         int depth_ = 0; // guarded by mutex_
     };

@@ -3,7 +3,7 @@
 olive (104 x 14, 4 bits per pixel): ellipsis, file, folder, calculator,
 calendar, search, colour, font.
 
-The set carries it as bitmap resource 16546 (controls/XktGlyphKinds.bmp).
+The set carries it as bitmap resource 16546 (controls/common/XktGlyphKinds.bmp).
 """
 import struct
 import sys
@@ -82,4 +82,4 @@ def main(path):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else "controls/XktGlyphKinds.bmp")
+    main(sys.argv[1] if len(sys.argv) > 1 else "controls/common/XktGlyphKinds.bmp")

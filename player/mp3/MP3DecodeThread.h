@@ -13,6 +13,7 @@
 #include "MainThreadPost.h"
 #include "Mp3InputStore.h"
 #include "Mp3Library.h"
+#include "SlimLock.h"
 #include "Thread.h"
 
 #include <atomic>
@@ -78,7 +79,7 @@ private:
     std::atomic<bool> running_{false};
     std::atomic<int> device_{-1};
 
-    std::mutex lock_; // the input store and the read position
+    TSlimLock lock_; // the input store and the read position
     Mp3InputStore input_;
     std::int32_t readPosition_ = 0;
 };

@@ -4,6 +4,7 @@
 // second that is no longer held asks the decode thread for a restart.
 #pragma once
 
+#include "SlimLock.h"
 #include "Thread.h"
 #include "WinHandles.h"
 #include "WaveOut.h"
@@ -73,7 +74,7 @@ private:
     std::atomic<bool> restartNeeded_{false};
     std::atomic<State> state_{State::Idle};
 
-    mutable std::mutex lock_; // every field below and the calls to output_
+    mutable TSlimLock lock_; // every field below and the calls to output_
     TWaveOut output_;
     bool endMarked_ = false;
     int device_ = -1;

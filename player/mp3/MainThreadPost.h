@@ -5,6 +5,7 @@
 #pragma once
 
 #include "MessageOnlyWindow.h"
+#include "SlimLock.h"
 
 #include <deque>
 #include <functional>
@@ -25,7 +26,7 @@ public:
 private:
     void RunPosted();
 
-    std::mutex lock_;
+    TSlimLock lock_;
     std::deque<std::function<void()>> calls_;
     TMessageOnlyWindow window_; // last: destroyed first
 };

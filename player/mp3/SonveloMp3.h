@@ -4,6 +4,7 @@
 #pragma once
 
 #include "MP3DecodeThread.h"
+#include "SlimLock.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -44,6 +45,6 @@ private:
 
     std::function<void()> endHandler_;
     std::string libraryName_;
-    std::mutex lock_; // serialises the creation of the decode thread
+    TSlimLock lock_; // serialises the creation of the decode thread
     std::unique_ptr<MP3DecodeThread> decoder_;
 };

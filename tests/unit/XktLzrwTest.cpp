@@ -1,5 +1,5 @@
 #include "Exceptions.h"
-#include "Xktprocs.h"
+#include "XktLzrw.h"
 
 #include <gtest/gtest.h>
 

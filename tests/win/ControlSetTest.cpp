@@ -11,6 +11,7 @@
 #include "Xktconst.h"
 #include "Xktcustomscrollbox.h"
 #include "Xktformshape.h"
+#include "XktprocsSystem.h"
 #include "Xktsysin.h"
 
 #include <gtest/gtest.h>

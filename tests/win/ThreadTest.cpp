@@ -1,8 +1,12 @@
+#include "Process.h"
+#include "SlimLock.h"
 #include "Thread.h"
+#include "WinHandles.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -69,4 +73,83 @@ TEST(Thread, WaitingForAThreadNeverStartedReturnsAtOnce)
     EXPECT_EQ(thread.ThreadId(), 0u);
 }
 
+template <class Body>
+DWORD WINAPI RunBody(void* body)
+{
+    (*static_cast<Body*>(body))();
+    return 0;
+}
+
+// Runs body() on a thread of its own; the thread's handle.
+template <class Body>
+KernelHandle StartThread(Body& body)
+{
+    return KernelHandle(CreateThread(nullptr, 0, &RunBody<Body>, &body, 0, nullptr));
+}
+
+// A lock made for the round, held here while another thread waits for it,
+// then dropped: the kind of lock an object that comes and goes with a
+// session owns.
+template <class Lock>
+void MeetOnADroppedLock()
+{
+    auto lock = std::make_unique<Lock>();
+    lock->lock();
+    std::atomic<bool> waiting{false};
+    auto waitForTheLock = [&] {
+        waiting = true;
+        lock->lock();
+        lock->unlock();
+    };
+    const KernelHandle other = StartThread(waitForTheLock);
+    ASSERT_TRUE(other);
+    while (!waiting)
+        Sleep(1);
+    Sleep(20); // it waits on the lock now
+    lock->unlock();
+    ASSERT_EQ(WaitForSingleObject(other.Get(), 10000), WAIT_OBJECT_0);
+}
+
+template <class Lock>
+class SlimLockLeaves : public testing::Test {};
+using SlimLocks = testing::Types<TSlimLock, TRecursiveSlimLock>;
+TYPED_TEST_SUITE(SlimLockLeaves, SlimLocks);
+
+TYPED_TEST(SlimLockLeaves, NoHandleBehindWhenThreadsMetOnIt)
+{
+    MeetOnADroppedLock<TypeParam>(); // whatever the first thread start makes once
+    const long before = OwnHandleCount();
+    ASSERT_GT(before, 0);
+    for (int round = 0; round < 10; ++round)
+        MeetOnADroppedLock<TypeParam>();
+    EXPECT_EQ(OwnHandleCount(), before);
+}
+
+TEST(RecursiveSlimLock, TheOwnerTakesItAgainAndOthersWaitForTheLastHold)
+{
+    TRecursiveSlimLock lock;
+    // Whether another thread gets it at once.
+    const auto takenElsewhere = [&lock] {
+        bool taken = false;
+        auto attempt = [&] {
+            taken = lock.try_lock();
+            if (taken)
+                lock.unlock();
+        };
+        const KernelHandle other = StartThread(attempt);
+        return other && WaitForSingleObject(other.Get(), 10000) == WAIT_OBJECT_0 && taken;
+    };
+    lock.lock();
+    EXPECT_TRUE(lock.try_lock());
+    lock.lock();
+    EXPECT_TRUE(lock.OwnedByCaller());
+    lock.unlock();
+    lock.unlock();
+    EXPECT_FALSE(takenElsewhere()); // one hold left
+    lock.unlock();
+    EXPECT_FALSE(lock.OwnedByCaller());
+    EXPECT_TRUE(takenElsewhere());
+}
+
 } // namespace
+

@@ -1,11 +1,13 @@
 #include "AudioTestSupport.h"
 #include "DialogWatcher.h"
+#include "Process.h"
 #include "TestFiles.h"
 #include "WaveOut.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -227,6 +229,42 @@ TEST(WaveOutRing, NoHandlerRunsOnceCloseHasReturned)
     Sleep(300);
     EXPECT_EQ(calls, callsAtClose);
     EXPECT_EQ(late, 0);
+}
+
+// An output whose ring the callback thread and the caller met on, played
+// out, closed and dropped: the callback thread holds the ring while a trigger
+// handler runs, and the caller asks for the free buffers meanwhile.
+void PlayWithTheRingContended()
+{
+    auto out = std::make_unique<TWaveOut>();
+    std::atomic<bool> inHandler{false};
+    out->OnBufferTrigger = [&](TWaveOut&) {
+        if (!inHandler.exchange(true))
+            Sleep(50);
+    };
+    out->SetBufferSize(1600);
+    ASSERT_TRUE(out->Open(WAVE_MAPPER));
+    const std::string buffer = Pattern(1600, 5);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(out->Queue(buffer.data()));
+    ASSERT_TRUE(out->Play());
+    ASSERT_TRUE(WaitUntil([&] { return inHandler.load(); }));
+    out->GetBufferFree(); // waits for the handler's thread to give the ring back
+    ASSERT_TRUE(WaitUntil([&] { return out->GetBufferFree() == 4; }));
+    EXPECT_TRUE(out->Close());
+}
+
+TEST(WaveOutRing, OutputsWhoseRingTwoThreadsMetOnLeaveNoHandleBehind)
+{
+    PlayWithTheRingContended(); // whatever the first output makes once
+    const long before = OwnHandleCount();
+    ASSERT_GT(before, 0);
+    constexpr int kRounds = 10;
+    for (int round = 0; round < kRounds; ++round)
+        PlayWithTheRingContended();
+    // The system's sound threads come and go on their own: a handle of theirs
+    // may be counted on either side, one per output may not.
+    EXPECT_LE(OwnHandleCount(), before + 2);
 }
 
 TEST(WaveOutPlayback, ResetDiscardsTheQueueAndLeavesTheDevicePaused)

@@ -138,6 +138,8 @@ class Soak:
         self.events = []
         self.done = threading.Event()
         self.registrations = 0
+        self.handles = None  # at the last sample
+        self.handle_lists = []  # (seconds since the start, [handle])
 
     def prepare(self):
         os.makedirs(self.folder)
@@ -261,8 +263,25 @@ class Soak:
         values["log_bytes"] = sum(os.path.getsize(p) for p in glob.glob(os.path.join(self.folder, "*.log")))
         values["quiet"] = int(quiet)
         self.samples.append((at, values))
+        self.note_handles(probe, at)
         print(f"     {at:6.0f} s{' ' if quiet else '*'}: " + " ".join(f"{name}={values.get(name)}" for name in FIGURES)
               + f"; {len(self.events)} calls; load {os.getloadavg()[0]:.1f}", flush=True)
+
+    def note_handles(self, probe, at):
+        """The monitor's kernel handles, each "VALUE:TYPE:NAME"; prints the
+        ones that came or went since the last sample."""
+        answer = (probe.ask("handles") or "").split()
+        if len(answer) < 2 or answer[0] != "handles" or not answer[1].isdigit():
+            return
+        handles = answer[2:]
+        if self.handles is not None:
+            came = sorted(set(handles) - set(self.handles))
+            went = sorted(set(self.handles) - set(handles))
+            if came or went:
+                print(f"     {at:6.0f} s: handles " + " ".join(["+" + h for h in came] + ["-" + h for h in went]),
+                      flush=True)
+        self.handles = handles
+        self.handle_lists.append((at, handles))
 
     def heard(self, capture, calls):
         """The alert calls of which at least one chunk was played in the
@@ -294,7 +313,7 @@ class Soak:
         if len(quiet) >= max(2, len(after) // 2):
             after = quiet
         with open(os.path.join(self.work, "samples.json"), "w") as f:
-            json.dump({"samples": self.samples, "events": self.events}, f)
+            json.dump({"samples": self.samples, "events": self.events, "handles": self.handle_lists}, f)
         print(f"soak of {self.minutes} minutes: {len(self.samples)} samples, {len(after)} after the warm-up of "
               f"{warm_up:.0f} s; load average {os.getloadavg()[0]:.1f} on {os.cpu_count()} cores", flush=True)
         for name in FIGURES:
@@ -311,6 +330,11 @@ class Soak:
             percent = 100 * slope / first if first else (0.0 if slope == 0 else float("inf"))
             check(percent <= GROWTH_LIMIT, f"{name:12} first {first:>12} last {last:>12} growth {slope:+12.1f}/h "
                   f"({percent:+.2f}%/h)")
+        lists = [handles for at, handles in self.handle_lists if at >= warm_up]
+        if len(lists) >= 2:
+            came, went = sorted(set(lists[-1]) - set(lists[0])), sorted(set(lists[0]) - set(lists[-1]))
+            print("  handles of the last sample not in the first after the warm-up: " + (" ".join(came) or "none")
+                  + "; gone since: " + (" ".join(went) or "none"), flush=True)
         away = self.events_of("away")
         print(f"calls placed {len(calls)} ({len(alert)} on alert), acknowledged {len(acked)}, heard {len(heard)} "
               f"of {len(alert)} on alert ({sum(c['heard_seconds'] for c in alert):.0f} s of sound for "

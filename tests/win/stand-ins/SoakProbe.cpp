@@ -8,13 +8,21 @@
 //              the system does not count the handles of another process (Wine),
 //              they are counted in its list of all handles; Wine does not count
 //              GDI and USER objects either (0).
+//   handles    "handles N" and, for each of the monitor's kernel handles in the
+//              system's list, " VALUE:TYPE:NAME" (spaces and colons as '_';
+//              "#N", the type's number, where its name cannot be read; NAME
+//              empty where it cannot be read; of a socket, its protocol and
+//              addresses: "tcp/LOCAL>PEER"): "handles -1"
+//              when the list cannot be read, "handles none" without a monitor
 //   command N  posts the menu command N to the monitor's main window:
 //              "command posted", or "command none" without a main window
 //   quit       ends the probe
 
+#include <winsock2.h>
 #include <windows.h>
 
 #include <psapi.h>
+#include <ws2tcpip.h>
 #include <tlhelp32.h>
 #include <winternl.h>
 
@@ -24,6 +32,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -134,9 +143,9 @@ long GdiTableObjects(HANDLE process)
     return count;
 }
 
-// The kernel handles of a process in the system's list of all handles; -1
-// when the list cannot be read.
-long HandlesInSystemList(DWORD processId)
+// The values and object type numbers of a process's kernel handles in the
+// system's list of all handles; false when the list cannot be read.
+bool HandlesInSystemList(DWORD processId, std::vector<std::pair<USHORT, BYTE>>& handles)
 {
     struct Entry {
         ULONG ownerPid;
@@ -158,18 +167,88 @@ long HandlesInSystemList(DWORD processId)
             continue;
         }
         if (status != 0)
-            return -1;
+            return false;
         // Never more entries than the buffer holds, whatever the count says.
         const std::size_t count = std::min<std::size_t>(*reinterpret_cast<const ULONG*>(buffer.data()),
                                                         (buffer.size() - sizeof(void*)) / sizeof(Entry));
         const auto* entries = reinterpret_cast<const Entry*>(buffer.data() + sizeof(void*));
-        long owned = 0;
+        handles.clear();
         for (std::size_t i = 0; i < count; ++i)
             if (entries[i].ownerPid == processId)
-                ++owned;
-        return owned;
+                handles.emplace_back(entries[i].value, entries[i].objectType);
+        return true;
     }
-    return -1;
+    return false;
+}
+
+long HandlesInSystemList(DWORD processId)
+{
+    std::vector<std::pair<USHORT, BYTE>> handles;
+    return HandlesInSystemList(processId, handles) ? static_cast<long>(handles.size()) : -1;
+}
+
+// What NtQueryObject tells of an object as UTF-8 ("" when it cannot be read):
+// its type's name, or its own name.
+std::string ObjectText(HANDLE handle, bool typeName)
+{
+    alignas(8) unsigned char buffer[4096] = {};
+    ULONG length = 0;
+    if (NtQueryObject(handle, typeName ? ObjectTypeInformation : ObjectNameInformation, buffer,
+                      sizeof buffer - sizeof(wchar_t), &length)
+        != 0)
+        return {};
+    // Both answers start with the name as a UNICODE_STRING.
+    const auto& name = *reinterpret_cast<const UNICODE_STRING*>(buffer);
+    if (!name.Buffer || name.Length == 0)
+        return {};
+    char text[1024] = {};
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, name.Buffer, name.Length / sizeof(wchar_t), text,
+                                          sizeof text - 1, nullptr, nullptr);
+    std::string result(text, bytes > 0 ? static_cast<std::size_t>(bytes) : 0);
+    std::replace(result.begin(), result.end(), ' ', '_');
+    std::replace(result.begin(), result.end(), ':', '_');
+    return result;
+}
+
+// Of a socket, its protocol and addresses, "tcp/LOCAL>PEER" (each address
+// as A.B.C.D.PORT, the peer "none" while unconnected); "" for what is not a
+// socket. The copy of another process's socket handle is a socket here too.
+std::string SocketText(HANDLE handle)
+{
+    const auto socket = reinterpret_cast<SOCKET>(handle);
+    sockaddr_in local{};
+    int length = sizeof local;
+    if (getsockname(socket, reinterpret_cast<sockaddr*>(&local), &length) != 0 || local.sin_family != AF_INET)
+        return {};
+    int type = 0;
+    length = sizeof type;
+    getsockopt(socket, SOL_SOCKET, SO_TYPE, reinterpret_cast<char*>(&type), &length);
+    const auto text = [](const sockaddr_in& address) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&address.sin_addr);
+        return std::to_string(bytes[0]) + "." + std::to_string(bytes[1]) + "." + std::to_string(bytes[2]) + "."
+               + std::to_string(bytes[3]) + "." + std::to_string(ntohs(address.sin_port));
+    };
+    sockaddr_in peer{};
+    length = sizeof peer;
+    const bool connected = getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &length) == 0;
+    return std::string(type == SOCK_STREAM ? "tcp/" : type == SOCK_DGRAM ? "udp/" : "socket/") + text(local) + ">"
+           + (connected ? text(peer) : "none");
+}
+
+// Of an event: "auto" or "manual" reset.
+std::string EventText(HANDLE handle)
+{
+    struct EventBasicInformation {
+        ULONG type; // 0 manual reset, 1 auto reset
+        LONG state;
+    } information{};
+    // Not its state: a handle is the same whether its event is set or not.
+    using Query = NTSTATUS(NTAPI*)(HANDLE, ULONG, PVOID, ULONG, PULONG);
+    static const auto query =
+        reinterpret_cast<Query>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryEvent")));
+    if (!query || query(handle, 0, &information, sizeof information, nullptr) != 0)
+        return {};
+    return information.type == 1 ? "auto" : "manual";
 }
 
 class Probe {
@@ -198,6 +277,43 @@ public:
                       privateBytes, handleCount, static_cast<unsigned long>(gdi), static_cast<unsigned long>(user),
                       windows.count, Threads(processId_), GdiTableObjects(process_.get()));
         Say(line);
+    }
+
+    // Each handle's object is looked at through a copy of the handle.
+    void Handles()
+    {
+        if (!Attach()) {
+            Say("handles none");
+            return;
+        }
+        std::vector<std::pair<USHORT, BYTE>> handles;
+        if (!HandlesInSystemList(processId_, handles)) {
+            Say("handles -1");
+            return;
+        }
+        UniqueHandle source(OpenProcess(PROCESS_DUP_HANDLE, FALSE, processId_));
+        std::string line = "handles " + std::to_string(handles.size());
+        for (const auto& [value, typeNumber] : handles) {
+            HANDLE copy = nullptr;
+            std::string type, name;
+            if (source
+                && DuplicateHandle(source.get(), reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(value)),
+                                   GetCurrentProcess(), &copy, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
+                const UniqueHandle owned(copy);
+                type = ObjectText(copy, true);
+                name = ObjectText(copy, false);
+                if (type == "File" && name.empty())
+                    name = SocketText(copy);
+                if (type == "Event" && name.empty())
+                    name = EventText(copy);
+            }
+            if (type.empty())
+                type = "#" + std::to_string(typeNumber);
+            char number[16];
+            std::snprintf(number, sizeof number, "%#x", static_cast<unsigned>(value));
+            line += " " + std::string(number) + ":" + type + ":" + name;
+        }
+        Say(line.c_str());
     }
 
     // The menu bar of another process cannot be read under Wine: the
@@ -240,6 +356,8 @@ private:
 
 int main()
 {
+    WSADATA winsock;
+    WSAStartup(MAKEWORD(2, 2), &winsock);
     Probe probe;
     std::string command;
     while (std::getline(std::cin, command)) {
@@ -249,6 +367,8 @@ int main()
             probe.Sample();
         else if (command.rfind("command ", 0) == 0)
             probe.Command(static_cast<UINT>(std::strtoul(command.c_str() + 8, nullptr, 0)));
+        else if (command == "handles")
+            probe.Handles();
         else if (command == "quit")
             break;
         else

@@ -1,5 +1,8 @@
 #include "Process.h"
 
+#include <winternl.h>
+
+#include <algorithm>
 #include <vector>
 
 ChildProcess::ChildProcess(const std::wstring& commandLine)
@@ -67,4 +70,38 @@ HWND WaitForTopLevelWindow(DWORD processId, const wchar_t* className, DWORD time
         Sleep(20);
     } while (GetTickCount() - start < timeoutMs);
     return nullptr;
+}
+
+long OwnHandleCount()
+{
+    struct Entry {
+        ULONG ownerPid;
+        BYTE objectType;
+        BYTE flags;
+        USHORT value;
+        PVOID object;
+        ACCESS_MASK access;
+    };
+    constexpr auto kSystemHandleInformation = static_cast<SYSTEM_INFORMATION_CLASS>(16);
+    constexpr NTSTATUS kLengthMismatch = static_cast<NTSTATUS>(0xC0000004L);
+    std::vector<unsigned char> buffer(1 << 20);
+    for (int tries = 0; tries < 8; ++tries) {
+        ULONG needed = 0;
+        const NTSTATUS status = NtQuerySystemInformation(kSystemHandleInformation, buffer.data(),
+                                                         static_cast<ULONG>(buffer.size()), &needed);
+        if (status == kLengthMismatch) {
+            buffer.resize(std::max<std::size_t>(buffer.size() * 2, needed + 4096));
+            continue;
+        }
+        if (status != 0)
+            return -1;
+        // Never more entries than the buffer holds, whatever the count says.
+        const std::size_t count = std::min<std::size_t>(*reinterpret_cast<const ULONG*>(buffer.data()),
+                                                        (buffer.size() - sizeof(void*)) / sizeof(Entry));
+        const auto* entries = reinterpret_cast<const Entry*>(buffer.data() + sizeof(void*));
+        return static_cast<long>(std::count_if(entries, entries + count, [](const Entry& entry) {
+            return entry.ownerPid == GetCurrentProcessId();
+        }));
+    }
+    return -1;
 }

@@ -24,3 +24,8 @@ private:
 // The first visible top-level window of the given class owned by a process,
 // waiting up to the given time for it to appear.
 HWND WaitForTopLevelWindow(DWORD processId, const wchar_t* className, DWORD timeoutMs);
+
+// The kernel handles of this process as the system's list of all handles
+// counts them (under Wine GetProcessHandleCount answers 0); -1 when the list
+// cannot be read.
+long OwnHandleCount();

@@ -24,6 +24,9 @@ public:
     // Copies the background under `rect` of the source's client area,
     // moved by `offset`, into `rect` of `canvas`; false when it drew nothing.
     virtual bool BackDrawArea(TCanvas& canvas, const RECT& rect, TPoint offset, unsigned flags) = 0;
+    // Whether the source stands in for the form that owns it (the form
+    // shape) rather than being a control's parent window.
+    virtual bool BackServesForm() const { return false; }
 
 protected:
     ~IXKTBackSource() = default;

@@ -51,8 +51,6 @@ std::string XKTSIWindowsDirectory();
 std::string XKTSISystemDirectory();
 // With its trailing backslash.
 std::string XKTSITempPath();
-// A new file "tmp*" in the temp folder, created; empty on failure.
-std::string XKTSITempFile();
 std::string XKTSIUserName();
 std::string XKTSIComputerName();
 // From the running program's version resource; empty when absent.

@@ -129,6 +129,8 @@ protected:
     virtual bool RepaintOnMouse() { return false; }
     virtual bool ShapeButtonColorChange() { return false; }
     virtual bool ActionChangeable() { return true; }
+    // Whether the whole face is a picture of an image list (the multimedia button).
+    virtual bool IsMultimedia() const { return false; }
     // An empty glyph (or one the action gave) becomes the action's image on
     // fuchsia; without an image the glyph is cleared (not while the action loads).
     void ActionChange(TAction& action, bool checkDefaults) override;

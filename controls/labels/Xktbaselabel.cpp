@@ -4,7 +4,6 @@
 #include "ControlMessages.h"
 #include "WinControl.h"
 #include "Xktclass.h"
-#include "Xktcustomstatusbar.h"
 
 TXKTBaseLabel::TXKTBaseLabel(TComponent* owner, TWinControl* parent, std::string name)
     : TXKTBaseGraphicControl(owner, parent, std::move(name))
@@ -175,6 +174,6 @@ LRESULT TXKTBaseLabel::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 int TXKTBaseLabel::StatusBarGap() const
 {
-    const auto* bar = dynamic_cast<const TXKTCustomStatusBar*>(Parent());
+    const auto* bar = dynamic_cast<const IXKTLabelGap*>(Parent());
     return bar != nullptr ? bar->GetControlGap() : 0;
 }

@@ -69,6 +69,16 @@ std::string XKTCreatePathPrefix(TXKTPathPrefix prefix, bool trailing)
     return trailing ? XKTSlashAdd(folder) : XKTSlashRemove(folder);
 }
 
+std::string XKTSITempFile()
+{
+    wchar_t folder[MAX_PATH];
+    const DWORD length = GetTempPathW(MAX_PATH, folder);
+    wchar_t file[MAX_PATH];
+    if (length == 0 || length >= MAX_PATH || GetTempFileNameW(folder, L"tmp", 0, file) == 0)
+        return {};
+    return ToAnsi(file);
+}
+
 void XKTDelay(DWORD ms)
 {
     if (ms == 0)

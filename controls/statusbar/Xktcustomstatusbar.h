@@ -3,12 +3,13 @@
 // TXKTCustomStatusBar: the base of the set's status bars; labels placed on
 // a bar keep the gap it answers from their neighbours.
 
+#include "Xktbaselabel.h"
 #include "Xktcustombevelpanel.h"
 
-class TXKTCustomStatusBar : public TXKTCustomBevelPanel {
+class TXKTCustomStatusBar : public TXKTCustomBevelPanel, public IXKTLabelGap {
     CLASSLIB_CLASS(TXKTCustomStatusBar, TXKTCustomBevelPanel)
 public:
     using TXKTCustomBevelPanel::TXKTCustomBevelPanel;
 
-    virtual int GetControlGap() const { return 0; }
+    int GetControlGap() const override { return 0; }
 };

@@ -22,6 +22,8 @@ std::string XKTWindowsDirectory();
 // The folder of `prefix` with (trailing) or without a final backslash;
 // empty for ppFixed.
 std::string XKTCreatePathPrefix(TXKTPathPrefix prefix, bool trailing);
+// A new file "tmp*" in the temp folder, created; empty on failure.
+std::string XKTSITempFile();
 
 // Waits, busy and without handling messages, until more than `ms`
 // milliseconds have passed.

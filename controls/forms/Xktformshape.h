@@ -64,6 +64,7 @@ public:
     TBitmap* BackBitmap() override;
     TPoint BackMapPoint(TPoint point) override { return point; }
     bool BackDrawArea(TCanvas& canvas, const RECT& rect, TPoint point, unsigned flags) override;
+    bool BackServesForm() const override { return true; }
 
     // "Internal": the identifier of a global image list.
     void DefineProperties(TFiler& filer) override;

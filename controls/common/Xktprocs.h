@@ -3,11 +3,9 @@
 // General procedures of the control set without the system: rectangle
 // and point arithmetic, turned rectangles and text offsets, rows of
 // aligned items, bits and numbers, file names, the positions a trimmed
-// system menu loses, and the texts of mail and web jumps. Block
-// compression (XKTLZRWCompress) comes with it from XktLzrw.h.
+// system menu loses, and the texts of mail and web jumps.
 
 #include "Geometry.h"
-#include "XktLzrw.h"
 #include "Xktgraph.h"
 
 #include <array>

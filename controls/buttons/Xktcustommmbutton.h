@@ -51,6 +51,7 @@ protected:
     void Paint() override;
     void Notification(TComponent& component, TOperation operation) override;
     bool IsCustom() override { return ImageList() == nullptr; }
+    bool IsMultimedia() const override { return true; }
     virtual void GetButtonFaceIMLChange(TObject* sender);
 
 private:

@@ -10,8 +10,6 @@
 #include "Xktcontrol.h"
 #include "Xktclass.h"
 #include "XktcontrolMessages.h"
-#include "Xktcustomscrollbox.h"
-#include "Xktformshape.h"
 
 int XKTCheckForFormComponent(const TComponent* component, const TClass* classType)
 {
@@ -24,22 +22,44 @@ int XKTCheckForFormComponent(const TComponent* component, const TClass* classTyp
     return -1;
 }
 
+namespace {
+
+IXKTBackSource* FormBackSource(TComponent* component)
+{
+    auto* source = dynamic_cast<IXKTBackSource*>(component);
+    return source != nullptr && source->BackServesForm() ? source : nullptr;
+}
+
+// The index of the first of a form's components that serves it as its
+// background source; -1 when there is none or `component` is no form.
+int FormBackSourceIndex(const TComponent* component)
+{
+    if (dynamic_cast<const TForm*>(component) == nullptr)
+        return -1;
+    const auto& components = component->Components();
+    for (std::size_t i = 0; i < components.size(); ++i)
+        if (FormBackSource(components[i].get()) != nullptr)
+            return static_cast<int>(i);
+    return -1;
+}
+
+} // namespace
+
 IXKTBackSource* XKTParentBackSource(const TControl& control)
 {
     TWinControl* parent = control.Parent();
     if (parent == nullptr || !parent->HandleAllocated())
         return nullptr;
-    if (auto* custom = dynamic_cast<TXKTCustomControl*>(parent))
-        return custom;
-    if (auto* box = dynamic_cast<TXKTCustomScrollBox*>(parent))
-        return box;
+    // A custom control or the scroll box serves as itself.
+    if (auto* source = dynamic_cast<IXKTBackSource*>(parent))
+        return source;
     if (dynamic_cast<TForm*>(parent) == nullptr)
         return nullptr;
     // The shape is looked up in the owner and taken from the parent form.
-    const int index = XKTCheckForFormComponent(control.Owner(), &TXKTFormShape::Class);
+    const int index = FormBackSourceIndex(control.Owner());
     if (index < 0 || index >= parent->ComponentCount())
         return nullptr;
-    return dynamic_cast<TXKTFormShape*>(parent->Components()[static_cast<std::size_t>(index)].get());
+    return FormBackSource(parent->Components()[static_cast<std::size_t>(index)].get());
 }
 
 bool XKTParentIsForm(const TControl& control)

@@ -14,6 +14,16 @@
 enum class TXKTLabelOption : std::uint8_t { loPathEllipsis, loEndEllipsis, loEditControl };
 using TXKTLabelOptions = TXKTSet<TXKTLabelOption>;
 
+// A parent that keeps the labels placed on it apart by a gap (the status bars
+// of the set).
+class IXKTLabelGap {
+public:
+    virtual int GetControlGap() const = 0;
+
+protected:
+    ~IXKTLabelGap() = default;
+};
+
 class TXKTBaseLabel : public TXKTBaseGraphicControl {
     CLASSLIB_CLASS(TXKTBaseLabel, TXKTBaseGraphicControl)
 public:

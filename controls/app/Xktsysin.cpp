@@ -137,16 +137,6 @@ std::string XKTSITempPath()
     return length == 0 || length >= MAX_PATH ? std::string() : ToAnsi(std::wstring_view(folder, length));
 }
 
-std::string XKTSITempFile()
-{
-    wchar_t folder[MAX_PATH];
-    const DWORD length = GetTempPathW(MAX_PATH, folder);
-    wchar_t file[MAX_PATH];
-    if (length == 0 || length >= MAX_PATH || GetTempFileNameW(folder, L"tmp", 0, file) == 0)
-        return {};
-    return ToAnsi(file);
-}
-
 std::string XKTSIUserName()
 {
     wchar_t name[64];

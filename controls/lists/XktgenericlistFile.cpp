@@ -1,7 +1,7 @@
 #include "Xktgenericlist.h"
 
 #include "FileStream.h"
-#include "Xktsysin.h"
+#include "XktprocsSystem.h"
 
 #include <windows.h>
 

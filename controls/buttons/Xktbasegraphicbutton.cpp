@@ -15,7 +15,6 @@
 #include "Xktconst.h"
 #include "XktutilsText.h"
 #include "XktstreamutilsBitmap.h"
-#include "Xktcustommmbutton.h"
 
 #include <algorithm>
 #include <array>
@@ -295,7 +294,7 @@ TXKTButtonLook TXKTBaseGraphicButton::HostLook() const
     look.explorerGlyph = glyph_->Style() == TXKTGlyphStyle::gsExplorer;
     look.repaintOnMouse = self.RepaintOnMouse();
     look.enterColorChange = enterColorChange_;
-    look.multimedia = dynamic_cast<const TXKTCustomMMButton*>(this) != nullptr;
+    look.multimedia = IsMultimedia();
     look.shapeColorChange = self.ShapeButtonColorChange();
     return look;
 }
