@@ -75,11 +75,8 @@ bool TApplication::HandleMessage()
 
 void TApplication::ProcessMessages()
 {
-    int quitCode = 0;
-    if (!DispatchWaitingMessages(quitCode)) {
-        PostQuitMessage(quitCode);
+    if (!DispatchWaitingMessages())
         terminated_ = true;
-    }
 }
 
 void TApplication::HelpCommand(HWND window, UINT command, ULONG_PTR data)

@@ -51,7 +51,7 @@ std::string DateOrder(const std::string& format)
 {
     std::string order;
     for (char c : format) {
-        const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const char lower = AsciiLower(c);
         if ((lower == 'd' || lower == 'm' || lower == 'y') && order.find(lower) == std::string::npos)
             order += lower;
     }

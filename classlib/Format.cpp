@@ -8,19 +8,6 @@
 
 namespace {
 
-std::string HexDigits(std::uint64_t value, int minDigits)
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string digits;
-    do {
-        digits.insert(digits.begin(), kHex[value & 15]);
-        value >>= 4;
-    } while (value != 0);
-    if (static_cast<int>(digits.size()) < minDigits)
-        digits.insert(0, minDigits - digits.size(), '0');
-    return digits;
-}
-
 class Formatter {
 public:
     Formatter(std::string_view format, std::initializer_list<FormatArg> args, const TFormatSettings& settings)
@@ -132,7 +119,7 @@ private:
             std::string digits;
             bool negative = false;
             if (type == 'x') {
-                digits = HexDigits(static_cast<std::uint64_t>(value), 0);
+                digits = UpperHex(static_cast<std::uint64_t>(value), 0);
             } else if (type == 'u' && value < 0) {
                 digits = std::to_string(static_cast<std::uint64_t>(value));
             } else {
@@ -154,7 +141,7 @@ private:
         case 'p':
             if (arg.GetKind() != FormatArg::Kind::Pointer)
                 Invalid();
-            return HexDigits(reinterpret_cast<std::uintptr_t>(arg.Pointer()), static_cast<int>(2 * sizeof(void*)));
+            return UpperHex(reinterpret_cast<std::uintptr_t>(arg.Pointer()), static_cast<int>(2 * sizeof(void*)));
         case 'f':
         case 'n':
         case 'e':

@@ -21,6 +21,7 @@ struct TRect {
 
     std::int32_t Width() const { return Right - Left; }
     std::int32_t Height() const { return Bottom - Top; }
+    bool Empty() const { return Right <= Left || Bottom <= Top; }
 
     friend bool operator==(const TRect&, const TRect&) = default;
 };

@@ -2,6 +2,7 @@
 
 #include "ControlMessages.h"
 #include "ScreenColors.h"
+#include "WinHandles.h"
 
 TControlCanvas::~TControlCanvas()
 {
@@ -130,9 +131,8 @@ LRESULT TCustomControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (!(ControlStyle() & csOpaque)) {
             RECT client{};
             GetClientRect(Handle(), &client);
-            HBRUSH brush = CreateSolidBrush(ColorToRGB(Color()));
-            ::FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
-            DeleteObject(brush);
+            const BrushHandle brush(CreateSolidBrush(ColorToRGB(Color())));
+            ::FillRect(reinterpret_cast<HDC>(wParam), &client, brush.Get());
         }
         return 1;
     }

@@ -3,6 +3,7 @@
 #include "Bitmap.h"
 #include "PropertyTable.h"
 #include "ScreenColors.h"
+#include "ScreenMetrics.h"
 
 #include <cstring>
 #include <stdexcept>
@@ -19,8 +20,8 @@ constexpr int kDefaultFontSize = 8;
 
 int ScreenPixelsPerInch()
 {
-    WindowDc screen(nullptr);
-    return GetDeviceCaps(screen.Get(), LOGPIXELSY);
+    const std::optional<TScreenMetrics> screen = ScreenMetrics();
+    return screen ? screen->pixelsPerInchY : 0;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "JpegImage.h"
 
 #include "ComPtr.h"
+#include "NumberText.h"
 
 #include <wincodec.h>
 
@@ -33,9 +34,8 @@ private:
 void Check(HRESULT result, const char* what)
 {
     if (FAILED(result)) {
-        char code[16];
-        std::snprintf(code, sizeof code, "%08lX", static_cast<unsigned long>(result));
-        throw std::runtime_error(std::string("JPEG image: ") + what + " failed (0x" + code + ")");
+        throw std::runtime_error(std::string("JPEG image: ") + what + " failed (0x" +
+                                 UpperHex(static_cast<std::uint32_t>(result), 8) + ")");
     }
 }
 

@@ -18,12 +18,12 @@ void DispatchThreadMessage(MSG& message)
     DispatchMessageW(&message);
 }
 
-bool DispatchWaitingMessages(int& quitCode)
+bool DispatchWaitingMessages()
 {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {
-            quitCode = static_cast<int>(message.wParam);
+            PostQuitMessage(static_cast<int>(message.wParam));
             return false;
         }
         DispatchThreadMessage(message);

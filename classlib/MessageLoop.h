@@ -10,7 +10,7 @@
 // Dispatches one message taken off the thread's queue.
 void DispatchThreadMessage(MSG& message);
 
-// Dispatches the messages waiting for the thread. False when one was a quit
-// message: it is taken off the queue, its code in quitCode, nothing after it
-// dispatched.
-bool DispatchWaitingMessages(int& quitCode);
+// Dispatches the messages waiting for the thread. A quit message ends it and
+// stays for the loop that owns the thread (it is posted again, nothing after
+// it dispatched): the answer is then false.
+bool DispatchWaitingMessages();

@@ -65,18 +65,25 @@ std::string IntToStr(std::int64_t value)
     return std::to_string(value);
 }
 
+std::string UpperHex(std::uint64_t value, int minDigits)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    char buffer[16];
+    char* start = buffer + sizeof buffer;
+    do {
+        *--start = kDigits[value & 15];
+        value >>= 4;
+    } while (value != 0);
+    std::string text(start, buffer + sizeof buffer);
+    if (static_cast<int>(text.size()) < minDigits)
+        text.insert(0, static_cast<std::size_t>(minDigits) - text.size(), '0');
+    return text;
+}
+
 std::string IntToHex(std::int64_t value, int digits)
 {
     const bool fits32 = value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
-    const std::uint64_t bits = fits32 ? static_cast<std::uint32_t>(value) : static_cast<std::uint64_t>(value);
-    char buffer[17];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, bits, 16).ptr;
-    std::string text(buffer, end);
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (static_cast<int>(text.size()) < digits)
-        text.insert(0, digits - text.size(), '0');
-    return text;
+    return UpperHex(fits32 ? static_cast<std::uint32_t>(value) : static_cast<std::uint64_t>(value), digits);
 }
 
 std::int64_t StrToInt64(std::string_view text)

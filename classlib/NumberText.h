@@ -9,6 +9,9 @@
 #include <string_view>
 
 std::string IntToStr(std::int64_t value);
+// Upper-case hexadecimal of an unsigned value, at least `minDigits` digits
+// (zeros in front).
+std::string UpperHex(std::uint64_t value, int minDigits);
 // Upper-case hexadecimal of at least `digits` digits; a negative value is
 // written as its two's complement of 32 bits (64 when it needs them).
 std::string IntToHex(std::int64_t value, int digits);

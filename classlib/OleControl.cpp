@@ -2,6 +2,8 @@
 
 #include "AnsiText.h"
 #include "Application.h"
+#include "NumberText.h"
+#include "WinHandles.h"
 
 #include <olectl.h>
 
@@ -67,10 +69,6 @@ std::string OleVariant::ToText() const
 
 namespace {
 
-struct LocalFreer {
-    void operator()(wchar_t* memory) const { LocalFree(memory); }
-};
-
 std::string ClassIdText(const CLSID& clsid)
 {
     wchar_t text[64] = {};
@@ -108,21 +106,20 @@ std::string OleErrorDescription()
 
 std::string OleErrorText(HRESULT result)
 {
-    char code[16];
-    std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(result));
+    const std::string code = "0x" + UpperHex(static_cast<std::uint32_t>(result), 8);
     wchar_t* buffer = nullptr;
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
         static_cast<DWORD>(result), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    const std::unique_ptr<wchar_t, LocalFreer> owned(buffer);
+    const LocalMemory<wchar_t> owned(buffer);
     std::wstring text = length && buffer ? std::wstring(buffer, length) : std::wstring();
     while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' '))
         text.pop_back();
     if (text.empty())
         for (const KnownFailure& known : kKnownFailures)
             if (known.code == result)
-                return std::string(code) + " " + known.text;
-    return text.empty() ? std::string(code) : std::string(code) + " " + ToAnsi(text);
+                return code + " " + known.text;
+    return text.empty() ? code : code + " " + ToAnsi(text);
 }
 
 namespace {

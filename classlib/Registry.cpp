@@ -44,6 +44,35 @@ std::optional<int> RegistryKey::ReadInteger(const std::string& name) const
     return std::nullopt;
 }
 
+std::optional<std::uint32_t> RegistryKey::ReadDword(const std::string& name) const
+{
+    if (!key_)
+        return std::nullopt;
+    DWORD value = 0;
+    DWORD size = sizeof value;
+    if (RegQueryValueExW(key_.Get(), ToWide(name).c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size)
+            != ERROR_SUCCESS
+        || size != sizeof value)
+        return std::nullopt;
+    return value;
+}
+
+bool RegistryKey::HasValue(const std::string& name) const
+{
+    DWORD size = 0;
+    return key_
+           && RegQueryValueExW(key_.Get(), ToWide(name).c_str(), nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS;
+}
+
+std::string RegistryKey::FirstSubkeyName() const
+{
+    wchar_t name[256];
+    DWORD size = sizeof name / sizeof name[0];
+    if (!key_ || RegEnumKeyExW(key_.Get(), 0, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+        return {};
+    return ToAnsi(std::wstring(name, size));
+}
+
 std::optional<std::string> RegistryKey::ReadString(const std::string& name) const
 {
     if (!key_)

@@ -4,6 +4,7 @@
 
 #include "WinHandles.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,12 @@ public:
     // when the value is missing or is neither.
     std::optional<int> ReadInteger(const std::string& name) const;
     std::optional<std::string> ReadString(const std::string& name) const;
+    // A value of exactly four bytes, whatever its type.
+    std::optional<std::uint32_t> ReadDword(const std::string& name) const;
+    // The value is there ("" names the key's default value).
+    bool HasValue(const std::string& name) const;
+    // The name of the key's first subkey; "" without one.
+    std::string FirstSubkeyName() const;
 
 private:
     RegKeyHandle key_;

@@ -1,5 +1,7 @@
 #include "ScreenColors.h"
 
+#include "ScreenMetrics.h"
+
 namespace {
 
 // 0: the screen's own depth. Set only by ScopedScreenColorDepth.
@@ -18,10 +20,8 @@ int ScreenColorDepth()
 {
     if (gColorDepthOverride != 0)
         return gColorDepthOverride;
-    HDC screen = GetDC(nullptr);
-    const int depth = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
-    ReleaseDC(nullptr, screen);
-    return depth;
+    const std::optional<TScreenMetrics> screen = ScreenMetrics();
+    return screen ? screen->bitsPerPixel * screen->planes : 0;
 }
 
 ScopedScreenColorDepth::ScopedScreenColorDepth(int bitsPerPixel) : previous_(gColorDepthOverride)

@@ -3,11 +3,6 @@
 
 #include "ExceptionSink.h"
 
-void TThread::HandleCloser::operator()(void* handle) const
-{
-    CloseHandle(handle);
-}
-
 TThread::~TThread()
 {
     Terminate();
@@ -29,16 +24,16 @@ bool TThread::Start()
 {
     if (handle_)
         return false;
-    started_.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    started_.Reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     if (!started_)
         return false;
-    handle_.reset(CreateThread(nullptr, 0, ThreadProc, this, 0, &threadId_));
+    handle_.Reset(CreateThread(nullptr, 0, ThreadProc, this, 0, &threadId_));
     if (!handle_) {
         threadId_ = 0;
         return false;
     }
     // The thread sets the event first thing; it cannot fail to.
-    WaitForSingleObject(started_.get(), INFINITE);
+    WaitForSingleObject(started_.Get(), INFINITE);
     return true;
 }
 
@@ -46,7 +41,7 @@ bool TThread::WaitFor(DWORD timeoutMs)
 {
     if (!handle_)
         return true;
-    return WaitForSingleObject(handle_.get(), timeoutMs) == WAIT_OBJECT_0;
+    return WaitForSingleObject(handle_.Get(), timeoutMs) == WAIT_OBJECT_0;
 }
 
 DWORD WINAPI TThread::ThreadProc(void* param)
@@ -55,7 +50,7 @@ DWORD WINAPI TThread::ThreadProc(void* param)
     // Any message call creates the thread's queue.
     MSG msg;
     PeekMessageW(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
-    SetEvent(self->started_.get());
+    SetEvent(self->started_.Get());
     try {
         bool completed = true;
         if (BodyWrapper wrapper = Wrapper().load())

@@ -2,11 +2,12 @@
 // is created and run here, so that one place can wrap thread bodies.
 #pragma once
 
+#include "WinHandles.h"
+
 #include <windows.h>
 
 #include <atomic>
 #include <exception>
-#include <memory>
 
 class TThread {
 public:
@@ -27,7 +28,7 @@ public:
     bool WaitFor(DWORD timeoutMs = INFINITE);
 
     DWORD ThreadId() const { return threadId_; }
-    bool Started() const { return handle_ != nullptr; }
+    bool Started() const { return static_cast<bool>(handle_); }
     // The exception that ended Execute, if any.
     std::exception_ptr FatalException() const { return fatal_; }
 
@@ -49,19 +50,14 @@ protected:
     virtual void BodyFailed() noexcept {}
 
 private:
-    struct HandleCloser {
-        void operator()(void* handle) const;
-    };
-    using Handle = std::unique_ptr<void, HandleCloser>;
-
     // Called by the system with a stack of its own alignment.
     __attribute__((force_align_arg_pointer)) static DWORD WINAPI ThreadProc(void* param);
     static void RunExecute(TThread& thread) { thread.Execute(); }
     static std::atomic<BodyWrapper>& Wrapper() noexcept;
 
     std::atomic<bool> terminated_{false};
-    Handle handle_;
-    Handle started_; // set once the thread owns its message queue
+    KernelHandle handle_;
+    KernelHandle started_; // set once the thread owns its message queue
     DWORD threadId_ = 0;
     std::exception_ptr fatal_;
 };

@@ -3,8 +3,14 @@
 // Owners for Windows handles: one template, one traits struct per kind of
 // handle. Copy is deleted, move allowed.
 
+#include <winsock2.h>
+#include <ws2tcpip.h>
 #include <windows.h>
+#include <bcrypt.h>
 #include <commctrl.h>
+#include <mmsystem.h>
+#include <mmreg.h>
+#include <msacm.h>
 
 #include <utility>
 
@@ -91,6 +97,73 @@ using BitmapHandle = UniqueHandle<GdiObjectTraits<HBITMAP>>;
 using PaletteHandle = UniqueHandle<GdiObjectTraits<HPALETTE>>;
 using RegionHandle = UniqueHandle<GdiObjectTraits<HRGN>>;
 
+// Memory the system allocated with LocalAlloc for the caller.
+template <class T>
+struct LocalMemoryTraits {
+    using Handle = T*;
+    static Handle Invalid() { return nullptr; }
+    static void Close(Handle h) { LocalFree(h); }
+};
+template <class T>
+using LocalMemory = UniqueHandle<LocalMemoryTraits<T>>;
+
+// The address list of a name lookup (getaddrinfo).
+struct AddressListTraits {
+    using Handle = addrinfo*;
+    static Handle Invalid() { return nullptr; }
+    static void Close(Handle h) { freeaddrinfo(h); }
+};
+using AddressList = UniqueHandle<AddressListTraits>;
+
+// Audio compression streams and multimedia files.
+struct AcmStreamTraits {
+    using Handle = HACMSTREAM;
+    static Handle Invalid() { return nullptr; }
+    static void Close(Handle h) { acmStreamClose(h, 0); }
+};
+using AcmStreamHandle = UniqueHandle<AcmStreamTraits>;
+
+struct MmioTraits {
+    using Handle = HMMIO;
+    static Handle Invalid() { return nullptr; }
+    static void Close(Handle h) { mmioClose(h, 0); }
+};
+using MmioHandle = UniqueHandle<MmioTraits>;
+
+// Wave output devices, stopped before they are closed.
+struct WaveOutTraits {
+    using Handle = HWAVEOUT;
+    static Handle Invalid() { return nullptr; }
+    static void Close(Handle h)
+    {
+        waveOutReset(h);
+        waveOutClose(h);
+    }
+};
+using WaveOutHandle = UniqueHandle<WaveOutTraits>;
+
+// Cryptography providers, keys and hashes (CNG).
+struct BCryptAlgorithmTraits {
+    using Handle = BCRYPT_ALG_HANDLE;
+    static Handle Invalid() { return nullptr; }
+    static void Close(Handle h) { BCryptCloseAlgorithmProvider(h, 0); }
+};
+using BCryptAlgorithmHandle = UniqueHandle<BCryptAlgorithmTraits>;
+
+struct BCryptKeyTraits {
+    using Handle = BCRYPT_KEY_HANDLE;
+    static Handle Invalid() { return nullptr; }
+    static void Close(Handle h) { BCryptDestroyKey(h); }
+};
+using BCryptKeyHandle = UniqueHandle<BCryptKeyTraits>;
+
+struct BCryptHashTraits {
+    using Handle = BCRYPT_HASH_HANDLE;
+    static Handle Invalid() { return nullptr; }
+    static void Close(Handle h) { BCryptDestroyHash(h); }
+};
+using BCryptHashHandle = UniqueHandle<BCryptHashTraits>;
+
 // Memory device contexts (CreateCompatibleDC).
 struct MemoryDcTraits {
     using Handle = HDC;
@@ -109,7 +182,11 @@ inline MemoryDcHandle CreateMemoryDc(HDC other = nullptr)
 // screen's when the window is null.
 class WindowDc {
 public:
+    // No context.
+    WindowDc() = default;
     explicit WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {}
+    // The context of the whole window, frame included (GetWindowDC).
+    static WindowDc WholeWindow(HWND window) { return WindowDc(window, GetWindowDC(window)); }
     ~WindowDc() { Reset(); }
     WindowDc(const WindowDc&) = delete;
     WindowDc& operator=(const WindowDc&) = delete;
@@ -130,15 +207,18 @@ public:
     HDC Get() const { return dc_; }
     explicit operator bool() const { return dc_ != nullptr; }
 
-private:
     void Reset()
     {
         if (dc_)
             ReleaseDC(window_, std::exchange(dc_, nullptr));
+        window_ = nullptr;
     }
 
-    HWND window_;
-    HDC dc_;
+private:
+    WindowDc(HWND window, HDC dc) : window_(window), dc_(dc) {}
+
+    HWND window_ = nullptr;
+    HDC dc_ = nullptr;
 };
 
 // The device context of one WM_PAINT: BeginPaint on construction, EndPaint

@@ -253,13 +253,10 @@ void WalkStarterCopy(TQuenzelStackList& list, const TThreadInfo& entry, const IQ
 {
     if (entry.stackCopy.empty() || !entry.stackCopyStart)
         return;
-    const TQzStackCopyMemory copy(memory, entry.stackCopyStart, entry.stackCopy);
     TQzWalkParams params;
-    params.stackStart = entry.stackCopyStart;
-    params.stackEnd = entry.stackCopyStart + entry.stackCopy.size() - 1;
     params.threadId = entry.starterThreadId;
     params.runningThread = false;
-    RawStackWalk(list, params, copy, arch, lookup);
+    WalkStackCopy(list, params, memory, entry.stackCopyStart, entry.stackCopy, arch, lookup);
 }
 
 // The exception thread's stack: the copy taken at the raise when it is this exception's, else
@@ -272,10 +269,7 @@ void WalkExceptionStack(TReporterState& state, TQuenzelStackList& list, const TD
     walk.firstAddress = reinterpret_cast<std::uintptr_t>(address);
     walk.threadId = threadId;
     if (snapshot.threadId == threadId && threadId == GetCurrentThreadId() && snapshot.address == params.address && !snapshot.bytes.empty()) {
-        const TQzStackCopyMemory copy(memory, snapshot.start, snapshot.bytes);
-        walk.stackStart = snapshot.start;
-        walk.stackEnd = snapshot.start + snapshot.bytes.size() - 1;
-        RawStackWalk(list, walk, copy, arch, Lookup(state));
+        WalkStackCopy(list, walk, memory, snapshot.start, snapshot.bytes, arch, Lookup(state));
         return;
     }
     const std::uintptr_t from = params.stackPointer ? params.stackPointer : CurrentStackPointer();

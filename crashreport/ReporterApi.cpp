@@ -82,14 +82,11 @@ std::optional<TQuenzelStackList> GetLastExceptionCallStack()
         return std::nullopt;
     TProcessingLock lock(*state);
     TQzProcessMemory process;
-    TQzStackCopyMemory memory(process, snapshot.start, snapshot.bytes);
     TQzWalkParams params;
     params.firstAddress = reinterpret_cast<std::uintptr_t>(snapshot.address);
-    params.stackStart = snapshot.start;
-    params.stackEnd = snapshot.start + (snapshot.bytes.empty() ? 0 : snapshot.bytes.size() - 1);
     params.threadId = snapshot.threadId;
     TQuenzelStackList list;
-    RawStackWalk(list, params, memory, ProcessArch(),
+    WalkStackCopy(list, params, process, snapshot.start, snapshot.bytes, ProcessArch(),
         [state](std::uint64_t address, bool full) { return state->modules.LookupAddress(address, full); });
     return list;
 }

@@ -1,15 +1,11 @@
 #include "DpapiProtector.h"
 
+#include "WinHandles.h"
+
 #include <windows.h>
 #include <wincrypt.h>
 
-#include <memory>
-
 namespace {
-
-struct LocalFreeDeleter {
-    void operator()(BYTE* data) const { LocalFree(data); }
-};
 
 std::optional<std::string> Run(std::string_view input, bool protect)
 {
@@ -20,7 +16,7 @@ std::optional<std::string> Run(std::string_view input, bool protect)
                         : CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out);
     if (!ok)
         return std::nullopt;
-    std::unique_ptr<BYTE, LocalFreeDeleter> owned(out.pbData);
+    const LocalMemory<BYTE> owned(out.pbData);
     return std::string(reinterpret_cast<const char*>(out.pbData), out.cbData);
 }
 

@@ -11,39 +11,18 @@
 
 namespace {
 
-struct AlgorithmTraits {
-    using Handle = BCRYPT_ALG_HANDLE;
-    static Handle Invalid() { return nullptr; }
-    static void Close(Handle h) { BCryptCloseAlgorithmProvider(h, 0); }
-};
-using AlgorithmHandle = UniqueHandle<AlgorithmTraits>;
-
-struct KeyTraits {
-    using Handle = BCRYPT_KEY_HANDLE;
-    static Handle Invalid() { return nullptr; }
-    static void Close(Handle h) { BCryptDestroyKey(h); }
-};
-using KeyHandle = UniqueHandle<KeyTraits>;
-
-struct HashTraits {
-    using Handle = BCRYPT_HASH_HANDLE;
-    static Handle Invalid() { return nullptr; }
-    static void Close(Handle h) { BCryptDestroyHash(h); }
-};
-using HashHandle = UniqueHandle<HashTraits>;
-
 bool Succeeded(NTSTATUS status)
 {
     return status >= 0;
 }
 
-AlgorithmHandle OpenAlgorithm(const wchar_t* name)
+BCryptAlgorithmHandle OpenAlgorithm(const wchar_t* name)
 {
     BCRYPT_ALG_HANDLE handle = nullptr;
     const NTSTATUS status = BCryptOpenAlgorithmProvider(&handle, name, nullptr, 0);
     if (!Succeeded(status))
         throw std::runtime_error("Cryptography provider unavailable (status " + std::to_string(status) + ")");
-    return AlgorithmHandle(handle);
+    return BCryptAlgorithmHandle(handle);
 }
 
 // SHA-256 fed block by block.
@@ -78,8 +57,8 @@ public:
     }
 
 private:
-    AlgorithmHandle algorithm_;
-    HashHandle hash_;
+    BCryptAlgorithmHandle algorithm_;
+    BCryptHashHandle hash_;
 };
 
 } // namespace
@@ -123,12 +102,12 @@ bool VerifyEcdsaP256Sha256(const std::vector<std::uint8_t>& publicKey, std::stri
     std::copy_n(reinterpret_cast<const UCHAR*>(&header), sizeof header, blob.begin());
     std::copy(publicKey.begin() + 1, publicKey.end(), blob.begin() + sizeof header);
 
-    const AlgorithmHandle algorithm = OpenAlgorithm(BCRYPT_ECDSA_P256_ALGORITHM);
+    const BCryptAlgorithmHandle algorithm = OpenAlgorithm(BCRYPT_ECDSA_P256_ALGORITHM);
     BCRYPT_KEY_HANDLE rawKey = nullptr;
     if (!Succeeded(BCryptImportKeyPair(algorithm.Get(), nullptr, BCRYPT_ECCPUBLIC_BLOB, &rawKey, blob.data(),
                                        static_cast<ULONG>(blob.size()), 0)))
         return false;
-    const KeyHandle key(rawKey);
+    const BCryptKeyHandle key(rawKey);
 
     Sha256Digest digest = Sha256(data);
     std::vector<UCHAR> signatureCopy(signature.begin(), signature.end());

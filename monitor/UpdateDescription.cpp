@@ -1,6 +1,7 @@
 // Reading the update description.
 #include "UpdateDescription.h"
 
+#include "AsciiCase.h"
 #include "IniFile.h"
 #include "UpdateVersion.h"
 
@@ -10,18 +11,12 @@ namespace {
 
 constexpr std::string_view kSignatureHeader = "[Signature]";
 
-char Upper(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool IsDeviceName(std::string_view name)
 {
     // "NUL", "com1.txt" and the like open devices, not files.
-    std::string stem(name.substr(0, name.find('.')));
+    std::string stem = AsciiUpperCase(name.substr(0, name.find('.')));
     while (!stem.empty() && stem.back() == ' ')
         stem.pop_back();
-    std::transform(stem.begin(), stem.end(), stem.begin(), Upper);
     for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
         if (stem == device)
             return true;
@@ -56,7 +51,7 @@ std::optional<std::vector<std::uint8_t>> DecodeHex(std::string_view text)
     if (text.size() % 2 != 0)
         return std::nullopt;
     const auto digit = [](char c) {
-        c = Upper(c);
+        c = AsciiUpper(c);
         if (c >= '0' && c <= '9')
             return c - '0';
         if (c >= 'A' && c <= 'F')

@@ -6,6 +6,7 @@
 #include "FtpPortArgument.h"
 #include "MessageOnlyWindow.h"
 #include "MessageWait.h"
+#include "WinHandles.h"
 
 #include <ws2tcpip.h>
 
@@ -26,10 +27,6 @@ std::string WinsockText(const char* what, int error)
 {
     return std::string(what) + " (Winsock error " + std::to_string(error) + ")";
 }
-
-struct AddressListDeleter {
-    void operator()(addrinfo* list) const { freeaddrinfo(list); }
-};
 
 } // namespace
 
@@ -188,7 +185,7 @@ bool TFtpClient::Connect()
     addrinfo* found = nullptr;
     if (getaddrinfo(HostName.c_str(), Port.c_str(), &hints, &found) != 0 || !found)
         return Fail("Cannot resolve \"" + HostName + "\"");
-    const std::unique_ptr<addrinfo, AddressListDeleter> addresses(found);
+    const AddressList addresses(found);
     peer_ = *reinterpret_cast<const sockaddr_in*>(found->ai_addr);
 
     control_.Reset(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));

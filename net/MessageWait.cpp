@@ -14,11 +14,8 @@ bool WaitDispatchingMessages(HANDLE event, DWORD timeoutMs)
         if (result == WAIT_OBJECT_0)
             return true;
         if (result == WAIT_OBJECT_0 + 1) {
-            int quitCode = 0;
-            if (!DispatchWaitingMessages(quitCode)) {
-                PostQuitMessage(quitCode);
+            if (!DispatchWaitingMessages())
                 throw WaitCancelled("Network wait cancelled: the program is closing");
-            }
             continue;
         }
         if (result == WAIT_TIMEOUT)

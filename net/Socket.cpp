@@ -2,6 +2,7 @@
 #include "Socket.h"
 
 #include "MessageWait.h"
+#include "WinHandles.h"
 
 #include <ws2tcpip.h>
 
@@ -13,10 +14,6 @@ std::string ErrorText(int error)
 {
     return "error " + std::to_string(error);
 }
-
-struct AddressListDeleter {
-    void operator()(addrinfo* list) const { freeaddrinfo(list); }
-};
 
 } // namespace
 
@@ -71,10 +68,10 @@ TcpConnection::TcpConnection(const std::string& host, std::uint16_t port, DWORD 
     const int resolveError = getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
     if (resolveError != 0)
         throw SocketError("Cannot resolve " + host + " (" + ErrorText(resolveError) + ")");
-    const std::unique_ptr<addrinfo, AddressListDeleter> addresses(found);
+    const AddressList addresses(found);
 
     int lastError = WSAEHOSTUNREACH;
-    for (const addrinfo* address = addresses.get(); address; address = address->ai_next) {
+    for (const addrinfo* address = addresses.Get(); address; address = address->ai_next) {
         socket_.Reset(socket(address->ai_family, address->ai_socktype, address->ai_protocol));
         if (!socket_.Valid()) {
             lastError = WSAGetLastError();

@@ -94,14 +94,14 @@ bool TACMWaveOut::ReadFormat(MMCKINFO& riff)
 {
     MMCKINFO chunk{};
     chunk.ckid = mmioFOURCC('f', 'm', 't', ' ');
-    const MMRESULT result = mmioDescend(file_.get(), &chunk, &riff, MMIO_FINDCHUNK);
+    const MMRESULT result = mmioDescend(file_.Get(), &chunk, &riff, MMIO_FINDCHUNK);
     if (result != MMSYSERR_NOERROR) {
         ShowMessage("Error " + std::to_string(result));
         return false;
     }
     sourceFormat_ = tWaveFormatOut{};
     const LONG wanted = static_cast<LONG>(std::min<DWORD>(chunk.cksize, tWaveFormatOut::kSize));
-    const LONG read = mmioRead(file_.get(), reinterpret_cast<HPSTR>(sourceFormat_.bytes), wanted);
+    const LONG read = mmioRead(file_.Get(), reinterpret_cast<HPSTR>(sourceFormat_.bytes), wanted);
     WAVEFORMATEX& format = sourceFormat_.Format();
     if (read < 16 || read != wanted || format.nAvgBytesPerSec == 0 || format.nChannels == 0
         || format.nSamplesPerSec == 0) {
@@ -112,7 +112,7 @@ bool TACMWaveOut::ReadFormat(MMCKINFO& riff)
                                ? static_cast<WORD>(read - sizeof(WAVEFORMATEX))
                                : 0;
     format.cbSize = std::min(format.cbSize, extraRead);
-    mmioAscend(file_.get(), &chunk, 0);
+    mmioAscend(file_.Get(), &chunk, 0);
     return true;
 }
 
@@ -140,13 +140,13 @@ bool TACMWaveOut::OpenFile(const std::string& fileName, UINT device)
     }
 
     MMIOINFO info{};
-    file_.reset(mmioOpenA(const_cast<char*>(fileName.c_str()), &info, MMIO_READ | MMIO_ALLOCBUF));
+    file_.Reset(mmioOpenA(const_cast<char*>(fileName.c_str()), &info, MMIO_READ | MMIO_ALLOCBUF));
     if (!file_) {
         ShowMessage("Error opening/creating WaveFile -> " + fileName + "(+" + std::to_string(info.wErrorRet) + ")");
         return false;
     }
     MMCKINFO riff{};
-    MMRESULT result = mmioDescend(file_.get(), &riff, nullptr, 0);
+    MMRESULT result = mmioDescend(file_.Get(), &riff, nullptr, 0);
     if (result == MMSYSERR_NOERROR && riff.ckid != FOURCC_RIFF)
         result = MMIOERR_CHUNKNOTFOUND;
     if (result != MMSYSERR_NOERROR) {
@@ -182,7 +182,7 @@ bool TACMWaveOut::OpenFile(const std::string& fileName, UINT device)
 
     MMCKINFO data{};
     data.ckid = mmioFOURCC('d', 'a', 't', 'a');
-    result = mmioDescend(file_.get(), &data, &riff, MMIO_FINDCHUNK);
+    result = mmioDescend(file_.Get(), &data, &riff, MMIO_FINDCHUNK);
     if (result != MMSYSERR_NOERROR) {
         ShowMessage("Error " + std::to_string(result));
         ReleaseStream();
@@ -220,7 +220,7 @@ bool TACMWaveOut::SetUpStream()
         && acmStreamOpen(&stream, nullptr, source, &outputFormat_, nullptr, 0, 0, ACM_STREAMOPENF_NONREALTIME)
                != MMSYSERR_NOERROR)
         return false;
-    stream_.reset(stream);
+    stream_.Reset(stream);
 
     MMRESULT result = acmStreamSize(stream, inputSize_, &outputSize_, ACM_STREAMSIZEF_SOURCE);
     if (result != MMSYSERR_NOERROR || outputSize_ == 0) {
@@ -252,7 +252,7 @@ bool TACMWaveOut::PrepareHeader()
     header_.cbSrcLength = inputSize_;
     header_.pbDst = outputBuffer_.data();
     header_.cbDstLength = outputSize_;
-    const MMRESULT result = acmStreamPrepareHeader(stream_.get(), &header_, 0);
+    const MMRESULT result = acmStreamPrepareHeader(stream_.Get(), &header_, 0);
     if (result != MMSYSERR_NOERROR) {
         ShowMessage(SizeReport("Error Prepare Header", result, inputSize_, outputSize_));
         return false;
@@ -264,29 +264,29 @@ void TACMWaveOut::ReleaseStream()
 {
     if (stream_ && (header_.fdwStatus & ACMSTREAMHEADER_STATUSF_PREPARED)) {
         header_.cbSrcLength = inputSize_;
-        acmStreamUnprepareHeader(stream_.get(), &header_, 0);
+        acmStreamUnprepareHeader(stream_.Get(), &header_, 0);
     }
     header_ = ACMSTREAMHEADER{};
-    stream_.reset();
+    stream_.Reset();
     outputBuffer_.clear();
     inputBuffer_.clear();
 }
 
 DWORD TACMWaveOut::ReadBlock()
 {
-    const LONG position = mmioSeek(file_.get(), 0, SEEK_CUR);
+    const LONG position = mmioSeek(file_.Get(), 0, SEEK_CUR);
     const std::uint64_t dataEnd = std::uint64_t(dataStart_) + dataSize_;
     if (position < 0 || std::uint64_t(position) >= dataEnd)
         return 0;
     const LONG wanted = static_cast<LONG>(std::min<std::uint64_t>(inputSize_, dataEnd - position));
-    const LONG read = mmioRead(file_.get(), reinterpret_cast<HPSTR>(inputBuffer_.data()), wanted);
+    const LONG read = mmioRead(file_.Get(), reinterpret_cast<HPSTR>(inputBuffer_.data()), wanted);
     return read > 0 ? static_cast<DWORD>(read) : 0;
 }
 
 bool TACMWaveOut::Convert(DWORD flags)
 {
     header_.cbDstLengthUsed = 0;
-    return acmStreamConvert(stream_.get(), &header_, flags) == MMSYSERR_NOERROR;
+    return acmStreamConvert(stream_.Get(), &header_, flags) == MMSYSERR_NOERROR;
 }
 
 bool TACMWaveOut::Deliver()
@@ -378,16 +378,16 @@ bool TACMWaveOut::SetTimePosition(DWORD seconds)
     if (offset > std::uint64_t(std::numeric_limits<LONG>::max()))
         return false;
     const LONG target = static_cast<LONG>(offset);
-    if (mmioSeek(file_.get(), target, SEEK_SET) == -1)
+    if (mmioSeek(file_.Get(), target, SEEK_SET) == -1)
         return false;
     startFlag_ = true;
     if (header_.fdwStatus & ACMSTREAMHEADER_STATUSF_PREPARED) {
         header_.cbSrcLength = inputSize_;
-        acmStreamUnprepareHeader(stream_.get(), &header_, 0);
+        acmStreamUnprepareHeader(stream_.Get(), &header_, 0);
     }
     if (!PrepareHeader())
         return false;
-    if (mmioSeek(file_.get(), target, SEEK_SET) == -1)
+    if (mmioSeek(file_.Get(), target, SEEK_SET) == -1)
         return false;
     if (!waveOut_->Open(device_))
         return false;
@@ -397,7 +397,7 @@ bool TACMWaveOut::SetTimePosition(DWORD seconds)
     const std::uint64_t retryOffset = offset + SourceFormat().nAvgBytesPerSec;
     for (int i = 0; !filled && i < kFillRetries && retryOffset <= std::uint64_t(std::numeric_limits<LONG>::max());
          ++i) {
-        mmioSeek(file_.get(), static_cast<LONG>(retryOffset), SEEK_SET);
+        mmioSeek(file_.Get(), static_cast<LONG>(retryOffset), SEEK_SET);
         Sleep(kFillRetryWaitMs);
         filled = FillQueue();
     }
@@ -474,7 +474,7 @@ bool TACMWaveOut::QueueChunk(const void* data)
     const DWORD flags = startFlag_ ? ACM_STREAMCONVERTF_START : ACM_STREAMCONVERTF_BLOCKALIGN;
     startFlag_ = false;
     header_.cbDstLengthUsed = 0;
-    const MMRESULT result = acmStreamConvert(stream_.get(), &header_, flags);
+    const MMRESULT result = acmStreamConvert(stream_.Get(), &header_, flags);
     if (result != MMSYSERR_NOERROR && result != ACMERR_NOTPOSSIBLE) {
         ShowMessage("Error StreamConvert " + std::to_string(result));
         return false;
@@ -544,15 +544,15 @@ bool TACMWaveOut::Close()
     if (stream_) {
         if (header_.fdwStatus & ACMSTREAMHEADER_STATUSF_PREPARED) {
             header_.cbSrcLength = inputSize_;
-            acmStreamUnprepareHeader(stream_.get(), &header_, 0);
+            acmStreamUnprepareHeader(stream_.Get(), &header_, 0);
         }
         header_ = ACMSTREAMHEADER{};
-        if (acmStreamClose(stream_.release(), 0) != MMSYSERR_NOERROR)
+        if (acmStreamClose(stream_.Release(), 0) != MMSYSERR_NOERROR)
             result = false;
     }
     outputBuffer_.clear();
     inputBuffer_.clear();
-    if (file_ && mmioClose(file_.release(), 0) != MMSYSERR_NOERROR)
+    if (file_ && mmioClose(file_.Release(), 0) != MMSYSERR_NOERROR)
         result = false;
     return result;
 }

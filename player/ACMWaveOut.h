@@ -80,14 +80,8 @@ public:
     TOutputEvent OnOutput;
 
 private:
-    struct StreamCloser {
-        void operator()(HACMSTREAM stream) const { acmStreamClose(stream, 0); }
-    };
-    struct FileCloser {
-        void operator()(HMMIO file) const { mmioClose(file, 0); }
-    };
-    using Stream = std::unique_ptr<std::remove_pointer_t<HACMSTREAM>, StreamCloser>;
-    using File = std::unique_ptr<std::remove_pointer_t<HMMIO>, FileCloser>;
+    using Stream = AcmStreamHandle;
+    using File = MmioHandle;
 
     bool OpenFile(const std::string& fileName, UINT device);
     bool OpenBufferedStream(UINT device, DWORD inputSize, const tWaveFormatOut& format);

@@ -2,23 +2,17 @@
 
 #include "ServerModule.h"
 #include "SonveloResources.h"
+#include "WinHandles.h"
 
 #include <windows.h>
 
 #include <memory>
-#include <type_traits>
 
 namespace {
 
 // The client area of the box, in pixels.
 constexpr int kClientWidth = 267;
 constexpr int kClientHeight = 127;
-
-struct GdiDeleter {
-    void operator()(HGDIOBJ object) const { DeleteObject(object); }
-};
-using FontHandle = std::unique_ptr<std::remove_pointer_t<HFONT>, GdiDeleter>;
-using BitmapHandle = std::unique_ptr<std::remove_pointer_t<HBITMAP>, GdiDeleter>;
 
 // What the box owns while it is shown.
 struct AboutResources {
@@ -47,13 +41,13 @@ __attribute__((force_align_arg_pointer)) INT_PTR CALLBACK AboutProc(HWND dialog,
         LOGFONTW face{};
         GetObjectW(reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0)), sizeof face, &face);
         face.lfWeight = FW_BOLD;
-        resources->boldFont.reset(CreateFontIndirectW(&face));
-        SendDlgItemMessageW(dialog, IDC_NAMELBL, WM_SETFONT, reinterpret_cast<WPARAM>(resources->boldFont.get()),
+        resources->boldFont.Reset(CreateFontIndirectW(&face));
+        SendDlgItemMessageW(dialog, IDC_NAMELBL, WM_SETFONT, reinterpret_cast<WPARAM>(resources->boldFont.Get()),
                             FALSE);
-        resources->glyph.reset(static_cast<HBITMAP>(
+        resources->glyph.Reset(static_cast<HBITMAP>(
             LoadImageW(ServerModuleHandle(), MAKEINTRESOURCEW(IDB_SONVELO), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR)));
         SendDlgItemMessageW(dialog, IDC_CTLIMAGE, BM_SETIMAGE, IMAGE_BITMAP,
-                            reinterpret_cast<LPARAM>(resources->glyph.get()));
+                            reinterpret_cast<LPARAM>(resources->glyph.Get()));
         return TRUE;
     }
     case WM_COMMAND:

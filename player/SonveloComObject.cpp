@@ -7,6 +7,7 @@
 #include "ExceptionSink.h"
 #include "ComEnumerator.h"
 #include "ComError.h"
+#include "ScreenMetrics.h"
 #include "ServerModule.h"
 #include "SonveloAbout.h"
 
@@ -423,9 +424,7 @@ STDMETHODIMP TSonveloImpl::get_Font(IFontDisp** value)
     return ComGuard([&] {
         LOGFONTW face{};
         GetObjectW(window_->Font(), sizeof face, &face);
-        HDC screen = GetDC(nullptr);
-        const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-        ReleaseDC(nullptr, screen);
+        const int dpi = ScreenMetrics().value_or(TScreenMetrics()).pixelsPerInchY;
         FONTDESC description{};
         description.cbSizeofstruct = sizeof description;
         description.lpstrName = face.lfFaceName;

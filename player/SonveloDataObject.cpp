@@ -5,6 +5,7 @@
 
 #include "ComEnumerator.h"
 #include "ComError.h"
+#include "ScreenMetrics.h"
 
 #include <new>
 #include <vector>
@@ -52,11 +53,11 @@ STDMETHODIMP TSonveloImpl::GetData(FORMATETC* format, STGMEDIUM* medium)
         return supported;
     return ComGuard([&]() -> HRESULT {
         if (format->cfFormat == CF_ENHMETAFILE) {
-            HDC screen = GetDC(nullptr);
-            const int dpiX = GetDeviceCaps(screen, LOGPIXELSX), dpiY = GetDeviceCaps(screen, LOGPIXELSY);
+            const TScreenMetrics screen = ScreenMetrics().value_or(TScreenMetrics());
+            const int dpiX = screen.pixelsPerInchX, dpiY = screen.pixelsPerInchY;
             const RECT frame = {0, 0, extent_.cx, extent_.cy}; // HIMETRIC
-            HDC picture = CreateEnhMetaFileW(screen, nullptr, &frame, L"Sonvelo\0Picture\0");
-            ReleaseDC(nullptr, screen);
+            // Without a reference context the metafile takes the screen's.
+            HDC picture = CreateEnhMetaFileW(nullptr, nullptr, &frame, L"Sonvelo\0Picture\0");
             if (!picture)
                 return E_OUTOFMEMORY;
             const RECT bounds = {0, 0, MulDiv(extent_.cx, dpiX, 2540), MulDiv(extent_.cy, dpiY, 2540)};

@@ -49,7 +49,7 @@ TSonveloWindow::TSonveloWindow()
         face = metrics.lfMessageFont;
     else
         GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof face, &face);
-    font_.reset(CreateFontIndirectW(&face));
+    font_.Reset(CreateFontIndirectW(&face));
 }
 
 TSonveloWindow::~TSonveloWindow()
@@ -171,7 +171,7 @@ void TSonveloWindow::SetVisible(bool visible)
 
 HFONT TSonveloWindow::Font() const
 {
-    return font_.get();
+    return font_.Get();
 }
 
 void TSonveloWindow::SetFont(HFONT font)
@@ -182,16 +182,17 @@ void TSonveloWindow::SetFont(HFONT font)
     HFONT copy = CreateFontIndirectW(&face);
     if (!copy)
         throw std::runtime_error("Cannot create the font");
-    font_.reset(copy);
+    font_.Reset(copy);
     InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 void TSonveloWindow::Draw(HDC dc, const RECT& bounds) const
 {
-    HBRUSH brush = CreateSolidBrush(ToColorRef(color_));
-    FillRect(dc, &bounds, brush);
-    DeleteObject(brush);
-    HGDIOBJ oldFont = SelectObject(dc, font_.get());
+    {
+        const BrushHandle brush(CreateSolidBrush(ToColorRef(color_)));
+        FillRect(dc, &bounds, brush.Get());
+    }
+    const SelectedObject font(dc, font_.Get());
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     RECT frame = bounds;
@@ -208,7 +209,6 @@ void TSonveloWindow::Draw(HDC dc, const RECT& bounds) const
         SetBkMode(dc, OPAQUE);
         DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
     }
-    SelectObject(dc, oldFont);
 }
 
 void TSonveloWindow::Paint(HDC dc, const RECT& client) const
@@ -217,20 +217,15 @@ void TSonveloWindow::Paint(HDC dc, const RECT& client) const
         Draw(dc, client);
         return;
     }
-    HDC memory = CreateCompatibleDC(dc);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, client.right, client.bottom);
+    const MemoryDcHandle memory = CreateMemoryDc(dc);
+    const BitmapHandle bitmap(CreateCompatibleBitmap(dc, client.right, client.bottom));
     if (!memory || !bitmap) {
-        DeleteObject(bitmap);
-        DeleteDC(memory);
         Draw(dc, client);
         return;
     }
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    Draw(memory, client);
-    BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
+    const SelectedObject selected(memory.Get(), bitmap.Get());
+    Draw(memory.Get(), client);
+    BitBlt(dc, 0, 0, client.right, client.bottom, memory.Get(), 0, 0, SRCCOPY);
 }
 
 LRESULT TSonveloWindow::WindowMessage(UINT message, WPARAM wParam, LPARAM lParam)

@@ -4,6 +4,7 @@
 #pragma once
 
 
+#include "WinHandles.h"
 #include "WindowBinding.h"
 
 #include <windows.h>
@@ -74,13 +75,9 @@ public:
     long dragMode = 0;      // TxDragMode
 
 private:
-    struct FontDeleter {
-        void operator()(HFONT font) const { DeleteObject(font); }
-    };
-
     LRESULT WindowMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter> font_;
+    FontHandle font_;
     void Paint(HDC dc, const RECT& client) const;
     // The container's values while the window follows them.
     void TakeAmbient();

@@ -57,12 +57,6 @@ void TWaveOut::TRingLock::ReleaseHeldByCaller()
         unlock();
 }
 
-void TWaveOut::DeviceCloser::operator()(HWAVEOUT device) const
-{
-    waveOutReset(device);
-    waveOutClose(device);
-}
-
 TWaveOut::TWaveOut(TComponent* owner) : TComponent(owner)
 {
     format_.wFormatTag = WAVE_FORMAT_PCM;
@@ -80,9 +74,9 @@ TWaveOut::~TWaveOut()
     // before the ring's memory goes.
     thread_.reset();
     if (device_) {
-        waveOutReset(device_.get());
+        waveOutReset(device_.Get());
         UnprepareAll();
-        device_.reset();
+        device_.Reset();
     }
 }
 
@@ -164,9 +158,9 @@ bool TWaveOut::OpenDevice(UINT deviceId)
         Close();
     if (device_) {
         // Left open by a failed Close: stop it before its buffers go.
-        waveOutReset(device_.get());
+        waveOutReset(device_.Get());
         UnprepareAll();
-        device_.reset();
+        device_.Reset();
         state_ = State::Closed;
     }
     deviceId_ = deviceId;
@@ -202,13 +196,13 @@ bool TWaveOut::OpenDevice(UINT deviceId)
         FreeRing();
         return false;
     }
-    device_.reset(device);
+    device_.Reset(device);
 
-    const MMRESULT paused = waveOutPause(device_.get());
+    const MMRESULT paused = waveOutPause(device_.Get());
     if (paused != MMSYSERR_NOERROR) {
         ShowMessage(WaveOutErrorText("Pause", paused));
         thread_.reset();
-        device_.reset();
+        device_.Reset();
         FreeRing();
         return false;
     }
@@ -249,17 +243,17 @@ bool TWaveOut::QueueBuffer(const void* buffer)
         if ((dwWriteIndex + 1) % FBufferCount == dwHandledIndex)
             return false;
         if (header.dwFlags & WHDR_PREPARED)
-            waveOutUnprepareHeader(device_.get(), &header, sizeof header);
+            waveOutUnprepareHeader(device_.Get(), &header, sizeof header);
         char* data = header.lpData;
         header = WAVEHDR{};
         header.lpData = data;
         std::memcpy(data, buffer, bufferSize_);
         header.dwBufferLength = bufferSize_;
 
-        MMRESULT result = waveOutPrepareHeader(device_.get(), &header, sizeof header);
+        MMRESULT result = waveOutPrepareHeader(device_.Get(), &header, sizeof header);
         if (result != MMSYSERR_NOERROR)
             return Failed("PrepareHeader", result);
-        result = waveOutWrite(device_.get(), &header, sizeof header);
+        result = waveOutWrite(device_.Get(), &header, sizeof header);
         if (result != MMSYSERR_NOERROR)
             return Failed("Write", result);
 
@@ -280,7 +274,7 @@ bool TWaveOut::SetPlayState(State state, bool restart)
     if (!device_)
         return Failed(restart ? "Restart" : "Pause", MMSYSERR_INVALHANDLE);
     state_ = state;
-    const MMRESULT result = restart ? waveOutRestart(device_.get()) : waveOutPause(device_.get());
+    const MMRESULT result = restart ? waveOutRestart(device_.Get()) : waveOutPause(device_.Get());
     if (result != MMSYSERR_NOERROR)
         return Failed(restart ? "Restart" : "Pause", result);
     return true;
@@ -335,17 +329,17 @@ bool TWaveOut::Close()
         result = false;
     }
 
-    MMRESULT code = waveOutPause(device_.get());
+    MMRESULT code = waveOutPause(device_.Get());
     if (code != MMSYSERR_NOERROR)
         return Failed("Pause", code);
-    code = waveOutReset(device_.get());
+    code = waveOutReset(device_.Get());
     if (code != MMSYSERR_NOERROR)
         return Failed("Reset", code);
     UnprepareAll();
-    code = waveOutClose(device_.get());
+    code = waveOutClose(device_.Get());
     if (code != MMSYSERR_NOERROR)
         return Failed("Close", code);
-    (void)device_.release();
+    (void)device_.Release();
 
     FreeRing();
     state_ = State::Closed;
@@ -356,7 +350,7 @@ void TWaveOut::UnprepareAll()
 {
     for (WAVEHDR& header : headers_)
         if (header.dwFlags & WHDR_PREPARED)
-            waveOutUnprepareHeader(device_.get(), &header, sizeof header);
+            waveOutUnprepareHeader(device_.Get(), &header, sizeof header);
 }
 
 void TWaveOut::FreeRing()
@@ -380,7 +374,7 @@ DWORD TWaveOut::GetPosition() const
         return 0;
     MMTIME time{};
     time.wType = TIME_BYTES;
-    if (waveOutGetPosition(device_.get(), &time, sizeof time) != MMSYSERR_NOERROR || time.wType != TIME_BYTES)
+    if (waveOutGetPosition(device_.Get(), &time, sizeof time) != MMSYSERR_NOERROR || time.wType != TIME_BYTES)
         return 0;
     return time.u.cb;
 }
@@ -391,14 +385,14 @@ DWORD TWaveOut::GetPositionTime() const
         return 0;
     MMTIME time{};
     time.wType = TIME_SAMPLES;
-    if (waveOutGetPosition(device_.get(), &time, sizeof time) != MMSYSERR_NOERROR || time.wType != TIME_SAMPLES)
+    if (waveOutGetPosition(device_.Get(), &time, sizeof time) != MMSYSERR_NOERROR || time.wType != TIME_SAMPLES)
         return 0;
     return time.u.sample;
 }
 
 WORD TWaveOut::GetHWaveOutId() const
 {
-    return static_cast<WORD>(reinterpret_cast<UINT_PTR>(device_.get()) & 0xFFFF);
+    return static_cast<WORD>(reinterpret_cast<UINT_PTR>(device_.Get()) & 0xFFFF);
 }
 
 UINT TWaveOut::GetWaveOutNumDevs()

@@ -4,6 +4,7 @@
 
 #include "Component.h"
 #include "SlimLock.h"
+#include "WinHandles.h"
 
 #include <windows.h>
 #include <mmsystem.h>
@@ -127,10 +128,7 @@ private:
     bool padQueued_ = false; // the last buffer queued is the silence
     std::vector<WAVEHDR> headers_;
     std::vector<std::vector<char>> data_;
-    struct DeviceCloser {
-        void operator()(HWAVEOUT device) const;
-    };
-    std::unique_ptr<std::remove_pointer_t<HWAVEOUT>, DeviceCloser> device_;
+    WaveOutHandle device_;
     int triggerPosition_ = 8;
     UINT deviceId_ = 0;
     WAVEFORMATEX format_{};

@@ -6,6 +6,7 @@
 #include "Form.h"
 #include "Screen.h"
 #include "ThreadTimer.h"
+#include "WinHandles.h"
 #include "Xktconst.h"
 #include "XktprocsSystem.h"
 
@@ -158,12 +159,11 @@ TXKTApplication::TXKTApplication(Services services)
     if (QueryPerformanceFrequency(&frequency))
         timerFrequency_ = static_cast<long double>(frequency.QuadPart);
 
-    if (HBITMAP checks = LoadBitmapW(nullptr, MAKEINTRESOURCEW(32759))) {
+    if (const BitmapHandle checks(LoadBitmapW(nullptr, MAKEINTRESOURCEW(32759))); checks) {
         BITMAP info{};
-        GetObjectW(checks, sizeof info, &info);
+        GetObjectW(checks.Get(), sizeof info, &info);
         checkWidth_ = info.bmWidth / 4;
         checkHeight_ = info.bmHeight / 3;
-        DeleteObject(checks);
     }
 }
 

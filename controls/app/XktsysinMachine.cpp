@@ -3,10 +3,12 @@
 
 #include "Xktsysin.h"
 
+#include "WinGeometry.h"
 #include "XktNCArea.h"
 #include "AnsiText.h"
 #include "Registry.h"
 #include "StringList.h"
+#include "WinHandles.h"
 #include "XktStartup.h"
 #include "Xktconst.h"
 
@@ -109,8 +111,8 @@ void XKTNCCalcDrawingArea(HWND window, RECT& captionRect, RECT& textRect, std::u
     shape.minimised = IsIconic(window) != FALSE;
     TRect caption, text;
     XKTNCCalcDrawingAreaRule(shape, metrics, caption, text, flags);
-    captionRect = {caption.Left, caption.Top, caption.Right, caption.Bottom};
-    textRect = {text.Left, text.Top, text.Right, text.Bottom};
+    captionRect = ToRECT(caption);
+    textRect = ToRECT(text);
 }
 
 bool XKTSIStretchBltPossible()
@@ -201,18 +203,17 @@ double XKTSIGetCPUSpeed()
 
 int XKTSIFreeResources(int kind, const char* library)
 {
-    const HMODULE module = LoadLibraryA(library);
-    if (module == nullptr)
+    const LibraryHandle module(LoadLibraryA(library));
+    if (!module)
         return 100;
     using Meter = DWORD(WINAPI*)(DWORD);
     int result = 100;
-    if (const FARPROC entry = GetProcAddress(module, "_MyGetFreeSystemResources32@4")) {
+    if (const FARPROC entry = GetProcAddress(module.Get(), "_MyGetFreeSystemResources32@4")) {
         Meter meter;
         static_assert(sizeof meter == sizeof entry);
         std::memcpy(&meter, &entry, sizeof meter);
         result = static_cast<int>(meter(static_cast<DWORD>(kind)));
     }
-    FreeLibrary(module);
     return result;
 }
 

@@ -1,23 +1,20 @@
 #include "Xktxpstyles.h"
 
+#include "WinHandles.h"
+
 namespace {
 
 class SystemStyleLibrary : public IXKTStyleLibrary {
 public:
-    ~SystemStyleLibrary() override
-    {
-        if (module_ != nullptr)
-            FreeLibrary(module_);
-    }
     bool Load() override
     {
-        module_ = LoadLibraryW(L"UxTheme.dll");
-        return module_ != nullptr;
+        module_.Reset(LoadLibraryW(L"UxTheme.dll"));
+        return static_cast<bool>(module_);
     }
-    FARPROC Proc(const char* name) override { return GetProcAddress(module_, name); }
+    FARPROC Proc(const char* name) override { return GetProcAddress(module_.Get(), name); }
 
 private:
-    HMODULE module_ = nullptr;
+    LibraryHandle module_;
 };
 
 template <class Function> Function EntryPoint(FARPROC proc)

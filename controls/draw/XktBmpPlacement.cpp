@@ -4,14 +4,14 @@
 
 #include <algorithm>
 
-XKTBmpPlacement XKTPlaceBitmap(const XKTRect& dest, int sourceWidth, int sourceHeight, std::uint16_t flags)
+XKTBmpPlacement XKTPlaceBitmap(const TRect& dest, int sourceWidth, int sourceHeight, std::uint16_t flags)
 {
     using namespace XKTBmpFlags;
     XKTBmpPlacement place;
     const int dw = dest.Width();
     const int dh = dest.Height();
-    place.x = dest.left;
-    place.y = dest.top;
+    place.x = dest.Left;
+    place.y = dest.Top;
     place.w = sourceWidth;
     place.h = sourceHeight;
     if (flags & Tile) {
@@ -41,8 +41,8 @@ XKTBmpPlacement XKTPlaceBitmap(const XKTRect& dest, int sourceWidth, int sourceH
             place.w = static_cast<int>(Round(static_cast<double>(dh) / sourceHeight * sourceWidth));
         }
     } else if (flags & Center) {
-        place.x = dest.left + (dw - sourceWidth) / 2;
-        place.y = dest.top + (dh - sourceHeight) / 2;
+        place.x = dest.Left + (dw - sourceWidth) / 2;
+        place.y = dest.Top + (dh - sourceHeight) / 2;
     }
     if (place.w <= 0 || place.h <= 0)
         place.result = dest;

@@ -5,6 +5,8 @@
 // centred, stretched, proportions kept, tiled), the palette rule and the
 // four tones of the grey image.
 
+#include "Geometry.h"
+
 #include <cstdint>
 
 namespace XKTBmpFlags {
@@ -22,14 +24,6 @@ inline constexpr std::uint16_t Fit = 0x0600;
 inline constexpr std::uint16_t Palette = 0x1000;
 } // namespace XKTBmpFlags
 
-struct XKTRect {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
-    bool Empty() const { return right <= left || bottom <= top; }
-    friend bool operator==(const XKTRect&, const XKTRect&) = default;
-};
-
 struct XKTBmpPlacement {
     // One copy at (x, y) of w x h, or, when tiled, tiles of the source's size
     // from the destination's top-left corner for columns 0..columns and rows
@@ -38,10 +32,10 @@ struct XKTBmpPlacement {
     bool tiled = false;
     int columns = 0, rows = 0;
     // The rectangle drawn (the destination when tiled or nothing fits).
-    XKTRect result;
+    TRect result;
 };
 
-XKTBmpPlacement XKTPlaceBitmap(const XKTRect& dest, int sourceWidth, int sourceHeight, std::uint16_t flags);
+XKTBmpPlacement XKTPlaceBitmap(const TRect& dest, int sourceWidth, int sourceHeight, std::uint16_t flags);
 
 // A palette is realised for the Palette flag, except where the
 // application's palette option is set and the screen shows 8 bits or fewer.

@@ -1,6 +1,7 @@
 #include "XktutilsBmpDraw.h"
 
 #include "ScreenColors.h"
+#include "WinGeometry.h"
 #include "XktRasterCopy.h"
 #include "XktutilsBitmaps.h"
 
@@ -8,16 +9,6 @@ namespace {
 
 // Set only by ScopedPaletteOption.
 bool gPaletteOption = false;
-
-XKTRect ToXkt(const RECT& rect)
-{
-    return {rect.left, rect.top, rect.right, rect.bottom};
-}
-
-RECT ToRect(const XKTRect& rect)
-{
-    return {rect.left, rect.top, rect.right, rect.bottom};
-}
 
 HPALETTE PaletteToRealise(TBitmap& bitmap, std::uint16_t flags)
 {
@@ -104,7 +95,7 @@ ScopedPaletteOption::~ScopedPaletteOption()
 RECT XKTBmpDrawExt(TCanvas& canvas, const RECT& destRect, TCanvas* source, const RECT& sourceRect,
                    std::uint16_t flags, TColor color, HPALETTE palette, const XKTBmpExtra& extra)
 {
-    const XKTRect dest = ToXkt(destRect);
+    const TRect dest = ToTRect(destRect);
     if (dest.Empty())
         return {};
     const int sw = sourceRect.right - sourceRect.left;
@@ -114,15 +105,15 @@ RECT XKTBmpDrawExt(TCanvas& canvas, const RECT& destRect, TCanvas* source, const
     if (place.tiled) {
         for (int row = 0; row <= place.rows; ++row)
             for (int column = 0; column <= place.columns; ++column) {
-                const int x = dest.left + column * sw;
-                const int y = dest.top + row * sh;
+                const int x = dest.Left + column * sw;
+                const int y = dest.Top + row * sh;
                 DrawCell(canvas, {x, y, x + sw, y + sh}, source, sourceRect, flags, color, palette, extra);
             }
     } else if (place.w > 0 && place.h > 0) {
         DrawCell(canvas, {place.x, place.y, place.x + place.w, place.y + place.h}, source, sourceRect, flags, color,
                  palette, extra);
     }
-    return ToRect(place.result);
+    return ToRECT(place.result);
 }
 
 void XKTBmpClipDrawExt(TCanvas& canvas, const RECT& destRect, TCanvas* source, const RECT& sourceRect,

@@ -1,5 +1,7 @@
 #include "XktEditText.h"
 
+#include "AsciiCase.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -57,12 +59,7 @@ bool XKTEditText::DelimiterAt(std::int32_t position) const
 
 void XKTEditText::ChangeCase(std::string& text, bool upper) const
 {
-    for (char& c : text) {
-        if (upper && c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-        else if (!upper && c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
+    text = upper ? AsciiUpperCase(text) : AsciiLowerCase(text);
 }
 
 std::string XKTEditText::GetText()

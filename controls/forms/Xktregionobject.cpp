@@ -21,6 +21,115 @@ bool IsRounded(TXKTRegionShape shape)
     return shape == rsRoundRect || shape == rsRoundNoseRect || shape == rsRoundThinkBubble;
 }
 
+// What a drawn shape is made from: the rectangle, the rounding and where the nose or the
+// bubbles point. Noses are a tenth of the width, bubbles a sixth.
+struct TShapeInput {
+    RECT rect;
+    int roundX, roundY;
+    TXKTExtPos pos;
+    int Nose() const { return (rect.right - rect.left) / 10; }
+    int Bubble() const { return (rect.right - rect.left) / 6; }
+};
+
+struct TFrameColours {
+    TColor light, shadow, single;
+    TXKTRegionBorderStyle style;
+};
+
+// A drawn shape's region and border.
+struct TShapeRow {
+    TXKTRegionShape shape;
+    HRGN (*region)(const TShapeInput&);
+    void (*frame)(TCanvas&, const TShapeInput&, const TFrameColours&);
+};
+
+constexpr int kBubbles = TXKTRegion::kBubbleCount;
+
+// The shapes made from the region's own data (bitmap, user data, point list) are not here.
+constexpr TShapeRow kShapes[] = {
+    {rsRect, [](const TShapeInput& s) { return CreateRectRgnIndirect(&s.rect); },
+     [](TCanvas& c, const TShapeInput& s, const TFrameColours& f) {
+         XKTFrameRectRgn(c, s.rect, f.light, f.shadow, f.single, f.style);
+     }},
+    {rsRoundRect,
+     [](const TShapeInput& s) {
+         return CreateRoundRectRgn(s.rect.left, s.rect.top, s.rect.right, s.rect.bottom, s.roundX, s.roundY);
+     },
+     [](TCanvas& c, const TShapeInput& s, const TFrameColours& f) {
+         XKTFrameRoundRectRgn(c, s.rect, f.light, f.shadow, f.single, f.style, s.roundX, s.roundY);
+     }},
+    {rsNoseRect, [](const TShapeInput& s) { return XKTCreateNoseRectRgn(s.rect, s.Nose(), s.pos); },
+     [](TCanvas& c, const TShapeInput& s, const TFrameColours& f) {
+         XKTFrameNoseRectRgn(c, s.rect, s.Nose(), s.pos, f.light, f.shadow, f.single, f.style);
+     }},
+    {rsRoundNoseRect,
+     [](const TShapeInput& s) { return XKTCreateRoundNoseRectRgn(s.rect, s.Nose(), s.roundX, s.roundY, s.pos); },
+     [](TCanvas& c, const TShapeInput& s, const TFrameColours& f) {
+         XKTFrameRoundNoseRectRgn(c, s.rect, s.Nose(), s.pos, f.light, f.shadow, f.single, f.style, s.roundX,
+                                  s.roundY);
+     }},
+    {rsElliptic, [](const TShapeInput& s) { return CreateEllipticRgnIndirect(&s.rect); },
+     [](TCanvas& c, const TShapeInput& s, const TFrameColours& f) {
+         XKTFrameEllipticRgn(c, s.rect, f.light, f.shadow, f.single, f.style);
+     }},
+    {rsStar, [](const TShapeInput& s) { return XKTCreateStarRgn(s.rect); },
+     [](TCanvas& c, const TShapeInput& s, const TFrameColours& f) {
+         XKTFrameStarRgn(c, s.rect, f.light, f.shadow, f.single, f.style);
+     }},
+    {rsRoundShield, [](const TShapeInput& s) { return XKTCreateRoundShieldRgn(s.rect); },
+     [](TCanvas& c, const TShapeInput& s, const TFrameColours& f) {
+         XKTFrameRoundShieldRgn(c, s.rect, f.light, f.shadow, f.single, f.style);
+     }},
+    {rsSharpShield, [](const TShapeInput& s) { return XKTCreateSharpShieldRgn(s.rect); },
+     [](TCanvas& c, const TShapeInput& s, const TFrameColours& f) {
+         XKTFrameSharpShieldRgn(c, s.rect, f.light, f.shadow, f.single, f.style);
+     }},
+    {rsDiamond, [](const TShapeInput& s) { return XKTCreateDiamondRgn(s.rect); },
+     [](TCanvas& c, const TShapeInput& s, const TFrameColours& f) {
+         XKTFrameDiamondRgn(c, s.rect, f.light, f.shadow, f.single, f.style);
+     }},
+    {rsOctagon, [](const TShapeInput& s) { return XKTCreateOctagonRgn(s.rect); },
+     [](TCanvas& c, const TShapeInput& s, const TFrameColours& f) {
+         XKTFrameOctagonRgn(c, s.rect, f.light, f.shadow, f.single, f.style);
+     }},
+    {rsComb, [](const TShapeInput& s) { return XKTCreateCombRgn(s.rect); },
+     [](TCanvas& c, const TShapeInput& s, const TFrameColours& f) {
+         XKTFrameCombRgn(c, s.rect, f.light, f.shadow, f.single, f.style);
+     }},
+    {rsHalfRound,
+     [](const TShapeInput& s) {
+         return CreateEllipticRgn(s.rect.left, 2 * s.rect.top - s.rect.bottom, s.rect.right, s.rect.bottom);
+     },
+     [](TCanvas& c, const TShapeInput& s, const TFrameColours& f) {
+         XKTFrameHalfRoundRgn(c, s.rect, f.light, f.shadow, f.single, f.style);
+     }},
+    {rsThinkBubble, [](const TShapeInput& s) { return XKTCreateThinkBubbleRgn(s.rect, s.Bubble(), kBubbles, s.pos); },
+     [](TCanvas& c, const TShapeInput& s, const TFrameColours& f) {
+         XKTFrameThinkBubbleRgn(c, s.rect, s.Bubble(), kBubbles, s.pos, f.light, f.shadow, f.single, f.style);
+     }},
+    {rsRoundThinkBubble,
+     [](const TShapeInput& s) {
+         return XKTCreateRoundThinkBubbleRgn(s.rect, s.Bubble(), kBubbles, s.pos, s.roundX, s.roundY);
+     },
+     [](TCanvas& c, const TShapeInput& s, const TFrameColours& f) {
+         XKTFrameRoundThinkBubbleRgn(c, s.rect, s.Bubble(), kBubbles, s.pos, f.light, f.shadow, f.single, f.style,
+                                     s.roundX, s.roundY);
+     }},
+    {rsEllipticThinkBubble,
+     [](const TShapeInput& s) { return XKTCreateEllipticThinkBubbleRgn(s.rect, s.Bubble(), kBubbles, s.pos); },
+     [](TCanvas& c, const TShapeInput& s, const TFrameColours& f) {
+         XKTFrameEllipticThinkBubbleRgn(c, s.rect, s.Bubble(), kBubbles, s.pos, f.light, f.shadow, f.single, f.style);
+     }},
+};
+
+const TShapeRow* ShapeRow(TXKTRegionShape shape)
+{
+    for (const TShapeRow& row : kShapes)
+        if (row.shape == shape)
+            return &row;
+    return nullptr;
+}
+
 std::vector<TPoint> PointsOf(const TXKTPointList& list)
 {
     std::vector<TPoint> points(static_cast<std::size_t>(list.Count()));
@@ -241,64 +350,15 @@ void TXKTRegion::CreateRegion(const RECT& rect)
     RECT r = rect;
     r.right -= ShadowDepth();
     r.bottom -= ShadowDepth();
-    const int w = r.right - r.left;
     HRGN region = nullptr;
-    switch (shape_) {
-    case rsRect:
-        region = CreateRectRgnIndirect(&r);
-        break;
-    case rsRoundRect:
-        region = CreateRoundRectRgn(r.left, r.top, r.right, r.bottom, round_[0], round_[1]);
-        break;
-    case rsBitmap:
+    if (shape_ == rsBitmap)
         region = mask_->CreateRegion();
-        break;
-    case rsNoseRect:
-        region = XKTCreateNoseRectRgn(r, w / 10, extPos_);
-        break;
-    case rsRoundNoseRect:
-        region = XKTCreateRoundNoseRectRgn(r, w / 10, round_[0], round_[1], extPos_);
-        break;
-    case rsElliptic:
-        region = CreateEllipticRgnIndirect(&r);
-        break;
-    case rsStar:
-        region = XKTCreateStarRgn(r);
-        break;
-    case rsRoundShield:
-        region = XKTCreateRoundShieldRgn(r);
-        break;
-    case rsSharpShield:
-        region = XKTCreateSharpShieldRgn(r);
-        break;
-    case rsDiamond:
-        region = XKTCreateDiamondRgn(r);
-        break;
-    case rsOctagon:
-        region = XKTCreateOctagonRgn(r);
-        break;
-    case rsComb:
-        region = XKTCreateCombRgn(r);
-        break;
-    case rsHalfRound:
-        region = CreateEllipticRgn(r.left, 2 * r.top - r.bottom, r.right, r.bottom);
-        break;
-    case rsUserRegion:
+    else if (shape_ == rsUserRegion)
         region = owner_ && owner_->Designing() ? CreateRectRgnIndirect(&r) : XKTCreateRegionFromData(userData_);
-        break;
-    case rsThinkBubble:
-        region = XKTCreateThinkBubbleRgn(r, w / 6, kBubbleCount, extPos_);
-        break;
-    case rsRoundThinkBubble:
-        region = XKTCreateRoundThinkBubbleRgn(r, w / 6, kBubbleCount, extPos_, round_[0], round_[1]);
-        break;
-    case rsEllipticThinkBubble:
-        region = XKTCreateEllipticThinkBubbleRgn(r, w / 6, kBubbleCount, extPos_);
-        break;
-    case rsPointList:
+    else if (shape_ == rsPointList)
         region = XKTCreateRegionFromData(userData_);
-        break;
-    }
+    else if (const TShapeRow* row = ShapeRow(shape_))
+        region = row->region({r, round_[0], round_[1], extPos_});
     current_.Reset(region);
 }
 
@@ -375,62 +435,10 @@ void TXKTRegion::PaintRegionShape(TCanvas& canvas, RECT rect)
     canvas.Brush().SetStyle(TBrushStyle::bsClear);
     canvas.Pen().SetWidth(2);
     DrawShadow(canvas, rect);
-    const TColor light = border_->LightColor(), shadow = border_->ShadowColor(), single = border_->SingleColor();
-    const TXKTRegionBorderStyle style = border_->Style();
-    const int w = rect.right - rect.left;
-    const int rx = round_[0], ry = round_[1];
-    switch (shape_) {
-    case rsRect:
-        XKTFrameRectRgn(canvas, rect, light, shadow, single, style);
-        break;
-    case rsRoundRect:
-        XKTFrameRoundRectRgn(canvas, rect, light, shadow, single, style, rx, ry);
-        break;
-    case rsNoseRect:
-        XKTFrameNoseRectRgn(canvas, rect, w / 10, extPos_, light, shadow, single, style);
-        break;
-    case rsRoundNoseRect:
-        XKTFrameRoundNoseRectRgn(canvas, rect, w / 10, extPos_, light, shadow, single, style, rx, ry);
-        break;
-    case rsElliptic:
-        XKTFrameEllipticRgn(canvas, rect, light, shadow, single, style);
-        break;
-    case rsStar:
-        XKTFrameStarRgn(canvas, rect, light, shadow, single, style);
-        break;
-    case rsRoundShield:
-        XKTFrameRoundShieldRgn(canvas, rect, light, shadow, single, style);
-        break;
-    case rsSharpShield:
-        XKTFrameSharpShieldRgn(canvas, rect, light, shadow, single, style);
-        break;
-    case rsDiamond:
-        XKTFrameDiamondRgn(canvas, rect, light, shadow, single, style);
-        break;
-    case rsOctagon:
-        XKTFrameOctagonRgn(canvas, rect, light, shadow, single, style);
-        break;
-    case rsComb:
-        XKTFrameCombRgn(canvas, rect, light, shadow, single, style);
-        break;
-    case rsHalfRound:
-        XKTFrameHalfRoundRgn(canvas, rect, light, shadow, single, style);
-        break;
-    case rsThinkBubble:
-        XKTFrameThinkBubbleRgn(canvas, rect, w / 6, kBubbleCount, extPos_, light, shadow, single, style);
-        break;
-    case rsRoundThinkBubble:
-        XKTFrameRoundThinkBubbleRgn(canvas, rect, w / 6, kBubbleCount, extPos_, light, shadow, single, style, rx,
-                                    ry);
-        break;
-    case rsEllipticThinkBubble:
-        XKTFrameEllipticThinkBubbleRgn(canvas, rect, w / 6, kBubbleCount, extPos_, light, shadow, single, style);
-        break;
-    case rsPointList:
-        XKTFramePointListRgn(canvas, PointsOf(*points_), light, shadow, single, style);
-        break;
-    case rsBitmap:
-    case rsUserRegion:
-        break;
-    }
+    const TFrameColours colours{border_->LightColor(), border_->ShadowColor(), border_->SingleColor(),
+                                border_->Style()};
+    if (shape_ == rsPointList)
+        XKTFramePointListRgn(canvas, PointsOf(*points_), colours.light, colours.shadow, colours.single, colours.style);
+    else if (const TShapeRow* row = ShapeRow(shape_))
+        row->frame(canvas, {rect, round_[0], round_[1], extPos_}, colours);
 }

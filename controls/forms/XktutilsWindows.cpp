@@ -6,6 +6,7 @@
 #include "Screen.h"
 #include "StringList.h"
 #include "WinGeometry.h"
+#include "WinHandles.h"
 #include "XktIniStore.h"
 #include "Xktclass.h"
 #include "XktprocsSystem.h"
@@ -40,22 +41,12 @@ int Delay()
     return application != nullptr ? application->ExplodeSetting : 3;
 }
 
-// The screen's device context for the inverted rectangles, released also on errors.
-class ScreenDc {
-public:
-    ScreenDc() : dc_(GetDC(nullptr)) {}
-    ~ScreenDc() { ReleaseDC(nullptr, dc_); }
-    ScreenDc(const ScreenDc&) = delete;
-    ScreenDc& operator=(const ScreenDc&) = delete;
-    void Invert(const TRect& r) const
-    {
-        const RECT rect{r.Left, r.Top, r.Right, r.Bottom};
-        DrawFocusRect(dc_, &rect);
-    }
-
-private:
-    HDC dc_;
-};
+// Inverts a focus rectangle on the screen's device context.
+void Invert(const WindowDc& screen, const TRect& r)
+{
+    const RECT rect = ToRECT(r);
+    DrawFocusRect(screen.Get(), &rect);
+}
 
 TPoint StartPoint(int x, int y)
 {
@@ -202,11 +193,11 @@ void XKTExplodeFormExt(TForm* form, int x, int y, int steps, int delay)
     steps = XKTExplodeSteps(steps);
     delay = delay < 1 ? 1 : delay;
     const TRect window = WindowRect(form->Handle());
-    const ScreenDc screen;
+    const WindowDc screen(nullptr);
     for (int pass = 0; pass < 2; ++pass)
         for (int i = 1; i <= steps; ++i) {
             XKTDelay(static_cast<DWORD>(delay));
-            screen.Invert(XKTExplodeStepRect(origin, window, steps, i));
+            Invert(screen, XKTExplodeStepRect(origin, window, steps, i));
         }
 }
 
@@ -225,16 +216,16 @@ void XKTExplodeFormExt2(TForm* form, int x, int y, int steps, int startWidth, in
     delay = delay < 1 ? 1 : delay;
     const TRect window = WindowRect(form->Handle());
     const TXKTSize start{startWidth, startHeight};
-    const ScreenDc screen;
+    const WindowDc screen(nullptr);
     for (int pass = 0; pass < 2; ++pass) {
         if (showPath)
             for (int i = 1; i <= steps; ++i) {
                 XKTDelay(static_cast<DWORD>(delay));
-                screen.Invert(XKTExplodePathRect(origin, window, steps, i, start));
+                Invert(screen, XKTExplodePathRect(origin, window, steps, i, start));
             }
         for (int i = 1; i <= steps; ++i) {
             XKTDelay(static_cast<DWORD>(delay));
-            screen.Invert(XKTExplodeGrowRect(origin, window, steps, i, start));
+            Invert(screen, XKTExplodeGrowRect(origin, window, steps, i, start));
         }
     }
 }

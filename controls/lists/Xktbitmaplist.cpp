@@ -1,6 +1,7 @@
 #include "Xktbitmaplist.h"
 
 #include "AnsiText.h"
+#include "WinHandles.h"
 
 #include "XktcontFile.h"
 #include "XktprocsSystem.h"
@@ -42,14 +43,10 @@ bool XKTBmpLoad(HMODULE /*module*/, std::uint16_t /*ident*/, TBitmap& /*bitmap*/
 bool XKTBmpLoadFromFile(const std::string& fileName, std::uint16_t ident, TBitmap& bitmap)
 {
     // As data only: none of the library's code runs.
-    HMODULE module = LoadLibraryExW(ToWide(fileName).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    if (module == nullptr)
+    const LibraryHandle module(LoadLibraryExW(ToWide(fileName).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+    if (!module)
         return false;
-    struct Free {
-        HMODULE module;
-        ~Free() { FreeLibrary(module); }
-    } free{module};
-    return XKTBmpLoad(module, ident, bitmap);
+    return XKTBmpLoad(module.Get(), ident, bitmap);
 }
 
 TXKTBitmapListItem::TXKTBitmapListItem(TComponent* owner, std::string name) : TXKTListItem(owner, std::move(name))

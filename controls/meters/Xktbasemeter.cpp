@@ -3,6 +3,7 @@
 #include "Bitmap.h"
 #include "ControlMessages.h"
 #include "Exceptions.h"
+#include "WinGeometry.h"
 #include "XktSegmentLayout.h"
 #include "XktThemeData.h"
 #include "Xktclass.h"
@@ -14,16 +15,6 @@
 namespace {
 
 constexpr int kProgressBar = 1, kProgressBarVert = 2;
-
-TRect FromRect(const RECT& r)
-{
-    return {r.left, r.top, r.right, r.bottom};
-}
-
-RECT ToRect(const TRect& r)
-{
-    return {r.Left, r.Top, r.Right, r.Bottom};
-}
 
 } // namespace
 
@@ -157,10 +148,10 @@ void TXKTBaseMeter::Draw(bool whole)
         if (theme.Get() != nullptr && styles->GetThemeBackgroundContentRect != nullptr)
             styles->GetThemeBackgroundContentRect(theme.Get(), canvas.Handle(), part, 0, &client, &inner);
     } else {
-        inner = ToRect(Bevel().PaintBevel(canvas, FromRect(client), false));
+        inner = ToRECT(Bevel().PaintBevel(canvas, ToTRect(client), false));
     }
-    const TXKTBarRects rects = XKTMeterBarRects(direction_, FromRect(inner), value);
-    DrawBar(canvas, ToRect(rects.bar), ToRect(rects.rest), inner);
+    const TXKTBarRects rects = XKTMeterBarRects(direction_, ToTRect(inner), value);
+    DrawBar(canvas, ToRECT(rects.bar), ToRECT(rects.rest), inner);
     Canvas().Draw(0, 0, bitmap);
 }
 

@@ -1,6 +1,7 @@
 #include "Xktcustomparentpanel.h"
 
 #include "Screen.h"
+#include "ScreenMetrics.h"
 #include "WinGeometry.h"
 #include "XktcontImageList.h"
 #include "XktcontrolMessages.h"
@@ -14,10 +15,8 @@ std::uint16_t PaletteFlag()
 {
     const TXKTApplication* application = XKTApplicationOrNull();
     const bool autoRealize = application != nullptr && (application->Options & XKTOption(aoAutoRealizePalette)) != 0;
-    HDC screen = GetDC(nullptr);
-    const int bits = screen != nullptr ? GetDeviceCaps(screen, BITSPIXEL) : 24;
-    if (screen != nullptr)
-        ReleaseDC(nullptr, screen);
+    const std::optional<TScreenMetrics> screen = ScreenMetrics();
+    const int bits = screen ? screen->bitsPerPixel : 24;
     return autoRealize && bits <= 8 ? 0 : 0x1000;
 }
 

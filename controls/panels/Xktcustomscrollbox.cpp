@@ -3,6 +3,7 @@
 #include "ControlMessages.h"
 #include "Form.h"
 #include "WinGeometry.h"
+#include "WinHandles.h"
 #include "XktThemeData.h"
 #include "Xktclass.h"
 #include "XktcontrolMessages.h"
@@ -297,12 +298,12 @@ RECT TXKTCustomScrollBox::BevelXP(TCanvas& canvas, const RECT& rect)
     if (styles == nullptr || styles->DrawThemeBackground == nullptr)
         return content;
     // Only the one-pixel outer ring.
-    HRGN outer = CreateRectRgn(0, 0, Width(), Height());
-    HRGN inner = CreateRectRgn(1, 1, Width() - 1, Height() - 1);
-    CombineRgn(outer, outer, inner, RGN_DIFF);
-    SelectClipRgn(canvas.Handle(), outer);
-    DeleteObject(inner);
-    DeleteObject(outer);
+    {
+        const RegionHandle outer(CreateRectRgn(0, 0, Width(), Height()));
+        const RegionHandle inner(CreateRectRgn(1, 1, Width() - 1, Height() - 1));
+        CombineRgn(outer.Get(), outer.Get(), inner.Get(), RGN_DIFF);
+        SelectClipRgn(canvas.Handle(), outer.Get());
+    }
     const TXKTThemeBevelParams params = GetXPBevelParams();
     TXKTThemeData theme(*styles, Handle(), params.className);
     if (theme.Get() != nullptr) {

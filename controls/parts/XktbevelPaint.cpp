@@ -1,20 +1,10 @@
 // Painting of the bevel on a canvas.
 
 #include "Xktbevel.h"
+#include "WinGeometry.h"
 #include "XktutilsFrames.h"
 
 namespace {
-
-RECT ToRect(const TRect& rect)
-{
-    return {rect.Left, rect.Top, rect.Right, rect.Bottom};
-}
-
-TRect FromRect(const RECT& rect)
-{
-    return {static_cast<std::int32_t>(rect.left), static_cast<std::int32_t>(rect.top),
-            static_cast<std::int32_t>(rect.right), static_cast<std::int32_t>(rect.bottom)};
-}
 
 // A band of `width` pixels in `color` inside `rect`, or only the room for it.
 void BorderBand(TCanvas& canvas, RECT& rect, int width, TColor color, bool transparent)
@@ -57,7 +47,7 @@ UINT EdgeSides(TXKTFrameSides sides)
 
 TRect TXKTBevel::PaintBevel(TCanvas& canvas, const TRect& rect, bool transparent) const
 {
-    RECT r = ToRect(rect);
+    RECT r = ToRECT(rect);
     if (bevelExtend_ == 0)
         return rect;
     switch (mode_) {
@@ -85,5 +75,5 @@ TRect TXKTBevel::PaintBevel(TCanvas& canvas, const TRect& rect, bool transparent
         break;
     }
     BorderBand(canvas, r, borderInnerWidth_, borderColor_, transparent);
-    return FromRect(r);
+    return ToTRect(r);
 }

@@ -1,15 +1,7 @@
 #include "Xktbitmapeffectobject.h"
 
 #include "PropertyTable.h"
-
-namespace {
-
-RECT ToRect(const TRect& r)
-{
-    return {r.Left, r.Top, r.Right, r.Bottom};
-}
-
-} // namespace
+#include "WinGeometry.h"
 
 void TXKTBitmapEffectObject::PublishProperties(TPropertyTable& table)
 {
@@ -127,7 +119,7 @@ void TXKTBitmapEffectObject::DrawCopy(TBitmap& src, TBitmap& dst)
 
 void TXKTBitmapEffectObject::DrawCopyFromRect(TBitmap& src, const TRect& r, TBitmap& dst)
 {
-    dst.Canvas().CopyRect({0, 0, r.Width(), r.Height()}, src.Canvas(), ToRect(r));
+    dst.Canvas().CopyRect({0, 0, r.Width(), r.Height()}, src.Canvas(), ToRECT(r));
     Draw(dst);
 }
 
@@ -135,7 +127,7 @@ void TXKTBitmapEffectObject::DrawCopyRect(TBitmap& src, const TRect& r, TBitmap&
 {
     if (DrawBuffer(dst))
         return;
-    dst.Canvas().CopyRect({p.X, p.Y, p.X + r.Width(), p.Y + r.Height()}, src.Canvas(), ToRect(r));
+    dst.Canvas().CopyRect({p.X, p.Y, p.X + r.Width(), p.Y + r.Height()}, src.Canvas(), ToRECT(r));
     ApplySwitches(src, r, dst, p);
     if (brightness_ != 0)
         XKTBMPBrightness(dst, r, dst, p, brightness_);
@@ -145,17 +137,17 @@ void TXKTBitmapEffectObject::DrawCopyRect(TBitmap& src, const TRect& r, TBitmap&
 void TXKTBitmapEffectObject::DrawCutRect(TBitmap& src, const TRect& srcR, TBitmap& dst, const TRect& dstR)
 {
     TBitmap temporary(srcR.Width(), srcR.Height(), TPixelFormat::pf24bit);
-    temporary.Canvas().CopyRect({0, 0, srcR.Width(), srcR.Height()}, src.Canvas(), ToRect(srcR));
+    temporary.Canvas().CopyRect({0, 0, srcR.Width(), srcR.Height()}, src.Canvas(), ToRECT(srcR));
     Draw(temporary);
-    dst.Canvas().CopyRect(dst.Canvas().ClipRect(), src.Canvas(), ToRect(srcR));
-    dst.Canvas().CopyRect(ToRect(dstR), temporary.Canvas(), ToRect(dstR));
+    dst.Canvas().CopyRect(dst.Canvas().ClipRect(), src.Canvas(), ToRECT(srcR));
+    dst.Canvas().CopyRect(ToRECT(dstR), temporary.Canvas(), ToRECT(dstR));
 }
 
 void TXKTBitmapEffectObject::DrawCutRect2(TBitmap& src, const TRect& srcR, TBitmap& dst, const TRect& dstR)
 {
     if (DrawBuffer(dst))
         return;
-    dst.Canvas().CopyRect({0, 0, srcR.Width(), srcR.Height()}, src.Canvas(), ToRect(srcR));
+    dst.Canvas().CopyRect({0, 0, srcR.Width(), srcR.Height()}, src.Canvas(), ToRECT(srcR));
     const TPoint p{dstR.Left, dstR.Top};
     ApplySwitches(dst, dstR, dst, p);
     if (brightness_ != 0)

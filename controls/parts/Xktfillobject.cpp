@@ -2,6 +2,7 @@
 
 #include "PropertyTable.h"
 #include "ScreenColors.h"
+#include "WinGeometry.h"
 #include "XktBmpPlacement.h"
 #include "XktStartup.h"
 #include "XktTextLayout.h"
@@ -111,9 +112,7 @@ void TXKTFillObject::DrawBitmap(TCanvas& canvas, const RECT& rect, TBitmap& bitm
     switch (TileMode()) {
     case TXKTTileMode::tmNone: {
         FillInner(canvas, rect, color);
-        const TRect placed = XKTAlignRect(alignment_, {0, 0, bitmap.Width(), bitmap.Height()},
-                                          {rect.left, rect.top, rect.right, rect.bottom});
-        RECT target{placed.Left, placed.Top, placed.Right, placed.Bottom};
+        RECT target = ToRECT(XKTAlignRect(alignment_, {0, 0, bitmap.Width(), bitmap.Height()}, ToTRect(rect)));
         OffsetRect(&target, offsetX_, offsetY_);
         XKTBmpDraw(canvas, target, bitmap, flags, color);
         break;

@@ -1,5 +1,6 @@
 #include "Xktgraphiccontrol.h"
 
+#include "WinGeometry.h"
 #include "XktcontrolMessages.h"
 
 TXKTGraphicControl::TXKTGraphicControl(TComponent* owner, TWinControl* parent, std::string name)
@@ -21,8 +22,7 @@ void TXKTGraphicControl::SetBevel(const TXKTBevel& bevel)
 
 RECT TXKTGraphicControl::BeveledRect() const
 {
-    const TRect inner = bevel_->ClientRect(TRect{0, 0, ClientWidth(), ClientHeight()});
-    return RECT{inner.Left, inner.Top, inner.Right, inner.Bottom};
+    return ToRECT(bevel_->ClientRect(TRect{0, 0, ClientWidth(), ClientHeight()}));
 }
 
 void TXKTGraphicControl::Paint()

@@ -1,5 +1,6 @@
 #include "ClassNames.h"
 
+#include "AsciiCase.h"
 #include "ClassInfo.h"
 
 #include <cxxabi.h>
@@ -21,13 +22,7 @@ std::string UpperTrimmed(std::string_view text)
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos)
         return {};
-    text = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-    std::string upper(text);
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return upper;
+    return AsciiUpperCase(text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1));
 }
 
 bool NameMatches(std::string_view name, const std::string& wantedUpper)

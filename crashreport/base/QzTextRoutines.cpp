@@ -1,5 +1,7 @@
 #include "QzTextRoutines.h"
 
+#include "AsciiCase.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -59,9 +61,7 @@ std::string PadText(const std::string& text, std::size_t width)
 
 std::string MaskedControlText(const std::string& className, const std::string& text)
 {
-    std::string upper = className;
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
-    if (upper.find("EDIT") == std::string::npos)
+    if (AsciiUpperCase(className).find("EDIT") == std::string::npos)
         return text;
     return std::string(text.size(), '*');
 }

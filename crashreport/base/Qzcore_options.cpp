@@ -1,5 +1,6 @@
 #include "Qzcore_options.h"
 
+#include "AsciiCase.h"
 #include "Qzbytes.h"
 #include "Qzconsts.h"
 #include "QzfileNames.h"
@@ -87,13 +88,6 @@ bool TextStored(int type, int version)
     if (version >= 500 && version < kV6000 && in({{17, 18}}))
         return false;
     return true;
-}
-
-std::string Lower(std::string s)
-{
-    for (char& ch : s)
-        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return s;
 }
 
 } // namespace
@@ -461,7 +455,7 @@ void TQuenzelModuleOptions::LoadCustomizedTextsFromFile(IQzIniStore& ini, const 
 
 std::string TQuenzelModuleOptions::OutputFile(const std::string& fileName, const OutputContext& context) const
 {
-    if (Lower(ExtractFileExt(OutputPath)) == ".qzf")
+    if (AsciiLowerCase(ExtractFileExt(OutputPath)) == ".qzf")
         return OutputPath;
     std::string folder;
     if (!OutputPath.empty())

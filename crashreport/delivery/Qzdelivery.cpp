@@ -15,6 +15,7 @@
 #include "Qzweberrors.h"
 #include "QzxmlCopy.h"
 #include "Qzzip.h"
+#include "WholeFile.h"
 
 #include <windows.h>
 
@@ -22,7 +23,6 @@
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 
 namespace crashreport {
 
@@ -33,16 +33,6 @@ bool WriteWholeFile(const std::string& path, const std::string& text)
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
     return static_cast<bool>(out.flush());
-}
-
-std::optional<std::string> ReadWholeFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // Deletes the temporary files of a delivery on every way out.

@@ -1,21 +1,18 @@
 #include "QzhttpConnection.h"
 
-#include "Qzbase64.h"
+#include "AsciiCase.h"
 #include "Qzmultipart.h"
 #include "Qzurl.h"
+#include "QzwinInetRequest.h"
+#include "WholeFile.h"
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 namespace crashreport {
 
 namespace {
-
-// Reload, no cache write, keep connection, no automatic redirect, redirects to HTTP and HTTPS
-// not followed, no user interface; certificates are checked over HTTPS.
-constexpr DWORD kRequestFlags = 0x8460C200;
 
 std::string HeaderValue(const std::string& headers, const std::string& name)
 {
@@ -32,16 +29,6 @@ std::string HeaderValue(const std::string& headers, const std::string& name)
         }
     }
     return {};
-}
-
-std::string FileContent(const std::string& path, bool& exists)
-{
-    std::ifstream in(path, std::ios::binary);
-    exists = static_cast<bool>(in);
-    std::ostringstream bytes;
-    if (exists)
-        bytes << in.rdbuf();
-    return bytes.str();
 }
 
 } // namespace
@@ -75,8 +62,7 @@ THttpConnection::THttpConnection(const std::string& url, const std::string& prox
     SetSendState(ssConnecting, 0);
     if (!api_)
         throw std::runtime_error("Cannot find the \"wininet.dll\" library.");
-    internet_ = proxy.empty() ? api_.Open(kAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0)
-                              : api_.Open(kAgent, INTERNET_OPEN_TYPE_PROXY, proxy.c_str(), "<local>", 0);
+    internet_ = OpenInternetSession(api_, proxy);
     if (internet_)
         // Over plain HTTP WinInet would answer a server's challenge with the credentials in
         // clear text: they go to the connection only where they travel encrypted.
@@ -132,8 +118,9 @@ std::string THttpConnection::Body(TRequestMethod method, std::string& headers) c
         }
         for (const std::string& line : Files) {
             auto [name, path] = FieldOfLine(line);
-            bool exists = false;
-            std::string content = FileContent(path, exists);
+            const std::optional<std::string> read = ReadWholeFile(path);
+            const bool exists = read.has_value();
+            const std::string content = read.value_or(std::string());
             std::string fileName = exists ? path.substr(path.find_last_of("\\/") == std::string::npos
                                                             ? 0
                                                             : path.find_last_of("\\/") + 1)
@@ -175,47 +162,24 @@ bool THttpConnection::SendRequest(THTTPResponse& response, bool showProgress)
         };
         if (!request)
             return fail();
-        if (!proxyUser_.empty() || !proxyPassword_.empty()) {
-            // Each with its terminating zero.
-            api_.SetOption(request.Get(), INTERNET_OPTION_PROXY_USERNAME, const_cast<char*>(proxyUser_.c_str()),
-                           static_cast<DWORD>(proxyUser_.size() + 1));
-            api_.SetOption(request.Get(), INTERNET_OPTION_PROXY_PASSWORD, const_cast<char*>(proxyPassword_.c_str()),
-                           static_cast<DWORD>(proxyPassword_.size() + 1));
-        }
-        // Credentials only where they travel encrypted.
-        if (https_ && (!user_.empty() || !password_.empty()))
-            headers += "Authorization: Basic " + Base64EncodeString(user_ + ":" + password_) + "\r\n";
-        if (!headers.empty() &&
-            !api_.AddHeaders(request.Get(), headers.c_str(), static_cast<DWORD>(headers.size()), HTTP_ADDREQ_FLAG_ADD))
-            return fail();
-        INTERNET_BUFFERSA buffers{};
-        buffers.dwStructSize = sizeof buffers;
-        buffers.dwBufferTotal = static_cast<DWORD>(body.size());
-        if (!api_.SendEx(request.Get(), &buffers, nullptr, 0, 0))
-            return fail();
-        for (std::size_t sent = 0; sent < body.size();) {
-            DWORD written = 0;
-            DWORD piece = static_cast<DWORD>(std::min<std::size_t>(4096, body.size() - sent));
-            if (!api_.Write(request.Get(), body.data() + sent, piece, &written) || written == 0)
-                return fail();
-            sent += written;
-            if (showProgress)
+        TWinInetSend send;
+        send.Headers = headers + BasicAuthorizationLine(https_, user_, password_);
+        send.ProxyUser = proxyUser_;
+        send.ProxyPassword = proxyPassword_;
+        if (showProgress)
+            send.Sent = [&](std::size_t sent) {
                 SetSendState(ssSending, std::min(100, static_cast<int>(std::lround(sent * 100.0 / body.size()))));
-        }
-        if (!api_.EndRequest(request.Get(), nullptr, 0, 0))
+            };
+        if (!SendWinInetRequest(api_, request.Get(), body, send))
             return fail();
         if (showProgress)
             SetSendState(ssSending, 100);
 
-        char number[32] = {};
-        DWORD size = sizeof number;
-        if (api_.QueryInfo(request.Get(), HTTP_QUERY_STATUS_CODE, number, &size, nullptr))
-            response.StatusCode = std::atoi(number);
-        char text[512] = {};
-        size = sizeof text;
-        if (api_.QueryInfo(request.Get(), HTTP_QUERY_STATUS_TEXT, text, &size, nullptr))
-            response.StatusText.assign(text, size);
-        size = 0;
+        if (const auto number = QueryInfoText(api_, request.Get(), HTTP_QUERY_STATUS_CODE))
+            response.StatusCode = std::atoi(number->c_str());
+        if (auto text = QueryInfoText(api_, request.Get(), HTTP_QUERY_STATUS_TEXT))
+            response.StatusText = std::move(*text);
+        DWORD size = 0;
         api_.QueryInfo(request.Get(), HTTP_QUERY_RAW_HEADERS_CRLF, nullptr, &size, nullptr);
         if (size != 0) {
             std::string raw(size, '\0');
@@ -242,10 +206,7 @@ bool THttpConnection::SendRequest(THTTPResponse& response, bool showProgress)
         std::string next;
         if (response.StatusCode == 200) {
             std::string refresh = HeaderValue(response.RawHeaders, "Refresh");
-            std::string lower = refresh;
-            for (char& c : lower)
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (std::size_t at = lower.find("url="); at != std::string::npos)
+            if (std::size_t at = AsciiLowerCase(refresh).find("url="); at != std::string::npos)
                 next = refresh.substr(at + 4);
             while (!next.empty() && next.back() == ' ')
                 next.pop_back();

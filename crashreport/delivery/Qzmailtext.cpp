@@ -1,5 +1,6 @@
 #include "Qzmailtext.h"
 
+#include "AsciiCase.h"
 #include "Qzbase64.h"
 #include "Qzcore.h"
 #include "QzTextRoutines.h"
@@ -14,14 +15,6 @@ namespace {
 constexpr std::size_t kBase64LineLength = 80;
 constexpr std::string_view kMessageIdDomain = "crash.report.local";
 constexpr std::string_view kCutMark = "\r\n[... cut to fit the command line]";
-
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
 
 std::string ContentHeader()
 {
@@ -88,7 +81,7 @@ std::string Base64Lines(std::string_view data)
 std::string MailMimeType(const std::string& fileName)
 {
     const std::size_t dot = fileName.rfind('.');
-    const bool png = dot != std::string::npos && Lower(std::string_view(fileName).substr(dot)) == ".png";
+    const bool png = dot != std::string::npos && AsciiLowerCase(std::string_view(fileName).substr(dot)) == ".png";
     return png ? "image/png" : "application/octet-stream";
 }
 
@@ -152,13 +145,13 @@ bool SmtpReplyAccepted(std::string_view reply, std::initializer_list<int> codes)
 
 bool SmtpReplyOffers(std::string_view reply, std::string_view keyword)
 {
-    const std::string wanted = Lower(keyword);
+    const std::string wanted = AsciiLowerCase(keyword);
     std::size_t start = 0;
     while (start < reply.size()) {
         std::size_t end = reply.find('\n', start);
         if (end == std::string_view::npos)
             end = reply.size();
-        std::string line = Lower(reply.substr(start, end - start));
+        std::string line = AsciiLowerCase(reply.substr(start, end - start));
         while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
             line.pop_back();
         if (line.size() >= 4 && (line[3] == '-' || line[3] == ' ')) {

@@ -8,6 +8,7 @@
 #include "Qzmailtext.h"
 #include "Qzregistry.h"
 #include "QzTextRoutines.h"
+#include "WinHandles.h"
 
 #include <windows.h>
 #include <mapi.h>
@@ -22,11 +23,6 @@ constexpr std::size_t kMaxMapiFiles = 32;
 constexpr std::size_t kMaxRecipientLength = 251;
 constexpr DWORD kInputIdleMs = 10000;
 constexpr DWORD kSettleMs = 2000;
-
-struct TLibraryRelease {
-    void operator()(HMODULE library) const { FreeLibrary(library); }
-};
-using TLibrary = std::unique_ptr<std::remove_pointer_t<HMODULE>, TLibraryRelease>;
 
 std::string ExpandedPath(const std::string& path)
 {
@@ -49,12 +45,12 @@ std::string MailClientLibraryPath()
     return {};
 }
 
-TLibrary LoadMapiLibrary()
+LibraryHandle LoadMapiLibrary()
 {
     const std::string path = MailClientLibraryPath();
-    TLibrary library(path.empty() ? nullptr : LoadLibraryA(path.c_str()));
+    LibraryHandle library(path.empty() ? nullptr : LoadLibraryA(path.c_str()));
     if (!library)
-        library.reset(LoadLibraryA("mapi32.dll"));
+        library.Reset(LoadLibraryA("mapi32.dll"));
     return library;
 }
 
@@ -94,12 +90,12 @@ struct TMapiSession {
 bool SendMAPIMail(const TMapiMail& mail)
 {
     const std::vector<std::string> recipients = SplitRecipients(mail.recipients);
-    TLibrary library = LoadMapiLibrary();
+    LibraryHandle library = LoadMapiLibrary();
     if (!library)
         return MapiFailure("Cannot open the MAPI dll.");
-    auto logon = reinterpret_cast<LPMAPILOGON>(reinterpret_cast<void*>(GetProcAddress(library.get(), "MAPILogon")));
-    auto logoff = reinterpret_cast<LPMAPILOGOFF>(reinterpret_cast<void*>(GetProcAddress(library.get(), "MAPILogoff")));
-    auto sendMail = reinterpret_cast<LPMAPISENDMAIL>(reinterpret_cast<void*>(GetProcAddress(library.get(), "MAPISendMail")));
+    auto logon = reinterpret_cast<LPMAPILOGON>(reinterpret_cast<void*>(GetProcAddress(library.Get(), "MAPILogon")));
+    auto logoff = reinterpret_cast<LPMAPILOGOFF>(reinterpret_cast<void*>(GetProcAddress(library.Get(), "MAPILogoff")));
+    auto sendMail = reinterpret_cast<LPMAPISENDMAIL>(reinterpret_cast<void*>(GetProcAddress(library.Get(), "MAPISendMail")));
     if (!logon || !logoff || !sendMail)
         return MapiFailure("Cannot found the MAPI functions.");
 

@@ -53,61 +53,58 @@ void TQzScreenshot::Capture(const TQzScreenshotRequest& request)
     Release();
     RECT rect;
     POINT source{0, 0};
-    if (request.onlyActiveWindow && GetForegroundWindow()) {
-        window_ = GetForegroundWindow();
-        GetWindowRect(window_, &rect);
-        windowDc_ = GetWindowDC(window_);
+    HWND window = GetForegroundWindow();
+    if (request.onlyActiveWindow && window) {
+        GetWindowRect(window, &rect);
     } else {
-        window_ = GetDesktopWindow();
+        window = GetDesktopWindow();
         rect = ProcessScreenRect(GetCurrentProcessId());
         source = POINT{rect.left, rect.top};
-        windowDc_ = GetWindowDC(window_);
     }
+    windowDc_ = WindowDc::WholeWindow(window);
     if (!windowDc_)
         return;
     width_ = std::max<LONG>(1, rect.right - rect.left);
     height_ = std::max<LONG>(1, rect.bottom - rect.top);
     stride_ = ((width_ * 8 + 31) & ~31) / 8;
-    memoryDc_ = CreateCompatibleDC(windowDc_);
-    bitmap_ = CreateCompatibleBitmap(windowDc_, stride_, height_);
+    const HDC windowDc = windowDc_.Get();
+    memoryDc_ = CreateMemoryDc(windowDc);
+    bitmap_.Reset(CreateCompatibleBitmap(windowDc, stride_, height_));
     if (!memoryDc_ || !bitmap_) {
         Release();
         return;
     }
-    oldBitmap_ = SelectObject(memoryDc_, bitmap_);
-    if (GetDeviceCaps(windowDc_, RASTERCAPS) & RC_PALETTE) {
+    const HDC memoryDc = memoryDc_.Get();
+    oldBitmap_ = SelectObject(memoryDc, bitmap_.Get());
+    if (GetDeviceCaps(windowDc, RASTERCAPS) & RC_PALETTE) {
         struct {
             WORD version, count;
             PALETTEENTRY entries[256];
         } logical{0x300, 0, {}};
-        logical.count = static_cast<WORD>(GetSystemPaletteEntries(windowDc_, 0, 256, logical.entries));
+        logical.count = static_cast<WORD>(GetSystemPaletteEntries(windowDc, 0, 256, logical.entries));
         if (logical.count != 0) {
-            palette_ = CreatePalette(reinterpret_cast<LOGPALETTE*>(&logical));
+            palette_.Reset(CreatePalette(reinterpret_cast<LOGPALETTE*>(&logical)));
             if (palette_) {
-                SelectPalette(memoryDc_, palette_, FALSE);
-                RealizePalette(memoryDc_);
+                SelectPalette(memoryDc, palette_.Get(), FALSE);
+                RealizePalette(memoryDc);
             }
         }
     }
-    BitBlt(memoryDc_, 0, 0, width_, height_, windowDc_, source.x, source.y, SRCCOPY);
+    BitBlt(memoryDc, 0, 0, width_, height_, windowDc, source.x, source.y, SRCCOPY);
 
     RECT focus;
     if (request.focusWindow && GetWindowRect(request.focusWindow, &focus)) {
         OffsetRect(&focus, -rect.left, -rect.top);
-        HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-        FrameRect(memoryDc_, &focus, red);
+        const BrushHandle red(CreateSolidBrush(RGB(255, 0, 0)));
+        FrameRect(memoryDc, &focus, red.Get());
         InflateRect(&focus, -1, -1);
-        FrameRect(memoryDc_, &focus, red);
-        DeleteObject(red);
+        FrameRect(memoryDc, &focus, red.Get());
     }
     POINT cursor;
     ICONINFO icon{};
     if (request.cursor && GetCursorPos(&cursor) && GetIconInfo(request.cursor, &icon)) {
-        if (icon.hbmMask)
-            DeleteObject(icon.hbmMask);
-        if (icon.hbmColor)
-            DeleteObject(icon.hbmColor);
-        DrawIconEx(memoryDc_, cursor.x - rect.left - static_cast<int>(icon.xHotspot),
+        const BitmapHandle mask(icon.hbmMask), colour(icon.hbmColor);
+        DrawIconEx(memoryDc, cursor.x - rect.left - static_cast<int>(icon.xHotspot),
                    cursor.y - rect.top - static_cast<int>(icon.yHotspot), request.cursor, 32, 32, 0, nullptr,
                    DI_NORMAL);
     }
@@ -128,9 +125,10 @@ std::vector<std::uint8_t> TQzScreenshot::WritePng()
     const std::size_t rowBytes = ((static_cast<std::size_t>(stride_) * 24 + 31) & ~std::size_t(31)) / 8;
     std::vector<std::uint8_t> row(rowBytes);
     TOctreeQuantizer quantizer;
-    SelectObject(memoryDc_, oldBitmap_); // GetDIBits wants the bitmap out of any context
+    const HDC memoryDc = memoryDc_.Get();
+    SelectObject(memoryDc, oldBitmap_); // GetDIBits wants the bitmap out of any context
     for (int y = 0; y < height_; ++y) {
-        if (GetDIBits(memoryDc_, bitmap_, static_cast<UINT>(y), 1, row.data(), &wide, DIB_RGB_COLORS) == 0)
+        if (GetDIBits(memoryDc, bitmap_.Get(), static_cast<UINT>(y), 1, row.data(), &wide, DIB_RGB_COLORS) == 0)
             std::fill(row.begin(), row.end(), 0);
         quantizer.AddBgrRow(row.data(), static_cast<std::size_t>(stride_));
     }
@@ -149,22 +147,20 @@ std::vector<std::uint8_t> TQzScreenshot::WritePng()
     for (std::size_t i = 0; i < 256; ++i)
         info->colours[i] = RGBQUAD{palette[i].Blue, palette[i].Green, palette[i].Red, 0};
     void* bits = nullptr;
-    HBITMAP indexed = CreateDIBSection(memoryDc_, reinterpret_cast<BITMAPINFO*>(info.get()), DIB_RGB_COLORS, &bits,
-                                       nullptr, 0);
+    BitmapHandle indexed(CreateDIBSection(memoryDc, reinterpret_cast<BITMAPINFO*>(info.get()), DIB_RGB_COLORS, &bits,
+                                          nullptr, 0));
     if (!indexed || !bits) {
-        oldBitmap_ = SelectObject(memoryDc_, bitmap_);
+        oldBitmap_ = SelectObject(memoryDc, bitmap_.Get());
         return {};
     }
-    HDC source = CreateCompatibleDC(windowDc_);
-    HGDIOBJ sourceOld = SelectObject(source, bitmap_);
-    HGDIOBJ targetOld = SelectObject(memoryDc_, indexed);
-    BitBlt(memoryDc_, 0, 0, stride_, height_, source, 0, 0, SRCCOPY);
-    GdiFlush();
-    SelectObject(source, sourceOld);
-    DeleteDC(source);
-    oldBitmap_ = targetOld;
-    DeleteObject(bitmap_);
-    bitmap_ = indexed;
+    {
+        const MemoryDcHandle source = CreateMemoryDc(windowDc_.Get());
+        const SelectedObject sourceBitmap(source.Get(), bitmap_.Get());
+        oldBitmap_ = SelectObject(memoryDc, indexed.Get());
+        BitBlt(memoryDc, 0, 0, stride_, height_, source.Get(), 0, 0, SRCCOPY);
+        GdiFlush();
+    }
+    bitmap_ = std::move(indexed);
 
     // Bottom-up rows of `stride_` bytes.
     const auto* pixels = static_cast<const std::uint8_t*>(bits);
@@ -199,21 +195,12 @@ bool TQzScreenshot::Save(const std::string& fileName)
 void TQzScreenshot::Release()
 {
     if (memoryDc_ && oldBitmap_)
-        SelectObject(memoryDc_, oldBitmap_);
+        SelectObject(memoryDc_.Get(), oldBitmap_);
     oldBitmap_ = nullptr;
-    if (palette_)
-        DeleteObject(palette_);
-    palette_ = nullptr;
-    if (bitmap_)
-        DeleteObject(bitmap_);
-    bitmap_ = nullptr;
-    if (memoryDc_)
-        DeleteDC(memoryDc_);
-    memoryDc_ = nullptr;
-    if (windowDc_)
-        ReleaseDC(window_, windowDc_);
-    windowDc_ = nullptr;
-    window_ = nullptr;
+    palette_.Reset();
+    bitmap_.Reset();
+    memoryDc_.Reset();
+    windowDc_.Reset();
     width_ = height_ = stride_ = 0;
 }
 

@@ -3,6 +3,8 @@
 // colours and written as a palette PNG.
 #pragma once
 
+#include "WinHandles.h"
+
 #include <windows.h>
 #include <objidl.h>
 
@@ -36,12 +38,11 @@ public:
     int Height() const { return height_; }
 
 private:
-    HDC windowDc_ = nullptr;
-    HWND window_ = nullptr;
-    HDC memoryDc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ oldBitmap_ = nullptr;
-    HPALETTE palette_ = nullptr;
+    WindowDc windowDc_;
+    MemoryDcHandle memoryDc_;
+    BitmapHandle bitmap_;
+    HGDIOBJ oldBitmap_ = nullptr; // the memory context's own, while bitmap_ is selected
+    PaletteHandle palette_;
     int width_ = 0, height_ = 0, stride_ = 0;
 };
 

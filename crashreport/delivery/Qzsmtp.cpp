@@ -8,12 +8,11 @@
 #include "Qzmailtext.h"
 #include "Qznames.h"
 #include "Qzsockets.h"
+#include "WholeFile.h"
 
 #include <windows.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace crashreport {
 
@@ -45,11 +44,8 @@ std::string AttachmentParts(const TSmtpMail& mail)
         for (const std::string& file : *list) {
             if (Trim(file).empty() || !FileExists(file))
                 continue;
-            std::ifstream in(file, std::ios::binary);
-            std::ostringstream bytes;
-            bytes << in.rdbuf();
             const std::string name = mail.attachmentName ? mail.attachmentName(file) : file;
-            parts += MailAttachmentPart(name, bytes.str());
+            parts += MailAttachmentPart(name, ReadWholeFile(file).value_or(std::string()));
         }
     }
     return parts;

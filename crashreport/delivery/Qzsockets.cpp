@@ -4,6 +4,7 @@
 #include "Qzdnsmx.h"
 #include "Qzmailtext.h"
 #include "QztlsChannel.h"
+#include "WinHandles.h"
 
 #include <iphlpapi.h>
 #include <windows.h>
@@ -70,11 +71,11 @@ std::optional<TDnsServerList>& DnsOverride()
 std::vector<std::string> SystemDnsServers()
 {
     std::vector<std::string> servers;
-    HMODULE library = LoadLibraryA("IPHLPAPI.DLL");
+    const LibraryHandle library(LoadLibraryA("IPHLPAPI.DLL"));
     if (!library)
         return servers;
     using TGetNetworkParams = DWORD(WINAPI*)(PFIXED_INFO, PULONG);
-    auto getNetworkParams = reinterpret_cast<TGetNetworkParams>(reinterpret_cast<void*>(GetProcAddress(library, "GetNetworkParams")));
+    auto getNetworkParams = reinterpret_cast<TGetNetworkParams>(reinterpret_cast<void*>(GetProcAddress(library.Get(), "GetNetworkParams")));
     ULONG size = 0;
     if (getNetworkParams && getNetworkParams(nullptr, &size) == ERROR_BUFFER_OVERFLOW && size > 0) {
         std::vector<unsigned char> buffer(size);
@@ -92,7 +93,6 @@ std::vector<std::string> SystemDnsServers()
             }
         }
     }
-    FreeLibrary(library);
     return servers;
 }
 

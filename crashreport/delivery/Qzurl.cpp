@@ -1,5 +1,6 @@
 #include "Qzurl.h"
 
+#include "AsciiCase.h"
 #include "Qzcore.h"
 
 #include <algorithm>
@@ -142,10 +143,7 @@ bool ConnectionTarget(const std::string& url, TConnectionTarget& target)
     }
     if (target.BasePath.empty() || target.BasePath.front() != '/')
         target.BasePath.insert(0, "/");
-    std::string protocol = parts.Protocol;
-    for (char& c : protocol)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    target.Https = protocol == "https";
+    target.Https = AsciiLowerCase(parts.Protocol) == "https";
     target.Port = parts.Port != 0 ? parts.Port : (target.Https ? 443 : 80);
     return true;
 }
@@ -173,10 +171,7 @@ std::string WithoutClearTextCredentials(const std::string& url)
     const std::size_t scheme = url.find("://");
     if (scheme == std::string::npos)
         return url;
-    std::string name = url.substr(0, scheme);
-    for (char& c : name)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (name == "https")
+    if (AsciiLowerCase(std::string_view(url).substr(0, scheme)) == "https")
         return url;
     const std::size_t hostStart = scheme + 3;
     const std::size_t hostEnd = std::min(url.find('/', hostStart), url.size());

@@ -1,79 +1,24 @@
 #include "QzwebUpload.h"
 
-#include "ProcessServices.h"
-#include "Qzbase64.h"
 #include "QzhttpConnectionBase.h"
 #include "Qzmultipart.h"
 #include "Qzurl.h"
 #include "Qzweberrors.h"
-#include "QzwinInet.h"
+#include "QzwinInetRequest.h"
+#include "WholeFile.h"
 
 #include <wininet.h>
 
 #include <cmath>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 namespace crashreport {
 
 namespace {
 
-// Reload, no cache write, keep connection, no automatic redirect, no cookies, redirects to
-// HTTP and HTTPS not followed, no user interface.
-constexpr DWORD kUploadFlags = 0x8468C200;
-
-std::optional<std::string> ReadFileBytes(const std::string& path)
+std::string ProxyServer(const TUploadProxy& proxy)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-std::string LastResponseText(const TWinInet& api)
-{
-    DWORD error = 0;
-    DWORD size = 3000;
-    std::string text(size + 1, '\0');
-    if (!api.LastResponse(&error, text.data(), &size))
-        return {};
-    text.resize(std::min<DWORD>(size, 3000));
-    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == '\0'))
-        text.pop_back();
-    return text;
-}
-
-} // namespace
-
-std::string WinInetFailure(const TWinInet& api, unsigned long code)
-{
-    if (std::string server = LastResponseText(api); !server.empty())
-        return server;
-    if (std::string table = WinInetErrorText(code); !table.empty())
-        return table;
-    return SystemErrorText(code);
-}
-
-namespace {
-
-HINTERNET OpenInternet(const TWinInet& api, const TUploadProxy& proxy)
-{
-    if (proxy.UsesProxy())
-        return api.Open(kAgent, INTERNET_OPEN_TYPE_PROXY, proxy.Server.c_str(), "<local>", 0);
-    return api.Open(kAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
-}
-
-void SetProxyCredentials(const TWinInet& api, HINTERNET request, const TUploadProxy& proxy)
-{
-    if (proxy.User.empty() && proxy.Password.empty())
-        return;
-    api.SetOption(request, INTERNET_OPTION_PROXY_USERNAME, const_cast<char*>(proxy.User.c_str()),
-                  static_cast<DWORD>(proxy.User.size() + 1));
-    api.SetOption(request, INTERNET_OPTION_PROXY_PASSWORD, const_cast<char*>(proxy.Password.c_str()),
-                  static_cast<DWORD>(proxy.Password.size() + 1));
+    return proxy.UsesProxy() ? proxy.Server : std::string();
 }
 
 void Report(const TUploadProgress& progress, TConnectionType kind, std::uint64_t total, std::uint64_t done)
@@ -83,12 +28,6 @@ void Report(const TUploadProgress& progress, TConnectionType kind, std::uint64_t
 }
 
 } // namespace
-
-long LastWinInetFailure()
-{
-    DWORD error = GetLastError();
-    return error != 0 ? static_cast<long>(error) : ERROR_INTERNET_INTERNAL_ERROR;
-}
 
 bool CheckInternetConnection()
 {
@@ -104,7 +43,7 @@ bool GetHTMLPage(const std::string& url, std::string& page, const TUploadProxy& 
     TWinInet api;
     if (!api)
         return false;
-    TInternetHandle internet(api, OpenInternet(api, proxy));
+    TInternetHandle internet(api, OpenInternetSession(api, ProxyServer(proxy)));
     if (!internet)
         return false;
     const std::string target = WithoutClearTextCredentials(url);
@@ -146,16 +85,15 @@ long HTTPUploadFiles(const THttpUpload& upload, const TUploadProxy& proxy, const
     if (!api)
         return -1;
     const std::string boundary = RandomMultipartBoundary();
-    std::string headers = "Content-Type: multipart/form-data; boundary=" + boundary + "\r\n";
     std::vector<TUploadFile> files;
     for (std::size_t i = 0; i < upload.Files.size(); ++i)
         files.push_back({i < upload.FileNames.size() ? upload.FileNames[i] : upload.Files[i],
-                         ReadFileBytes(upload.Files[i])});
+                         ReadWholeFile(upload.Files[i])});
     const std::string body = UploadBody(boundary, upload.Fields, files);
     Report(progress, ctConnection, body.size(), 0);
 
     long code = 0;
-    TInternetHandle internet(api, OpenInternet(api, proxy));
+    TInternetHandle internet(api, OpenInternetSession(api, ProxyServer(proxy)));
     if (!internet)
         code = LastWinInetFailure();
     std::optional<TInternetHandle> connection, request;
@@ -167,57 +105,33 @@ long HTTPUploadFiles(const THttpUpload& upload, const TUploadProxy& proxy, const
     }
     if (code == 0) {
         Report(progress, ctConnected, body.size(), 0);
-        DWORD flags = kUploadFlags | (upload.Ssl ? INTERNET_FLAG_SECURE : 0);
+        const DWORD flags = kRequestFlags | INTERNET_FLAG_NO_COOKIES | (upload.Ssl ? INTERNET_FLAG_SECURE : 0);
         request.emplace(api, api.OpenRequest(connection->Get(), "POST", upload.Path.c_str(), nullptr, nullptr,
                                              nullptr, flags, 0));
         if (!*request)
             code = LastWinInetFailure();
     }
     if (code == 0) {
-        // Credentials only where they travel encrypted.
-        if (upload.Ssl && (!upload.User.empty() || !upload.Password.empty()))
-            headers += "Authorization: Basic " + Base64EncodeString(upload.User + ":" + upload.Password) + "\r\n";
-        if (!api.AddHeaders(request->Get(), headers.c_str(), static_cast<DWORD>(headers.size()),
-                            HTTP_ADDREQ_FLAG_ADD))
+        TWinInetSend send;
+        send.Headers = "Content-Type: multipart/form-data; boundary=" + boundary + "\r\n" +
+                       BasicAuthorizationLine(upload.Ssl, upload.User, upload.Password);
+        send.ProxyUser = proxy.User;
+        send.ProxyPassword = proxy.Password;
+        send.Sent = [&](std::size_t sent) { Report(progress, ctSending, body.size(), sent); };
+        if (!SendWinInetRequest(api, request->Get(), body, send))
             code = LastWinInetFailure();
     }
     if (code == 0) {
-        SetProxyCredentials(api, request->Get(), proxy);
-        INTERNET_BUFFERSA buffers{};
-        buffers.dwStructSize = sizeof buffers;
-        buffers.dwBufferTotal = static_cast<DWORD>(body.size());
-        if (!api.SendEx(request->Get(), &buffers, nullptr, 0, 0))
-            code = LastWinInetFailure();
-    }
-    if (code == 0) {
-        std::size_t sent = 0;
-        while (sent < body.size() && code == 0) {
-            DWORD piece = static_cast<DWORD>(std::min<std::size_t>(1024, body.size() - sent));
-            DWORD written = 0;
-            if (!api.Write(request->Get(), body.data() + sent, piece, &written) || written == 0)
-                code = LastWinInetFailure();
-            sent += written;
-            Report(progress, ctSending, body.size(), std::min(sent, body.size()));
-        }
-    }
-    if (code == 0 && !api.EndRequest(request->Get(), nullptr, 0, 0))
-        code = LastWinInetFailure();
-    if (code == 0) {
-        char status[32] = {};
-        DWORD size = sizeof status;
-        if (!api.QueryInfo(request->Get(), HTTP_QUERY_STATUS_CODE, status, &size, nullptr)) {
+        if (const auto status = QueryInfoText(api, request->Get(), HTTP_QUERY_STATUS_CODE); !status) {
             code = LastWinInetFailure();
         } else {
             char* end = nullptr;
-            long number = std::strtol(status, &end, 10);
-            if (end == status || *end != '\0')
+            const long number = std::strtol(status->c_str(), &end, 10);
+            if (end == status->c_str() || *end != '\0')
                 code = kUnreadableStatus;
             else if (number != 200) {
                 code = number;
-                char text[256] = {};
-                DWORD textSize = sizeof text;
-                if (api.QueryInfo(request->Get(), HTTP_QUERY_STATUS_TEXT, text, &textSize, nullptr))
-                    response.assign(text, textSize);
+                response = QueryInfoText(api, request->Get(), HTTP_QUERY_STATUS_TEXT).value_or(std::string());
             }
         }
     }
@@ -245,7 +159,7 @@ long FTPUploadFiles(const TFtpUpload& upload, const TUploadProxy& proxy, const T
     }
     Report(progress, ctConnection, total, 0);
     long code = 0;
-    TInternetHandle internet(api, OpenInternet(api, proxy));
+    TInternetHandle internet(api, OpenInternetSession(api, ProxyServer(proxy)));
     if (!internet)
         code = LastWinInetFailure();
     std::optional<TInternetHandle> connection;
@@ -260,7 +174,7 @@ long FTPUploadFiles(const TFtpUpload& upload, const TUploadProxy& proxy, const T
         Report(progress, ctConnected, total, 0);
     std::uint64_t done = 0;
     for (std::size_t i = 0; code == 0 && i < upload.Files.size(); ++i) {
-        std::optional<std::string> content = ReadFileBytes(upload.Files[i]);
+        std::optional<std::string> content = ReadWholeFile(upload.Files[i]);
         if (!content)
             continue;
         std::string name = i < upload.FileNames.size() ? upload.FileNames[i] : upload.Files[i];
@@ -272,18 +186,13 @@ long FTPUploadFiles(const TFtpUpload& upload, const TUploadProxy& proxy, const T
             code = LastWinInetFailure();
             break;
         }
-        std::size_t sent = 0;
-        while (sent < content->size()) {
-            DWORD piece = static_cast<DWORD>(std::min<std::size_t>(1024, content->size() - sent));
-            DWORD written = 0;
-            if (!api.Write(file.Get(), content->data() + sent, piece, &written) || written == 0) {
-                code = LastWinInetFailure();
-                break;
-            }
-            sent += written;
-            done += written;
+        const std::uint64_t before = done;
+        const bool written = WriteInPieces(api, file.Get(), *content, [&](std::size_t sent) {
+            done = before + sent;
             Report(progress, ctSending, total, done);
-        }
+        });
+        if (!written)
+            code = LastWinInetFailure();
     }
     connection.reset();
     if (code != 0 && response.empty())

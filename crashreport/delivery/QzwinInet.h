@@ -1,6 +1,8 @@
 // WinInet loaded by name at run time, and its handles.
 #pragma once
 
+#include "WinHandles.h"
+
 #include <windows.h>
 #include <wininet.h>
 
@@ -15,7 +17,7 @@ class TWinInet {
 public:
     TWinInet()
     {
-        Library = LoadLibraryA("wininet.dll");
+        Library.Reset(LoadLibraryA("wininet.dll"));
         if (!Library)
             return;
         static const char* const kNames[] = {
@@ -24,9 +26,8 @@ public:
             "InternetQueryOptionA", "InternetSetOptionA", "FtpOpenFileA", "InternetGetLastResponseInfoA",
             "InternetOpenUrlA", "InternetReadFile", "InternetGetConnectedState"};
         for (const char* name : kNames)
-            if (!GetProcAddress(Library, name)) {
-                FreeLibrary(Library);
-                Library = nullptr;
+            if (!GetProcAddress(Library.Get(), name)) {
+                Library.Reset();
                 return;
             }
         Bind(Open, "InternetOpenA");
@@ -47,14 +48,9 @@ public:
         Bind(OpenUrl, "InternetOpenUrlA");
         Bind(ConnectedState, "InternetGetConnectedState");
     }
-    ~TWinInet()
-    {
-        if (Library)
-            FreeLibrary(Library);
-    }
     TWinInet(const TWinInet&) = delete;
     TWinInet& operator=(const TWinInet&) = delete;
-    explicit operator bool() const { return Library != nullptr; }
+    explicit operator bool() const { return static_cast<bool>(Library); }
 
     decltype(&InternetOpenA) Open = nullptr;
     decltype(&InternetConnectA) Connect = nullptr;
@@ -78,9 +74,9 @@ private:
     template <class F>
     void Bind(F& function, const char* name)
     {
-        function = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(Library, name)));
+        function = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(Library.Get(), name)));
     }
-    HMODULE Library = nullptr;
+    LibraryHandle Library;
 };
 
 // One WinInet handle, closed with the binding's InternetCloseHandle.

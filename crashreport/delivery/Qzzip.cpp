@@ -1,5 +1,8 @@
 #include "Qzzip.h"
 
+#include "AsciiCase.h"
+#include "WholeFile.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -7,10 +10,8 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <new>
 #include <random>
-#include <sstream>
 
 namespace crashreport {
 
@@ -166,19 +167,6 @@ std::uint32_t Crc32(const std::string& data)
         crc32(0L, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
 }
 
-bool ReadWholeFile(const std::string& path, std::string& content)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad())
-        return false;
-    content = buffer.str();
-    return true;
-}
-
 } // namespace
 
 std::uint32_t DosDateTime(int year, int month, int day, int hour, int minute, int second)
@@ -280,10 +268,10 @@ bool TZipArchive::AddEntry(const std::string& name, const std::string& content, 
 
 bool TZipArchive::AddFile(const std::string& path, const std::string& name, const std::string& password)
 {
-    std::string content;
-    if (!ReadWholeFile(path, content))
+    const std::optional<std::string> content = ReadWholeFile(path);
+    if (!content)
         return false;
-    return AddEntry(name, content, FileDosDateTime(path), password);
+    return AddEntry(name, *content, FileDosDateTime(path), password);
 }
 
 bool TZipArchive::Close()
@@ -412,9 +400,9 @@ bool ReadZipArchive(const std::string& bytes, const std::string& password, std::
 
 bool ExtractZipFiles(const std::string& archive, const std::string& folder, const std::string& password)
 {
-    std::string bytes;
+    const std::optional<std::string> bytes = ReadWholeFile(archive);
     std::vector<TZipEntry> entries;
-    if (!ReadWholeFile(archive, bytes) || !ReadZipArchive(bytes, password, entries) || entries.empty())
+    if (!bytes || !ReadZipArchive(*bytes, password, entries) || entries.empty())
         return false;
     std::string target = folder;
     while (!target.empty() && target.back() == ' ')
@@ -449,12 +437,6 @@ bool ExtractZipFiles(const std::string& archive, const std::string& folder, cons
 
 namespace {
 
-std::string LowerCase(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 } // namespace
 
@@ -463,13 +445,13 @@ std::vector<std::string> OldZipCopies(const std::vector<std::string>& names)
     constexpr std::size_t kKept = 10;
     std::vector<std::string> copies;
     for (const std::string& name : names) {
-        std::string lower = LowerCase(name);
+        std::string lower = AsciiLowerCase(name);
         if (lower.size() >= 13 && lower.compare(0, 9, "bugreport") == 0 &&
             lower.compare(lower.size() - 4, 4, ".zip") == 0)
             copies.push_back(name);
     }
     std::sort(copies.begin(), copies.end(),
-              [](const std::string& a, const std::string& b) { return LowerCase(a) < LowerCase(b); });
+              [](const std::string& a, const std::string& b) { return AsciiLowerCase(a) < AsciiLowerCase(b); });
     if (copies.size() <= kKept)
         return {};
     copies.resize(copies.size() - kKept);

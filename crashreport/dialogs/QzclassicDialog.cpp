@@ -3,6 +3,7 @@
 #include "Qzcore.h"
 #include "QzdialogBitmap.h"
 #include "QzdialogResources.h"
+#include "QzdrawnLink.h"
 #include "Qzfonts.h"
 
 #include <memory>
@@ -111,20 +112,13 @@ private:
                 return reinterpret_cast<INT_PTR>(GetStockObject(WHITE_BRUSH));
             }
             return FALSE;
-        case WM_MOUSEMOVE: {
-            const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-            linkHot_ = linkShown_ && PtInRect(&link_, at);
+        case WM_MOUSEMOVE:
+            link_.MouseMove(lParam);
             return TRUE;
-        }
         case WM_SETCURSOR:
-            if (linkHot_ && reinterpret_cast<HWND>(wParam) == dialog) {
-                SetCursor(LoadCursor(nullptr, IDC_HAND));
-                SetWindowLongPtrA(dialog, DWLP_MSGRESULT, TRUE);
-                return TRUE;
-            }
-            return FALSE;
+            return link_.SetCursor(dialog, wParam) ? TRUE : FALSE;
         case WM_LBUTTONUP:
-            if (linkHot_) {
+            if (link_.Hot()) {
                 session_.nextDialog = ndDetailed;
                 Close(dialog);
             }
@@ -226,8 +220,8 @@ private:
         Place(dialog, QZL_MS_CUSTOM, layout.custom);
         Place(dialog, QZL_MS_SEND, layout.send);
         Place(dialog, QZL_MS_RIGHT, layout.right);
-        linkShown_ = layout.link.shown;
-        link_ = {layout.link.x, layout.link.y, layout.link.x + layout.link.width, layout.link.y + layout.link.height};
+        const auto& link = layout.link;
+        link_.Place({link.x, link.y, link.x + link.width, link.y + link.height}, link.shown);
 
         HWND right = GetDlgItem(dialog, QZL_MS_RIGHT);
         if (!sendOption_) {
@@ -259,15 +253,8 @@ private:
         FillRect(dc, &band, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         FrameRect(dc, &band, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
         DrawBmp(dc, bitmap_.Get(), 372, 9, 32, 32);
-        if (linkShown_) {
-            FillRect(dc, &link_, GetSysColorBrush(COLOR_BTNFACE));
-            SelectedObject font(dc, fonts_->Click());
-            SetBkMode(dc, TRANSPARENT);
-            SetTextColor(dc, RGB(0, 0, 255));
-            RECT text = link_;
-            const std::string& click = Text(mtMSDialog_SeeClickCaption);
-            DrawTextA(dc, click.c_str(), -1, &text, DT_NOPREFIX | DT_WORDBREAK);
-        }
+        link_.Paint(dc, GetSysColorBrush(COLOR_BTNFACE), fonts_->Click(), RGB(0, 0, 255),
+                    Text(mtMSDialog_SeeClickCaption), DT_NOPREFIX | DT_WORDBREAK);
     }
 
     void Command(HWND dialog, int id)
@@ -335,9 +322,7 @@ private:
     BitmapHandle bitmap_;
     TQzDialogTimers timers_;
     bool sendOption_ = false;
-    bool linkShown_ = false;
-    bool linkHot_ = false;
-    RECT link_{};
+    TQzDrawnLink link_;
 };
 
 class TReproduceRequest {

@@ -4,6 +4,7 @@
 #include "Qzcore.h"
 #include "QzdialogBitmap.h"
 #include "QzdialogResources.h"
+#include "QzdrawnLink.h"
 #include "Qzfonts.h"
 #include "QzideLink.h"
 #include "Qzlang.h"
@@ -178,22 +179,14 @@ private:
         case WM_COMMAND:
             Command(LOWORD(wParam));
             return TRUE;
-        case WM_MOUSEMOVE: {
-            const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-            linkHot_ = supportLink_ && PtInRect(&link_, at);
-            if (linkHot_)
-                InvalidateRect(dialog, &link_, FALSE);
+        case WM_MOUSEMOVE:
+            if (link_.MouseMove(lParam))
+                InvalidateRect(dialog, &link_.Area(), FALSE);
             return TRUE;
-        }
         case WM_SETCURSOR:
-            if (linkHot_ && reinterpret_cast<HWND>(wParam) == dialog) {
-                SetCursor(LoadCursor(nullptr, IDC_HAND));
-                SetWindowLongPtrA(dialog, DWLP_MSGRESULT, TRUE);
-                return TRUE;
-            }
-            return FALSE;
+            return link_.SetCursor(dialog, wParam) ? TRUE : FALSE;
         case WM_LBUTTONUP:
-            if (linkHot_) {
+            if (link_.Hot()) {
                 SetWindowPos(dialog, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
                 ShellExecuteA(dialog, "open", options_.SupportURL.c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED);
             }
@@ -408,8 +401,7 @@ private:
 
         const int linkWidth = dc ? TextWidth(dc.Get(), fonts_->Link(), Text(mtDialog_SupportMessage)) : 0;
         const int linkTop = y + 34 + (copyOption_ ? 16 : 0);
-        link_ = {cw - 4 - linkWidth, linkTop, cw - 4, linkTop + 13};
-        linkHot_ = false;
+        link_.Place({cw - 4 - linkWidth, linkTop, cw - 4, linkTop + 13}, supportLink_);
 
         if (IsZoomed(dialog_)) {
             geometry_.state = 3;
@@ -450,14 +442,8 @@ private:
         BITMAP info{};
         if (bitmap_ && GetObjectA(bitmap_.Get(), sizeof info, &info))
             DrawBmp(dc, bitmap_.Get(), 8, 8, info.bmWidth, info.bmHeight);
-        if (supportLink_) {
-            FillRect(dc, &link_, background_.Get());
-            SelectedObject font(dc, fonts_->Link());
-            SetBkMode(dc, TRANSPARENT);
-            SetTextColor(dc, RGB(0, 0, 128));
-            RECT text = link_;
-            DrawTextA(dc, Text(mtDialog_SupportMessage).c_str(), -1, &text, DT_NOPREFIX | DT_SINGLELINE);
-        }
+        link_.Paint(dc, background_.Get(), fonts_->Link(), RGB(0, 0, 128), Text(mtDialog_SupportMessage),
+                    DT_NOPREFIX | DT_SINGLELINE);
     }
 
     void Command(int id)
@@ -526,10 +512,9 @@ private:
     bool sendOption_ = false, screenshotOption_ = false, copyOption_ = false, supportLink_ = false;
     bool modulesShown_ = false, assemblerShown_ = false;
     bool active_ = true;
-    bool linkHot_ = false;
     int bottom_ = 0;
     int captionHeight_ = 0;
-    RECT link_{};
+    TQzDrawnLink link_;
 };
 
 bool TDetailPage::Create(HWND tabs)

@@ -1,9 +1,10 @@
 #include "QzdetailPages.h"
 
+#include "AsciiCase.h"
 #include "DateTime.h"
 #include "Qzcore.h"
 #include "QzfileNames.h"
-#include "QzhexText.h"
+#include "NumberText.h"
 #include "Qzlists.h"
 
 #include <algorithm>
@@ -33,9 +34,7 @@ constexpr TQzPageColumn kProcessColumns[] = {
 
 int ModuleImage(const std::string& fileName)
 {
-    std::string extension = ExtractFileExt(fileName);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const std::string extension = AsciiUpperCase(ExtractFileExt(fileName));
     if (extension == ".BPL" || extension == ".DPL")
         return riPackage;
     return extension == ".EXE" ? riProgram : riLibrary;
@@ -95,7 +94,7 @@ std::vector<TQzPageRow> CallStackPageRows(const TQuenzelStackList& stack, TQuenz
         }
         TQzPageRow row;
         const std::string line = e.line ? std::to_string(e.line) + "[" + std::to_string(e.procedureLine) + "]" : "";
-        row.texts = {QzHex(e.address, AddressDigits(arch)), e.detail == ddNone ? "" : ExtractFileName(e.moduleName),
+        row.texts = {UpperHex(e.address, AddressDigits(arch)), e.detail == ddNone ? "" : ExtractFileName(e.moduleName),
                      e.unitName, e.className, e.procedureName, line};
         row.image = e.detail == ddSourceCode ? riSource : type == mtMainModule ? riProgram : riLibrary;
         rows.push_back(std::move(row));
@@ -111,7 +110,7 @@ std::vector<TQzPageRow> ModulePageRows(const std::vector<TQzModuleRow>& modules,
         std::string modified;
         if (m.modified >= -693593.0 && m.modified < 2958466.0)
             modified = FormatDateTime("yyyy-mm-dd hh:nn:ss", m.modified);
-        rows.push_back({{QzHex(m.handle, AddressDigits(arch)), ExtractFileName(m.fileName), m.description,
+        rows.push_back({{UpperHex(m.handle, AddressDigits(arch)), ExtractFileName(m.fileName), m.description,
                          ShortVersion(m.version), SizeText(m.size), modified, PathText(m.fileName)},
                         ModuleImage(m.fileName), 0, false, {}});
     }

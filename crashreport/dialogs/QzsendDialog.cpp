@@ -1,5 +1,6 @@
 #include "QzsendDialog.h"
 
+#include "ProcessWindows.h"
 #include "QzdialogBitmap.h"
 #include "QzdialogResources.h"
 #include "Qzfonts.h"
@@ -9,27 +10,6 @@
 #include <algorithm>
 
 namespace crashreport {
-
-void PumpSendDialogMessages() noexcept
-{
-    try {
-        bool quit = false;
-        WPARAM quitCode = 0;
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) {
-                quit = true;
-                quitCode = message.wParam;
-                continue;
-            }
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
-        if (quit)
-            PostQuitMessage(static_cast<int>(quitCode));
-    } catch (...) {
-    }
-}
 
 TQzSendDialog::TQzSendDialog(bool show, const std::string& caption, bool ownLook, bool foreground)
     : caption_(caption), ownLook_(ownLook), foreground_(foreground)
@@ -47,11 +27,11 @@ TQzSendDialog::TQzSendDialog(bool show, const std::string& caption, bool ownLook
     SetFocus(window_);
     // Wait until the window has the focus (a bounded wait: a window that never gets it still works).
     for (int i = 0; i < 40 && !focused_; ++i) {
-        PumpSendDialogMessages();
+        ProcessWaitingMessages();
         if (!focused_)
             Sleep(50);
     }
-    PumpSendDialogMessages();
+    ProcessWaitingMessages();
 }
 
 TQzSendDialog::~TQzSendDialog()
@@ -63,30 +43,30 @@ void TQzSendDialog::Status(const std::string& text)
 {
     if (!window_)
         return;
-    PumpSendDialogMessages();
+    ProcessWaitingMessages();
     SendDlgItemMessageA(window_, QZL_SERVER_STATUS, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-    PumpSendDialogMessages();
+    ProcessWaitingMessages();
 }
 
 void TQzSendDialog::Progress(int percent)
 {
     if (!window_)
         return;
-    PumpSendDialogMessages();
+    ProcessWaitingMessages();
     SendDlgItemMessageA(window_, QZL_SERVER_PROGRESS, PBM_SETPOS, static_cast<WPARAM>(std::clamp(percent, 0, 100)), 0);
-    PumpSendDialogMessages();
+    ProcessWaitingMessages();
 }
 
 void TQzSendDialog::Close()
 {
     if (!window_)
         return;
-    PumpSendDialogMessages();
+    ProcessWaitingMessages();
     SendMessageA(window_, kCloseSendDialogMessage, 0, 0);
     if (IsWindow(window_))
         DestroyWindow(window_);
     window_ = nullptr;
-    PumpSendDialogMessages();
+    ProcessWaitingMessages();
 }
 
 void TQzSendDialog::Abandon()
@@ -103,7 +83,7 @@ void TQzSendDialog::Initialize(HWND dialog)
     SetWindowTextA(dialog, caption_.c_str());
     SendDlgItemMessageA(dialog, QZL_SERVER_STATUS, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_->Message()), FALSE);
     SendDlgItemMessageA(dialog, QZL_SERVER_PROGRESS, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
-    picture_ = static_cast<HBITMAP>(LoadImageA(DialogResourceModule(), "QZL_SEND", IMAGE_BITMAP, 0, 0, 0));
+    picture_.Reset(static_cast<HBITMAP>(LoadImageA(DialogResourceModule(), "QZL_SEND", IMAGE_BITMAP, 0, 0, 0)));
     const RECT work = WorkAreaOf(GetForegroundWindow());
     if (foreground_) {
         CenterOnWorkArea(dialog, work);
@@ -147,11 +127,9 @@ INT_PTR TQzSendDialog::Handle(HWND dialog, UINT message, WPARAM wParam, LPARAM l
         return timers_.OnTimer(wParam, true, mustClose) ? TRUE : FALSE;
     }
     case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(dialog, &paint);
+        const PaintDc paint(dialog);
         if (picture_)
-            DrawBmp(dc, picture_, 8, 8, 32, 32);
-        EndPaint(dialog, &paint);
+            DrawBmp(paint.Get(), picture_.Get(), 8, 8, 32, 32);
         return TRUE;
     }
     case kCloseSendDialogMessage:
@@ -159,9 +137,7 @@ INT_PTR TQzSendDialog::Handle(HWND dialog, UINT message, WPARAM wParam, LPARAM l
         return TRUE;
     case WM_DESTROY:
         timers_.Stop();
-        if (picture_)
-            DeleteObject(picture_);
-        picture_ = nullptr;
+        picture_.Reset();
         return FALSE;
     case WM_NCDESTROY:
         SetWindowLongPtrA(dialog, DWLP_USER, 0);

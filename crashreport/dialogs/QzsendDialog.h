@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Qzdialog.h"
+#include "WinHandles.h"
 
 #include <windows.h>
 
@@ -15,11 +16,6 @@ class TQzDialogFonts;
 
 // The private message on which the send window ends itself.
 inline constexpr UINT kCloseSendDialogMessage = WM_USER + 1234;
-
-// Translates and dispatches every waiting message of the calling thread. A quit message is
-// not dispatched; it is posted again once the queue is empty, so the thread's own loop still
-// ends on it.
-void PumpSendDialogMessages() noexcept;
 
 class TQzSendDialog {
 public:
@@ -54,7 +50,7 @@ private:
     bool focused_ = false;
     bool active_ = true;
     std::unique_ptr<TQzDialogFonts> fonts_;
-    HBITMAP picture_ = nullptr;
+    BitmapHandle picture_;
     TQzDialogTimers timers_;
 };
 

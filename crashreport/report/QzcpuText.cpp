@@ -1,6 +1,6 @@
 #include "QzcpuText.h"
 
-#include "QzhexText.h"
+#include "NumberText.h"
 
 #include <vector>
 
@@ -62,7 +62,7 @@ std::string BuildCPUText(const TQzCpuRegisters* registers, std::uint64_t stackPo
     const std::uint64_t mask = wide ? ~0ull : 0xFFFFFFFFull;
 
     auto value = [&](std::uint64_t TQzCpuRegisters::*field) {
-        return registers ? QzHex(registers->*field & mask, digits) : "????" + std::string(digits - 4, ' ');
+        return registers ? UpperHex(registers->*field & mask, digits) : "????" + std::string(digits - 4, ' ');
     };
     auto pair = [&](const char* left, std::uint64_t TQzCpuRegisters::*a, const char* right,
                     std::uint64_t TQzCpuRegisters::*b) {
@@ -95,12 +95,13 @@ std::string BuildCPUText(const TQzCpuRegisters* registers, std::uint64_t stackPo
         !memory.Read(exceptionAddress, dump.data(), dump.size()))
         return text;
     for (std::size_t k = 0; k < kLines; ++k) {
-        text += QzHex((stackPointer + k * wordSize) & mask, digits) + ": " + QzHex(Word(stack, k * wordSize, wordSize), digits) +
-                "   " + QzHex((exceptionAddress + k * kBytesPerLine) & mask, digits) + ": ";
+        text += UpperHex((stackPointer + k * wordSize) & mask, digits) + ": " +
+                UpperHex(Word(stack, k * wordSize, wordSize), digits) + "   " +
+                UpperHex((exceptionAddress + k * kBytesPerLine) & mask, digits) + ": ";
         std::string chars;
         for (std::size_t i = 0; i < kBytesPerLine; ++i) {
             const std::uint8_t byte = dump[k * kBytesPerLine + i];
-            text += QzHex(byte, 2) + " ";
+            text += UpperHex(byte, 2) + " ";
             chars += byte >= 32 && byte <= 126 ? static_cast<char>(byte) : '.';
         }
         text += " " + chars + "\r\n";

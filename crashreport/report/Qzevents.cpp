@@ -1,5 +1,6 @@
 #include "Qzevents.h"
 
+#include "AsciiCase.h"
 #include "Qzcore.h"
 #include "Qzlogitem.h"
 
@@ -8,14 +9,6 @@
 namespace crashreport {
 
 namespace {
-
-bool SameName(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
-}
 
 // The part before the first "=", or "" for a line without one.
 std::string NameOf(const std::string& line)
@@ -48,8 +41,9 @@ std::string CustomDataSection(const std::vector<std::string>& lines, const std::
         const std::string name = NameOf(line);
         std::string value;
         if (!name.empty()) {
-            const auto first = std::find_if(lines.begin(), lines.end(),
-                                            [&](const std::string& other) { return SameName(NameOf(other), name); });
+            const auto first = std::find_if(lines.begin(), lines.end(), [&](const std::string& other) {
+                return EqualsIgnoringAsciiCase(NameOf(other), name);
+            });
             value = first->substr(name.size() + 1);
         }
         log.AddItem(Trim(name), Trim(value), true);

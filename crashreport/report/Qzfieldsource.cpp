@@ -1,11 +1,13 @@
 #include "Qzfieldsource.h"
 
+#include "AsciiCase.h"
 #include "Qzcore.h"
 #include "Qzlang.h"
 #include "Qzlogitem.h"
 #include "Qznames.h"
 #include "Qzregistry.h"
-
+#include "Registry.h"
+#include "ScreenMetrics.h"
 #include "WinHandles.h"
 
 #include <iphlpapi.h>
@@ -23,69 +25,37 @@ namespace {
 class NamedLibrary {
 public:
     explicit NamedLibrary(const char* name) : module_(LoadLibraryA(name)) {}
-    ~NamedLibrary()
-    {
-        if (module_)
-            FreeLibrary(module_);
-    }
-    NamedLibrary(const NamedLibrary&) = delete;
-    NamedLibrary& operator=(const NamedLibrary&) = delete;
 
     template <class F>
     F Get(const char* name) const
     {
-        return module_ ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module_, name))) : nullptr;
+        return module_ ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module_.Get(), name))) : nullptr;
     }
 
 private:
-    HMODULE module_;
+    LibraryHandle module_;
 };
 
-std::string KeyPath(const std::string& key)
+RegistryKey MachineKey(const std::string& key)
 {
-    return !key.empty() && key[0] == '\\' ? key.substr(1) : key;
+    return RegistryKey::Open(HKEY_LOCAL_MACHINE, !key.empty() && key[0] == '\\' ? key.substr(1) : key);
 }
 
 std::uint32_t ReadMachineDword(const std::string& key, const std::string& value)
 {
-    HKEY handle = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, KeyPath(key).c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS)
-        return 0;
-    RegKeyHandle owner(handle);
-    DWORD data = 0, size = sizeof data, type = 0;
-    if (RegQueryValueExA(handle, value.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS || size != 4)
-        return 0;
-    if (RegQueryValueExA(handle, value.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&data), &size) != ERROR_SUCCESS)
-        return 0;
-    return data;
+    return MachineKey(key).ReadDword(value).value_or(0);
 }
 
 std::string FirstSubkey(const std::string& key)
 {
-    HKEY handle = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, KeyPath(key).c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS)
-        return {};
-    RegKeyHandle owner(handle);
-    char name[256];
-    DWORD size = sizeof name;
-    return RegEnumKeyExA(handle, 0, name, &size, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS
-               ? std::string(name, size)
-               : std::string();
-}
-
-std::string Upper(std::string text)
-{
-    for (char& ch : text)
-        if (ch >= 'a' && ch <= 'z')
-            ch = static_cast<char>(ch - 'a' + 'A');
-    return text;
+    return MachineKey(key).FirstSubkeyName();
 }
 
 // The video key that "\Device\Video0" names, from its "\SYSTEM" on.
 std::string DeviceMapVideoKey()
 {
     const std::string value = ReadMachineKey("Hardware\\Devicemap\\Video\\", "\\Device\\Video0");
-    const std::size_t at = Upper(value).find("\\SYSTEM");
+    const std::size_t at = AsciiUpperCase(value).find("\\SYSTEM");
     return at == std::string::npos ? std::string() : value.substr(at);
 }
 
@@ -395,26 +365,16 @@ std::string TQzSystemFieldSource::Value(TQzItem item)
     }
     case itCmpDisplayMode:
     case itCmpDisplayDPI: {
-        HDC screen = GetDC(nullptr);
+        const std::optional<TScreenMetrics> screen = ScreenMetrics();
         if (!screen)
             return {};
-        std::string text = item == itCmpDisplayMode
-                               ? DisplayModeText(GetDeviceCaps(screen, HORZRES), GetDeviceCaps(screen, VERTRES),
-                                                 GetDeviceCaps(screen, BITSPIXEL))
-                               : std::to_string(GetDeviceCaps(screen, LOGPIXELSY));
-        ReleaseDC(nullptr, screen);
-        return text;
+        return item == itCmpDisplayMode ? DisplayModeText(screen->width, screen->height, screen->bitsPerPixel)
+                                        : std::to_string(screen->pixelsPerInchY);
     }
     case itCmpVideoCard: return VideoCardOfTheSystem();
     case itCmpPrinter: return PrinterOfTheSystem();
     case itOSType: {
-        HKEY key = nullptr;
-        bool wow64 = false;
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\WOW6432", 0, KEY_READ, &key) == ERROR_SUCCESS) {
-            RegKeyHandle owner(key);
-            DWORD size = 0;
-            wow64 = RegQueryValueExA(key, nullptr, nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS;
-        }
+        const bool wow64 = MachineKey("Software\\WOW6432").HasValue("");
         return GetOsTypeText(OsVersion(), wow64);
     }
     case itOSBuildN: return GetOsBuildText(OsVersion());

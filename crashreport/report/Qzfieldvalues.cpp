@@ -5,6 +5,7 @@
 #include "Qzhash.h"
 
 #include "DateTime.h"
+#include "NumberText.h"
 
 #include <cmath>
 #include <cstdio>
@@ -92,9 +93,7 @@ int AddressDigits(QzArch arch)
 
 std::string AddressText(std::uint64_t address, QzArch arch)
 {
-    char text[20];
-    std::snprintf(text, sizeof text, "%0*llX", AddressDigits(arch), static_cast<unsigned long long>(address));
-    return text;
+    return UpperHex(address, AddressDigits(arch));
 }
 
 std::string ExceptionAddressText(std::uint64_t address, QzArch arch)

@@ -6,6 +6,7 @@
 #include "Qzlogitem.h"
 
 #include "DateTime.h"
+#include "NumberText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -106,13 +107,6 @@ std::string HeadingRow(const std::vector<std::string>& labels, const std::vector
     for (std::size_t i = 0; i < labels.size(); ++i)
         row += Pad(labels[i], widths[i]) + "|";
     return row;
-}
-
-std::string Hex(std::uint64_t value, std::size_t digits)
-{
-    char text[40];
-    std::snprintf(text, sizeof text, "%0*llX", static_cast<int>(digits), static_cast<unsigned long long>(value));
-    return text;
 }
 
 // A table of rows under its heading: title, rule, heading row, rule, rows, rule, blank line.
@@ -280,7 +274,9 @@ std::string CallStackTable(const TQuenzelStackList* list, TQuenzelDebugDetails s
         Note(checkpoint, 7037);
         const std::string module = moduleText(*e);
         Note(checkpoint, 7038);
-        WriteTableRow(buffer, pos, {Hex(e->address, digits), module, e->unitName, e->className, e->procedureName, line},
+        WriteTableRow(buffer, pos,
+                      {UpperHex(e->address, static_cast<int>(digits)), module, e->unitName, e->className,
+                       e->procedureName, line},
                       w);
         Note(checkpoint, 7039);
         previous = e;
@@ -304,8 +300,8 @@ std::string ModulesTable(const std::vector<TQzModuleRow>& modules, const TQzText
         std::string modified;
         if (m.modified >= -693593.0 && m.modified < 2958466.0)
             modified = FormatDateTime("yyyy-mm-dd hh:nn:ss", m.modified);
-        rows.push_back({Hex(m.handle, handleWidth), ExtractFileName(m.fileName), m.description, m.version,
-                        std::to_string(m.size), modified, PathText(m.fileName)});
+        rows.push_back({UpperHex(m.handle, static_cast<int>(handleWidth)), ExtractFileName(m.fileName), m.description,
+                        m.version, std::to_string(m.size), modified, PathText(m.fileName)});
     }
     return Table(texts[mtDialog_ModulesHeader], labels, rows, {handleWidth, 0, 0, 0, 0, 0, 0});
 }

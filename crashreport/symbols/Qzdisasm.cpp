@@ -2,7 +2,7 @@
 
 #include "AsmSize.h"
 #include "QzdisasmTables.h"
-#include "QzhexText.h"
+#include "NumberText.h"
 #include "Qzlookup.h"
 
 #include <algorithm>
@@ -48,7 +48,7 @@ std::string Protect(const std::string& text)
 std::string SignedHex(std::int64_t value, int bytes)
 {
     const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : value;
-    return (value < 0 ? "-$" : "+$") + QzHex(magnitude, 2 * bytes);
+    return (value < 0 ? "-$" : "+$") + UpperHex(magnitude, 2 * bytes);
 }
 
 std::int64_t SignExtend(std::uint64_t value, int bytes)
@@ -129,7 +129,7 @@ struct TDisAsm::State {
 
 std::string TDisAsm::Reference32(std::uint64_t at, std::uint32_t value)
 {
-    std::string text = "$" + QzHex(value, 8);
+    std::string text = "$" + UpperHex(value, 8);
     if (OnRef)
         OnRef(at, value, text);
     return Protect(text);
@@ -200,7 +200,7 @@ std::string TDisAsm::ModRMOperand(State& s, int size)
         if (mod == 0 && rm == 6) {
             const auto value = static_cast<std::uint32_t>(s.Value(2));
             s.ref.Immidiate += value;
-            text += "[$" + QzHex(value, 4) + "]";
+            text += "[$" + UpperHex(value, 4) + "]";
         } else {
             text += kBase16[rm];
             if (mod == 1) {
@@ -210,7 +210,7 @@ std::string TDisAsm::ModRMOperand(State& s, int size)
             } else if (mod == 2) {
                 const auto value = static_cast<std::uint32_t>(s.Value(2));
                 s.ref.Immidiate += value;
-                text += "+$" + QzHex(value, 4);
+                text += "+$" + UpperHex(value, 4);
             }
             text += "]";
         }
@@ -237,7 +237,7 @@ std::string TDisAsm::Operand(State& s, char letter, char sizeLetter, char param)
         if (size == 4) {
             const auto value = s.Value(2);
             s.Value(2);
-            return segment + "$" + QzHex(value, 2);
+            return segment + "$" + UpperHex(value, 2);
         }
         return "???";
     }
@@ -260,7 +260,7 @@ std::string TDisAsm::Operand(State& s, char letter, char sizeLetter, char param)
         const std::uint64_t at = s.pos;
         const std::uint64_t value = s.Value(size);
         const bool isSigned = letter == 'H';
-        std::string text = isSigned ? SignedHex(SignExtend(value, size), size) : "$" + QzHex(value, 2 * size);
+        std::string text = isSigned ? SignedHex(SignExtend(value, size), size) : "$" + UpperHex(value, 2 * size);
         if (OnImmidiateData)
             OnImmidiateData(at, size, text, isSigned);
         return Protect(text);
@@ -280,7 +280,7 @@ std::string TDisAsm::Operand(State& s, char letter, char sizeLetter, char param)
     case 'O': {
         std::string text = MemoryPrefix(s, size);
         if (s.addressSize == 2)
-            return text + "[$" + QzHex(s.Value(2), 4) + "]";
+            return text + "[$" + UpperHex(s.Value(2), 4) + "]";
         text += "[" + Displacement32(s) + "]";
         if (OnAddressRef)
             OnAddressRef(s.ref, size, text);
@@ -391,7 +391,7 @@ std::string TDisAsm::Expand(State& s)
                 for (std::uint64_t at = s.start; at < s.pos; ++at) {
                     std::uint8_t b = 0;
                     memory_.Read(at, &b, 1);
-                    data += (at == s.start ? "$" : ", $") + QzHex(b, 2);
+                    data += (at == s.start ? "$" : ", $") + UpperHex(b, 2);
                 }
                 out += data + "  //";
             } else if (t[i + 1] == 's' && s.sizePrefix) {
@@ -427,7 +427,7 @@ std::string TDisAsm::GetInstruction(std::uint64_t address, std::size_t& size)
         size = 1;
         if (!memory_.Read(address, &first, 1))
             return "???";
-        return "DB      $" + QzHex(first, 2);
+        return "DB      $" + UpperHex(first, 2);
     }
 }
 
@@ -538,7 +538,7 @@ TQzAsmSection AssemblerSection(std::uint64_t exceptionAddress, const IQzMemory& 
         std::string previousName, previousLine;
         for (std::uint64_t address = start; address <= last;) {
             std::size_t size = 1;
-            std::string line = QzHex(address, digits) + "  " + disasm.GetInstruction(address, size);
+            std::string line = UpperHex(address, digits) + "  " + disasm.GetInstruction(address, size);
             codeWidth = std::max(codeWidth, CodePart(line).size());
             if (address == e)
                 line += "  ; <-- EXCEPTION";

@@ -1,5 +1,7 @@
 #include "Qzlookup.h"
 
+#include "AsciiCase.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -75,13 +77,6 @@ std::string FilePart(const std::string& path)
 {
     std::size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool EqualNoCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 bool CodeBegins(const IQzMemory& memory, std::uint64_t address, std::initializer_list<std::uint8_t> bytes)
@@ -268,7 +263,7 @@ bool ApplySourceLocation(const TQzSourceLocation& location, TQuenzelDebugInfo& r
         procedure = parts[2];
     } else if (parts.size() == 2) {
         procedure = parts[1];
-        if (!EqualNoCase(parts[0], unitStem))
+        if (!EqualsIgnoringAsciiCase(parts[0], unitStem))
             className = parts[0];
     } else {
         procedure = parts[0];

@@ -1,10 +1,9 @@
 // The module registry brought up to date with the modules loaded in the process.
 #include "Qzfolders.h"
 #include "Qzmodules.h"
+#include "QzmoduleSnapshot.h"
 
 #include "WinHandles.h"
-
-#include <tlhelp32.h>
 
 #include <algorithm>
 
@@ -36,12 +35,7 @@ std::vector<HMODULE> ModulesByStatusLibrary()
 std::vector<HMODULE> ModulesBySnapshot()
 {
     std::vector<HMODULE> modules;
-    FileHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, 0));
-    if (!snapshot)
-        return modules;
-    MODULEENTRY32W entry;
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Module32FirstW(snapshot.Get(), &entry); more; more = Module32NextW(snapshot.Get(), &entry))
+    for (const MODULEENTRY32W& entry : ModuleSnapshot(0))
         modules.push_back(entry.hModule);
     return modules;
 }

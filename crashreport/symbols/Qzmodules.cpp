@@ -4,6 +4,7 @@
 #include "Qzconsts.h"
 #include "Qzfolders.h"
 #include "QzmoduleFacts.h"
+#include "WholeFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,12 +27,6 @@ std::string ModuleFileName(HMODULE module)
     char name[MAX_PATH * 2];
     DWORD n = GetModuleFileNameA(module, name, sizeof name);
     return n ? std::string(name, n) : std::string();
-}
-
-std::vector<std::uint8_t> ReadWholeFile(const std::string& name)
-{
-    std::ifstream in(name, std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
 // The file's last 4 bytes are a valid magic (data may be appended).
@@ -257,7 +252,7 @@ void TQzModuleRegistry::LoadModuleData(TQuenzelModuleInfo& info)
         if (info.HasData && !enumerating_)
             CheckPassword(info);
     } else if (FileEndsWithQzMagic(info.Name)) {
-        std::vector<std::uint8_t> file = ReadWholeFile(info.Name);
+        const std::vector<std::uint8_t> file = ReadWholeFileBytes(info.Name).value_or(std::vector<std::uint8_t>());
         info.HasData = LoadQzAppendedData(file.data(), file.size(), enumerating_, info.Data, *info.Options);
     }
     if (!info.HasData)
@@ -407,7 +402,7 @@ extern "C" WORD WINAPI GetQuenzelLogModuleVersion(HMODULE module)
     DWORD n = GetModuleFileNameA(module, name, sizeof name);
     if (!n)
         return 0;
-    std::ifstream in(std::string(name, n), std::ios::binary);
-    std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)), {});
+    const std::vector<std::uint8_t> file =
+        ReadWholeFileBytes(std::string(name, n)).value_or(std::vector<std::uint8_t>());
     return QzAppendedVersion(file.data(), file.size()).value_or(0);
 }

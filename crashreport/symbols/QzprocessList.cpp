@@ -1,6 +1,7 @@
 #include "QzprocessList.h"
 
 #include "QzmoduleFacts.h"
+#include "QzmoduleSnapshot.h"
 
 #include "AnsiText.h"
 #include "WinHandles.h"
@@ -29,12 +30,7 @@ std::vector<TQzProcessEntry> ProcessEntries()
 std::vector<TQzModuleEntry> ModuleEntries(std::uint32_t processId)
 {
     std::vector<TQzModuleEntry> modules;
-    FileHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, processId));
-    if (!snapshot)
-        return modules;
-    MODULEENTRY32W entry;
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Module32FirstW(snapshot.Get(), &entry); more; more = Module32NextW(snapshot.Get(), &entry))
+    for (const MODULEENTRY32W& entry : ModuleSnapshot(processId))
         modules.push_back({ToAnsi(entry.szModule), ToAnsi(entry.szExePath)});
     return modules;
 }

@@ -248,6 +248,15 @@ void RawStackWalk(TQuenzelStackList& list, const TQzWalkParams& params, const IQ
     }
 }
 
+void WalkStackCopy(TQuenzelStackList& list, TQzWalkParams params, const IQzMemory& beneath, std::uint64_t start,
+                   const std::vector<std::uint8_t>& bytes, QzArch arch, const QzAddressLookup& lookup)
+{
+    const TQzStackCopyMemory copy(beneath, start, bytes);
+    params.stackStart = start;
+    params.stackEnd = start + (bytes.empty() ? 0 : bytes.size() - 1);
+    RawStackWalk(list, params, copy, arch, lookup);
+}
+
 void CallStackToStrings(const TQuenzelStackList& list, const TQzCallStackTitles& titles,
                         std::vector<std::string>& strings)
 {

@@ -65,13 +65,10 @@ void WalkThreadCopy(TQuenzelStackList& list, const TQzThreadCopy& copy, const IQ
 {
     if (!copy.captured || copy.stack.empty())
         return;
-    const TQzStackCopyMemory stack(memory, copy.stackStart, copy.stack);
     TQzWalkParams params;
-    params.stackStart = copy.stackStart;
-    params.stackEnd = copy.stackStart + copy.stack.size() - 1;
     params.threadId = copy.threadId;
     params.runningThread = true;
-    RawStackWalk(list, params, stack, arch, lookup);
+    WalkStackCopy(list, params, memory, copy.stackStart, copy.stack, arch, lookup);
 }
 
 } // namespace crashreport

@@ -1,5 +1,7 @@
 #include "ProcessServices.h"
 
+#include "WinHandles.h"
+
 #include <ctime>
 #include <fstream>
 #include <mutex>
@@ -109,9 +111,8 @@ std::string SystemErrorText(unsigned long code)
     DWORD size = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                                     FORMAT_MESSAGE_IGNORE_INSERTS,
                                 nullptr, code, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
+    const LocalMemory<char> owned(buffer);
     std::string text = size && buffer ? std::string(buffer, size) : std::string();
-    if (buffer)
-        LocalFree(buffer);
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' '))
         text.pop_back();
     return text;

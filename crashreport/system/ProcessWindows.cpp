@@ -1,5 +1,7 @@
 #include "ProcessWindows.h"
 
+#include "MessageLoop.h"
+
 #include <functional>
 
 namespace {
@@ -107,15 +109,10 @@ bool TWindowList::Contains(HWND window) const
     return false;
 }
 
-void ProcessOneMessage() noexcept
+void ProcessWaitingMessages() noexcept
 {
     try {
-        MSG message;
-        if (PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE) && message.message != WM_QUIT &&
-            PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
+        DispatchWaitingMessages();
     } catch (...) {
     }
 }
@@ -126,7 +123,7 @@ void RestoreMainWindow()
     if (!main || !IsIconic(main))
         return;
     PostMessageW(main, WM_SYSCOMMAND, SC_RESTORE, 0);
-    ProcessOneMessage();
+    ProcessWaitingMessages();
     ShowWindow(main, SW_SHOWNORMAL);
     SetForegroundWindow(main);
 }

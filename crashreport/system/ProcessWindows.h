@@ -32,5 +32,6 @@ private:
 
 // The main window of this process, when minimised, restored and brought to the front.
 void RestoreMainWindow();
-// Translates and dispatches one waiting message unless it is WM_QUIT (left in the queue).
-void ProcessOneMessage() noexcept;
+// Dispatches the messages waiting for the calling thread (DispatchWaitingMessages: a quit
+// message stays for the thread's own loop); nothing escapes.
+void ProcessWaitingMessages() noexcept;

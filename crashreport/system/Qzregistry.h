@@ -7,8 +7,8 @@
 
 namespace crashreport {
 
-// The value's data without its last byte (a string's terminator); empty when the key or value is
-// missing. A leading "\" of the key path is dropped.
+// A text value; empty when the key or value is missing or is no text. A leading "\" of the key
+// path is dropped.
 std::string ReadKey(HKEY root, const std::string& keyPath, const std::string& valueName);
 // The value exists (its size and then its data can be read).
 bool CheckKey(HKEY root, const std::string& keyPath, const std::string& valueName);

@@ -9,6 +9,7 @@
 
 #include "Qzconsts.h"
 #include "Qzmoduledata.h"
+#include "WholeFile.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -50,10 +51,10 @@ std::string Run(const std::string& command)
 
 std::vector<std::uint8_t> ReadFile(const std::string& name)
 {
-    std::ifstream in(name, std::ios::binary);
-    if (!in)
+    std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFileBytes(name);
+    if (!bytes)
         throw std::runtime_error("cannot read " + name);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+    return std::move(*bytes);
 }
 
 TQuenzelModuleOptions ShippedOptions()

@@ -2,12 +2,10 @@
 // seven entry points. Usable only when the library and every entry were found.
 #pragma once
 
+#include "WinHandles.h"
 #include "mp3decdr.h"
 
 #include <windows.h>
-
-#include <memory>
-#include <type_traits>
 
 class Mp3Library {
 public:
@@ -26,9 +24,6 @@ public:
     decltype(&mp3dec_get_stream_info) getStreamInfo = nullptr;
 
 private:
-    struct ModuleFreer {
-        void operator()(HMODULE module) const { FreeLibrary(module); }
-    };
-    std::unique_ptr<std::remove_pointer_t<HMODULE>, ModuleFreer> module_;
+    LibraryHandle module_;
     bool available_ = false;
 };

@@ -4,6 +4,7 @@
 #include "mp3decdr.h"
 
 #include "Mp3Frames.h"
+#include "WinHandles.h"
 
 #include <windows.h>
 #include <mmsystem.h>
@@ -34,11 +35,6 @@ constexpr int32_t kProbeSize = 16384;
 // Bytes read per conversion.
 constexpr int32_t kInputBlock = 4096;
 
-struct AcmStreamCloser {
-    void operator()(HACMSTREAM stream) const { acmStreamClose(stream, 0); }
-};
-using AcmStream = std::unique_ptr<std::remove_pointer_t<HACMSTREAM>, AcmStreamCloser>;
-
 // Runs an entry point's body; no exception leaves the library.
 template <typename Body>
 int32_t Guarded(Body body)
@@ -63,7 +59,7 @@ struct mp3dec_decoder {
     std::uint64_t position = 0; // read position in the stream
     bool attached = false;
     Mp3StreamInfo info;
-    AcmStream stream;
+    AcmStreamHandle stream;
     std::vector<std::uint8_t> input; // read, not yet taken by the codec
     std::vector<std::uint8_t> pcm;   // decoded, not yet handed out
     std::size_t pcmTaken = 0;
@@ -76,7 +72,7 @@ struct mp3dec_decoder {
         if (attached && close)
             close(user);
         attached = false;
-        stream.reset();
+        stream.Reset();
         input.clear();
         pcm.clear();
         pcmTaken = 0;
@@ -137,7 +133,7 @@ struct mp3dec_decoder {
         if (acmStreamOpen(&opened, nullptr, &source.wfx, &target, nullptr, 0, 0, ACM_STREAMOPENF_NONREALTIME)
             != MMSYSERR_NOERROR)
             return kNoCodec;
-        stream.reset(opened);
+        stream.Reset(opened);
         return kOk;
     }
 
@@ -148,7 +144,7 @@ struct mp3dec_decoder {
         const bool last = inputEnded;
         const auto inputSize = static_cast<DWORD>(input.size());
         DWORD outputSize = 0;
-        if (acmStreamSize(stream.get(), std::max<DWORD>(inputSize, 1), &outputSize, ACM_STREAMSIZEF_SOURCE)
+        if (acmStreamSize(stream.Get(), std::max<DWORD>(inputSize, 1), &outputSize, ACM_STREAMSIZEF_SOURCE)
             != MMSYSERR_NOERROR)
             return kConvertFailed;
         // The codec's estimate covers the samples it holds back too.
@@ -161,15 +157,15 @@ struct mp3dec_decoder {
         header.cbSrcLength = inputSize;
         header.pbDst = output.data();
         header.cbDstLength = outputSize;
-        if (acmStreamPrepareHeader(stream.get(), &header, 0) != MMSYSERR_NOERROR) {
+        if (acmStreamPrepareHeader(stream.Get(), &header, 0) != MMSYSERR_NOERROR) {
             input.pop_back();
             return kConvertFailed;
         }
         DWORD flags = started ? ACM_STREAMCONVERTF_BLOCKALIGN : ACM_STREAMCONVERTF_START;
         if (last)
             flags = (flags & ~ACM_STREAMCONVERTF_BLOCKALIGN) | ACM_STREAMCONVERTF_END;
-        const MMRESULT converted = acmStreamConvert(stream.get(), &header, flags);
-        acmStreamUnprepareHeader(stream.get(), &header, 0);
+        const MMRESULT converted = acmStreamConvert(stream.Get(), &header, flags);
+        acmStreamUnprepareHeader(stream.Get(), &header, 0);
         input.pop_back();
         if (converted != MMSYSERR_NOERROR)
             return kConvertFailed;
@@ -243,7 +239,7 @@ int32_t MP3DEC_CALL mp3dec_get_stream_info(mp3dec_t decoder, int32_t* channels, 
 {
     if (!decoder || !channels || !sampleRate || !frameBytes || !totalFrames)
         return kBadArgument;
-    const bool known = decoder->stream != nullptr;
+    const bool known = static_cast<bool>(decoder->stream);
     const Mp3FrameHeader& first = decoder->info.first;
     *channels = known ? first.channels : 0;
     *sampleRate = known ? first.sampleRate : 0;

@@ -147,10 +147,10 @@ TEST(BmpPlacement, NaturalCentredStretchedAndTiled)
     using namespace XKTBmpFlags;
     struct Case {
         const char* name;
-        XKTRect dest;
+        TRect dest;
         int sw, sh;
         std::uint16_t flags;
-        XKTRect drawn;
+        TRect drawn;
     };
     const Case cases[] = {
         {"natural", {10, 20, 110, 70}, 20, 30, 0, {10, 20, 30, 50}},
@@ -173,7 +173,7 @@ TEST(BmpPlacement, NaturalCentredStretchedAndTiled)
     EXPECT_TRUE(tiles.tiled);
     EXPECT_EQ(tiles.columns, 5);
     EXPECT_EQ(tiles.rows, 3);
-    EXPECT_EQ(tiles.result, (XKTRect{0, 0, 45, 20}));
+    EXPECT_EQ(tiles.result, (TRect{0, 0, 45, 20}));
     const XKTBmpPlacement none = XKTPlaceBitmap({0, 0, 45, 20}, 0, 10, Tile);
     EXPECT_LT(none.columns, 0);
 }

@@ -99,6 +99,11 @@ TEST(NumberText, IntegersToTextAndBack)
     EXPECT_EQ(IntToHex(0xABCDE, 2), "ABCDE");
     EXPECT_EQ(IntToHex(-1, 2), "FFFFFFFF");
     EXPECT_EQ(IntToHex(std::int64_t{1} << 36, 0), "1000000000");
+    // The widest value fills all sixteen digits; a width below the digits needed cuts nothing.
+    EXPECT_EQ(UpperHex(0, 0), "0");
+    EXPECT_EQ(UpperHex(0xDEADBEEFu, 16), "00000000DEADBEEF");
+    EXPECT_EQ(UpperHex(~std::uint64_t{0}, 4), "FFFFFFFFFFFFFFFF");
+    EXPECT_EQ(UpperHex(0x1A, 20), "0000000000000000001A");
 
     const struct {
         const char* text;

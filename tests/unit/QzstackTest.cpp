@@ -298,11 +298,9 @@ TEST(QzStackScan, AStackCopyIsWalkedInPlaceOfTheGoneStack)
 
     TQzWalkParams p;
     p.firstAddress = kCode + 0x10;
-    p.stackStart = gone;
-    p.stackEnd = gone + copy.size() - 1;
     p.addCallee = false;
     TQuenzelStackList list;
-    RawStackWalk(list, p, memory, QzArch::i686, Lookup);
+    WalkStackCopy(list, p, f.memory, gone, copy, QzArch::i686, Lookup);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_TRUE(list[0].exceptionAddress);
     EXPECT_EQ(list[1].address, r - 5);

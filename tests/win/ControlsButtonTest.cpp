@@ -84,8 +84,7 @@ public:
     }
     static void Run()
     {
-        int quitCode = 0;
-        DispatchWaitingMessages(quitCode);
+        DispatchWaitingMessages();
     }
     // Puts the pointer on (x, y) of `button` without telling anyone.
     void Pointer(TControl& button, int x, int y) { PointerAt(button.Left() + x, button.Top() + y); }

@@ -2,6 +2,7 @@
 // log copy, screenshot and XML copy uploaded over HTTP, the failures and their last errors, the
 // certificate check of HTTPS, FTP folders, and the temporary files removed on every way out.
 #include "ProcessServices.h"
+#include "ProcessWindows.h"
 #include "Qzconsts.h"
 #include "Qzdelivery.h"
 #include "QzhttpConnection.h"
@@ -501,7 +502,7 @@ void PumpFor(DWORD ms)
 {
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < ms) {
-        PumpSendDialogMessages();
+        ProcessWaitingMessages();
         Sleep(10);
     }
 }
@@ -541,7 +542,7 @@ TEST(SendWindow, ShowsStatusAndProgressInFront)
 
     dialog.Progress(60);
     for (int i = 0; i < 10; ++i) {
-        PumpSendDialogMessages();
+        ProcessWaitingMessages();
         Sleep(20);
     }
     EXPECT_TRUE(SaveScreenshot((Narrow(ModuleFolder()) + "send-window.png").c_str()));

@@ -6,7 +6,7 @@
 #include "QzclassicDialog.h"
 #include "QzdetailDialog.h"
 #include "QzdialogResources.h"
-#include "QzhexText.h"
+#include "NumberText.h"
 #include "QzideLink.h"
 #include "ScreenPicture.h"
 #include "TestFiles.h"
@@ -444,8 +444,8 @@ TEST(CrashReportDetailDialog, HeadingTextsOfTheCallStack)
     });
     ASSERT_EQ(texts.size(), 8u);
     const int digits = sizeof(void*) == 8 ? 16 : 8;
-    EXPECT_EQ(texts[1], QzHex(kHigh + 0x10001000, digits));
-    EXPECT_EQ(texts[4].substr(texts[4].find_first_not_of(' ')), QzHex(kHigh + 0x10002000, digits));
+    EXPECT_EQ(texts[1], UpperHex(kHigh + 0x10001000, digits));
+    EXPECT_EQ(texts[4].substr(texts[4].find_first_not_of(' ')), UpperHex(kHigh + 0x10002000, digits));
     EXPECT_NE(texts[4][0], '1') << "the calling thread's rows are indented";
 }
 

@@ -14,8 +14,7 @@ inline bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs = 
 {
     const ULONGLONG deadline = GetTickCount64() + timeoutMs;
     while (!condition() && GetTickCount64() < deadline) {
-        int quitCode = 0;
-        if (!DispatchWaitingMessages(quitCode))
+        if (!DispatchWaitingMessages())
             return false;
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
     }

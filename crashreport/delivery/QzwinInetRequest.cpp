@@ -1,0 +1,104 @@
+#include "QzwinInetRequest.h"
+
+#include "ProcessServices.h"
+#include "Qzbase64.h"
+#include "Qzweberrors.h"
+
+#include <algorithm>
+
+namespace crashreport {
+
+namespace {
+
+// Bytes handed to InternetWriteFile at a time.
+constexpr std::size_t kWritePiece = 4096;
+
+std::string LastResponseText(const TWinInet& api)
+{
+    DWORD error = 0;
+    DWORD size = 3000;
+    std::string text(size + 1, '\0');
+    if (!api.LastResponse(&error, text.data(), &size))
+        return {};
+    text.resize(std::min<DWORD>(size, 3000));
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == '\0'))
+        text.pop_back();
+    return text;
+}
+
+} // namespace
+
+std::string WinInetFailure(const TWinInet& api, unsigned long code)
+{
+    if (std::string server = LastResponseText(api); !server.empty())
+        return server;
+    if (std::string table = WinInetErrorText(code); !table.empty())
+        return table;
+    return SystemErrorText(code);
+}
+
+long LastWinInetFailure()
+{
+    DWORD error = GetLastError();
+    return error != 0 ? static_cast<long>(error) : ERROR_INTERNET_INTERNAL_ERROR;
+}
+
+HINTERNET OpenInternetSession(const TWinInet& api, const std::string& proxyServer)
+{
+    if (!proxyServer.empty())
+        return api.Open(kAgent, INTERNET_OPEN_TYPE_PROXY, proxyServer.c_str(), "<local>", 0);
+    return api.Open(kAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+}
+
+std::string BasicAuthorizationLine(bool encrypted, const std::string& user, const std::string& password)
+{
+    if (!encrypted || (user.empty() && password.empty()))
+        return {};
+    return "Authorization: Basic " + Base64EncodeString(user + ":" + password) + "\r\n";
+}
+
+bool WriteInPieces(const TWinInet& api, HINTERNET handle, const std::string& bytes,
+                   const std::function<void(std::size_t sent)>& sent)
+{
+    for (std::size_t done = 0; done < bytes.size();) {
+        DWORD written = 0;
+        const DWORD piece = static_cast<DWORD>(std::min(kWritePiece, bytes.size() - done));
+        if (!api.Write(handle, bytes.data() + done, piece, &written) || written == 0)
+            return false;
+        done += written;
+        if (sent)
+            sent(done);
+    }
+    return true;
+}
+
+bool SendWinInetRequest(const TWinInet& api, HINTERNET request, const std::string& body, const TWinInetSend& send)
+{
+    if (!send.ProxyUser.empty() || !send.ProxyPassword.empty()) {
+        // Each with its terminating zero.
+        api.SetOption(request, INTERNET_OPTION_PROXY_USERNAME, const_cast<char*>(send.ProxyUser.c_str()),
+                      static_cast<DWORD>(send.ProxyUser.size() + 1));
+        api.SetOption(request, INTERNET_OPTION_PROXY_PASSWORD, const_cast<char*>(send.ProxyPassword.c_str()),
+                      static_cast<DWORD>(send.ProxyPassword.size() + 1));
+    }
+    if (!send.Headers.empty() && !api.AddHeaders(request, send.Headers.c_str(),
+                                                 static_cast<DWORD>(send.Headers.size()), HTTP_ADDREQ_FLAG_ADD))
+        return false;
+    INTERNET_BUFFERSA buffers{};
+    buffers.dwStructSize = sizeof buffers;
+    buffers.dwBufferTotal = static_cast<DWORD>(body.size());
+    if (!api.SendEx(request, &buffers, nullptr, 0, 0))
+        return false;
+    return WriteInPieces(api, request, body, send.Sent) && api.EndRequest(request, nullptr, 0, 0) != FALSE;
+}
+
+std::optional<std::string> QueryInfoText(const TWinInet& api, HINTERNET request, DWORD info)
+{
+    char text[512] = {};
+    DWORD size = sizeof text - 1;
+    if (!api.QueryInfo(request, info, text, &size, nullptr))
+        return std::nullopt;
+    return std::string(text, std::min<DWORD>(size, sizeof text - 1));
+}
+
+} // namespace crashreport
