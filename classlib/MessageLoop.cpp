@@ -18,10 +18,10 @@ void DispatchThreadMessage(MSG& message)
     DispatchMessageW(&message);
 }
 
-bool DispatchWaitingMessages()
+bool DispatchWaitingMessages(std::size_t limit)
 {
     MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    for (std::size_t taken = 0; taken < limit && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE); ++taken) {
         if (message.message == WM_QUIT) {
             PostQuitMessage(static_cast<int>(message.wParam));
             return false;

@@ -109,10 +109,10 @@ bool TWindowList::Contains(HWND window) const
     return false;
 }
 
-void ProcessWaitingMessages() noexcept
+void ProcessWaitingMessages(std::size_t limit) noexcept
 {
     try {
-        DispatchWaitingMessages();
+        DispatchWaitingMessages(limit);
     } catch (...) {
     }
 }
@@ -123,7 +123,7 @@ void RestoreMainWindow()
     if (!main || !IsIconic(main))
         return;
     PostMessageW(main, WM_SYSCOMMAND, SC_RESTORE, 0);
-    ProcessWaitingMessages();
+    ProcessWaitingMessages(1);
     ShowWindow(main, SW_SHOWNORMAL);
     SetForegroundWindow(main);
 }

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <vector>
 
 // Class of the monitor's main form: windows it owns count as owned by the program.
@@ -32,6 +33,6 @@ private:
 
 // The main window of this process, when minimised, restored and brought to the front.
 void RestoreMainWindow();
-// Dispatches the messages waiting for the calling thread (DispatchWaitingMessages: a quit
-// message stays for the thread's own loop); nothing escapes.
-void ProcessWaitingMessages() noexcept;
+// Dispatches the messages waiting for the calling thread, at most `limit` of them
+// (DispatchWaitingMessages: a quit message stays for the thread's own loop); nothing escapes.
+void ProcessWaitingMessages(std::size_t limit = static_cast<std::size_t>(-1)) noexcept;
