@@ -16,6 +16,9 @@ namespace crashreport {
 
 namespace {
 
+// Bytes written at a time: each piece reports progress.
+constexpr std::size_t kUploadPiece = 1024;
+
 std::string ProxyServer(const TUploadProxy& proxy)
 {
     return proxy.UsesProxy() ? proxy.Server : std::string();
@@ -118,6 +121,7 @@ long HTTPUploadFiles(const THttpUpload& upload, const TUploadProxy& proxy, const
         send.ProxyUser = proxy.User;
         send.ProxyPassword = proxy.Password;
         send.Sent = [&](std::size_t sent) { Report(progress, ctSending, body.size(), sent); };
+        send.Piece = kUploadPiece;
         if (!SendWinInetRequest(api, request->Get(), body, send))
             code = LastWinInetFailure();
     }
@@ -187,7 +191,7 @@ long FTPUploadFiles(const TFtpUpload& upload, const TUploadProxy& proxy, const T
             break;
         }
         const std::uint64_t before = done;
-        const bool written = WriteInPieces(api, file.Get(), *content, [&](std::size_t sent) {
+        const bool written = WriteInPieces(api, file.Get(), *content, kUploadPiece, [&](std::size_t sent) {
             done = before + sent;
             Report(progress, ctSending, total, done);
         });

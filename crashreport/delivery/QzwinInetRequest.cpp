@@ -10,9 +10,6 @@ namespace crashreport {
 
 namespace {
 
-// Bytes handed to InternetWriteFile at a time.
-constexpr std::size_t kWritePiece = 4096;
-
 std::string LastResponseText(const TWinInet& api)
 {
     DWORD error = 0;
@@ -57,13 +54,13 @@ std::string BasicAuthorizationLine(bool encrypted, const std::string& user, cons
     return "Authorization: Basic " + Base64EncodeString(user + ":" + password) + "\r\n";
 }
 
-bool WriteInPieces(const TWinInet& api, HINTERNET handle, const std::string& bytes,
+bool WriteInPieces(const TWinInet& api, HINTERNET handle, const std::string& bytes, std::size_t piece,
                    const std::function<void(std::size_t sent)>& sent)
 {
     for (std::size_t done = 0; done < bytes.size();) {
         DWORD written = 0;
-        const DWORD piece = static_cast<DWORD>(std::min(kWritePiece, bytes.size() - done));
-        if (!api.Write(handle, bytes.data() + done, piece, &written) || written == 0)
+        const DWORD size = static_cast<DWORD>(std::min(std::max<std::size_t>(piece, 1), bytes.size() - done));
+        if (!api.Write(handle, bytes.data() + done, size, &written) || written == 0)
             return false;
         done += written;
         if (sent)
@@ -89,7 +86,7 @@ bool SendWinInetRequest(const TWinInet& api, HINTERNET request, const std::strin
     buffers.dwBufferTotal = static_cast<DWORD>(body.size());
     if (!api.SendEx(request, &buffers, nullptr, 0, 0))
         return false;
-    return WriteInPieces(api, request, body, send.Sent) && api.EndRequest(request, nullptr, 0, 0) != FALSE;
+    return WriteInPieces(api, request, body, send.Piece, send.Sent) && api.EndRequest(request, nullptr, 0, 0) != FALSE;
 }
 
 std::optional<std::string> QueryInfoText(const TWinInet& api, HINTERNET request, DWORD info)

@@ -26,11 +26,12 @@ struct TWinInetSend {
     std::string Headers; // CRLF-ended lines, added when there are any
     std::string ProxyUser, ProxyPassword; // set on the request when either is given
     std::function<void(std::size_t sent)> Sent; // after each piece of the body
+    std::size_t Piece = 4096; // bytes handed to WinInet at a time
 };
 
-// Writes the bytes to an open request or file a piece at a time, `sent` told the bytes
+// Writes the bytes to an open request or file `piece` bytes at a time, `sent` told the bytes
 // written so far after each. False when a write fails or takes nothing.
-bool WriteInPieces(const TWinInet& api, HINTERNET handle, const std::string& bytes,
+bool WriteInPieces(const TWinInet& api, HINTERNET handle, const std::string& bytes, std::size_t piece,
                    const std::function<void(std::size_t sent)>& sent);
 
 // Sends an opened request with its body and ends it. False at the first call that fails (its
