@@ -62,6 +62,13 @@ public:
     }
     // The calling thread holds it.
     bool OwnedByCaller() const { return owner_.load(std::memory_order_relaxed) == GetCurrentThreadId(); }
+    // Gives back every hold of the calling thread, if it holds it: for a thread
+    // whose frames a fault abandoned.
+    void ReleaseHeldByCaller()
+    {
+        while (OwnedByCaller())
+            unlock();
+    }
 
 private:
     void Own()

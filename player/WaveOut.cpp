@@ -37,26 +37,6 @@ std::string WaveOutErrorText(const std::string& operation, MMRESULT code)
     return operation + ", Undefined error : " + std::to_string(static_cast<std::uint16_t>(code));
 }
 
-void TWaveOut::TRingLock::lock()
-{
-    mutex_.lock();
-    if (depth_++ == 0)
-        owner_ = GetCurrentThreadId();
-}
-
-void TWaveOut::TRingLock::unlock()
-{
-    if (--depth_ == 0)
-        owner_ = 0;
-    mutex_.unlock();
-}
-
-void TWaveOut::TRingLock::ReleaseHeldByCaller()
-{
-    while (owner_ == GetCurrentThreadId())
-        unlock();
-}
-
 TWaveOut::TWaveOut(TComponent* owner) : TComponent(owner)
 {
     format_.wFormatTag = WAVE_FORMAT_PCM;

@@ -97,26 +97,13 @@ private:
     void UnprepareAll();
     bool QueueBuffer(const void* buffer);
 
-    // The ring's lock. It knows how often its owner holds it, so that a
-    // callback thread whose frames a fault abandoned can give it back.
-    class TRingLock {
-    public:
-        void lock();
-        void unlock();
-        // Every hold of the calling thread, if it is the owner.
-        void ReleaseHeldByCaller();
-
-    private:
-        TRecursiveSlimLock mutex_;
-        std::atomic<DWORD> owner_{0};
-        int depth_ = 0; // guarded by mutex_
-    };
-
     void FinishLostOutput();
 
     std::atomic<State> state_{State::Closed};
     std::unique_ptr<TWaveOutThread> thread_;
-    mutable TRingLock lock_;
+    // The ring's lock: a callback thread whose frames a fault abandoned can
+    // give back its holds.
+    mutable TRecursiveSlimLock lock_;
     bool callbackLost_ = false;  // the callback thread ended by a fault
     bool lostFinished_ = false;  // and OnFinish was raised for it
     int bufferSize_ = 4048;

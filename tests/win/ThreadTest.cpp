@@ -149,6 +149,15 @@ TEST(RecursiveSlimLock, TheOwnerTakesItAgainAndOthersWaitForTheLastHold)
     lock.unlock();
     EXPECT_FALSE(lock.OwnedByCaller());
     EXPECT_TRUE(takenElsewhere());
+
+    // A thread whose holds a fault abandoned gives them all back at once.
+    lock.lock();
+    lock.lock();
+    lock.ReleaseHeldByCaller();
+    EXPECT_FALSE(lock.OwnedByCaller());
+    EXPECT_TRUE(takenElsewhere());
+    lock.ReleaseHeldByCaller(); // holding none: nothing to give back
+    EXPECT_TRUE(takenElsewhere());
 }
 
 } // namespace
