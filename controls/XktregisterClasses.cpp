@@ -1,4 +1,4 @@
-#include "XktRegisterClasses.h"
+#include "XktregisterClasses.h"
 
 #include "ClassRegistry.h"
 #include "Exceptions.h"

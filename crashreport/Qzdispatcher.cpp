@@ -1,12 +1,12 @@
-#include "Dispatcher.h"
+#include "Qzdispatcher.h"
 
-#include "ActiveXException.h"
+#include "QzactiveXException.h"
 #include "AnsiText.h"
-#include "ClassNames.h"
-#include "ProcessException.h"
-#include "ProcessServices.h"
-#include "QzTextRoutines.h"
-#include "ReporterState.h"
+#include "QzclassNames.h"
+#include "QzprocessException.h"
+#include "QzprocessServices.h"
+#include "QztextRoutines.h"
+#include "QzreporterState.h"
 
 #include <cxxabi.h>
 

@@ -1,6 +1,6 @@
 #include "QzeventsComponent.h"
 
-#include "ReporterState.h"
+#include "QzreporterState.h"
 
 TQuenzelLog::TQuenzelLog()
 {

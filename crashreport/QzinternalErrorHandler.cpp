@@ -1,8 +1,8 @@
 // The crash reporter's handler of its own failures.
-#include "ProcessServices.h"
+#include "QzprocessServices.h"
 
-#include "ClassNames.h"
-#include "ProcessMemory.h"
+#include "QzclassNames.h"
+#include "QzprocessMemory.h"
 #include "Qzclock.h"
 #include "Qzfieldsource.h"
 #include "Qzfieldvalues.h"
@@ -10,8 +10,8 @@
 #include "Qzmodules.h"
 #include "Qzsockets.h"
 #include "Qzstack.h"
-#include "ReporterState.h"
-#include "ThreadExceptionState.h"
+#include "QzreporterState.h"
+#include "QzthreadExceptionState.h"
 
 #include <cxxabi.h>
 

@@ -1,7 +1,7 @@
-#include "MethodHooks.h"
+#include "QzmethodHooks.h"
 
-#include "ProcessMemory.h"
-#include "ReporterState.h"
+#include "QzprocessMemory.h"
+#include "QzreporterState.h"
 
 #include <windows.h>
 

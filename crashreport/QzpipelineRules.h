@@ -3,7 +3,7 @@
 // termination a filter asks for, and the auto-crash rule over the times of recent reports.
 #pragma once
 
-#include "Qzcore_options.h"
+#include "QzcoreOptions.h"
 
 #include <deque>
 #include <optional>

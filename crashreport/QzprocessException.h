@@ -6,7 +6,7 @@
 // events, the error dialogs, the log file, the delivery steps and the end of
 // the program when one was asked for.
 
-#include "Dispatcher.h"
+#include "Qzdispatcher.h"
 #include "Qzevents.h"
 
 #include <windows.h>

@@ -1,11 +1,11 @@
 #include "Qzreport.h"
 
-#include "ProcessMemory.h"
-#include "ProcessServices.h"
+#include "QzprocessMemory.h"
+#include "QzprocessServices.h"
 #include "QzfileNames.h"
 #include "Qzmodules.h"
 #include "QzstackTraceText.h"
-#include "ReporterState.h"
+#include "QzreporterState.h"
 
 #include <cstring>
 #include <string>

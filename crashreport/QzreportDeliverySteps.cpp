@@ -1,4 +1,4 @@
-#include "ReportDeliverySteps.h"
+#include "QzreportDeliverySteps.h"
 
 #include "Qzdelivery.h"
 #include "Qzlogmanager.h"
@@ -6,7 +6,7 @@
 #include "QzpipelineRules.h"
 #include "QzsystemEnvironment.h"
 #include "QzfileNames.h"
-#include "ReporterState.h"
+#include "QzreporterState.h"
 
 using namespace crashreport;
 

@@ -1,11 +1,11 @@
-#include "ReporterApi.h"
+#include "QzreporterApi.h"
 
 #include "Exceptions.h"
 #include "Format.h"
 #include "Qzdialog.h"
 #include "Qzmodules.h"
 #include "QzeventsComponent.h"
-#include "ReporterState.h"
+#include "QzreporterState.h"
 
 #include <algorithm>
 #include <cstring>

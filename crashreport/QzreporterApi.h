@@ -4,9 +4,9 @@
 // them: the calling thread's stack, the stack copied at the last exception,
 // a stack as a text table, and this module's options.
 
-#include "Qzcore_options.h"
+#include "QzcoreOptions.h"
 #include "Qzstack.h"
-#include "ReporterApiEvents.h"
+#include "QzreporterApiEvents.h"
 
 #include <windows.h>
 
@@ -43,7 +43,7 @@ void SetCustomErrorMessage(const std::string& text);
 void StartAntiFreeze();
 void EndAntiFreeze();
 
-// The events' plain exports (ReporterApiEvents.h).
+// The events' plain exports (QzreporterApiEvents.h).
 extern "C" {
 __declspec(dllexport) void* QuenzelLog_CreateHandlers(const QuenzelLogHandlerTable* table);
 __declspec(dllexport) void QuenzelLog_FreeHandlers(void* handlers);

@@ -2,8 +2,8 @@
 // this module's own registry) asks, this module's password handlers answer.
 #include "Qzevents.h"
 #include "Qzmodules.h"
-#include "ReporterApiEvents.h"
-#include "ReporterState.h"
+#include "QzreporterApiEvents.h"
+#include "QzreporterState.h"
 
 #include <cstring>
 #include <string>

@@ -6,18 +6,18 @@
 // the sending, the recent reports for the auto-crash rule, and one state object per stage of a
 // report.
 
-#include "CaptureState.h"
-#include "DeliveryState.h"
-#include "Dispatcher.h"
-#include "MethodHooks.h"
-#include "PresentationState.h"
-#include "QzSharedOptions.h"
+#include "QzcaptureState.h"
+#include "QzdeliveryState.h"
+#include "Qzdispatcher.h"
+#include "QzmethodHooks.h"
+#include "QzpresentationState.h"
+#include "QzsharedOptions.h"
 #include "Qzevents.h"
 #include "Qzmodules.h"
 #include "QzpipelineRules.h"
-#include "ReportDelivery.h"
-#include "ReportState.h"
-#include "ReporterTestHook.h"
+#include "QzreportDelivery.h"
+#include "QzreportState.h"
+#include "QzreporterTestHook.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
-#include "ReporterTestHook.h"
+#include "QzreporterTestHook.h"
 
-#include "ReporterState.h"
-#include "ThreadExceptionState.h"
+#include "QzreporterState.h"
+#include "QzthreadExceptionState.h"
 
 void ClearRaiseReplacementNote()
 {

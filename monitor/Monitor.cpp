@@ -9,7 +9,7 @@
 #include "Monitormain.h"
 #include "Sonvelo.h"
 #include "WaveOutDevices.h"
-#include "XktStartup.h"
+#include "Xktstartup.h"
 
 #include <memory>
 

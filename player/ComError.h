@@ -5,9 +5,9 @@
 // member at once.
 #pragma once
 
-#include "CrashReporter.h"
+#include "QzcrashReporter.h"
 #include "ExceptionSink.h"
-#include "FaultGuard.h"
+#include "QzfaultGuard.h"
 
 #include <windows.h>
 

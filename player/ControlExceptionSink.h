@@ -7,7 +7,7 @@
 // exception reaches its caller as the COM error, a thread's ends the thread.
 #pragma once
 
-#include "CrashReporter.h"
+#include "QzcrashReporter.h"
 #include "ExceptionSink.h"
 
 #include <atomic>

@@ -7,13 +7,13 @@
 #include "FaultSwitches.h"
 
 #include "ControlExceptionSink.h"
-#include "CrashReporter.h"
-#include "ProcessServices.h"
+#include "QzcrashReporter.h"
+#include "QzprocessServices.h"
 #include "QzeventsComponent.h"
 #include "Qzsockets.h"
-#include "ReporterApi.h"
-#include "ReporterTestHook.h"
-#include "ThreadExceptionState.h"
+#include "QzreporterApi.h"
+#include "QzreporterTestHook.h"
+#include "QzthreadExceptionState.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // Entry points of the in-process COM server.
 #include "ClassFactory.h"
 #include "ControlExceptionSink.h"
-#include "CrashReporter.h"
+#include "QzcrashReporter.h"
 #include "FaultSwitches.h"
 #include "Registration.h"
 #include "ServerModule.h"

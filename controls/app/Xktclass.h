@@ -11,7 +11,7 @@
 #include "Exceptions.h"
 #include "Resources.h"
 #include "WinHandles.h"
-#include "XktTimerPool.h"
+#include "XkttimerPool.h"
 #include "Xktprocs.h"
 #include "Xktinictrl.h"
 #include "Xktxpstyles.h"

@@ -1,6 +1,6 @@
 #include "XktcontGlobal.h"
 
-#include "XktStartup.h"
+#include "Xktstartup.h"
 #include "Xktgraphiclist.h"
 
 TXKTContainer* XKTGlobalContainer()

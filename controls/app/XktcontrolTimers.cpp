@@ -1,4 +1,4 @@
-#include "XktControlTimers.h"
+#include "XktcontrolTimers.h"
 
 #include "Xktclass.h"
 

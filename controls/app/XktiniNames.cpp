@@ -1,4 +1,4 @@
-#include "XktIniNames.h"
+#include "XktiniNames.h"
 
 #include "AsciiCase.h"
 

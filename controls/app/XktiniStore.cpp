@@ -1,4 +1,4 @@
-#include "XktIniStore.h"
+#include "XktiniStore.h"
 
 #include "Component.h"
 #include "NumberText.h"

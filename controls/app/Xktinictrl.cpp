@@ -5,7 +5,7 @@
 #include "StringList.h"
 #include "Xktclass.h"
 #include "XktprocsSystem.h"
-#include "XktRegIniFile.h"
+#include "XktregIniFile.h"
 #include "Xktstrings.h"
 #include "XktstringsFont.h"
 #include "Xktsysin.h"

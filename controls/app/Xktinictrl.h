@@ -9,8 +9,8 @@
 
 #include "DateTime.h"
 #include "Xktcustomcomponent.h"
-#include "XktIniNames.h"
-#include "XktIniStore.h"
+#include "XktiniNames.h"
+#include "XktiniStore.h"
 #include "Xktprocs.h"
 
 #include "Colors.h"

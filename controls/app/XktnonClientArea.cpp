@@ -1,4 +1,4 @@
-#include "XktNCArea.h"
+#include "XktnonClientArea.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "XktOsVersion.h"
+#include "XktosVersion.h"
 
 TXKTOSFlags XKTComputeOSFlags(const TXKTOSVersionRecord& version)
 {

@@ -1,4 +1,4 @@
-#include "XktRegIniFile.h"
+#include "XktregIniFile.h"
 
 #include "AnsiText.h"
 

@@ -6,7 +6,7 @@
 // creating the path when missing.
 
 #include "Registry.h"
-#include "XktIniStore.h"
+#include "XktiniStore.h"
 
 class TXKTRegIniFile : public TXKTIniStore {
 public:

@@ -1,4 +1,4 @@
-#include "XktStartup.h"
+#include "Xktstartup.h"
 
 #include "Exceptions.h"
 #include "XktcontGlobal.h"

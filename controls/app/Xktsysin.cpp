@@ -1,7 +1,7 @@
 #include "Xktsysin.h"
 
 #include "AnsiText.h"
-#include "XktStartup.h"
+#include "Xktstartup.h"
 #include "Xktconst.h"
 
 #include <windows.h>

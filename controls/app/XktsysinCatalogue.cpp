@@ -5,7 +5,7 @@
 #include "AnsiText.h"
 #include "DateTime.h"
 #include "NumberText.h"
-#include "XktInfoText.h"
+#include "XktinfoText.h"
 
 #include <windows.h>
 

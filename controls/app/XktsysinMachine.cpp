@@ -4,12 +4,12 @@
 #include "Xktsysin.h"
 
 #include "WinGeometry.h"
-#include "XktNCArea.h"
+#include "XktnonClientArea.h"
 #include "AnsiText.h"
 #include "Registry.h"
 #include "StringList.h"
 #include "WinHandles.h"
-#include "XktStartup.h"
+#include "Xktstartup.h"
 #include "Xktconst.h"
 
 #include <windows.h>

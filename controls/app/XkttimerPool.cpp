@@ -1,4 +1,4 @@
-#include "XktTimerPool.h"
+#include "XkttimerPool.h"
 
 #include "Exceptions.h"
 #include "Xktconst.h"

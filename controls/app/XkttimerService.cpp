@@ -1,4 +1,4 @@
-#include "XktTimerService.h"
+#include "XkttimerService.h"
 
 int XKTPoolTimers::AddTimer(std::uint16_t intervalMs, std::function<void()> onTimer)
 {

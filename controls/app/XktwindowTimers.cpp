@@ -1,4 +1,4 @@
-#include "XktWindowTimers.h"
+#include "XktwindowTimers.h"
 
 #include "Exceptions.h"
 #include "Xktconst.h"

@@ -6,8 +6,8 @@
 // change, repeats a held click and watches hovering on the application's
 // timer pool, and draws its glyph and caption with a text effect.
 
-#include "XktButtonStates.h"
-#include "XktControlTimers.h"
+#include "XktbuttonStates.h"
+#include "XktcontrolTimers.h"
 #include "Xktbasecontrol.h"
 #include "Xktbuttonlayout.h"
 #include "Xktfxcaption.h"

@@ -1,4 +1,4 @@
-#include "XktButtonStates.h"
+#include "XktbuttonStates.h"
 
 #include "Exceptions.h"
 

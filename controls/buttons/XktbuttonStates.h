@@ -7,7 +7,7 @@
 // broadcast to the other buttons are the host's.
 
 #include "Geometry.h"
-#include "XktTimerService.h"
+#include "XkttimerService.h"
 #include "Xktgraph.h"
 
 #include <cstdint>

@@ -8,7 +8,7 @@
 
 #include "Button.h"
 #include "Canvas.h"
-#include "XktImageBinding.h"
+#include "XktimageBinding.h"
 #include "Xktbuttonlayout.h"
 #include "Xktfxcaption.h"
 #include "Xktglyph.h"

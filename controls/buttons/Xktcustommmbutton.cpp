@@ -5,7 +5,7 @@
 #include "FormReader.h"
 #include "FormWriter.h"
 #include "Stream.h"
-#include "XktBackSource.h"
+#include "XktbackSource.h"
 #include "XktcontImageList.h"
 #include "XktutilsBmpDraw.h"
 

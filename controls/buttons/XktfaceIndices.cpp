@@ -1,4 +1,4 @@
-#include "XktFaceIndices.h"
+#include "XktfaceIndices.h"
 
 std::optional<TXKTButtonState> XKTSelectFace(TXKTButtonState state,
                                              const std::function<bool(TXKTButtonState)>& hasFace)

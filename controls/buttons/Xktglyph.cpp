@@ -1,6 +1,6 @@
 #include "Xktglyph.h"
 
-#include "XktRasterCopy.h"
+#include "XktrasterCopy.h"
 #include "Xktbuttonbase.h"
 #include "Xktconst.h"
 #include "XktutilsBitmaps.h"

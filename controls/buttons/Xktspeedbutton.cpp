@@ -1,7 +1,7 @@
 #include "Xktspeedbutton.h"
 
 #include "Menus.h"
-#include "XktPublish.h"
+#include "Xktpublish.h"
 #include "XktcontImageList.h"
 
 void TXKTSpeedButton::PublishProperties(TPropertyTable& table)

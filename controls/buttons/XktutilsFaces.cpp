@@ -2,7 +2,7 @@
 
 #include "ScreenColors.h"
 #include "WinControl.h"
-#include "XktThemeData.h"
+#include "XktthemeData.h"
 #include "Xktclass.h"
 #include "Xktsysin.h"
 #include "XktutilsFrames.h"

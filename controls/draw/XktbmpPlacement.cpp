@@ -1,4 +1,4 @@
-#include "XktBmpPlacement.h"
+#include "XktbmpPlacement.h"
 
 #include "Arithmetic.h"
 

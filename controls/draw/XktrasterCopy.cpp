@@ -1,4 +1,4 @@
-#include "XktRasterCopy.h"
+#include "XktrasterCopy.h"
 
 #include "ScreenColors.h"
 #include "WinHandles.h"

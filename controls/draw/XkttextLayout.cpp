@@ -1,4 +1,4 @@
-#include "XktTextLayout.h"
+#include "XkttextLayout.h"
 
 #include "Arithmetic.h"
 #include "Xktprocs.h"

@@ -2,8 +2,8 @@
 
 #include "ScreenColors.h"
 #include "WinHandles.h"
-#include "XktBmpPlacement.h"
-#include "XktRasterCopy.h"
+#include "XktbmpPlacement.h"
+#include "XktrasterCopy.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 
 #include "ScreenColors.h"
 #include "WinGeometry.h"
-#include "XktRasterCopy.h"
+#include "XktrasterCopy.h"
 #include "XktutilsBitmaps.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "Canvas.h"
 #include "Colors.h"
-#include "XktBorderStyle.h"
+#include "XktborderStyle.h"
 
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 
 #include "Bitmap.h"
 #include "ScreenColors.h"
-#include "XktBmpPlacement.h"
+#include "XktbmpPlacement.h"
 #include "XktutilsBmpDraw.h"
 
 #include <memory>

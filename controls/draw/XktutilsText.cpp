@@ -3,7 +3,7 @@
 #include "ScreenColors.h"
 #include "WinGeometry.h"
 #include "WinHandles.h"
-#include "XktTextLayout.h"
+#include "XkttextLayout.h"
 #include "XktutilsBmpDraw.h"
 #include "XktutilsEdges.h"
 #include "XktutilsGradientColors.h"

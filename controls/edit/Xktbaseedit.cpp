@@ -7,7 +7,7 @@
 #include "Menus.h"
 #include "QuestionBoxes.h"
 #include "Screen.h"
-#include "XktThemeData.h"
+#include "XktthemeData.h"
 #include "Xktconst.h"
 #include "XktcontrolRules.h"
 #include "XktutilsText.h"

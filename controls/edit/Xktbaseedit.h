@@ -9,7 +9,7 @@
 // are one edit mode shared by every engine of the program.
 
 #include "Label.h"
-#include "XktControlTimers.h"
+#include "XktcontrolTimers.h"
 #include "Xkt3dcaption.h"
 #include "Xktcaret.h"
 #include "Xktclass.h"
@@ -17,7 +17,7 @@
 
 #include <windows.h>
 
-#include "XktEditText.h"
+#include "XkteditText.h"
 
 #include <cstdint>
 #include <functional>

@@ -3,7 +3,7 @@
 #include "ControlMessages.h"
 #include "GraphicsObjects.h"
 #include "PropertyTable.h"
-#include "XktMemoLines.h"
+#include "XktmemoLines.h"
 #include "Xktmemo.h"
 #include "Xktsbar.h"
 #include "XktutilsText.h"

@@ -9,8 +9,8 @@
 // draws ruled lines and a margin, and offers the text as lines.
 // TXKTMarginObject describes the margin.
 
-#include "XktMemoLines.h"
-#include "XktMemoRows.h"
+#include "XktmemoLines.h"
+#include "XktmemoRows.h"
 #include "Xktbaseedit.h"
 #include "Xktfillobject.h"
 #include "Xktobject.h"

@@ -1,4 +1,4 @@
-#include "XktEditText.h"
+#include "XkteditText.h"
 
 #include "AsciiCase.h"
 

@@ -4,7 +4,7 @@
 #include "GraphicsObjects.h"
 #include "Stream.h"
 #include "StringList.h"
-#include "XktPublish.h"
+#include "Xktpublish.h"
 #include "XktcontImageList.h"
 #include "Menus.h"
 #include "Xktcaret.h"

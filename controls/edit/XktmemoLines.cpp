@@ -1,4 +1,4 @@
-#include "XktMemoLines.h"
+#include "XktmemoLines.h"
 
 #include <algorithm>
 

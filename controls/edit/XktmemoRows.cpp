@@ -1,4 +1,4 @@
-#include "XktMemoRows.h"
+#include "XktmemoRows.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "XktSpinNumber.h"
+#include "XktspinNumber.h"
 
 #include "Exceptions.h"
 #include "NumberText.h"

@@ -7,9 +7,9 @@
 #include "Form.h"
 #include "GraphicControl.h"
 #include "WinHandles.h"
-#include "XktControlTimers.h"
+#include "XktcontrolTimers.h"
 #include "Xktclass.h"
-#include "XktPublish.h"
+#include "Xktpublish.h"
 #include "Xktconst.h"
 #include "XktutilsEdges.h"
 

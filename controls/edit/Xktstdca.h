@@ -8,8 +8,8 @@
 
 #include "Edit.h"
 #include "Label.h"
-#include "XktBorderStyle.h"
-#include "XktSpinNumber.h"
+#include "XktborderStyle.h"
+#include "XktspinNumber.h"
 
 #include <cstdint>
 #include <functional>

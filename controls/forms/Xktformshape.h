@@ -8,8 +8,8 @@
 // every message of the form before the form does. One per form.
 
 #include "Bitmap.h"
-#include "XktBackSource.h"
-#include "XktImageBinding.h"
+#include "XktbackSource.h"
+#include "XktimageBinding.h"
 #include "Xktwndproccomponent.h"
 
 #include <windows.h>

@@ -7,7 +7,7 @@
 #include "StringList.h"
 #include "WinGeometry.h"
 #include "WinHandles.h"
-#include "XktIniStore.h"
+#include "XktiniStore.h"
 #include "Xktclass.h"
 #include "XktprocsSystem.h"
 #include "Xktsysin.h"

@@ -6,7 +6,7 @@
 // the explode effects before a form is shown, and lists of custom colours
 // in INI files.
 
-#include "XktPlacement.h"
+#include "Xktplacement.h"
 #include "Xktprocs.h"
 
 #include <windows.h>

@@ -2,7 +2,7 @@
 
 #include "Bitmap.h"
 #include "WinGeometry.h"
-#include "XktPlacement.h"
+#include "Xktplacement.h"
 #include "XktcontImageList.h"
 #include "XktutilsText.h"
 

@@ -6,7 +6,7 @@
 // from a timer of the application's pool and repaint only on a change.
 
 #include "Xkt3dcaption.h"
-#include "XktInfoText.h"
+#include "XktinfoText.h"
 #include "Xktbaselabel.h"
 #include "Xktbevel.h"
 

@@ -1,7 +1,7 @@
 #include "Xktsimplelabel.h"
 
 #include "WinControl.h"
-#include "XktPublish.h"
+#include "Xktpublish.h"
 
 void TXKTSimpleLabel::PublishProperties(TPropertyTable& table)
 {

@@ -2,7 +2,7 @@
 
 #include "Exceptions.h"
 #include "Format.h"
-#include "XktRasterCopy.h"
+#include "XktrasterCopy.h"
 #include "XktcontStream.h"
 #include "XktimagelistGrowth.h"
 #include "XktutilsBitmaps.h"

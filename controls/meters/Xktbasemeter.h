@@ -7,7 +7,7 @@
 // Draw, through an off-screen bitmap copied in one operation.
 
 #include "Label.h"
-#include "XktMeterModel.h"
+#include "XktmeterModel.h"
 #include "Xkt3dcaption.h"
 #include "Xktgraphiccontrol.h"
 

@@ -1,8 +1,8 @@
 #include "Xktcustomprogress.h"
 
 #include "WinGeometry.h"
-#include "XktSegmentLayout.h"
-#include "XktThemeData.h"
+#include "XktsegmentLayout.h"
+#include "XktthemeData.h"
 #include "Xktclass.h"
 #include "XktutilsFrames.h"
 

@@ -1,4 +1,4 @@
-#include "XktMeterModel.h"
+#include "XktmeterModel.h"
 
 #include "Arithmetic.h"
 

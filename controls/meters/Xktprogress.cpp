@@ -1,6 +1,6 @@
 #include "Xktprogress.h"
 
-#include "XktPublish.h"
+#include "Xktpublish.h"
 
 void TXKTProgress::PublishProperties(TPropertyTable& table)
 {

@@ -1,7 +1,7 @@
-#include "XktSegmentLayout.h"
+#include "XktsegmentLayout.h"
 
 #include "Arithmetic.h"
-#include "XktMeterModel.h"
+#include "XktmeterModel.h"
 
 bool XKTIsVerticalMeter(TXKTMeterDirection direction)
 {

@@ -4,7 +4,7 @@
 #include "Form.h"
 #include "WinGeometry.h"
 #include "WinHandles.h"
-#include "XktThemeData.h"
+#include "XktthemeData.h"
 #include "Xktclass.h"
 #include "XktcontrolMessages.h"
 #include "XktcontrolRules.h"

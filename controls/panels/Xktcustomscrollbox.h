@@ -10,8 +10,8 @@
 
 #include "GraphicControl.h"
 #include "ScrollBox.h"
-#include "XktBackSource.h"
-#include "XktScrollRules.h"
+#include "XktbackSource.h"
+#include "XktscrollRules.h"
 #include "Xktbevel.h"
 #include "Xktcustomcontrol.h"
 

@@ -1,4 +1,4 @@
-#include "XktScrollRules.h"
+#include "XktscrollRules.h"
 
 void TXKTScrollRepaintCounter::SetDelta(std::uint8_t value)
 {

@@ -1,6 +1,6 @@
 #include "Xktsimplepanel.h"
 
-#include "XktPublish.h"
+#include "Xktpublish.h"
 
 void TXKTSimplePanel::PublishProperties(TPropertyTable& table)
 {

@@ -2,7 +2,7 @@
 
 #include "PropertyTable.h"
 #include "WinControl.h"
-#include "XktBmpPlacement.h"
+#include "XktbmpPlacement.h"
 #include "XktcontImageList.h"
 #include "XktutilsBmpDraw.h"
 

@@ -3,9 +3,9 @@
 #include "PropertyTable.h"
 #include "ScreenColors.h"
 #include "WinGeometry.h"
-#include "XktBmpPlacement.h"
-#include "XktStartup.h"
-#include "XktTextLayout.h"
+#include "XktbmpPlacement.h"
+#include "Xktstartup.h"
+#include "XkttextLayout.h"
 #include "XktutilsBmpDraw.h"
 #include "XktutilsGradient.h"
 

@@ -5,7 +5,7 @@
 #include "FormWriter.h"
 #include "PropertyTable.h"
 #include "ScreenColors.h"
-#include "XktBmpPlacement.h"
+#include "XktbmpPlacement.h"
 #include "XktutilsBmpDraw.h"
 #include "XktutilsGradient.h"
 

@@ -4,8 +4,8 @@
 // (ImageList, ImageIndex, ListIndex) with a background effect (BackFX),
 // and the mapping of points into its parent's background.
 
-#include "XktBackSource.h"
-#include "XktImageBinding.h"
+#include "XktbackSource.h"
+#include "XktimageBinding.h"
 #include "Xktbitmapeffectobject.h"
 #include "Xktcontrol.h"
 

@@ -6,7 +6,7 @@
 #include "FormWriter.h"
 #include "Form.h"
 #include "ScreenColors.h"
-#include "XktThemeData.h"
+#include "XktthemeData.h"
 #include "Xktcontrol.h"
 #include "Xktclass.h"
 #include "XktcontrolMessages.h"

@@ -10,8 +10,8 @@
 // OnMouseLeave.
 
 #include "GraphicControl.h"
-#include "XktBackSource.h"
-#include "XktImageBinding.h"
+#include "XktbackSource.h"
+#include "XktimageBinding.h"
 #include "XktcontrolRules.h"
 #include "Xktbitmapeffectobject.h"
 #include "Xktobject.h"

@@ -1,4 +1,4 @@
-#include "XktImageBinding.h"
+#include "XktimageBinding.h"
 
 #include "XktcontGlobal.h"
 #include "XktcontImageList.h"

@@ -1,4 +1,4 @@
-#include "XktPublish.h"
+#include "Xktpublish.h"
 
 #include "Action.h"
 #include "AsciiCase.h"

@@ -2,7 +2,7 @@
 
 #include "ControlMessages.h"
 #include "WinGeometry.h"
-#include "XktThemeData.h"
+#include "XktthemeData.h"
 #include "Xktcaret.h"
 #include "Xktclass.h"
 #include "Xktspinbutton.h"

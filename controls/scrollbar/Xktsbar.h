@@ -9,8 +9,8 @@
 // scroll-bar settings a control applies to its bars.
 
 #include "Bitmap.h"
-#include "XktControlTimers.h"
-#include "XktScrollBarGeometry.h"
+#include "XktcontrolTimers.h"
+#include "XktscrollBarGeometry.h"
 #include "Xktbevel.h"
 #include "Xktcustombevelpanel.h"
 #include "Xktcustompanelfill.h"

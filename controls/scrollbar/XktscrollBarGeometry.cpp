@@ -1,4 +1,4 @@
-#include "XktScrollBarGeometry.h"
+#include "XktscrollBarGeometry.h"
 
 #include "Arithmetic.h"
 

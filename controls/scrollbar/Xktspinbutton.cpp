@@ -2,7 +2,7 @@
 
 #include "Arithmetic.h"
 #include "ControlMessages.h"
-#include "XktThemeData.h"
+#include "XktthemeData.h"
 #include "Xktclass.h"
 #include "XktutilsEdges.h"
 #include "XktutilsFrames.h"

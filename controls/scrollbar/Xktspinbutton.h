@@ -9,7 +9,7 @@
 
 #include "Bitmap.h"
 #include "WinHandles.h"
-#include "XktControlTimers.h"
+#include "XktcontrolTimers.h"
 #include "Xktgraph.h"
 #include "Xktgraphiccontrol.h"
 

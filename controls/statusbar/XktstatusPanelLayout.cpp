@@ -1,4 +1,4 @@
-#include "XktStatusPanelLayout.h"
+#include "XktstatusPanelLayout.h"
 
 #include <algorithm>
 

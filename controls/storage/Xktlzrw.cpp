@@ -1,4 +1,4 @@
-#include "XktLzrw.h"
+#include "Xktlzrw.h"
 
 #include "Exceptions.h"
 

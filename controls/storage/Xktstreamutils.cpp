@@ -2,7 +2,7 @@
 
 #include "Exceptions.h"
 #include "StringList.h"
-#include "XktLzrw.h"
+#include "Xktlzrw.h"
 
 #include <algorithm>
 #include <array>

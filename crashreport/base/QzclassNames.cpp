@@ -1,4 +1,4 @@
-#include "ClassNames.h"
+#include "QzclassNames.h"
 
 #include "AsciiCase.h"
 #include "ClassInfo.h"

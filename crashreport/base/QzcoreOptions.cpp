@@ -1,4 +1,4 @@
-#include "Qzcore_options.h"
+#include "QzcoreOptions.h"
 
 #include "AsciiCase.h"
 #include "Qzbytes.h"

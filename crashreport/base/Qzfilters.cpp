@@ -1,6 +1,6 @@
 #include "Qzfilters.h"
 
-#include "ClassNames.h"
+#include "QzclassNames.h"
 
 namespace crashreport {
 

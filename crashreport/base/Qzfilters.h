@@ -2,7 +2,7 @@
 // decides for the report.
 #pragma once
 
-#include "Qzcore_options.h"
+#include "QzcoreOptions.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
 // The options stream in a file.
-#include "Qzcore_options.h"
+#include "QzcoreOptions.h"
 
 #include "AnsiText.h"
 #include "Exceptions.h"

@@ -1,4 +1,4 @@
-#include "QzSharedOptions.h"
+#include "QzsharedOptions.h"
 
 #include "Qzconsts.h"
 

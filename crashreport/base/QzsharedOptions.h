@@ -3,7 +3,7 @@
 // module can open it.
 #pragma once
 
-#include "Qzcore_options.h"
+#include "QzcoreOptions.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "QzTextRoutines.h"
+#include "QztextRoutines.h"
 
 #include "AsciiCase.h"
 

@@ -5,11 +5,11 @@
 // reporter is off in, the exception sink at the boundaries and the freeze watchdog.
 
 #include "ExceptionSink.h"
-#include "ImportPatch.h"
-#include "ProcessMemory.h"
+#include "QzimportPatch.h"
+#include "QzprocessMemory.h"
 #include "Qzwatchdog.h"
-#include "ThreadExceptionState.h"
-#include "ThreadRegistry.h"
+#include "QzthreadExceptionState.h"
+#include "QzthreadRegistry.h"
 
 #include <windows.h>
 

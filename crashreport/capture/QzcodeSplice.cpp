@@ -1,6 +1,6 @@
-#include "CodeSplice.h"
+#include "QzcodeSplice.h"
 
-#include "AsmSize.h"
+#include "QzasmSize.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "FaultGuard.h"
+#include "QzfaultGuard.h"
 
 #include <cstdint>
 

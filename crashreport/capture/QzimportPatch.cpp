@@ -1,7 +1,7 @@
-#include "ImportPatch.h"
+#include "QzimportPatch.h"
 
-#include "CodeSplice.h"
-#include "ProcessMemory.h"
+#include "QzcodeSplice.h"
+#include "QzprocessMemory.h"
 
 namespace {
 

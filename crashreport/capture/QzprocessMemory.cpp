@@ -1,4 +1,4 @@
-#include "ProcessMemory.h"
+#include "QzprocessMemory.h"
 
 #include <windows.h>
 

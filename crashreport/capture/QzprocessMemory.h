@@ -2,8 +2,8 @@
 
 // The process's own memory: readability tests and code patches.
 
-#include "ClassNames.h"
-#include "CodeSplice.h"
+#include "QzclassNames.h"
+#include "QzcodeSplice.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "ThreadExceptionState.h"
+#include "QzthreadExceptionState.h"
 
-#include "ProcessMemory.h"
+#include "QzprocessMemory.h"
 
 #include <algorithm>
 #include <cstring>

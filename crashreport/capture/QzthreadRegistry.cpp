@@ -1,7 +1,7 @@
-#include "ThreadRegistry.h"
+#include "QzthreadRegistry.h"
 
-#include "ProcessMemory.h"
-#include "ThreadExceptionState.h"
+#include "QzprocessMemory.h"
+#include "QzthreadExceptionState.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "Qzwatchdog.h"
 
-#include "ReporterThread.h"
-#include "ThreadExceptionState.h"
+#include "QzreporterThread.h"
+#include "QzthreadExceptionState.h"
 
 class TQzWatchdog::TFreezeThread final : public TReporterThread {
 public:

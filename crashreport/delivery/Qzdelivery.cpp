@@ -2,7 +2,7 @@
 
 #include "Clipboard.h"
 #include "QzbugTrackers.h"
-#include "ProcessServices.h"
+#include "QzprocessServices.h"
 #include "QzfileNames.h"
 #include "QzhttpConnection.h"
 #include "Qzlogfile.h"

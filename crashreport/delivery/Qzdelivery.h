@@ -5,7 +5,7 @@
 #pragma once
 
 #include "Qzcore.h"
-#include "Qzcore_options.h"
+#include "QzcoreOptions.h"
 #include "Qzevents.h"
 #include "Qzreportfiles.h"
 #include "Qzreporttext.h"

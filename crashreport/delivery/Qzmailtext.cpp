@@ -3,7 +3,7 @@
 #include "AsciiCase.h"
 #include "Qzbase64.h"
 #include "Qzcore.h"
-#include "QzTextRoutines.h"
+#include "QztextRoutines.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,13 +1,13 @@
 #include "Qzmapi.h"
 
-#include "ProcessServices.h"
-#include "ProcessWindows.h"
+#include "QzprocessServices.h"
+#include "QzprocessWindows.h"
 #include "Qzcore.h"
 #include "QzfileNames.h"
 #include "QzsystemEnvironment.h"
 #include "Qzmailtext.h"
 #include "Qzregistry.h"
-#include "QzTextRoutines.h"
+#include "QztextRoutines.h"
 #include "WinHandles.h"
 
 #include <windows.h>

@@ -1,6 +1,6 @@
 #include "Qzscreenshot.h"
 
-#include "ProcessWindows.h"
+#include "QzprocessWindows.h"
 #include "Qzpng.h"
 #include "Qzquantize.h"
 

@@ -1,6 +1,6 @@
 #include "Qzsmtp.h"
 
-#include "ProcessServices.h"
+#include "QzprocessServices.h"
 #include "Qzbase64.h"
 #include "Qzclock.h"
 #include "Qzcore.h"

@@ -1,6 +1,6 @@
 #include "Qzsockets.h"
 
-#include "ProcessServices.h"
+#include "QzprocessServices.h"
 #include "Qzdnsmx.h"
 #include "Qzmailtext.h"
 #include "QztlsChannel.h"

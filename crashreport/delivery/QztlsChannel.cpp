@@ -1,6 +1,6 @@
 #include "QztlsChannel.h"
 
-#include "ProcessServices.h"
+#include "QzprocessServices.h"
 
 #include <atomic>
 #include <vector>

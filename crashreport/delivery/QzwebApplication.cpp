@@ -1,7 +1,7 @@
 #include "QzwebApplication.h"
 
 #include "AsciiCase.h"
-#include "ProcessServices.h"
+#include "QzprocessServices.h"
 #include "Qzfieldvalues.h"
 #include "QzwebPage.h"
 

@@ -3,7 +3,7 @@
 #include "AsciiCase.h"
 #include "IniFile.h"
 #include "Qzcore.h"
-#include "Qzcore_options.h"
+#include "QzcoreOptions.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #include "QzwinInetRequest.h"
 
-#include "ProcessServices.h"
+#include "QzprocessServices.h"
 #include "Qzbase64.h"
 #include "Qzweberrors.h"
 

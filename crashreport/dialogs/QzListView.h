@@ -3,7 +3,7 @@
 // fold the rows below them, and selection and focus in the reporter's own colours.
 #pragma once
 
-#include "QzListRows.h"
+#include "QzListViewRows.h"
 #include "WinHandles.h"
 
 #include <windows.h>

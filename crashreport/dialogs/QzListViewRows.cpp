@@ -1,4 +1,4 @@
-#include "QzListRows.h"
+#include "QzListViewRows.h"
 
 #include "Qzcore.h"
 

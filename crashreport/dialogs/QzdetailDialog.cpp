@@ -11,7 +11,7 @@
 #include "Qzlogitem.h"
 #include "Qzprofile.h"
 #include "QzrichText.h"
-#include "RichEditText.h"
+#include "QzrichEditText.h"
 
 #include <commctrl.h>
 #include <shellapi.h>

@@ -1,6 +1,6 @@
 #include "Qzdialog.h"
 
-#include "ProcessServices.h"
+#include "QzprocessServices.h"
 #include "QzclassicDialog.h"
 #include "QzdetailDialog.h"
 #include "Qzfonts.h"

@@ -3,9 +3,9 @@
 // front), caption setup and own caption painting, and the end of the program after them.
 #pragma once
 
-#include "ProcessRestart.h"
-#include "ProcessWindows.h"
-#include "Qzcore_options.h"
+#include "QzprocessRestart.h"
+#include "QzprocessWindows.h"
+#include "QzcoreOptions.h"
 #include "QzdialogRules.h"
 
 #include <windows.h>

@@ -1,7 +1,7 @@
 #include "QzdialogRules.h"
 
 #include "Qzcore.h"
-#include "Qzcore_options.h"
+#include "QzcoreOptions.h"
 
 #include <algorithm>
 #include <cmath>

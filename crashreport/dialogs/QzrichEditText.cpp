@@ -1,4 +1,4 @@
-#include "RichEditText.h"
+#include "QzrichEditText.h"
 
 #include <richedit.h>
 

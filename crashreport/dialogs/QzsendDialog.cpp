@@ -1,6 +1,6 @@
 #include "QzsendDialog.h"
 
-#include "ProcessWindows.h"
+#include "QzprocessWindows.h"
 #include "QzdialogBitmap.h"
 #include "QzdialogResources.h"
 #include "Qzfonts.h"

@@ -3,7 +3,7 @@
 // that a report shows as its "Custom Information" section.
 #pragma once
 
-#include "Qzcore_options.h"
+#include "QzcoreOptions.h"
 #include "Qzstack.h"
 
 #include <cstdint>

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "Qzcore.h"
-#include "Qzcore_options.h"
+#include "QzcoreOptions.h"
 #include "Qzlogfile.h"
 #include "Qzreportfiles.h"
-#include "ReporterTexts.h"
+#include "QzreporterTexts.h"
 
 #include "WinHandles.h"
 

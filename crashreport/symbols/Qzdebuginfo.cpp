@@ -2,7 +2,7 @@
 
 #include "Qzbase64.h"
 #include "Qzbytes.h"
-#include "Qzcore_options.h"
+#include "QzcoreOptions.h"
 
 #include <limits>
 

@@ -1,6 +1,6 @@
 #include "Qzdisasm.h"
 
-#include "AsmSize.h"
+#include "QzasmSize.h"
 #include "QzdisasmTables.h"
 #include "NumberText.h"
 #include "Qzlookup.h"

@@ -7,7 +7,7 @@
 //   zlib of: debug size N (4), N bytes of debug information
 #pragma once
 
-#include "Qzcore_options.h"
+#include "QzcoreOptions.h"
 #include "Qzencrypt.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "Qzmodules.h"
 
-#include "AsmSize.h"
+#include "QzasmSize.h"
 #include "Qzconsts.h"
 #include "Qzfolders.h"
 #include "QzmoduleFacts.h"

@@ -2,7 +2,7 @@
 // reporter data and its exports, and the lookup of code addresses through them.
 #pragma once
 
-#include "Qzcore_options.h"
+#include "QzcoreOptions.h"
 #include "Qzdebuginfo.h"
 #include "Qzencrypt.h"
 #include "Qzlookup.h"
@@ -10,7 +10,7 @@
 #include "QzmoduleKind.h"
 #include "Qzmoduledata.h"
 #include "Qzstack.h"
-#include "ReporterApiEvents.h"
+#include "QzreporterApiEvents.h"
 
 #include <windows.h>
 

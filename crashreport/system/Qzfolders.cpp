@@ -1,6 +1,6 @@
 #include "Qzfolders.h"
 
-#include "ProcessServices.h"
+#include "QzprocessServices.h"
 #include "Qzcore.h"
 #include "QzsystemEnvironment.h"
 

@@ -1,4 +1,4 @@
-#include "ProcessRestart.h"
+#include "QzprocessRestart.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "ProcessServices.h"
+#include "QzprocessServices.h"
 
 #include "WinHandles.h"
 

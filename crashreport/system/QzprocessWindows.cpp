@@ -1,4 +1,4 @@
-#include "ProcessWindows.h"
+#include "QzprocessWindows.h"
 
 #include "MessageLoop.h"
 

@@ -3,7 +3,7 @@
 // The documented refusals: false from the data readers, EReadError from the options stream.
 #include "Exceptions.h"
 #include "FuzzDriver.h"
-#include "Qzcore_options.h"
+#include "QzcoreOptions.h"
 #include "Qzmoduledata.h"
 
 using namespace crashreport;

@@ -3,7 +3,7 @@
 // the same stream.
 #include "FuzzDriver.h"
 #include "Qzconsts.h"
-#include "Qzcore_options.h"
+#include "QzcoreOptions.h"
 
 #include "Exceptions.h"
 

@@ -1,4 +1,4 @@
-#include "AsmSize.h"
+#include "QzasmSize.h"
 
 #include <gtest/gtest.h>
 

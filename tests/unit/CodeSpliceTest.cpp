@@ -1,4 +1,4 @@
-#include "CodeSplice.h"
+#include "QzcodeSplice.h"
 
 #include <gtest/gtest.h>
 

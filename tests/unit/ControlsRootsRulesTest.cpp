@@ -5,7 +5,7 @@
 #include "Component.h"
 #include "Exceptions.h"
 #include "Xktbase.h"
-#include "XktScrollRules.h"
+#include "XktscrollRules.h"
 #include "XktcontrolRules.h"
 
 #include <gtest/gtest.h>

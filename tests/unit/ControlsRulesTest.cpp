@@ -2,8 +2,8 @@
 // text, its limits, typed characters and the halves of its diagonal button;
 // the placement of bitmaps, the palette rule and the four grey tones.
 
-#include "XktBmpPlacement.h"
-#include "XktSpinNumber.h"
+#include "XktbmpPlacement.h"
+#include "XktspinNumber.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The reporter's process services that need no system: up-time and text routines, the
 // focused control's masking, the module's private options copy, the exception from outside.
-#include "ActiveXException.h"
-#include "QzSharedOptions.h"
-#include "QzTextRoutines.h"
+#include "QzactiveXException.h"
+#include "QzsharedOptions.h"
+#include "QztextRoutines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The module's own debug information: line steps of every form, names, and the address search.
 #include "Qzbase64.h"
 #include "Qzbytes.h"
-#include "Qzcore_options.h"
+#include "QzcoreOptions.h"
 #include "DebugInfoReproducers.h"
 #include "Qzdebuginfo.h"
 

@@ -1,7 +1,7 @@
 // The detailed dialog's rules without a window: folding rows of a tree list over a fake list
 // view, the source-line record, the rich text of the report's pages, the call stack's rows,
 // the list pages' columns and the remembered geometry.
-#include "QzListRows.h"
+#include "QzListViewRows.h"
 #include "QzdetailPages.h"
 #include "QzideLink.h"
 #include "QzrichText.h"

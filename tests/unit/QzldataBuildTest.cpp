@@ -2,7 +2,7 @@
 // resource search in a PE file.
 #include "QzldataBuild.h"
 
-#include "Qzcore_options.h"
+#include "QzcoreOptions.h"
 #include "Qzmoduledata.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "Qzbytes.h"
 #include "Qzconsts.h"
 #include "Qzcore.h"
-#include "Qzcore_options.h"
+#include "QzcoreOptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The HTML error page of a web program: escaping, the page built from its template, the CGI
 // answer's header and the recognition of a WinCGI run.
-#include "Qzcore_options.h"
+#include "QzcoreOptions.h"
 #include "QzwebPage.h"
 
 #include <gtest/gtest.h>

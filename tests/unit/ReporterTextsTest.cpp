@@ -1,4 +1,4 @@
-#include "ReporterTexts.h"
+#include "QzreporterTexts.h"
 
 #include "Exceptions.h"
 

@@ -1,5 +1,5 @@
-#include "XktScrollBarGeometry.h"
-#include "XktStatusPanelLayout.h"
+#include "XktscrollBarGeometry.h"
+#include "XktstatusPanelLayout.h"
 
 #include <gtest/gtest.h>
 

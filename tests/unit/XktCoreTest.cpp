@@ -1,5 +1,5 @@
 // The control set's operating-system flags, version texts and resource strings.
-#include "XktOsVersion.h"
+#include "XktosVersion.h"
 #include "Xktconst.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "XktFaceIndices.h"
+#include "XktfaceIndices.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "XktInfoText.h"
+#include "XktinfoText.h"
 
 #include <gtest/gtest.h>
 

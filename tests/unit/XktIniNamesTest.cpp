@@ -1,7 +1,7 @@
 #include "PropertyTable.h"
 #include "Xktbevel.h"
-#include "XktIniNames.h"
-#include "XktIniStore.h"
+#include "XktiniNames.h"
+#include "XktiniStore.h"
 #include "Xktstrings.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "Exceptions.h"
-#include "XktLzrw.h"
+#include "Xktlzrw.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "XktMeterModel.h"
-#include "XktSegmentLayout.h"
+#include "XktmeterModel.h"
+#include "XktsegmentLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "XktPlacement.h"
+#include "Xktplacement.h"
 
 #include <gtest/gtest.h>
 

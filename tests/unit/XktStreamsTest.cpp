@@ -1,6 +1,6 @@
 #include "Exceptions.h"
 #include "StringList.h"
-#include "XktLzrw.h"
+#include "Xktlzrw.h"
 #include "Xktstreamutils.h"
 #include "XktwaveFormat.h"
 

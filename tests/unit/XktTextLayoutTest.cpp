@@ -5,7 +5,7 @@
 #include "Exceptions.h"
 #include "PropertyTable.h"
 #include "Xkt3dcaption.h"
-#include "XktTextLayout.h"
+#include "XkttextLayout.h"
 #include "XktutilsFacesRules.h"
 #include "Xktbuttonlayout.h"
 #include "Xktglyphtextlayout.h"

@@ -6,7 +6,7 @@
 #include "Form.h"
 #include "Menus.h"
 #include "ShowcaseSupport.h"
-#include "XktStartup.h"
+#include "Xktstartup.h"
 #include "Xktspeedbutton.h"
 
 #include <string>

@@ -7,7 +7,7 @@
 #include "ModuleResources.h"
 #include "Panel.h"
 #include "Process.h"
-#include "XktStartup.h"
+#include "Xktstartup.h"
 #include "Xktconst.h"
 #include "Xktcustomscrollbox.h"
 #include "Xktformshape.h"

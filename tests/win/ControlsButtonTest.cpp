@@ -14,7 +14,7 @@
 #include "Menus.h"
 #include "ThemeRecording.h"
 #include "ThreadTimer.h"
-#include "XktStartup.h"
+#include "Xktstartup.h"
 #include "Xktcustommmbutton.h"
 #include "Xktspeedbutton.h"
 #include "XktutilsText.h"

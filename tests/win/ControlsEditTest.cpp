@@ -8,8 +8,8 @@
 #include "MessagePump.h"
 #include "ThemeRecording.h"
 #include "ThreadTimer.h"
-#include "XktStartup.h"
-#include "XktTimerService.h"
+#include "Xktstartup.h"
+#include "XkttimerService.h"
 #include "Xktbaseedit.h"
 
 #include <gtest/gtest.h>

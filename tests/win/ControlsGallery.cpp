@@ -12,7 +12,7 @@
 #include "Form.h"
 #include "Menus.h"
 #include "ShowcaseSupport.h"
-#include "XktStartup.h"
+#include "Xktstartup.h"
 #include "Xktbitmaplist.h"
 #include "Xktcustombutton.h"
 #include "Xktcustomglyphlabel.h"

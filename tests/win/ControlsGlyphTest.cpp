@@ -4,7 +4,7 @@
 #include "Bitmap.h"
 #include "DibSurface.h"
 #include "Exceptions.h"
-#include "XktStartup.h"
+#include "Xktstartup.h"
 #include "Xktbuttonbase.h"
 #include "XktcontGlobal.h"
 #include "Xktglyph.h"

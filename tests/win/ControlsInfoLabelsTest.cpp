@@ -7,7 +7,7 @@
 #include "Exceptions.h"
 #include "Form.h"
 #include "ScreenColors.h"
-#include "XktStartup.h"
+#include "Xktstartup.h"
 #include "Xktcustomglyphlabel.h"
 #include "Xktcustomlabel.h"
 #include "Xktimagelist.h"

@@ -8,7 +8,7 @@
 #include "Edit.h"
 #include "Filer.h"
 #include "Form.h"
-#include "XktStartup.h"
+#include "Xktstartup.h"
 #include "Xktsimplelabel.h"
 #include "XktutilsText.h"
 

@@ -8,7 +8,7 @@
 #include "Exceptions.h"
 #include "FormReader.h"
 #include "FormWriter.h"
-#include "XktStartup.h"
+#include "Xktstartup.h"
 #include "XktcontFile.h"
 #include "XktcontGlobal.h"
 #include "Xktgenericlist.h"

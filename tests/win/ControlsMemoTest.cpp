@@ -8,9 +8,9 @@
 #include "ScreenColors.h"
 #include "Stream.h"
 #include "ThemeRecording.h"
-#include "XktStartup.h"
-#include "XktTimerPool.h"
-#include "XktTimerService.h"
+#include "Xktstartup.h"
+#include "XkttimerPool.h"
+#include "XkttimerService.h"
 #include "Xktmemo.h"
 #include "Xktsbar.h"
 

@@ -12,7 +12,7 @@
 #include "Panel.h"
 #include "ScreenColors.h"
 #include "ThemeRecording.h"
-#include "XktStartup.h"
+#include "Xktstartup.h"
 #include "XktcontrolMessages.h"
 #include "Xktgraphiccontrol.h"
 #include "Xktsimplepanel.h"

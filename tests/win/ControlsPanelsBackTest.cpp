@@ -10,7 +10,7 @@
 #include "DibSurface.h"
 #include "Form.h"
 #include "ThemeRecording.h"
-#include "XktStartup.h"
+#include "Xktstartup.h"
 #include "Xktbitmaplist.h"
 #include "XktcontrolMessages.h"
 #include "Xktcustompanelfill.h"

@@ -4,7 +4,7 @@
 
 #include "DibSurface.h"
 #include "Form.h"
-#include "XktStartup.h"
+#include "Xktstartup.h"
 #include "Xktprogress.h"
 
 #include <gtest/gtest.h>

@@ -15,7 +15,7 @@
 #include "Menus.h"
 #include "Stream.h"
 #include "ThreadTimer.h"
-#include "XktStartup.h"
+#include "Xktstartup.h"
 #include "Xktcustombutton.h"
 #include "Xktcustommmbutton.h"
 #include "Xktimagelist.h"

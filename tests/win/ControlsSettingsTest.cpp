@@ -9,7 +9,7 @@
 #include "Registry.h"
 #include "StringList.h"
 #include "Xktbevel.h"
-#include "XktStartup.h"
+#include "Xktstartup.h"
 #include "Xktinictrl.h"
 #include "Xktmemo.h"
 #include "Xktprogress.h"

@@ -6,7 +6,7 @@
 #include "DibPixelChecks.h"
 #include "DibSurface.h"
 #include "Exceptions.h"
-#include "XktStartup.h"
+#include "Xktstartup.h"
 #include "Xktgrapa.h"
 #include "Xktshape.h"
 

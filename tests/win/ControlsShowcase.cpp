@@ -6,7 +6,7 @@
 #include "Edit.h"
 #include "Form.h"
 #include "ShowcaseSupport.h"
-#include "XktStartup.h"
+#include "Xktstartup.h"
 #include "Xktprogress.h"
 #include "Xktsimplelabel.h"
 

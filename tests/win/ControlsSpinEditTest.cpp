@@ -13,9 +13,9 @@
 #include "MessagePump.h"
 #include "ScreenColors.h"
 #include "ThreadTimer.h"
-#include "XktTimerPool.h"
-#include "XktStartup.h"
-#include "XktTimerService.h"
+#include "XkttimerPool.h"
+#include "Xktstartup.h"
+#include "XkttimerService.h"
 #include "Xktstdca.h"
 
 #include <gtest/gtest.h>

@@ -7,8 +7,8 @@
 #include "Form.h"
 #include "Panel.h"
 #include "StringList.h"
-#include "XktInfoText.h"
-#include "XktStartup.h"
+#include "XktinfoText.h"
+#include "Xktstartup.h"
 #include "Xktsysin.h"
 #include "XktutilsWindows.h"
 

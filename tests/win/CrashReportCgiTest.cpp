@@ -3,7 +3,7 @@
 // the kinds of web program this test program is not. A console host of the control's test build
 // (stand-ins/ConsoleReportHost.cpp) gets its report on its standard output, or as the error page
 // of a CGI request, and its main thread ends with exit code 1 after the report.
-#include "ProcessServices.h"
+#include "QzprocessServices.h"
 #include "QzwebApplication.h"
 #include "QzwebPage.h"
 #include "TestFiles.h"

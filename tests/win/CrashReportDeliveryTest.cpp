@@ -1,8 +1,8 @@
 // Delivery of a report to the stand-in servers (stand-ins/report_server.py): the archive of the
 // log copy, screenshot and XML copy uploaded over HTTP, the failures and their last errors, the
 // certificate check of HTTPS, FTP folders, and the temporary files removed on every way out.
-#include "ProcessServices.h"
-#include "ProcessWindows.h"
+#include "QzprocessServices.h"
+#include "QzprocessWindows.h"
 #include "Qzconsts.h"
 #include "Qzdelivery.h"
 #include "QzhttpConnection.h"

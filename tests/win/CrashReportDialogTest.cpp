@@ -8,7 +8,7 @@
 #include "Process.h"
 #include "QzclassicDialog.h"
 #include "QzdialogBitmap.h"
-#include "ProcessServices.h"
+#include "QzprocessServices.h"
 #include "Qzdialog.h"
 #include "QzdialogResources.h"
 #include "ScreenPicture.h"

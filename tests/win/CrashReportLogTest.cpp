@@ -2,7 +2,7 @@
 // a failed save, duplicates counted in the file, the files that go with a report.
 #include "Qzclock.h"
 #include "Qzconsts.h"
-#include "Qzcore_options.h"
+#include "QzcoreOptions.h"
 #include "Qzfieldsource.h"
 #include "Qzfolders.h"
 #include "Qzlogmanager.h"

@@ -2,7 +2,7 @@
 // with STARTTLS and AUTH LOGIN, a server without STARTTLS, a refused greeting, one message per
 // recipient, the MX lookup at the local responder, and the mail program's MAPI library with the
 // mailto handler behind it.
-#include "ProcessServices.h"
+#include "QzprocessServices.h"
 #include "Qzbase64.h"
 #include "Qzconsts.h"
 #include "Qzdelivery.h"

@@ -2,10 +2,10 @@
 // list and the covered rectangle, the clipboard, rich text, the temporary folder, and the
 // restart handed to a test seam.
 #include "Clipboard.h"
-#include "ProcessRestart.h"
-#include "ProcessServices.h"
-#include "ProcessWindows.h"
-#include "RichEditText.h"
+#include "QzprocessRestart.h"
+#include "QzprocessServices.h"
+#include "QzprocessWindows.h"
+#include "QzrichEditText.h"
 
 #include <gtest/gtest.h>
 

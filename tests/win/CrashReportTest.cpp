@@ -3,16 +3,16 @@
 // each exception reaches the reporter's dispatcher once, in its thread, with
 // its raise-time state.
 #include "AudioTestSupport.h"
-#include "CodeSplice.h"
+#include "QzcodeSplice.h"
 #include "ControlTestSupport.h"
 #include "FaultBuildFixture.h"
-#include "ImportPatch.h"
-#include "MethodHooks.h"
-#include "ProcessMemory.h"
-#include "ProcessServices.h"
+#include "QzimportPatch.h"
+#include "QzmethodHooks.h"
+#include "QzprocessMemory.h"
+#include "QzprocessServices.h"
 #include "Exceptions.h"
 #include "Qzsockets.h"
-#include "ReporterApiEvents.h"
+#include "QzreporterApiEvents.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // first report files an entry with the archive, the next raises its counter, a closed entry
 // counts as delivered, and failures name their step; no credential reaches a URL or an error.
 #include "MessageWindowCatcher.h"
-#include "ProcessServices.h"
+#include "QzprocessServices.h"
 #include "Qzconsts.h"
 #include "Qzdelivery.h"
 #include "QzhttpConnection.h"

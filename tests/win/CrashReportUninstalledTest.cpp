@@ -1,9 +1,9 @@
 // A program that links the crash reporter but carries no reporter data of its own: the
 // reporter starts uninstalled, diverts none of the program's imports and reports nothing.
-#include "CrashReporter.h"
-#include "Dispatcher.h"
-#include "ImportPatch.h"
-#include "ReporterTestHook.h"
+#include "QzcrashReporter.h"
+#include "Qzdispatcher.h"
+#include "QzimportPatch.h"
+#include "QzreporterTestHook.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "UpdateCrypto.h"
 #include "UpdateServerStandIn.h"
 #include "UpdateSigner.h"
-#include "XktStartup.h"
+#include "Xktstartup.h"
 #include "Xktprogress.h"
 #include "Xktsimplelabel.h"
 #include "Xktsimplepanel.h"
