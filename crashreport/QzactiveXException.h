@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace crashreport {
+
 class TActiveXException : public Exception {
     CLASSLIB_CLASS(TActiveXException, Exception)
 public:
@@ -17,3 +19,5 @@ public:
 private:
     std::string classText_;
 };
+
+} // namespace crashreport

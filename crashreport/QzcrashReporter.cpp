@@ -15,6 +15,8 @@
 #include <exception>
 #include <typeinfo>
 
+namespace crashreport {
+
 namespace {
 
 TReporterState* gState = nullptr;
@@ -331,7 +333,7 @@ void ReportFreeze(const TFreezeReport& freeze)
 }
 
 // Starts the watchdog over the module's own options (read at every test, without lock).
-void StartWatchdog(TReporterState& state, const crashreport::TQuenzelModuleOptions& options)
+void StartWatchdog(TReporterState& state, const TQuenzelModuleOptions& options)
 {
     if (state.capture.watchdog.Running())
         return;
@@ -341,7 +343,7 @@ void StartWatchdog(TReporterState& state, const crashreport::TQuenzelModuleOptio
     TThreadInfo main;
     if (state.capture.registry.Find(state.mainThreadId, main))
         setup.mainStackTop = main.stackTop;
-    setup.message = options.GetCustomizedTexts(crashreport::mtException_AntiFreeze);
+    setup.message = options.GetCustomizedTexts(mtException_AntiFreeze);
     setup.freezeTimeout = [&options] { return static_cast<int>(options.FreezeTimeout); };
     setup.mainWindow = [] { return MainWindowOf(GetCurrentProcessId()); };
     setup.report = &ReportFreeze;
@@ -350,7 +352,7 @@ void StartWatchdog(TReporterState& state, const crashreport::TQuenzelModuleOptio
 }
 
 // The watchdog runs while the module's options are active and ask for it.
-void SwitchWatchdog(TReporterState& state, const crashreport::TQuenzelModuleOptions& options)
+void SwitchWatchdog(TReporterState& state, const TQuenzelModuleOptions& options)
 {
     if (options.Active && options.FreezeActivate)
         StartWatchdog(state, options);
@@ -368,7 +370,7 @@ VOID CALLBACK StartConfiguredWatchdog(PTP_CALLBACK_INSTANCE instance, PVOID modu
     if (!state || !state->installed)
         return;
     TProcessingLock lock(*state);
-    crashreport::TQuenzelModuleInfo* info = state->modules.LookupModule(state->module);
+    TQuenzelModuleInfo* info = state->modules.LookupModule(state->module);
     if (info && info->Options && info->Options->Active && info->Options->FreezeActivate)
         StartWatchdog(*state, *info->Options);
 }
@@ -469,24 +471,24 @@ void StartCrashReporter(HMODULE module, ICrashDisplay* display) noexcept
             state->modules.PasswordQuestion.self = module;
             state->modules.PasswordQuestion.askHandlers = [state](HMODULE, const std::string& current) {
                 std::string password = current;
-                const crashreport::TQuenzelExceptionRecord none;
-                state->events.Raise(&crashreport::TQuenzelLogHandlers::OnPasswordRequest, none, password);
+                const TQuenzelExceptionRecord none;
+                state->events.Raise(&TQuenzelLogHandlers::OnPasswordRequest, none, password);
                 return password;
             };
             state->modules.MakeOptions = [state](HMODULE owner, const std::string& name)
-                -> std::unique_ptr<crashreport::TQuenzelModuleOptions> {
+                -> std::unique_ptr<TQuenzelModuleOptions> {
                 if (owner == state->module) {
-                    auto options = std::make_unique<crashreport::TQzPublishedOptions>(name, state->sharedOptions);
-                    options->OnWatchSwitch = [state](const crashreport::TQuenzelModuleOptions& changed) {
+                    auto options = std::make_unique<TQzPublishedOptions>(name, state->sharedOptions);
+                    options->OnWatchSwitch = [state](const TQuenzelModuleOptions& changed) {
                         SwitchWatchdog(*state, changed);
                     };
-                    options->OnPublish = [state](const crashreport::TQuenzelModuleOptions& published) {
+                    options->OnPublish = [state](const TQuenzelModuleOptions& published) {
                         state->capture.catchHandled =
-                            published.BehaviourOptions.Has(crashreport::boCatchHandledExceptions);
+                            published.BehaviourOptions.Has(boCatchHandledExceptions);
                     };
                     return options;
                 }
-                return std::make_unique<crashreport::TQuenzelModuleOptions>(name);
+                return std::make_unique<TQuenzelModuleOptions>(name);
             };
             state->capture.previousSink = SetExceptionSink(&state->capture.sink);
             state->installed = true;
@@ -529,3 +531,5 @@ void StopCrashReporter(bool processEnding) noexcept
     gState = nullptr;
     delete state;
 }
+
+} // namespace crashreport

@@ -18,6 +18,8 @@
 
 #include <string>
 
+namespace crashreport {
+
 // What the module shows and logs when a report lets the boundary's own
 // handling run (the control's own exception sink).
 class ICrashDisplay {
@@ -45,3 +47,4 @@ void ReportFaultAtBoundary(TBoundary boundary, std::string* text = nullptr) noex
 // when none was made.
 std::string TakeSafeCallText(const std::string& message);
 
+} // namespace crashreport

@@ -17,11 +17,12 @@
 #include <stdexcept>
 #include <vector>
 
+namespace crashreport {
+
 namespace {
 
 thread_local std::string tSafeCallText;
 thread_local bool tHasSafeCallText = false;
-
 
 bool IsAbort(const std::type_info* type)
 {
@@ -50,7 +51,7 @@ void NoteFocusedWindow(TNotifyParams& notify)
     notify.focusedClass = name;
     char text[256] = {};
     GetWindowTextA(focus, text, sizeof text);
-    notify.focusedText = crashreport::MaskedControlText(notify.focusedClass, text);
+    notify.focusedText = MaskedControlText(notify.focusedClass, text);
 }
 
 // The exception in flight: its most-derived object, type and message.
@@ -106,9 +107,9 @@ private:
 };
 
 // The options of the module holding the reporter (under the processing lock).
-const crashreport::TQuenzelModuleOptions* CurrentOptions(TReporterState& state)
+const TQuenzelModuleOptions* CurrentOptions(TReporterState& state)
 {
-    const crashreport::TQuenzelModuleInfo* info = state.modules.LookupModule(state.module);
+    const TQuenzelModuleInfo* info = state.modules.LookupModule(state.module);
     return info ? info->Options.get() : nullptr;
 }
 
@@ -119,8 +120,8 @@ bool AssumedHandled(TReporterState& state, TDispatchKind kind)
     if (kind != TDispatchKind::SafeCall || GetCurrentThreadId() != state.mainThreadId)
         return false;
     TProcessingLock lock(state);
-    const crashreport::TQuenzelModuleOptions* options = CurrentOptions(state);
-    return options && !options->BehaviourOptions.Has(crashreport::boHandleSafeCallExceptions);
+    const TQuenzelModuleOptions* options = CurrentOptions(state);
+    return options && !options->BehaviourOptions.Has(boHandleSafeCallExceptions);
 }
 
 } // namespace
@@ -163,10 +164,10 @@ bool DispatchException(TDispatchParams& params)
     thread.dispatchBusy = true;
     bool result = true;
     try {
-        const crashreport::TQuenzelModuleOptions* options = CurrentOptions(*state);
+        const TQuenzelModuleOptions* options = CurrentOptions(*state);
         // Without safecall handling, the prefixed text of a reported safecall exception raised
         // again is not reported a second time.
-        if (options && !options->BehaviourOptions.Has(crashreport::boHandleSafeCallExceptions) &&
+        if (options && !options->BehaviourOptions.Has(boHandleSafeCallExceptions) &&
             params.message.rfind(kSafeCallPrefix, 0) == 0) {
             thread.dispatchBusy = false;
             return false;
@@ -422,3 +423,5 @@ const void* GetLastExceptionObject()
     const TReporterState* state = ReporterState();
     return state ? state->capture.lastObject.load() : nullptr;
 }
+
+} // namespace crashreport

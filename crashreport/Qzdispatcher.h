@@ -13,6 +13,8 @@
 #include <string>
 #include <typeinfo>
 
+namespace crashreport {
+
 // How a report is presented.
 enum class TRaiserType { Unknown, Local, Web };
 
@@ -76,9 +78,6 @@ bool ShowLastExceptionData();
 // Reports an error carrying `message`, without address; false when the reporter is not
 // installed.
 bool StandardQuenzelError(const std::string& message);
-// Reports an exception from outside this module: its type text, message and call-stack text
-// (shown in the report; no stack is walked).
-extern "C" void __stdcall CallQuenzelLog(const wchar_t* typeText, const wchar_t* message, const wchar_t* stackText);
 
 // Runs a step of a report in the raising thread (a library reports there).
 void RunInRaisingThread(const std::function<void()>& step);
@@ -95,3 +94,8 @@ const void* GetLastExceptionObject();
 // (once).
 std::string SafeCallText(const std::string& message);
 
+} // namespace crashreport
+
+// Reports an exception from outside this module: its type text, message and call-stack text
+// (shown in the report; no stack is walked).
+extern "C" void __stdcall CallQuenzelLog(const wchar_t* typeText, const wchar_t* message, const wchar_t* stackText);

@@ -2,6 +2,8 @@
 
 #include "QzreporterState.h"
 
+namespace crashreport {
+
 TQuenzelLog::TQuenzelLog()
 {
     if (TReporterState* state = ReporterState()) {
@@ -16,8 +18,10 @@ TQuenzelLog::~TQuenzelLog()
         state->events.Remove(this);
 }
 
-crashreport::TQuenzelLogHandlers* QuenzelLogGlobalHandlers()
+TQuenzelLogHandlers* QuenzelLogGlobalHandlers()
 {
     TReporterState* state = ReporterState();
     return state ? &state->events.Globals : nullptr;
 }
+
+} // namespace crashreport

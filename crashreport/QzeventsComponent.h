@@ -6,7 +6,9 @@
 
 #include "Qzevents.h"
 
-class TQuenzelLog : public crashreport::TQuenzelLogHandlers {
+namespace crashreport {
+
+class TQuenzelLog : public TQuenzelLogHandlers {
 public:
     // Registered with this module's reporter when it runs.
     TQuenzelLog();
@@ -19,4 +21,6 @@ private:
 };
 
 // The global handlers; null when the reporter does not run in this module.
-crashreport::TQuenzelLogHandlers* QuenzelLogGlobalHandlers();
+TQuenzelLogHandlers* QuenzelLogGlobalHandlers();
+
+} // namespace crashreport

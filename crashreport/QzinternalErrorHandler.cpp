@@ -19,7 +19,7 @@
 #include <fstream>
 #include <memory>
 
-using namespace crashreport;
+namespace crashreport {
 
 namespace {
 
@@ -199,3 +199,5 @@ void InternalErrorHandler(const std::string& section, const void* address, const
     } catch (...) {
     }
 }
+
+} // namespace crashreport

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace crashreport {
+
 namespace {
 
 bool InLoadedModule(const void* address)
@@ -78,3 +80,5 @@ bool UnhookVirtualMethod(void** table, std::size_t index)
     TReporterState* state = ReporterState();
     return state && state->installed && state->methods.Unhook(table, index);
 }
+
+} // namespace crashreport

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <vector>
 
+namespace crashreport {
+
 class THookedMethods {
 public:
     THookedMethods() = default;
@@ -46,3 +48,5 @@ void** MethodTable(T& object)
 // The reporter's list (nothing and null, or false, while the reporter is not running).
 void* HookVirtualMethod(void** table, std::size_t index, void* replacement);
 bool UnhookVirtualMethod(void** table, std::size_t index);
+
+} // namespace crashreport

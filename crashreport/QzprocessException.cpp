@@ -39,7 +39,7 @@
 #include <optional>
 #include <utility>
 
-using namespace crashreport;
+namespace crashreport {
 
 namespace {
 
@@ -1180,3 +1180,5 @@ void ReloadReportOptions()
     state->sharedOptions.LoadSharedData(state->report.running->options,
                                         reinterpret_cast<std::uintptr_t>(state->module));
 }
+
+} // namespace crashreport

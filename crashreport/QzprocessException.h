@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <functional>
 
-using crashreport::TQuenzelExceptionRecord;
+namespace crashreport {
 
 // Runs the report; true when the caller's own handling should still run.
 bool ProcessException(const TDispatchParams& params, const TNotifyParams& notify);
@@ -23,3 +23,4 @@ bool ProcessException(const TDispatchParams& params, const TNotifyParams& notify
 // again from the module's private copy (an event may have changed them).
 void ReloadReportOptions();
 
+} // namespace crashreport

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-using namespace crashreport;
+namespace crashreport {
 
 extern "C" char* FastMM_LogStackTrace(const std::uintptr_t* returnAddresses, std::uint32_t maxDepth, char* buffer,
                                       bool choiceA, bool choiceB, bool procedureLine)
@@ -44,3 +44,5 @@ extern "C" char* FastMM_LogStackTrace(const std::uintptr_t* returnAddresses, std
     };
     return buffer + WriteStackTrace(entries, buffer, choiceA, choiceB, procedureLine, source);
 }
+
+} // namespace crashreport

@@ -7,9 +7,11 @@
 #include <functional>
 #include <string>
 
+namespace crashreport {
+
 // What a report to be sent carries.
 struct TReportDeliveryInput {
-    const crashreport::TQuenzelExceptionRecord* record = nullptr; // its text, options and stack
+    const TQuenzelExceptionRecord* record = nullptr; // its text, options and stack
     std::string textToSend;  // the report, or the whole log with sndSendEntireLog
     std::string logFileName; // the log the report was saved to
     std::string email;       // the address the user gave in the dialog, else empty
@@ -21,7 +23,7 @@ struct TReportDeliveryInput {
 
 struct TReportDelivery {
     // Before the dialogs: the screen image of the process's windows is taken and kept.
-    std::function<void(const crashreport::TQuenzelModuleOptions& options)> captureScreenshot;
+    std::function<void(const TQuenzelModuleOptions& options)> captureScreenshot;
     // After the dialogs: with `attach` the kept image goes with the report to be sent (as its
     // file); the image is released in any case.
     std::function<void(bool attach)> finishScreenshot;
@@ -33,3 +35,5 @@ struct TReportDelivery {
 
 // Sets the steps for the reports to come; an empty struct sends nothing.
 void SetReportDelivery(TReportDelivery delivery);
+
+} // namespace crashreport

@@ -8,7 +8,7 @@
 #include "QzfileNames.h"
 #include "QzreporterState.h"
 
-using namespace crashreport;
+namespace crashreport {
 
 namespace {
 
@@ -109,3 +109,5 @@ TReportDelivery MakeReportDelivery(TReporterState& state)
     delivery.afterDelivery = [&state] { RemoveScreenshotFile(state); };
     return delivery;
 }
+
+} // namespace crashreport

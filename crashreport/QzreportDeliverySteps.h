@@ -4,7 +4,11 @@
 
 #include "QzreportDelivery.h"
 
+namespace crashreport {
+
 struct TReporterState;
 
 // The steps for the reporter's state (the screenshot is kept in its delivery stage).
 TReportDelivery MakeReportDelivery(TReporterState& state);
+
+} // namespace crashreport

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <memory>
 
-using namespace crashreport;
+namespace crashreport {
 
 namespace {
 
@@ -330,3 +330,5 @@ extern "C" void QzEndAntiFreeze()
 {
     EndAntiFreeze();
 }
+
+} // namespace crashreport

@@ -8,11 +8,13 @@
 #include <cstring>
 #include <string>
 
+namespace crashreport {
+
 namespace {
 
-crashreport::TQuenzelExceptionRecord Adopted(const QuenzelLogEventRecord* record)
+TQuenzelExceptionRecord Adopted(const QuenzelLogEventRecord* record)
 {
-    crashreport::TQuenzelExceptionRecord adopted;
+    TQuenzelExceptionRecord adopted;
     if (!record)
         return adopted;
     adopted.RaiseAddress = record->ExceptionAddress;
@@ -38,9 +40,9 @@ __declspec(dllexport) void QuenzelLog_PasswordRequestEventEx(const QuenzelLogEve
         return;
     try {
         std::string text(reinterpret_cast<const char*>(password + 1), password[0]);
-        const crashreport::TQuenzelExceptionRecord adopted = Adopted(record);
-        state->events.Raise(&crashreport::TQuenzelLogHandlers::OnPasswordRequest, adopted, text);
-        crashreport::TQzPasswordBuffer answer(std::string{});
+        const TQuenzelExceptionRecord adopted = Adopted(record);
+        state->events.Raise(&TQuenzelLogHandlers::OnPasswordRequest, adopted, text);
+        TQzPasswordBuffer answer(std::string{});
         answer.Put(text, maxLength);
         std::memcpy(password, answer.bytes, 1u + answer.bytes[0]);
     } catch (...) {
@@ -53,3 +55,5 @@ __declspec(dllexport) void QuenzelLog_PasswordRequestEvent(unsigned char* passwo
 }
 
 } // extern "C"
+
+} // namespace crashreport

@@ -25,6 +25,8 @@
 #include <cstdint>
 #include <string>
 
+namespace crashreport {
+
 struct TReporterState {
     HMODULE module = nullptr;
     std::uintptr_t moduleBase = 0;
@@ -34,15 +36,15 @@ struct TReporterState {
     DWORD mainThreadId = 0;
     HANDLE mainThread = nullptr;
     std::string startDirectory; // the current directory at start-up (a restart runs there)
-    crashreport::TQzSharedOptions sharedOptions;
-    crashreport::TQzModuleRegistry modules; // used under the processing lock
+    TQzSharedOptions sharedOptions;
+    TQzModuleRegistry modules; // used under the processing lock
     CRITICAL_SECTION processing{};
     TReportStep reportStep;
     std::atomic<TDispatchObserver> observer{nullptr};
-    crashreport::TQzEventRegistry events; // not locked: handlers run under the processing lock
+    TQzEventRegistry events; // not locked: handlers run under the processing lock
     THookedMethods methods;
     TReportDelivery deliverySteps;               // screenshot and sending steps (empty: none)
-    crashreport::TQzRecentReports recentReports; // for the auto-crash rule
+    TQzRecentReports recentReports; // for the auto-crash rule
 
     TCaptureState capture;
     TReportState report;
@@ -70,3 +72,5 @@ public:
 private:
     CRITICAL_SECTION& lock_;
 };
+
+} // namespace crashreport

@@ -3,6 +3,8 @@
 #include "QzreporterState.h"
 #include "QzthreadExceptionState.h"
 
+namespace crashreport {
+
 void ClearRaiseReplacementNote()
 {
     CurrentExceptionState().hookStackPointer = 0;
@@ -34,3 +36,5 @@ void TakeHostAsWindowed(bool on)
         state->presentation.windowedHost = on;
     }
 }
+
+} // namespace crashreport

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace crashreport {
+
 // Observes every dispatch that reaches the report step (test builds log them).
 using TDispatchObserver = void (*)(const TDispatchParams& params, const TNotifyParams& notify);
 void SetDispatchObserver(TDispatchObserver observer);
@@ -38,3 +40,5 @@ void SetReportProfileFolder(const std::string& folder);
 // With `on`, the host is taken for a windowed program whatever its subsystem (a console test
 // program that shows the dialogs and carries on after a report of its main thread).
 void TakeHostAsWindowed(bool on);
+
+} // namespace crashreport

@@ -25,13 +25,13 @@ HRESULT ComGuard(Body&& body) noexcept
 {
     HRESULT result = E_FAIL;
     try {
-        if (FaultGuarded([&] { result = body(); }))
+        if (crashreport::FaultGuarded([&] { result = body(); }))
             return result;
         std::string text;
-        ReportFaultAtBoundary(TBoundary::ComMember, &text);
+        crashreport::ReportFaultAtBoundary(TBoundary::ComMember, &text);
         return ReportComError(text);
     } catch (...) {
         ReportBoundaryException(TBoundary::ComMember);
-        return ReportComError(TakeSafeCallText(CurrentExceptionText()));
+        return ReportComError(crashreport::TakeSafeCallText(CurrentExceptionText()));
     }
 }

@@ -63,7 +63,7 @@ void StartControlExceptionHandling(HMODULE module) noexcept
     // The control's own sink first; the crash reporter stands in front of it
     // and lets it show what the reporter leaves to the boundary.
     SetExceptionSink(&gSink);
-    StartCrashReporter(module, &gSink);
+    crashreport::StartCrashReporter(module, &gSink);
 }
 
 std::filesystem::path TControlExceptionSink::LogPath()

@@ -13,7 +13,7 @@
 #include <atomic>
 #include <filesystem>
 
-class TControlExceptionSink : public IExceptionSink, public ICrashDisplay {
+class TControlExceptionSink : public IExceptionSink, public crashreport::ICrashDisplay {
 public:
     void ExceptionAtBoundary(TBoundary boundary) noexcept override;
     // A fault of the control's code that ended a boundary's call.

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 
+using namespace crashreport;
+
 namespace {
 
 // The class library's silent exception, known to the reporter by its name.

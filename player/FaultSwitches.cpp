@@ -27,6 +27,8 @@
 #include <stdexcept>
 #include <string>
 
+using namespace crashreport;
+
 namespace {
 
 struct TTestState {
@@ -213,7 +215,6 @@ __declspec(dllexport) void SonveloDisplayStopsTheLog(int on)
 // exception handler that gives the dialogs a text of its own.
 __declspec(dllexport) void SonveloUseHandlers(int scenario)
 {
-    using namespace crashreport;
     TTestState& test = Test();
     TQuenzelLogHandlers* globals = QuenzelLogGlobalHandlers();
     if (!globals)

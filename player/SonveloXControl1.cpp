@@ -28,7 +28,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
         SetServerModuleHandle(instance);
         DisableThreadLibraryCalls(instance);
     } else if (reason == DLL_PROCESS_DETACH) {
-        StopCrashReporter(reserved != nullptr);
+        crashreport::StopCrashReporter(reserved != nullptr);
     }
     return TRUE;
 }

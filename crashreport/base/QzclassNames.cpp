@@ -10,6 +10,8 @@
 #include <memory>
 #include <type_traits>
 
+namespace crashreport {
+
 namespace {
 
 // The metaclass's name pointer is its first member.
@@ -135,3 +137,5 @@ bool NamesInclude(const std::vector<std::string>& names, std::string_view wanted
     }
     return false;
 }
+
+} // namespace crashreport

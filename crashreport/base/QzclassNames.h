@@ -14,6 +14,8 @@
 class TClass;
 class TObject;
 
+namespace crashreport {
+
 // Whether `size` bytes at `address` can be read (VirtualQuery on Windows).
 using TReadableTest = std::function<bool(const void* address, std::size_t size)>;
 
@@ -38,3 +40,5 @@ std::vector<std::string> TypeAndBaseNames(const std::type_info& type);
 bool TypeInheritsFromName(const std::type_info& type, std::string_view wanted);
 // One of the class names (a class and its ancestors) is `wanted`, as above.
 bool NamesInclude(const std::vector<std::string>& names, std::string_view wanted);
+
+} // namespace crashreport

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+namespace crashreport {
+
 bool IsCompatibleVersion(int version, int own)
 {
     const int base = own / 100 * 100;
@@ -75,3 +77,5 @@ void SafeExec(const std::function<void()>& procedure, const std::string& name, s
         throw Exception("Critical error at: \"" + name + "\"\r\nError: \"" + message + "\".");
     }
 }
+
+} // namespace crashreport

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace crashreport {
+
 // The reporter's data version and a version accepted beside it: base to
 // base + 100, base being the own version rounded down to a hundred.
 inline constexpr int kReporterVersion = 6010;
@@ -53,3 +55,5 @@ public:
 using TCriticalError = std::function<void(const std::string& text)>;
 void SafeExec(const std::function<void()>& procedure, const std::string& name, std::uintptr_t address,
     const TCriticalError& criticalError);
+
+} // namespace crashreport

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace crashreport {
+
 namespace {
 
 // Class of each opcode: high nibble for 0F-prefixed opcodes, low nibble for
@@ -162,3 +164,5 @@ std::size_t GetFunctionSize(std::span<const std::uint8_t> code, std::size_t maxL
     }
     return 1;
 }
+
+} // namespace crashreport

@@ -8,6 +8,8 @@
 #include <span>
 #include <stdexcept>
 
+namespace crashreport {
+
 // Thrown when the decoder must read beyond the given bytes.
 class TCodeRangeError : public std::out_of_range {
 public:
@@ -28,3 +30,5 @@ std::uint8_t OpcodeAfterPrefixes(std::span<const std::uint8_t> code, std::size_t
 // lies in C2..CB (returns). 0 when maxLength is 0 or `code` ends first; 1 when
 // no such instruction starts within maxLength bytes.
 std::size_t GetFunctionSize(std::span<const std::uint8_t> code, std::size_t maxLength);
+
+} // namespace crashreport

@@ -18,6 +18,8 @@
 #include <typeinfo>
 #include <vector>
 
+namespace crashreport {
+
 class TCrashReportSink final : public IExceptionSink {
 public:
     void ExceptionAtBoundary(TBoundary boundary) noexcept override;
@@ -68,3 +70,5 @@ struct TCaptureState {
             lastAddress = address;
     }
 };
+
+} // namespace crashreport

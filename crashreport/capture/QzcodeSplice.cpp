@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace crashreport {
+
 namespace {
 
 constexpr std::size_t kJumpSize = 5;
@@ -243,3 +245,5 @@ void TSpliceTable::UnhookAll()
         splices_.pop_back();
     }
 }
+
+} // namespace crashreport

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+namespace crashreport {
+
 // Base of the hooking errors.
 class EHookError : public std::runtime_error {
 public:
@@ -108,3 +110,5 @@ private:
     std::size_t pointerSize_;
     std::vector<TSplice> splices_;
 };
+
+} // namespace crashreport

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace crashreport {
+
 namespace {
 
 struct TLanding {
@@ -78,3 +80,5 @@ bool RedirectToFaultLanding(CONTEXT& context) noexcept
 #endif
     return true;
 }
+
+} // namespace crashreport

@@ -9,6 +9,8 @@
 
 #include <utility>
 
+namespace crashreport {
+
 // Runs body(context); false when a fault of the module's code ended it.
 // C++ exceptions pass through unchanged.
 bool RunFaultGuarded(void (*body)(void* context), void* context);
@@ -24,3 +26,5 @@ bool FaultGuarded(Body&& body)
 // the faulting thread runs inside a guarded call, the context is changed to
 // leave it and the answer is true (continue execution).
 bool RedirectToFaultLanding(CONTEXT& context) noexcept;
+
+} // namespace crashreport

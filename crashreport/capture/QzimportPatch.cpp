@@ -3,6 +3,8 @@
 #include "QzcodeSplice.h"
 #include "QzprocessMemory.h"
 
+namespace crashreport {
+
 namespace {
 
 const IMAGE_NT_HEADERS* NtHeaders(HMODULE module)
@@ -85,3 +87,5 @@ void TImportPatches::RestoreAll()
         patches_.pop_back();
     }
 }
+
+} // namespace crashreport

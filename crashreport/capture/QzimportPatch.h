@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace crashreport {
+
 class TImportPatches {
 public:
     TImportPatches() = default;
@@ -42,3 +44,5 @@ private:
 
 // The import address table slots of `module` for `library` (case ignored).
 std::vector<void**> ImportSlots(HMODULE module, const char* library);
+
+} // namespace crashreport

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace crashreport {
+
 namespace {
 
 bool IsReadableProtection(DWORD protect)
@@ -88,3 +90,5 @@ void TProcessCodeMemory::Free(std::uintptr_t address)
 {
     VirtualFree(reinterpret_cast<void*>(address), 0, MEM_RELEASE);
 }
+
+} // namespace crashreport

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace crashreport {
+
 // Every byte of the range lies in committed memory that is readable (no
 // guard or no-access page), region by region.
 bool IsValidBlockAddr(const void* address, std::size_t length) noexcept;
@@ -28,3 +30,5 @@ public:
 
 // Writes `size` bytes over code or a table slot as described above.
 bool PatchCode(void* address, const void* source, std::size_t size) noexcept;
+
+} // namespace crashreport

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace crashreport {
+
 namespace {
 
 thread_local TThreadExceptionState tState;
@@ -58,3 +60,5 @@ TStackSnapshot::TView TStackSnapshot::Copy() const
     std::lock_guard lock(mutex_);
     return {buffer_, start_, threadId_, address_};
 }
+
+} // namespace crashreport

@@ -13,6 +13,8 @@
 #include <typeinfo>
 #include <vector>
 
+namespace crashreport {
+
 struct TThreadExceptionState {
     std::uintptr_t raiseStackPointer = 0; // stack position at the raise
     std::uintptr_t hookStackPointer = 0;  // noted by the raise replacement
@@ -63,3 +65,5 @@ private:
     DWORD threadId_ = 0;
     const void* address_ = nullptr;
 };
+
+} // namespace crashreport

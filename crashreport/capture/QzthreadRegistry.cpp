@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace crashreport {
+
 namespace {
 
 class TReadLock {
@@ -152,3 +154,5 @@ bool TThreadRegistry::Find(DWORD threadId, TThreadInfo& out) const
     }
     return false;
 }
+
+} // namespace crashreport

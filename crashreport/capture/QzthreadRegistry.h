@@ -13,6 +13,8 @@
 
 class TThread;
 
+namespace crashreport {
+
 inline constexpr LONG kUnknownPriority = LONG(0x80000000);
 
 struct TThreadInfo {
@@ -66,3 +68,5 @@ private:
 
 // A thread is alive while its handle is valid and its exit code is still 259.
 bool IsThreadAlive(HANDLE handle) noexcept;
+
+} // namespace crashreport

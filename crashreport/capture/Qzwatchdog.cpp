@@ -3,6 +3,8 @@
 #include "QzreporterThread.h"
 #include "QzthreadExceptionState.h"
 
+namespace crashreport {
+
 class TQzWatchdog::TFreezeThread final : public TReporterThread {
 public:
     TFreezeThread(TWatchdogSetup setup, std::shared_ptr<std::atomic<bool>> section)
@@ -163,3 +165,5 @@ bool TQzWatchdog::Stop(DWORD waitMs)
         leftRunning_.push_back(std::move(thread_));
     return ended;
 }
+
+} // namespace crashreport

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace crashreport {
+
 inline constexpr char kFrozenApplicationClass[] = "EFrozenApplication";
 
 // A freeze as the watchdog hands it to the report.
@@ -70,3 +72,5 @@ private:
     // Threads that did not end within the bound of Stop: kept until they end.
     std::vector<std::unique_ptr<TFreezeThread>> leftRunning_;
 };
+
+} // namespace crashreport

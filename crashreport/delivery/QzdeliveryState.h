@@ -8,12 +8,16 @@
 #include <memory>
 #include <string>
 
+namespace crashreport {
+
 // The screenshot of the report running: the kept capture, then the file it was saved to.
 struct TReportScreenshot {
-    std::unique_ptr<crashreport::TQzScreenshot> capture;
+    std::unique_ptr<TQzScreenshot> capture;
     std::string savedFile; // empty when the report goes without it
 };
 
 struct TDeliveryState {
     TReportScreenshot screenshot;
 };
+
+} // namespace crashreport

@@ -2,6 +2,8 @@
 // and the code).
 #pragma once
 
+namespace crashreport {
+
 // The classic dialog (QZL_MS_DIALOG).
 #define QZL_MS_HEADER 102
 #define QZL_MS_MESSAGE 103
@@ -39,3 +41,5 @@
 // The send window (QZL_SERVER).
 #define QZL_SERVER_STATUS 100
 #define QZL_SERVER_PROGRESS 101
+
+} // namespace crashreport

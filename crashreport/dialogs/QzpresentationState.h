@@ -11,17 +11,17 @@
 #include <optional>
 #include <string>
 
-class ICrashDisplay;
 namespace crashreport {
+
+class ICrashDisplay;
 class TQuenzelModuleOptions;
 struct TQuenzelExceptionRecord;
 struct TQzDialogSession;
-}
 
 // A step that shows the report in place of the error dialogs (test builds). It runs in the
 // raising thread after the report text is built and before the log is saved; it clears
 // `execute` when nothing was shown. Without one the error dialogs show the report.
-using TReportDisplay = std::function<void(crashreport::TQuenzelExceptionRecord& report, bool& execute)>;
+using TReportDisplay = std::function<void(TQuenzelExceptionRecord& report, bool& execute)>;
 
 struct TPresentationState {
     ICrashDisplay* display = nullptr;
@@ -31,10 +31,12 @@ struct TPresentationState {
     bool windowedHost = false;
     // The dialogs' state of the report being processed and its options (set by the pipeline
     // for the report's run, null otherwise), and what is asked for before one runs.
-    crashreport::TQzDialogSession* dialogSession = nullptr;
-    crashreport::TQuenzelModuleOptions* reportOptions = nullptr;
+    TQzDialogSession* dialogSession = nullptr;
+    TQuenzelModuleOptions* reportOptions = nullptr;
     bool terminateRequested = false; // ForceApplicationTermination outside a report
     // The operation ForceApplicationTermination asked for (else the report's options decide).
-    std::optional<crashreport::TTerminateBtnOperation> terminateOperation;
+    std::optional<TTerminateBtnOperation> terminateOperation;
     std::string customErrorMessage; // cleared at the start of every report
 };
+
+} // namespace crashreport

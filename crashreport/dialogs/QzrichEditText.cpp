@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace crashreport {
+
 namespace {
 
 struct TRichTextSource {
@@ -45,3 +47,5 @@ void SetRichEditBackground(HWND richEdit, int colour)
     const COLORREF value = colour < 0 ? GetSysColor(colour & 0xFF) : static_cast<COLORREF>(colour);
     SendMessageW(richEdit, EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(value));
 }
+
+} // namespace crashreport

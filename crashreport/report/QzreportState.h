@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+namespace crashreport {
+
 // The state of one report.
 struct TReportRun;
 
@@ -19,8 +21,8 @@ using TCheckpointObserver = void (*)(std::int64_t checkpoint);
 
 struct TReportState {
     // The report's variables (%_BugReport% and the others); never put into the process environment.
-    crashreport::TQzReportVariables variables;
-    crashreport::TQzLogManager logs;
+    TQzReportVariables variables;
+    TQzLogManager logs;
     std::string profileFolder; // whose QuenzelLog folder takes the log; empty: the user's
     // The report from its checkpoint 704 to its end, else null.
     TReportRun* running = nullptr;
@@ -28,3 +30,5 @@ struct TReportState {
     unsigned exceptionCount = 0;
     std::string lastReportedClass; // the class of the last report's exception
 };
+
+} // namespace crashreport

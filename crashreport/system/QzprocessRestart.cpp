@@ -2,6 +2,8 @@
 
 #include <vector>
 
+namespace crashreport {
+
 TProcessEnd SystemProcessEnd()
 {
     TProcessEnd end;
@@ -34,3 +36,5 @@ void RestartOrTerminate(bool restart, const std::string& startDirectory, const T
     }
     end.terminate(1);
 }
+
+} // namespace crashreport

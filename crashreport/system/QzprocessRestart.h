@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+namespace crashreport {
+
 struct TRestartRequest {
     std::string commandLine; // this process's own
     DWORD creationFlags = 0;
@@ -26,3 +28,5 @@ TProcessEnd SystemProcessEnd();
 // With `restart`, starts the program again (new process group, normal priority) in the start
 // directory; then ends this process with exit code 1.
 void RestartOrTerminate(bool restart, const std::string& startDirectory, const TProcessEnd& end = SystemProcessEnd());
+
+} // namespace crashreport

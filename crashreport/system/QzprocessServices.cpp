@@ -6,6 +6,8 @@
 #include <fstream>
 #include <mutex>
 
+namespace crashreport {
+
 namespace {
 
 struct TLastError {
@@ -123,3 +125,5 @@ bool FileExists(const std::string& path)
     const DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
+
+} // namespace crashreport

@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace crashreport {
+
 // A debugger is attached to the process.
 bool DebuggerPresent() noexcept;
 // The program never runs inside the development environment here.
@@ -51,3 +53,5 @@ std::string InternalErrorText(const std::string& section, const void* address, c
 // Writes the text as lines to `fileName` after the working-file check (with `userFolder` as the
 // per-user folder when not empty), which may move it; false when no usable place is found.
 bool WriteInternalErrorLog(const std::string& text, std::string& fileName, const std::string& userFolder = {});
+
+} // namespace crashreport

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace crashreport {
+
 namespace {
 
 BOOL CALLBACK VisitWindow(HWND window, LPARAM data)
@@ -127,3 +129,5 @@ void RestoreMainWindow()
     ShowWindow(main, SW_SHOWNORMAL);
     SetForegroundWindow(main);
 }
+
+} // namespace crashreport

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <vector>
 
+namespace crashreport {
+
 // Class of the monitor's main form: windows it owns count as owned by the program.
 inline constexpr wchar_t kMainFormClass[] = L"TMonitorMainForm";
 
@@ -36,3 +38,5 @@ void RestoreMainWindow();
 // Dispatches the messages waiting for the calling thread, at most `limit` of them
 // (DispatchWaitingMessages: a quit message stays for the thread's own loop); nothing escapes.
 void ProcessWaitingMessages(std::size_t limit = static_cast<std::size_t>(-1)) noexcept;
+
+} // namespace crashreport

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+using namespace crashreport;
+
 namespace {
 
 struct TAsmCase {

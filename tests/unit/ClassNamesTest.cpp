@@ -8,6 +8,8 @@
 #include <memory>
 #include <stdexcept>
 
+using namespace crashreport;
+
 namespace {
 
 class ECustomAbort : public EAbort {

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <map>
 
+using namespace crashreport;
+
 namespace {
 
 // A fake address space of 32-bit code: byte-addressed, with counted writes.

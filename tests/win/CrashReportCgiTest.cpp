@@ -16,6 +16,8 @@
 #include <regex>
 #include <string>
 
+using namespace crashreport;
+
 namespace {
 
 struct RunResult {

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+using namespace crashreport;
+
 namespace {
 
 constexpr wchar_t kPlainClass[] = L"CrashReportServicesPlain";

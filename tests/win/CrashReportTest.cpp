@@ -32,6 +32,8 @@
 #include <string>
 #include <vector>
 
+using namespace crashreport;
+
 namespace {
 
 // ---- Mechanisms on the test program itself --------------------------------

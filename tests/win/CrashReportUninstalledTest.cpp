@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <vector>
 
+using namespace crashreport;
+
 namespace {
 
 std::atomic<int> gDispatches{0};

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+using namespace crashreport;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
