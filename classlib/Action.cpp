@@ -80,9 +80,10 @@ void TAction::Notification(TComponent& component, TOperation operation)
     TComponent::Notification(component, operation);
     if (operation != TOperation::opRemove)
         return;
-    clients_.erase(std::remove_if(clients_.begin(), clients_.end(),
-                                  [&](TControl* client) { return static_cast<TComponent*>(client) == &component; }),
-                   clients_.end());
+    clients_.erase(
+        std::remove_if(clients_.begin(), clients_.end(),
+                       [&](TControl* client) { return static_cast<TComponent*>(client) == &component; }),
+        clients_.end());
     if (&component == static_cast<TComponent*>(list_)) {
         list_ = nullptr;
         Changed();

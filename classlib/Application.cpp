@@ -92,7 +92,8 @@ void TApplication::HelpCommand(HWND window, UINT command, ULONG_PTR data)
 void TApplication::ShowMessage(const std::string& text)
 {
     HWND owner = mainForm_ ? mainForm_->Handle() : nullptr;
-    MessageBoxW(owner && IsWindowVisible(owner) ? owner : nullptr, ToWide(text).c_str(), ToWide(title_).c_str(), MB_OK);
+    MessageBoxW(owner && IsWindowVisible(owner) ? owner : nullptr, ToWide(text).c_str(),
+                ToWide(title_).c_str(), MB_OK);
 }
 
 void TApplication::HandleException() noexcept
@@ -124,8 +125,8 @@ void TApplication::HandleException() noexcept
         if (showingException_.exchange(true))
             return;
         HWND owner = mainForm_ ? mainForm_->Handle() : nullptr;
-        MessageBoxW(owner && IsWindowVisible(owner) ? owner : nullptr, ToWide(report).c_str(), ToWide(title_).c_str(),
-                    MB_OK | MB_ICONERROR | MB_TASKMODAL);
+        MessageBoxW(owner && IsWindowVisible(owner) ? owner : nullptr, ToWide(report).c_str(),
+                    ToWide(title_).c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
         showingException_ = false;
     } catch (...) {
         showingException_ = false;

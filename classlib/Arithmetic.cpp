@@ -86,8 +86,9 @@ int Rtl::MulDiv(int number, int numerator, int denominator)
     const bool negative = (product < 0) != (denominator < 0);
     // |product| <= 2^62, so neither the magnitude nor the added half overflows.
     const std::uint64_t magnitude = product < 0 ? 0 - static_cast<std::uint64_t>(product) : product;
-    const std::uint64_t divisor = denominator < 0 ? 0 - static_cast<std::uint64_t>(static_cast<std::int64_t>(denominator))
-                                                  : static_cast<std::uint64_t>(denominator);
+    const std::uint64_t divisor = denominator < 0
+                                      ? 0 - static_cast<std::uint64_t>(static_cast<std::int64_t>(denominator))
+                                      : static_cast<std::uint64_t>(denominator);
     const std::uint64_t quotient = (magnitude + divisor / 2) / divisor;
     if (quotient > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
         return -1;

@@ -67,8 +67,9 @@ COLORREF FromTableEntry(std::uint32_t entry)
 // 6 x 6 x 6 cube and 24 greys.
 std::vector<std::uint32_t> DefaultColorTable(int bits)
 {
-    static constexpr TColor kStandard[] = {clBlack, clMaroon, clGreen,  clOlive,   clNavy, clPurple, clTeal, clGray,
-                                           clSilver, clRed,   clLime,   clYellow,  clBlue, clFuchsia, clAqua, clWhite};
+    static constexpr TColor kStandard[] = {clBlack, clMaroon,  clGreen,  clOlive, clNavy, clPurple,
+                                           clTeal,  clGray,    clSilver, clRed,   clLime, clYellow,
+                                           clBlue,  clFuchsia, clAqua,   clWhite};
     std::vector<std::uint32_t> table;
     if (bits == 1)
         return {0x000000, 0xFFFFFF};
@@ -94,8 +95,8 @@ struct SectionInfo {
 };
 
 // A new DIB section; throws when the system has no room for it.
-BitmapHandle CreateSection(int width, int height, int bits, const std::vector<std::uint32_t>& table, bool topDown,
-                           void** pixels)
+BitmapHandle CreateSection(int width, int height, int bits, const std::vector<std::uint32_t>& table,
+                           bool topDown, void** pixels)
 {
     SectionInfo info{};
     info.header.biSize = sizeof info.header;
@@ -216,7 +217,8 @@ void TBitmap::Recreate(int width, int height, TPixelFormat format, bool keep)
         PictureChanged();
         return;
     }
-    std::vector<std::uint32_t> table = format == format_ && !colorTable_.empty() ? colorTable_ : DefaultColorTable(bits);
+    std::vector<std::uint32_t> table =
+        format == format_ && !colorTable_.empty() ? colorTable_ : DefaultColorTable(bits);
     void* pixels = nullptr;
     BitmapHandle section = CreateSection(width, height, bits, table, topDown_, &pixels);
     {
@@ -226,7 +228,8 @@ void TBitmap::Recreate(int width, int height, TPixelFormat format, bool keep)
         if (keep && handle_) {
             FreeContext();
             SelectedInMemory source(handle_.Get());
-            BitBlt(target.Dc(), 0, 0, std::min(width, width_), std::min(height, height_), source.Dc(), 0, 0, SRCCOPY);
+            BitBlt(target.Dc(), 0, 0, std::min(width, width_), std::min(height, height_), source.Dc(), 0, 0,
+                   SRCCOPY);
         }
     }
     Adopt(std::move(section), format, std::move(table));
@@ -500,8 +503,8 @@ void TBitmap::LoadFileImage(const BmpImage& image)
 {
     const TPixelFormat format = FormatOf(image.bitsPerPixel);
     void* pixels = nullptr;
-    BitmapHandle section =
-        CreateSection(image.width, image.height, image.bitsPerPixel, image.colorTable, image.topDown, &pixels);
+    BitmapHandle section = CreateSection(image.width, image.height, image.bitsPerPixel, image.colorTable,
+                                         image.topDown, &pixels);
     std::memcpy(pixels, image.pixels.data(), image.pixels.size());
     pixelsPerMetre_[0] = image.xPixelsPerMetre;
     pixelsPerMetre_[1] = image.yPixelsPerMetre;
@@ -522,7 +525,8 @@ void TBitmap::SaveToStream(std::ostream& stream)
     image.colorTable = colorTable_;
     GdiFlush();
     const auto* pixels = static_cast<const std::uint8_t*>(bits_);
-    image.pixels.assign(pixels, pixels + BmpStride(width_, image.bitsPerPixel) * static_cast<std::size_t>(height_));
+    image.pixels.assign(pixels,
+                        pixels + BmpStride(width_, image.bitsPerPixel) * static_cast<std::size_t>(height_));
     const std::vector<std::uint8_t> file = WriteBmp(image);
     stream.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     if (!stream)
@@ -562,8 +566,8 @@ void TBitmap::Assign(const TBitmap& source)
         return;
     }
     void* pixels = nullptr;
-    BitmapHandle section = CreateSection(source.width_, source.height_, BitsOf(source.format_), source.colorTable_,
-                                         source.topDown_, &pixels);
+    BitmapHandle section = CreateSection(source.width_, source.height_, BitsOf(source.format_),
+                                         source.colorTable_, source.topDown_, &pixels);
     GdiFlush();
     std::memcpy(pixels, source.bits_,
                 BmpStride(source.width_, BitsOf(source.format_)) * static_cast<std::size_t>(source.height_));

@@ -113,7 +113,7 @@ private:
     int height_ = 0;
     bool topDown_ = false;
     TPixelFormat format_ = TPixelFormat::pfDevice;
-    std::vector<std::uint32_t> colorTable_; // 0x00RRGGBB, for 8 bits and less
+    std::vector<std::uint32_t> colorTable_;   // 0x00RRGGBB, for 8 bits and less
     std::int32_t pixelsPerMetre_[2] = {0, 0}; // of a loaded file image, written back
     BitmapHandle mask_;
     PaletteHandle palette_;

@@ -100,7 +100,8 @@ BmpImage ParseBmp(std::span<const std::uint8_t> file)
     const std::uint32_t tableMax = image.bitsPerPixel <= 8 ? 1u << image.bitsPerPixel : 256u;
     const std::uint32_t tableSize = colorsUsed != 0 ? colorsUsed : image.bitsPerPixel <= 8 ? tableMax : 0;
     if (tableSize > tableMax)
-        Bad(std::to_string(colorsUsed) + " colours for " + std::to_string(image.bitsPerPixel) + " bits per pixel");
+        Bad(std::to_string(colorsUsed) + " colours for " + std::to_string(image.bitsPerPixel) +
+            " bits per pixel");
     const std::size_t tableOffset = kBmpFileHeaderSize + headerSize;
     if (tableOffset + std::size_t{tableSize} * 4 > pixelOffset)
         Bad("the pixels at " + std::to_string(pixelOffset) + " overlap the headers");

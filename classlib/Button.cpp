@@ -2,14 +2,15 @@
 
 #include "Form.h"
 
-TButton::TButton(TComponent* owner, TWinControl* parent, std::string name, const std::string& caption, int left,
-                 int top, int width, int height)
-    : TButtonControl(owner, parent, std::move(name), caption, left, top, width, height, WS_TABSTOP | BS_PUSHBUTTON)
+TButton::TButton(TComponent* owner, TWinControl* parent, std::string name, const std::string& caption,
+                 int left, int top, int width, int height)
+    : TButtonControl(owner, parent, std::move(name), caption, left, top, width, height,
+                     WS_TABSTOP | BS_PUSHBUTTON)
 {
 }
 
-TButton::TButton(TComponent* owner, TWinControl* parent, std::string name, const std::string& caption, int left,
-                 int top, int width, int height, DWORD style)
+TButton::TButton(TComponent* owner, TWinControl* parent, std::string name, const std::string& caption,
+                 int left, int top, int width, int height, DWORD style)
     : TButtonControl(owner, parent, std::move(name), caption, left, top, width, height, WS_TABSTOP | style)
 {
 }

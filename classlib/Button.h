@@ -9,8 +9,8 @@
 
 class TButton : public TButtonControl {
 public:
-    TButton(TComponent* owner, TWinControl* parent, std::string name, const std::string& caption, int left, int top,
-            int width = 75, int height = 25);
+    TButton(TComponent* owner, TWinControl* parent, std::string name, const std::string& caption, int left,
+            int top, int width = 75, int height = 25);
     ~TButton() override;
 
     int ModalResult() const { return modalResult_; }
@@ -25,8 +25,8 @@ public:
 
 protected:
     // With another BS_* kind than the plain push button (an owner-drawn one).
-    TButton(TComponent* owner, TWinControl* parent, std::string name, const std::string& caption, int left, int top,
-            int width, int height, DWORD style);
+    TButton(TComponent* owner, TWinControl* parent, std::string name, const std::string& caption, int left,
+            int top, int width, int height, DWORD style);
     bool CommandNotify(WORD code, WORD id) override;
 
 private:

@@ -3,8 +3,9 @@
 #include "Accelerator.h"
 #include "AnsiText.h"
 
-TButtonControl::TButtonControl(TComponent* owner, TWinControl* parent, std::string name, const std::string& caption,
-                               int left, int top, int width, int height, DWORD style)
+TButtonControl::TButtonControl(TComponent* owner, TWinControl* parent, std::string name,
+                               const std::string& caption, int left, int top, int width, int height,
+                               DWORD style)
     : TWinControl(owner, parent, std::move(name))
 {
     CreateParams params;

@@ -13,6 +13,6 @@ public:
 protected:
     // A visible child window with the caption; `style` holds the BS_* kind and
     // the WS_TABSTOP/WS_GROUP bits that kind wants.
-    TButtonControl(TComponent* owner, TWinControl* parent, std::string name, const std::string& caption, int left,
-                   int top, int width, int height, DWORD style);
+    TButtonControl(TComponent* owner, TWinControl* parent, std::string name, const std::string& caption,
+                   int left, int top, int width, int height, DWORD style);
 };

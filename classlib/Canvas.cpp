@@ -287,7 +287,8 @@ void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style)
 {
     Changing();
     RequiredState(kNeedHandle | kNeedBrush);
-    ExtFloodFill(dc_, x, y, ColorToRGB(color), style == TFillStyle::fsSurface ? FLOODFILLSURFACE : FLOODFILLBORDER);
+    ExtFloodFill(dc_, x, y, ColorToRGB(color),
+                 style == TFillStyle::fsSurface ? FLOODFILLSURFACE : FLOODFILLBORDER);
     Changed();
 }
 
@@ -349,8 +350,9 @@ void TCanvas::CopyRect(const RECT& dest, TCanvas& source, const RECT& sourceRect
     Changing();
     RequiredState(kNeedHandle | kNeedFont | kNeedBrush);
     source.RequiredState(kNeedHandle | kNeedBrush);
-    StretchBlt(dc_, dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top, source.dc_, sourceRect.left,
-               sourceRect.top, sourceRect.right - sourceRect.left, sourceRect.bottom - sourceRect.top, copyMode_);
+    StretchBlt(dc_, dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top, source.dc_,
+               sourceRect.left, sourceRect.top, sourceRect.right - sourceRect.left,
+               sourceRect.bottom - sourceRect.top, copyMode_);
     Changed();
 }
 
@@ -370,8 +372,8 @@ void TCanvas::BrushCopy(const RECT& dest, TBitmap& bitmap, const RECT& sourceRec
     mask.Mask(color);
     const COLORREF text = SetTextColor(dc_, RGB(0, 0, 0));
     const COLORREF background = SetBkColor(dc_, RGB(255, 255, 255));
-    StretchBlt(dc_, dest.left, dest.top, width, height, mask.Canvas().Handle(), sourceRect.left, sourceRect.top,
-               sourceWidth, sourceHeight, kPatternWhereSourceSet);
+    StretchBlt(dc_, dest.left, dest.top, width, height, mask.Canvas().Handle(), sourceRect.left,
+               sourceRect.top, sourceWidth, sourceHeight, kPatternWhereSourceSet);
     SetTextColor(dc_, text);
     SetBkColor(dc_, background);
     Changed();

@@ -1,8 +1,9 @@
 #include "CheckBox.h"
 
-TCheckBox::TCheckBox(TComponent* owner, TWinControl* parent, std::string name, const std::string& caption, int left,
-                     int top, int width, int height)
-    : TButtonControl(owner, parent, std::move(name), caption, left, top, width, height, WS_TABSTOP | BS_AUTOCHECKBOX)
+TCheckBox::TCheckBox(TComponent* owner, TWinControl* parent, std::string name, const std::string& caption,
+                     int left, int top, int width, int height)
+    : TButtonControl(owner, parent, std::move(name), caption, left, top, width, height,
+                     WS_TABSTOP | BS_AUTOCHECKBOX)
 {
 }
 

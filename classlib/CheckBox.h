@@ -8,8 +8,8 @@
 
 class TCheckBox : public TButtonControl {
 public:
-    TCheckBox(TComponent* owner, TWinControl* parent, std::string name, const std::string& caption, int left, int top,
-              int width, int height = 17);
+    TCheckBox(TComponent* owner, TWinControl* parent, std::string name, const std::string& caption, int left,
+              int top, int width, int height = 17);
 
     bool Checked() const;
     // Setting the check mark runs no OnClick.

@@ -54,19 +54,25 @@ public:
 };
 
 // Declares the metaclass of `Name`, derived from `Parent` (which declares its own).
-#define CLASSLIB_CLASS(Name, Parent)                                                                              \
-public:                                                                                                           \
-    static constexpr TClass Class{#Name, &Parent::Class};                                                         \
-    const TClass& ClassType() const override { return Class; }                                                    \
-                                                                                                                  \
+#define CLASSLIB_CLASS(Name, Parent)                                                                         \
+public:                                                                                                      \
+    static constexpr TClass Class{#Name, &Parent::Class};                                                    \
+    const TClass& ClassType() const override                                                                 \
+    {                                                                                                        \
+        return Class;                                                                                        \
+    }                                                                                                        \
+                                                                                                             \
 private:
 
 // The same for a class that publishes properties: it defines
 // `static void PublishProperties(TPropertyTable& table)`.
-#define CLASSLIB_CLASS_PUBLISHED(Name, Parent)                                                                    \
-public:                                                                                                           \
-    static void PublishProperties(TPropertyTable& table);                                                         \
-    static constexpr TClass Class{#Name, &Parent::Class, &Name::PublishProperties};                               \
-    const TClass& ClassType() const override { return Class; }                                                    \
-                                                                                                                  \
+#define CLASSLIB_CLASS_PUBLISHED(Name, Parent)                                                               \
+public:                                                                                                      \
+    static void PublishProperties(TPropertyTable& table);                                                    \
+    static constexpr TClass Class{#Name, &Parent::Class, &Name::PublishProperties};                          \
+    const TClass& ClassType() const override                                                                 \
+    {                                                                                                        \
+        return Class;                                                                                        \
+    }                                                                                                        \
+                                                                                                             \
 private:

@@ -34,7 +34,8 @@ public:
     const TClass* Find(std::string_view className) const;
     // A new component of the registered class; EClassNotFound "Class X not
     // found" when there is none of that name.
-    TComponent& Create(std::string_view className, TComponent& owner, TComponent* parent, std::string name) const;
+    TComponent& Create(std::string_view className, TComponent& owner, TComponent* parent,
+                       std::string name) const;
     int Count() const { return static_cast<int>(entries_.size()); }
 
 private:

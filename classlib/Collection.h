@@ -104,7 +104,10 @@ private:
 class TOwnedCollection : public TCollection {
     CLASSLIB_CLASS(TOwnedCollection, TCollection)
 public:
-    TOwnedCollection(TPersistent* owner, ItemFactory makeItem) : TCollection(std::move(makeItem)), owner_(owner) {}
+    TOwnedCollection(TPersistent* owner, ItemFactory makeItem)
+        : TCollection(std::move(makeItem)), owner_(owner)
+    {
+    }
     TPersistent* GetOwner() const override { return owner_; }
 
 private:

@@ -15,8 +15,14 @@ using TColor = std::uint32_t;
 inline constexpr TColor kSystemColorFlag = 0x80000000;
 inline constexpr TColor kPaletteRelativeFlag = 0x02000000;
 
-constexpr TColor SystemColor(int index) { return kSystemColorFlag | static_cast<TColor>(index); }
-constexpr bool IsSystemColor(TColor color) { return (color & kSystemColorFlag) != 0; }
+constexpr TColor SystemColor(int index)
+{
+    return kSystemColorFlag | static_cast<TColor>(index);
+}
+constexpr bool IsSystemColor(TColor color)
+{
+    return (color & kSystemColorFlag) != 0;
+}
 
 inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clMaroon = 0x000080;

@@ -10,8 +10,9 @@ TComboBox::TComboBox(TComponent* owner, TWinControl* parent, std::string name, i
 {
     CreateParams params;
     params.className = L"COMBOBOX";
-    params.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL
-                   | (style == TComboBoxStyle::csDropDownList ? CBS_DROPDOWNLIST : CBS_DROPDOWN | CBS_AUTOHSCROLL);
+    params.style =
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL |
+        (style == TComboBoxStyle::csDropDownList ? CBS_DROPDOWNLIST : CBS_DROPDOWN | CBS_AUTOHSCROLL);
     params.x = left;
     params.y = top;
     params.width = width;
@@ -22,7 +23,8 @@ TComboBox::TComboBox(TComponent* owner, TWinControl* parent, std::string name, i
 
 void TComboBox::AddItem(const std::string& text)
 {
-    const LRESULT index = SendMessageW(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToWide(text).c_str()));
+    const LRESULT index =
+        SendMessageW(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToWide(text).c_str()));
     if (index < 0)
         throw std::runtime_error("Cannot add \"" + text + "\" to " + Name());
 }
@@ -48,8 +50,8 @@ std::string TComboBox::Item(int index) const
     if (length < 0)
         throw std::out_of_range(Name() + " has no item " + std::to_string(index));
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const LRESULT copied =
-        SendMessageW(Handle(), CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    const LRESULT copied = SendMessageW(Handle(), CB_GETLBTEXT, static_cast<WPARAM>(index),
+                                        reinterpret_cast<LPARAM>(text.data()));
     text.resize(copied < 0 ? 0 : static_cast<std::size_t>(copied));
     return ToAnsi(text);
 }

@@ -94,7 +94,8 @@ void TComponent::AddFreeLink(TComponent& component)
 
 void TComponent::RemoveFreeLink(TComponent& component)
 {
-    freeNotifies_.erase(std::remove(freeNotifies_.begin(), freeNotifies_.end(), &component), freeNotifies_.end());
+    freeNotifies_.erase(std::remove(freeNotifies_.begin(), freeNotifies_.end(), &component),
+                        freeNotifies_.end());
 }
 
 void TComponent::FreeNotification(TComponent& component)
@@ -120,7 +121,8 @@ void TComponent::Notification(TComponent& component, TOperation operation)
     for (const auto& c : components_)
         owned.push_back(c.get());
     for (TComponent* c : owned)
-        if (std::any_of(components_.begin(), components_.end(), [c](const auto& still) { return still.get() == c; }))
+        if (std::any_of(components_.begin(), components_.end(),
+                        [c](const auto& still) { return still.get() == c; }))
             c->Notification(component, operation);
 }
 

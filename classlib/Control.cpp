@@ -32,17 +32,38 @@ HCURSOR CursorHandle(TCursor cursor)
 {
     const wchar_t* name = nullptr;
     switch (cursor) {
-    case crArrow: name = IDC_ARROW; break;
-    case crCross: name = IDC_CROSS; break;
-    case crIBeam: name = IDC_IBEAM; break;
-    case crSizeNESW: name = IDC_SIZENESW; break;
-    case crSizeNS: name = IDC_SIZENS; break;
-    case crSizeNWSE: name = IDC_SIZENWSE; break;
-    case crSizeWE: name = IDC_SIZEWE; break;
-    case crHourGlass: name = IDC_WAIT; break;
-    case crNo: name = IDC_NO; break;
-    case crHandPoint: name = IDC_HAND; break;
-    default: return nullptr;
+    case crArrow:
+        name = IDC_ARROW;
+        break;
+    case crCross:
+        name = IDC_CROSS;
+        break;
+    case crIBeam:
+        name = IDC_IBEAM;
+        break;
+    case crSizeNESW:
+        name = IDC_SIZENESW;
+        break;
+    case crSizeNS:
+        name = IDC_SIZENS;
+        break;
+    case crSizeNWSE:
+        name = IDC_SIZENWSE;
+        break;
+    case crSizeWE:
+        name = IDC_SIZEWE;
+        break;
+    case crHourGlass:
+        name = IDC_WAIT;
+        break;
+    case crNo:
+        name = IDC_NO;
+        break;
+    case crHandPoint:
+        name = IDC_HAND;
+        break;
+    default:
+        return nullptr;
     }
     return LoadCursorW(nullptr, name);
 }
@@ -297,7 +318,9 @@ LRESULT TControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case cmMouseWheel: {
         const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        return MouseWheel(MouseShiftState(GET_KEYSTATE_WPARAM(wParam)), GET_WHEEL_DELTA_WPARAM(wParam), at) ? 1 : 0;
+        return MouseWheel(MouseShiftState(GET_KEYSTATE_WPARAM(wParam)), GET_WHEEL_DELTA_WPARAM(wParam), at)
+                   ? 1
+                   : 0;
     }
     default:
         break;

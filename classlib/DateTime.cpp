@@ -62,7 +62,8 @@ std::string TwoDigits(int value)
 
 bool StartsWithIgnoringCase(std::string_view text, std::size_t at, std::string_view prefix)
 {
-    return text.size() - at >= prefix.size() && EqualsIgnoringAsciiCase(text.substr(at, prefix.size()), prefix);
+    return text.size() - at >= prefix.size() &&
+           EqualsIgnoringAsciiCase(text.substr(at, prefix.size()), prefix);
 }
 
 // True when the format has an am/pm specifier outside quotes.
@@ -76,8 +77,8 @@ bool UsesTwelveHours(std::string_view format)
                 quote = 0;
         } else if (c == '\'' || c == '"') {
             quote = c;
-        } else if (StartsWithIgnoringCase(format, i, "am/pm") || StartsWithIgnoringCase(format, i, "a/p")
-                   || StartsWithIgnoringCase(format, i, "ampm")) {
+        } else if (StartsWithIgnoringCase(format, i, "am/pm") || StartsWithIgnoringCase(format, i, "a/p") ||
+                   StartsWithIgnoringCase(format, i, "ampm")) {
             return true;
         }
     }
@@ -115,7 +116,8 @@ public:
             bool hour = false;
             if (c == '\'' || c == '"') {
                 const std::size_t end = format.find(c, i + 1);
-                out_ += format.substr(i + 1, end == std::string_view::npos ? std::string_view::npos : end - i - 1);
+                out_ += format.substr(i + 1,
+                                      end == std::string_view::npos ? std::string_view::npos : end - i - 1);
                 i = end == std::string_view::npos ? format.size() : end + 1;
                 continue;
             }
@@ -215,22 +217,42 @@ private:
     void WriteDay(std::size_t count, int depth)
     {
         switch (count) {
-        case 1: out_ += std::to_string(date_.Day); break;
-        case 2: out_ += TwoDigits(date_.Day); break;
-        case 3: out_ += settings_.ShortDayNames[dayOfWeek_]; break;
-        case 4: out_ += settings_.LongDayNames[dayOfWeek_]; break;
-        case 5: Write(settings_.ShortDateFormat, depth + 1); break;
-        default: Write(settings_.LongDateFormat, depth + 1); break;
+        case 1:
+            out_ += std::to_string(date_.Day);
+            break;
+        case 2:
+            out_ += TwoDigits(date_.Day);
+            break;
+        case 3:
+            out_ += settings_.ShortDayNames[dayOfWeek_];
+            break;
+        case 4:
+            out_ += settings_.LongDayNames[dayOfWeek_];
+            break;
+        case 5:
+            Write(settings_.ShortDateFormat, depth + 1);
+            break;
+        default:
+            Write(settings_.LongDateFormat, depth + 1);
+            break;
         }
     }
 
     void WriteMonth(std::size_t count)
     {
         switch (count) {
-        case 1: out_ += std::to_string(date_.Month); break;
-        case 2: out_ += TwoDigits(date_.Month); break;
-        case 3: out_ += settings_.ShortMonthNames[date_.Month - 1]; break;
-        default: out_ += settings_.LongMonthNames[date_.Month - 1]; break;
+        case 1:
+            out_ += std::to_string(date_.Month);
+            break;
+        case 2:
+            out_ += TwoDigits(date_.Month);
+            break;
+        case 3:
+            out_ += settings_.ShortMonthNames[date_.Month - 1];
+            break;
+        default:
+            out_ += settings_.LongMonthNames[date_.Month - 1];
+            break;
         }
     }
 

@@ -148,7 +148,8 @@ TDateTime StrToDateTime(std::string_view text, const TFormatSettings& settings)
     const std::string_view trimmed = Trim(text);
     const std::size_t space = trimmed.find(' ');
     const std::string_view first = trimmed.substr(0, space);
-    const std::string_view rest = space == std::string_view::npos ? std::string_view{} : trimmed.substr(space + 1);
+    const std::string_view rest =
+        space == std::string_view::npos ? std::string_view{} : trimmed.substr(space + 1);
     if (const auto date = ParseDate(first, settings)) {
         if (Trim(rest).empty())
             return *date;

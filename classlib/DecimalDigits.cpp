@@ -10,7 +10,9 @@ DecimalDigits::DecimalDigits(double value) : negative_(std::signbit(value))
         return;
     // "d.dddddddddddddddde±x": 17 significant digits.
     char buffer[40];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 16).ptr;
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 16)
+            .ptr;
     const std::string text(buffer, end);
     const std::size_t e = text.find('e');
     digits_ = text.substr(0, 1) + text.substr(2, e - 2);

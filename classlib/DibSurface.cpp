@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-DibSurface::DibSurface(int width, int height, TColor fill) : width_(width), height_(height), dc_(CreateMemoryDc())
+DibSurface::DibSurface(int width, int height, TColor fill)
+    : width_(width), height_(height), dc_(CreateMemoryDc())
 {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -55,8 +56,10 @@ COLORREF DibSurface::At(int x, int y) const
 bool DibSurface::AllPixels(const RECT& rect, COLORREF color) const
 {
     GdiFlush();
-    for (int y = std::max(0, static_cast<int>(rect.top)); y < std::min(height_, static_cast<int>(rect.bottom)); ++y)
-        for (int x = std::max(0, static_cast<int>(rect.left)); x < std::min(width_, static_cast<int>(rect.right)); ++x)
+    for (int y = std::max(0, static_cast<int>(rect.top));
+         y < std::min(height_, static_cast<int>(rect.bottom)); ++y)
+        for (int x = std::max(0, static_cast<int>(rect.left));
+             x < std::min(width_, static_cast<int>(rect.right)); ++x)
             if (At(x, y) != color)
                 return false;
     return true;

@@ -1,12 +1,13 @@
 #include "Edit.h"
 
-TEdit::TEdit(TComponent* owner, TWinControl* parent, std::string name, int left, int top, int width, int height)
+TEdit::TEdit(TComponent* owner, TWinControl* parent, std::string name, int left, int top, int width,
+             int height)
     : TEdit(owner, parent, std::move(name), left, top, width, height, 0)
 {
 }
 
-TEdit::TEdit(TComponent* owner, TWinControl* parent, std::string name, int left, int top, int width, int height,
-             DWORD extraStyle)
+TEdit::TEdit(TComponent* owner, TWinControl* parent, std::string name, int left, int top, int width,
+             int height, DWORD extraStyle)
     : TWinControl(owner, parent, std::move(name))
 {
     CreateParams params;

@@ -9,7 +9,8 @@
 
 class TEdit : public TWinControl {
 public:
-    TEdit(TComponent* owner, TWinControl* parent, std::string name, int left, int top, int width, int height = 21);
+    TEdit(TComponent* owner, TWinControl* parent, std::string name, int left, int top, int width,
+          int height = 21);
 
     std::string Text() const { return Caption(); }
     void SetText(const std::string& text) { SetCaption(text); }

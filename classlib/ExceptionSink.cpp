@@ -87,8 +87,8 @@ void ReportBoundaryException(TBoundary boundary) noexcept
         return;
     }
     try {
-        const std::string line
-            = std::string("Exception at a ") + BoundaryName(boundary) + " boundary: " + CurrentExceptionText() + "\n";
+        const std::string line = std::string("Exception at a ") + BoundaryName(boundary) +
+                                 " boundary: " + CurrentExceptionText() + "\n";
         OutputDebugStringA(line.c_str());
     } catch (...) {
     }

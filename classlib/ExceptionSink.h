@@ -55,7 +55,8 @@ void ReportBoundaryFault(TBoundary boundary) noexcept;
 
 // Runs `body` and reports an exception that escapes it, returning
 // `onException`; so does a fault that the module's guard ends.
-template <class Result, class Body> Result CatchAtBoundary(TBoundary boundary, Result onException, Body&& body) noexcept
+template <class Result, class Body>
+Result CatchAtBoundary(TBoundary boundary, Result onException, Body&& body) noexcept
 {
     try {
         if (TBoundaryFaultGuard guard = BoundaryFaultGuard()) {

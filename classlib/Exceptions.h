@@ -15,11 +15,11 @@ public:
     std::string Message() const { return what(); }
 };
 
-#define CLASSLIB_EXCEPTION(Name, Parent)                                                                          \
-    class Name : public Parent {                                                                                  \
-        CLASSLIB_CLASS(Name, Parent)                                                                              \
-    public:                                                                                                       \
-        using Parent::Parent;                                                                                     \
+#define CLASSLIB_EXCEPTION(Name, Parent)                                                                     \
+    class Name : public Parent {                                                                             \
+        CLASSLIB_CLASS(Name, Parent)                                                                         \
+    public:                                                                                                  \
+        using Parent::Parent;                                                                                \
     };
 
 CLASSLIB_EXCEPTION(EAbort, Exception)

@@ -67,7 +67,8 @@ std::size_t TFileStream::Write(const void* buffer, std::size_t count)
     while (total < count) {
         const auto step = static_cast<DWORD>(std::min(count - total, kMaxStep));
         DWORD done = 0;
-        if (!WriteFile(file_.Get(), static_cast<const char*>(buffer) + total, step, &done, nullptr) || done == 0)
+        if (!WriteFile(file_.Get(), static_cast<const char*>(buffer) + total, step, &done, nullptr) ||
+            done == 0)
             break;
         total += done;
     }

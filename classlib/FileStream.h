@@ -10,10 +10,10 @@
 #include <string>
 
 enum class FileMode {
-    Create,           // create or truncate, exclusive
-    OpenRead,         // read, others may read and write
-    OpenReadWrite,    // read and write, exclusive
-    Append,           // write at the end, created when missing; others may read
+    Create,        // create or truncate, exclusive
+    OpenRead,      // read, others may read and write
+    OpenReadWrite, // read and write, exclusive
+    Append,        // write at the end, created when missing; others may read
 };
 
 class TFileStream : public TStream {

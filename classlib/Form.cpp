@@ -27,7 +27,8 @@ bool Reachable(const TControl& control)
 {
     for (const TControl* c = &control; c; c = c->Parent()) {
         if (auto* windowed = dynamic_cast<const TWinControl*>(c)) {
-            if (!windowed->Handle() || !IsWindowVisible(windowed->Handle()) || !IsWindowEnabled(windowed->Handle()))
+            if (!windowed->Handle() || !IsWindowVisible(windowed->Handle()) ||
+                !IsWindowEnabled(windowed->Handle()))
                 return false;
         } else if (!c->Visible() || !c->Enabled()) {
             return false;
@@ -105,7 +106,8 @@ void TForm::PlaceForShow()
     const int w = Width();
     const int h = Height();
     SetWindowPos(Handle(), nullptr, area.left + (area.right - area.left - w) / 2,
-                 area.top + (area.bottom - area.top - h) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                 area.top + (area.bottom - area.top - h) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 int TForm::ShowModal()
@@ -181,10 +183,10 @@ bool TForm::PreTranslateMessage(MSG& message)
     if (!IsWindowEnabled(Handle()))
         return false;
     // What the control that has the key asks for.
-    const LRESULT wants = message.hwnd && message.hwnd != Handle()
-                              ? SendMessageW(message.hwnd, WM_GETDLGCODE, message.wParam,
-                                             reinterpret_cast<LPARAM>(&message))
-                              : 0;
+    const LRESULT wants =
+        message.hwnd && message.hwnd != Handle()
+            ? SendMessageW(message.hwnd, WM_GETDLGCODE, message.wParam, reinterpret_cast<LPARAM>(&message))
+            : 0;
     if ((wants & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) && message.message != WM_SYSCHAR)
         return false;
     switch (message.message) {
@@ -192,7 +194,8 @@ bool TForm::PreTranslateMessage(MSG& message)
         const WORD key = static_cast<WORD>(message.wParam);
         if (key == VK_TAB && (wants & DLGC_WANTTAB))
             return false;
-        if ((key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN) && (wants & DLGC_WANTARROWS))
+        if ((key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN) &&
+            (wants & DLGC_WANTARROWS))
             return false;
         return DialogKey(key, GetKeyState(VK_SHIFT) < 0);
     }
@@ -265,7 +268,8 @@ void TForm::SelectNext(bool forward, bool tabStopsOnly)
     auto start = std::find(controls.begin(), controls.end(), current);
     start = start == controls.end() ? controls.begin() : start + 1;
     for (std::size_t n = 0; n < controls.size(); ++n) {
-        auto it = controls.begin() + static_cast<std::ptrdiff_t>((start - controls.begin() + n) % controls.size());
+        auto it =
+            controls.begin() + static_cast<std::ptrdiff_t>((start - controls.begin() + n) % controls.size());
         auto* candidate = dynamic_cast<TWinControl*>(*it);
         if (!candidate || candidate == current || !Reachable(*candidate))
             continue;
@@ -316,7 +320,8 @@ LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_INITMENUPOPUP:
         if (menu_)
-            if (TMenuItem* item = menu_->ItemOfSubmenu(reinterpret_cast<HMENU>(wParam)); item && item->OnPopup)
+            if (TMenuItem* item = menu_->ItemOfSubmenu(reinterpret_cast<HMENU>(wParam));
+                item && item->OnPopup)
                 item->OnPopup();
         break;
     case DM_GETDEFID:
@@ -347,7 +352,8 @@ bool TForm::MenuCommand(UINT id)
     return menu_ && menu_->Command(id);
 }
 
-FormParams DialogParams(std::wstring className, std::string caption, int width, int height, TPosition position)
+FormParams DialogParams(std::wstring className, std::string caption, int width, int height,
+                        TPosition position)
 {
     FormParams params;
     params.className = std::move(className);

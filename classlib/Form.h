@@ -16,7 +16,7 @@ enum TModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2 };
 enum class TPosition { poDesigned, poScreenCenter, poOwnerFormCenter };
 
 struct FormParams {
-    std::wstring className;   // the window class, named after the form's class
+    std::wstring className; // the window class, named after the form's class
     std::string caption;
     int width = 400;
     int height = 300;
@@ -105,7 +105,7 @@ private:
     bool placed_ = false;
     bool startMaximised_ = false;
     int modalResult_ = mrNone;
-    TMainMenu* menu_ = nullptr;       // not owned: a component of this form
+    TMainMenu* menu_ = nullptr;        // not owned: a component of this form
     TButton* defaultButton_ = nullptr; // not owned
     TButton* cancelButton_ = nullptr;  // not owned
     std::unique_ptr<THintWindow> hintWindow_;

@@ -88,7 +88,8 @@ void TReader::ReadObject(TPersistent& object)
         if (name.empty())
             break;
         if (name.front() == kChildMarker && component) {
-            TComponent* child = component->CreateStreamedChild(std::string_view(name).substr(1), classes_, first);
+            TComponent* child =
+                component->CreateStreamedChild(std::string_view(name).substr(1), classes_, first);
             first = false;
             if (!child)
                 throw EReadError(Format(RtlText::ClassNotFound, {name.substr(1)}));

@@ -29,7 +29,8 @@ class TReader : public TFiler {
 public:
     // `classes`: the classes of the components the reader may create (not
     // owned; null: it creates none and reads into existing ones only).
-    explicit TReader(TStream& stream, const TClassRegistry* classes = nullptr) : stream_(stream), classes_(classes)
+    explicit TReader(TStream& stream, const TClassRegistry* classes = nullptr)
+        : stream_(stream), classes_(classes)
     {
     }
 

@@ -36,10 +36,7 @@ public:
     }
 
 private:
-    [[noreturn]] void Invalid() const
-    {
-        throw EConvertError(Format(RtlText::InvalidFormat, {format_}));
-    }
+    [[noreturn]] void Invalid() const { throw EConvertError(Format(RtlText::InvalidFormat, {format_})); }
 
     const FormatArg& NextArg()
     {
@@ -106,7 +103,8 @@ private:
     std::string Convert(char type, int precision)
     {
         const FormatArg& arg = NextArg();
-        const bool integer = arg.GetKind() == FormatArg::Kind::Int32 || arg.GetKind() == FormatArg::Kind::Int64;
+        const bool integer =
+            arg.GetKind() == FormatArg::Kind::Int32 || arg.GetKind() == FormatArg::Kind::Int64;
         switch (type) {
         case 'd':
         case 'u':
@@ -141,7 +139,8 @@ private:
         case 'p':
             if (arg.GetKind() != FormatArg::Kind::Pointer)
                 Invalid();
-            return UpperHex(reinterpret_cast<std::uintptr_t>(arg.Pointer()), static_cast<int>(2 * sizeof(void*)));
+            return UpperHex(reinterpret_cast<std::uintptr_t>(arg.Pointer()),
+                            static_cast<int>(2 * sizeof(void*)));
         case 'f':
         case 'n':
         case 'e':
@@ -150,11 +149,14 @@ private:
                 Invalid();
             const double value = arg.Float();
             if (type == 'f')
-                return FloatToStrF(value, TFloatFormat::ffFixed, 15, precision < 0 ? 2 : precision, settings_);
+                return FloatToStrF(value, TFloatFormat::ffFixed, 15, precision < 0 ? 2 : precision,
+                                   settings_);
             if (type == 'n')
-                return FloatToStrF(value, TFloatFormat::ffNumber, 15, precision < 0 ? 2 : precision, settings_);
+                return FloatToStrF(value, TFloatFormat::ffNumber, 15, precision < 0 ? 2 : precision,
+                                   settings_);
             if (type == 'e')
-                return FloatToStrF(value, TFloatFormat::ffExponent, precision < 0 ? 15 : precision, 3, settings_);
+                return FloatToStrF(value, TFloatFormat::ffExponent, precision < 0 ? 15 : precision, 3,
+                                   settings_);
             return FloatToStrF(value, TFloatFormat::ffGeneral, precision < 0 ? 15 : precision, 0, settings_);
         }
         default:
@@ -170,7 +172,8 @@ private:
 
 } // namespace
 
-std::string Format(std::string_view format, std::initializer_list<FormatArg> args, const TFormatSettings& settings)
+std::string Format(std::string_view format, std::initializer_list<FormatArg> args,
+                   const TFormatSettings& settings)
 {
     return Formatter(format, args, settings).Run();
 }

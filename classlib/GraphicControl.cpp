@@ -37,7 +37,8 @@ namespace {
 
 // Paints on `canvas` over `dc` in the control's font; the canvas lets go of
 // the context afterwards, also when painting throws.
-template <class PaintBody> void PaintOnCanvas(TControlCanvas& canvas, HDC dc, const TFont& font, PaintBody paint)
+template <class PaintBody>
+void PaintOnCanvas(TControlCanvas& canvas, HDC dc, const TFont& font, PaintBody paint)
 {
     canvas.BeginPaint(dc);
     struct End {

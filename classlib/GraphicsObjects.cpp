@@ -158,7 +158,8 @@ void TFont::PublishProperties(TPropertyTable& table)
     table.Property("Color", &TFont::Color, &TFont::SetColor).Default = clWindowText;
     table.Property("Height", &TFont::Height, &TFont::SetHeight);
     table.Property("Name", &TFont::Name, &TFont::SetName);
-    table.Enumeration("Pitch", &TFont::Pitch, &TFont::SetPitch, {"fpDefault", "fpVariable", "fpFixed"}).Default = 0;
+    table.Enumeration("Pitch", &TFont::Pitch, &TFont::SetPitch, {"fpDefault", "fpVariable", "fpFixed"})
+        .Default = 0;
     // Height carries it.
     table.Property("Size", &TFont::Size, &TFont::SetSize).Stored = false;
     table.Property("Style", &TFont::StyleBits, &TFont::SetStyleBits).Default = 0;
@@ -247,23 +248,25 @@ void TPen::SetMode(TPenMode mode)
 
 int TPen::Rop2() const
 {
-    static constexpr int kRop2[] = {R2_BLACK,       R2_WHITE,       R2_NOP,         R2_NOT,
-                                    R2_COPYPEN,     R2_NOTCOPYPEN,  R2_MERGEPENNOT, R2_MASKPENNOT,
-                                    R2_MERGENOTPEN, R2_MASKNOTPEN,  R2_MERGEPEN,    R2_NOTMERGEPEN,
-                                    R2_MASKPEN,     R2_NOTMASKPEN,  R2_XORPEN,      R2_NOTXORPEN};
+    static constexpr int kRop2[] = {R2_BLACK,       R2_WHITE,      R2_NOP,         R2_NOT,
+                                    R2_COPYPEN,     R2_NOTCOPYPEN, R2_MERGEPENNOT, R2_MASKPENNOT,
+                                    R2_MERGENOTPEN, R2_MASKNOTPEN, R2_MERGEPEN,    R2_NOTMERGEPEN,
+                                    R2_MASKPEN,     R2_NOTMASKPEN, R2_XORPEN,      R2_NOTXORPEN};
     return kRop2[static_cast<int>(mode_)];
 }
 
 void TPen::PublishProperties(TPropertyTable& table)
 {
     table.Property("Color", &TPen::Color, &TPen::SetColor).Default = clBlack;
-    table.Enumeration("Mode", &TPen::Mode, &TPen::SetMode,
-                      {"pmBlack", "pmWhite", "pmNop", "pmNot", "pmCopy", "pmNotCopy", "pmMergePenNot", "pmMaskPenNot",
-                       "pmMergeNotPen", "pmMaskNotPen", "pmMerge", "pmNotMerge", "pmMask", "pmNotMask", "pmXor",
-                       "pmNotXor"})
+    table
+        .Enumeration("Mode", &TPen::Mode, &TPen::SetMode,
+                     {"pmBlack", "pmWhite", "pmNop", "pmNot", "pmCopy", "pmNotCopy", "pmMergePenNot",
+                      "pmMaskPenNot", "pmMergeNotPen", "pmMaskNotPen", "pmMerge", "pmNotMerge", "pmMask",
+                      "pmNotMask", "pmXor", "pmNotXor"})
         .Default = static_cast<int>(TPenMode::pmCopy);
-    table.Enumeration("Style", &TPen::Style, &TPen::SetStyle,
-                      {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame"})
+    table
+        .Enumeration("Style", &TPen::Style, &TPen::SetStyle,
+                     {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame"})
         .Default = 0;
     table.Property("Width", &TPen::Width, &TPen::SetWidth).Default = 1;
 }
@@ -316,7 +319,8 @@ HBRUSH TBrush::Handle()
                 static constexpr int kHatches[] = {HS_HORIZONTAL, HS_VERTICAL, HS_FDIAGONAL,
                                                    HS_BDIAGONAL,  HS_CROSS,    HS_DIAGCROSS};
                 description.lbStyle = BS_HATCHED;
-                description.lbHatch = kHatches[static_cast<int>(style_) - static_cast<int>(TBrushStyle::bsHorizontal)];
+                description.lbHatch =
+                    kHatches[static_cast<int>(style_) - static_cast<int>(TBrushStyle::bsHorizontal)];
                 break;
             }
             handle_.Reset(CreateBrushIndirect(&description));

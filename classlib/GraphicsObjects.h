@@ -58,7 +58,10 @@ public:
     friend constexpr bool operator==(TFontStyles, TFontStyles) = default;
 
 private:
-    static constexpr std::uint8_t Bit(TFontStyle style) { return static_cast<std::uint8_t>(1u << static_cast<int>(style)); }
+    static constexpr std::uint8_t Bit(TFontStyle style)
+    {
+        return static_cast<std::uint8_t>(1u << static_cast<int>(style));
+    }
     std::uint8_t bits_ = 0;
 };
 
@@ -164,7 +167,16 @@ private:
     PenHandle handle_;
 };
 
-enum class TBrushStyle { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };
+enum class TBrushStyle {
+    bsSolid,
+    bsClear,
+    bsHorizontal,
+    bsVertical,
+    bsFDiagonal,
+    bsBDiagonal,
+    bsCross,
+    bsDiagCross
+};
 
 // A brush: a colour with a solid or hatched style, clear, or a bitmap
 // pattern (which wins over colour and style while set).

@@ -2,8 +2,8 @@
 
 #include "AnsiText.h"
 
-TGroupBox::TGroupBox(TComponent* owner, TWinControl* parent, std::string name, const std::string& caption, int left,
-                     int top, int width, int height)
+TGroupBox::TGroupBox(TComponent* owner, TWinControl* parent, std::string name, const std::string& caption,
+                     int left, int top, int width, int height)
     : TWinControl(owner, parent, std::move(name))
 {
     CreateParams params;

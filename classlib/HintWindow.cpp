@@ -38,7 +38,8 @@ void THintWindow::ActivateHint(const std::string& text, POINT at)
     wideText_ = ToWide(text);
     TOOLINFOW tool = Tool();
     SendMessageW(Handle(), TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
-    SendMessageW(Handle(), TTM_TRACKPOSITION, 0, MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y)));
+    SendMessageW(Handle(), TTM_TRACKPOSITION, 0,
+                 MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y)));
     SendMessageW(Handle(), TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
     showing_ = true;
 }

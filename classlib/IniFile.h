@@ -21,7 +21,8 @@ public:
     bool SectionExists(std::string_view section) const;
     bool ValueExists(std::string_view section, std::string_view key) const;
 
-    std::string ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const;
+    std::string ReadString(std::string_view section, std::string_view key,
+                           std::string_view defaultValue) const;
     // A decimal number (or hexadecimal with "0x" or "$"); anything else gives the default.
     int ReadInteger(std::string_view section, std::string_view key, int defaultValue) const;
     // An integer other than 0.
@@ -65,7 +66,7 @@ private:
     static const Line* FindKey(const Section& section, std::string_view key);
 
     std::vector<Section> sections_ = std::vector<Section>(1); // [0]: the lines before the first header
-    std::unordered_map<std::string, std::size_t> index_; // lower-case name -> first section of that name
+    std::unordered_map<std::string, std::size_t> index_;      // lower-case name -> first section of that name
 };
 
 // Parses an integer value as the INI reads do; false when it is not one.

@@ -50,27 +50,30 @@ std::unique_ptr<TBitmap> Decode(const std::uint8_t* data, std::size_t size)
           "creating the imaging factory");
     ComPtr<IWICStream> stream;
     Check(factory->CreateStream(stream.Put()), "creating a stream");
-    Check(stream->InitializeFromMemory(const_cast<BYTE*>(data), static_cast<DWORD>(size)), "reading the data");
+    Check(stream->InitializeFromMemory(const_cast<BYTE*>(data), static_cast<DWORD>(size)),
+          "reading the data");
     ComPtr<IWICBitmapDecoder> decoder;
     Check(factory->CreateDecoder(GUID_ContainerFormatJpeg, nullptr, decoder.Put()), "creating the decoder");
     Check(decoder->Initialize(stream.Get(), WICDecodeMetadataCacheOnDemand), "reading the header");
     ComPtr<IWICBitmapFrameDecode> frame;
     Check(decoder->GetFrame(0, frame.Put()), "reading the picture");
     ComPtr<IWICBitmapSource> pixels;
-    Check(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGR, frame.Get(), pixels.Put()), "converting the pixels");
+    Check(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGR, frame.Get(), pixels.Put()),
+          "converting the pixels");
     UINT width = 0;
     UINT height = 0;
     Check(pixels->GetSize(&width, &height), "reading the size");
     if (width == 0 || height == 0 || width > 0x4000 || height > 0x4000)
         throw std::runtime_error("JPEG image: unsupported size");
 
-    auto bitmap = std::make_unique<TBitmap>(static_cast<int>(width), static_cast<int>(height), TPixelFormat::pf32bit);
+    auto bitmap =
+        std::make_unique<TBitmap>(static_cast<int>(width), static_cast<int>(height), TPixelFormat::pf32bit);
     const UINT stride = width * 4;
     std::vector<BYTE> all(static_cast<std::size_t>(stride) * height);
     Check(pixels->CopyPixels(nullptr, stride, static_cast<UINT>(all.size()), all.data()), "decoding");
     for (UINT row = 0; row < height; ++row)
-        std::memcpy(bitmap->ScanLine(static_cast<int>(row)), all.data() + static_cast<std::size_t>(row) * stride,
-                    stride);
+        std::memcpy(bitmap->ScanLine(static_cast<int>(row)),
+                    all.data() + static_cast<std::size_t>(row) * stride, stride);
     return bitmap;
 }
 
@@ -100,7 +103,8 @@ void TJPEGImage::LoadFromData(const std::uint8_t* data, std::size_t size)
 
 void TJPEGImage::LoadFromStream(std::istream& stream)
 {
-    const std::vector<std::uint8_t> data{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> data{std::istreambuf_iterator<char>(stream),
+                                         std::istreambuf_iterator<char>()};
     LoadFromData(data.data(), data.size());
 }
 

@@ -8,10 +8,10 @@ TLabel::TLabel(TComponent* owner, TWinControl* parent, std::string name, const s
 {
     CreateParams params;
     params.className = L"STATIC";
-    params.style = WS_CHILD | WS_VISIBLE | SS_NOPREFIX
-                   | (alignment == TAlignment::taCenter         ? SS_CENTER
-                      : alignment == TAlignment::taRightJustify ? SS_RIGHT
-                                                                : SS_LEFT);
+    params.style = WS_CHILD | WS_VISIBLE | SS_NOPREFIX |
+                   (alignment == TAlignment::taCenter         ? SS_CENTER
+                    : alignment == TAlignment::taRightJustify ? SS_RIGHT
+                                                              : SS_LEFT);
     params.caption = ToWide(caption);
     params.x = left;
     params.y = top;
@@ -20,7 +20,8 @@ TLabel::TLabel(TComponent* owner, TWinControl* parent, std::string name, const s
     CreateHandle(params);
 }
 
-TBevel::TBevel(TComponent* owner, TWinControl* parent, std::string name, int left, int top, int width, int height)
+TBevel::TBevel(TComponent* owner, TWinControl* parent, std::string name, int left, int top, int width,
+               int height)
     : TWinControl(owner, parent, std::move(name))
 {
     CreateParams params;

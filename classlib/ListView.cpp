@@ -12,13 +12,14 @@ void ImageListTraits::Close(HIMAGELIST h)
     ImageList_Destroy(h);
 }
 
-TListView::TListView(TComponent* owner, TWinControl* parent, std::string name, TAlign align, int width, int height)
+TListView::TListView(TComponent* owner, TWinControl* parent, std::string name, TAlign align, int width,
+                     int height)
     : TWinControl(owner, parent, std::move(name))
 {
     CreateParams params;
     params.className = WC_LISTVIEWW;
-    params.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL
-                   | LVS_NOSORTHEADER | LVS_OWNERDATA;
+    params.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL |
+                   LVS_NOSORTHEADER | LVS_OWNERDATA;
     params.exStyle = WS_EX_CLIENTEDGE;
     params.width = width;
     params.height = height;
@@ -261,7 +262,7 @@ void TListView::FillDisplayInfo(LVITEMW& item) const
         item.pszText[length] = L'\0';
     }
     if (item.mask & LVIF_IMAGE) {
-        int image = item.iSubItem == 0 ? shown.image
+        int image = item.iSubItem == 0                    ? shown.image
                     : column < shown.subItemImages.size() ? shown.subItemImages[column]
                                                           : -1;
         item.iImage = image < 0 ? I_IMAGENONE : image;
@@ -287,8 +288,8 @@ int TListView::FindRow(const tagLVFINDINFOW& find, int start) const
             break;
         const std::string& caption = rows_[row].texts.empty() ? std::string() : rows_[row].texts[0];
         const bool partial = (find.flags & LVFI_PARTIAL) != 0;
-        if ((partial ? caption.size() >= typed.size() : caption.size() == typed.size())
-            && EqualsIgnoringAsciiCase(std::string_view(caption).substr(0, typed.size()), typed))
+        if ((partial ? caption.size() >= typed.size() : caption.size() == typed.size()) &&
+            EqualsIgnoringAsciiCase(std::string_view(caption).substr(0, typed.size()), typed))
             return row;
     }
     return -1;

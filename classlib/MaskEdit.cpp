@@ -28,8 +28,8 @@ bool TMaskEdit::Fits(const std::string& text) const
 {
     if (digits_ == 0)
         return true;
-    return static_cast<int>(text.size()) <= digits_
-           && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return static_cast<int>(text.size()) <= digits_ &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 LRESULT TMaskEdit::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -43,7 +43,8 @@ LRESULT TMaskEdit::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
             // Pasted text goes in only when the result still fits the mask.
             const std::string before = Text();
             DWORD start = 0, end = 0;
-            SendMessageW(Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+            SendMessageW(Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                         reinterpret_cast<LPARAM>(&end));
             const LRESULT result = TEdit::WndProc(message, wParam, lParam);
             if (!Fits(Text())) {
                 SetText(before);

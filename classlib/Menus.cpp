@@ -43,7 +43,8 @@ std::string TShortCut::Text() const
 TMenuItem::TMenuItem(TMenu& menu) : TComponent(nullptr), menu_(&menu), command_(0) {}
 
 TMenuItem::TMenuItem(TComponent* owner, TMenuItem& parent, std::string name, std::string caption)
-    : TComponent(owner, std::move(name)), parent_(&parent), caption_(std::move(caption)), command_(NextCommand())
+    : TComponent(owner, std::move(name)), parent_(&parent), caption_(std::move(caption)),
+      command_(NextCommand())
 {
     parent_->items_.push_back(this);
     if (TMenu* menu = Menu())
@@ -139,7 +140,8 @@ void TMenuItem::AppendTo(HMENU menu) const
     for (const TMenuItem* child : items_)
         child->AppendTo(submenu_);
     // The submenu now belongs to `menu` and is destroyed with it.
-    AppendMenuW(menu, MF_STRING | MF_POPUP | state, reinterpret_cast<UINT_PTR>(submenu_), ToWide(text).c_str());
+    AppendMenuW(menu, MF_STRING | MF_POPUP | state, reinterpret_cast<UINT_PTR>(submenu_),
+                ToWide(text).c_str());
 }
 
 TMenu::TMenu(TComponent* owner, std::string name, bool popup)
@@ -220,8 +222,8 @@ void TPopupMenu::Popup(int x, int y, HWND window)
     if (OnPopup)
         OnPopup();
     Rebuild();
-    const UINT id = TrackPopupMenu(Handle(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, x, y, 0, window,
-                                   nullptr);
+    const UINT id =
+        TrackPopupMenu(Handle(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, x, y, 0, window, nullptr);
     if (id)
         Command(id);
 }

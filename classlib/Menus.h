@@ -59,8 +59,8 @@ private:
     TMenu* Menu() const;
     void AppendTo(HMENU menu) const;
 
-    TMenu* menu_ = nullptr;       // root item only: the menu it roots
-    TMenuItem* parent_ = nullptr; // not owned
+    TMenu* menu_ = nullptr;         // root item only: the menu it roots
+    TMenuItem* parent_ = nullptr;   // not owned
     std::vector<TMenuItem*> items_; // not owned: components of the form
     std::string caption_;
     bool visible_ = true;

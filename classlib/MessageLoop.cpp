@@ -8,8 +8,8 @@ void DispatchThreadMessage(MSG& message)
     if (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST) {
         HWND top = GetAncestor(message.hwnd ? message.hwnd : GetActiveWindow(), GA_ROOT);
         if (TForm* form = TForm::FromWindow(top)) {
-            const bool handled
-                = CatchAtBoundary(TBoundary::WindowProcedure, true, [&] { return form->PreTranslateMessage(message); });
+            const bool handled = CatchAtBoundary(TBoundary::WindowProcedure, true,
+                                                 [&] { return form->PreTranslateMessage(message); });
             if (handled)
                 return;
         }

@@ -1,6 +1,7 @@
 #include "MessageOnlyWindow.h"
 
-TMessageOnlyWindow::TMessageOnlyWindow(const wchar_t* className, Handler handler) : handler_(std::move(handler))
+TMessageOnlyWindow::TMessageOnlyWindow(const wchar_t* className, Handler handler)
+    : handler_(std::move(handler))
 {
     WindowCreation creation;
     creation.className = className;

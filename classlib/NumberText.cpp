@@ -82,7 +82,8 @@ std::string UpperHex(std::uint64_t value, int minDigits)
 
 std::string IntToHex(std::int64_t value, int digits)
 {
-    const bool fits32 = value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
+    const bool fits32 = value >= std::numeric_limits<std::int32_t>::min() &&
+                        value <= std::numeric_limits<std::int32_t>::max();
     return UpperHex(fits32 ? static_cast<std::uint32_t>(value) : static_cast<std::uint64_t>(value), digits);
 }
 
@@ -100,8 +101,9 @@ int StrToInt(std::string_view text)
     if (!ParseInt64(text, value))
         throw EConvertError(Format(RtlText::InvalidInteger, {text}));
     // Hexadecimal of 32 bits spells a negative number.
-    if (value > std::numeric_limits<std::int32_t>::max() && value <= std::numeric_limits<std::uint32_t>::max()
-        && text.find_first_of("$xX") != std::string_view::npos)
+    if (value > std::numeric_limits<std::int32_t>::max() &&
+        value <= std::numeric_limits<std::uint32_t>::max() &&
+        text.find_first_of("$xX") != std::string_view::npos)
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
         throw EConvertError(Format(RtlText::InvalidInteger, {text}));
@@ -117,7 +119,8 @@ int StrToIntDef(std::string_view text, int defaultValue)
     }
 }
 
-std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits, const TFormatSettings& settings)
+std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits,
+                        const TFormatSettings& settings)
 {
     if (std::isnan(value))
         return "NAN";

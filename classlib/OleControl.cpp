@@ -60,7 +60,8 @@ long OleVariant::ToLong() const
 std::string OleVariant::ToText() const
 {
     OleVariant converted;
-    if (FAILED(VariantChangeType(converted.Put(), const_cast<VARIANT*>(&value_), 0, VT_BSTR)) || !converted.value_.bstrVal)
+    if (FAILED(VariantChangeType(converted.Put(), const_cast<VARIANT*>(&value_), 0, VT_BSTR)) ||
+        !converted.value_.bstrVal)
         return {};
     return ToAnsi(std::wstring_view(converted.value_.bstrVal, SysStringLen(converted.value_.bstrVal)));
 }
@@ -99,7 +100,8 @@ std::string OleErrorDescription()
         return {};
     BSTR description = nullptr;
     info->GetDescription(&description);
-    std::string text = description ? ToAnsi(std::wstring_view(description, SysStringLen(description))) : std::string();
+    std::string text =
+        description ? ToAnsi(std::wstring_view(description, SysStringLen(description))) : std::string();
     SysFreeString(description);
     return text;
 }
@@ -370,7 +372,8 @@ public:
             delete this;
         return count;
     }
-    STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*, UINT*) override
+    STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*,
+                        UINT*) override
     {
         if (result)
             VariantInit(result);
@@ -445,8 +448,8 @@ void TOleControl::Create(const CLSID& clsid, const IID& events)
         return;
     }
     ComPtr<IPersistStreamInit> persist;
-    if (SUCCEEDED(control->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(persist.Put())))
-        && FAILED(result = persist->InitNew())) {
+    if (SUCCEEDED(control->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(persist.Put()))) &&
+        FAILED(result = persist->InitNew())) {
         Fail("initialising the control", result);
         return;
     }
@@ -465,7 +468,8 @@ void TOleControl::Create(const CLSID& clsid, const IID& events)
 
     if (events != GUID_NULL) {
         ComPtr<IConnectionPointContainer> points;
-        result = control->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(points.Put()));
+        result =
+            control->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(points.Put()));
         if (SUCCEEDED(result))
             result = points->FindConnectionPoint(events, eventPoint_.Put());
         if (FAILED(result)) {
@@ -555,14 +559,15 @@ HRESULT TOleControl::Invoke(DISPID id, WORD flags, DISPPARAMS& parameters, VARIA
     }
     EXCEPINFO exception{};
     UINT argumentError = 0;
-    const HRESULT outcome =
-        dispatch_->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &parameters, result, &exception, &argumentError);
+    const HRESULT outcome = dispatch_->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &parameters, result,
+                                              &exception, &argumentError);
     std::string description;
     if (outcome == DISP_E_EXCEPTION) {
         if (exception.pfnDeferredFillIn)
             exception.pfnDeferredFillIn(&exception);
         if (exception.bstrDescription)
-            description = ToAnsi(std::wstring_view(exception.bstrDescription, SysStringLen(exception.bstrDescription)));
+            description =
+                ToAnsi(std::wstring_view(exception.bstrDescription, SysStringLen(exception.bstrDescription)));
     }
     SysFreeString(exception.bstrSource);
     SysFreeString(exception.bstrDescription);
@@ -572,8 +577,8 @@ HRESULT TOleControl::Invoke(DISPID id, WORD flags, DISPPARAMS& parameters, VARIA
             description = OleErrorDescription();
         char member[32];
         std::snprintf(member, sizeof member, "member 0x%lX", static_cast<unsigned long>(id));
-        lastError_ = Name() + " " + member + ": " + (description.empty() ? "" : description + " ")
-                     + "(" + OleErrorText(outcome) + ")";
+        lastError_ = Name() + " " + member + ": " + (description.empty() ? "" : description + " ") + "(" +
+                     OleErrorText(outcome) + ")";
     }
     return outcome;
 }

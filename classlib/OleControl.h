@@ -101,8 +101,8 @@ private:
     ComPtr<IDispatch> dispatch_;
     ComPtr<IConnectionPoint> eventPoint_;
     DWORD eventCookie_ = 0;
-    Site* site_ = nullptr;           // one counted reference; the control holds others
-    EventSink* sink_ = nullptr;      // one counted reference
+    Site* site_ = nullptr;      // one counted reference; the control holds others
+    EventSink* sink_ = nullptr; // one counted reference
     std::map<DISPID, std::function<void()>> handlers_;
     std::string creationError_;
     std::string lastError_;

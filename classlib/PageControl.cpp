@@ -26,8 +26,8 @@ LRESULT TTabSheet::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
     return TWinControl::WndProc(message, wParam, lParam);
 }
 
-TPageControl::TPageControl(TComponent* owner, TWinControl* parent, std::string name, int left, int top, int width,
-                           int height)
+TPageControl::TPageControl(TComponent* owner, TWinControl* parent, std::string name, int left, int top,
+                           int width, int height)
     : TWinControl(owner, parent, std::move(name))
 {
     CreateParams params;
@@ -115,8 +115,8 @@ void TPageControl::PlacePages()
     GetClientRect(Handle(), &area);
     SendMessageW(Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
     for (TTabSheet* page : pages_)
-        SetWindowPos(page->Handle(), nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(page->Handle(), nullptr, area.left, area.top, area.right - area.left,
+                     area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TPageControl::ShowActivePage()

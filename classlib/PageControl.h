@@ -21,7 +21,8 @@ protected:
 
 class TPageControl : public TWinControl {
 public:
-    TPageControl(TComponent* owner, TWinControl* parent, std::string name, int left, int top, int width, int height);
+    TPageControl(TComponent* owner, TWinControl* parent, std::string name, int left, int top, int width,
+                 int height);
 
     // A new page at the end, with its tab.
     TTabSheet& AddPage(std::string name, const std::string& caption);

@@ -73,7 +73,8 @@ public:
     }
     // An enumeration with the names of its values, in order.
     template <class C, class R, class A>
-    TPropInfo& Enumeration(std::string name, R (C::*get)() const, void (C::*set)(A), std::vector<std::string> names)
+    TPropInfo& Enumeration(std::string name, R (C::*get)() const, void (C::*set)(A),
+                           std::vector<std::string> names)
     {
         return Add(std::move(name), TTypeKind::tkEnumeration, std::move(names), get, set);
     }
@@ -176,8 +177,8 @@ private:
             auto& target = static_cast<C&>(object);
             if constexpr (std::is_floating_point_v<Argument>)
                 (target.*set)(static_cast<Argument>(ValueAs<double>(value)));
-            else if constexpr (std::is_convertible_v<Argument, std::string_view>
-                               || std::is_constructible_v<Argument, std::string>)
+            else if constexpr (std::is_convertible_v<Argument, std::string_view> ||
+                               std::is_constructible_v<Argument, std::string>)
                 (target.*set)(Argument(ValueAs<std::string>(value)));
             else if constexpr (std::is_same_v<Argument, bool>)
                 (target.*set)(ValueAs<std::int64_t>(value) != 0);

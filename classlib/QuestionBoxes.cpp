@@ -6,7 +6,8 @@
 
 bool AskYesNoBox(HWND owner, const std::string& title, const std::string& text)
 {
-    return MessageBoxW(owner, ToWide(text).c_str(), ToWide(title).c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+    return MessageBoxW(owner, ToWide(text).c_str(), ToWide(title).c_str(), MB_YESNO | MB_ICONQUESTION) ==
+           IDYES;
 }
 
 TQuestionAnswer AskYesNoCancelBox(HWND owner, const std::string& title, const std::string& text, bool withAll)
@@ -31,11 +32,12 @@ TQuestionAnswer AskYesNoCancelBox(HWND owner, const std::string& title, const st
         // Only version 6 of the common controls has it: looked up, never imported.
         using TaskDialogFn = HRESULT(WINAPI*)(const TASKDIALOGCONFIG*, int*, int*, BOOL*);
         HMODULE controls = GetModuleHandleW(L"comctl32.dll");
-        const auto taskDialog = controls != nullptr
-            ? reinterpret_cast<TaskDialogFn>(reinterpret_cast<void*>(GetProcAddress(controls, "TaskDialogIndirect")))
-            : nullptr;
+        const auto taskDialog = controls != nullptr ? reinterpret_cast<TaskDialogFn>(reinterpret_cast<void*>(
+                                                          GetProcAddress(controls, "TaskDialogIndirect")))
+                                                    : nullptr;
         if (taskDialog == nullptr || FAILED(taskDialog(&config, &pressed, nullptr, nullptr)))
-            pressed = MessageBoxW(owner, wideText.c_str(), wideTitle.c_str(), MB_YESNOCANCEL | MB_ICONQUESTION);
+            pressed =
+                MessageBoxW(owner, wideText.c_str(), wideTitle.c_str(), MB_YESNOCANCEL | MB_ICONQUESTION);
         if (pressed == kAll)
             return TQuestionAnswer::All;
     } else {

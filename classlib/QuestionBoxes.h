@@ -10,4 +10,5 @@ enum class TQuestionAnswer { Yes, No, Cancel, All };
 
 bool AskYesNoBox(HWND owner, const std::string& title, const std::string& text);
 // Closing the box answers Cancel.
-TQuestionAnswer AskYesNoCancelBox(HWND owner, const std::string& title, const std::string& text, bool withAll);
+TQuestionAnswer AskYesNoCancelBox(HWND owner, const std::string& title, const std::string& text,
+                                  bool withAll);

@@ -9,8 +9,9 @@ const int kFrameLeft = 10;
 
 } // namespace
 
-TRadioButton::TRadioButton(TComponent* owner, TWinControl* parent, std::string name, const std::string& caption,
-                           int left, int top, int width, int height, bool firstOfGroup)
+TRadioButton::TRadioButton(TComponent* owner, TWinControl* parent, std::string name,
+                           const std::string& caption, int left, int top, int width, int height,
+                           bool firstOfGroup)
     : TButtonControl(owner, parent, std::move(name), caption, left, top, width, height,
                      BS_AUTORADIOBUTTON | (firstOfGroup ? WS_GROUP | WS_TABSTOP : 0))
 {
@@ -53,8 +54,9 @@ TRadioButton& TRadioGroup::AddButton(std::string name, const std::string& captio
 {
     TComponent& owner = Owner() ? *Owner() : static_cast<TComponent&>(*this);
     const int top = kFrameTop + static_cast<int>(buttons_.size()) * kButtonSpacing;
-    TRadioButton& button = TComponent::Create<TRadioButton>(owner, this, std::move(name), caption, kFrameLeft, top,
-                                                            Width() - 2 * kFrameLeft, kButtonHeight, buttons_.empty());
+    TRadioButton& button =
+        TComponent::Create<TRadioButton>(owner, this, std::move(name), caption, kFrameLeft, top,
+                                         Width() - 2 * kFrameLeft, kButtonHeight, buttons_.empty());
     buttons_.push_back(&button);
     return button;
 }

@@ -12,8 +12,8 @@
 class TRadioButton : public TButtonControl {
 public:
     // `firstOfGroup` starts a new set of buttons that exclude each other.
-    TRadioButton(TComponent* owner, TWinControl* parent, std::string name, const std::string& caption, int left,
-                 int top, int width, int height = 17, bool firstOfGroup = false);
+    TRadioButton(TComponent* owner, TWinControl* parent, std::string name, const std::string& caption,
+                 int left, int top, int width, int height = 17, bool firstOfGroup = false);
 
     bool Checked() const;
     // Checking one button clears the others of its group; runs no OnClick.
@@ -27,8 +27,8 @@ protected:
 
 class TRadioGroup : public TGroupBox {
 public:
-    TRadioGroup(TComponent* owner, TWinControl* parent, std::string name, const std::string& caption, int left,
-                int top, int width, int height);
+    TRadioGroup(TComponent* owner, TWinControl* parent, std::string name, const std::string& caption,
+                int left, int top, int width, int height);
 
     // A new button below the last one.
     TRadioButton& AddButton(std::string name, const std::string& caption);

@@ -18,8 +18,8 @@ RegistryKey RegistryKey::Create(HKEY root, const std::string& path)
 {
     RegistryKey result;
     HKEY key = nullptr;
-    if (RegCreateKeyExW(root, ToWide(path).c_str(), 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key, nullptr)
-        == ERROR_SUCCESS)
+    if (RegCreateKeyExW(root, ToWide(path).c_str(), 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key,
+                        nullptr) == ERROR_SUCCESS)
         result.key_.Reset(key);
     return result;
 }
@@ -50,9 +50,9 @@ std::optional<std::uint32_t> RegistryKey::ReadDword(const std::string& name) con
         return std::nullopt;
     DWORD value = 0;
     DWORD size = sizeof value;
-    if (RegQueryValueExW(key_.Get(), ToWide(name).c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size)
-            != ERROR_SUCCESS
-        || size != sizeof value)
+    if (RegQueryValueExW(key_.Get(), ToWide(name).c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(&value),
+                         &size) != ERROR_SUCCESS ||
+        size != sizeof value)
         return std::nullopt;
     return value;
 }
@@ -60,15 +60,16 @@ std::optional<std::uint32_t> RegistryKey::ReadDword(const std::string& name) con
 bool RegistryKey::HasValue(const std::string& name) const
 {
     DWORD size = 0;
-    return key_
-           && RegQueryValueExW(key_.Get(), ToWide(name).c_str(), nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS;
+    return key_ && RegQueryValueExW(key_.Get(), ToWide(name).c_str(), nullptr, nullptr, nullptr, &size) ==
+                       ERROR_SUCCESS;
 }
 
 std::string RegistryKey::FirstSubkeyName() const
 {
     wchar_t name[256];
     DWORD size = sizeof name / sizeof name[0];
-    if (!key_ || RegEnumKeyExW(key_.Get(), 0, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+    if (!key_ ||
+        RegEnumKeyExW(key_.Get(), 0, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
         return {};
     return ToAnsi(std::wstring(name, size));
 }
@@ -80,13 +81,12 @@ std::optional<std::string> RegistryKey::ReadString(const std::string& name) cons
     const std::wstring wideName = ToWide(name);
     DWORD type = 0;
     DWORD size = 0;
-    if (RegQueryValueExW(key_.Get(), wideName.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS
-        || (type != REG_SZ && type != REG_EXPAND_SZ) || size > 1 << 20)
+    if (RegQueryValueExW(key_.Get(), wideName.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+        (type != REG_SZ && type != REG_EXPAND_SZ) || size > 1 << 20)
         return std::nullopt;
     std::vector<wchar_t> buffer(size / sizeof(wchar_t) + 1, L'\0');
     if (RegQueryValueExW(key_.Get(), wideName.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()),
-                         &size)
-        != ERROR_SUCCESS)
+                         &size) != ERROR_SUCCESS)
         return std::nullopt;
     return ToAnsi(buffer.data());
 }

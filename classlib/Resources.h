@@ -40,7 +40,9 @@ private:
 // Looks in `first`, then in `fallback` (e.g. a table of defaults behind a module's resources).
 class TResourceChain : public TResources {
 public:
-    TResourceChain(const TResources& first, const TResources& fallback) : first_(first), fallback_(fallback) {}
+    TResourceChain(const TResources& first, const TResources& fallback) : first_(first), fallback_(fallback)
+    {
+    }
 
     std::optional<std::string> FindString(int id) const override;
     std::optional<std::vector<std::uint8_t>> FindBitmap(int id) const override;

@@ -47,8 +47,8 @@ private:
 class TScrollBox : public TWinControl {
 public:
     // A window with a client edge, `width` x `height` at (left, top) of `parent`.
-    TScrollBox(TComponent* owner, TWinControl* parent, std::string name, int left = 0, int top = 0, int width = 185,
-               int height = 41);
+    TScrollBox(TComponent* owner, TWinControl* parent, std::string name, int left = 0, int top = 0,
+               int width = 185, int height = 41);
 
     TControlScrollBar& HorzScrollBar() { return horz_; }
     TControlScrollBar& VertScrollBar() { return vert_; }

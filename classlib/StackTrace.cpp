@@ -23,15 +23,16 @@ std::string Demangle(const char* name)
     if (mangled.rfind("Z", 0) == 0)
         mangled = "_" + mangled;
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status),
-                                                 std::free);
+    std::unique_ptr<char, void (*)(void*)> plain(
+        abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status), std::free);
     return status == 0 && plain ? std::string(plain.get()) : std::string(name);
 }
 
 std::string ModuleName(DWORD64 address)
 {
     HMODULE module = nullptr;
-    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                             reinterpret_cast<LPCWSTR>(static_cast<DWORD_PTR>(address)), &module))
         return "?";
     char path[MAX_PATH];
@@ -95,7 +96,8 @@ std::vector<std::string> DescribeStackTrace(const StackTrace& frames)
             DWORD column = 0;
             if (SymGetLineFromAddr64(process, address, &column, &source) && source.FileName) {
                 std::string file = source.FileName;
-                text += " " + file.substr(file.find_last_of("\\/") + 1) + ":" + std::to_string(source.LineNumber);
+                text +=
+                    " " + file.substr(file.find_last_of("\\/") + 1) + ":" + std::to_string(source.LineNumber);
             }
         }
         lines.push_back(std::move(text));

@@ -68,7 +68,8 @@ std::size_t TMemoryStream::Read(void* buffer, std::size_t count)
     const std::int64_t left = Size() - position_;
     if (left <= 0 || count == 0)
         return 0;
-    const std::size_t done = static_cast<std::uint64_t>(left) < count ? static_cast<std::size_t>(left) : count;
+    const std::size_t done =
+        static_cast<std::uint64_t>(left) < count ? static_cast<std::size_t>(left) : count;
     std::memcpy(buffer, data_.data() + position_, done);
     position_ += static_cast<std::int64_t>(done);
     return done;
@@ -108,7 +109,8 @@ std::int64_t TMemoryStream::Seek(std::int64_t offset, TSeekOrigin origin)
 
 void TMemoryStream::SetSize(std::int64_t size)
 {
-    if (size < 0 || static_cast<std::uint64_t>(size) > static_cast<std::uint64_t>(std::numeric_limits<std::ptrdiff_t>::max()))
+    if (size < 0 || static_cast<std::uint64_t>(size) >
+                        static_cast<std::uint64_t>(std::numeric_limits<std::ptrdiff_t>::max()))
         throw EStreamError("Out of memory while expanding memory stream");
     try {
         data_.resize(static_cast<std::size_t>(size));

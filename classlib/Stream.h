@@ -39,7 +39,6 @@ public:
     // from its start when count is 0; the count copied. EReadError or
     // EWriteError when either side falls short.
     std::int64_t CopyFrom(TStream& source, std::int64_t count);
-
 };
 
 // A stream over memory it owns; Write grows it.

@@ -207,9 +207,10 @@ int TStringList::IndexOfObject(const TObject* object) const
 
 bool TStringList::Find(std::string_view text, int& index) const
 {
-    const auto at = std::lower_bound(items_.begin(), items_.end(), text, [this](const Item& item, std::string_view s) {
-        return CompareStrings(item.text, s) < 0;
-    });
+    const auto at =
+        std::lower_bound(items_.begin(), items_.end(), text, [this](const Item& item, std::string_view s) {
+            return CompareStrings(item.text, s) < 0;
+        });
     index = static_cast<int>(at - items_.begin());
     return at != items_.end() && CompareStrings(at->text, text) == 0;
 }
@@ -237,7 +238,8 @@ void TStringList::Sort()
     CustomSort([](const TStringList& list, int a, int b) { return list.CompareStrings(list[a], list[b]); });
 }
 
-void TStringList::CustomSort(const std::function<int(const TStringList& list, int index1, int index2)>& compare)
+void TStringList::CustomSort(
+    const std::function<int(const TStringList& list, int index1, int index2)>& compare)
 {
     if (Count() < 2)
         return;
@@ -302,7 +304,8 @@ int TStringList::IndexOfName(std::string_view name) const
     for (int i = 0; i < Count(); ++i) {
         const std::string& text = items_[i].text;
         const std::size_t equals = text.find('=');
-        if (equals != std::string::npos && CompareStrings(std::string_view(text).substr(0, equals), name) == 0)
+        if (equals != std::string::npos &&
+            CompareStrings(std::string_view(text).substr(0, equals), name) == 0)
             return i;
     }
     return -1;

@@ -18,7 +18,7 @@ class TStream;
 enum class TDuplicates {
     dupIgnore, // Add of a string already there adds nothing and answers its index
     dupAccept,
-    dupError,  // EStringListError "String list does not allow duplicates"
+    dupError, // EStringListError "String list does not allow duplicates"
 };
 
 class TStringList : public TPersistent {

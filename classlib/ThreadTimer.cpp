@@ -19,7 +19,8 @@ const wchar_t kServiceClass[] = L"Sonvelo.ClassLib.TimerService";
 class TTimerService {
 public:
     explicit TTimerService(DWORD thread)
-        : thread_(thread), window_(kServiceClass, [this](UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
+        : thread_(thread),
+          window_(kServiceClass, [this](UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
               result = 0;
               if (message == WM_TIMER)
                   Tick(wParam);

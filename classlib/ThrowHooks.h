@@ -8,10 +8,10 @@
 #include <typeinfo>
 
 struct TThrowInfo {
-    void* object;                // the thrown object (null when not known)
-    const std::type_info* type;  // its type (null when not known)
-    const void* returnAddress;   // behind the call that threw
-    const void* stackPointer;    // the throwing frame's stack position
+    void* object;               // the thrown object (null when not known)
+    const std::type_info* type; // its type (null when not known)
+    const void* returnAddress;  // behind the call that threw
+    const void* stackPointer;   // the throwing frame's stack position
 };
 
 using TThrowObserver = void (*)(const TThrowInfo& info) noexcept;

@@ -19,8 +19,8 @@ TToolBar::TToolBar(TComponent* owner, TWinControl* parent, std::string name, int
     CreateParams params;
     // The rows are broken here, not by the control: it would drop the breaks set by separators.
     params.className = TOOLBARCLASSNAMEW;
-    params.style = WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_LIST | TBSTYLE_TOOLTIPS | CCS_NOPARENTALIGN
-                   | CCS_NORESIZE | CCS_NODIVIDER;
+    params.style = WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_LIST | TBSTYLE_TOOLTIPS |
+                   CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER;
     params.height = height;
     params.id = NextControlId();
     CreateHandle(params);
@@ -51,13 +51,15 @@ int TToolBar::AddItem(int image, BYTE style, INT_PTR text, bool startsRow)
     return command;
 }
 
-int TToolBar::AddButton(const std::string& caption, std::function<void()> onClick, int imageIndex, bool dropDown)
+int TToolBar::AddButton(const std::string& caption, std::function<void()> onClick, int imageIndex,
+                        bool dropDown)
 {
     std::wstring text = ToWide(caption);
     text.push_back(L'\0'); // the string list of the control ends with a double null
     const auto stringIndex = SendMessageW(Handle(), TB_ADDSTRINGW, 0, reinterpret_cast<LPARAM>(text.c_str()));
     const bool showText = showCaptions_ || imageIndex < 0;
-    const BYTE style = BTNS_BUTTON | BTNS_AUTOSIZE | (showText ? BTNS_SHOWTEXT : 0) | (dropDown ? BTNS_DROPDOWN : 0);
+    const BYTE style =
+        BTNS_BUTTON | BTNS_AUTOSIZE | (showText ? BTNS_SHOWTEXT : 0) | (dropDown ? BTNS_DROPDOWN : 0);
     const int command = AddItem(imageIndex >= 0 ? imageIndex : I_IMAGENONE, style, stringIndex, false);
     buttons_.push_back(Button{command, std::move(onClick), {}, {}});
     return static_cast<int>(buttons_.size()) - 1;
@@ -146,7 +148,8 @@ void TToolBar::WrapRows()
 
 void TToolBar::SetButtonEnabled(int index, bool enabled)
 {
-    SendMessageW(Handle(), TB_ENABLEBUTTON, buttons_.at(index).command, MAKELPARAM(enabled ? TRUE : FALSE, 0));
+    SendMessageW(Handle(), TB_ENABLEBUTTON, buttons_.at(index).command,
+                 MAKELPARAM(enabled ? TRUE : FALSE, 0));
 }
 
 bool TToolBar::ButtonEnabled(int index) const

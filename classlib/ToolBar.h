@@ -34,7 +34,10 @@ public:
     void SetButtonEnabled(int index, bool enabled);
     bool ButtonEnabled(int index) const;
     void ClickButton(int index);
-    void SetButtonAction(int index, std::function<void()> onClick) { buttons_.at(index).onClick = std::move(onClick); }
+    void SetButtonAction(int index, std::function<void()> onClick)
+    {
+        buttons_.at(index).onClick = std::move(onClick);
+    }
     // Buttons are named for the language tables, which set their tip texts.
     void SetButtonName(int index, std::string name);
     // The button of that name (ASCII case ignored), or -1.

@@ -25,8 +25,9 @@ std::optional<VersionStrings> ReadOwnVersionStrings()
     };
     Translation* translations = nullptr;
     UINT length = 0;
-    if (!VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translations), &length)
-        || length < sizeof(Translation))
+    if (!VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translations),
+                        &length) ||
+        length < sizeof(Translation))
         return std::nullopt;
 
     const auto read = [&](const wchar_t* name) {

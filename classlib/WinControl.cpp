@@ -114,7 +114,8 @@ void TWinControl::HandleNeeded()
         params.width = Width();
         params.height = Height();
         params.caption = ToWide(TControl::Caption());
-        params.style = TControl::Visible() ? params.style | WS_VISIBLE : params.style & ~static_cast<DWORD>(WS_VISIBLE);
+        params.style =
+            TControl::Visible() ? params.style | WS_VISIBLE : params.style & ~static_cast<DWORD>(WS_VISIBLE);
         if (!TControl::Enabled())
             params.style |= WS_DISABLED;
         CreateHandle(params);
@@ -236,8 +237,8 @@ LRESULT TWinControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
         if ((ControlStyle() & csCaptureMouse) && handle_) {
             if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN)
                 SetCapture(handle_);
-            else if ((message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_MBUTTONUP)
-                     && !(wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) && GetCapture() == handle_)
+            else if ((message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_MBUTTONUP) &&
+                     !(wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) && GetCapture() == handle_)
                 ReleaseCapture();
         }
     }

@@ -230,7 +230,8 @@ public:
     PaintDc(const PaintDc&) = delete;
     PaintDc& operator=(const PaintDc&) = delete;
     PaintDc(PaintDc&& other) noexcept
-        : window_(std::exchange(other.window_, nullptr)), paint_(other.paint_), dc_(std::exchange(other.dc_, nullptr))
+        : window_(std::exchange(other.window_, nullptr)), paint_(other.paint_),
+          dc_(std::exchange(other.dc_, nullptr))
     {
     }
     PaintDc& operator=(PaintDc&& other) noexcept

@@ -14,7 +14,7 @@ HMODULE ModuleOf(const void* code)
 {
     HMODULE module = nullptr;
     GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-        static_cast<LPCWSTR>(code), &module);
+                       static_cast<LPCWSTR>(code), &module);
     return module;
 }
 
@@ -25,7 +25,7 @@ const wchar_t* ObjectProperty()
     static const std::wstring name = [] {
         wchar_t text[64];
         std::swprintf(text, 64, L"Sonvelo.ClassLib.Object.%p",
-            static_cast<void*>(ModuleOf(reinterpret_cast<const void*>(&ModuleOf))));
+                      static_cast<void*>(ModuleOf(reinterpret_cast<const void*>(&ModuleOf))));
         return std::wstring(text);
     }();
     return name.c_str();
@@ -74,8 +74,9 @@ HWND TWindowBinding::CreateBoundWindow(const WindowCreation& creation)
     if (creation.ownClass)
         RegisterOwnClass(module, creation, Procedure);
     HWND window = CreateWindowExW(creation.exStyle, creation.className.c_str(), creation.caption.c_str(),
-        creation.style, creation.x, creation.y, creation.width, creation.height, creation.parent,
-        reinterpret_cast<HMENU>(creation.id), module, creation.ownClass ? this : nullptr);
+                                  creation.style, creation.x, creation.y, creation.width, creation.height,
+                                  creation.parent, reinterpret_cast<HMENU>(creation.id), module,
+                                  creation.ownClass ? this : nullptr);
     if (!window)
         throw std::runtime_error("Cannot create a window of class " + ToAnsi(creation.className));
     if (!creation.ownClass) {
@@ -124,8 +125,8 @@ LRESULT TWindowBinding::DefaultWindowMessage(UINT message, WPARAM wParam, LPARAM
 
 LRESULT TWindowBinding::Deliver(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return CatchAtBoundary<LRESULT>(
-        TBoundary::WindowProcedure, 0, [&] { return WindowMessage(message, wParam, lParam); });
+    return CatchAtBoundary<LRESULT>(TBoundary::WindowProcedure, 0,
+                                    [&] { return WindowMessage(message, wParam, lParam); });
 }
 
 LRESULT CALLBACK TWindowBinding::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -149,8 +150,8 @@ LRESULT CALLBACK TWindowBinding::Procedure(HWND window, UINT message, WPARAM wPa
     return binding->Deliver(message, wParam, lParam);
 }
 
-LRESULT CALLBACK TWindowBinding::SubclassProcedure(
-    HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+LRESULT CALLBACK TWindowBinding::SubclassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                                   UINT_PTR, DWORD_PTR data)
 {
     auto* binding = reinterpret_cast<TWindowBinding*>(data);
     if (message == WM_NCDESTROY) {

@@ -54,10 +54,10 @@ protected:
     virtual void WindowUnbound() {}
 
 private:
-    __attribute__((force_align_arg_pointer)) static LRESULT CALLBACK Procedure(
-        HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    __attribute__((force_align_arg_pointer)) static LRESULT CALLBACK SubclassProcedure(
-        HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR data);
+    __attribute__((force_align_arg_pointer)) static LRESULT CALLBACK Procedure(HWND window, UINT message,
+                                                                               WPARAM wParam, LPARAM lParam);
+    __attribute__((force_align_arg_pointer)) static LRESULT CALLBACK
+    SubclassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR data);
     LRESULT Deliver(UINT message, WPARAM wParam, LPARAM lParam);
     void Bind(HWND window);
     void Unbind();

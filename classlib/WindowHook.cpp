@@ -8,7 +8,8 @@
 
 TWindowHook::TWindowHook(HWND window, Handler handler) : window_(window), handler_(std::move(handler))
 {
-    if (!SetWindowSubclass(window_, Procedure, reinterpret_cast<UINT_PTR>(this), reinterpret_cast<DWORD_PTR>(this)))
+    if (!SetWindowSubclass(window_, Procedure, reinterpret_cast<UINT_PTR>(this),
+                           reinterpret_cast<DWORD_PTR>(this)))
         throw std::runtime_error("Cannot hook the window's messages");
 }
 
@@ -38,7 +39,8 @@ LRESULT CALLBACK TWindowHook::Procedure(HWND window, UINT message, WPARAM wParam
         return DefSubclassProc(window, message, wParam, lParam);
     }
     LRESULT result = 0;
-    const bool handled =
-        CatchAtBoundary<bool>(TBoundary::WindowProcedure, false, [&] { return hook->handler_ && hook->handler_(message, wParam, lParam, result); });
+    const bool handled = CatchAtBoundary<bool>(TBoundary::WindowProcedure, false, [&] {
+        return hook->handler_ && hook->handler_(message, wParam, lParam, result);
+    });
     return handled ? result : DefSubclassProc(window, message, wParam, lParam);
 }

@@ -72,9 +72,10 @@ void XKTRegisterClasses(TClassRegistry& classes)
     RegisterControl<TXKTScrollBar>(classes);
     RegisterControl<TXKTCustomButton>(classes);
     RegisterControl<TXKTCustomScrollBox>(classes);
-    classes.Register(TXKTSpinEdit::Class, [](TComponent& owner, TComponent* parent, std::string name) -> TComponent& {
-        return TComponent::Create<TXKTSpinEdit>(owner, PlacedOn(parent), std::move(name), 0, 0);
-    });
+    classes.Register(
+        TXKTSpinEdit::Class, [](TComponent& owner, TComponent* parent, std::string name) -> TComponent& {
+            return TComponent::Create<TXKTSpinEdit>(owner, PlacedOn(parent), std::move(name), 0, 0);
+        });
     // Components.
     classes.Register<TXKTIniCtrl>();
     classes.Register<TXKTFormShape>();

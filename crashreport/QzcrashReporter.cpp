@@ -65,8 +65,8 @@ LONG CALLBACK FirstChanceHandler(EXCEPTION_POINTERS* pointers)
 {
     TReporterState* state = gState;
     const EXCEPTION_RECORD& record = *pointers->ExceptionRecord;
-    if (!state || record.ExceptionCode == kThreadNamingCode || !IsHardwareFault(record.ExceptionCode)
-        || !state->InModule(record.ExceptionAddress))
+    if (!state || record.ExceptionCode == kThreadNamingCode || !IsHardwareFault(record.ExceptionCode) ||
+        !state->InModule(record.ExceptionAddress))
         return EXCEPTION_CONTINUE_SEARCH;
     TThreadExceptionState& thread = CurrentExceptionState();
     if (thread.captureBusy)
@@ -158,7 +158,8 @@ void OnHandled(const TThrowInfo& info) noexcept
         thread.dispatchedSerial == thread.throwSerial)
         return;
     try {
-        if (!state->capture.catchHandled || !state->active || !IsQuenzelLogActiveInThread(GetCurrentThreadId()))
+        if (!state->capture.catchHandled || !state->active ||
+            !IsQuenzelLogActiveInThread(GetCurrentThreadId()))
             return;
         thread.dispatchedSerial = thread.throwSerial;
         TDispatchParams params = ThrownParams(info, *state, thread.raiseStackPointer);
@@ -187,8 +188,9 @@ void OnUncaught(const TThrowInfo& info) noexcept
     state->capture.realExitThread(1);
 }
 
-HANDLE WINAPI HookedCreateThread(LPSECURITY_ATTRIBUTES attributes, SIZE_T stackSize, LPTHREAD_START_ROUTINE start,
-    LPVOID parameter, DWORD flags, LPDWORD threadId);
+HANDLE WINAPI HookedCreateThread(LPSECURITY_ATTRIBUTES attributes, SIZE_T stackSize,
+                                 LPTHREAD_START_ROUTINE start, LPVOID parameter, DWORD flags,
+                                 LPDWORD threadId);
 DWORD WINAPI HookedResumeThread(HANDLE thread);
 
 // Start of a plain thread: its registry entry gets the stack top; its
@@ -236,15 +238,18 @@ bool HookedThreadExecute(TThread& thread, void (*execute)(TThread& thread))
     return completed;
 }
 
-HANDLE WINAPI HookedCreateThread(LPSECURITY_ATTRIBUTES attributes, SIZE_T stackSize, LPTHREAD_START_ROUTINE start,
-    LPVOID parameter, DWORD flags, LPDWORD threadId)
+HANDLE WINAPI HookedCreateThread(LPSECURITY_ATTRIBUTES attributes, SIZE_T stackSize,
+                                 LPTHREAD_START_ROUTINE start, LPVOID parameter, DWORD flags,
+                                 LPDWORD threadId)
 {
     TReporterState* state = gState;
-    const bool own = start == TThread::StartRoutine() && TReporterThread::Of(static_cast<TThread*>(parameter));
+    const bool own =
+        start == TThread::StartRoutine() && TReporterThread::Of(static_cast<TThread*>(parameter));
     if (!state || !state->installed || own)
-        return (state && state->capture.realCreateThread ? state->capture.realCreateThread
-                                                 : KernelRoutine<decltype(&CreateThread)>("CreateThread"))(attributes,
-            stackSize, start, parameter, flags, threadId);
+        return (state && state->capture.realCreateThread
+                    ? state->capture.realCreateThread
+                    : KernelRoutine<decltype(&CreateThread)>("CreateThread"))(attributes, stackSize, start,
+                                                                              parameter, flags, threadId);
     state->capture.registry.Purge();
     TThreadInfo entry;
     entry.parameter = parameter;
@@ -259,8 +264,8 @@ HANDLE WINAPI HookedCreateThread(LPSECURITY_ATTRIBUTES attributes, SIZE_T stackS
     if (!threadId)
         threadId = &localId;
     // Suspended until it is registered.
-    HANDLE handle = state->capture.realCreateThread(attributes, stackSize, routine, parameter, flags | CREATE_SUSPENDED,
-        threadId);
+    HANDLE handle = state->capture.realCreateThread(attributes, stackSize, routine, parameter,
+                                                    flags | CREATE_SUSPENDED, threadId);
     if (!handle)
         return nullptr;
     entry.threadId = *threadId;
@@ -277,7 +282,8 @@ DWORD WINAPI HookedResumeThread(HANDLE thread)
     if (!state || !state->installed)
         return KernelRoutine<decltype(&ResumeThread)>("ResumeThread")(thread);
     if (!CurrentExceptionState().processing)
-        state->capture.registry.NoteResume(thread, reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)));
+        state->capture.registry.NoteResume(thread,
+                                           reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)));
     return state->capture.realResumeThread(thread);
 }
 
@@ -294,9 +300,10 @@ void WINAPI HookedRaise(DWORD code, DWORD flags, DWORD count, const ULONG_PTR* a
 {
     TReporterState* state = gState;
     if (state && state->installed && code != kThreadNamingCode)
-        CurrentExceptionState().hookStackPointer = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-    (state ? state->capture.realRaiseException : KernelRoutine<decltype(&RaiseException)>("RaiseException"))(
-        code, flags, count, arguments);
+        CurrentExceptionState().hookStackPointer =
+            reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    (state ? state->capture.realRaiseException
+           : KernelRoutine<decltype(&RaiseException)>("RaiseException"))(code, flags, count, arguments);
 }
 
 std::uintptr_t ImageEnd(HMODULE module)
@@ -312,8 +319,8 @@ void HookImport(TReporterState& state, HMODULE kernel, const char* name, Routine
 {
     real = reinterpret_cast<Routine>(reinterpret_cast<void*>(GetProcAddress(kernel, name)));
     void* found = nullptr;
-    state.capture.imports.TryHook(state.module, "kernel32.dll", name, reinterpret_cast<const void*>(replacement),
-                                  &found);
+    state.capture.imports.TryHook(state.module, "kernel32.dll", name,
+                                  reinterpret_cast<const void*>(replacement), &found);
 }
 
 // The freeze of the main thread as a report, made in the watchdog thread while the main thread
@@ -396,7 +403,8 @@ void TCrashReportSink::ExceptionAtBoundary(TBoundary boundary) noexcept
     TReporterState* state = gState;
     try {
         const bool local = boundary == TBoundary::WindowProcedure || boundary == TBoundary::Timer;
-        const TDispatchKind kind = boundary == TBoundary::ComMember ? TDispatchKind::SafeCall : TDispatchKind::Ordinary;
+        const TDispatchKind kind =
+            boundary == TBoundary::ComMember ? TDispatchKind::SafeCall : TDispatchKind::Ordinary;
         const bool runDefault = ExceptionManager(local ? TRaiserType::Local : TRaiserType::Unknown, kind);
         if (runDefault && state && state->presentation.display)
             state->presentation.display->ExceptionAtBoundary(boundary);
@@ -408,9 +416,11 @@ void ReportFaultAtBoundary(TBoundary boundary, std::string* text) noexcept
 {
     try {
         const bool local = boundary == TBoundary::WindowProcedure || boundary == TBoundary::Timer;
-        const TDispatchKind kind = boundary == TBoundary::ComMember ? TDispatchKind::SafeCall : TDispatchKind::Ordinary;
+        const TDispatchKind kind =
+            boundary == TBoundary::ComMember ? TDispatchKind::SafeCall : TDispatchKind::Ordinary;
         std::string message;
-        const bool runDefault = DispatchFault(local ? TRaiserType::Local : TRaiserType::Unknown, kind, &message);
+        const bool runDefault =
+            DispatchFault(local ? TRaiserType::Local : TRaiserType::Unknown, kind, &message);
         if (text)
             *text = message;
         TReporterState* state = gState;
@@ -430,71 +440,78 @@ void StartCrashReporter(HMODULE module, ICrashDisplay* display) noexcept
         InternalErrorHandler(text, reinterpret_cast<const void*>(&StartCrashReporter), "start-up failed");
     };
     try {
-        SafeExec([&] {
-            auto* state = new TReporterState;
-            state->module = module;
-            state->moduleBase = reinterpret_cast<std::uintptr_t>(module);
-            state->moduleEnd = ImageEnd(module);
-            state->presentation.display = display;
-            gState = state;
-            if (!::IsQuenzelLogModule(module))
-                return; // not installed: nothing diverted
+        SafeExec(
+            [&] {
+                auto* state = new TReporterState;
+                state->module = module;
+                state->moduleBase = reinterpret_cast<std::uintptr_t>(module);
+                state->moduleEnd = ImageEnd(module);
+                state->presentation.display = display;
+                gState = state;
+                if (!::IsQuenzelLogModule(module))
+                    return; // not installed: nothing diverted
 
-            InitializeCriticalSection(&state->processing);
-            state->mainThreadId = GetCurrentThreadId();
-            char directory[MAX_PATH] = {};
-            const DWORD length = GetCurrentDirectoryA(MAX_PATH, directory);
-            state->startDirectory.assign(directory, length < MAX_PATH ? length : 0);
-            DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &state->mainThread, 0x4A, FALSE,
-                0);
-            TThreadInfo main;
-            main.threadId = state->mainThreadId;
-            main.handle = state->mainThread;
-            main.stackTop = CurrentStackTop();
-            state->capture.registry.Add(std::move(main));
+                InitializeCriticalSection(&state->processing);
+                state->mainThreadId = GetCurrentThreadId();
+                char directory[MAX_PATH] = {};
+                const DWORD length = GetCurrentDirectoryA(MAX_PATH, directory);
+                state->startDirectory.assign(directory, length < MAX_PATH ? length : 0);
+                DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(),
+                                &state->mainThread, 0x4A, FALSE, 0);
+                TThreadInfo main;
+                main.threadId = state->mainThreadId;
+                main.handle = state->mainThread;
+                main.stackTop = CurrentStackTop();
+                state->capture.registry.Add(std::move(main));
 
-            HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
-            HookImport(*state, kernel, "CreateThread", &HookedCreateThread, state->capture.realCreateThread);
-            HookImport(*state, kernel, "ResumeThread", &HookedResumeThread, state->capture.realResumeThread);
-            HookImport(*state, kernel, "ExitThread", &HookedExitThread, state->capture.realExitThread);
-            HookImport(*state, kernel, "RaiseException", &HookedRaise, state->capture.realRaiseException);
+                HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+                HookImport(*state, kernel, "CreateThread", &HookedCreateThread,
+                           state->capture.realCreateThread);
+                HookImport(*state, kernel, "ResumeThread", &HookedResumeThread,
+                           state->capture.realResumeThread);
+                HookImport(*state, kernel, "ExitThread", &HookedExitThread, state->capture.realExitThread);
+                HookImport(*state, kernel, "RaiseException", &HookedRaise, state->capture.realRaiseException);
 
-            state->capture.firstChanceHandler = AddVectoredExceptionHandler(1, &FirstChanceHandler);
-            SetThrowObservers(&OnThrow, &OnUncaught);
-            SetHandledObserver(&OnHandled);
-            TThread::SetBodyWrapper(&HookedThreadExecute);
-            SetBoundaryFaultGuard(&RunFaultGuarded, [](TBoundary boundary) noexcept { ReportFaultAtBoundary(boundary); });
-            state->reportStep = &ProcessException;
-            state->deliverySteps = MakeReportDelivery(*state);
-            // The module's own data is answered by its handlers through its own export; another
-            // module's data that its own answer does not open gets this module's handlers' answer.
-            state->modules.PasswordQuestion.self = module;
-            state->modules.PasswordQuestion.askHandlers = [state](HMODULE, const std::string& current) {
-                std::string password = current;
-                const TQuenzelExceptionRecord none;
-                state->events.Raise(&TQuenzelLogHandlers::OnPasswordRequest, none, password);
-                return password;
-            };
-            state->modules.MakeOptions = [state](HMODULE owner, const std::string& name)
-                -> std::unique_ptr<TQuenzelModuleOptions> {
-                if (owner == state->module) {
-                    auto options = std::make_unique<TQzPublishedOptions>(name, state->sharedOptions);
-                    options->OnWatchSwitch = [state](const TQuenzelModuleOptions& changed) {
-                        SwitchWatchdog(*state, changed);
-                    };
-                    options->OnPublish = [state](const TQuenzelModuleOptions& published) {
-                        state->capture.catchHandled =
-                            published.BehaviourOptions.Has(boCatchHandledExceptions);
-                    };
-                    return options;
-                }
-                return std::make_unique<TQuenzelModuleOptions>(name);
-            };
-            state->capture.previousSink = SetExceptionSink(&state->capture.sink);
-            state->installed = true;
-            state->capture.reservation = VirtualAlloc(nullptr, kReservationSize, MEM_RESERVE, PAGE_NOACCESS);
-            QueueConfiguredWatchdog();
-        }, "QzReport.Init", reinterpret_cast<std::uintptr_t>(&StartCrashReporter), critical);
+                state->capture.firstChanceHandler = AddVectoredExceptionHandler(1, &FirstChanceHandler);
+                SetThrowObservers(&OnThrow, &OnUncaught);
+                SetHandledObserver(&OnHandled);
+                TThread::SetBodyWrapper(&HookedThreadExecute);
+                SetBoundaryFaultGuard(&RunFaultGuarded,
+                                      [](TBoundary boundary) noexcept { ReportFaultAtBoundary(boundary); });
+                state->reportStep = &ProcessException;
+                state->deliverySteps = MakeReportDelivery(*state);
+                // The module's own data is answered by its handlers through its own export; another
+                // module's data that its own answer does not open gets this module's handlers' answer.
+                state->modules.PasswordQuestion.self = module;
+                state->modules.PasswordQuestion.askHandlers = [state](HMODULE, const std::string& current) {
+                    std::string password = current;
+                    const TQuenzelExceptionRecord none;
+                    state->events.Raise(&TQuenzelLogHandlers::OnPasswordRequest, none, password);
+                    return password;
+                };
+                state->modules.MakeOptions =
+                    [state](HMODULE owner,
+                            const std::string& name) -> std::unique_ptr<TQuenzelModuleOptions> {
+                    if (owner == state->module) {
+                        auto options = std::make_unique<TQzPublishedOptions>(name, state->sharedOptions);
+                        options->OnWatchSwitch = [state](const TQuenzelModuleOptions& changed) {
+                            SwitchWatchdog(*state, changed);
+                        };
+                        options->OnPublish = [state](const TQuenzelModuleOptions& published) {
+                            state->capture.catchHandled =
+                                published.BehaviourOptions.Has(boCatchHandledExceptions);
+                        };
+                        return options;
+                    }
+                    return std::make_unique<TQuenzelModuleOptions>(name);
+                };
+                state->capture.previousSink = SetExceptionSink(&state->capture.sink);
+                state->installed = true;
+                state->capture.reservation =
+                    VirtualAlloc(nullptr, kReservationSize, MEM_RESERVE, PAGE_NOACCESS);
+                QueueConfiguredWatchdog();
+            },
+            "QzReport.Init", reinterpret_cast<std::uintptr_t>(&StartCrashReporter), critical);
     } catch (...) {
     }
 }

@@ -74,12 +74,14 @@ std::string FaultText(const EXCEPTION_RECORD& record)
 {
     char text[160];
     if (record.ExceptionCode == EXCEPTION_ACCESS_VIOLATION && record.NumberParameters >= 2) {
-        std::snprintf(text, sizeof text, "Access violation at address %p. %s of address %p", record.ExceptionAddress,
-            record.ExceptionInformation[0] == 1 ? "Write" : (record.ExceptionInformation[0] == 8 ? "Execute" : "Read"),
+        std::snprintf(
+            text, sizeof text, "Access violation at address %p. %s of address %p", record.ExceptionAddress,
+            record.ExceptionInformation[0] == 1 ? "Write"
+                                                : (record.ExceptionInformation[0] == 8 ? "Execute" : "Read"),
             reinterpret_cast<void*>(record.ExceptionInformation[1]));
     } else {
         std::snprintf(text, sizeof text, "External exception %08lX at address %p",
-            static_cast<unsigned long>(record.ExceptionCode), record.ExceptionAddress);
+                      static_cast<unsigned long>(record.ExceptionCode), record.ExceptionAddress);
     }
     return text;
 }
@@ -176,7 +178,8 @@ bool DispatchException(TDispatchParams& params)
             if (!params.stackTop)
                 params.stackTop = CurrentStackTop();
             if (!params.stackPointer)
-                params.stackPointer = thread.raiseStackPointer ? thread.raiseStackPointer : thread.hookStackPointer;
+                params.stackPointer =
+                    thread.raiseStackPointer ? thread.raiseStackPointer : thread.hookStackPointer;
             if (!params.context && thread.context.ContextFlags != 0)
                 params.context = &thread.context;
             if (!params.record && thread.record.ExceptionCode != 0)
@@ -259,8 +262,8 @@ bool DispatchFault(TRaiserType mode, TDispatchKind kind, std::string* text)
 {
     TThreadExceptionState& thread = CurrentExceptionState();
     TDispatchParams params;
-    params.className = thread.record.ExceptionCode == EXCEPTION_ACCESS_VIOLATION ? "EAccessViolation"
-                                                                                 : "EExternalException";
+    params.className =
+        thread.record.ExceptionCode == EXCEPTION_ACCESS_VIOLATION ? "EAccessViolation" : "EExternalException";
     params.message = FaultText(thread.record);
     params.address = thread.record.ExceptionAddress;
     params.stackPointer = thread.raiseStackPointer;
@@ -344,7 +347,8 @@ bool StandardQuenzelError(const std::string& message)
     return true;
 }
 
-extern "C" void __stdcall CallQuenzelLog(const wchar_t* typeText, const wchar_t* message, const wchar_t* stackText)
+extern "C" void __stdcall CallQuenzelLog(const wchar_t* typeText, const wchar_t* message,
+                                         const wchar_t* stackText)
 {
     try {
         const TActiveXException error(ToAnsi(typeText ? typeText : L""), ToAnsi(message ? message : L""));

@@ -30,9 +30,9 @@ struct TDispatchParams {
     std::string className;                // readable type name, or the fault's name
     std::string message;                  // receives the safecall prefix for that kind
     const void* address = nullptr;
-    bool afterCall = false;               // address is behind a call: the raise is 5 bytes before
+    bool afterCall = false; // address is behind a call: the raise is 5 bytes before
     std::uintptr_t stackTop = 0;
-    std::uintptr_t stackPointer = 0;      // at the raise
+    std::uintptr_t stackPointer = 0; // at the raise
     const CONTEXT* context = nullptr;
     const EXCEPTION_RECORD* record = nullptr;
     TRaiserType mode = TRaiserType::Unknown;
@@ -65,7 +65,7 @@ bool DispatchException(TDispatchParams& params);
 // boundary that caught it, with the state noted when it was raised.
 // `safeCallText` receives the text for a COM caller.
 bool ExceptionManager(TRaiserType mode, TDispatchKind kind = TDispatchKind::Ordinary,
-    std::string* safeCallText = nullptr);
+                      std::string* safeCallText = nullptr);
 
 // Reports the fault that just ended a guarded call in this thread.
 bool DispatchFault(TRaiserType mode, TDispatchKind kind, std::string* text = nullptr);
@@ -98,4 +98,5 @@ std::string SafeCallText(const std::string& message);
 
 // Reports an exception from outside this module: its type text, message and call-stack text
 // (shown in the report; no stack is walked).
-extern "C" void __stdcall CallQuenzelLog(const wchar_t* typeText, const wchar_t* message, const wchar_t* stackText);
+extern "C" void __stdcall CallQuenzelLog(const wchar_t* typeText, const wchar_t* message,
+                                         const wchar_t* stackText);

@@ -60,7 +60,8 @@ TQuenzelDebugInfo ModuleOnly(std::uint64_t address)
     TQuenzelDebugInfo info;
     info.address = address;
     HMODULE module = nullptr;
-    if (GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+    if (GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                               GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                            reinterpret_cast<LPCWSTR>(static_cast<std::uintptr_t>(address)), &module) &&
         module) {
         info.detail = ddModule;
@@ -157,16 +158,11 @@ std::string InternalErrorText(const std::string& section, const void* address, c
     const std::string lastClass = state ? state->report.lastReportedClass : std::string();
     const std::string os = TQzSystemFieldSource(TQzReportFacts{}).Value(itOSType);
     return "Version   : " + std::string(kVersionText) +
-           "\r\nDate      : " + FormatReportDateTime(LocalNow(), GetGMT()) +
-           "\r\nOS        : " + os +
-           "\r\nRAD       : " + kBuildTool +
-           "\r\nDump      : " + DumpText(at) +
-           "\r\nSection   : " + section +
-           "\r\nLastExcept: " + lastClass +
-           "\r\nAddress   : " + OneAddressText(where) +
-           "\r\nException : " + className +
-           "\r\nMessage   : " + message +
-           "\r\nCall Stack: " + CompactCallStack(state);
+           "\r\nDate      : " + FormatReportDateTime(LocalNow(), GetGMT()) + "\r\nOS        : " + os +
+           "\r\nRAD       : " + kBuildTool + "\r\nDump      : " + DumpText(at) +
+           "\r\nSection   : " + section + "\r\nLastExcept: " + lastClass +
+           "\r\nAddress   : " + OneAddressText(where) + "\r\nException : " + className +
+           "\r\nMessage   : " + message + "\r\nCall Stack: " + CompactCallStack(state);
 }
 
 bool WriteInternalErrorLog(const std::string& text, std::string& fileName, const std::string& userFolder)
@@ -182,13 +178,15 @@ bool WriteInternalErrorLog(const std::string& text, std::string& fileName, const
     return static_cast<bool>(log);
 }
 
-void InternalErrorHandler(const std::string& section, const void* address, const std::string& message) noexcept
+void InternalErrorHandler(const std::string& section, const void* address,
+                          const std::string& message) noexcept
 {
     TOwnUnitsShown shown(ReporterState());
     try {
         if (InternalErrorSkipped() || (!IntoIDE() && !DebuggerPresent()))
             return;
-        OutputDebugStringA(InternalErrorLine(section, reinterpret_cast<std::uintptr_t>(address), message).c_str());
+        OutputDebugStringA(
+            InternalErrorLine(section, reinterpret_cast<std::uintptr_t>(address), message).c_str());
         std::string file = ModuleFileName(nullptr);
         const auto dot = file.find_last_of('.');
         const auto slash = file.find_last_of("\\/");

@@ -23,8 +23,8 @@ bool RestoresMainWindow(const TQuenzelModuleOptions& options, bool local, bool m
            (mustSend && (send.Has(sndShowSendDialog) || send.Has(sndSendScreenshot)));
 }
 
-bool ReproduceRequestShown(const TQuenzelModuleOptions& options, TExceptionDialogType dialogType, bool duplicate,
-                           bool userSend)
+bool ReproduceRequestShown(const TQuenzelModuleOptions& options, TExceptionDialogType dialogType,
+                           bool duplicate, bool userSend)
 {
     return dialogType == edtQuenzelLog && options.LogOptions.Has(loAppendReproduceText) && !duplicate &&
            (userSend || options.SaveLogFile);
@@ -51,7 +51,8 @@ void TQzRecentReports::Note(double time, const TQuenzelModuleOptions& options)
         times_.pop_front();
 }
 
-std::optional<TTerminateBtnOperation> TQzRecentReports::AutoCrashDue(const TQuenzelModuleOptions& options) const
+std::optional<TTerminateBtnOperation> TQzRecentReports::AutoCrashDue(
+    const TQuenzelModuleOptions& options) const
 {
     if (options.AutoCrashOperation == tbNone || options.AutoCrashNumber <= 0 ||
         times_.size() != static_cast<std::size_t>(options.AutoCrashNumber))

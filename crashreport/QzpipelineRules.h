@@ -24,8 +24,8 @@ bool RestoresMainWindow(const TQuenzelModuleOptions& options, bool local, bool m
 
 // The reproduce request follows the dialogs of the options' own dialog type edtQuenzelLog, with
 // the log option for it, for a report that is no duplicate and is sent or saved.
-bool ReproduceRequestShown(const TQuenzelModuleOptions& options, TExceptionDialogType dialogType, bool duplicate,
-                           bool userSend);
+bool ReproduceRequestShown(const TQuenzelModuleOptions& options, TExceptionDialogType dialogType,
+                           bool duplicate, bool userSend);
 
 // The termination a filter's action asks for, none for fatNone.
 std::optional<TTerminateBtnOperation> FilterTermination(TFilterActionType action);

@@ -57,7 +57,10 @@ enum class TShowType { GUI, Console, Web };
 
 // The state of one report: what the dispatch gave, and what each step leaves to the later ones.
 struct TReportRun {
-    TReportRun(const TDispatchParams& dispatch, const TNotifyParams& notice) : params(dispatch), notify(notice) {}
+    TReportRun(const TDispatchParams& dispatch, const TNotifyParams& notice)
+        : params(dispatch), notify(notice)
+    {
+    }
     TReportRun(const TReportRun&) = delete;
     TReportRun& operator=(const TReportRun&) = delete;
 
@@ -85,11 +88,11 @@ struct TReportRun {
     TReportFacts facts;
     std::vector<TQzModuleRow> moduleRows;
     std::vector<TQzProcessRow> processRows;
-    TQzTexts texts;                              // the options' texts when the report text is built
-    std::optional<TQzSystemFieldSource> source;  // the report's field values
-    TQzDialogSession session;        // the dialogs' state and the user's choices
-    TQzDetailedReport details;       // what the detailed dialog's pages show
-    std::size_t generalPartSize = 0; // of the report text: sections go in behind it
+    TQzTexts texts;                             // the options' texts when the report text is built
+    std::optional<TQzSystemFieldSource> source; // the report's field values
+    TQzDialogSession session;                   // the dialogs' state and the user's choices
+    TQzDetailedReport details;                  // what the detailed dialog's pages show
+    std::size_t generalPartSize = 0;            // of the report text: sections go in behind it
 
     std::string logFileName;
     bool duplicate = false; // the log holds the same report already
@@ -97,8 +100,8 @@ struct TReportRun {
     TShowType form = TShowType::GUI;
     bool sendRequested = false;
     bool screenshotRequested = false;
-    bool send = false;      // the report goes out
-    std::string entireLog;  // the whole log, when it goes out instead of the report
+    bool send = false;     // the report goes out
+    std::string entireLog; // the whole log, when it goes out instead of the report
     // The display's failure, the last error again unless the log fails after it.
     std::optional<std::pair<TQuenzelLogErrorCode, std::string>> displayError;
 };
@@ -135,9 +138,9 @@ void Checkpoint(TReporterState& state, TReportRun& run, std::int64_t number)
 HMODULE ModuleOfAddress(const void* address)
 {
     HMODULE module = nullptr;
-    if (!address ||
-        !GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                            static_cast<LPCWSTR>(address), &module))
+    if (!address || !GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                            GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                        static_cast<LPCWSTR>(address), &module))
         return nullptr;
     return module;
 }
@@ -206,12 +209,13 @@ std::string ExceptionClassText(const TDispatchParams& params)
 }
 
 // Item 2.6: the message, an access violation's rewritten from its record.
-std::string ExceptionMessageText(const TDispatchParams& params, const EXCEPTION_RECORD* record, std::uint64_t address,
-                                 QzArch arch)
+std::string ExceptionMessageText(const TDispatchParams& params, const EXCEPTION_RECORD* record,
+                                 std::uint64_t address, QzArch arch)
 {
     std::string message = params.message;
     TQzAccessViolation av;
-    if (record && record->ExceptionCode == EXCEPTION_ACCESS_VIOLATION && ReadAccessViolation(*record, address, av))
+    if (record && record->ExceptionCode == EXCEPTION_ACCESS_VIOLATION &&
+        ReadAccessViolation(*record, address, av))
         message = AccessViolationText(av, arch, params.message);
     if (message.empty() && !params.object && !record)
         message = "Unknown error message.";
@@ -268,7 +272,8 @@ void WalkExceptionStack(TReporterState& state, TQuenzelStackList& list, const TD
     TQzWalkParams walk;
     walk.firstAddress = reinterpret_cast<std::uintptr_t>(address);
     walk.threadId = threadId;
-    if (snapshot.threadId == threadId && threadId == GetCurrentThreadId() && snapshot.address == params.address && !snapshot.bytes.empty()) {
+    if (snapshot.threadId == threadId && threadId == GetCurrentThreadId() &&
+        snapshot.address == params.address && !snapshot.bytes.empty()) {
         WalkStackCopy(list, walk, memory, snapshot.start, snapshot.bytes, arch, Lookup(state));
         return;
     }
@@ -282,10 +287,14 @@ void WalkExceptionStack(TReporterState& state, TQuenzelStackList& list, const TD
 // Stops, reads and restarts the registered threads of this process.
 class TRegisteredThreads final : public IQzThreadControl {
 public:
-    TRegisteredThreads(TReporterState& state, std::vector<HANDLE> handles) : state_(state), handles_(std::move(handles))
+    TRegisteredThreads(TReporterState& state, std::vector<HANDLE> handles)
+        : state_(state), handles_(std::move(handles))
     {
     }
-    bool Suspend(std::size_t index) override { return state_.capture.registry.Suspend(handles_[index]) != DWORD(-1); }
+    bool Suspend(std::size_t index) override
+    {
+        return state_.capture.registry.Suspend(handles_[index]) != DWORD(-1);
+    }
     void Resume(std::size_t index) override { state_.capture.realResumeThread(handles_[index]); }
     bool ReadContext(std::size_t index, std::uint8_t* context, std::size_t size, std::uint64_t& ip,
                      std::uint64_t& sp) override
@@ -307,7 +316,8 @@ public:
     bool ReadMemory(std::uint64_t address, void* buffer, std::size_t size) override
     {
         SIZE_T read = 0;
-        return ReadProcessMemory(GetCurrentProcess(), reinterpret_cast<const void*>(address), buffer, size, &read) &&
+        return ReadProcessMemory(GetCurrentProcess(), reinterpret_cast<const void*>(address), buffer, size,
+                                 &read) &&
                read == size;
     }
 
@@ -364,7 +374,8 @@ void WalkOtherThreads(TReporterState& state, TReportRun& run, const std::vector<
     std::vector<HANDLE> handles;
     for (const TThreadInfo& entry : threads) {
         if (entry.threadId == exceptionThread || entry.threadId == GetCurrentThreadId() || !entry.handle ||
-            !entry.stackTop || !ShowsThread(run.options, entry, state.mainThreadId) || !IsThreadAlive(entry.handle))
+            !entry.stackTop || !ShowsThread(run.options, entry, state.mainThreadId) ||
+            !IsThreadAlive(entry.handle))
             continue;
         shown.push_back(&entry);
         handles.push_back(entry.handle);
@@ -596,7 +607,8 @@ void WriteReportToConsole(const TQzTexts& texts, const std::string& report)
     HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     DWORD written = 0;
     if (!output || output == INVALID_HANDLE_VALUE ||
-        !WriteFile(output, line.data(), static_cast<DWORD>(line.size()), &written, nullptr) || written != line.size())
+        !WriteFile(output, line.data(), static_cast<DWORD>(line.size()), &written, nullptr) ||
+        written != line.size())
         throw std::runtime_error(SystemErrorText(GetLastError()));
 }
 
@@ -691,10 +703,8 @@ void ApplyFilters(TReporterState& state, TReportRun& run)
     Checkpoint(state, run, 201);
     run.filter = DecideByFilters(run.options, run.params.handled, ClassNamesOf(run.params));
     if (!run.filter.message.empty())
-        state.presentation.customErrorMessage =
-            state.report.variables.Expand(run.filter.message, [](const std::string& name) {
-                return GetEnvVariable(name);
-            });
+        state.presentation.customErrorMessage = state.report.variables.Expand(
+            run.filter.message, [](const std::string& name) { return GetEnvVariable(name); });
     Checkpoint(state, run, 3);
 }
 
@@ -703,10 +713,11 @@ void ReadExceptionContext(TReporterState& state, TReportRun& run)
 {
     const TDispatchParams& params = run.params;
     run.osRecord = params.record && IsValidBlockAddr(params.record, kOsRecordSize) ? params.record : nullptr;
-    run.context = params.context && params.context->ContextFlags != 0 &&
-                          IsValidBlockAddr(params.context, run.arch == QzArch::i686 ? kContext32Size : kContext64Size)
-                      ? params.context
-                      : nullptr;
+    run.context =
+        params.context && params.context->ContextFlags != 0 &&
+                IsValidBlockAddr(params.context, run.arch == QzArch::i686 ? kContext32Size : kContext64Size)
+            ? params.context
+            : nullptr;
     Checkpoint(state, run, 4);
 }
 
@@ -730,10 +741,9 @@ void IdentifyTheBug(TReporterState& state, TReportRun& run)
     facts.exceptionFacts = ReadVersionFacts(facts.exceptionModuleFile);
     run.record.ExceptionClass = ExceptionClassText(run.params);
     state.report.lastReportedClass = run.record.ExceptionClass;
-    run.record.BugId =
-        BugIdentifier(ModuleNameText(facts.mainFile, facts.mainFacts.version),
-                      ModuleNameText(facts.exceptionModuleFile, facts.exceptionFacts.version), run.record.ExceptionClass,
-                      run.stack);
+    run.record.BugId = BugIdentifier(ModuleNameText(facts.mainFile, facts.mainFacts.version),
+                                     ModuleNameText(facts.exceptionModuleFile, facts.exceptionFacts.version),
+                                     run.record.ExceptionClass, run.stack);
 }
 
 // The stack of the thread that started the exception thread, then the other shown threads'.
@@ -830,9 +840,10 @@ TQzReportInput ReportInput(TReporterState& state, TReportRun& run)
             if (registers)
                 stackPointer = registers->sp;
         }
-        const TQzCpuTitles titles{run.texts[mtCPU_Registers], run.texts[mtCPU_Stack], run.texts[mtCPU_MemoryDump]};
-        return BuildCPUText(registers ? &*registers : nullptr, stackPointer, exceptionAddress, run.memory, run.arch,
-                            titles);
+        const TQzCpuTitles titles{run.texts[mtCPU_Registers], run.texts[mtCPU_Stack],
+                                  run.texts[mtCPU_MemoryDump]};
+        return BuildCPUText(registers ? &*registers : nullptr, stackPointer, exceptionAddress, run.memory,
+                            run.arch, titles);
     };
     return input;
 }
@@ -845,8 +856,8 @@ void BuildReportText(TReporterState& state, TReportRun& run)
     run.record.CpuContext = run.context;
     Checkpoint(state, run, 702);
     run.texts = ReportTexts(run.options);
-    run.record.ExceptionMessage =
-        ExceptionMessageText(run.params, run.osRecord, reinterpret_cast<std::uintptr_t>(run.address), run.arch);
+    run.record.ExceptionMessage = ExceptionMessageText(
+        run.params, run.osRecord, reinterpret_cast<std::uintptr_t>(run.address), run.arch);
     run.source.emplace(FieldFacts(state, run));
     const TQzReportInput input = ReportInput(state, run);
     TQzReportParts parts;
@@ -879,12 +890,12 @@ void BuildReportText(TReporterState& state, TReportRun& run)
 // The log the report goes to, and whether it holds the same report already (counted there).
 void FindDuplicate(TReporterState& state, TReportRun& run)
 {
-    const EnvLookup environment = state.report.variables.Lookup([](const std::string& name) {
-        return GetEnvVariable(name);
-    });
+    const EnvLookup environment =
+        state.report.variables.Lookup([](const std::string& name) { return GetEnvVariable(name); });
     state.report.logs.workingFile = WorkingFileIn(ProfileFolder(state));
     run.logFileName = LogFileName(run.options, environment, ProfileFolder(state));
-    run.duplicate = CountDuplicateReport(state.report.logs, run.logFileName, run.options, run.record.BugId, true);
+    run.duplicate =
+        CountDuplicateReport(state.report.logs, run.logFileName, run.options, run.record.BugId, true);
     Checkpoint(state, run, 705);
 }
 
@@ -959,7 +970,8 @@ void PresentTheReport(TReporterState& state, TReportRun& run)
     if (run.filter.dialog == edtNone && run.form == TShowType::Web) {
         bool execute = true;
         RunInRaisingThread([&] {
-            DeliverErrorPage(state.module, run.record.ExceptionMessage, run.options.HTMLLayout, run.texts, execute);
+            DeliverErrorPage(state.module, run.record.ExceptionMessage, run.options.HTMLLayout, run.texts,
+                             execute);
         });
     }
     if (run.filter.dialog != edtNone) {
@@ -1010,8 +1022,9 @@ void SaveTheLog(TReporterState& state, TReportRun& run)
         events.saving = [&](bool& execute) { RaiseAction(state, record, atSavingLogFile, execute); };
         events.error = [&](bool& retry) {
             TQuenzelActionType action = atSavedLogFile;
-            RunInRaisingThread(
-                [&] { state.events.Raise(&TQuenzelLogHandlers::OnExceptionErrorNotify, record, action, retry); });
+            RunInRaisingThread([&] {
+                state.events.Raise(&TQuenzelLogHandlers::OnExceptionErrorNotify, record, action, retry);
+            });
         };
         events.saved = [&](bool execute) { RaiseAction(state, record, atSavedLogFile, execute); };
         events.lastError = [](TQuenzelLogErrorCode code, const std::string& note) {
@@ -1135,8 +1148,9 @@ bool ProcessException(const TDispatchParams& params, const TNotifyParams& notify
     // The termination step, with every paused thread running again: restart or end as asked.
     if (TerminationRequested(*state, run)) {
         const TPresentationState& presentation = state->presentation;
-        const TTerminateBtnOperation operation =
-            presentation.terminateOperation ? *presentation.terminateOperation : run.options.TerminateBtnOperation;
+        const TTerminateBtnOperation operation = presentation.terminateOperation
+                                                     ? *presentation.terminateOperation
+                                                     : run.options.TerminateBtnOperation;
         TQzDialogSession ending;
         ending.terminate = true;
         EndProgramAfterDialogs(ending, operation, state->startDirectory);
@@ -1147,7 +1161,8 @@ bool ProcessException(const TDispatchParams& params, const TNotifyParams& notify
     // A console program ends after a report from its main thread; not after the exception of a
     // COM member, which its caller receives as an error and may go on from.
     const DWORD reportThread = notify.threadId ? notify.threadId : GetCurrentThreadId();
-    if (params.kind != TDispatchKind::SafeCall && IsConsoleHost(*state) && reportThread == state->mainThreadId)
+    if (params.kind != TDispatchKind::SafeCall && IsConsoleHost(*state) &&
+        reportThread == state->mainThreadId)
         SystemProcessEnd().terminate(1);
     return result;
 }

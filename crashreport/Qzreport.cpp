@@ -13,16 +13,16 @@
 
 namespace crashreport {
 
-extern "C" char* FastMM_LogStackTrace(const std::uintptr_t* returnAddresses, std::uint32_t maxDepth, char* buffer,
-                                      bool choiceA, bool choiceB, bool procedureLine)
+extern "C" char* FastMM_LogStackTrace(const std::uintptr_t* returnAddresses, std::uint32_t maxDepth,
+                                      char* buffer, bool choiceA, bool choiceB, bool procedureLine)
 {
     if (!buffer)
         return buffer;
     TReporterState* state = ReporterState();
     if (!state || !state->installed) {
         const HMODULE module = ModuleOf(reinterpret_cast<std::uintptr_t>(&FastMM_LogStackTrace));
-        const std::string message =
-            "\r\nYou must activate QuenzelLog in the \"" + ExtractFileName(ModuleFileName(module)) + "\" module.";
+        const std::string message = "\r\nYou must activate QuenzelLog in the \"" +
+                                    ExtractFileName(ModuleFileName(module)) + "\" module.";
         std::memcpy(buffer, message.c_str(), message.size() + 1);
         return buffer + message.size();
     }
@@ -32,7 +32,8 @@ extern "C" char* FastMM_LogStackTrace(const std::uintptr_t* returnAddresses, std
     const DWORD threadId = GetCurrentThreadId();
     TQzStackTraceSource source;
     source.readable = [](std::uint64_t value) {
-        return value != 0 && IsValidBlockAddr(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(value)), 4);
+        return value != 0 &&
+               IsValidBlockAddr(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(value)), 4);
     };
     source.lookup = [state, threadId](std::uint64_t value) {
         TProcessingLock lock(*state);

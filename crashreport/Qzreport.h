@@ -6,5 +6,5 @@
 
 // Return addresses are pointer-size values (32-bit in the i686 build). The buffer takes 257
 // characters per line of `maxDepth` plus one; the answer is its terminating zero's position.
-extern "C" char* FastMM_LogStackTrace(const std::uintptr_t* returnAddresses, std::uint32_t maxDepth, char* buffer,
-                                      bool choiceA, bool choiceB, bool procedureLine);
+extern "C" char* FastMM_LogStackTrace(const std::uintptr_t* returnAddresses, std::uint32_t maxDepth,
+                                      char* buffer, bool choiceA, bool choiceB, bool procedureLine);

@@ -12,11 +12,11 @@ namespace crashreport {
 // What a report to be sent carries.
 struct TReportDeliveryInput {
     const TQuenzelExceptionRecord* record = nullptr; // its text, options and stack
-    std::string textToSend;  // the report, or the whole log with sndSendEntireLog
-    std::string logFileName; // the log the report was saved to
-    std::string email;       // the address the user gave in the dialog, else empty
-    double exceptionTime = 0; // local date-time of the report (dated file names)
-    bool screenshot = false; // the user kept the screenshot
+    std::string textToSend;                          // the report, or the whole log with sndSendEntireLog
+    std::string logFileName;                         // the log the report was saved to
+    std::string email;                               // the address the user gave in the dialog, else empty
+    double exceptionTime = 0;                        // local date-time of the report (dated file names)
+    bool screenshot = false;                         // the user kept the screenshot
     // What a bug tracker's entry shows besides the record's exception and bug ID.
     std::string appVersion, osType, osBuild, reproduceText;
 };

@@ -58,7 +58,8 @@ TQzDeliveryRequest DeliveryRequest(TReporterState& state, const TReportDeliveryI
     const EnvLookup environment = ReporterEnvironment(state.report.variables);
     request.environment = environment;
     for (int i = 0; i < kMessageTypeCount; ++i)
-        request.texts[i] = request.options.GetCustomizedExpandedTexts(static_cast<TMessageType>(i), environment);
+        request.texts[i] =
+            request.options.GetCustomizedExpandedTexts(static_cast<TMessageType>(i), environment);
     request.textToSend = input.textToSend;
     request.reportText = record.ReportText;
     request.files = ReportFileContext(input.logFileName, input.exceptionTime);
@@ -99,7 +100,9 @@ TQzDeliveryEvents DeliveryEvents(TReporterState& state, const TQuenzelExceptionR
 TReportDelivery MakeReportDelivery(TReporterState& state)
 {
     TReportDelivery delivery;
-    delivery.captureScreenshot = [&state](const TQuenzelModuleOptions& options) { CaptureScreenshot(state, options); };
+    delivery.captureScreenshot = [&state](const TQuenzelModuleOptions& options) {
+        CaptureScreenshot(state, options);
+    };
     delivery.finishScreenshot = [&state](bool attach) { FinishScreenshot(state, attach); };
     delivery.deliver = [&state](const TReportDeliveryInput& input) {
         if (!input.record || !input.record->Options)

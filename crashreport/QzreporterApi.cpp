@@ -15,8 +15,9 @@ namespace crashreport {
 
 namespace {
 
-constexpr char kNotActive[] = "\r\nCannot use 'CurrentQuenzelLogOptions' function in module \"%s\" without activate "
-                              "QuenzelLog.\r\nTo activate QuenzelLog use the new IDE \"Project/QuenzelLog Options...\" menu.";
+constexpr char kNotActive[] =
+    "\r\nCannot use 'CurrentQuenzelLogOptions' function in module \"%s\" without activate "
+    "QuenzelLog.\r\nTo activate QuenzelLog use the new IDE \"Project/QuenzelLog Options...\" menu.";
 
 [[noreturn]] void AssertionFailure(const std::string& message, int line)
 {
@@ -28,7 +29,7 @@ std::string OwnModuleFileName()
 {
     HMODULE module = nullptr;
     GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-        reinterpret_cast<LPCWSTR>(&CurrentQuenzelLogOptions), &module);
+                       reinterpret_cast<LPCWSTR>(&CurrentQuenzelLogOptions), &module);
     char name[MAX_PATH * 2];
     const DWORD n = GetModuleFileNameA(module, name, sizeof name);
     std::string path(name, n);
@@ -86,7 +87,8 @@ std::optional<TQuenzelStackList> GetLastExceptionCallStack()
     params.firstAddress = reinterpret_cast<std::uintptr_t>(snapshot.address);
     params.threadId = snapshot.threadId;
     TQuenzelStackList list;
-    WalkStackCopy(list, params, process, snapshot.start, snapshot.bytes, ProcessArch(),
+    WalkStackCopy(
+        list, params, process, snapshot.start, snapshot.bytes, ProcessArch(),
         [state](std::uint64_t address, bool full) { return state->modules.LookupAddress(address, full); });
     return list;
 }
@@ -112,10 +114,10 @@ void CallStackToStrings(const TQuenzelStackList* list, std::vector<std::string>&
     const TQuenzelModuleOptions* options = ModuleOptions(*state);
     if (!options)
         return;
-    const TQzCallStackTitles titles{options->GetCustomizedTexts(mtCallStack_Address),
-        options->GetCustomizedTexts(mtCallStack_Name), options->GetCustomizedTexts(mtCallStack_Unit),
-        options->GetCustomizedTexts(mtCallStack_Class), options->GetCustomizedTexts(mtCallStack_Procedure),
-        options->GetCustomizedTexts(mtCallStack_Line)};
+    const TQzCallStackTitles titles{
+        options->GetCustomizedTexts(mtCallStack_Address),   options->GetCustomizedTexts(mtCallStack_Name),
+        options->GetCustomizedTexts(mtCallStack_Unit),      options->GetCustomizedTexts(mtCallStack_Class),
+        options->GetCustomizedTexts(mtCallStack_Procedure), options->GetCustomizedTexts(mtCallStack_Line)};
     crashreport::CallStackToStrings(*list, titles, strings);
 }
 
@@ -252,7 +254,8 @@ TQuenzelLogHandlers Bind(const QuenzelLogHandlerTable& table)
     handlers.OnExceptionActionNotify = ActionHandler(context, table.ExceptionActionNotify);
     handlers.OnExceptionErrorNotify = ActionHandler(context, table.ExceptionErrorNotify);
     if (auto proc = table.PasswordRequest)
-        handlers.OnPasswordRequest = [context, proc](const TQuenzelExceptionRecord& record, std::string& password) {
+        handlers.OnPasswordRequest = [context, proc](const TQuenzelExceptionRecord& record,
+                                                     std::string& password) {
             const TRecordView shown(record);
             char buffer[256] = {};
             std::memcpy(buffer, password.data(), std::min<std::size_t>(password.size(), 255));

@@ -43,7 +43,7 @@ struct TReporterState {
     std::atomic<TDispatchObserver> observer{nullptr};
     TQzEventRegistry events; // not locked: handlers run under the processing lock
     THookedMethods methods;
-    TReportDelivery deliverySteps;               // screenshot and sending steps (empty: none)
+    TReportDelivery deliverySteps;  // screenshot and sending steps (empty: none)
     TQzRecentReports recentReports; // for the auto-crash rule
 
     TCaptureState capture;
@@ -64,7 +64,10 @@ TReporterState* ReporterState() noexcept;
 // The processing lock: one report at a time in the process (re-entrant).
 class TProcessingLock {
 public:
-    explicit TProcessingLock(TReporterState& state) : lock_(state.processing) { EnterCriticalSection(&lock_); }
+    explicit TProcessingLock(TReporterState& state) : lock_(state.processing)
+    {
+        EnterCriticalSection(&lock_);
+    }
     ~TProcessingLock() { LeaveCriticalSection(&lock_); }
     TProcessingLock(const TProcessingLock&) = delete;
     TProcessingLock& operator=(const TProcessingLock&) = delete;

@@ -22,7 +22,8 @@ FormParams AboutFormParams()
 // The picture: the program's icon.
 class TProgramIcon : public TWinControl {
 public:
-    TProgramIcon(TComponent* owner, TWinControl* parent, std::string name) : TWinControl(owner, parent, std::move(name))
+    TProgramIcon(TComponent* owner, TWinControl* parent, std::string name)
+        : TWinControl(owner, parent, std::move(name))
     {
         CreateParams params;
         params.className = L"STATIC";
@@ -32,15 +33,15 @@ public:
         params.width = 32;
         params.height = 32;
         CreateHandle(params);
-        SendMessageW(Handle(), STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, MAKEINTRESOURCEW(32512))), 0);
+        SendMessageW(Handle(), STM_SETICON,
+                     reinterpret_cast<WPARAM>(LoadIconW(nullptr, MAKEINTRESOURCEW(32512))), 0);
     }
 };
 
 } // namespace
 
 TAboutBox::TAboutBox(TComponent* owner, std::function<void(bool shown)> shown)
-    : TForm(owner, "AboutBox", AboutFormParams()),
-      shown_(std::move(shown)),
+    : TForm(owner, "AboutBox", AboutFormParams()), shown_(std::move(shown)),
       ProductName((TComponent::Create<TBevel>(*this, this, "Panel1", 8, 8, 298, 140),
                    TComponent::Create<TProgramIcon>(*this, this, "ProgramIcon"),
                    TComponent::Create<TLabel>(*this, this, "ProductName", "", 64, 20, 230, 18))),

@@ -7,18 +7,13 @@
 #include "UdpSocket.h"
 
 CallNotifications::CallNotifications(TNMUDP& socket, MonitorPane& pane, RecorderList& list,
-                                     ActiveRecorderList& active, const MessageTexts& messages, FtpSessions& sessions,
-                                     const LiveListening& live, Window window)
-    : socket_(socket),
-      pane_(pane),
-      list_(list),
-      active_(active),
-      messages_(messages),
-      sessions_(sessions),
-      live_(live),
-      window_(std::move(window))
+                                     ActiveRecorderList& active, const MessageTexts& messages,
+                                     FtpSessions& sessions, const LiveListening& live, Window window)
+    : socket_(socket), pane_(pane), list_(list), active_(active), messages_(messages), sessions_(sessions),
+      live_(live), window_(std::move(window))
 {
-    socket_.OnDataReceived = [this](std::string_view bytes, std::uint16_t fromPort, const std::string& fromIP) {
+    socket_.OnDataReceived = [this](std::string_view bytes, std::uint16_t fromPort,
+                                    const std::string& fromIP) {
         NMUDP1DataReceived(bytes, fromPort, fromIP);
     };
     socket_.OnStatus = [this](const std::string& status) { PaneLine("NMUDP1Status" + status); };
@@ -37,7 +32,8 @@ void CallNotifications::Listen()
     }
 }
 
-void CallNotifications::NMUDP1DataReceived(std::string_view bytes, std::uint16_t fromPort, const std::string& fromIP)
+void CallNotifications::NMUDP1DataReceived(std::string_view bytes, std::uint16_t fromPort,
+                                           const std::string& fromIP)
 {
     HandleNotificationDatagram(bytes, fromPort, fromIP, list_, active_, *this, messages_);
 }

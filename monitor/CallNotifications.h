@@ -29,7 +29,8 @@ public:
     };
 
     CallNotifications(TNMUDP& socket, MonitorPane& pane, RecorderList& list, ActiveRecorderList& active,
-                      const MessageTexts& messages, FtpSessions& sessions, const LiveListening& live, Window window);
+                      const MessageTexts& messages, FtpSessions& sessions, const LiveListening& live,
+                      Window window);
 
     // Starts listening on the notification port; without it the monitor
     // runs on and says so in the pane.

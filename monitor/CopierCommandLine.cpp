@@ -19,7 +19,8 @@ std::string BuildCopierCommandLine(unsigned long processId, std::string_view pro
                                    const std::vector<std::string>& targets)
 {
     // The program path and its restart switch share one pair of quotes.
-    std::string line = "-id " + std::to_string(processId) + " -p \"" + Checked(std::string(programPath)) + " -u\"";
+    std::string line =
+        "-id " + std::to_string(processId) + " -p \"" + Checked(std::string(programPath)) + " -u\"";
     for (const std::string& target : targets)
         line += " -f \"" + Checked(target) + "\"";
     return line;

@@ -11,9 +11,10 @@ std::optional<std::string> Run(std::string_view input, bool protect)
 {
     DATA_BLOB in{static_cast<DWORD>(input.size()), reinterpret_cast<BYTE*>(const_cast<char*>(input.data()))};
     DATA_BLOB out{};
-    const BOOL ok = protect
-                        ? CryptProtectData(&in, L"Monitor", nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out)
-                        : CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out);
+    const BOOL ok =
+        protect
+            ? CryptProtectData(&in, L"Monitor", nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out)
+            : CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out);
     if (!ok)
         return std::nullopt;
     const LocalMemory<BYTE> owned(out.pbData);

@@ -18,14 +18,15 @@ TFormAdd::TFormAdd(MainWindowPort& main)
       RegDirect(AddControl<TCheckBox>(*this, "RegDirect", "  Register directly", 12, 184, 260)),
       RegAllways(AddControl<TCheckBox>(*this, "RegAllways", "  Always register at startup", 12, 206, 260)),
       ButtonAdd(AddControl<TButton>(*this, "ButtonAdd", "Add", 60, 240)),
-      ButtonCancel(AddControl<TButton>(*this, "ButtonCancel", "Cancel", 160, 240)),
-      main_(main)
+      ButtonCancel(AddControl<TButton>(*this, "ButtonCancel", "Cancel", 160, 240)), main_(main)
 {
     SetHelpContext(20);
     RegDirect.SetChecked(true);
     RegAllways.SetChecked(true);
-    for (auto [control, context] :
-         {std::pair<TWinControl*, int>{&RegDirect, 500}, {&RegAllways, 510}, {&ButtonAdd, 520}, {&ButtonCancel, 530}})
+    for (auto [control, context] : {std::pair<TWinControl*, int>{&RegDirect, 500},
+                                    {&RegAllways, 510},
+                                    {&ButtonAdd, 520},
+                                    {&ButtonCancel, 530}})
         control->SetHelpContext(context);
     ComboType.OnChange = [this] { ComboTypeChange(); };
     ButtonAdd.OnClick = [this] { ButtonAddClick(); };
@@ -101,8 +102,8 @@ void TFormAdd::ButtonAddClick()
     }
 
     // 3. Anything missing keeps the dialog open.
-    if (EditName.Text().empty() || EditIP.Text().empty() || EditPass.Text().empty() || EditPort.Text().empty()
-        || ComboType.ItemIndex() < 0)
+    if (EditName.Text().empty() || EditIP.Text().empty() || EditPass.Text().empty() ||
+        EditPort.Text().empty() || ComboType.ItemIndex() < 0)
         return;
 
     // 4. One entry per channel. The fields are taken once: the first

@@ -19,11 +19,11 @@ TFormDevice::TFormDevice(MainWindowPort& main)
       RecorderFields(AddRecorderFields(*this, {"Name", "LabelType", "Channel", "Line"})),
       RegAllways(AddControl<TCheckBox>(*this, "RegAllways", "Always register at startup", 12, 184, 260)),
       ButtonOK(AddControl<TButton>(*this, "ButtonOK", "OK", 60, 220)),
-      ButtonCancel(AddControl<TButton>(*this, "ButtonCancel", "Cancel", 160, 220)),
-      main_(main)
+      ButtonCancel(AddControl<TButton>(*this, "ButtonCancel", "Cancel", 160, 220)), main_(main)
 {
     SetHelpContext(30);
-    for (auto [control, context] : {std::pair<TWinControl*, int>{&RegAllways, 510}, {&ButtonOK, 540}, {&ButtonCancel, 530}})
+    for (auto [control, context] :
+         {std::pair<TWinControl*, int>{&RegAllways, 510}, {&ButtonOK, 540}, {&ButtonCancel, 530}})
         control->SetHelpContext(context);
     ComboType.OnChange = [this] { ComboTypeChange(); };
     ButtonOK.OnClick = [this] { ButtonOKClick(); };

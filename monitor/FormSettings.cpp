@@ -23,22 +23,24 @@ int FieldValue(const TEdit& field, const TUpDown& upDown)
 
 TFormSettings::TFormSettings(MainWindowPort& main, PlayerSettingsPort player)
     : TForm(&main.Window(), "FormSettings", DialogParams(L"TFormSettings", "Settings", 310, 290)),
-      main_(main),
-      player_(std::move(player)),
+      main_(main), player_(std::move(player)),
       Label2(AddControl<TLabel>(*this, "Label2", "FTP Settings", 8, 8, 200, 16)),
       LabelFTPTimeout(AddControl<TLabel>(*this, "LabelFTPTimeout", "FTP retries", 24, 32, 140, 16)),
       MemoFTPTimeOut(AddControl<TEdit>(*this, "MemoFTPTimeOut", 170, 29, 60)),
-      UpDownFTPTimeOut(AddControl<TUpDown>(*this, "UpDownFTPTimeOut", MemoFTPTimeOut, kMinRetries, kMaxRetries)),
+      UpDownFTPTimeOut(
+          AddControl<TUpDown>(*this, "UpDownFTPTimeOut", MemoFTPTimeOut, kMinRetries, kMaxRetries)),
       LogFTPtoFile(AddControl<TCheckBox>(*this, "LogFTPtoFile", "  Save FTP log to file ", 24, 58, 220)),
       Label3(AddControl<TLabel>(*this, "Label3", "Audio Settings", 8, 90, 200, 16)),
-      LabelAudioBufferSize(AddControl<TLabel>(*this, "LabelAudioBufferSize", "Audio Buffer Count", 24, 114, 140, 16)),
+      LabelAudioBufferSize(
+          AddControl<TLabel>(*this, "LabelAudioBufferSize", "Audio Buffer Count", 24, 114, 140, 16)),
       MemoAudioBufferCount(AddControl<TEdit>(*this, "MemoAudioBufferCount", 170, 111, 60)),
-      UpDownAudioBufferCount(
-          AddControl<TUpDown>(*this, "UpDownAudioBufferCount", MemoAudioBufferCount, kMinBuffers, kMaxBuffers)),
-      LabelBufferSizeSetting(AddControl<TLabel>(*this, "LabelBufferSizeSetting", "Buffer Size", 24, 140, 140, 16)),
+      UpDownAudioBufferCount(AddControl<TUpDown>(*this, "UpDownAudioBufferCount", MemoAudioBufferCount,
+                                                 kMinBuffers, kMaxBuffers)),
+      LabelBufferSizeSetting(
+          AddControl<TLabel>(*this, "LabelBufferSizeSetting", "Buffer Size", 24, 140, 140, 16)),
       MemoBufferSizeSetting(AddControl<TEdit>(*this, "MemoBufferSizeSetting", 170, 137, 60)),
       UpDownBufferSizeSetting(AddControl<TUpDown>(*this, "UpDownBufferSizeSetting", MemoBufferSizeSetting,
-                                               kMinBufferSize, kMaxBufferSize)),
+                                                  kMinBufferSize, kMaxBufferSize)),
       Label1(AddControl<TLabel>(*this, "Label1", "Select the audio device for output", 24, 140, 260, 16)),
       ComboBox1(AddControl<TComboBox>(*this, "ComboBox1", 24, 160, 260)),
       OKBtn(AddControl<TButton>(*this, "OKBtn", "OK", 64, 222)),
@@ -48,8 +50,8 @@ TFormSettings::TFormSettings(MainWindowPort& main, PlayerSettingsPort player)
     for (TEdit* field : {&MemoFTPTimeOut, &MemoAudioBufferCount, &MemoBufferSizeSetting})
         field->SetReadOnly(true);
     // The chunk size is kept in the file but not offered to the operator.
-    for (TWinControl* hidden :
-         std::initializer_list<TWinControl*>{&LabelBufferSizeSetting, &MemoBufferSizeSetting, &UpDownBufferSizeSetting})
+    for (TWinControl* hidden : std::initializer_list<TWinControl*>{
+             &LabelBufferSizeSetting, &MemoBufferSizeSetting, &UpDownBufferSizeSetting})
         hidden->Hide();
     OKBtn.SetModalResult(mrOk);
     OKBtn.SetDefault(true);

@@ -57,13 +57,13 @@ std::unique_ptr<TGraphic> UpdatePicture()
 } // namespace
 
 TFormUpdater::TFormUpdater(TComponent* owner)
-    : TForm(owner, "FormUpdater", UpdaterParams()),
-      Image1(AddControl<TImage>(*this, "Image1")),
+    : TForm(owner, "FormUpdater", UpdaterParams()), Image1(AddControl<TImage>(*this, "Image1")),
       ButtonCheckUpdate(AddControl<TXKTSpeedButton>(*this, "ButtonCheckUpdate")),
       SimplePanelUpdate(AddControl<TXKTSimplePanel>(*this, "SimplePanelUpdate")),
       LabelUpdate(TComponent::Create<TXKTSimpleLabel>(*this, &SimplePanelUpdate, "LabelUpdate")),
       ProgressBar1(TComponent::Create<TXKTProgress>(*this, &SimplePanelUpdate, "ProgressBar1")),
-      MemoUpdate(TComponent::Create<TMemo>(*this, &SimplePanelUpdate, "MemoUpdate", TAlign::alNone, 100, 100)),
+      MemoUpdate(
+          TComponent::Create<TMemo>(*this, &SimplePanelUpdate, "MemoUpdate", TAlign::alNone, 100, 100)),
       ButtonUpdate(TComponent::Create<TXKTSpeedButton>(*this, &SimplePanelUpdate, "ButtonUpdate")),
       ButtonCancel(TComponent::Create<TXKTSpeedButton>(*this, &SimplePanelUpdate, "ButtonCancel"))
 {
@@ -138,8 +138,8 @@ void TFormUpdater::ButtonCheckUpdateClick()
     ProgressBar1.SetTag(0);
     if (ApplUpdater.CheckUpdate()) {
         SimplePanelUpdate.Show();
-        LabelUpdate.SetCaption("There is an update available from version " + ApplUpdater.GetCurrentVersion() + " to "
-                               + ApplUpdater.LatestVersion() + ".");
+        LabelUpdate.SetCaption("There is an update available from version " +
+                               ApplUpdater.GetCurrentVersion() + " to " + ApplUpdater.LatestVersion() + ".");
         for (int i = 0; i < ApplUpdater.GetDescriptionCount(); ++i)
             MemoUpdate.LinesAdd(ApplUpdater.GetDescription(i));
         SendMessageW(MemoUpdate.Handle(), EM_SETSEL, 0, 0);

@@ -50,7 +50,8 @@ TCheckBox& Box(TForm& form, TWinControl& parent, const BoxInfo& info, int left, 
     return box;
 }
 
-TCheckBox& Box(TForm& form, TWinControl& parent, const char* name, const char* caption, int top, int helpContext)
+TCheckBox& Box(TForm& form, TWinControl& parent, const char* name, const char* caption, int top,
+               int helpContext)
 {
     return Box(form, parent, BoxInfo{name, caption, helpContext}, 12, top, 300);
 }
@@ -73,24 +74,24 @@ void ApplyColumnWidths(TListView& list, std::span<const ListColumnInfo> columns,
 
 TFormView::TFormView(MainWindowPort& main)
     : TForm(&main.Window(), "FormView", DialogParams(L"TFormView", "Monitor view settings", 380, 340)),
-      main_(main),
-      listView1_(main.Views().activeList),
-      listView2_(main.Views().deviceList),
-      panel1_(main.Views().devicePanel),
-      panel2_(main.Views().callPanel),
-      memo1_(main.Views().pane),
+      main_(main), listView1_(main.Views().activeList), listView2_(main.Views().deviceList),
+      panel1_(main.Views().devicePanel), panel2_(main.Views().callPanel), memo1_(main.Views().pane),
       PageControl1(TComponent::Create<TPageControl>(*this, this, "PageControl1", 8, 8, 356, 256)),
-      ShowColHeadList((PageControl1.AddPage("DeviceTab", "Device list"), PageControl1.AddPage("ActiveTab", "Active list"),
+      ShowColHeadList((PageControl1.AddPage("DeviceTab", "Device list"),
+                       PageControl1.AddPage("ActiveTab", "Active list"),
                        PageControl1.AddPage("MonitorTab", "Monitor list"),
                        Box(*this, PageControl1.Page(0), "ShowColHeadList", "Show column headers", 10, 550))),
       ViewDeviceListChB(Box(*this, PageControl1.Page(0), "ViewDeviceListChB", "Show device list", 32, 560)),
-      GroupBox2(TComponent::Create<TGroupBox>(*this, &PageControl1.Page(0), "GroupBox2", "Columns ", 12, 58, 320, 120)),
+      GroupBox2(TComponent::Create<TGroupBox>(*this, &PageControl1.Page(0), "GroupBox2", "Columns ", 12, 58,
+                                              320, 120)),
       ShowColHeadActiveList(
           Box(*this, PageControl1.Page(1), "ShowColHeadActiveList", "Show column headers", 10, 550)),
-      GroupBox1(TComponent::Create<TGroupBox>(*this, &PageControl1.Page(1), "GroupBox1", "Columns", 12, 34, 320, 170)),
-      ViewMonitorListChB(Box(*this, PageControl1.Page(2), "ViewMonitorListChB", "Show Monitor list", 10, 580)),
-      RadioGroup1(TComponent::Create<TRadioGroup>(*this, &PageControl1.Page(2), "RadioGroup1", "FTP Messages", 12,
-                                                   40, 240, 96)),
+      GroupBox1(TComponent::Create<TGroupBox>(*this, &PageControl1.Page(1), "GroupBox1", "Columns", 12, 34,
+                                              320, 170)),
+      ViewMonitorListChB(
+          Box(*this, PageControl1.Page(2), "ViewMonitorListChB", "Show Monitor list", 10, 580)),
+      RadioGroup1(TComponent::Create<TRadioGroup>(*this, &PageControl1.Page(2), "RadioGroup1", "FTP Messages",
+                                                  12, 40, 240, 96)),
       FTPViewNo(RadioGroup1.AddButton("FTPViewNo", "No FTP messages")),
       FTPViewBasic(RadioGroup1.AddButton("FTPViewBasic", "Basic FTP messages")),
       FTPViewAll(RadioGroup1.AddButton("FTPViewAll", "All FTP messages")),
@@ -104,8 +105,8 @@ TFormView::TFormView(MainWindowPort& main)
     for (std::size_t j = 0; j < deviceBoxes_.size(); ++j)
         deviceBoxes_[j] = &Box(*this, GroupBox2, kDeviceBoxes[j], 12, 20 + static_cast<int>(j) * 22, 280);
     for (std::size_t j = 0; j < activeBoxes_.size(); ++j)
-        activeBoxes_[j] = &Box(*this, GroupBox1, kActiveBoxes[j], j < 6 ? 12 : 164, 20 + static_cast<int>(j % 6) * 24,
-                               150);
+        activeBoxes_[j] =
+            &Box(*this, GroupBox1, kActiveBoxes[j], j < 6 ? 12 : 164, 20 + static_cast<int>(j % 6) * 24, 150);
     FTPViewNo.SetHelpContext(680);
     FTPViewBasic.SetHelpContext(690);
     FTPViewAll.SetHelpContext(700);

@@ -31,19 +31,12 @@ std::uint32_t CalendarSeconds()
 
 } // namespace
 
-FtpSessions::FtpSessions(TFtpClient& registration, TFtpClient& listening, LiveListening& live, MonitorPane& pane,
-                         RecorderList& list, const ActiveRecorderList& active, const MessageTexts& messages,
-                         const std::string& folder, const PasswordProtector& passwords, Window window)
-    : registration_(registration),
-      listening_(listening),
-      live_(live),
-      pane_(pane),
-      list_(list),
-      active_(active),
-      messages_(messages),
-      passwords_(passwords),
-      folder_(folder),
-      window_(std::move(window))
+FtpSessions::FtpSessions(TFtpClient& registration, TFtpClient& listening, LiveListening& live,
+                         MonitorPane& pane, RecorderList& list, const ActiveRecorderList& active,
+                         const MessageTexts& messages, const std::string& folder,
+                         const PasswordProtector& passwords, Window window)
+    : registration_(registration), listening_(listening), live_(live), pane_(pane), list_(list),
+      active_(active), messages_(messages), passwords_(passwords), folder_(folder), window_(std::move(window))
 {
     CreateClients();
 }
@@ -120,8 +113,8 @@ bool FtpSessions::RegisterConnect()
     for (std::int32_t attempt = 1;; ++attempt) {
         const std::int32_t timeout = ConnectTimeoutAt(CalendarSeconds(), attempt);
         if (attempt >= 2)
-            pane_.Line(host + "  " + messages_.Text(70) + " " + std::to_string(attempt - 1) + " "
-                           + std::to_string(timeout) + " sec",
+            pane_.Line(host + "  " + messages_.Text(70) + " " + std::to_string(attempt - 1) + " " +
+                           std::to_string(timeout) + " sec",
                        PaneLevel::All);
         registration_.SetTimeout(timeout);
         if (registration_.Connect())
@@ -158,7 +151,8 @@ void FtpSessions::Register(Recorder& entry)
         // The listing only proves the session works; nobody reads it. Why it
         // failed (a listing without end is cut short) shows in the pane.
         if (!registration_.Dir())
-            pane_.Line(host + "  " + messages_.Text(38) + PrintableText(registration_.ErrorMessage()), PaneLevel::Always);
+            pane_.Line(host + "  " + messages_.Text(38) + PrintableText(registration_.ErrorMessage()),
+                       PaneLevel::Always);
         registration_.SetTimeout(1);
         registration_.Quit();
         regResult_ = ResultSucceeded;
@@ -252,7 +246,8 @@ void FtpSessions::RegistrationClosed(unsigned error)
     pane_.Line(host + " " + messages_.Text(40), PaneLevel::Basic);
     pane_.Line(host + "  " + messages_.Text(38) + regErrorCode_, PaneLevel::All);
     if (regResult_ == ResultFailed)
-        pane_.Line(SessionClosedDiagnostic(regCmdStage_, host, regErrorCode_, false, messages_), PaneLevel::All);
+        pane_.Line(SessionClosedDiagnostic(regCmdStage_, host, regErrorCode_, false, messages_),
+                   PaneLevel::All);
 }
 
 // ---- listening
@@ -476,7 +471,8 @@ void FtpSessions::ListeningClosed(unsigned error)
     pane_.Line("", PaneLevel::Always);
     pane_.Line(host + "  " + messages_.Text(49), PaneLevel::Basic);
     if (monResult_ == ResultFailed)
-        pane_.Line(SessionClosedDiagnostic(monCmdStage_, host, monErrorCode_, true, messages_), PaneLevel::All);
+        pane_.Line(SessionClosedDiagnostic(monCmdStage_, host, monErrorCode_, true, messages_),
+                   PaneLevel::All);
 }
 
 void FtpSessions::StartDownloadLimit(const Recorder& entry)
@@ -500,8 +496,8 @@ void FtpSessions::StartDownloadLimit(const Recorder& entry)
 void FtpSessions::DownloadProgress(std::int64_t bytes)
 {
     live_.DownloadProgress(bytes);
-    const auto elapsed =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - downloadStart_);
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - downloadStart_);
     const LiveDownloadVerdict verdict = CheckLiveDownload(downloadLimit_, bytes, elapsed);
     if (verdict == LiveDownloadVerdict::Within || !listening_.Connected())
         return;
@@ -517,6 +513,7 @@ void FtpSessions::DownloadDone(bool succeeded)
         return;
     // A refused or broken download ends the session instead of leaving it
     // "Monitoring" with nothing coming.
-    pane_.Line(listening_.HostName + "  " + messages_.Text(38) + PrintableText(listening_.ErrorMessage()), PaneLevel::Always);
+    pane_.Line(listening_.HostName + "  " + messages_.Text(38) + PrintableText(listening_.ErrorMessage()),
+               PaneLevel::Always);
     StopListening(true);
 }

@@ -92,7 +92,8 @@ private:
     };
 
     void CreateClients();
-    void CommandSent(const std::string& command, const char* prefix, std::uint8_t& stage, CommandTrace& trace);
+    void CommandSent(const std::string& command, const char* prefix, std::uint8_t& stage,
+                     CommandTrace& trace);
     // False, with the reason in the pane, for an entry whose stored password
     // cannot be read here: no session is started with it.
     // Reads the entry's stored password if need be; says so in the pane when it cannot.

@@ -102,18 +102,44 @@ const BuiltInMessageText kMessages[] = {
     {"SM10", "Cannot change settings when playing"},
 };
 
-const char* const kMainHints[] = {"ToolButton7",      "ToolButton6",     "ToolButton4",
+const char* const kMainHints[] = {"ToolButton7",        "ToolButton6",      "ToolButton4",
                                   "ToolButtonRegister", "ToolButtonAllert", "ToolButtonMonitor",
-                                  "ToolButtonStop",   "ListView2",       "ListView1"};
+                                  "ToolButtonStop",     "ListView2",        "ListView1"};
 
-const char* const kMainMenus[] = {
-    "File1",          "Edit1",          "View1",         "Settings1",           "Help1",
-    "Newdevice1",     "Opendevice1",    "Removedevice1", "Exit1",               "Monitor1",
-    "Stop2",          "RegisterMain",   "RegisterselectedMainSub", "RegisterAllMainSub", "AllertMain",
-    "AllertMainSub",  "RemoveAllertMainSub", "Decivelist1", "Activelist1",      "Monitorlist1",
-    "Toolbar2",       "Statusbar2",     "MenuAudio",     "MenuLanguage",        "Help2",
-    "Tarnholm1",      "About1",         "Allert2",       "AllertPopSub",        "RemoveAllertPopSub",
-    "RegisterselectedPop", "RegisterAllPop", "Monitor2", "Stop1"};
+const char* const kMainMenus[] = {"File1",
+                                  "Edit1",
+                                  "View1",
+                                  "Settings1",
+                                  "Help1",
+                                  "Newdevice1",
+                                  "Opendevice1",
+                                  "Removedevice1",
+                                  "Exit1",
+                                  "Monitor1",
+                                  "Stop2",
+                                  "RegisterMain",
+                                  "RegisterselectedMainSub",
+                                  "RegisterAllMainSub",
+                                  "AllertMain",
+                                  "AllertMainSub",
+                                  "RemoveAllertMainSub",
+                                  "Decivelist1",
+                                  "Activelist1",
+                                  "Monitorlist1",
+                                  "Toolbar2",
+                                  "Statusbar2",
+                                  "MenuAudio",
+                                  "MenuLanguage",
+                                  "Help2",
+                                  "Tarnholm1",
+                                  "About1",
+                                  "Allert2",
+                                  "AllertPopSub",
+                                  "RemoveAllertPopSub",
+                                  "RegisterselectedPop",
+                                  "RegisterAllPop",
+                                  "Monitor2",
+                                  "Stop1"};
 
 struct ColumnKey {
     const char* key;
@@ -121,28 +147,51 @@ struct ColumnKey {
     int column;
 };
 // Column titles, keyed by the view dialog's check box of that column.
-const ColumnKey kMainColumns[] = {
-    {"ViewNameCheckBox", "ListView2", 1}, {"ViewIPCheckBox", "ListView2", 2}, {"CallActiveBox", "ListView1", 1},
-    {"NameActiveBox", "ListView1", 2},    {"IPActiveBox", "ListView1", 3},    {"TimeActiveBox", "ListView1", 6},
-    {"DateActiveBox", "ListView1", 7},    {"TelNumActiveBox", "ListView1", 8}, {"CardActiveBox", "ListView1", 9},
-    {"LocNumActiveBox", "ListView1", 10}, {"ConNumActiveBox", "ListView1", 11}};
+const ColumnKey kMainColumns[] = {{"ViewNameCheckBox", "ListView2", 1}, {"ViewIPCheckBox", "ListView2", 2},
+                                  {"CallActiveBox", "ListView1", 1},    {"NameActiveBox", "ListView1", 2},
+                                  {"IPActiveBox", "ListView1", 3},      {"TimeActiveBox", "ListView1", 6},
+                                  {"DateActiveBox", "ListView1", 7},    {"TelNumActiveBox", "ListView1", 8},
+                                  {"CardActiveBox", "ListView1", 9},    {"LocNumActiveBox", "ListView1", 10},
+                                  {"ConNumActiveBox", "ListView1", 11}};
 
-const char* const kViewCaptions[] = {
-    "ShowColHeadList", "ViewDeviceListChB", "GroupBox2",       "ViewStateCheckBox", "ViewNameCheckBox",
-    "ViewIPCheckBox",  "ViewRegStartCheckBox", "OKBtn",        "CancelBtn",         "ShowColHeadActiveList",
-    "GroupBox1",       "StateActiveBox",    "CallActiveBox",   "NameActiveBox",     "IPActiveBox",
-    "InOutActiveBox",  "IDActiveBox",       "TimeActiveBox",   "DateActiveBox",     "TelNumActiveBox",
-    "CardActiveBox",   "LocNumActiveBox",   "ConNumActiveBox", "ViewMonitorListChB", "RadioGroup1",
-    "FTPViewNo",       "FTPViewBasic",      "FTPViewAll"};
-const char* const kViewPages[] = {"PageControl1->Pages[0]", "PageControl1->Pages[1]", "PageControl1->Pages[2]"};
+const char* const kViewCaptions[] = {"ShowColHeadList",
+                                     "ViewDeviceListChB",
+                                     "GroupBox2",
+                                     "ViewStateCheckBox",
+                                     "ViewNameCheckBox",
+                                     "ViewIPCheckBox",
+                                     "ViewRegStartCheckBox",
+                                     "OKBtn",
+                                     "CancelBtn",
+                                     "ShowColHeadActiveList",
+                                     "GroupBox1",
+                                     "StateActiveBox",
+                                     "CallActiveBox",
+                                     "NameActiveBox",
+                                     "IPActiveBox",
+                                     "InOutActiveBox",
+                                     "IDActiveBox",
+                                     "TimeActiveBox",
+                                     "DateActiveBox",
+                                     "TelNumActiveBox",
+                                     "CardActiveBox",
+                                     "LocNumActiveBox",
+                                     "ConNumActiveBox",
+                                     "ViewMonitorListChB",
+                                     "RadioGroup1",
+                                     "FTPViewNo",
+                                     "FTPViewBasic",
+                                     "FTPViewAll"};
+const char* const kViewPages[] = {"PageControl1->Pages[0]", "PageControl1->Pages[1]",
+                                  "PageControl1->Pages[2]"};
 
-const char* const kAddCaptions[] = {"LabelName", "LabelIPNumber", "LabelPassWord", "LabelPort", "Label4",
+const char* const kAddCaptions[] = {"LabelName", "LabelIPNumber", "LabelPassWord", "LabelPort",   "Label4",
                                     "RegDirect", "RegAllways",    "ButtonAdd",     "ButtonCancel"};
-const char* const kDeviceCaptions[] = {"LabelName", "LabelIPNumber", "LabelPassWord", "LabelPort", "LabelType",
-                                       "RegAllways", "ButtonOK",     "ButtonCancel"};
-const char* const kSettingsCaptions[] = {"Label2",      "LabelFTPTimeout",        "LogFTPtoFile",
-                                         "Label3",      "LabelAudioBufferSize",   "LabelBufferSizeSetting",
-                                         "Label1",      "OKBtn",                  "CancelBtn"};
+const char* const kDeviceCaptions[] = {"LabelName", "LabelIPNumber", "LabelPassWord", "LabelPort",
+                                       "LabelType", "RegAllways",    "ButtonOK",      "ButtonCancel"};
+const char* const kSettingsCaptions[] = {
+    "Label2", "LabelFTPTimeout", "LogFTPtoFile", "Label3", "LabelAudioBufferSize", "LabelBufferSizeSetting",
+    "Label1", "OKBtn",           "CancelBtn"};
 
 // The number of a message key: "MMF26" -> 26.
 int MessageNumber(std::string_view key)
@@ -284,7 +333,8 @@ std::string_view BuiltInMessage(std::string_view key)
 
 std::string ReadLanguageText(const IniDocument& file, const LanguageKey& entry)
 {
-    const std::string_view fallback = entry.target == Message ? BuiltInMessage(entry.key) : std::string_view();
+    const std::string_view fallback =
+        entry.target == Message ? BuiltInMessage(entry.key) : std::string_view();
     return file.ReadString(entry.section, entry.key, fallback);
 }
 
@@ -292,7 +342,8 @@ MessageTexts::MessageTexts(std::string prefix, int first, int last)
     : prefix_(std::move(prefix)), first_(first), texts_(static_cast<std::size_t>(last - first + 1))
 {
     for (int number = first; number <= last; ++number)
-        texts_[static_cast<std::size_t>(number - first)] = std::string(BuiltInMessage(prefix_ + std::to_string(number)));
+        texts_[static_cast<std::size_t>(number - first)] =
+            std::string(BuiltInMessage(prefix_ + std::to_string(number)));
 }
 
 const std::string& MessageTexts::Text(int number) const
@@ -307,8 +358,8 @@ const std::string& MessageTexts::Text(std::string_view key) const
 {
     static const std::string kNone;
     const std::size_t digits = key.find_first_of("0123456789");
-    if (digits == std::string_view::npos || key.substr(0, digits) != prefix_
-        || key.find_first_not_of("0123456789", digits) != std::string_view::npos)
+    if (digits == std::string_view::npos || key.substr(0, digits) != prefix_ ||
+        key.find_first_not_of("0123456789", digits) != std::string_view::npos)
         return kNone;
     return Text(MessageNumber(key));
 }

@@ -40,7 +40,8 @@ std::optional<ListeningMode> ListeningModeFor(char encoding)
         return ListeningMode{kPlayTalvoricBuffers, kOwnChunkSize, kOwnBufferSize, 0, {}};
     for (const CodecRow& row : kCodecs)
         if (row.encodings.find(encoding) != std::string_view::npos)
-            return ListeningMode{kPlayWaveBuffers, row.chunkSize, row.chunkSize, kTemplateBufferCount, row.codec};
+            return ListeningMode{kPlayWaveBuffers, row.chunkSize, row.chunkSize, kTemplateBufferCount,
+                                 row.codec};
     return std::nullopt;
 }
 
@@ -67,10 +68,10 @@ std::int32_t RecordingRate(char encoding)
 std::int64_t LiveRateAllowance(const LiveDownloadLimit& limit, std::chrono::milliseconds elapsed)
 {
     // In doubles: any age or time span stays finite, the result is clamped.
-    const double seconds = std::max(0.0, static_cast<double>(limit.callAge.count()))
-                           + std::max(0.0, static_cast<double>(elapsed.count()) / 1000);
-    const double allowed = static_cast<double>(kLiveBurstBytes)
-                           + kLiveRateSlack * static_cast<double>(std::max(0, limit.bytesPerSecond)) * seconds;
+    const double seconds = std::max(0.0, static_cast<double>(limit.callAge.count())) +
+                           std::max(0.0, static_cast<double>(elapsed.count()) / 1000);
+    const double allowed = static_cast<double>(kLiveBurstBytes) +
+                           kLiveRateSlack * static_cast<double>(std::max(0, limit.bytesPerSecond)) * seconds;
     const double most = static_cast<double>(std::numeric_limits<std::int64_t>::max() / 2);
     return static_cast<std::int64_t>(std::min(allowed, most));
 }
@@ -90,18 +91,18 @@ LiveDownloadVerdict CheckLiveDownload(const LiveDownloadLimit& limit, std::int64
     return LiveDownloadVerdict::Within;
 }
 
-std::string LiveDownloadStopText(LiveDownloadVerdict verdict, const LiveDownloadLimit& limit, std::int64_t bytes,
-                                 std::chrono::milliseconds elapsed)
+std::string LiveDownloadStopText(LiveDownloadVerdict verdict, const LiveDownloadLimit& limit,
+                                 std::int64_t bytes, std::chrono::milliseconds elapsed)
 {
     const std::string taken = std::to_string(bytes) + " bytes";
     switch (verdict) {
     case LiveDownloadVerdict::DiskFull:
-        return "Live listening ended: " + taken + " of the recording leave less than "
-               + std::to_string(kLiveDiskReserve >> 20) + " MB free on the disk";
+        return "Live listening ended: " + taken + " of the recording leave less than " +
+               std::to_string(kLiveDiskReserve >> 20) + " MB free on the disk";
     case LiveDownloadVerdict::FasterThanRecorded:
-        return "Live listening ended: " + taken + " in " + std::to_string(elapsed.count() / 1000) + "."
-               + std::to_string(elapsed.count() % 1000 / 100) + " s, more than the recorder records ("
-               + std::to_string(limit.bytesPerSecond) + " bytes/s)";
+        return "Live listening ended: " + taken + " in " + std::to_string(elapsed.count() / 1000) + "." +
+               std::to_string(elapsed.count() % 1000 / 100) + " s, more than the recorder records (" +
+               std::to_string(limit.bytesPerSecond) + " bytes/s)";
     case LiveDownloadVerdict::Within:
         break;
     }

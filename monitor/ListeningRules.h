@@ -60,5 +60,5 @@ std::int64_t LiveDiskAllowance(const LiveDownloadLimit& limit);
 LiveDownloadVerdict CheckLiveDownload(const LiveDownloadLimit& limit, std::int64_t bytes,
                                       std::chrono::milliseconds elapsed);
 // The pane's line for a session ended by the verdict.
-std::string LiveDownloadStopText(LiveDownloadVerdict verdict, const LiveDownloadLimit& limit, std::int64_t bytes,
-                                 std::chrono::milliseconds elapsed);
+std::string LiveDownloadStopText(LiveDownloadVerdict verdict, const LiveDownloadLimit& limit,
+                                 std::int64_t bytes, std::chrono::milliseconds elapsed);

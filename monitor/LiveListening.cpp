@@ -38,15 +38,11 @@ std::unique_ptr<TFileStream> OpenRecording(const std::string& path)
 
 } // namespace
 
-LiveListening::LiveListening(TSonvelo& player, ListeningTimers timers, const TFtpClient& download, MonitorPane& pane,
-                             const MessageTexts& messages, const std::string& folder, Window window)
-    : player_(player),
-      timers_(timers),
-      download_(download),
-      pane_(pane),
-      messages_(messages),
-      folder_(folder),
-      window_(std::move(window))
+LiveListening::LiveListening(TSonvelo& player, ListeningTimers timers, const TFtpClient& download,
+                             MonitorPane& pane, const MessageTexts& messages, const std::string& folder,
+                             Window window)
+    : player_(player), timers_(timers), download_(download), pane_(pane), messages_(messages),
+      folder_(folder), window_(std::move(window))
 {
     player_.OnStop = [this] { Sonvelo1Stop(); };
     player_.OnBufferHandled = [this] { Sonvelo1BufferHandled(); };
@@ -116,8 +112,8 @@ void LiveListening::StartPlayTimerTimer()
     }
     // A restart after the player ran dry goes on from the read position.
     const std::int64_t read = recordingStream_ ? recordingStream_->Position() : 0;
-    needBytes_ = static_cast<std::int32_t>(
-        std::min<std::int64_t>(read + 2 * std::int64_t{chunkSize_}, std::numeric_limits<std::int32_t>::max()));
+    needBytes_ = static_cast<std::int32_t>(std::min<std::int64_t>(read + 2 * std::int64_t{chunkSize_},
+                                                                  std::numeric_limits<std::int32_t>::max()));
     pane_.Line("Need bytes " + std::to_string(needBytes_) + " before play.", PaneLevel::Always);
 }
 
@@ -158,8 +154,8 @@ void LiveListening::RealPlayStartTimerTimer()
 
 bool LiveListening::ReadandQueueBuffer()
 {
-    if (!playing_ || !recordingStream_
-        || !WholeChunkOnDisk(recordingStream_->Size(), recordingStream_->Position(), chunkSize_))
+    if (!playing_ || !recordingStream_ ||
+        !WholeChunkOnDisk(recordingStream_->Size(), recordingStream_->Position(), chunkSize_))
         return false;
     const int free = player_.BufferFree();
     if (free < 2) {

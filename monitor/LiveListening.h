@@ -25,8 +25,8 @@ bool DebugMode();
 
 // Where the player of the listening session stands.
 enum class TPlayState : std::uint8_t {
-    Idle,              // nothing played yet
-    StopBeforePlay,    // a stop was asked for before the next play
+    Idle,           // nothing played yet
+    StopBeforePlay, // a stop was asked for before the next play
     Playing,
     Stopped,
 };

@@ -304,9 +304,9 @@ void TMonitorMainForm::DropDownSubmenu(const char* itemName)
         item->OnPopup();
     // Below the click that pressed the tool button.
     const DWORD at = GetMessagePos();
-    const UINT command = TrackPopupMenu(item->Submenu(), TPM_RETURNCMD | TPM_LEFTBUTTON | TPM_NONOTIFY,
-                                        static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at)), 0, Handle(),
-                                        nullptr);
+    const UINT command =
+        TrackPopupMenu(item->Submenu(), TPM_RETURNCMD | TPM_LEFTBUTTON | TPM_NONOTIFY,
+                       static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at)), 0, Handle(), nullptr);
     if (command != 0)
         MainMenu1.Command(command);
 }

@@ -23,8 +23,9 @@ FormParams MessageFormParams()
 
 TFormMessage::TFormMessage(TComponent* owner)
     : TForm(owner, "FormMessage", MessageFormParams()),
-      MessageText((TComponent::Create<TBevel>(*this, this, "Bevel1", 8, 8, 318, 50),
-                   TComponent::Create<TLabel>(*this, this, "MessageText", "", 16, 24, 302, 20, TAlignment::taCenter))),
+      MessageText((
+          TComponent::Create<TBevel>(*this, this, "Bevel1", 8, 8, 318, 50),
+          TComponent::Create<TLabel>(*this, this, "MessageText", "", 16, 24, 302, 20, TAlignment::taCenter))),
       MessageButton(TComponent::Create<TButton>(*this, this, "MessageButton", "OK", 130, 70)),
       Timer1(TComponent::Create<TTimer>(*this, "Timer1", 1500, true))
 {

@@ -32,7 +32,8 @@ ViewSettings LoadViewSettings(const IniDocument& ini, const ViewSettings& curren
     view.ftpBasic = ini.ReadBool(kViewFtp, "Basic", true);
     view.ftpAll = ini.ReadBool(kViewFtp, "All", false);
     for (std::size_t j = 0; j < view.deviceColumns.size(); ++j)
-        view.deviceColumns[j] = ini.ReadBool(kColumnsList, kDeviceListColumns[j].key, kDeviceListColumns[j].shown);
+        view.deviceColumns[j] =
+            ini.ReadBool(kColumnsList, kDeviceListColumns[j].key, kDeviceListColumns[j].shown);
     for (std::size_t j = 0; j < view.activeColumns.size(); ++j)
         view.activeColumns[j] =
             ini.ReadBool(kColumnsActive, kActiveListColumns[j].key, kActiveListColumns[j].shown);
@@ -62,7 +63,8 @@ AudioFtpSettings LoadAudioFtpSettings(const IniDocument& ini, int defaultRetries
     settings.retries = std::clamp(ini.ReadInteger(kFtp, "Retries", defaultRetries), kMinRetries, kMaxRetries);
     settings.saveFtpLog = ini.ReadBool(kFtp, "Save", false);
     settings.buffers = std::clamp(ini.ReadInteger(kAudio, "Buffers", 8), kMinBuffers, kMaxBuffers);
-    settings.bufferSize = std::clamp(ini.ReadInteger(kAudio, "BufferSize", 768), kMinBufferSize, kMaxBufferSize);
+    settings.bufferSize =
+        std::clamp(ini.ReadInteger(kAudio, "BufferSize", 768), kMinBufferSize, kMaxBufferSize);
     settings.outputDevice = ini.ReadInteger(kAudio, "OutputDevice", 0);
     return settings;
 }

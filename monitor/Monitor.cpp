@@ -25,8 +25,9 @@ int RunMonitor()
     TMonitorMainForm mainForm;
     Application().SetMainForm(&mainForm);
     // Without the player control the dialog still lists the system's devices.
-    auto settings = std::make_unique<TFormSettings>(
-        mainForm, mainForm.Player().Available() ? SonveloSettingsPort(mainForm.Player()) : WaveOutDevicesPort());
+    auto settings = std::make_unique<TFormSettings>(mainForm, mainForm.Player().Available()
+                                                                  ? SonveloSettingsPort(mainForm.Player())
+                                                                  : WaveOutDevicesPort());
     auto view = std::make_unique<TFormView>(mainForm);
     auto add = std::make_unique<TFormAdd>(mainForm);
     auto device = std::make_unique<TFormDevice>(mainForm);

@@ -44,9 +44,9 @@ std::uint8_t RecorderTypeFromKeys(int recorderType, int typeIndex)
 
 std::string UnreadablePasswordLine(const Recorder& entry)
 {
-    return entry.IP + "  The stored password of " + entry.Name
-           + " cannot be read under this Windows account (Monitor.ini comes from another user or computer):"
-             " enter it again in the edit dialog";
+    return entry.IP + "  The stored password of " + entry.Name +
+           " cannot be read under this Windows account (Monitor.ini comes from another user or computer):"
+           " enter it again in the edit dialog";
 }
 
 bool ReadStoredPassword(Recorder& entry, const PasswordProtector& protector)
@@ -114,12 +114,13 @@ std::vector<std::string> LoadMonitorIni(const IniDocument& ini, RecorderList& li
         }
         const std::string loaded = std::to_string(list.Count() - first);
         if (!countValid)
-            notes.insert(notes.begin(), "Monitor.ini: the recorder count \"" + countText + "\" of [List] is not valid; the "
-                                            + loaded + " recorder sections from [0] on were loaded");
+            notes.insert(notes.begin(), "Monitor.ini: the recorder count \"" + countText +
+                                            "\" of [List] is not valid; the " + loaded +
+                                            " recorder sections from [0] on were loaded");
         else if (list.Count() - first < static_cast<std::size_t>(count))
-            notes.insert(notes.begin(), "Monitor.ini: [List] counts " + std::to_string(count)
-                                            + " recorders, but section [" + loaded + "] is missing; " + loaded
-                                            + " were loaded");
+            notes.insert(notes.begin(), "Monitor.ini: [List] counts " + std::to_string(count) +
+                                            " recorders, but section [" + loaded + "] is missing; " + loaded +
+                                            " were loaded");
     }
     if (ini.SectionExists("Tools")) {
         layout.statusBar = ini.ReadBool("Tools", "StatusBar", true);
@@ -147,8 +148,8 @@ std::vector<std::string> LoadMonitorIni(const IniDocument& ini, RecorderList& li
     return notes;
 }
 
-std::vector<std::string> SaveMonitorIni(IniDocument& ini, const RecorderList& list, const MonitorLayout& layout,
-                                        const PasswordProtector& protector)
+std::vector<std::string> SaveMonitorIni(IniDocument& ini, const RecorderList& list,
+                                        const MonitorLayout& layout, const PasswordProtector& protector)
 {
     std::vector<std::string> unprotected;
     ini.WriteInteger("List", "Count", static_cast<int>(list.Count()));

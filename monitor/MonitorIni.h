@@ -63,8 +63,8 @@ std::string UnreadablePasswordLine(const Recorder& entry);
 // An entry whose stored password could not be read writes it back unchanged.
 // Returns the names of entries whose password could not be protected; their
 // `Pass` key keeps what the file held.
-std::vector<std::string> SaveMonitorIni(IniDocument& ini, const RecorderList& list, const MonitorLayout& layout,
-                                        const PasswordProtector& protector);
+std::vector<std::string> SaveMonitorIni(IniDocument& ini, const RecorderList& list,
+                                        const MonitorLayout& layout, const PasswordProtector& protector);
 
 // The recorder type from the stored `RecorderType` and the older `TypeIndex`.
 std::uint8_t RecorderTypeFromKeys(int recorderType, int typeIndex);

@@ -78,10 +78,8 @@ bool DebugMode()
 TMonitorMainForm::TMonitorMainForm()
     : TForm(nullptr, "MainForm", MainFormParams()),
       MainMenu1(TComponent::Create<TMainMenu>(*this, "MainMenu1")),
-      Toolbar2((CreateMenus(), MenuItem("Toolbar2"))),
-      Statusbar2(MenuItem("Statusbar2")),
-      Debug1(MenuItem("Debug1")),
-      StatusBar1(TComponent::Create<TStatusBar>(*this, this, "StatusBar1", 4)),
+      Toolbar2((CreateMenus(), MenuItem("Toolbar2"))), Statusbar2(MenuItem("Statusbar2")),
+      Debug1(MenuItem("Debug1")), StatusBar1(TComponent::Create<TStatusBar>(*this, this, "StatusBar1", 4)),
       Panel1(TComponent::Create<TPanel>(*this, this, "Panel1", TAlign::alLeft, 180, 100)),
       ToolBar1(TComponent::Create<TToolBar>(*this, &Panel1, "ToolBar1", 23)),
       ListView2(TComponent::Create<TListView>(*this, &Panel1, "ListView2", TAlign::alClient, 180, 100)),
@@ -97,17 +95,18 @@ TMonitorMainForm::TMonitorMainForm()
       NMUDP1(TComponent::Create<TNMUDP>(*this, "NMUDP1")),
       Sonvelo1(TComponent::Create<TSonvelo>(*this, &Panel1, "Sonvelo1")),
       FtpClient1(TComponent::Create<TFtpClient>(*this, "FtpClient1")),
-      FtpClient2(TComponent::Create<TFtpClient>(*this, "FtpClient2")),
-      pane_(Memo1, exeDir_),
-      listening_(Sonvelo1, ListeningTimers{StartPlayTimer, PlayTimer, RealPlayStartTimer}, FtpClient2, pane_, messages_,
-                 exeDir_,
-                 LiveListening::Window{[this] { DrawList(); }, [this](const std::string& text) { DisplayMessage(text); }}),
-      sessions_(FtpClient1, FtpClient2, listening_, pane_, theList_, activeList_, messages_, exeDir_, passwords_,
-                FtpSessions::Window{[this] { DrawList(); }, [this] { DrawActiveList(); },
-                                    [this](int panel, const std::string& text) { SetStatusText(panel, text); },
-                                    [this](bool enabled) { SetRegistrationCommandsEnabled(enabled); },
-                                    [this](bool enabled) { SetMonitorCommandsEnabled(enabled); },
-                                    [this](const std::string& text) { DisplayMessage(text); }}),
+      FtpClient2(TComponent::Create<TFtpClient>(*this, "FtpClient2")), pane_(Memo1, exeDir_),
+      listening_(Sonvelo1, ListeningTimers{StartPlayTimer, PlayTimer, RealPlayStartTimer}, FtpClient2, pane_,
+                 messages_, exeDir_,
+                 LiveListening::Window{[this] { DrawList(); },
+                                       [this](const std::string& text) { DisplayMessage(text); }}),
+      sessions_(
+          FtpClient1, FtpClient2, listening_, pane_, theList_, activeList_, messages_, exeDir_, passwords_,
+          FtpSessions::Window{[this] { DrawList(); }, [this] { DrawActiveList(); },
+                              [this](int panel, const std::string& text) { SetStatusText(panel, text); },
+                              [this](bool enabled) { SetRegistrationCommandsEnabled(enabled); },
+                              [this](bool enabled) { SetMonitorCommandsEnabled(enabled); },
+                              [this](const std::string& text) { DisplayMessage(text); }}),
       notifications_(NMUDP1, pane_, theList_, activeList_, messages_, sessions_, listening_,
                      CallNotifications::Window{[this] { DrawLists(); },
                                                [this](const std::string& text) { DisplayMessage(text); },
@@ -129,7 +128,8 @@ TMonitorMainForm::TMonitorMainForm()
     // 3. Program folder.
     exeDir_ = TApplication::ExeDir();
     Application().SetHelpFile(exeDir_ + "MonhelpUS.hlp");
-    Application().SetHelpHandler([this](HWND window, UINT command, ULONG_PTR data) { help_.Command(window, command, data); });
+    Application().SetHelpHandler(
+        [this](HWND window, UINT command, ULONG_PTR data) { help_.Command(window, command, data); });
     // 4. The log starts empty at every start.
     pane_.ClearLog();
     // 5. Recorder list and layout.
@@ -159,7 +159,7 @@ void TMonitorMainForm::CreateMenus()
     TPopupMenu& calls = TComponent::Create<TPopupMenu>(*this, "PopupMenu1");
     TPopupMenu& devices = TComponent::Create<TPopupMenu>(*this, "PopupMenu2");
     for (const MenuEntry& entry : MainMenuEntries()) {
-        TMenuItem& parent = entry.parent                   ? MenuItem(entry.parent)
+        TMenuItem& parent = entry.parent                    ? MenuItem(entry.parent)
                             : entry.menu == MenuOf::Calls   ? calls.Items()
                             : entry.menu == MenuOf::Devices ? devices.Items()
                                                             : MainMenu1.Items();
@@ -193,7 +193,8 @@ void TMonitorMainForm::CreateLayout()
             continue;
         }
         const int button = ToolBar1.AddButton(
-            entry.caption, [this, command = entry.command] { RunCommand(command); }, entry.image, entry.dropDown);
+            entry.caption, [this, command = entry.command] { RunCommand(command); }, entry.image,
+            entry.dropDown);
         ToolBar1.SetButtonName(button, entry.name);
     }
 
@@ -201,8 +202,8 @@ void TMonitorMainForm::CreateLayout()
         ListView2.AddColumn("", width);
     ListView2.SetColumnCaption(1, "Name");
     ListView2.SetColumnCaption(2, "IP");
-    const char* activeTitles[] = {"", "Type", "Name", "IP", "", "ID", "Time", "Date", "Telephone number", "Card",
-                                  "Local", "Connected"};
+    const char* activeTitles[] = {
+        "", "Type", "Name", "IP", "", "ID", "Time", "Date", "Telephone number", "Card", "Local", "Connected"};
     for (std::size_t j = 0; j < std::size(kActiveColumnWidths); ++j)
         ListView1.AddColumn(activeTitles[j], kActiveColumnWidths[j]);
 
@@ -340,12 +341,12 @@ void TMonitorMainForm::DrawActiveList()
     int row = 0;
     for (Recorder* entry : activeList_) {
         // The call's columns come from the recorder's datagram.
-        ListView1.SetRow(row, {"", PrintableText(entry->Call), entry->Name, entry->IP, "",
-                               PrintableText(entry->DeviceID), PrintableText(entry->Time),
-                               PrintableText(entry->Date), PrintableText(entry->TelNum),
-                               PrintableText(entry->Card), PrintableText(entry->LocNum),
-                               PrintableText(entry->ConNum)},
-                         entry->State, entry);
+        ListView1.SetRow(
+            row,
+            {"", PrintableText(entry->Call), entry->Name, entry->IP, "", PrintableText(entry->DeviceID),
+             PrintableText(entry->Time), PrintableText(entry->Date), PrintableText(entry->TelNum),
+             PrintableText(entry->Card), PrintableText(entry->LocNum), PrintableText(entry->ConNum)},
+            entry->State, entry);
         ListView1.SetSubItemImage(row, 4, entry->InOut ? 10 : 11);
         ++row;
     }

@@ -37,8 +37,8 @@ std::string DecodeDate(std::string_view ymd)
 {
     if (ymd.size() < 3)
         return {};
-    return std::to_string(Base36Digit(ymd[2])) + "-" + std::to_string(Base36Digit(ymd[1])) + "-"
-           + std::to_string(2000 + Base36Digit(ymd[0]));
+    return std::to_string(Base36Digit(ymd[2])) + "-" + std::to_string(Base36Digit(ymd[1])) + "-" +
+           std::to_string(2000 + Base36Digit(ymd[0]));
 }
 
 std::string DecodeTime(std::string_view hmms)
@@ -47,8 +47,8 @@ std::string DecodeTime(std::string_view hmms)
         return {};
     const char s = hmms[3];
     const std::string seconds = std::to_string(2 * Base36Digit(s));
-    return std::to_string(Base36Digit(hmms[0])) + ":" + std::string(hmms.substr(1, 2)) + ":"
-           + (s >= '0' && s <= '4' ? "0" : "") + seconds;
+    return std::to_string(Base36Digit(hmms[0])) + ":" + std::string(hmms.substr(1, 2)) + ":" +
+           (s >= '0' && s <= '4' ? "0" : "") + seconds;
 }
 
 std::string_view NotificationText(std::string_view datagram)

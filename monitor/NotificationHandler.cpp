@@ -93,8 +93,9 @@ void StartCall(Recorder& entry, const Notification& n, const std::string& channe
 
 } // namespace
 
-void HandleNotificationDatagram(std::string_view datagram, std::uint16_t senderPort, const std::string& sender,
-                                RecorderList& theList, ActiveRecorderList& activeList, NotificationSink& sink,
+void HandleNotificationDatagram(std::string_view datagram, std::uint16_t senderPort,
+                                const std::string& sender, RecorderList& theList,
+                                ActiveRecorderList& activeList, NotificationSink& sink,
                                 const MessageTexts& texts)
 {
     if (senderPort != kNotificationPort)
@@ -102,7 +103,8 @@ void HandleNotificationDatagram(std::string_view datagram, std::uint16_t senderP
     // Only the recorders of the list are answered: an acknowledgement to any
     // other sender could start an endless exchange with another station.
     if (!KnownRecorder(theList, sender)) {
-        sink.PaneLine(sender + "  Unknown sender: datagram of " + std::to_string(datagram.size()) + " bytes ignored");
+        sink.PaneLine(sender + "  Unknown sender: datagram of " + std::to_string(datagram.size()) +
+                      " bytes ignored");
         return;
     }
     if (datagram.size() >= kMaxNotificationBytes) {
@@ -120,7 +122,8 @@ void HandleNotificationDatagram(std::string_view datagram, std::uint16_t senderP
     sink.PaneLine(line);
 
     if (!HoldsNotification(text)) {
-        sink.PaneLine(sender + "  Notification too short (" + std::to_string(text.size()) + " characters) ignored");
+        sink.PaneLine(sender + "  Notification too short (" + std::to_string(text.size()) +
+                      " characters) ignored");
         return;
     }
 

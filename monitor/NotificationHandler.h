@@ -40,6 +40,7 @@ public:
 // Handles one datagram as it was received (trailing bytes 0 included: they
 // count for the channel rule). `texts`: the main window's messages MMF10..MMF75.
 // The datagram's text reaches the pane escaped (PrintableText), one line each.
-void HandleNotificationDatagram(std::string_view datagram, std::uint16_t senderPort, const std::string& sender,
-                                RecorderList& theList, ActiveRecorderList& activeList, NotificationSink& sink,
+void HandleNotificationDatagram(std::string_view datagram, std::uint16_t senderPort,
+                                const std::string& sender, RecorderList& theList,
+                                ActiveRecorderList& activeList, NotificationSink& sink,
                                 const MessageTexts& texts);

@@ -4,10 +4,12 @@
 #include "Label.h"
 
 TOKBottomDlg::TOKBottomDlg(TComponent* owner, std::uint8_t& confirmResult)
-    : TForm(owner, "OKBottomDlg", DialogParams(L"TOKBottomDlg", "Dialog", 384, 170, TPosition::poScreenCenter)),
+    : TForm(owner, "OKBottomDlg",
+            DialogParams(L"TOKBottomDlg", "Dialog", 384, 170, TPosition::poScreenCenter)),
       confirmResult_(confirmResult),
-      AskQuestion((TComponent::Create<TBevel>(*this, this, "Bevel1", 8, 8, 362, 80),
-                   TComponent::Create<TLabel>(*this, this, "AskQuestion", "", 16, 16, 346, 64, TAlignment::taCenter))),
+      AskQuestion((
+          TComponent::Create<TBevel>(*this, this, "Bevel1", 8, 8, 362, 80),
+          TComponent::Create<TLabel>(*this, this, "AskQuestion", "", 16, 16, 346, 64, TAlignment::taCenter))),
       OKBtn(TComponent::Create<TButton>(*this, this, "OKBtn", "OK", 110, 100)),
       CancelBtn(TComponent::Create<TButton>(*this, this, "CancelBtn", "Cancel", 196, 100))
 {

@@ -22,17 +22,17 @@ enum : std::uint8_t { RecorderSingle = 0, RecorderMulti = 1, RecorderISDN = 2 };
 struct Recorder {
     std::int32_t State = Unregistered;
     std::int32_t PrevState = Unregistered;
-    std::int32_t Port = 0;          // TCP port of the recorder's FTP server
-    std::uint8_t RecorderType = 0;  // RecorderSingle, RecorderMulti or RecorderISDN
-    std::int32_t iChannel = 0;      // 0 for a single-line recorder
-    char Encoding = 0;              // encoding character of the last notification; 0 for none
-    bool InOut = false;             // current call: true incoming, false outgoing
-    bool RegDirect = false;         // register as soon as added
-    bool RegAllways = false;        // register at start-up and on Register All
+    std::int32_t Port = 0;         // TCP port of the recorder's FTP server
+    std::uint8_t RecorderType = 0; // RecorderSingle, RecorderMulti or RecorderISDN
+    std::int32_t iChannel = 0;     // 0 for a single-line recorder
+    char Encoding = 0;             // encoding character of the last notification; 0 for none
+    bool InOut = false;            // current call: true incoming, false outgoing
+    bool RegDirect = false;        // register as soon as added
+    bool RegAllways = false;       // register at start-up and on Register All
     std::string Name;
-    std::string IP;                 // dotted decimal; identifies the recorder in notifications
+    std::string IP; // dotted decimal; identifies the recorder in notifications
     std::string User;
-    std::string Pass;               // plain in memory
+    std::string Pass; // plain in memory
     // The stored form of a password this Windows account cannot read (from
     // another user's or computer's file); written back as it was. Pass is
     // empty until the operator enters the password again.

@@ -30,8 +30,10 @@ RecorderFields AddRecorderFields(TForm& dialog, const RecorderFieldTexts& texts)
     fields.EditName.SetMaxLength(15);
     fields.EditIP.SetMaxLength(15);
     SetRecorderFieldRules(fields.EditPass, fields.EditPort, fields.ComboType, fields.ChannelInp);
-    for (auto [control, context] : {std::pair<TWinControl*, int>{&fields.EditName, 450}, {&fields.EditIP, 460},
-                                    {&fields.EditPass, 470}, {&fields.ComboType, 490}})
+    for (auto [control, context] : {std::pair<TWinControl*, int>{&fields.EditName, 450},
+                                    {&fields.EditIP, 460},
+                                    {&fields.EditPass, 470},
+                                    {&fields.ComboType, 490}})
         control->SetHelpContext(context);
     return fields;
 }
@@ -62,7 +64,8 @@ int ApplyChannelRules(int type, TLabel& channelLabel, TLabel& linesLabel, TXKTSp
 
 bool ValidPort(const std::string& text)
 {
-    if (text.empty() || text.size() > 5 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (text.empty() || text.size() > 5 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return false;
     const int port = std::stoi(text);
     return port >= 1 && port <= 65535;

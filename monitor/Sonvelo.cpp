@@ -38,8 +38,9 @@ void TSonvelo::Check(HRESULT result, const char* member) const
 {
     if (FAILED(result)) {
         const std::string description = OleErrorDescription();
-        throw std::runtime_error(Name() + "." + member + ": " + (description.empty() ? "" : description + " ") + "("
-                                 + OleErrorText(result) + ")");
+        throw std::runtime_error(Name() + "." + member + ": " +
+                                 (description.empty() ? "" : description + " ") + "(" + OleErrorText(result) +
+                                 ")");
     }
 }
 

@@ -58,7 +58,8 @@ std::optional<std::string> EncodeStoredPassword(std::string_view plain, const Pa
 
 bool IsProtectedPassword(std::string_view stored)
 {
-    return stored.substr(0, kProtectedPrefix.size()) == kProtectedPrefix && stored.size() > kProtectedPrefix.size();
+    return stored.substr(0, kProtectedPrefix.size()) == kProtectedPrefix &&
+           stored.size() > kProtectedPrefix.size();
 }
 
 std::optional<std::string> DecodeStoredPassword(std::string_view stored, const PasswordProtector& protector)

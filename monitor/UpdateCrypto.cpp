@@ -81,7 +81,8 @@ Sha256Digest Sha256OfFile(const std::string& path)
     for (;;) {
         DWORD count = 0;
         if (!ReadFile(file.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), &count, nullptr))
-            throw std::runtime_error("Cannot read " + path + " (error " + std::to_string(GetLastError()) + ")");
+            throw std::runtime_error("Cannot read " + path + " (error " + std::to_string(GetLastError()) +
+                                     ")");
         if (count == 0)
             break;
         hasher.Add(buffer.data(), count);
@@ -93,7 +94,8 @@ bool VerifyEcdsaP256Sha256(const std::vector<std::uint8_t>& publicKey, std::stri
                            const std::vector<std::uint8_t>& signature)
 {
     constexpr std::size_t kCoordinate = 32;
-    if (publicKey.size() != 1 + 2 * kCoordinate || publicKey[0] != 0x04 || signature.size() != 2 * kCoordinate)
+    if (publicKey.size() != 1 + 2 * kCoordinate || publicKey[0] != 0x04 ||
+        signature.size() != 2 * kCoordinate)
         return false;
 
     // The provider takes the point as a header followed by X and Y.
@@ -111,6 +113,7 @@ bool VerifyEcdsaP256Sha256(const std::vector<std::uint8_t>& publicKey, std::stri
 
     Sha256Digest digest = Sha256(data);
     std::vector<UCHAR> signatureCopy(signature.begin(), signature.end());
-    return Succeeded(BCryptVerifySignature(key.Get(), nullptr, digest.data(), static_cast<ULONG>(digest.size()),
-                                           signatureCopy.data(), static_cast<ULONG>(signatureCopy.size()), 0));
+    return Succeeded(BCryptVerifySignature(key.Get(), nullptr, digest.data(),
+                                           static_cast<ULONG>(digest.size()), signatureCopy.data(),
+                                           static_cast<ULONG>(signatureCopy.size()), 0));
 }

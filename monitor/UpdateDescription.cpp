@@ -20,8 +20,8 @@ bool IsDeviceName(std::string_view name)
     for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
         if (stem == device)
             return true;
-    return stem.size() == 4 && (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0)
-        && stem[3] >= '0' && stem[3] <= '9';
+    return stem.size() == 4 && (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0) &&
+           stem[3] >= '0' && stem[3] <= '9';
 }
 
 tItemUpdate ReadItem(const IniDocument& ini, const std::string& section)
@@ -33,8 +33,8 @@ tItemUpdate ReadItem(const IniDocument& ini, const std::string& section)
     item.UseTemp = ini.ReadInteger(section, "UseTemp", 0) != 0;
 
     if (!IsAcceptedUpdateTarget(item.Target))
-        throw UpdateDescriptionError("Update file [" + section + "]: target \"" + item.Target
-                                     + "\" is not a file of the program folder");
+        throw UpdateDescriptionError("Update file [" + section + "]: target \"" + item.Target +
+                                     "\" is not a file of the program folder");
     if (!ini.ValueExists(section, "Size") || item.Size < 0)
         throw UpdateDescriptionError("Update file [" + section + "]: no valid Size");
     const auto hash = DecodeHex(ini.ReadString(section, "Sha256", ""));
@@ -78,7 +78,8 @@ bool IsAcceptedUpdateTarget(std::string_view target)
     if (name.empty() || name == "." || name == "..")
         return false;
     for (char c : name)
-        if (static_cast<unsigned char>(c) < 0x20 || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos)
+        if (static_cast<unsigned char>(c) < 0x20 ||
+            std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos)
             return false;
     // Windows drops trailing dots and spaces, which would turn "x." into another name.
     if (name.back() == '.' || name.back() == ' ')
@@ -94,8 +95,9 @@ SignedDescription SplitSignedDescription(std::string_view fileText)
          at = at == 0 ? std::string_view::npos : fileText.rfind(kSignatureHeader, at - 1)) {
         const std::size_t after = at + kSignatureHeader.size();
         const bool startsLine = at == 0 || fileText[at - 1] == '\n';
-        const bool endsLine = after == fileText.size() || fileText[after] == '\n'
-            || (fileText[after] == '\r' && (after + 1 == fileText.size() || fileText[after + 1] == '\n'));
+        const bool endsLine =
+            after == fileText.size() || fileText[after] == '\n' ||
+            (fileText[after] == '\r' && (after + 1 == fileText.size() || fileText[after + 1] == '\n'));
         if (startsLine && endsLine) {
             header = at;
             break;

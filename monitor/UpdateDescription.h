@@ -43,10 +43,10 @@ public:
 
 // One file of an update.
 struct tItemUpdate {
-    std::string Source;                 // URL of the file
-    std::string Target;                 // "%MAIN_DIR%\" and a plain file name
-    std::int32_t Size = 0;              // bytes; the download must have exactly this size
-    bool UseTemp = false;               // download into the target name plus ".temp"
+    std::string Source;                    // URL of the file
+    std::string Target;                    // "%MAIN_DIR%\" and a plain file name
+    std::int32_t Size = 0;                 // bytes; the download must have exactly this size
+    bool UseTemp = false;                  // download into the target name plus ".temp"
     std::array<std::uint8_t, 32> Sha256{}; // the download must have this SHA-256
 };
 
@@ -63,7 +63,7 @@ SignedDescription SplitSignedDescription(std::string_view fileText);
 // What the description offers to the running version.
 struct UpdateCollection {
     std::string latestVersion;
-    bool versionMatched = false;       // a newer version exists and a version section matched
+    bool versionMatched = false; // a newer version exists and a version section matched
     std::vector<tItemUpdate> items;
     bool needRestart = false;
     std::vector<std::string> description;

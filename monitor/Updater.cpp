@@ -17,9 +17,8 @@ namespace {
 
 // Hexadecimal of the uncompressed P-256 point that update descriptions are
 // signed for unless the settings name another key.
-constexpr char kBuiltInUpdateKey[] =
-    "046ad4678e6f7632b360ec07f3fc7de5f143893175d5849f5125f00af1a3a4ea04"
-    "0678fba6e3a3568e79d60de7913e3d54b92cbd107eadf68165f02bcc147f9711";
+constexpr char kBuiltInUpdateKey[] = "046ad4678e6f7632b360ec07f3fc7de5f143893175d5849f5125f00af1a3a4ea04"
+                                     "0678fba6e3a3568e79d60de7913e3d54b92cbd107eadf68165f02bcc147f9711";
 
 constexpr char kCopierName[] = "FileCopy.exe";
 // Suffix of a download until it is complete and checked.
@@ -57,8 +56,8 @@ std::string ErrorText(const std::string& what, const std::string& path)
 
 std::string ReadWholeFile(const std::string& path)
 {
-    const FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                                      nullptr));
+    const FileHandle file(
+        CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     if (!file)
         throw std::runtime_error(ErrorText("Cannot open", path));
     std::string text;
@@ -95,8 +94,8 @@ std::int64_t FileSize(const std::string& path)
 
 FileHandle CreateOutputFile(const std::string& path)
 {
-    return FileHandle(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                  nullptr));
+    return FileHandle(
+        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 } // namespace
@@ -136,11 +135,13 @@ std::string TUpdater::GetCurrentVersion()
         return CurrentVersion;
     WORD* translation = nullptr;
     UINT length = 0;
-    if (!VerQueryValueA(info.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &length)
-        || length < 2 * sizeof(WORD))
+    if (!VerQueryValueA(info.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
+                        &length) ||
+        length < 2 * sizeof(WORD))
         return CurrentVersion;
     char query[64];
-    std::snprintf(query, sizeof query, "\\StringFileInfo\\%04X%04X\\FileVersion", translation[0], translation[1]);
+    std::snprintf(query, sizeof query, "\\StringFileInfo\\%04X%04X\\FileVersion", translation[0],
+                  translation[1]);
     char* version = nullptr;
     if (VerQueryValueA(info.data(), query, reinterpret_cast<void**>(&version), &length) && length > 0)
         CurrentVersion.assign(version, strnlen(version, length));
@@ -242,7 +243,8 @@ void TUpdater::ReadDescription()
     if (!key || !VerifyEcdsaP256Sha256(*key, signedDescription.signedText, signedDescription.signature))
         throw UpdateDescriptionError("The update description's signature does not match the trusted key");
 
-    UpdateCollection collection = CollectUpdate(IniDocument(signedDescription.signedText), GetCurrentVersion());
+    UpdateCollection collection =
+        CollectUpdate(IniDocument(signedDescription.signedText), GetCurrentVersion());
     latestVersion_ = collection.latestVersion;
     if (!collection.versionMatched)
         return;
@@ -317,9 +319,10 @@ bool TUpdater::DoUpdate()
             }
         }
         if (copierStarted_) {
-            const std::string parameters = BuildCopierCommandLine(GetCurrentProcessId(), ProgramPath(), targets);
-            const auto started = reinterpret_cast<INT_PTR>(
-                ShellExecuteA(nullptr, nullptr, copierPath.c_str(), parameters.c_str(), nullptr, SW_SHOWNORMAL));
+            const std::string parameters =
+                BuildCopierCommandLine(GetCurrentProcessId(), ProgramPath(), targets);
+            const auto started = reinterpret_cast<INT_PTR>(ShellExecuteA(
+                nullptr, nullptr, copierPath.c_str(), parameters.c_str(), nullptr, SW_SHOWNORMAL));
             if (started <= 32) {
                 copierStarted_ = false;
                 lastError_ = "Cannot start " + copierPath + " (error " + std::to_string(started) + ")";

@@ -36,7 +36,7 @@ public:
     // the uncompressed P-256 point. "MonSettings.ini" [Update] PublicKey of the
     // program folder, else the built-in key.
     std::string PublicKey;
-    TProgressEvent OnProgress;  // after each received block, with Progress()
+    TProgressEvent OnProgress; // after each received block, with Progress()
 
     // Fetches and reads the description; true when files are pending.
     bool CheckUpdate();

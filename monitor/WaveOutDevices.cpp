@@ -11,7 +11,8 @@ PlayerSettingsPort WaveOutDevicesPort()
     port.NumberPlayDevices = [] { return static_cast<int>(waveOutGetNumDevs()); };
     port.GetPlayName = [](int index) {
         WAVEOUTCAPSW caps{};
-        if (index < 0 || waveOutGetDevCapsW(static_cast<UINT_PTR>(index), &caps, sizeof caps) != MMSYSERR_NOERROR)
+        if (index < 0 ||
+            waveOutGetDevCapsW(static_cast<UINT_PTR>(index), &caps, sizeof caps) != MMSYSERR_NOERROR)
             return std::string();
         return ToAnsi(caps.szPname);
     };

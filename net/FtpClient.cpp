@@ -191,8 +191,8 @@ bool TFtpClient::Connect()
     control_.Reset(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
     if (!control_.Valid())
         return Fail(WinsockText("Cannot create a socket", WSAGetLastError()));
-    if (WSAAsyncSelect(control_.Get(), window_.Handle(), kControlMessage, FD_CONNECT | FD_READ | FD_WRITE | FD_CLOSE)
-        != 0) {
+    if (WSAAsyncSelect(control_.Get(), window_.Handle(), kControlMessage,
+                       FD_CONNECT | FD_READ | FD_WRITE | FD_CLOSE) != 0) {
         const int error = WSAGetLastError();
         control_.Reset();
         return Fail(WinsockText("Cannot watch the socket", error));
@@ -256,9 +256,10 @@ bool TFtpClient::SendPort()
         return Fail(WinsockText("No local address", WSAGetLastError()));
     local.sin_port = 0;
     listen_.Reset(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
-    if (!listen_.Valid() || bind(listen_.Get(), reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0
-        || listen(listen_.Get(), 2) != 0
-        || WSAAsyncSelect(listen_.Get(), window_.Handle(), kListenMessage, FD_ACCEPT) != 0) {
+    if (!listen_.Valid() ||
+        bind(listen_.Get(), reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0 ||
+        listen(listen_.Get(), 2) != 0 ||
+        WSAAsyncSelect(listen_.Get(), window_.Handle(), kListenMessage, FD_ACCEPT) != 0) {
         const int error = WSAGetLastError();
         listen_.Reset();
         return Fail(WinsockText("Cannot open a data port", error));
@@ -282,7 +283,11 @@ bool TFtpClient::Dir()
     const SyncScope scope{this, &TFtpClient::EndSync};
     struct DataScope {
         TFtpClient* client;
-        ~DataScope() { client->CloseData(); client->listen_.Reset(); }
+        ~DataScope()
+        {
+            client->CloseData();
+            client->listen_.Reset();
+        }
     } dataScope{this};
     if (!connected_ || getStep_ != GetStep::None)
         return Fail(connected_ ? "A transfer is running" : "Not connected");
@@ -615,8 +620,8 @@ void TFtpClient::ReadData(bool closing)
     }
     if (localFile_) {
         DWORD written = 0;
-        if (!WriteFile(localFile_.Get(), buffer.data(), static_cast<DWORD>(count), &written, nullptr)
-            || written != static_cast<DWORD>(count)) {
+        if (!WriteFile(localFile_.Get(), buffer.data(), static_cast<DWORD>(count), &written, nullptr) ||
+            written != static_cast<DWORD>(count)) {
             const DWORD error = GetLastError();
             if (getStep_ != GetStep::None)
                 FinishGet(false, "Cannot write " + LocalFileName + " (error " + std::to_string(error) + ")");

@@ -31,11 +31,11 @@ public:
 
     // Session settings, read when an operation starts.
     std::string HostName;
-    std::string Port = "21";    // decimal text
+    std::string Port = "21"; // decimal text
     std::string UserName;
     std::string PassWord;
-    std::string HostFileName;   // file that Get retrieves
-    std::string LocalFileName;  // where Dir and Get write (created anew)
+    std::string HostFileName;    // file that Get retrieves
+    std::string LocalFileName;   // where Dir and Get write (created anew)
     bool ShareLocalFile = false; // others may read and write the local file meanwhile
     // Dir stops a listing that grows beyond this and fails.
     std::int64_t MaxListingBytes = 1 << 20;
@@ -120,19 +120,19 @@ private:
     void CloseData();
 
     WinsockSession winsock_;
-    TMessageOnlyWindow window_;   // receives the socket notices
-    KernelHandle wake_;           // set whenever something the waits look at changed
+    TMessageOnlyWindow window_; // receives the socket notices
+    KernelHandle wake_;         // set whenever something the waits look at changed
     int timeoutSeconds_ = 15;
-    bool busy_ = false;           // a synchronous operation is waiting
+    bool busy_ = false; // a synchronous operation is waiting
     bool connecting_ = false;
     int connectError_ = 0;
     bool connected_ = false;
     UniqueSocket control_;
-    sockaddr_in peer_{};          // the server's address
+    sockaddr_in peer_{}; // the server's address
     UniqueSocket listen_;
     UniqueSocket data_;
-    bool dataOpen_ = false;       // a data connection was accepted and is still open
-    bool dataDone_ = false;       // the data connection was accepted and has closed
+    bool dataOpen_ = false; // a data connection was accepted and is still open
+    bool dataDone_ = false; // the data connection was accepted and has closed
     std::int64_t listingBytes_ = 0;
     bool listingStopped_ = false; // Dir closed a listing that grew too long
     FileHandle localFile_;
@@ -144,10 +144,10 @@ private:
     std::string errorMessage_;
     std::int64_t bytesReceived_ = 0;
     GetStep getStep_ = GetStep::None;
-    bool getFinalReply_ = false;  // RETR's final reply came
-    std::uint64_t activity_ = 0;  // grows with every event
-    ULONGLONG lastActivity_ = 0;  // when the last event came (or the Get began)
-    int waits_ = 0;               // waits running (WaitUntil), nested ones too
+    bool getFinalReply_ = false; // RETR's final reply came
+    std::uint64_t activity_ = 0; // grows with every event
+    ULONGLONG lastActivity_ = 0; // when the last event came (or the Get began)
+    int waits_ = 0;              // waits running (WaitUntil), nested ones too
     // Ends a Get that hears nothing for Timeout() seconds: it ticks when the
     // time-out would end.
     TTimer getWatch_{nullptr, "GetWatch", 1000, false};

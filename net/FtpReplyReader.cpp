@@ -51,8 +51,8 @@ void FtpReplyReader::AddLine(std::string line)
             return;
     } else {
         if (open_.lines.size() >= kMaxLines)
-            throw FtpProtocolError("FTP reply " + std::to_string(open_.code) + " goes on beyond "
-                                   + std::to_string(kMaxLines) + " lines");
+            throw FtpProtocolError("FTP reply " + std::to_string(open_.code) + " goes on beyond " +
+                                   std::to_string(kMaxLines) + " lines");
         const bool last = code == open_.code && separator == ' ';
         open_.lines.push_back(std::move(line));
         if (!last)

@@ -29,12 +29,15 @@ void HttpClient::Get()
         const HttpUrl url = ParseHttpUrl(url_);
         const bool viaProxy = !proxyHost_.empty();
         const std::string connectHost = viaProxy ? proxyHost_ : url.host;
-        const std::uint16_t connectPort = viaProxy ? (proxyPort_.empty() ? 80 : ParsePortNumber(proxyPort_))
-                                                   : url.port;
+        const std::uint16_t connectPort =
+            viaProxy ? (proxyPort_.empty() ? 80 : ParsePortNumber(proxyPort_)) : url.port;
 
         TcpConnection connection(connectHost, connectPort, timeoutMs_);
-        connection.SendAll("GET " + (viaProxy ? url.AbsoluteTarget() : url.target) + " HTTP/1.1\r\n"
-                               "Host: " + url.HostHeader() + "\r\n"
+        connection.SendAll("GET " + (viaProxy ? url.AbsoluteTarget() : url.target) +
+                               " HTTP/1.1\r\n"
+                               "Host: " +
+                               url.HostHeader() +
+                               "\r\n"
                                "Accept: */*\r\n"
                                "User-Agent: Monitor\r\n"
                                "Connection: close\r\n"
@@ -45,8 +48,8 @@ void HttpClient::Get()
             [this](int status) {
                 status_ = status;
                 if (status < 200 || status > 299)
-                    throw HttpError("HTTP request for " + url_ + " failed with status " + std::to_string(status),
-                                    status);
+                    throw HttpError(
+                        "HTTP request for " + url_ + " failed with status " + std::to_string(status), status);
             },
             [this](const char* data, std::size_t length) {
                 if (OnDocData)

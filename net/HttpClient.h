@@ -16,7 +16,9 @@
 class HttpError : public std::runtime_error {
 public:
     explicit HttpError(const std::string& message, int status = 0)
-        : std::runtime_error(message), status_(status) {}
+        : std::runtime_error(message), status_(status)
+    {
+    }
     int Status() const { return status_; }
 
 private:

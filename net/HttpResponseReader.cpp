@@ -155,8 +155,8 @@ void HttpResponseReader::OnStatusLine(const std::string& line)
 {
     // "HTTP/1.1 200 OK"
     const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    if (line.size() < 12 || line.compare(0, 7, "HTTP/1.") != 0 || line[8] != ' ' || !isDigit(line[9])
-        || !isDigit(line[10]) || !isDigit(line[11]) || (line.size() > 12 && line[12] != ' '))
+    if (line.size() < 12 || line.compare(0, 7, "HTTP/1.") != 0 || line[8] != ' ' || !isDigit(line[9]) ||
+        !isDigit(line[10]) || !isDigit(line[11]) || (line.size() > 12 && line[12] != ' '))
         throw HttpProtocolError("Bad status line in HTTP response: \"" + line.substr(0, 80) + "\"");
     status_ = (line[9] - '0') * 100 + (line[10] - '0') * 10 + (line[11] - '0');
     if (status_ < 100)

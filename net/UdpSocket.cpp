@@ -108,8 +108,8 @@ void TNMUDP::ReceiveOne()
     if (!inet_ntop(AF_INET, &from.sin_addr, address, sizeof address))
         return;
     if (OnDataReceived)
-        OnDataReceived(std::string_view(buffer.data(), static_cast<std::size_t>(received)), ntohs(from.sin_port),
-                       address);
+        OnDataReceived(std::string_view(buffer.data(), static_cast<std::size_t>(received)),
+                       ntohs(from.sin_port), address);
 }
 
 void TNMUDP::Status(const std::string& text) const
@@ -129,7 +129,8 @@ bool TNMUDP::Notice(UINT message, WPARAM wParam, LPARAM lParam)
     if (message != kSocketMessage)
         return false;
     // A notice of a socket since closed is dropped.
-    if (socket_.Valid() && static_cast<SOCKET>(wParam) == socket_.Get() && WSAGETSELECTEVENT(lParam) == FD_READ)
+    if (socket_.Valid() && static_cast<SOCKET>(wParam) == socket_.Get() &&
+        WSAGETSELECTEVENT(lParam) == FD_READ)
         ReceiveOne();
     return true;
 }

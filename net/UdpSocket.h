@@ -30,7 +30,8 @@ public:
     bool SendBuffer(const std::string& host, std::uint16_t port, std::string_view bytes);
 
     // A datagram: its bytes, the sender's port and dotted IPv4 address.
-    std::function<void(std::string_view bytes, std::uint16_t fromPort, const std::string& fromIP)> OnDataReceived;
+    std::function<void(std::string_view bytes, std::uint16_t fromPort, const std::string& fromIP)>
+        OnDataReceived;
     // A failed receive or send, with the failure's text.
     std::function<void(const std::string& status)> OnStatus;
     // A send to a host that is not a dotted IPv4 address.

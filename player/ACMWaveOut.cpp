@@ -17,8 +17,9 @@ constexpr DWORD kFillRetryWaitMs = 250;
 
 std::string SizeReport(const char* what, MMRESULT code, DWORD inputSize, DWORD outputSize)
 {
-    return std::string(what) + "\nResult =  " + std::to_string(code) + "\nInBufferSize = "
-           + std::to_string(inputSize) + "\nOutBufferSize = " + std::to_string(outputSize);
+    return std::string(what) + "\nResult =  " + std::to_string(code) +
+           "\nInBufferSize = " + std::to_string(inputSize) +
+           "\nOutBufferSize = " + std::to_string(outputSize);
 }
 
 // Block alignment and byte rate of a PCM format from its channels, rate and
@@ -103,14 +104,13 @@ bool TACMWaveOut::ReadFormat(MMCKINFO& riff)
     const LONG wanted = static_cast<LONG>(std::min<DWORD>(chunk.cksize, tWaveFormatOut::kSize));
     const LONG read = mmioRead(file_.Get(), reinterpret_cast<HPSTR>(sourceFormat_.bytes), wanted);
     WAVEFORMATEX& format = sourceFormat_.Format();
-    if (read < 16 || read != wanted || format.nAvgBytesPerSec == 0 || format.nChannels == 0
-        || format.nSamplesPerSec == 0) {
+    if (read < 16 || read != wanted || format.nAvgBytesPerSec == 0 || format.nChannels == 0 ||
+        format.nSamplesPerSec == 0) {
         ShowMessage(fileName_ + " has no valid wave format");
         return false;
     }
-    const WORD extraRead = read > static_cast<LONG>(sizeof(WAVEFORMATEX))
-                               ? static_cast<WORD>(read - sizeof(WAVEFORMATEX))
-                               : 0;
+    const WORD extraRead =
+        read > static_cast<LONG>(sizeof(WAVEFORMATEX)) ? static_cast<WORD>(read - sizeof(WAVEFORMATEX)) : 0;
     format.cbSize = std::min(format.cbSize, extraRead);
     mmioAscend(file_.Get(), &chunk, 0);
     return true;
@@ -127,8 +127,8 @@ bool TACMWaveOut::OpenFile(const std::string& fileName, UINT device)
     device_ = device;
     startFlag_ = true;
     WIN32_FILE_ATTRIBUTE_DATA attributes{};
-    if (!GetFileAttributesExA(fileName.c_str(), GetFileExInfoStandard, &attributes)
-        || (attributes.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    if (!GetFileAttributesExA(fileName.c_str(), GetFileExInfoStandard, &attributes) ||
+        (attributes.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return false;
 
     sourcePosition_ = 0;
@@ -142,7 +142,8 @@ bool TACMWaveOut::OpenFile(const std::string& fileName, UINT device)
     MMIOINFO info{};
     file_.Reset(mmioOpenA(const_cast<char*>(fileName.c_str()), &info, MMIO_READ | MMIO_ALLOCBUF));
     if (!file_) {
-        ShowMessage("Error opening/creating WaveFile -> " + fileName + "(+" + std::to_string(info.wErrorRet) + ")");
+        ShowMessage("Error opening/creating WaveFile -> " + fileName + "(+" + std::to_string(info.wErrorRet) +
+                    ")");
         return false;
     }
     MMCKINFO riff{};
@@ -175,7 +176,8 @@ bool TACMWaveOut::OpenFile(const std::string& fileName, UINT device)
         ShowMessage(fileName_ + " has no valid wave format");
         return false;
     }
-    inputSize_ = static_cast<DWORD>(std::min<std::uint64_t>(source.nAvgBytesPerSec, fileSize - kFileOverhead));
+    inputSize_ =
+        static_cast<DWORD>(std::min<std::uint64_t>(source.nAvgBytesPerSec, fileSize - kFileOverhead));
     outputSize_ = 0;
     if (!SetUpStream())
         return false;
@@ -196,9 +198,8 @@ bool TACMWaveOut::OpenFile(const std::string& fileName, UINT device)
         ReleaseStream();
         return false;
     }
-    totalTimeMs_ = static_cast<DWORD>(
-        std::min<std::uint64_t>(std::uint64_t(dataSize_) * 1000 / source.nAvgBytesPerSec,
-                                std::numeric_limits<DWORD>::max()));
+    totalTimeMs_ = static_cast<DWORD>(std::min<std::uint64_t>(
+        std::uint64_t(dataSize_) * 1000 / source.nAvgBytesPerSec, std::numeric_limits<DWORD>::max()));
 
     if (OnOutput)
         return false;
@@ -216,9 +217,9 @@ bool TACMWaveOut::SetUpStream()
     ReleaseStream();
     auto* source = const_cast<WAVEFORMATEX*>(&SourceFormat());
     HACMSTREAM stream = nullptr;
-    if (acmStreamOpen(&stream, nullptr, source, &outputFormat_, nullptr, 0, 0, 0) != MMSYSERR_NOERROR
-        && acmStreamOpen(&stream, nullptr, source, &outputFormat_, nullptr, 0, 0, ACM_STREAMOPENF_NONREALTIME)
-               != MMSYSERR_NOERROR)
+    if (acmStreamOpen(&stream, nullptr, source, &outputFormat_, nullptr, 0, 0, 0) != MMSYSERR_NOERROR &&
+        acmStreamOpen(&stream, nullptr, source, &outputFormat_, nullptr, 0, 0, ACM_STREAMOPENF_NONREALTIME) !=
+            MMSYSERR_NOERROR)
         return false;
     stream_.Reset(stream);
 
@@ -305,8 +306,9 @@ bool TACMWaveOut::FillQueue()
         const DWORD read = ReadBlock();
         if (read == 0)
             return false;
-        const DWORD first = header_.fdwStatus == ACMSTREAMHEADER_STATUSF_PREPARED ? ACM_STREAMCONVERTF_START
-                                                                                  : ACM_STREAMCONVERTF_BLOCKALIGN;
+        const DWORD first = header_.fdwStatus == ACMSTREAMHEADER_STATUSF_PREPARED
+                                ? ACM_STREAMCONVERTF_START
+                                : ACM_STREAMCONVERTF_BLOCKALIGN;
         if (read < inputSize_) {
             std::fill(outputBuffer_.begin(), outputBuffer_.end(), 0);
             if (pcm) {
@@ -395,8 +397,8 @@ bool TACMWaveOut::SetTimePosition(DWORD seconds)
 
     bool filled = FillQueue();
     const std::uint64_t retryOffset = offset + SourceFormat().nAvgBytesPerSec;
-    for (int i = 0; !filled && i < kFillRetries && retryOffset <= std::uint64_t(std::numeric_limits<LONG>::max());
-         ++i) {
+    for (int i = 0;
+         !filled && i < kFillRetries && retryOffset <= std::uint64_t(std::numeric_limits<LONG>::max()); ++i) {
         mmioSeek(file_.Get(), static_cast<LONG>(retryOffset), SEEK_SET);
         Sleep(kFillRetryWaitMs);
         filled = FillQueue();

@@ -86,7 +86,10 @@ private:
     bool OpenFile(const std::string& fileName, UINT device);
     bool OpenBufferedStream(UINT device, DWORD inputSize, const tWaveFormatOut& format);
     bool QueueChunk(const void* data);
-    const WAVEFORMATEX& SourceFormat() const { return *reinterpret_cast<const WAVEFORMATEX*>(sourceFormat_.bytes); }
+    const WAVEFORMATEX& SourceFormat() const
+    {
+        return *reinterpret_cast<const WAVEFORMATEX*>(sourceFormat_.bytes);
+    }
     void DeriveOutputFormat();
     bool SetUpStream();
     bool PrepareHeader();

@@ -10,10 +10,22 @@
 #include <algorithm>
 #include <vector>
 
-inline void AddRefItem(IConnectionPoint* point) { point->AddRef(); }
-inline void ReleaseItem(IConnectionPoint* point) { point->Release(); }
-inline void AddRefItem(const CONNECTDATA& data) { data.pUnk->AddRef(); }
-inline void ReleaseItem(const CONNECTDATA& data) { data.pUnk->Release(); }
+inline void AddRefItem(IConnectionPoint* point)
+{
+    point->AddRef();
+}
+inline void ReleaseItem(IConnectionPoint* point)
+{
+    point->Release();
+}
+inline void AddRefItem(const CONNECTDATA& data)
+{
+    data.pUnk->AddRef();
+}
+inline void ReleaseItem(const CONNECTDATA& data)
+{
+    data.pUnk->Release();
+}
 // Formats of no particular device (ptd null): nothing to copy or free.
 inline void AddRefItem(const FORMATETC&) {}
 inline void ReleaseItem(const FORMATETC&) {}
@@ -22,7 +34,8 @@ template <class Interface, class Item, const IID& Iid>
 class TComEnumerator final : public Interface {
 public:
     // Takes a reference of its own on every item.
-    explicit TComEnumerator(std::vector<Item> items, std::size_t next = 0) : items_(std::move(items)), next_(next)
+    explicit TComEnumerator(std::vector<Item> items, std::size_t next = 0)
+        : items_(std::move(items)), next_(next)
     {
         for (const Item& item : items_)
             AddRefItem(item);
@@ -94,4 +107,5 @@ private:
 };
 
 using TEnumConnections = TComEnumerator<IEnumConnections, CONNECTDATA, IID_IEnumConnections>;
-using TEnumConnectionPoints = TComEnumerator<IEnumConnectionPoints, IConnectionPoint*, IID_IEnumConnectionPoints>;
+using TEnumConnectionPoints =
+    TComEnumerator<IEnumConnectionPoints, IConnectionPoint*, IID_IEnumConnectionPoints>;

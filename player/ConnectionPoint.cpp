@@ -69,8 +69,8 @@ STDMETHODIMP TConnectionPoint::Advise(IUnknown* sink, DWORD* cookie)
     if (connections_.size() >= maxSinks_)
         return CONNECT_E_ADVISELIMIT;
     IUnknown* held = nullptr;
-    if (FAILED(sink->QueryInterface(iid_, reinterpret_cast<void**>(&held)))
-        && (!dispatchSinks_ || FAILED(sink->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&held)))))
+    if (FAILED(sink->QueryInterface(iid_, reinterpret_cast<void**>(&held))) &&
+        (!dispatchSinks_ || FAILED(sink->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&held)))))
         return CONNECT_E_CANNOTCONNECT;
     try {
         connections_.push_back({nextCookie_, held});

@@ -14,7 +14,8 @@ class TConnectionPoint final : public IConnectionPoint {
 public:
     // dispatchSinks: iid is a dispatch interface, so a sink may also be taken
     // through its IDispatch.
-    TConnectionPoint(IConnectionPointContainer& container, const IID& iid, std::size_t maxSinks, bool dispatchSinks);
+    TConnectionPoint(IConnectionPointContainer& container, const IID& iid, std::size_t maxSinks,
+                     bool dispatchSinks);
     ~TConnectionPoint();
     TConnectionPoint(const TConnectionPoint&) = delete;
     TConnectionPoint& operator=(const TConnectionPoint&) = delete;

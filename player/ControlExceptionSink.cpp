@@ -24,13 +24,15 @@ std::string DescribeFrames(const StackTrace& frames)
     for (void* frame : frames) {
         HMODULE module = nullptr;
         char line[MAX_PATH + 64];
-        if (GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                static_cast<LPCWSTR>(frame), &module)) {
+        if (GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                   GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                               static_cast<LPCWSTR>(frame), &module)) {
             char path[MAX_PATH];
             const DWORD length = GetModuleFileNameA(module, path, MAX_PATH);
             std::string name(path, length);
             name = name.substr(name.find_last_of("\\/") + 1);
-            std::snprintf(line, sizeof line, "  %s+0x%llx\r\n", name.c_str(),
+            std::snprintf(
+                line, sizeof line, "  %s+0x%llx\r\n", name.c_str(),
                 static_cast<unsigned long long>(static_cast<char*>(frame) - reinterpret_cast<char*>(module)));
         } else {
             std::snprintf(line, sizeof line, "  %p\r\n", frame);
@@ -87,14 +89,15 @@ void TControlExceptionSink::FaultAtBoundary(TBoundary boundary, const std::strin
 }
 
 void TControlExceptionSink::Report(TBoundary boundary, const std::string& what, const std::string& type,
-    const std::string& stack) noexcept
+                                   const std::string& stack) noexcept
 {
     try {
         std::time_t now = std::time(nullptr);
         char stamp[64];
         std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
-        const std::string report = std::string("Exception at a ") + BoundaryName(boundary) + " of the control (thread "
-            + std::to_string(GetCurrentThreadId()) + "): " + what + "\r\n";
+        const std::string report = std::string("Exception at a ") + BoundaryName(boundary) +
+                                   " of the control (thread " + std::to_string(GetCurrentThreadId()) +
+                                   "): " + what + "\r\n";
         OutputDebugStringA(report.c_str());
         {
             std::ofstream log(LogPath(), std::ios::binary | std::ios::app);

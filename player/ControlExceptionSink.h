@@ -23,7 +23,8 @@ public:
     static std::filesystem::path LogPath();
 
 private:
-    void Report(TBoundary boundary, const std::string& what, const std::string& type, const std::string& stack) noexcept;
+    void Report(TBoundary boundary, const std::string& what, const std::string& type,
+                const std::string& stack) noexcept;
 
     std::atomic<bool> showing_{false}; // a report raised while one is shown is only logged
 };

@@ -51,11 +51,14 @@ void LogDispatch(const TDispatchParams& params, const TNotifyParams& notify)
 {
     char line[512];
     std::snprintf(line, sizeof line,
-        "thread=%lu address=%p sp=%p low=%p high=%p kind=%d given=%d handled=%d stack=%u class=%s message=%s\n",
-        static_cast<unsigned long>(notify.threadId), params.address, reinterpret_cast<void*>(params.stackPointer),
-        reinterpret_cast<void*>(CurrentStackLimit()), reinterpret_cast<void*>(CurrentStackTop()),
-        static_cast<int>(params.kind), params.givenCallStack ? 1 : 0, params.handled ? 1 : 0,
-        static_cast<unsigned>(params.givenStackText.size()), params.className.c_str(), params.message.c_str());
+                  "thread=%lu address=%p sp=%p low=%p high=%p kind=%d given=%d handled=%d stack=%u class=%s "
+                  "message=%s\n",
+                  static_cast<unsigned long>(notify.threadId), params.address,
+                  reinterpret_cast<void*>(params.stackPointer), reinterpret_cast<void*>(CurrentStackLimit()),
+                  reinterpret_cast<void*>(CurrentStackTop()), static_cast<int>(params.kind),
+                  params.givenCallStack ? 1 : 0, params.handled ? 1 : 0,
+                  static_cast<unsigned>(params.givenStackText.size()), params.className.c_str(),
+                  params.message.c_str());
     std::lock_guard lock(Test().mutex);
     Test().dispatchLog += line;
 }
@@ -128,8 +131,9 @@ __declspec(dllexport) int SonveloThreadRegistry(char* buffer, int size)
     for (const TThreadInfo& entry : RegisteredThreads()) {
         char line[160];
         std::snprintf(line, sizeof line, "thread=%lu starter=%lu stackcopy=%u object=%d\n",
-            static_cast<unsigned long>(entry.threadId), static_cast<unsigned long>(entry.starterThreadId),
-            static_cast<unsigned>(entry.stackCopy.size()), entry.threadObject ? 1 : 0);
+                      static_cast<unsigned long>(entry.threadId),
+                      static_cast<unsigned long>(entry.starterThreadId),
+                      static_cast<unsigned>(entry.stackCopy.size()), entry.threadObject ? 1 : 0);
         text += line;
     }
     return CopyOut(text, buffer, size);
@@ -163,9 +167,9 @@ __declspec(dllexport) int SonveloLastExceptionStack(char* buffer, int size)
         for (const crashreport::TQuenzelDebugInfo& entry : *stack) {
             char head[64];
             std::snprintf(head, sizeof head, "%llx\t%d\t%d\t", static_cast<unsigned long long>(entry.address),
-                static_cast<int>(entry.detail), entry.exceptionAddress ? 1 : 0);
+                          static_cast<int>(entry.detail), entry.exceptionAddress ? 1 : 0);
             text += head + entry.moduleName + "\t" + entry.unitName + "\t" + entry.className + "\t" +
-                entry.procedureName + "\t" + std::to_string(entry.line) + "\n";
+                    entry.procedureName + "\t" + std::to_string(entry.line) + "\n";
         }
         std::vector<std::string> table;
         CallStackToStrings(&*stack, table);
@@ -225,7 +229,9 @@ __declspec(dllexport) void SonveloUseHandlers(int scenario)
     SetReportDisplay(nullptr);
     test.handlerLog.clear();
     auto note = [](const char* name) {
-        return [name](const TQuenzelExceptionRecord&, bool&) { Test().handlerLog += std::string("notify:") + name + " "; };
+        return [name](const TQuenzelExceptionRecord&, bool&) {
+            Test().handlerLog += std::string("notify:") + name + " ";
+        };
     };
     if (scenario == 1) {
         test.firstHandlers = std::make_unique<TQuenzelLog>();
@@ -233,11 +239,13 @@ __declspec(dllexport) void SonveloUseHandlers(int scenario)
         test.firstHandlers->OnExceptionNotify = note("first");
         test.secondHandlers->OnExceptionNotify = note("second");
         globals->OnExceptionNotify = note("global");
-        test.firstHandlers->OnCustomDataRequest = [](const TQuenzelExceptionRecord&, std::vector<std::string>& lines) {
+        test.firstHandlers->OnCustomDataRequest = [](const TQuenzelExceptionRecord&,
+                                                     std::vector<std::string>& lines) {
             lines.push_back("Operator=Ann");
             lines.push_back("Channel=2");
         };
-        globals->OnExceptionActionNotify = [](const TQuenzelExceptionRecord&, TQuenzelActionType action, bool&) {
+        globals->OnExceptionActionNotify = [](const TQuenzelExceptionRecord&, TQuenzelActionType action,
+                                              bool&) {
             Test().handlerLog += "action:" + std::to_string(static_cast<int>(action)) + " ";
         };
     } else if (scenario == 2) {
@@ -253,12 +261,14 @@ __declspec(dllexport) void SonveloUseHandlers(int scenario)
         globals->OnExceptionNotify = note("unhandled");
         globals->OnHandledExceptionNotify = note("handled");
     } else if (scenario == 3) {
-        globals->OnExceptionActionNotify = [](const TQuenzelExceptionRecord&, TQuenzelActionType action, bool& execute) {
+        globals->OnExceptionActionNotify = [](const TQuenzelExceptionRecord&, TQuenzelActionType action,
+                                              bool& execute) {
             Test().handlerLog += "action:" + std::to_string(static_cast<int>(action)) + " ";
             if (action == atShowingExceptionInfo)
                 execute = false;
         };
-        SetReportDisplay([](crashreport::TQuenzelExceptionRecord&, bool&) { Test().handlerLog += "display "; });
+        SetReportDisplay(
+            [](crashreport::TQuenzelExceptionRecord&, bool&) { Test().handlerLog += "display "; });
     }
 }
 
@@ -276,7 +286,8 @@ __declspec(dllexport) void SonveloSetReportOptions(int dialogType, int autoCrash
 
 // Web delivery through the module's options: address, port, send mode and common send options
 // (mode 0 sends nothing). Returns the earlier common send options.
-__declspec(dllexport) unsigned SonveloSetWebDelivery(const char* url, int port, int mode, unsigned sendOptions)
+__declspec(dllexport) unsigned SonveloSetWebDelivery(const char* url, int port, int mode,
+                                                     unsigned sendOptions)
 {
     try {
         crashreport::TQuenzelModuleOptions& options = CurrentQuenzelLogOptions();
@@ -341,8 +352,9 @@ __declspec(dllexport) void SonveloSetFreeze(int activate, int timeoutSeconds)
 // The reporter's last error: "code:message".
 __declspec(dllexport) int SonveloLastError(char* buffer, int size)
 {
-    return CopyOut(std::to_string(static_cast<int>(GetLastQuenzelLogErrorCode())) + ":" + GetLastQuenzelLogErrorMsg(),
-        buffer, size);
+    return CopyOut(std::to_string(static_cast<int>(GetLastQuenzelLogErrorCode())) + ":" +
+                       GetLastQuenzelLogErrorMsg(),
+                   buffer, size);
 }
 
 __declspec(dllexport) int SonveloHandlerLog(char* buffer, int size)
@@ -484,7 +496,8 @@ void ApplyFaultEnvironment()
             SonveloSetReportOptions(Number(values, "Dialog", 2), Number(values, "AutoCrash", 2));
         if (values.count("WebSendMode"))
             SonveloSetWebDelivery(values["WebURL"].c_str(), Number(values, "WebPort", 80),
-                Number(values, "WebSendMode", 0), static_cast<unsigned>(Number(values, "SendOptions", 0)));
+                                  Number(values, "WebSendMode", 0),
+                                  static_cast<unsigned>(Number(values, "SendOptions", 0)));
         Test().blockMs = static_cast<unsigned long>(Number(values, "BlockMs", 0));
         if (values.count("Freeze"))
             SonveloSetFreeze(1, Number(values, "Freeze", 60));

@@ -19,15 +19,15 @@ volatile int* NullAddress();
 void ApplyFaultEnvironment();
 // How long the "QueueBufferBlocks" switch holds its thread.
 unsigned long BlockMilliseconds();
-#define SONVELO_FAULT_POINT(name, action)                                                                          \
-    do {                                                                                                           \
-        if (TakeFault(name)) {                                                                                     \
-            action;                                                                                                \
-        }                                                                                                          \
+#define SONVELO_FAULT_POINT(name, action)                                                                    \
+    do {                                                                                                     \
+        if (TakeFault(name)) {                                                                               \
+            action;                                                                                          \
+        }                                                                                                    \
     } while (false)
 #else
 inline void ApplyFaultEnvironment() {}
-#define SONVELO_FAULT_POINT(name, action)                                                                          \
-    do {                                                                                                           \
+#define SONVELO_FAULT_POINT(name, action)                                                                    \
+    do {                                                                                                     \
     } while (false)
 #endif

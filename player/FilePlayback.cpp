@@ -101,7 +101,8 @@ void TSonveloImpl::OpenG7231File()
     if (!OpenInputFile())
         return;
     // The frames start right after the fixed header; no chunk is parsed.
-    fileTotal_ = static_cast<std::int64_t>(G7231FrameBytes(static_cast<std::uint64_t>(FileSize(inputFile_.get()))));
+    fileTotal_ =
+        static_cast<std::int64_t>(G7231FrameBytes(static_cast<std::uint64_t>(FileSize(inputFile_.get()))));
     if (fileTotal_ == 0) {
         // No frames: nothing plays, the control stays idle.
         CloseInputFile();
@@ -165,7 +166,8 @@ bool TSonveloImpl::QueueFileBlock()
 {
     const bool ownFormat = inputKind_ == InputKind::TalvoricFile;
     const std::size_t blockSize = ownFormat ? kTalvoricFileBlock : kG7231FileBlock;
-    const std::int64_t end = ownFormat ? fileTotal_ : fileTotal_ + static_cast<std::int64_t>(kG7231FileHeader);
+    const std::int64_t end =
+        ownFormat ? fileTotal_ : fileTotal_ + static_cast<std::int64_t>(kG7231FileHeader);
     if (!inputFile_ || fileReadPosition_ >= end)
         return false;
     std::vector<std::uint8_t> block(blockSize, 0);

@@ -29,12 +29,12 @@ LONG SetString(HKEY key, const wchar_t* name, const std::wstring& value)
 
 // Creates HKEY_CLASSES_ROOT\path and sets its default value and, optionally,
 // one named value.
-HRESULT WriteKey(const std::wstring& path, const std::wstring& value,
-                 const wchar_t* name = nullptr, const std::wstring& named = {})
+HRESULT WriteKey(const std::wstring& path, const std::wstring& value, const wchar_t* name = nullptr,
+                 const std::wstring& named = {})
 {
     HKEY created = nullptr;
-    LONG result = RegCreateKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &created,
-                                  nullptr);
+    LONG result = RegCreateKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
+                                  &created, nullptr);
     const RegKeyHandle key(created);
     if (result == ERROR_SUCCESS)
         result = SetString(key.Get(), nullptr, value);
@@ -52,7 +52,9 @@ HRESULT DeleteTree(const std::wstring& path)
 class TypeLibrary {
 public:
     explicit TypeLibrary(const std::wstring& path)
-        : result_(LoadTypeLibEx(path.c_str(), REGKIND_NONE, &library_)) {}
+        : result_(LoadTypeLibEx(path.c_str(), REGKIND_NONE, &library_))
+    {
+    }
     ~TypeLibrary()
     {
         if (library_)
@@ -135,8 +137,9 @@ HRESULT UnregisterControlServer(const std::wstring& modulePath)
     HMODULE automation = GetModuleHandleW(L"oleaut32.dll");
     auto unregister = reinterpret_cast<UnRegisterTypeLibFunction>(
         reinterpret_cast<void*>(GetProcAddress(automation, "UnRegisterTypeLib")));
-    result = unregister ? unregister(attr->guid, attr->wMajorVerNum, attr->wMinorVerNum, attr->lcid, attr->syskind)
-                        : E_NOTIMPL;
+    result = unregister
+                 ? unregister(attr->guid, attr->wMajorVerNum, attr->wMinorVerNum, attr->lcid, attr->syskind)
+                 : E_NOTIMPL;
     library.Get()->ReleaseTLibAttr(attr);
     return result;
 }

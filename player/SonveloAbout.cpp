@@ -42,10 +42,10 @@ __attribute__((force_align_arg_pointer)) INT_PTR CALLBACK AboutProc(HWND dialog,
         GetObjectW(reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0)), sizeof face, &face);
         face.lfWeight = FW_BOLD;
         resources->boldFont.Reset(CreateFontIndirectW(&face));
-        SendDlgItemMessageW(dialog, IDC_NAMELBL, WM_SETFONT, reinterpret_cast<WPARAM>(resources->boldFont.Get()),
-                            FALSE);
-        resources->glyph.Reset(static_cast<HBITMAP>(
-            LoadImageW(ServerModuleHandle(), MAKEINTRESOURCEW(IDB_SONVELO), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR)));
+        SendDlgItemMessageW(dialog, IDC_NAMELBL, WM_SETFONT,
+                            reinterpret_cast<WPARAM>(resources->boldFont.Get()), FALSE);
+        resources->glyph.Reset(static_cast<HBITMAP>(LoadImageW(
+            ServerModuleHandle(), MAKEINTRESOURCEW(IDB_SONVELO), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR)));
         SendDlgItemMessageW(dialog, IDC_CTLIMAGE, BM_SETIMAGE, IMAGE_BITMAP,
                             reinterpret_cast<LPARAM>(resources->glyph.Get()));
         return TRUE;

@@ -184,15 +184,15 @@ STDMETHODIMP TSonveloImpl::GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count
     return DispGetIDsOfNames(typeInfo_.Get(), names, count, ids);
 }
 
-STDMETHODIMP TSonveloImpl::Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
-                                  EXCEPINFO* exception, UINT* argumentError)
+STDMETHODIMP TSonveloImpl::Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS* params,
+                                  VARIANT* result, EXCEPINFO* exception, UINT* argumentError)
 {
     if (iid != IID_NULL)
         return DISP_E_UNKNOWNINTERFACE;
     ComPtr<ISonvelo> keepAlive(this);
     SetErrorInfo(0, nullptr);
-    HRESULT outcome = typeInfo_->Invoke(static_cast<ISonvelo*>(this), id, flags, params, result, exception,
-                                        argumentError);
+    HRESULT outcome =
+        typeInfo_->Invoke(static_cast<ISonvelo*>(this), id, flags, params, result, exception, argumentError);
     // A member's error information travels in the exception record.
     if (outcome == DISP_E_EXCEPTION && exception && !exception->bstrDescription) {
         ComPtr<IErrorInfo> info;
@@ -272,7 +272,8 @@ void TSonveloImpl::FireEvent(DISPID id)
     for (const ComPtr<IUnknown>& sink : events_.Sinks()) {
         ComPtr<IDispatch> dispatch;
         if (SUCCEEDED(sink->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(dispatch.Put()))))
-            dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr);
+            dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, nullptr, nullptr,
+                             nullptr);
     }
 }
 
@@ -312,7 +313,8 @@ STDMETHODIMP TSonveloImpl::get_Caption(BSTR* value)
 STDMETHODIMP TSonveloImpl::put_Caption(BSTR value)
 {
     return PutProperty(SV_DISPID_CAPTION, [&] {
-        window_->SetCaption(ToAnsi(value ? std::wstring_view(value, SysStringLen(value)) : std::wstring_view()));
+        window_->SetCaption(
+            ToAnsi(value ? std::wstring_view(value, SysStringLen(value)) : std::wstring_view()));
     });
 }
 
@@ -446,8 +448,8 @@ STDMETHODIMP TSonveloImpl::put_Font(IFontDisp* value)
     return PutProperty(SV_DISPID_FONT, [&] {
         ComPtr<IFont> font;
         HFONT handle = nullptr;
-        if (!value || FAILED(value->QueryInterface(IID_IFont, reinterpret_cast<void**>(font.Put())))
-            || FAILED(font->get_hFont(&handle)))
+        if (!value || FAILED(value->QueryInterface(IID_IFont, reinterpret_cast<void**>(font.Put()))) ||
+            FAILED(font->get_hFont(&handle)))
             throw std::runtime_error("Invalid font");
         window_->SetFont(handle);
     });

@@ -73,8 +73,8 @@ STDMETHODIMP TSonveloImpl::GetData(FORMATETC* format, STGMEDIUM* medium)
         HRESULT result = CreateILockBytesOnHGlobal(nullptr, TRUE, bytes.Put());
         ComPtr<IStorage> storage;
         if (SUCCEEDED(result))
-            result = StgCreateDocfileOnILockBytes(bytes.Get(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
-                                                  0, storage.Put());
+            result = StgCreateDocfileOnILockBytes(
+                bytes.Get(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, storage.Put());
         if (FAILED(result))
             return result;
         medium->tymed = TYMED_ISTORAGE;

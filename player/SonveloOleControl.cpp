@@ -35,9 +35,9 @@ std::optional<ULONG> AmbientNumber(IOleClientSite* site, DISPID id)
     VARIANT value;
     VariantInit(&value);
     std::optional<ULONG> number;
-    if (SUCCEEDED(ambient->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &value, nullptr,
-                                  nullptr))
-        && SUCCEEDED(VariantChangeType(&value, &value, 0, VT_UI4)))
+    if (SUCCEEDED(ambient->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &value,
+                                  nullptr, nullptr)) &&
+        SUCCEEDED(VariantChangeType(&value, &value, 0, VT_UI4)))
         number = V_UI4(&value);
     VariantClear(&value);
     return number;
@@ -167,7 +167,8 @@ void TSonveloImpl::ActivateInPlace(IOleClientSite* site, HWND parent, LPCRECT bo
     }
     IOleClientSite* from = site ? site : clientSite_.Get();
     ComPtr<IOleInPlaceSite> inPlace;
-    if (from && SUCCEEDED(from->QueryInterface(IID_IOleInPlaceSite, reinterpret_cast<void**>(inPlace.Put())))) {
+    if (from &&
+        SUCCEEDED(from->QueryInterface(IID_IOleInPlaceSite, reinterpret_cast<void**>(inPlace.Put())))) {
         if (inPlace->CanInPlaceActivate() != S_OK)
             throw std::runtime_error("The container refuses in-place activation");
         inPlace->OnInPlaceActivate();
@@ -605,8 +606,8 @@ STDMETHODIMP TSonveloImpl::Save(IStream* stream, BOOL clearDirty)
         const std::string caption = window_->Caption().substr(0, kMaxCaption);
         const DWORD length = static_cast<DWORD>(caption.size());
         const OLE_COLOR color = window_->Color();
-        const DWORD flags = (window_->Enabled() ? 1 : 0) | (window_->Ctl3D() ? 2 : 0)
-                            | (window_->ParentColor() ? 4 : 0) | (window_->ParentCtl3D() ? 8 : 0);
+        const DWORD flags = (window_->Enabled() ? 1 : 0) | (window_->Ctl3D() ? 2 : 0) |
+                            (window_->ParentColor() ? 4 : 0) | (window_->ParentCtl3D() ? 8 : 0);
         HRESULT result = WriteExactly(*stream, &kStreamMagic, sizeof kStreamMagic);
         if (SUCCEEDED(result))
             result = WriteExactly(*stream, &length, sizeof length);
@@ -665,8 +666,8 @@ STDMETHODIMP TSonveloImpl::Save(IStorage* storage, BOOL)
 HRESULT TSonveloImpl::SaveContents(IStorage* storage, BOOL clearDirty)
 {
     ComPtr<IStream> stream;
-    const HRESULT result = storage->CreateStream(kContentsStream, STGM_WRITE | STGM_SHARE_EXCLUSIVE | STGM_CREATE,
-                                                 0, 0, stream.Put());
+    const HRESULT result = storage->CreateStream(
+        kContentsStream, STGM_WRITE | STGM_SHARE_EXCLUSIVE | STGM_CREATE, 0, 0, stream.Put());
     return FAILED(result) ? result : Save(stream.Get(), clearDirty);
 }
 
@@ -741,8 +742,8 @@ STDMETHODIMP TSonveloImpl::PreMessageFilter(HWND window, UINT message, WPARAM wP
         return E_POINTER;
     *cookie = 0;
     ComPtr<ISimpleFrameSite> frame;
-    if (clientSite_
-        && SUCCEEDED(clientSite_->QueryInterface(IID_ISimpleFrameSite, reinterpret_cast<void**>(frame.Put()))))
+    if (clientSite_ &&
+        SUCCEEDED(clientSite_->QueryInterface(IID_ISimpleFrameSite, reinterpret_cast<void**>(frame.Put()))))
         return frame->PreMessageFilter(window, message, wParam, lParam, result, cookie);
     return S_OK;
 }
@@ -753,8 +754,8 @@ STDMETHODIMP TSonveloImpl::PostMessageFilter(HWND window, UINT message, WPARAM w
     if (!result)
         return E_POINTER;
     ComPtr<ISimpleFrameSite> frame;
-    if (clientSite_
-        && SUCCEEDED(clientSite_->QueryInterface(IID_ISimpleFrameSite, reinterpret_cast<void**>(frame.Put()))))
+    if (clientSite_ &&
+        SUCCEEDED(clientSite_->QueryInterface(IID_ISimpleFrameSite, reinterpret_cast<void**>(frame.Put()))))
         return frame->PostMessageFilter(window, message, wParam, lParam, result, cookie);
     return S_OK;
 }

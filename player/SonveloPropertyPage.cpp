@@ -8,7 +8,8 @@
 #include <new>
 
 // {B915776E-2481-4948-97A5-E24A12DF39F1}
-const CLSID CLSID_SonveloPropertyPage = {0xB915776E, 0x2481, 0x4948, {0x97, 0xA5, 0xE2, 0x4A, 0x12, 0xDF, 0x39, 0xF1}};
+const CLSID CLSID_SonveloPropertyPage = {
+    0xB915776E, 0x2481, 0x4948, {0x97, 0xA5, 0xE2, 0x4A, 0x12, 0xDF, 0x39, 0xF1}};
 
 namespace {
 
@@ -141,8 +142,8 @@ STDMETHODIMP TSonveloPropertyPage::SetObjects(ULONG count, IUnknown** objects)
     std::vector<ComPtr<ISonvelo>> controls;
     for (ULONG i = 0; i < count; ++i) {
         ComPtr<ISonvelo> control;
-        if (!objects[i]
-            || FAILED(objects[i]->QueryInterface(IID_ISonvelo, reinterpret_cast<void**>(control.Put()))))
+        if (!objects[i] ||
+            FAILED(objects[i]->QueryInterface(IID_ISonvelo, reinterpret_cast<void**>(control.Put()))))
             return E_NOINTERFACE;
         controls.push_back(control);
     }
@@ -263,8 +264,8 @@ INT_PTR CALLBACK TSonveloPropertyPage::DialogProc(HWND dialog, UINT message, WPA
         return FALSE;
     const int code = HIWORD(wParam);
     const int id = LOWORD(wParam);
-    if ((id == IDC_PAGE_CAPTION && code == EN_CHANGE)
-        || ((id == IDC_PAGE_ENABLED || id == IDC_PAGE_CTL3D) && code == BN_CLICKED)) {
+    if ((id == IDC_PAGE_CAPTION && code == EN_CHANGE) ||
+        ((id == IDC_PAGE_ENABLED || id == IDC_PAGE_CTL3D) && code == BN_CLICKED)) {
         page->SetDirty(true);
         return TRUE;
     }

@@ -40,7 +40,7 @@ private:
     ~TSonveloPropertyPage();
 
     __attribute__((force_align_arg_pointer)) static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message,
-                                                                              WPARAM wParam, LPARAM lParam);
+                                                                                WPARAM wParam, LPARAM lParam);
     // The first object's values into the page's controls.
     void ShowValues();
     // The page's controls into the values Apply puts.

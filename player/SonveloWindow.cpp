@@ -21,9 +21,10 @@ COLORREF ToColorRef(OLE_COLOR color)
 HCURSOR CursorHandle(short cursor)
 {
     static const LPCWSTR kCursors[] = {
-        nullptr,     IDC_ARROW,  IDC_CROSS, IDC_IBEAM, IDC_SIZEALL,     IDC_SIZENESW, IDC_SIZENS, IDC_SIZENWSE,
-        IDC_SIZEWE,  IDC_UPARROW, IDC_WAIT, IDC_ARROW, IDC_NO,          IDC_SIZEWE,   IDC_SIZENS, IDC_ARROW,
-        IDC_APPSTARTING, IDC_NO, IDC_APPSTARTING, IDC_HELP, IDC_HAND, IDC_SIZEALL};
+        nullptr,         IDC_ARROW,    IDC_CROSS,  IDC_IBEAM,   IDC_SIZEALL,     IDC_SIZENESW,
+        IDC_SIZENS,      IDC_SIZENWSE, IDC_SIZEWE, IDC_UPARROW, IDC_WAIT,        IDC_ARROW,
+        IDC_NO,          IDC_SIZEWE,   IDC_SIZENS, IDC_ARROW,   IDC_APPSTARTING, IDC_NO,
+        IDC_APPSTARTING, IDC_HELP,     IDC_HAND,   IDC_SIZEALL};
     const int index = -cursor - 1; // -1 none, -2 arrow, ...
     if (index <= 0 || index >= static_cast<int>(sizeof kCursors / sizeof kCursors[0]))
         return nullptr;
@@ -146,7 +147,8 @@ void TSonveloWindow::SetCursor(short cursor)
     cursor_ = cursor;
     POINT at;
     if (GetCursorPos(&at) && WindowFromPoint(at) == Handle())
-        SendMessageW(Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(Handle()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        SendMessageW(Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(Handle()),
+                     MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
 }
 
 bool TSonveloWindow::Enabled() const
@@ -207,7 +209,8 @@ void TSonveloWindow::Draw(HDC dc, const RECT& bounds) const
         SetBkColor(dc, ToColorRef(color_));
         SetTextColor(dc, GetSysColor(Enabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
         SetBkMode(dc, OPAQUE);
-        DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+        DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text,
+                  DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
     }
 }
 

@@ -3,7 +3,6 @@
 // becomes a child of the container's window.
 #pragma once
 
-
 #include "WinHandles.h"
 #include "WindowBinding.h"
 

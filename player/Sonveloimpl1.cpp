@@ -171,7 +171,8 @@ STDMETHODIMP TSonveloImpl::put_BufferCount(LONG count)
     return ComGuard([&] {
         // A ring keeps one buffer free: a single buffer could never play.
         if (count < kMinBufferCount)
-            throw std::invalid_argument("BufferCount must be " + std::to_string(kMinBufferCount) + " or more");
+            throw std::invalid_argument("BufferCount must be " + std::to_string(kMinBufferCount) +
+                                        " or more");
         if (waveOut_)
             waveOut_->SetBufferCount(count);
         return S_OK;
@@ -417,10 +418,9 @@ STDMETHODIMP TSonveloImpl::QueueBuffer(BSTR chunk, VARIANT_BOOL* queued)
         SONVELO_FAULT_POINT("QueueBuffer", throw std::runtime_error("Fault switch: QueueBuffer"));
         SONVELO_FAULT_POINT("QueueBufferBlocks", Sleep(BlockMilliseconds()));
         SONVELO_FAULT_POINT("QueueBufferNullRead", (void)*NullAddress());
-        SONVELO_FAULT_POINT("QueueBufferHandled", try {
-            throw std::runtime_error("Fault switch: handled");
-        } catch (const std::exception&) {
-        });
+        SONVELO_FAULT_POINT(
+            "QueueBufferHandled",
+            try { throw std::runtime_error("Fault switch: handled"); } catch (const std::exception&){});
         // The string carries raw bytes: N bytes in N/2 characters.
         const std::size_t length = chunk ? SysStringByteLen(chunk) : 0;
         QueueChunk(reinterpret_cast<const std::uint8_t*>(chunk), length, *queued);
@@ -431,8 +431,8 @@ STDMETHODIMP TSonveloImpl::QueueBuffer(BSTR chunk, VARIANT_BOOL* queued)
 void TSonveloImpl::QueueChunk(const std::uint8_t* chunk, std::size_t length, VARIANT_BOOL& queued)
 {
     // A chunk shorter than the configuration asks for is refused whole.
-    const bool ownFormat = playType_ == svTalvoricFile || playType_ == svTalvoricOneBuffer
-                           || playType_ == svTalvoricMultipleBuffer;
+    const bool ownFormat = playType_ == svTalvoricFile || playType_ == svTalvoricOneBuffer ||
+                           playType_ == svTalvoricMultipleBuffer;
     const bool waveInput = playType_ == svWaveFile || playType_ == svWaveBuffer;
     if (ownFormat || (waveInput && waveOut_)) {
         if (!waveOut_)

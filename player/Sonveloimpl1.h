@@ -26,7 +26,13 @@
 #include <string>
 
 enum class PlayerState : std::uint8_t { Idle = 0, Opened = 1, Playing = 2, Paused = 3, Reset = 4 };
-enum class InputKind : std::uint8_t { None = 0, TalvoricFile = 1, WaveFile = 2, TalvoricBuffers = 3, WaveBuffers = 4 };
+enum class InputKind : std::uint8_t {
+    None = 0,
+    TalvoricFile = 1,
+    WaveFile = 2,
+    TalvoricBuffers = 3,
+    WaveBuffers = 4
+};
 enum class TimerAction : std::uint8_t { None = 0, BufferHandled = 1, Stop = 2 };
 
 // Dispatch identifiers of ISonveloEvents.
@@ -191,9 +197,9 @@ public:
     STDMETHODIMP FreezeEvents(BOOL freeze) override;
 
     // IViewObject2, IViewObjectEx
-    STDMETHODIMP Draw(DWORD aspect, LONG index, void* aspectInfo, DVTARGETDEVICE* device, HDC targetDc, HDC dc,
-                      LPCRECTL bounds, LPCRECTL windowBounds, BOOL(STDMETHODCALLTYPE* cont)(ULONG_PTR),
-                      ULONG_PTR argument) override;
+    STDMETHODIMP Draw(DWORD aspect, LONG index, void* aspectInfo, DVTARGETDEVICE* device, HDC targetDc,
+                      HDC dc, LPCRECTL bounds, LPCRECTL windowBounds,
+                      BOOL(STDMETHODCALLTYPE* cont)(ULONG_PTR), ULONG_PTR argument) override;
     STDMETHODIMP GetColorSet(DWORD aspect, LONG index, void* aspectInfo, DVTARGETDEVICE* device, HDC targetDc,
                              LOGPALETTE** colors) override;
     STDMETHODIMP Freeze(DWORD aspect, LONG index, void* aspectInfo, DWORD* freeze) override;
@@ -203,8 +209,10 @@ public:
     STDMETHODIMP GetExtent(DWORD aspect, LONG index, DVTARGETDEVICE* device, LPSIZEL size) override;
     STDMETHODIMP GetRect(DWORD aspect, LPRECTL rect) override;
     STDMETHODIMP GetViewStatus(DWORD* status) override;
-    STDMETHODIMP QueryHitPoint(DWORD aspect, LPCRECT bounds, POINT location, LONG closeHint, DWORD* hit) override;
-    STDMETHODIMP QueryHitRect(DWORD aspect, LPCRECT bounds, LPCRECT location, LONG closeHint, DWORD* hit) override;
+    STDMETHODIMP QueryHitPoint(DWORD aspect, LPCRECT bounds, POINT location, LONG closeHint,
+                               DWORD* hit) override;
+    STDMETHODIMP QueryHitRect(DWORD aspect, LPCRECT bounds, LPCRECT location, LONG closeHint,
+                              DWORD* hit) override;
     STDMETHODIMP GetNaturalExtent(DWORD aspect, LONG index, DVTARGETDEVICE* device, HDC targetDc,
                                   DVEXTENTINFO* info, LPSIZEL size) override;
 
@@ -342,7 +350,7 @@ private:
     };
     std::unique_ptr<std::FILE, FileCloser> inputFile_;
     std::int64_t fileReadPosition_ = 0; // bytes read, from the start of the file
-    std::int64_t fileTotal_ = 0; // bytes of input, or whole seconds through the converting player
+    std::int64_t fileTotal_ = 0;        // bytes of input, or whole seconds through the converting player
     // Player members running on this thread: a message box they show runs a
     // message loop, and the event timer must not close their output under them.
     int busy_ = 0;

@@ -12,12 +12,18 @@ namespace {
 const char* WaveOutErrorName(MMRESULT code)
 {
     switch (code) {
-    case MMSYSERR_INVALHANDLE: return "MMSYSERR_INVALHANDLE";
-    case MMSYSERR_NODRIVER: return "MMSYSERR_NODRIVER";
-    case MMSYSERR_NOMEM: return "MMSYSERR_NOMEM";
-    case WAVERR_BADFORMAT: return "WAVERR_BADFORMAT";
-    case WAVERR_STILLPLAYING: return "WAVERR_STILLPLAYING";
-    default: return nullptr;
+    case MMSYSERR_INVALHANDLE:
+        return "MMSYSERR_INVALHANDLE";
+    case MMSYSERR_NODRIVER:
+        return "MMSYSERR_NODRIVER";
+    case MMSYSERR_NOMEM:
+        return "MMSYSERR_NOMEM";
+    case WAVERR_BADFORMAT:
+        return "WAVERR_BADFORMAT";
+    case WAVERR_STILLPLAYING:
+        return "WAVERR_STILLPLAYING";
+    default:
+        return nullptr;
     }
 }
 
@@ -169,8 +175,8 @@ bool TWaveOut::OpenDevice(UINT deviceId)
     if (result != MMSYSERR_NOERROR) {
         char text[MAXERRORLENGTH] = {};
         waveOutGetErrorTextA(result, text, sizeof text);
-        ShowMessage("waveOutOpen Error -> " + std::to_string(result) + "\niIndex -> "
-                    + std::to_string(static_cast<int>(deviceId)) + "\n" + text);
+        ShowMessage("waveOutOpen Error -> " + std::to_string(result) + "\niIndex -> " +
+                    std::to_string(static_cast<int>(deviceId)) + "\n" + text);
         ShowMessage(WaveOutErrorText("xOpen", result));
         thread_.reset();
         FreeRing();
@@ -365,7 +371,8 @@ DWORD TWaveOut::GetPositionTime() const
         return 0;
     MMTIME time{};
     time.wType = TIME_SAMPLES;
-    if (waveOutGetPosition(device_.Get(), &time, sizeof time) != MMSYSERR_NOERROR || time.wType != TIME_SAMPLES)
+    if (waveOutGetPosition(device_.Get(), &time, sizeof time) != MMSYSERR_NOERROR ||
+        time.wType != TIME_SAMPLES)
         return 0;
     return time.u.sample;
 }

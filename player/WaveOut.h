@@ -104,8 +104,8 @@ private:
     // The ring's lock: a callback thread whose frames a fault abandoned can
     // give back its holds.
     mutable TRecursiveSlimLock lock_;
-    bool callbackLost_ = false;  // the callback thread ended by a fault
-    bool lostFinished_ = false;  // and OnFinish was raised for it
+    bool callbackLost_ = false; // the callback thread ended by a fault
+    bool lostFinished_ = false; // and OnFinish was raised for it
     int bufferSize_ = 4048;
     int FBufferCount = 4;
     int dwWriteIndex = 0;

@@ -78,8 +78,8 @@ std::string NowText(bool date)
 {
     SYSTEMTIME now;
     GetLocalTime(&now);
-    const TDateTime value = EncodeDate(now.wYear, now.wMonth, now.wDay)
-                            + EncodeTime(now.wHour, now.wMinute, now.wSecond, now.wMilliseconds);
+    const TDateTime value = EncodeDate(now.wYear, now.wMonth, now.wDay) +
+                            EncodeTime(now.wHour, now.wMinute, now.wSecond, now.wMilliseconds);
     return date ? DateToStr(value) : TimeToStr(value);
 }
 
@@ -120,8 +120,8 @@ XKTEOneInstError::XKTEOneInstError(const std::string& name, int reason)
 
 bool XKTCheckForSameClass(const TComponent* owner, const TClass* classType, bool allowDataModule)
 {
-    if (owner == nullptr
-        || (dynamic_cast<const TForm*>(owner) == nullptr && !(allowDataModule && owner->InheritsFrom("TDataModule"))))
+    if (owner == nullptr || (dynamic_cast<const TForm*>(owner) == nullptr &&
+                             !(allowDataModule && owner->InheritsFrom("TDataModule"))))
         return true;
     if (classType == nullptr)
         return false;
@@ -150,7 +150,8 @@ TXKTApplication::TXKTApplication(Services services)
         clock = [](TXKTTimerPool& pool) { return std::make_unique<ServiceClock>(pool); };
     timerPool_ = std::make_unique<TXKTTimerPool>(nullptr, 50, std::move(clock));
     if (resources_ != nullptr) {
-        timerPool_->SetTexts({XKTLoadStr(*resources_, IDS_LISTINDEXERROR), XKTLoadStr(*resources_, IDS_INTERVALNOTFIT),
+        timerPool_->SetTexts({XKTLoadStr(*resources_, IDS_LISTINDEXERROR),
+                              XKTLoadStr(*resources_, IDS_INTERVALNOTFIT),
                               XKTLoadStr(*resources_, IDS_NOTIMERS)});
     }
     timerIdents_ = std::make_unique<TXKTTimerIdents>(*timerPool_);
@@ -201,7 +202,9 @@ void TXKTApplication::SetLogName(const std::string& value)
         if (extension.size() <= 1 || Blank(extension.substr(1)))
             name = std::filesystem::path(value + ".LOG");
     }
-    logName_ = logPrefix_ == TXKTPathPrefix::ppFixed ? name.string() : XKTCreatePathPrefix(logPrefix_, true) + name.filename().string();
+    logName_ = logPrefix_ == TXKTPathPrefix::ppFixed
+                   ? name.string()
+                   : XKTCreatePathPrefix(logPrefix_, true) + name.filename().string();
 }
 
 void TXKTApplication::WriteHeader(std::ofstream& log)
@@ -247,7 +250,8 @@ void TXKTApplication::LogWrite(const std::string& text)
             }
         }
     }
-    const bool clear = !fs::exists(path, error) || ((Options & XKTOption(aoLogAlwaysClear)) && !writtenThisRun_) || fresh;
+    const bool clear =
+        !fs::exists(path, error) || ((Options & XKTOption(aoLogAlwaysClear)) && !writtenThisRun_) || fresh;
     std::ofstream log(path, std::ios::binary | (clear ? std::ios::trunc : std::ios::app));
     if (!log)
         return;
@@ -287,7 +291,8 @@ void TXKTApplication::LogException(const TObject* sender)
         return;
     // C++ exceptions carry no address.
     std::string text = std::string(CurrentExceptionText()) + ", Address: 00000000";
-    if (auto* component = dynamic_cast<const TComponent*>(sender); component != nullptr && !component->Name().empty())
+    if (auto* component = dynamic_cast<const TComponent*>(sender);
+        component != nullptr && !component->Name().empty())
         text = std::string(component->ClassName()) + " (Name: " + component->Name() + "): " + text;
     else if (sender != nullptr)
         text = std::string(sender->ClassName()) + ": " + text;
@@ -398,7 +403,8 @@ bool TXKTApplication::QuitWindows(TXKTExitCode exitCode)
 
 bool TXKTApplication::XPThemesSupported() const
 {
-    return styles_ != nullptr && styles_->available && styles_->IsThemeActive != nullptr && styles_->IsThemeActive();
+    return styles_ != nullptr && styles_->available && styles_->IsThemeActive != nullptr &&
+           styles_->IsThemeActive();
 }
 
 void TXKTApplication::InitXPSupport()

@@ -80,8 +80,8 @@ public:
     struct Services {
         const TXKTXPStyles* styles = nullptr; // not owned; null: no visual styles
         bool windowsNT = true;
-        std::unique_ptr<IXKTSystemExit> exit; // null: the system's
-        TXKTTimerPool::ClockFactory clock;    // null: the class library's timer service
+        std::unique_ptr<IXKTSystemExit> exit;  // null: the system's
+        TXKTTimerPool::ClockFactory clock;     // null: the class library's timer service
         const TResources* resources = nullptr; // not owned; texts of the set (null: built in)
     };
     explicit TXKTApplication(Services services);

@@ -3,16 +3,13 @@
 #include "XktcontGlobal.h"
 
 TXKTContainer::TXKTContainer(TComponent* owner, std::string name)
-    : TXKTBaseContainer(owner, std::move(name)),
-      bitmapList_(&Create<TXKTBitmapList>(*this)),
-      imageList_(&Create<TXKTImageList>(*this)),
-      stringList_(&Create<TXKTStringList>(*this)),
+    : TXKTBaseContainer(owner, std::move(name)), bitmapList_(&Create<TXKTBitmapList>(*this)),
+      imageList_(&Create<TXKTImageList>(*this)), stringList_(&Create<TXKTStringList>(*this)),
       waveList_(&Create<TXKTWaveList>(*this))
 {
-    for (TXKTCustomContainer* list : {static_cast<TXKTCustomContainer*>(bitmapList_),
-                                      static_cast<TXKTCustomContainer*>(imageList_),
-                                      static_cast<TXKTCustomContainer*>(stringList_),
-                                      static_cast<TXKTCustomContainer*>(waveList_)})
+    for (TXKTCustomContainer* list :
+         {static_cast<TXKTCustomContainer*>(bitmapList_), static_cast<TXKTCustomContainer*>(imageList_),
+          static_cast<TXKTCustomContainer*>(stringList_), static_cast<TXKTCustomContainer*>(waveList_)})
         list->OnChange = [this](TObject& sender) { GetChange(&sender); };
 }
 

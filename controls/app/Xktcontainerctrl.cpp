@@ -54,7 +54,8 @@ void TXKTContainerCtrl::DefineProperties(TFiler& filer)
         TXKTCustomContainer* list = SelectedList();
         // Named after the list's class without its "TXKT".
         filer.DefineBinaryProperty(
-            std::string(list->ClassName().substr(4)), [list](TStream& stream) { list->LoadFromStream(stream); },
+            std::string(list->ClassName().substr(4)),
+            [list](TStream& stream) { list->LoadFromStream(stream); },
             [list](TStream& stream) { list->SaveToStream(stream); }, !list->GetEmpty());
     }
 }

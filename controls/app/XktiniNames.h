@@ -36,7 +36,8 @@ std::string XKTIniFileName(std::string_view name);
 
 // "name=value" lines to write for a colour list: the lines with "=", each
 // name once, with the value of its first line.
-std::vector<std::pair<std::string, std::string>> XKTIniColorListEntries(const std::vector<std::string>& lines);
+std::vector<std::pair<std::string, std::string>> XKTIniColorListEntries(
+    const std::vector<std::string>& lines);
 
 // Scrambled values may hold bytes an INI line or a registry string cannot
 // keep. Stored form: a zero byte, CR, LF and the escape byte 0x10 anywhere,

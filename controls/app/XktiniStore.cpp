@@ -36,7 +36,8 @@ void TXKTIniStore::WriteFloat(std::string_view section, std::string_view ident, 
     WriteString(section, ident, FloatToStr(value));
 }
 
-std::string TXKTIniFileStore::ReadString(std::string_view section, std::string_view ident, std::string_view def)
+std::string TXKTIniFileStore::ReadString(std::string_view section, std::string_view ident,
+                                         std::string_view def)
 {
     return file_.Document().ReadString(section, ident, def);
 }

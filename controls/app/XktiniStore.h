@@ -21,7 +21,8 @@ public:
     TXKTIniStore& operator=(const TXKTIniStore&) = delete;
     virtual ~TXKTIniStore() = default;
 
-    virtual std::string ReadString(std::string_view section, std::string_view ident, std::string_view def) = 0;
+    virtual std::string ReadString(std::string_view section, std::string_view ident,
+                                   std::string_view def) = 0;
     virtual void WriteString(std::string_view section, std::string_view ident, std::string_view value) = 0;
     virtual void DeleteKey(std::string_view section, std::string_view ident) = 0;
     virtual void EraseSection(std::string_view section) = 0;

@@ -46,19 +46,22 @@ void TXKTIniCtrl::PublishProperties(TPropertyTable& table)
     table.Property("AlphaCounter", &TXKTIniCtrl::AlphaCounter, &TXKTIniCtrl::SetAlphaCounter).Default = 0;
     table.Property("Common", &TXKTIniCtrl::Common, &TXKTIniCtrl::SetCommon).Default = 1;
     table.Property("IniFile", &TXKTIniCtrl::IniFile, &TXKTIniCtrl::SetIniFile);
-    table.Enumeration("IniPrefix", &TXKTIniCtrl::IniPrefix, &TXKTIniCtrl::SetIniPrefix,
-                      {"ppWindows", "ppSystem", "ppProgram", "ppFixed"})
+    table
+        .Enumeration("IniPrefix", &TXKTIniCtrl::IniPrefix, &TXKTIniCtrl::SetIniPrefix,
+                     {"ppWindows", "ppSystem", "ppProgram", "ppFixed"})
         .Default = 0;
     table.Property("MaxEntries", &TXKTIniCtrl::MaxEntries, &TXKTIniCtrl::SetMaxEntries).Default = 16;
     table.Property("NetUser", &TXKTIniCtrl::NetUser, &TXKTIniCtrl::SetNetUser).Default = 0;
     table.Property("User", &TXKTIniCtrl::User, &TXKTIniCtrl::SetUser);
     table.Property("RegPath", &TXKTIniCtrl::RegPath, &TXKTIniCtrl::SetRegPath);
-    table.Enumeration("RegRoot", &TXKTIniCtrl::RegRoot, &TXKTIniCtrl::SetRegRoot,
-                      {"rpClassesRoot", "rpCurrentUser", "rpLocalMachine", "rpUsers", "rpCurrentConfig",
-                       "rpDynData"})
+    table
+        .Enumeration(
+            "RegRoot", &TXKTIniCtrl::RegRoot, &TXKTIniCtrl::SetRegRoot,
+            {"rpClassesRoot", "rpCurrentUser", "rpLocalMachine", "rpUsers", "rpCurrentConfig", "rpDynData"})
         .Default = 1;
-    table.Enumeration("Target", &TXKTIniCtrl::Target, &TXKTIniCtrl::SetTarget,
-                      {"itIniFile", "itRegistry", "itAuto"})
+    table
+        .Enumeration("Target", &TXKTIniCtrl::Target, &TXKTIniCtrl::SetTarget,
+                     {"itIniFile", "itRegistry", "itAuto"})
         .Default = 2;
     table.Property("EncKey", &TXKTIniCtrl::EncKey, &TXKTIniCtrl::SetEncKey).Default = 31529;
     table.Property("Encoded", &TXKTIniCtrl::Encoded, &TXKTIniCtrl::SetEncoded).Default = 0;
@@ -205,7 +208,8 @@ int TXKTIniCtrl::ReadInteger(const std::string& section, const std::string& iden
     return Open(false)->ReadInteger(name, ident, def);
 }
 
-std::string TXKTIniCtrl::ReadString(const std::string& section, const std::string& ident, const std::string& def)
+std::string TXKTIniCtrl::ReadString(const std::string& section, const std::string& ident,
+                                    const std::string& def)
 {
     const std::string name = GetSectionName(section);
     return Unscramble(Open(false)->ReadString(name, ident, Scramble(def)));
@@ -358,8 +362,8 @@ void TXKTIniCtrl::WriteStrings(const std::string& section, const std::string& id
     WriteStringsExt(section, ident, list, maxEntries_);
 }
 
-void TXKTIniCtrl::WriteStringsExt(const std::string& section, const std::string& ident, const TStringList& list,
-                                  int count)
+void TXKTIniCtrl::WriteStringsExt(const std::string& section, const std::string& ident,
+                                  const TStringList& list, int count)
 {
     const std::string name = GetSectionName(section);
     auto store = Open(true);

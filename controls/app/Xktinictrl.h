@@ -38,7 +38,8 @@ enum class TXKTIniTarget : std::uint8_t { itIniFile, itRegistry, itAuto };
 enum class TXKTIniUse : std::uint8_t { ioUseLink, ioUseGlobal, ioNone };
 
 class TXKTIniCtrl;
-using TXKTIniCtrlEvent = std::function<void(TObject& sender, TXKTIniCtrl& iniCtrl, const std::string& section)>;
+using TXKTIniCtrlEvent =
+    std::function<void(TObject& sender, TXKTIniCtrl& iniCtrl, const std::string& section)>;
 
 // The root key of `root`; null for any other value.
 HKEY XKTGetRootKey(TXKTRegRootKey root);
@@ -117,7 +118,8 @@ public:
     void WritePoint(const std::string& section, const std::string& ident, const TPoint& value);
     void WriteRect(const std::string& section, const std::string& ident, const TRect& value);
     void WriteStrings(const std::string& section, const std::string& ident, const TStringList& list);
-    void WriteStringsExt(const std::string& section, const std::string& ident, const TStringList& list, int count);
+    void WriteStringsExt(const std::string& section, const std::string& ident, const TStringList& list,
+                         int count);
     void WriteColorList(const std::string& section, const TStringList& list);
     void WriteObject(const std::string& section, const TObject& object);
 

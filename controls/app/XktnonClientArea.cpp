@@ -55,8 +55,9 @@ void XKTNCCalcDrawingAreaRule(const TXKTNCWindow& window, const TXKTNCMetrics& m
             else if (!window.minimised)
                 textRect.Right -= 3 * fw + bw;
             const std::uint32_t popupFrame = kPopup | kBorder | kSysMenu;
-            const bool icon = ((window.style & kThickFrame) != 0 && (flags & 0x0004) == 0) || (flags & 0x0020) != 0
-                              || (old && (window.style & popupFrame) == popupFrame) || (old && tool);
+            const bool icon = ((window.style & kThickFrame) != 0 && (flags & 0x0004) == 0) ||
+                              (flags & 0x0020) != 0 || (old && (window.style & popupFrame) == popupFrame) ||
+                              (old && tool);
             if (icon) {
                 flags |= 0x0008;
                 if (old) {

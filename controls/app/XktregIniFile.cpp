@@ -12,8 +12,9 @@ std::vector<std::string> EnumNames(HKEY key, bool values)
     for (DWORD index = 0;; ++index) {
         wchar_t name[16384];
         DWORD length = sizeof name / sizeof name[0];
-        const LONG status = values ? RegEnumValueW(key, index, name, &length, nullptr, nullptr, nullptr, nullptr)
-                                   : RegEnumKeyExW(key, index, name, &length, nullptr, nullptr, nullptr, nullptr);
+        const LONG status =
+            values ? RegEnumValueW(key, index, name, &length, nullptr, nullptr, nullptr, nullptr)
+                   : RegEnumKeyExW(key, index, name, &length, nullptr, nullptr, nullptr, nullptr);
         if (status != ERROR_SUCCESS)
             break;
         names.push_back(ToAnsi(std::wstring_view(name, length)));

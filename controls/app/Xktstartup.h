@@ -18,11 +18,11 @@
 class TXKTContainer;
 
 struct TXKTStartupSeams {
-    const IXKTSystemProbe* probe = nullptr;           // not owned; null: the system
-    std::unique_ptr<IXKTStyleLibrary> styleLibrary;   // null: "UxTheme.dll"
-    std::unique_ptr<IXKTSystemExit> exit;             // null: the system's
-    TXKTTimerPool::ClockFactory clock;                // null: the class library's timer service
-    const TResources* resources = nullptr;            // not owned; null: the built-in texts
+    const IXKTSystemProbe* probe = nullptr;         // not owned; null: the system
+    std::unique_ptr<IXKTStyleLibrary> styleLibrary; // null: "UxTheme.dll"
+    std::unique_ptr<IXKTSystemExit> exit;           // null: the system's
+    TXKTTimerPool::ClockFactory clock;              // null: the class library's timer service
+    const TResources* resources = nullptr;          // not owned; null: the built-in texts
 };
 
 class TXKTControlSet {

@@ -32,7 +32,8 @@ public:
         record.productType = info.wProductType;
         if (record.platformId == 1) {
             BOOL extension = FALSE;
-            record.windowsExtension = SystemParametersInfoW(92 /* SPI_GETWINDOWSEXTENSION */, 1, &extension, 0) != 0;
+            record.windowsExtension =
+                SystemParametersInfoW(92 /* SPI_GETWINDOWSEXTENSION */, 1, &extension, 0) != 0;
         }
         return record;
     }
@@ -101,7 +102,8 @@ std::string XKTSIVersionString()
 std::string XKTSIVersionStr()
 {
     const TXKTOSVersionRecord version = Version();
-    return XKTVersionStr(static_cast<std::uint16_t>(version.major), static_cast<std::uint16_t>(version.minor));
+    return XKTVersionStr(static_cast<std::uint16_t>(version.major),
+                         static_cast<std::uint16_t>(version.minor));
 }
 
 double XKTSIVersionNr()
@@ -170,7 +172,8 @@ std::string XKTSIVersionInfo(TXKTVersionInfoType kind)
     if (kind >= viFileVersion) {
         VS_FIXEDFILEINFO* fixed = nullptr;
         UINT length = 0;
-        if (!VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length) || fixed == nullptr)
+        if (!VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length) ||
+            fixed == nullptr)
             return {};
         const unsigned ms = fixed->dwFileVersionMS, ls = fixed->dwFileVersionLS;
         char text[64];
@@ -179,7 +182,8 @@ std::string XKTSIVersionInfo(TXKTVersionInfoType kind)
         else if (kind == viFileVersionFull)
             std::snprintf(text, sizeof text, "%u.%u.%u.%u", ms >> 16, ms & 0xFFFF, ls >> 16, ls & 0xFFFF);
         else
-            std::snprintf(text, sizeof text, "%u.%u (Build %u.%u)", ms >> 16, ms & 0xFFFF, ls >> 16, ls & 0xFFFF);
+            std::snprintf(text, sizeof text, "%u.%u (Build %u.%u)", ms >> 16, ms & 0xFFFF, ls >> 16,
+                          ls & 0xFFFF);
         return text;
     }
     std::wstring table = L"\\StringFileInfo\\040904E4\\";
@@ -187,17 +191,21 @@ std::string XKTSIVersionInfo(TXKTVersionInfoType kind)
         WORD language, codePage;
     }* translation = nullptr;
     UINT length = 0;
-    if (VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &length)
-        && translation != nullptr && length >= sizeof *translation) {
+    if (VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
+                       &length) &&
+        translation != nullptr && length >= sizeof *translation) {
         wchar_t path[64];
-        std::swprintf(path, 64, L"\\StringFileInfo\\%04x%04x\\", translation->language, translation->codePage);
+        std::swprintf(path, 64, L"\\StringFileInfo\\%04x%04x\\", translation->language,
+                      translation->codePage);
         table = path;
     }
-    static constexpr int keys[] = {IDS_COMPANYNAME, IDS_PRODUCTNAME,     IDS_PRODUCTVERSION, IDS_LEGALCOPYRIGHT,
-                                   IDS_TRADEMARK,   IDS_FILEDESCRIPTION, IDS_COMMENTS};
+    static constexpr int keys[] = {IDS_COMPANYNAME,    IDS_PRODUCTNAME, IDS_PRODUCTVERSION,
+                                   IDS_LEGALCOPYRIGHT, IDS_TRADEMARK,   IDS_FILEDESCRIPTION,
+                                   IDS_COMMENTS};
     const std::wstring path = table + ToWide(XKTConstText(keys[kind]));
     wchar_t* value = nullptr;
-    if (!VerQueryValueW(block.data(), path.c_str(), reinterpret_cast<void**>(&value), &length) || value == nullptr)
+    if (!VerQueryValueW(block.data(), path.c_str(), reinterpret_cast<void**>(&value), &length) ||
+        value == nullptr)
         return {};
     return ToAnsi(std::wstring_view(value, length > 0 ? length - 1 : 0));
 }

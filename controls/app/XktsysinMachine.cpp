@@ -69,22 +69,70 @@ std::string Registration(const char* value)
 
 } // namespace
 
-int XKTNCBITMAPHEIGHT() { return Metric(SM_CYSIZE); }
-int XKTNCBITMAPWIDTH() { return Metric(SM_CXSIZE); }
-int XKTNCCAPTIONHEIGHT() { return Metric(SM_CYCAPTION); }
-int XKTNCDLGBORDERWIDTH() { return Metric(SM_CXDLGFRAME); }
-int XKTNCDLGBORDERHEIGHT() { return Metric(SM_CYDLGFRAME); }
-int XKTNCFIXBORDERWIDTH() { return Metric(SM_CXBORDER); }
-int XKTNCFIXBORDERHEIGHT() { return Metric(SM_CYBORDER); }
-int XKTNCSIZEBORDERWIDTH() { return Metric(SM_CXFRAME); }
-int XKTNCSIZEBORDERHEIGHT() { return Metric(SM_CYFRAME); }
-int XKTNCBORDERWIDTH() { return XKTNCFIXBORDERWIDTH() + XKTNCSIZEBORDERWIDTH() - 1; }
-int XKTNCBORDERHEIGHT() { return XKTNCFIXBORDERHEIGHT() + XKTNCSIZEBORDERHEIGHT() - 1; }
-int XKTNCSMALLCAPTIONHEIGHT() { return NewStyle() ? Metric(SM_CYSMCAPTION) : XKTNCCAPTIONHEIGHT(); }
-int XKTNCSMALLBITMAPHEIGHT() { return NewStyle() ? Metric(SM_CYSMSIZE) : XKTNCBITMAPHEIGHT(); }
-int XKTNCSMALLBITMAPWIDTH() { return NewStyle() ? Metric(SM_CXSMSIZE) : XKTNCBITMAPWIDTH(); }
-int XKTNCCAPTIONICONHEIGHT() { return NewStyle() ? Metric(SM_CYSMICON) : XKTNCBITMAPHEIGHT(); }
-int XKTNCCAPTIONICONWIDTH() { return NewStyle() ? Metric(SM_CXSMICON) : XKTNCBITMAPWIDTH(); }
+int XKTNCBITMAPHEIGHT()
+{
+    return Metric(SM_CYSIZE);
+}
+int XKTNCBITMAPWIDTH()
+{
+    return Metric(SM_CXSIZE);
+}
+int XKTNCCAPTIONHEIGHT()
+{
+    return Metric(SM_CYCAPTION);
+}
+int XKTNCDLGBORDERWIDTH()
+{
+    return Metric(SM_CXDLGFRAME);
+}
+int XKTNCDLGBORDERHEIGHT()
+{
+    return Metric(SM_CYDLGFRAME);
+}
+int XKTNCFIXBORDERWIDTH()
+{
+    return Metric(SM_CXBORDER);
+}
+int XKTNCFIXBORDERHEIGHT()
+{
+    return Metric(SM_CYBORDER);
+}
+int XKTNCSIZEBORDERWIDTH()
+{
+    return Metric(SM_CXFRAME);
+}
+int XKTNCSIZEBORDERHEIGHT()
+{
+    return Metric(SM_CYFRAME);
+}
+int XKTNCBORDERWIDTH()
+{
+    return XKTNCFIXBORDERWIDTH() + XKTNCSIZEBORDERWIDTH() - 1;
+}
+int XKTNCBORDERHEIGHT()
+{
+    return XKTNCFIXBORDERHEIGHT() + XKTNCSIZEBORDERHEIGHT() - 1;
+}
+int XKTNCSMALLCAPTIONHEIGHT()
+{
+    return NewStyle() ? Metric(SM_CYSMCAPTION) : XKTNCCAPTIONHEIGHT();
+}
+int XKTNCSMALLBITMAPHEIGHT()
+{
+    return NewStyle() ? Metric(SM_CYSMSIZE) : XKTNCBITMAPHEIGHT();
+}
+int XKTNCSMALLBITMAPWIDTH()
+{
+    return NewStyle() ? Metric(SM_CXSMSIZE) : XKTNCBITMAPWIDTH();
+}
+int XKTNCCAPTIONICONHEIGHT()
+{
+    return NewStyle() ? Metric(SM_CYSMICON) : XKTNCBITMAPHEIGHT();
+}
+int XKTNCCAPTIONICONWIDTH()
+{
+    return NewStyle() ? Metric(SM_CXSMICON) : XKTNCBITMAPWIDTH();
+}
 
 void XKTNCCalcDrawingArea(HWND window, RECT& captionRect, RECT& textRect, std::uint16_t& flags)
 {
@@ -132,13 +180,34 @@ int XKTSIScreenSaverDelay()
     return seconds / 60;
 }
 
-bool XKTSINumLock() { return Toggled(VK_NUMLOCK); }
-bool XKTSICapsLock() { return Toggled(VK_CAPITAL); }
-bool XKTSIScrollLock() { return Toggled(VK_SCROLL); }
-int XKTSIIconHeight() { return Metric(SM_CYICON); }
-int XKTSIIconWidth() { return Metric(SM_CXICON); }
-int XKTSISmallIconHeight() { return Metric(SM_CYSMICON); }
-int XKTSISmallIconWidth() { return Metric(SM_CXSMICON); }
+bool XKTSINumLock()
+{
+    return Toggled(VK_NUMLOCK);
+}
+bool XKTSICapsLock()
+{
+    return Toggled(VK_CAPITAL);
+}
+bool XKTSIScrollLock()
+{
+    return Toggled(VK_SCROLL);
+}
+int XKTSIIconHeight()
+{
+    return Metric(SM_CYICON);
+}
+int XKTSIIconWidth()
+{
+    return Metric(SM_CXICON);
+}
+int XKTSISmallIconHeight()
+{
+    return Metric(SM_CYSMICON);
+}
+int XKTSISmallIconWidth()
+{
+    return Metric(SM_CXSMICON);
+}
 
 std::uintptr_t XKTSISystemIconListHandle(bool large)
 {
@@ -147,13 +216,34 @@ std::uintptr_t XKTSISystemIconListHandle(bool large)
     return static_cast<std::uintptr_t>(SHGetFileInfoW(L"", 0, &info, sizeof info, flags));
 }
 
-std::uint32_t XKTSIMemTotal() { return Low32(MemoryStatus().dwTotalPhys); }
-std::uint8_t XKTSIMemLoaded() { return static_cast<std::uint8_t>(MemoryStatus().dwMemoryLoad); }
-std::uint32_t XKTSIMemFree() { return Low32(MemoryStatus().dwAvailPhys); }
-std::uint32_t XKTSIMemPageFree() { return Low32(MemoryStatus().dwAvailPageFile); }
-std::uint32_t XKTSIMemPageTotal() { return Low32(MemoryStatus().dwTotalPageFile); }
-std::uint32_t XKTSIMemVirtFree() { return Low32(MemoryStatus().dwAvailVirtual); }
-std::uint32_t XKTSIMemVirtTotal() { return Low32(MemoryStatus().dwTotalVirtual); }
+std::uint32_t XKTSIMemTotal()
+{
+    return Low32(MemoryStatus().dwTotalPhys);
+}
+std::uint8_t XKTSIMemLoaded()
+{
+    return static_cast<std::uint8_t>(MemoryStatus().dwMemoryLoad);
+}
+std::uint32_t XKTSIMemFree()
+{
+    return Low32(MemoryStatus().dwAvailPhys);
+}
+std::uint32_t XKTSIMemPageFree()
+{
+    return Low32(MemoryStatus().dwAvailPageFile);
+}
+std::uint32_t XKTSIMemPageTotal()
+{
+    return Low32(MemoryStatus().dwTotalPageFile);
+}
+std::uint32_t XKTSIMemVirtFree()
+{
+    return Low32(MemoryStatus().dwAvailVirtual);
+}
+std::uint32_t XKTSIMemVirtTotal()
+{
+    return Low32(MemoryStatus().dwTotalVirtual);
+}
 
 std::uint32_t XKTSIVIPlatformID()
 {
@@ -217,9 +307,18 @@ int XKTSIFreeResources(int kind, const char* library)
     return result;
 }
 
-int XKTSIFreeSysRes() { return XKTSIFreeResources(0); }
-int XKTSIFreeGDIRes() { return XKTSIFreeResources(1); }
-int XKTSIFreeUserRes() { return XKTSIFreeResources(2); }
+int XKTSIFreeSysRes()
+{
+    return XKTSIFreeResources(0);
+}
+int XKTSIFreeGDIRes()
+{
+    return XKTSIFreeResources(1);
+}
+int XKTSIFreeUserRes()
+{
+    return XKTSIFreeResources(2);
+}
 
 std::uint16_t XKTSISystemDefaultLanguageID()
 {
@@ -288,7 +387,8 @@ void XKTSIDriveList(TStringList* list)
 
 std::string XKTSIDriveTypeStr(std::uint32_t driveType)
 {
-    static constexpr int texts[] = {IDS_NOROOTDIR, IDS_REMOVABLE, IDS_FIXEDDRIVE, IDS_REMOTE, IDS_CDROM, IDS_RAMDISK};
+    static constexpr int texts[] = {IDS_NOROOTDIR, IDS_REMOVABLE, IDS_FIXEDDRIVE,
+                                    IDS_REMOTE,    IDS_CDROM,     IDS_RAMDISK};
     if (driveType < 1 || driveType > 6)
         return XKTUnknownText;
     return XKTConstText(texts[driveType - 1]);
@@ -310,13 +410,16 @@ void XKTSIEnvironment(TStringList* list)
 std::string XKTGetLocalInfo(int index)
 {
     static constexpr LCTYPE items[] = {
-        LOCALE_ICALENDARTYPE, LOCALE_ICURRDIGITS,   LOCALE_ICURRENCY,      LOCALE_IDIGITS,
-        LOCALE_IFIRSTDAYOFWEEK, LOCALE_IFIRSTWEEKOFYEAR, LOCALE_ILZERO,   LOCALE_IMEASURE,
-        LOCALE_INEGCURR,      LOCALE_INEGNUMBER,    LOCALE_ITIME,          LOCALE_S1159,
-        LOCALE_S2359,         LOCALE_SCURRENCY,     LOCALE_SDATE,          LOCALE_SDECIMAL,
-        LOCALE_SGROUPING,     LOCALE_SLIST,         LOCALE_SLONGDATE,      LOCALE_SMONDECIMALSEP,
-        LOCALE_SMONGROUPING,  LOCALE_SMONTHOUSANDSEP, LOCALE_SNEGATIVESIGN, LOCALE_SPOSITIVESIGN,
-        LOCALE_SSHORTDATE,    LOCALE_STHOUSAND,     LOCALE_STIME,          LOCALE_STIMEFORMAT};
+        LOCALE_ICALENDARTYPE,   LOCALE_ICURRDIGITS,     LOCALE_ICURRENCY,
+        LOCALE_IDIGITS,         LOCALE_IFIRSTDAYOFWEEK, LOCALE_IFIRSTWEEKOFYEAR,
+        LOCALE_ILZERO,          LOCALE_IMEASURE,        LOCALE_INEGCURR,
+        LOCALE_INEGNUMBER,      LOCALE_ITIME,           LOCALE_S1159,
+        LOCALE_S2359,           LOCALE_SCURRENCY,       LOCALE_SDATE,
+        LOCALE_SDECIMAL,        LOCALE_SGROUPING,       LOCALE_SLIST,
+        LOCALE_SLONGDATE,       LOCALE_SMONDECIMALSEP,  LOCALE_SMONGROUPING,
+        LOCALE_SMONTHOUSANDSEP, LOCALE_SNEGATIVESIGN,   LOCALE_SPOSITIVESIGN,
+        LOCALE_SSHORTDATE,      LOCALE_STHOUSAND,       LOCALE_STIME,
+        LOCALE_STIMEFORMAT};
     const LCTYPE item = index >= 0 && index < static_cast<int>(std::size(items)) ? items[index] : 0;
     wchar_t buffer[256];
     const int length = GetLocaleInfoW(GetThreadLocale(), item, buffer, 256);

@@ -8,7 +8,8 @@
 class TXKTThemeData {
 public:
     TXKTThemeData(const TXKTXPStyles& styles, HWND window, const wchar_t* className)
-        : styles_(styles), theme_(styles.OpenThemeData != nullptr ? styles.OpenThemeData(window, className) : nullptr)
+        : styles_(styles),
+          theme_(styles.OpenThemeData != nullptr ? styles.OpenThemeData(window, className) : nullptr)
     {
     }
     ~TXKTThemeData()

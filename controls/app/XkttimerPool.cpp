@@ -61,8 +61,9 @@ void TXKTTimerItem::Timer()
 }
 
 TXKTTimerPool::TXKTTimerPool(TComponent* owner, ClockFactory clock)
-    : TXKTCustomComponent(owner), clockFactory_(std::move(clock)),
-      texts_{XKTConstText(IDS_LISTINDEXERROR), XKTConstText(IDS_INTERVALNOTFIT), XKTConstText(IDS_NOTIMERS)}
+    : TXKTCustomComponent(owner),
+      clockFactory_(std::move(clock)), texts_{XKTConstText(IDS_LISTINDEXERROR),
+                                              XKTConstText(IDS_INTERVALNOTFIT), XKTConstText(IDS_NOTIMERS)}
 {
 }
 
@@ -85,7 +86,8 @@ void TXKTTimerPool::SetMinInterval(std::uint16_t value)
         minInterval_ = value;
 }
 
-int TXKTTimerPool::AddTimer(std::uint16_t ident, std::uint16_t interval, std::function<void(TXKTTimerPool&)> onTimer)
+int TXKTTimerPool::AddTimer(std::uint16_t ident, std::uint16_t interval,
+                            std::function<void(TXKTTimerPool&)> onTimer)
 {
     if (!items_.empty() && IndexOf(ident) >= 0)
         throw Exception(texts_.duplicateIdent);
@@ -100,8 +102,8 @@ int TXKTTimerPool::AddTimer(std::uint16_t ident, std::uint16_t interval, std::fu
     return index;
 }
 
-int TXKTTimerPool::AddTimerExt(std::uint16_t ident, std::uint16_t interval, std::int32_t callCount, bool enabled,
-                               std::function<void(TXKTTimerPool&)> onTimer)
+int TXKTTimerPool::AddTimerExt(std::uint16_t ident, std::uint16_t interval, std::int32_t callCount,
+                               bool enabled, std::function<void(TXKTTimerPool&)> onTimer)
 {
     const int index = AddTimer(ident, interval, std::move(onTimer));
     items_[index]->SetCallCount(callCount);
@@ -211,7 +213,8 @@ int TXKTTimerIdents::FreeSlot() const
     return 0;
 }
 
-template <class Add> std::uint16_t TXKTTimerIdents::Take(Add&& add)
+template <class Add>
+std::uint16_t TXKTTimerIdents::Take(Add&& add)
 {
     const int slot = FreeSlot();
     if (slot == 0)

@@ -156,7 +156,8 @@ public:
 private:
     // The first free slot k (1..250), or 0.
     int FreeSlot() const;
-    template <class Add> std::uint16_t Take(Add&& add);
+    template <class Add>
+    std::uint16_t Take(Add&& add);
 
     TXKTTimerPool& pool_; // not owned
     bool used_[Slots + 1] = {};

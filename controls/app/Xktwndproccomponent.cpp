@@ -43,21 +43,22 @@ bool TXKTWndProcComponent::NewWndProc()
                     });
             }
         }
-        hook_ = std::make_unique<TWindowHook>(window, [this](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-            if (!hook_)
-                return false; // released from inside: pass through
-            ++inHandler_;
-            TXKTMessage message{msg, wParam, lParam, result};
-            try {
-                WndProc(message);
-            } catch (...) {
+        hook_ = std::make_unique<TWindowHook>(
+            window, [this](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+                if (!hook_)
+                    return false; // released from inside: pass through
+                ++inHandler_;
+                TXKTMessage message{msg, wParam, lParam, result};
+                try {
+                    WndProc(message);
+                } catch (...) {
+                    --inHandler_;
+                    throw;
+                }
                 --inHandler_;
-                throw;
-            }
-            --inHandler_;
-            result = message.result;
-            return true;
-        });
+                result = message.result;
+                return true;
+            });
     } catch (const Exception&) {
         RestoreWndProc();
         return false;

@@ -17,7 +17,8 @@ private:
     LibraryHandle module_;
 };
 
-template <class Function> Function EntryPoint(FARPROC proc)
+template <class Function>
+Function EntryPoint(FARPROC proc)
 {
     return reinterpret_cast<Function>(reinterpret_cast<void*>(proc));
 }

@@ -10,37 +10,37 @@
 #include <memory>
 
 // Every entry point of the table, in the order they are looked up.
-#define XKT_STYLE_ENTRIES(X)                                                                                      \
-    X(DrawThemeEdge)                                                                                              \
-    X(DrawThemeBackground)                                                                                        \
-    X(DrawThemeParentBackground)                                                                                  \
-    X(DrawThemeText)                                                                                              \
-    X(DrawThemeIcon)                                                                                              \
-    X(OpenThemeData)                                                                                              \
-    X(CloseThemeData)                                                                                             \
-    X(IsThemeBackgroundPartiallyTransparent)                                                                      \
-    X(GetThemeBackgroundContentRect)                                                                              \
-    X(SetWindowTheme)                                                                                             \
-    X(SetThemeAppProperties)                                                                                      \
-    X(IsThemePartDefined)                                                                                         \
-    X(GetThemeColor)                                                                                              \
-    X(GetThemeMetric)                                                                                             \
-    X(GetThemeString)                                                                                             \
-    X(GetThemeBool)                                                                                               \
-    X(GetThemeInt)                                                                                                \
-    X(GetThemeEnumValue)                                                                                          \
-    X(GetThemePosition)                                                                                           \
-    X(GetThemeFont)                                                                                               \
-    X(GetThemeRect)                                                                                               \
-    X(GetThemeFilename)                                                                                           \
-    X(GetThemeSysColor)                                                                                           \
-    X(GetThemeSysColorBrush)                                                                                      \
-    X(GetThemeSysBool)                                                                                            \
-    X(IsThemeActive)                                                                                              \
-    X(IsAppThemed)                                                                                                \
-    X(GetWindowTheme)                                                                                             \
-    X(EnableThemeDialogTexture)                                                                                   \
-    X(IsThemeDialogTextureEnabled)                                                                                \
+#define XKT_STYLE_ENTRIES(X)                                                                                 \
+    X(DrawThemeEdge)                                                                                         \
+    X(DrawThemeBackground)                                                                                   \
+    X(DrawThemeParentBackground)                                                                             \
+    X(DrawThemeText)                                                                                         \
+    X(DrawThemeIcon)                                                                                         \
+    X(OpenThemeData)                                                                                         \
+    X(CloseThemeData)                                                                                        \
+    X(IsThemeBackgroundPartiallyTransparent)                                                                 \
+    X(GetThemeBackgroundContentRect)                                                                         \
+    X(SetWindowTheme)                                                                                        \
+    X(SetThemeAppProperties)                                                                                 \
+    X(IsThemePartDefined)                                                                                    \
+    X(GetThemeColor)                                                                                         \
+    X(GetThemeMetric)                                                                                        \
+    X(GetThemeString)                                                                                        \
+    X(GetThemeBool)                                                                                          \
+    X(GetThemeInt)                                                                                           \
+    X(GetThemeEnumValue)                                                                                     \
+    X(GetThemePosition)                                                                                      \
+    X(GetThemeFont)                                                                                          \
+    X(GetThemeRect)                                                                                          \
+    X(GetThemeFilename)                                                                                      \
+    X(GetThemeSysColor)                                                                                      \
+    X(GetThemeSysColorBrush)                                                                                 \
+    X(GetThemeSysBool)                                                                                       \
+    X(IsThemeActive)                                                                                         \
+    X(IsAppThemed)                                                                                           \
+    X(GetWindowTheme)                                                                                        \
+    X(EnableThemeDialogTexture)                                                                              \
+    X(IsThemeDialogTextureEnabled)                                                                           \
     X(EnableTheming)
 
 inline constexpr int XKTStyleEntryCount = 31;

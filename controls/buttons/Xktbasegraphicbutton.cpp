@@ -26,7 +26,8 @@ TXKTBaseGraphicButton::TXKTBaseGraphicButton(TComponent* owner, TWinControl* par
       fontFx_(std::make_unique<TXKTFxCaption>()), glyph_(std::make_unique<TXKTGlyph>())
 {
     // The engine clicks; the library's own click on release would be a second one.
-    SetControlStyle((ControlStyle() & ~(csSetCaption | csClickEvents)) | csCaptureMouse | csOpaque | csDoubleClicks);
+    SetControlStyle((ControlStyle() & ~(csSetCaption | csClickEvents)) | csCaptureMouse | csOpaque |
+                    csDoubleClicks);
     layout_->OnChange = [this](TObject& sender) { GetChange(&sender); };
     glyph_->OnChange = [this](TObject& sender) { GetChange(&sender); };
     fontFx_->OnChange = [this](TObject&) { FontChange(false); };
@@ -85,7 +86,8 @@ void TXKTBaseGraphicButton::SetDropDownComboWidth(std::int32_t value)
 
 namespace {
 
-template <class T> bool Store(T& field, T value)
+template <class T>
+bool Store(T& field, T value)
 {
     if (field == value)
         return false;
@@ -244,7 +246,8 @@ void TXKTBaseGraphicButton::DrawGlyphAndText(TCanvas& canvas, const RECT& rect)
         canvas.Font().SetColor(enterColor_);
     TXKTDrawTextStyles styles{Enabled() ? TXKTDrawTextStyle::dtEnabled : TXKTDrawTextStyle::dtDisabled};
     styles.Include(TXKTDrawTextStyle::dt3DDisabled);
-    glyph_->DrawButtonGlyphAndText(canvas, GetCaption(), fontFx_.get(), rect, state, *layout_, styles, multiLine_, 0);
+    glyph_->DrawButtonGlyphAndText(canvas, GetCaption(), fontFx_.get(), rect, state, *layout_, styles,
+                                   multiLine_, 0);
 }
 
 RECT TXKTBaseGraphicButton::GetNeededSizeRect()
@@ -258,9 +261,9 @@ RECT TXKTBaseGraphicButton::GetNeededSizeRect()
         cell = {0, 0, strip.Width() / std::max(glyph_->NumGlyphs(), 1), strip.Height()};
     TXKTDrawTextStyles styles{TXKTDrawTextStyle::dtCalculate};
     std::array<RECT, 4> rects{};
-    return XKTDrawTextAndGlyphExt(canvas, GetCaption(), fontFx_.get(), ClientRect(), &strip.Canvas(), cell, nullptr,
-                                  glyph_->TransparentColor(), *layout_, multiLine_, true, transparent_, styles, 0,
-                                  rects);
+    return XKTDrawTextAndGlyphExt(canvas, GetCaption(), fontFx_.get(), ClientRect(), &strip.Canvas(), cell,
+                                  nullptr, glyph_->TransparentColor(), *layout_, multiLine_, true,
+                                  transparent_, styles, 0, rects);
 }
 
 void TXKTBaseGraphicButton::FontChange(bool fontChanged)
@@ -337,7 +340,8 @@ void TXKTBaseGraphicButton::HostInformOptionSet()
     // A copy: a handler may change the parent's list.
     const std::vector<TControl*> controls = Parent()->Controls();
     for (TControl* control : controls)
-        control->Perform(cmButtonPressed, static_cast<WPARAM>(engine_.GroupIndex()), reinterpret_cast<LPARAM>(this));
+        control->Perform(cmButtonPressed, static_cast<WPARAM>(engine_.GroupIndex()),
+                         reinterpret_cast<LPARAM>(this));
 }
 
 void TXKTBaseGraphicButton::HostMouseEnterEvent()

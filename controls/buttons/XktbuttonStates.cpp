@@ -21,7 +21,8 @@ bool Disabled(BS state)
 bool XKTButtonRepaintsOnChange(BS from, BS to, const TXKTButtonLook& look, bool hotTracking)
 {
     if (Between(from, to, BS::bsUp, BS::bsMouseOver) && !look.explorerGlyph && !look.repaintOnMouse &&
-        look.numGlyphs <= 2 && !(hotTracking && look.enterColorChange) && !look.multimedia && !look.shapeColorChange)
+        look.numGlyphs <= 2 && !(hotTracking && look.enterColorChange) && !look.multimedia &&
+        !look.shapeColorChange)
         return false;
     if (Between(from, to, BS::bsMouseOver, BS::bsOptionSet) && look.numGlyphs < 3)
         return false;
@@ -113,8 +114,8 @@ void TXKTButtonEngine::MouseDown(bool leftButton, int x, int y)
         } else if (!ComboPartActive) {
             DropDown();
             menuPart = true;
-        } else if (x >= host_.HostClientWidth() - DropDownComboWidth && x < host_.HostClientWidth() && y >= 0 &&
-                   y < host_.HostClientHeight()) {
+        } else if (x >= host_.HostClientWidth() - DropDownComboWidth && x < host_.HostClientWidth() &&
+                   y >= 0 && y < host_.HostClientHeight()) {
             DropDown();
             menuPart = true;
         }

@@ -24,8 +24,8 @@ using US = TXKTUserButtonStyle;
 
 bool FillsFirst(US style)
 {
-    return style == US::ubsExplorer || style == US::ubsExplorerColored || style == US::ubsWinXP
-           || style == US::ubsWinXPCombo || style == US::ubsWinXPTool;
+    return style == US::ubsExplorer || style == US::ubsExplorerColored || style == US::ubsWinXP ||
+           style == US::ubsWinXPCombo || style == US::ubsWinXPTool;
 }
 
 } // namespace
@@ -47,10 +47,11 @@ void TXKTCustomButton::PublishProperties(TPropertyTable& table)
     table.Property("RepeatedClick", &B::RepeatedClick, &B::SetRepeatedClick).Default = 0;
     table.Property("RepeatingInterval", &B::RepeatingInterval, &B::SetRepeatingInterval).Default = 100;
     table.Property("RepeatingDelay", &B::RepeatingDelay, &B::SetRepeatingDelay).Default = 500;
-    table.Enumeration("ExtStyle", &B::ExtStyle, &B::SetExtStyle,
-                      {"ubsAutoDetect", "ubsWin31", "ubsWin40", "ubsDelphi", "ubsDelphiFlat", "ubsFlat",
-                       "ubsFlatUnColored", "ubsNavigator", "ubsExplorer", "ubsExplorerColored", "ubsIntegrated",
-                       "ubsWinXP", "ubsWinXPCombo", "ubsWinXPTool"})
+    table
+        .Enumeration("ExtStyle", &B::ExtStyle, &B::SetExtStyle,
+                     {"ubsAutoDetect", "ubsWin31", "ubsWin40", "ubsDelphi", "ubsDelphiFlat", "ubsFlat",
+                      "ubsFlatUnColored", "ubsNavigator", "ubsExplorer", "ubsExplorerColored",
+                      "ubsIntegrated", "ubsWinXP", "ubsWinXPCombo", "ubsWinXPTool"})
         .Default = 0;
     table.Property("Cancel", &B::Cancel, &B::SetCancel).Default = 0;
     table.Property("Caption", &B::Caption, &B::SetCaption);
@@ -69,10 +70,8 @@ void TXKTCustomButton::PublishProperties(TPropertyTable& table)
 TXKTCustomButton::TXKTCustomButton(TComponent* owner, TWinControl* parent, std::string name,
                                    const std::string& caption, int left, int top)
     : TButton(owner, parent, std::move(name), caption, left, top, 75, 25, BS_OWNERDRAW),
-      glyph_(std::make_unique<TXKTGlyph>()),
-      layout_(std::make_unique<TXKTButtonLayout>()),
-      fontFx_(std::make_unique<TXKTFxCaption>()),
-      images_(*this, [this](TObject*) { GetIMLChange(); })
+      glyph_(std::make_unique<TXKTGlyph>()), layout_(std::make_unique<TXKTButtonLayout>()),
+      fontFx_(std::make_unique<TXKTFxCaption>()), images_(*this, [this](TObject*) { GetIMLChange(); })
 {
     glyph_->OnChange = [this](TObject& sender) { GetChange(&sender); };
     layout_->OnChange = [this](TObject& sender) { GetChange(&sender); };
@@ -219,7 +218,8 @@ void TXKTCustomButton::SetExtStyle(TXKTUserButtonStyle value)
     if (value == extStyle_)
         return;
     extStyle_ = value;
-    const bool explorer = value == US::ubsFlatUnColored || value == US::ubsNavigator || value == US::ubsExplorer;
+    const bool explorer =
+        value == US::ubsFlatUnColored || value == US::ubsNavigator || value == US::ubsExplorer;
     glyph_->SetStyle(explorer ? TXKTGlyphStyle::gsExplorer : TXKTGlyphStyle::gsStandard);
     Refresh();
 }
@@ -355,7 +355,8 @@ LRESULT TXKTCustomButton::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDOWN: {
         const LRESULT result = TButton::WndProc(message, wParam, lParam);
         if (repeatedClick_ && repeatTimer_ == 0) {
-            repeatTimer_ = XKTApplication().AddTimer(repeatingDelay_, [this](TXKTTimerPool&) { ExecuteRepeatedClick(); });
+            repeatTimer_ = XKTApplication().AddTimer(repeatingDelay_,
+                                                     [this](TXKTTimerPool&) { ExecuteRepeatedClick(); });
             if (repeatTimer_ == 0)
                 throw EOutOfResources(XKTConstText(IDS_NOTIMERS));
             if (TXKTTimerItem* timer = XKTApplication().GetTimer(repeatTimer_))
@@ -432,8 +433,8 @@ void TXKTCustomButton::DrawCaptionAndGlyph(TCanvas& canvas, const RECT& rect, in
 {
     TXKTDrawTextStyles styles{Enabled() ? TXKTDrawTextStyle::dtEnabled : TXKTDrawTextStyle::dtDisabled};
     styles.Include(TXKTDrawTextStyle::dt3DDisabled);
-    glyph_->DrawButtonGlyphAndText(canvas, GetCaption(), fontFx_.get(), rect, state_, *layout_, styles, multiLine_,
-                                   flags);
+    glyph_->DrawButtonGlyphAndText(canvas, GetCaption(), fontFx_.get(), rect, state_, *layout_, styles,
+                                   multiLine_, flags);
 }
 
 void TXKTCustomButton::Loaded()

@@ -26,8 +26,8 @@ class TXKTCustomButton : public TButton {
     CLASSLIB_CLASS_PUBLISHED(TXKTCustomButton, TButton)
 public:
     // 75 x 25 at (left, top).
-    TXKTCustomButton(TComponent* owner, TWinControl* parent, std::string name, const std::string& caption = {},
-                     int left = 0, int top = 0);
+    TXKTCustomButton(TComponent* owner, TWinControl* parent, std::string name,
+                     const std::string& caption = {}, int left = 0, int top = 0);
     ~TXKTCustomButton() override;
 
     TXKTButtonLayout& ButtonLayout() { return *layout_; }

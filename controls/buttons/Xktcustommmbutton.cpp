@@ -141,13 +141,14 @@ void TXKTCustomMMButton::DefineProperties(TFiler& filer)
         "ButtonFace", [this](TReader& reader) { faces_.ReadIdent(reader.ReadIdent()); },
         [this](TWriter& writer) { writer.WriteIdent(faces_.Ident()); }, faces_.Global());
     filer.DefineBinaryProperty(
-        "ButtonFaceIndices", [this](TStream& stream) { XKTReadFaceIndicesOld(ReadInts(stream), indices_); }, {},
-        false);
+        "ButtonFaceIndices", [this](TStream& stream) { XKTReadFaceIndicesOld(ReadInts(stream), indices_); },
+        {}, false);
     filer.DefineBinaryProperty(
-        "ButtonFaceIndicesNew", [this](TStream& stream) { XKTReadFaceIndicesNew(ReadInts(stream), indices_); }, {},
-        false);
+        "ButtonFaceIndicesNew",
+        [this](TStream& stream) { XKTReadFaceIndicesNew(ReadInts(stream), indices_); }, {}, false);
     filer.DefineBinaryProperty(
-        "ButtonFaceIndicesNew2", [this](TStream& stream) { XKTReadFaceIndicesNew2(ReadInts(stream), indices_); },
+        "ButtonFaceIndicesNew2",
+        [this](TStream& stream) { XKTReadFaceIndicesNew2(ReadInts(stream), indices_); },
         [this](TStream& stream) { WriteInts(stream, XKTWriteFaceIndicesNew2(indices_)); }, true);
     auto readColor = [this](TStream& stream) {
         const std::vector<std::int32_t> values = ReadInts(stream);
@@ -214,7 +215,8 @@ void TXKTCustomMMButton::Paint()
     unsigned mode = XKTFaceDrawMode(faceStyle_, quickDraw_);
     if (Transparent() || forceTransparent_)
         mode |= 0x40;
-    faceRect_ = list->DrawExt(offscreen, client, static_cast<std::uint16_t>(mode), face.listIndex, face.imageIndex);
+    faceRect_ =
+        list->DrawExt(offscreen, client, static_cast<std::uint16_t>(mode), face.listIndex, face.imageIndex);
 
     RECT caption = client;
     if (state == BS::bsOptionSet || state == BS::bsDown || state == BS::bsDropDownOpen)
@@ -229,6 +231,7 @@ void TXKTCustomMMButton::Paint()
             }
         canvas.Draw(0, 0, image);
     } else {
-        XKTBmpDrawExt(canvas, client, &offscreen, client, 0x1040, faceTransparent, list->Palette(face.listIndex));
+        XKTBmpDrawExt(canvas, client, &offscreen, client, 0x1040, faceTransparent,
+                      list->Palette(face.listIndex));
     }
 }

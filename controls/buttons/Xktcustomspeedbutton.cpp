@@ -37,7 +37,8 @@ void TXKTCustomSpeedButton::SetStyle(US value)
 {
     if (value == style_)
         return;
-    const bool explorerGlyph = value == US::ubsFlatUnColored || value == US::ubsNavigator || value == US::ubsExplorer;
+    const bool explorerGlyph =
+        value == US::ubsFlatUnColored || value == US::ubsNavigator || value == US::ubsExplorer;
     GlyphHolder().SetStyle(explorerGlyph ? TXKTGlyphStyle::gsExplorer : TXKTGlyphStyle::gsStandard);
     if (TransparentStyle(value))
         SetTransparent(true);
@@ -54,14 +55,14 @@ bool TXKTCustomSpeedButton::ControlSupportsXP() const
 
 bool TXKTCustomSpeedButton::RepaintOnMouse()
 {
-    return Between(style_, US::ubsDelphiFlat, US::ubsExplorerColored) || Between(style_, US::ubsWinXP, US::ubsWinXPTool) ||
-           (style_ == US::ubsAutoDetect && UseXP());
+    return Between(style_, US::ubsDelphiFlat, US::ubsExplorerColored) ||
+           Between(style_, US::ubsWinXP, US::ubsWinXPTool) || (style_ == US::ubsAutoDetect && UseXP());
 }
 
 bool TXKTCustomSpeedButton::IsHotState()
 {
-    return GlyphHolder().Style() == TXKTGlyphStyle::gsExplorer || Between(style_, US::ubsWinXP, US::ubsWinXPTool) ||
-           (style_ == US::ubsAutoDetect && UseXP());
+    return GlyphHolder().Style() == TXKTGlyphStyle::gsExplorer ||
+           Between(style_, US::ubsWinXP, US::ubsWinXPTool) || (style_ == US::ubsAutoDetect && UseXP());
 }
 
 bool TXKTCustomSpeedButton::IsCustom()
@@ -123,7 +124,8 @@ void TXKTCustomSpeedButton::Paint()
     const BS state = ButtonState();
     const int bevel = XKTGetButtonBevel(style_, state);
     const RECT client{0, 0, ClientWidth(), ClientHeight()};
-    if (style_ == US::ubsExplorer || style_ == US::ubsExplorerColored || Between(style_, US::ubsWinXP, US::ubsWinXPTool)) {
+    if (style_ == US::ubsExplorer || style_ == US::ubsExplorerColored ||
+        Between(style_, US::ubsWinXP, US::ubsWinXPTool)) {
         if (CheckOptimized()) {
             BackDrawArea(canvas, client, TPoint{Left(), Top()}, 0);
         } else {
@@ -135,19 +137,20 @@ void TXKTCustomSpeedButton::Paint()
     RECT main, combo;
     SplitRects(client, bevel, main, combo);
     const std::uint16_t flags = static_cast<std::uint16_t>(5 | (state == BS::bsMouseOver ? 0x40 : 0));
-    const std::uint16_t split = XKTFaceFlags::SplitPart, drop = XKTFaceFlags::SplitPart | XKTFaceFlags::DropDown;
+    const std::uint16_t split = XKTFaceFlags::SplitPart,
+                        drop = XKTFaceFlags::SplitPart | XKTFaceFlags::DropDown;
     RECT face = main;
     if (ComboPartActive()) {
-        XKTDrawBtnFaceExt(Parent(), canvas, MouseOver(), face, style_, state == BS::bsDropDownOpen ? BS::bsMouseOver : state,
-                          flags | split, Color());
+        XKTDrawBtnFaceExt(Parent(), canvas, MouseOver(), face, style_,
+                          state == BS::bsDropDownOpen ? BS::bsMouseOver : state, flags | split, Color());
         RECT part = combo;
-        XKTDrawBtnFaceExt(Parent(), canvas, MouseOver(), part, style_, state == BS::bsDown ? BS::bsMouseOver : state,
-                          flags | drop, Color());
+        XKTDrawBtnFaceExt(Parent(), canvas, MouseOver(), part, style_,
+                          state == BS::bsDown ? BS::bsMouseOver : state, flags | drop, Color());
         const bool themedArrow = UseXP() && (style_ == US::ubsWinXPCombo || style_ == US::ubsWinXPTool);
         if (!themedArrow) {
             const bool enabled = state != BS::bsDisabledUp && state != BS::bsDisabledDown;
-            XKTDrawTriangle(canvas, combo.left + (DropDownComboWidth() - 3) / 2, (Height() - 3) / 2, 3, clBlack, true,
-                            enabled);
+            XKTDrawTriangle(canvas, combo.left + (DropDownComboWidth() - 3) / 2, (Height() - 3) / 2, 3,
+                            clBlack, true, enabled);
         }
     } else {
         XKTDrawBtnFaceExt(Parent(), canvas, MouseOver(), face, style_, state, flags, Color());

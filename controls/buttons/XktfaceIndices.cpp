@@ -32,14 +32,27 @@ unsigned XKTFaceDrawMode(TXKTBitmapStyle style, bool quickDraw)
     using B = TXKTBitmapStyle;
     unsigned mode = quickDraw ? 0 : 0x1000;
     switch (style) {
-    case B::sbCenter: mode |= 0x8; break;
-    case B::sbStretch: mode |= 0x10; break;
-    case B::sbTile: mode |= 0x20; break;
-    case B::sbKeepAspRatio: mode |= 0x610; break;
-    case B::sbKeepWidth: mode |= 0x210; break;
-    case B::sbKeepHeight: mode |= 0x410; break;
+    case B::sbCenter:
+        mode |= 0x8;
+        break;
+    case B::sbStretch:
+        mode |= 0x10;
+        break;
+    case B::sbTile:
+        mode |= 0x20;
+        break;
+    case B::sbKeepAspRatio:
+        mode |= 0x610;
+        break;
+    case B::sbKeepWidth:
+        mode |= 0x210;
+        break;
+    case B::sbKeepHeight:
+        mode |= 0x410;
+        break;
     case B::sbNone:
-    case B::sbAutosize: break;
+    case B::sbAutosize:
+        break;
     }
     return mode;
 }
@@ -61,7 +74,8 @@ bool XKTReadFaceIndicesNew2(const std::vector<std::int32_t>& values, TXKTButtonF
         return false;
     for (int i = 0; i < kXKTFaceStates; ++i) {
         faces[static_cast<std::size_t>(i)].imageIndex = values[static_cast<std::size_t>(i)];
-        faces[static_cast<std::size_t>(i)].listIndex = values[static_cast<std::size_t>(2 * kXKTFaceStates - 1 - i)];
+        faces[static_cast<std::size_t>(i)].listIndex =
+            values[static_cast<std::size_t>(2 * kXKTFaceStates - 1 - i)];
     }
     return true;
 }

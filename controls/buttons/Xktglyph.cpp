@@ -26,9 +26,7 @@ HMODULE OwnModule()
 
 } // namespace
 
-TXKTGlyphList::TXKTGlyphList(int width, int height) : TXKTImageListItem(width, height)
-{
-}
+TXKTGlyphList::TXKTGlyphList(int width, int height) : TXKTImageListItem(width, height) {}
 
 int TXKTGlyphList::AllocateIndex()
 {
@@ -81,8 +79,9 @@ void TXKTGlyphCache::FreeList(TXKTGlyphList* list)
 {
     if (list == nullptr || list->UseCount() != 0)
         return;
-    lists_.erase(std::remove_if(lists_.begin(), lists_.end(), [&](const auto& held) { return held.get() == list; }),
-                 lists_.end());
+    lists_.erase(
+        std::remove_if(lists_.begin(), lists_.end(), [&](const auto& held) { return held.get() == list; }),
+        lists_.end());
 }
 
 TXKTGlyph::TXKTGlyph()
@@ -191,8 +190,9 @@ void TXKTGlyph::GetStateBitmap(TXKTButtonState state, TBitmap& bitmap)
 }
 
 void TXKTGlyph::DrawButtonGlyphAndText(TCanvas& canvas, const std::string& caption, TXKT3DCaption* font3D,
-                                       const RECT& rect, TXKTButtonState state, const TXKTButtonLayout& layout,
-                                       TXKTDrawTextStyles styles, bool multiLine, int flags)
+                                       const RECT& rect, TXKTButtonState state,
+                                       const TXKTButtonLayout& layout, TXKTDrawTextStyles styles,
+                                       bool multiLine, int flags)
 {
     const int index = GetButtonGlyph(state);
     TCanvas* image = nullptr;
@@ -204,8 +204,8 @@ void TXKTGlyph::DrawButtonGlyphAndText(TCanvas& canvas, const std::string& capti
         glyphRect = list_->GetImageRect(index);
     }
     std::array<RECT, 4> scratch{};
-    XKTDrawTextAndGlyphExt(canvas, caption, font3D, rect, image, glyphRect, mask, transparentColor_, layout, multiLine,
-                           true, true, styles, flags, scratch);
+    XKTDrawTextAndGlyphExt(canvas, caption, font3D, rect, image, glyphRect, mask, transparentColor_, layout,
+                           multiLine, true, true, styles, flags, scratch);
 }
 
 void XKTGetGlyphKind(TBitmap* bitmap, TXKTGlyphKind kind)

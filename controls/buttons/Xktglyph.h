@@ -85,9 +85,9 @@ public:
     void Init();
     // The caption with the state's image (none for an empty strip) laid out
     // in `rect` by `layout`; `flags` holds the DrawText flags.
-    void DrawButtonGlyphAndText(TCanvas& canvas, const std::string& caption, TXKT3DCaption* font3D, const RECT& rect,
-                                TXKTButtonState state, const TXKTButtonLayout& layout, TXKTDrawTextStyles styles,
-                                bool multiLine, int flags);
+    void DrawButtonGlyphAndText(TCanvas& canvas, const std::string& caption, TXKT3DCaption* font3D,
+                                const RECT& rect, TXKTButtonState state, const TXKTButtonLayout& layout,
+                                TXKTDrawTextStyles styles, bool multiLine, int flags);
 
     TXKTNotifyEvent OnChange;
 
@@ -95,7 +95,7 @@ private:
     void GetGlyphChange();
 
     TBitmap bitmap_;
-    std::array<int, 9> slots_; // by TXKTButtonState: the image's index or -1
+    std::array<int, 9> slots_;      // by TXKTButtonState: the image's index or -1
     TXKTGlyphList* list_ = nullptr; // owned by the glyph cache
     int numGlyphs_ = 1;
     TXKTGlyphStyle style_ = TXKTGlyphStyle::gsStandard;
@@ -103,7 +103,15 @@ private:
 };
 
 enum class TXKTGlyphKind : std::uint8_t {
-    gkCustom, gkEllipsis, gkFile, gkFolder, gkCalculator, gkCalender, gkSearch, gkColor, gkFont
+    gkCustom,
+    gkEllipsis,
+    gkFile,
+    gkFolder,
+    gkCalculator,
+    gkCalender,
+    gkSearch,
+    gkColor,
+    gkFont
 };
 // The built-in image of `kind` (gkEllipsis .. gkFont), 13 x 14, into
 // `bitmap`; nothing without a bitmap.

@@ -21,13 +21,16 @@ void TXKTSpeedButton::PublishProperties(TPropertyTable& table)
     table.Property("EnterColorChange", &B::EnterColorChange, &B::SetEnterColorChange).Default = 0;
     XKTPublishControl(table, "Font");
     XKTPublishSubObject(table, "FontFX", &B::FontFX);
-    table.Custom(
-             "HideHint", TTypeKind::tkEnumeration,
-             [](const TObject& object) -> TPropValue { return std::int64_t{static_cast<const B&>(object).HideHint}; },
-             [](TObject& object, const TPropValue& value) {
-                 static_cast<B&>(object).HideHint = TPropertyTable::ValueAs<std::int64_t>(value) != 0;
-             },
-             {"False", "True"})
+    table
+        .Custom(
+            "HideHint", TTypeKind::tkEnumeration,
+            [](const TObject& object) -> TPropValue {
+                return std::int64_t{static_cast<const B&>(object).HideHint};
+            },
+            [](TObject& object, const TPropValue& value) {
+                static_cast<B&>(object).HideHint = TPropertyTable::ValueAs<std::int64_t>(value) != 0;
+            },
+            {"False", "True"})
         .Default = 1;
     table.Reference("ImageList", &R::ImageList, &R::SetImageList).StoredTest = [](const TObject& object) {
         return static_cast<const R&>(object).HasControl();
@@ -54,9 +57,10 @@ void TXKTSpeedButton::PublishProperties(TPropertyTable& table)
     table.Reference("DropDownMenu", &B::DropDownMenu, &B::SetDropDownMenu);
     table.Property("DropDownIndent", &B::DropDownIndent, &B::SetDropDownIndent).Default = 0;
     table.Property("DropDownRight", &B::DropDownRight, &B::SetDropDownRight).Default = 0;
-    table.Enumeration("Style", &S::Style, &S::SetStyle,
-                      {"ubsAutoDetect", "ubsWin31", "ubsWin40", "ubsDelphi", "ubsDelphiFlat", "ubsFlat",
-                       "ubsFlatUnColored", "ubsNavigator", "ubsExplorer", "ubsExplorerColored", "ubsIntegrated",
-                       "ubsWinXP", "ubsWinXPCombo", "ubsWinXPTool"})
+    table
+        .Enumeration("Style", &S::Style, &S::SetStyle,
+                     {"ubsAutoDetect", "ubsWin31", "ubsWin40", "ubsDelphi", "ubsDelphiFlat", "ubsFlat",
+                      "ubsFlatUnColored", "ubsNavigator", "ubsExplorer", "ubsExplorerColored",
+                      "ubsIntegrated", "ubsWinXP", "ubsWinXPCombo", "ubsWinXPTool"})
         .Default = 0;
 }

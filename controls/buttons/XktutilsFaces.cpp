@@ -63,8 +63,9 @@ private:
     TCanvas& canvas_;
 };
 
-void DrawThemedFace(TWinControl* control, TCanvas& canvas, bool mouseAbove, RECT& rect, TXKTUserButtonStyle style,
-                    TXKTButtonState state, std::uint16_t flags, const TXKTXPStyles& styles)
+void DrawThemedFace(TWinControl* control, TCanvas& canvas, bool mouseAbove, RECT& rect,
+                    TXKTUserButtonStyle style, TXKTButtonState state, std::uint16_t flags,
+                    const TXKTXPStyles& styles)
 {
     const TXKTThemeFace face = XKTThemeFace(style, state, mouseAbove, flags);
     InflateRect(&rect, face.grow, face.grow);
@@ -82,11 +83,12 @@ void DrawThemedFace(TWinControl* control, TCanvas& canvas, bool mouseAbove, RECT
 
 } // namespace
 
-bool XKTDrawBtnFaceExt(TWinControl* control, TCanvas& canvas, bool mouseAbove, RECT& rect, TXKTUserButtonStyle style,
-                       TXKTButtonState state, std::uint16_t flags, TColor color)
+bool XKTDrawBtnFaceExt(TWinControl* control, TCanvas& canvas, bool mouseAbove, RECT& rect,
+                       TXKTUserButtonStyle style, TXKTButtonState state, std::uint16_t flags, TColor color)
 {
     TXKTApplication* application = XKTApplicationOrNull();
-    const bool themes = application != nullptr && application->UseXPThemes() && application->StyleTable() != nullptr;
+    const bool themes =
+        application != nullptr && application->UseXPThemes() && application->StyleTable() != nullptr;
     const TXKTUserButtonStyle resolved = XKTResolveButtonStyle(style, themes);
     if (!XKTIsThemeButtonStyle(resolved))
         return XKTDrawBtnFace(canvas, mouseAbove, rect, resolved, state, flags, color);
@@ -94,8 +96,8 @@ bool XKTDrawBtnFaceExt(TWinControl* control, TCanvas& canvas, bool mouseAbove, R
     return true;
 }
 
-bool XKTDrawBtnFace(TCanvas& canvas, bool mouseAbove, RECT& rect, TXKTUserButtonStyle style, TXKTButtonState state,
-                    std::uint16_t flags, TColor color)
+bool XKTDrawBtnFace(TCanvas& canvas, bool mouseAbove, RECT& rect, TXKTUserButtonStyle style,
+                    TXKTButtonState state, std::uint16_t flags, TColor color)
 {
     if (style == BS::ubsAutoDetect)
         style = XKTSIMajorVersionNr() >= 4 ? BS::ubsWin40 : BS::ubsWin31;
@@ -119,7 +121,8 @@ bool XKTDrawBtnFace(TCanvas& canvas, bool mouseAbove, RECT& rect, TXKTUserButton
     if (kind != FaceKind::Theme) {
         // Outer frame of a focused face.
         if (!pressed && (flags & (FF::Focused | FF::OuterFrame))) {
-            Edge(dc, rect, BDR_SUNKENOUTER, BF_SOFT | BF_TOPLEFT | ((flags & FF::FillMiddle) ? BF_MIDDLE : 0));
+            Edge(dc, rect, BDR_SUNKENOUTER,
+                 BF_SOFT | BF_TOPLEFT | ((flags & FF::FillMiddle) ? BF_MIDDLE : 0));
             Edge(dc, rect, BDR_RAISEDOUTER, BF_BOTTOMRIGHT);
             if (style == BS::ubsWin31 && (flags & FF::Corners)) {
                 Corners(canvas, rect);

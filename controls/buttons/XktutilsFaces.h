@@ -18,8 +18,8 @@ class TWinControl;
 // Resolves the style by the application's visual-style switch and draws
 // the theme styles through the visual-styles library (with `control`'s
 // window), the others through XKTDrawBtnFace. Always true.
-bool XKTDrawBtnFaceExt(TWinControl* control, TCanvas& canvas, bool mouseAbove, RECT& rect, TXKTUserButtonStyle style,
-                       TXKTButtonState state, std::uint16_t flags, TColor color);
+bool XKTDrawBtnFaceExt(TWinControl* control, TCanvas& canvas, bool mouseAbove, RECT& rect,
+                       TXKTUserButtonStyle style, TXKTButtonState state, std::uint16_t flags, TColor color);
 // The classic faces; a theme style gets its background only. Always true.
-bool XKTDrawBtnFace(TCanvas& canvas, bool mouseAbove, RECT& rect, TXKTUserButtonStyle style, TXKTButtonState state,
-                    std::uint16_t flags, TColor color);
+bool XKTDrawBtnFace(TCanvas& canvas, bool mouseAbove, RECT& rect, TXKTUserButtonStyle style,
+                    TXKTButtonState state, std::uint16_t flags, TColor color);

@@ -45,7 +45,8 @@ TXKTUserButtonStyle XKTResolveButtonStyle(TXKTUserButtonStyle style, bool themes
     }
 }
 
-TXKTThemeFace XKTThemeFace(TXKTUserButtonStyle style, TXKTButtonState state, bool mouseAbove, std::uint16_t flags)
+TXKTThemeFace XKTThemeFace(TXKTUserButtonStyle style, TXKTButtonState state, bool mouseAbove,
+                           std::uint16_t flags)
 {
     TXKTThemeFace face;
     if (state == ST::bsDisabledUp || state == ST::bsDisabledDown)

@@ -35,4 +35,5 @@ struct TXKTThemeFace {
     int grow = 0; // the rectangle grows by this on every side
 };
 // For one of the three theme styles.
-TXKTThemeFace XKTThemeFace(TXKTUserButtonStyle style, TXKTButtonState state, bool mouseAbove, std::uint16_t flags);
+TXKTThemeFace XKTThemeFace(TXKTUserButtonStyle style, TXKTButtonState state, bool mouseAbove,
+                           std::uint16_t flags);

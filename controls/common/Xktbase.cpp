@@ -5,6 +5,8 @@
 
 void XKTRaiseDockError(const TComponent& component, const TComponent& other)
 {
-    throw Exception("Component " + component.Name() + ":\rA TXKTDockLabel- or Button component was already attached "
-                    "to the component: " + other.Name() + "\rOnly one XKTDockXXXX per control is allowed.");
+    throw Exception("Component " + component.Name() +
+                    ":\rA TXKTDockLabel- or Button component was already attached "
+                    "to the component: " +
+                    other.Name() + "\rOnly one XKTDockXXXX per control is allowed.");
 }

@@ -1,6 +1,7 @@
 #include "Xktcustomcomponent.h"
 
-TXKTCustomComponent::TXKTCustomComponent(TComponent* owner, std::string name) : TComponent(owner, std::move(name))
+TXKTCustomComponent::TXKTCustomComponent(TComponent* owner, std::string name)
+    : TComponent(owner, std::move(name))
 {
 }
 

@@ -69,7 +69,8 @@ void XKTAdjustRect(TRect& rect, std::int32_t dx, std::int32_t dy)
     rect.Bottom += dy;
 }
 
-void XKTAdjustRectExt(TRect& rect, std::int32_t dLeft, std::int32_t dTop, std::int32_t dRight, std::int32_t dBottom)
+void XKTAdjustRectExt(TRect& rect, std::int32_t dLeft, std::int32_t dTop, std::int32_t dRight,
+                      std::int32_t dBottom)
 {
     rect.Left += dLeft;
     rect.Top += dTop;
@@ -92,7 +93,8 @@ TRect XKTAffineRect(const TRect& source, const TRect& dest)
 {
     const long double scale = std::min(static_cast<long double>(dest.Width()) / source.Width(),
                                        static_cast<long double>(dest.Height()) / source.Height());
-    return {dest.Left, dest.Top, dest.Left + static_cast<std::int32_t>(Trunc(static_cast<double>(source.Width() * scale))),
+    return {dest.Left, dest.Top,
+            dest.Left + static_cast<std::int32_t>(Trunc(static_cast<double>(source.Width() * scale))),
             dest.Top + static_cast<std::int32_t>(Trunc(static_cast<double>(source.Height() * scale)))};
 }
 

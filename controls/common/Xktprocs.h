@@ -27,13 +27,22 @@ struct TXKTAlignRect {
 
 enum class TXKTPathPrefix : std::uint8_t { ppWindows, ppSystem, ppProgram, ppFixed };
 
-enum class TXKTSysMenuEntry : std::uint8_t { smRestore, smMove, smSize, smMinimize, smMaximize, smClose, smSwitch };
+enum class TXKTSysMenuEntry : std::uint8_t {
+    smRestore,
+    smMove,
+    smSize,
+    smMinimize,
+    smMaximize,
+    smClose,
+    smSwitch
+};
 using TXKTSysMenuEntries = TXKTSet<TXKTSysMenuEntry>;
 
 // Rectangles.
 TRect XKTExpandRect(const TRect& rect, std::int32_t n);
 void XKTAdjustRect(TRect& rect, std::int32_t dx, std::int32_t dy);
-void XKTAdjustRectExt(TRect& rect, std::int32_t dLeft, std::int32_t dTop, std::int32_t dRight, std::int32_t dBottom);
+void XKTAdjustRectExt(TRect& rect, std::int32_t dLeft, std::int32_t dTop, std::int32_t dRight,
+                      std::int32_t dBottom);
 void XKTGetRectWH(const TRect& rect, std::int32_t& width, std::int32_t& height);
 // Both corners of `a` inside `b`, whose right and bottom edges are outside.
 bool XKTRectinRect(const TRect& a, const TRect& b);

@@ -11,7 +11,8 @@ std::string FolderFrom(UINT(WINAPI* query)(LPWSTR, UINT))
 {
     wchar_t buffer[MAX_PATH + 1] = {};
     const UINT length = query(buffer, MAX_PATH);
-    return length > 0 && length <= MAX_PATH ? XKTSlashRemove(ToAnsi(std::wstring_view(buffer, length))) : std::string();
+    return length > 0 && length <= MAX_PATH ? XKTSlashRemove(ToAnsi(std::wstring_view(buffer, length)))
+                                            : std::string();
 }
 
 std::string ModuleFileName()

@@ -4,19 +4,24 @@
 
 void TXKT3DCaption::PublishProperties(TPropertyTable& table)
 {
-    table.Enumeration("DisabledStyle", &TXKT3DCaption::DisabledStyle, &TXKT3DCaption::SetDisabledStyle,
-                      {"dsAuto", "dsStandard", "ds3d", "dsNone"})
+    table
+        .Enumeration("DisabledStyle", &TXKT3DCaption::DisabledStyle, &TXKT3DCaption::SetDisabledStyle,
+                     {"dsAuto", "dsStandard", "ds3d", "dsNone"})
         .Default = 0;
     table.Property("LightDepth", &TXKT3DCaption::LightDepth, &TXKT3DCaption::SetLightDepth).Default = 1;
     table.Property("ShadowDepth", &TXKT3DCaption::ShadowDepth, &TXKT3DCaption::SetShadowDepth).Default = 1;
-    table.Property("LightColor", &TXKT3DCaption::LightColor, &TXKT3DCaption::SetLightColor).Default = clBtnHighlight;
-    table.Enumeration("Orientation", &TXKT3DCaption::Orientation, &TXKT3DCaption::SetOrientation,
-                      {"toBottomLeft", "toBottomRight", "toTopLeft", "toTopRight"})
+    table.Property("LightColor", &TXKT3DCaption::LightColor, &TXKT3DCaption::SetLightColor).Default =
+        clBtnHighlight;
+    table
+        .Enumeration("Orientation", &TXKT3DCaption::Orientation, &TXKT3DCaption::SetOrientation,
+                     {"toBottomLeft", "toBottomRight", "toTopLeft", "toTopRight"})
         .Default = static_cast<int>(TXKTThreeDOrientation::toTopLeft);
-    table.Property("ShadowColor", &TXKT3DCaption::ShadowColor, &TXKT3DCaption::SetShadowColor).Default = clBtnShadow;
-    table.Enumeration("Style", &TXKT3DCaption::Style, &TXKT3DCaption::SetStyle,
-                      {"tdNone", "tdSunken", "tdRaised", "tdSunkenShadow", "tdRaisedShadow", "tdPColorSunken",
-                       "tdPColorRaised", "tdShadow", "tdOutline", "tdExtrude", "tdExtrudeEnh"})
+    table.Property("ShadowColor", &TXKT3DCaption::ShadowColor, &TXKT3DCaption::SetShadowColor).Default =
+        clBtnShadow;
+    table
+        .Enumeration("Style", &TXKT3DCaption::Style, &TXKT3DCaption::SetStyle,
+                     {"tdNone", "tdSunken", "tdRaised", "tdSunkenShadow", "tdRaisedShadow", "tdPColorSunken",
+                      "tdPColorRaised", "tdShadow", "tdOutline", "tdExtrude", "tdExtrudeEnh"})
         .Default = 0;
     table.Property("Tracing", &TXKT3DCaption::Tracing, &TXKT3DCaption::SetTracing).Default = 0;
 }
@@ -80,8 +85,8 @@ void TXKT3DCaption::Assign(const TPersistent* source)
 
 std::string TXKT3DCaption::GetSetStr() const
 {
-    static const char* const words[] = {"Disabled",       "sunken", "raised",  "sunken shadow",
-                                        "raised shadow",  "PColor sunken", "", "shadow",
-                                        "outline",        "extrude", "extrude enh"};
+    static const char* const words[] = {"Disabled",      "sunken",        "raised",     "sunken shadow",
+                                        "raised shadow", "PColor sunken", "",           "shadow",
+                                        "outline",       "extrude",       "extrude enh"};
     return std::string("{") + words[static_cast<int>(style_)] + "}";
 }

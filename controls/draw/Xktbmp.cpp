@@ -59,10 +59,11 @@ void XKTBmpBrightnessEC(TBitmap& src, const TRect& r, TBitmap& dst, TPoint p, in
           [&](const XKTBgrRows& s, const XKTBgrRows& d) { XKTBmpBrightnessEC(s, r, d, p, amount, except); });
 }
 
-void XKTBMPAlphaBlend(TBitmap& src1, TBitmap& src2, const TRect& r, TPoint p2, TBitmap& target, float strength,
-                      TPoint pt)
+void XKTBMPAlphaBlend(TBitmap& src1, TBitmap& src2, const TRect& r, TPoint p2, TBitmap& target,
+                      float strength, TPoint pt)
 {
-    const std::pair<TBitmap*, const char*> checks[] = {{&src1, "Source 1"}, {&src2, "Source 2"}, {&target, "Target"}};
+    const std::pair<TBitmap*, const char*> checks[] = {
+        {&src1, "Source 1"}, {&src2, "Source 2"}, {&target, "Target"}};
     for (const auto& [bitmap, name] : checks)
         if (!Is24Bit(*bitmap))
             throw EXKTWrongPixelFormat(std::string("Wrong PixelFormat in ") + name + " bitmap!");

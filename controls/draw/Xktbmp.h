@@ -32,5 +32,5 @@ void XKTBMPBrightness(TBitmap& src, const TRect& r, TBitmap& dst, TPoint p, int 
 void XKTBmpBrightnessEC(TBitmap& src, const TRect& r, TBitmap& dst, TPoint p, int amount, TColor exceptColor);
 // EXKTWrongPixelFormat "Wrong PixelFormat in Source 1 bitmap!" (then
 // "Source 2", "Target") before any pixel is written unless all three are 24-bit.
-void XKTBMPAlphaBlend(TBitmap& src1, TBitmap& src2, const TRect& r, TPoint p2, TBitmap& target, float strength,
-                      TPoint pt);
+void XKTBMPAlphaBlend(TBitmap& src1, TBitmap& src2, const TRect& r, TPoint p2, TBitmap& target,
+                      float strength, TPoint pt);

@@ -19,7 +19,10 @@ struct XKTBgrRows {
     std::uint8_t* first = nullptr;
     std::ptrdiff_t stride = 0;
 
-    std::uint8_t* Pixel(int x, int y) const { return first + y * stride + static_cast<std::ptrdiff_t>(x) * 3; }
+    std::uint8_t* Pixel(int x, int y) const
+    {
+        return first + y * stride + static_cast<std::ptrdiff_t>(x) * 3;
+    }
 };
 
 // 0.3 red + 0.59 green + 0.11 blue, each part rounded (ties to even) on its own.

@@ -32,7 +32,8 @@ XKTBmpPlacement XKTPlaceBitmap(const TRect& dest, int sourceWidth, int sourceHei
         if (keep != 0 && (sourceWidth == 0 || sourceHeight == 0)) {
             place.w = place.h = 0;
         } else if (keep == Fit) {
-            const double scale = std::min(static_cast<double>(dw) / sourceWidth, static_cast<double>(dh) / sourceHeight);
+            const double scale =
+                std::min(static_cast<double>(dw) / sourceWidth, static_cast<double>(dh) / sourceHeight);
             place.w = static_cast<int>(Trunc(sourceWidth * scale));
             place.h = static_cast<int>(Trunc(sourceHeight * scale));
         } else if (keep == KeepWidth) {
@@ -60,7 +61,8 @@ int XKTGreyOffset(std::int64_t brightnessSum, std::int64_t count)
 {
     if (count <= 0)
         return 0;
-    return static_cast<int>(Round(-(200.0 - static_cast<double>(brightnessSum) / static_cast<double>(count))));
+    return static_cast<int>(
+        Round(-(200.0 - static_cast<double>(brightnessSum) / static_cast<double>(count))));
 }
 
 XKTGreyTone XKTGreyToneOf(int brightness, int offset)

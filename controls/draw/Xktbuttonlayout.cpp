@@ -8,10 +8,13 @@
 void TXKTButtonLayout::PublishProperties(TPropertyTable& table)
 {
     table.Property("Arrow", &TXKTButtonLayout::Arrow, &TXKTButtonLayout::SetArrow).Default = 0;
-    table.Property("ArrowColor", &TXKTButtonLayout::ArrowColor, &TXKTButtonLayout::SetArrowColor).Default = clBlack;
-    table.Property("ArrowIndent", &TXKTButtonLayout::ArrowIndent, &TXKTButtonLayout::SetArrowIndent).Default = 3;
-    table.Enumeration("ArrowPosition", &TXKTButtonLayout::ArrowPosition, &TXKTButtonLayout::SetArrowPosition,
-                      {"apRightText", "apLeftText", "apRightGlyph", "apLeftGlyph"})
+    table.Property("ArrowColor", &TXKTButtonLayout::ArrowColor, &TXKTButtonLayout::SetArrowColor).Default =
+        clBlack;
+    table.Property("ArrowIndent", &TXKTButtonLayout::ArrowIndent, &TXKTButtonLayout::SetArrowIndent).Default =
+        3;
+    table
+        .Enumeration("ArrowPosition", &TXKTButtonLayout::ArrowPosition, &TXKTButtonLayout::SetArrowPosition,
+                     {"apRightText", "apLeftText", "apRightGlyph", "apLeftGlyph"})
         .Default = 0;
     table.Property("ArrowSize", &TXKTButtonLayout::ArrowSize, &TXKTButtonLayout::SetArrowSize).Default = 3;
 }
@@ -42,8 +45,9 @@ void TXKTButtonLayout::SetArrowPosition(TXKTArrowPosition value)
 void TXKTButtonLayout::SetArrowSize(TXKTDDArrowSize value)
 {
     if (value < kXKTArrowSizeMin || value > kXKTArrowSizeMax)
-        throw EPropertyError("Property value out of range: ArrowSize " + std::to_string(value) + " ("
-                             + std::to_string(kXKTArrowSizeMin) + ".." + std::to_string(kXKTArrowSizeMax) + ")");
+        throw EPropertyError("Property value out of range: ArrowSize " + std::to_string(value) + " (" +
+                             std::to_string(kXKTArrowSizeMin) + ".." + std::to_string(kXKTArrowSizeMax) +
+                             ")");
     SetAndChange(arrowSize_, value);
 }
 

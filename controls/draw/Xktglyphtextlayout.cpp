@@ -8,10 +8,11 @@ void TXKTGlyphTextLayout::PublishProperties(TPropertyTable& table)
     table.Enumeration("Alignment", &TXKTGlyphTextLayout::Alignment, &TXKTGlyphTextLayout::SetAlignment,
                       {"agTopLeft", "agTopCenter", "agTopRight", "agCenterLeft", "agCenter", "agCenterRight",
                        "agBottomLeft", "agBottomCenter", "agBottomRight"});
-    table.Enumeration("AlignText2Glyph", &TXKTGlyphTextLayout::AlignText2Glyph,
-                      &TXKTGlyphTextLayout::SetAlignText2Glyph,
-                      {"taLeft", "taLeftTop", "taRight", "taRightTop", "taTop", "taTopLeft", "taBottom",
-                       "taBottomLeft"})
+    table
+        .Enumeration("AlignText2Glyph", &TXKTGlyphTextLayout::AlignText2Glyph,
+                     &TXKTGlyphTextLayout::SetAlignText2Glyph,
+                     {"taLeft", "taLeftTop", "taRight", "taRightTop", "taTop", "taTopLeft", "taBottom",
+                      "taBottomLeft"})
         .Default = static_cast<int>(TXKTTextArrange::taRight);
     table.Property("OffsetX", &TXKTGlyphTextLayout::OffsetX, &TXKTGlyphTextLayout::SetOffsetX).Default = 0;
     table.Property("OffsetY", &TXKTGlyphTextLayout::OffsetY, &TXKTGlyphTextLayout::SetOffsetY).Default = 0;

@@ -40,8 +40,8 @@ void XKTRasterCopy(TCanvas& dest, const RECT& to, TCanvas& source, const RECT& f
         SetTextColor(target, text);
         SetBkColor(target, background);
         SetStretchBltMode(target, COLORONCOLOR);
-        StretchBlt(target, to.left, to.top, to.right - to.left, to.bottom - to.top, origin, from.left, from.top,
-                   from.right - from.left, from.bottom - from.top, rop);
+        StretchBlt(target, to.left, to.top, to.right - to.left, to.bottom - to.top, origin, from.left,
+                   from.top, from.right - from.left, from.bottom - from.top, rop);
     }
     if (dest.OnChange)
         dest.OnChange();

@@ -75,7 +75,8 @@ int XKTTextEffectMargin(TXKTThreeDStyle style, std::uint8_t lightDepth, std::uin
     return std::max(margin, 0);
 }
 
-TPoint XKTRotatedTextStart(int angle, std::int32_t width, std::int32_t height, int growth, int margin, TRect& box)
+TPoint XKTRotatedTextStart(int angle, std::int32_t width, std::int32_t height, int growth, int margin,
+                           TRect& box)
 {
     box = {0, 0, width + growth, height + growth};
     XKTCalcRotRect(box, angle);
@@ -95,7 +96,8 @@ TXKTGlyphTextPlaces XKTArrangeGlyphText(const TXKTGlyphTextArrangement& layout, 
     TRect t = textSize, g = glyphSize;
     const std::int32_t sp = layout.hasText == layout.hasGlyph ? layout.spacing : 0;
     const std::int32_t aw = 2 * layout.arrowSize - 1;
-    const bool glyphArrow = layout.arrowPosition == AP::apRightGlyph || layout.arrowPosition == AP::apLeftGlyph;
+    const bool glyphArrow =
+        layout.arrowPosition == AP::apRightGlyph || layout.arrowPosition == AP::apLeftGlyph;
     if (layout.arrow)
         (glyphArrow ? g : t).Right += aw + layout.arrowIndent;
 

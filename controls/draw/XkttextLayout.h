@@ -24,7 +24,8 @@ int XKTTextEffectMargin(TXKTThreeDStyle style, std::uint8_t lightDepth, std::uin
 // Turned text of w x h: `box` becomes the bounding box of (0, 0, w + growth,
 // h + growth) turned by `angle` degrees; the result is the point inside it
 // where the text starts, drawn back by `margin`.
-TPoint XKTRotatedTextStart(int angle, std::int32_t width, std::int32_t height, int growth, int margin, TRect& box);
+TPoint XKTRotatedTextStart(int angle, std::int32_t width, std::int32_t height, int growth, int margin,
+                           TRect& box);
 
 // The layout of caption, glyph and arrow of XKTDrawTextAndGlyphExt.
 struct TXKTGlyphTextArrangement {

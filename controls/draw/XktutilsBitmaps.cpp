@@ -50,7 +50,8 @@ void XKTBmpCreateGrayscale(TBitmap& dest, TBitmap& source)
             ++count;
         }
     const int offset = XKTGreyOffset(sum, count);
-    const COLORREF tones[] = {RGB(0, 0, 0), ColorToRGB(clBtnShadow), ColorToRGB(clBtnHighlight), RGB(255, 255, 255)};
+    const COLORREF tones[] = {RGB(0, 0, 0), ColorToRGB(clBtnShadow), ColorToRGB(clBtnHighlight),
+                              RGB(255, 255, 255)};
     TCanvas& canvas = dest.Canvas();
     for (int y = 0; y < source.Height(); ++y)
         for (int x = 0; x < source.Width(); ++x) {
@@ -61,7 +62,8 @@ void XKTBmpCreateGrayscale(TBitmap& dest, TBitmap& source)
         }
 }
 
-void XKTBmpCreateMasksExt(TCanvas& canvas, const RECT& rect, TBitmap* mask, TBitmap* image, TColor transparent)
+void XKTBmpCreateMasksExt(TCanvas& canvas, const RECT& rect, TBitmap* mask, TBitmap* image,
+                          TColor transparent)
 {
     if (!mask || !image)
         return;
@@ -75,7 +77,8 @@ void XKTBmpCreateMasksExt(TCanvas& canvas, const RECT& rect, TBitmap* mask, TBit
     // DSna: black where the mask is white. With black for 0 bits and white
     // for 1 bits, the colours agree with the mask's own colour table.
     constexpr DWORD kDestAndNotSource = 0x00220326;
-    XKTRasterCopy(image->Canvas(), cell, mask->Canvas(), cell, kDestAndNotSource, RGB(0, 0, 0), RGB(255, 255, 255));
+    XKTRasterCopy(image->Canvas(), cell, mask->Canvas(), cell, kDestAndNotSource, RGB(0, 0, 0),
+                  RGB(255, 255, 255));
 }
 
 void XKTBmpCreateMasks(TBitmap& source, TBitmap* mask, TBitmap* image, TColor transparent)
@@ -101,8 +104,8 @@ void XKTBmpDrawDisabledState(TBitmap& dest, TBitmap& source, int x, int y)
     const RECT from{0, 0, mono.Width(), mono.Height()};
     XKTRasterCopy(dest.Canvas(), {x + 1, y + 1, x + 1 + from.right, y + 1 + from.bottom}, mono.Canvas(), from,
                   kBrushWhereSourceWhite, RGB(0, 0, 0), RGB(255, 255, 255), clBtnHighlight);
-    XKTRasterCopy(dest.Canvas(), {x, y, x + from.right, y + from.bottom}, mono.Canvas(), from, kBrushWhereSourceWhite,
-                  RGB(0, 0, 0), RGB(255, 255, 255), clBtnShadow);
+    XKTRasterCopy(dest.Canvas(), {x, y, x + from.right, y + from.bottom}, mono.Canvas(), from,
+                  kBrushWhereSourceWhite, RGB(0, 0, 0), RGB(255, 255, 255), clBtnShadow);
 }
 
 void XKTCopyBmpSize(const TBitmap& source, TBitmap& dest)

@@ -21,7 +21,8 @@ void XKTBmpCreateGrayscale(TBitmap& dest, TBitmap& source);
 // From `rect` of `canvas`: `mask` white where `transparent` is and black
 // elsewhere, `image` the picture with those pixels black. `mask` may be
 // the bitmap whose canvas is read.
-void XKTBmpCreateMasksExt(TCanvas& canvas, const RECT& rect, TBitmap* mask, TBitmap* image, TColor transparent);
+void XKTBmpCreateMasksExt(TCanvas& canvas, const RECT& rect, TBitmap* mask, TBitmap* image,
+                          TColor transparent);
 void XKTBmpCreateMasks(TBitmap& source, TBitmap* mask, TBitmap* image, TColor transparent);
 
 // Fills `dest` with `source`'s transparent colour and draws `source`'s

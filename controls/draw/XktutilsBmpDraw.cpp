@@ -57,7 +57,8 @@ void DrawCell(TCanvas& canvas, const RECT& to, TCanvas* source, const RECT& sour
 } // namespace
 
 XKTRealisedPalette::XKTRealisedPalette(TCanvas& canvas, HPALETTE palette)
-    : dc_(palette ? canvas.Handle() : nullptr), previous_(palette ? SelectPalette(dc_, palette, FALSE) : nullptr)
+    : dc_(palette ? canvas.Handle() : nullptr),
+      previous_(palette ? SelectPalette(dc_, palette, FALSE) : nullptr)
 {
     if (dc_)
         RealizePalette(dc_);
@@ -110,8 +111,8 @@ RECT XKTBmpDrawExt(TCanvas& canvas, const RECT& destRect, TCanvas* source, const
                 DrawCell(canvas, {x, y, x + sw, y + sh}, source, sourceRect, flags, color, palette, extra);
             }
     } else if (place.w > 0 && place.h > 0) {
-        DrawCell(canvas, {place.x, place.y, place.x + place.w, place.y + place.h}, source, sourceRect, flags, color,
-                 palette, extra);
+        DrawCell(canvas, {place.x, place.y, place.x + place.w, place.y + place.h}, source, sourceRect, flags,
+                 color, palette, extra);
     }
     return ToRECT(place.result);
 }
@@ -135,7 +136,8 @@ RECT XKTBmpDraw(TCanvas& canvas, const RECT& destRect, TBitmap& bitmap, std::uin
     XKTRealisedPalette realised(canvas, palette);
     const RECT sourceRect{0, 0, bitmap.Width(), bitmap.Height()};
     if (flags & XKTBmpFlags::BrushCopy)
-        return XKTBmpDrawExt(canvas, destRect, nullptr, sourceRect, flags, color, nullptr, {&bitmap, nullptr});
+        return XKTBmpDrawExt(canvas, destRect, nullptr, sourceRect, flags, color, nullptr,
+                             {&bitmap, nullptr});
     return XKTBmpDrawExt(canvas, destRect, &bitmap.Canvas(), sourceRect, flags, color, palette);
 }
 
@@ -162,8 +164,8 @@ void XKTBmpMarkEmpty(TBitmap& bitmap)
     bitmap.Canvas().MoveTo(-1, 0);
 }
 
-void XKTMaskBmpDraw(TCanvas* canvas, const RECT& destRect, TBitmap* bitmap, TBitmap* background, TColor bitmapColor,
-                    TColor backgroundColor)
+void XKTMaskBmpDraw(TCanvas* canvas, const RECT& destRect, TBitmap* bitmap, TBitmap* background,
+                    TColor bitmapColor, TColor backgroundColor)
 {
     if (!canvas || !bitmap || !background)
         return;
@@ -173,6 +175,8 @@ void XKTMaskBmpDraw(TCanvas* canvas, const RECT& destRect, TBitmap* bitmap, TBit
     image.SetSize(bitmap->Width(), bitmap->Height());
     XKTBmpCreateMasks(*bitmap, bitmap, &image, bitmapKey);
     XKTBmpDrawExt(background->Canvas(), {0, 0, background->Width(), background->Height()}, &image.Canvas(),
-                  {0, 0, image.Width(), image.Height()}, XKTBmpFlags::Mask, 0, nullptr, {nullptr, &bitmap->Canvas()});
-    XKTBmpDraw(*canvas, destRect, *background, XKTBmpFlags::Palette | XKTBmpFlags::TransparentColor, backgroundKey);
+                  {0, 0, image.Width(), image.Height()}, XKTBmpFlags::Mask, 0, nullptr,
+                  {nullptr, &bitmap->Canvas()});
+    XKTBmpDraw(*canvas, destRect, *background, XKTBmpFlags::Palette | XKTBmpFlags::TransparentColor,
+               backgroundKey);
 }

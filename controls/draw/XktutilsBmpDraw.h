@@ -43,8 +43,8 @@ void XKTBmpMarkEmpty(TBitmap& bitmap);
 // `bitmap` (`bitmapColor` transparent) onto `background`, then `background`
 // (`backgroundColor` transparent) into `destRect`. `bitmap` is left holding
 // its monochrome mask.
-void XKTMaskBmpDraw(TCanvas* canvas, const RECT& destRect, TBitmap* bitmap, TBitmap* background, TColor bitmapColor,
-                    TColor backgroundColor);
+void XKTMaskBmpDraw(TCanvas* canvas, const RECT& destRect, TBitmap* bitmap, TBitmap* background,
+                    TColor bitmapColor, TColor backgroundColor);
 
 // `palette` selected into the canvas's context as its foreground palette
 // and realised, for one scope; nothing for a null palette.

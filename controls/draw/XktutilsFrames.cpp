@@ -21,7 +21,8 @@ void Edge(TCanvas& canvas, RECT& rect, UINT edge, UINT flags)
 
 } // namespace
 
-bool XKTDrawFrame3D(TCanvas& canvas, RECT& rect, TXKTBevelStyle style, TColor color1, TColor color2, int width)
+bool XKTDrawFrame3D(TCanvas& canvas, RECT& rect, TXKTBevelStyle style, TColor color1, TColor color2,
+                    int width)
 {
     using S = TXKTBevelStyle;
     if (width <= 0 || style == S::bvNone || style == S::bvShadow || style > S::bvShadow)
@@ -59,7 +60,8 @@ bool XKTDrawFrame3D(TCanvas& canvas, RECT& rect, TXKTBevelStyle style, TColor co
         canvas.Brush().SetColor(bottomRight);
         canvas.Polygon({POINT{l, b}, POINT{iL, iB}, POINT{iR, iB}, POINT{iR, iT}, POINT{r, t}, POINT{r, b}});
         canvas.Brush().SetColor(topLeft);
-        canvas.Polygon({POINT{l, last}, POINT{iL, iB}, POINT{iL, iT}, POINT{iR - 1, iT}, POINT{r - 1, t}, POINT{l, t}});
+        canvas.Polygon(
+            {POINT{l, last}, POINT{iL, iB}, POINT{iL, iT}, POINT{iR - 1, iT}, POINT{r - 1, t}, POINT{l, t}});
     }
     rect = {l + width, t + width, r - width, b - width};
     return true;

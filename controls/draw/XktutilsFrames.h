@@ -15,7 +15,8 @@
 
 // A bevel or frame `width` pixels wide in `color1` (light) and `color2`
 // (shadow); false, drawing nothing, for width 0, bvNone and bvShadow.
-bool XKTDrawFrame3D(TCanvas& canvas, RECT& rect, TXKTBevelStyle style, TColor color1, TColor color2, int width);
+bool XKTDrawFrame3D(TCanvas& canvas, RECT& rect, TXKTBevelStyle style, TColor color1, TColor color2,
+                    int width);
 // A frame `frameWidth` pixels wide in `frameColor` with a drop shadow
 // `shadowDepth` deep at the right and bottom; the two corners the shadow
 // leaves are filled with `backColor` unless transparent.

@@ -32,8 +32,8 @@ void DrawShapes(TCanvas& target, const std::vector<XKTGradientShape>& shapes, co
             target.Ellipse(p[0].X, p[0].Y, p[1].X, p[1].Y);
             break;
         case Kind::Polygon:
-            target.Polygon({POINT{p[0].X, p[0].Y}, POINT{p[1].X, p[1].Y}, POINT{p[2].X, p[2].Y},
-                            POINT{p[3].X, p[3].Y}});
+            target.Polygon(
+                {POINT{p[0].X, p[0].Y}, POINT{p[1].X, p[1].Y}, POINT{p[2].X, p[2].Y}, POINT{p[3].X, p[3].Y}});
             break;
         }
     }

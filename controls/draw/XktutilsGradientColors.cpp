@@ -82,8 +82,8 @@ XKTColorList XKTGradientArrayColors(std::span<const TColor> colors, int colorCou
     return list;
 }
 
-std::vector<XKTGradientShape> XKTGradientShapes(TXKTGradientStyle style, int width, int height, int colorCount,
-                                                TPoint origin)
+std::vector<XKTGradientShape> XKTGradientShapes(TXKTGradientStyle style, int width, int height,
+                                                int colorCount, TPoint origin)
 {
     using Kind = XKTGradientShape::Kind;
     using S = TXKTGradientStyle;
@@ -127,7 +127,8 @@ std::vector<XKTGradientShape> XKTGradientShapes(TXKTGradientStyle style, int wid
 
     if (style == S::gstHorizontal) {
         for (int i = 0; i < n; ++i)
-            two(Kind::Fill, i, b.Left + Rtl::MulDiv(i, w, n), b.Top, b.Left + Rtl::MulDiv(i + 1, w, n), b.Bottom);
+            two(Kind::Fill, i, b.Left + Rtl::MulDiv(i, w, n), b.Top, b.Left + Rtl::MulDiv(i + 1, w, n),
+                b.Bottom);
         return shapes;
     }
     for (int i = n - 1; i >= 0; --i) {
@@ -162,14 +163,18 @@ std::vector<XKTGradientShape> XKTGradientShapes(TXKTGradientStyle style, int wid
             two(Kind::Rectangle, i, b.Left - dh, b.Top - dv, b.Right, b.Bottom);
             break;
         case S::gstTopLeftDiagonal:
-            shapes.push_back({Kind::Polygon, i,
-                              {At(origin, b.Left, b.Top), At(origin, b.Left + 2 * dh, b.Top),
-                               At(origin, b.Left, b.Bottom + 2 * dv), At(origin, b.Left - 2 * dh, b.Bottom + 2 * dv)}});
+            shapes.push_back(
+                {Kind::Polygon,
+                 i,
+                 {At(origin, b.Left, b.Top), At(origin, b.Left + 2 * dh, b.Top),
+                  At(origin, b.Left, b.Bottom + 2 * dv), At(origin, b.Left - 2 * dh, b.Bottom + 2 * dv)}});
             break;
         case S::gstTopRightDiagonal:
-            shapes.push_back({Kind::Polygon, i,
-                              {At(origin, b.Right, b.Top), At(origin, b.Right - 2 * dh, b.Top),
-                               At(origin, b.Right, b.Bottom + 2 * dv), At(origin, b.Right + 2 * dh, b.Bottom + 2 * dv)}});
+            shapes.push_back(
+                {Kind::Polygon,
+                 i,
+                 {At(origin, b.Right, b.Top), At(origin, b.Right - 2 * dh, b.Top),
+                  At(origin, b.Right, b.Bottom + 2 * dv), At(origin, b.Right + 2 * dh, b.Bottom + 2 * dv)}});
             break;
         }
     }

@@ -55,5 +55,5 @@ struct XKTGradientShape {
 // height area whose top-left corner is `origin`, in painting order (the
 // horizontal stripes left to right, every other style outermost first).
 // None for an empty area or list.
-std::vector<XKTGradientShape> XKTGradientShapes(TXKTGradientStyle style, int width, int height, int colorCount,
-                                                TPoint origin);
+std::vector<XKTGradientShape> XKTGradientShapes(TXKTGradientStyle style, int width, int height,
+                                                int colorCount, TPoint origin);

@@ -121,8 +121,8 @@ int TextHeightW(HDC dc)
 
 } // namespace
 
-void XKTDrawTextExt(TCanvas& canvas, const std::string& text, TXKT3DCaption* caption, const RECT& rect, int format,
-                    TXKTDrawTextStyles styles, const RECT* clipRect)
+void XKTDrawTextExt(TCanvas& canvas, const std::string& text, TXKT3DCaption* caption, const RECT& rect,
+                    int format, TXKTDrawTextStyles styles, const RECT* clipRect)
 {
     if (text.empty() || IsRectEmpty(&rect))
         return;
@@ -242,7 +242,7 @@ void XKTDrawTextExt(TCanvas& canvas, const std::string& text, TXKT3DCaption* cap
         for (int i = 0; i < shadow; ++i)
             pen.At(stepX, stepY,
                    XKTGradientGetColor(ColorToRGB(caption->ShadowColor()), ColorToRGB(caption->LightColor()),
-                                  shadow - i - 1, shadow));
+                                       shadow - i - 1, shadow));
         pen.At(0, 0, textColor);
         break;
     case TS::tdNone:
@@ -257,8 +257,8 @@ void XKTDrawText(TCanvas& canvas, const std::string& text, TXKT3DCaption* captio
     XKTDrawTextExt(canvas, text, caption, rect, format, {DS::dtEnabled}, nullptr);
 }
 
-void XKTDrawTextCalcExt(TCanvas& canvas, const std::string& text, TXKT3DCaption* caption, RECT& rect, TFont& font,
-                        bool wordBreak, bool showAccelChar, int margin, int format)
+void XKTDrawTextCalcExt(TCanvas& canvas, const std::string& text, TXKT3DCaption* caption, RECT& rect,
+                        TFont& font, bool wordBreak, bool showAccelChar, int margin, int format)
 {
     TXKTFxCaption* fx = nullptr;
     const int mode = caption != nullptr ? EffectMode(*caption, fx) : 0;
@@ -282,16 +282,17 @@ void XKTDrawTextCalcExt(TCanvas& canvas, const std::string& text, TXKT3DCaption*
         detach.tracing = true;
     }
 
-    const int growth =
-        caption != nullptr ? XKTTextEffectGrowth(caption->Style(), caption->LightDepth(), caption->ShadowDepth()) : 0;
+    const int growth = caption != nullptr ? XKTTextEffectGrowth(caption->Style(), caption->LightDepth(),
+                                                                caption->ShadowDepth())
+                                          : 0;
     if (mode == 2) {
         const SIZE size = canvas.TextExtent(text);
         TRect box;
-        const int margin = XKTTextEffectMargin(caption->Style(), caption->LightDepth(), caption->ShadowDepth());
+        const int margin =
+            XKTTextEffectMargin(caption->Style(), caption->LightDepth(), caption->ShadowDepth());
         const TPoint start = XKTRotatedTextStart(fx->Angle(), size.cx, size.cy, growth, margin, box);
         rect = ToRECT(box);
-        fx->SetPosXY(static_cast<std::uint16_t>(start.X),
-                                                 static_cast<std::uint16_t>(start.Y));
+        fx->SetPosXY(static_cast<std::uint16_t>(start.X), static_cast<std::uint16_t>(start.Y));
     } else {
         if (fx != nullptr)
             fx->SetPosXY(0, 0);
@@ -316,8 +317,8 @@ void XKTDrawTextCalc(const std::string& text, TXKT3DCaption* caption, RECT& rect
     XKTDrawTextCalcExt(canvas, text, caption, rect, font, wordBreak, showAccelChar, margin, format);
 }
 
-RECT XKTAlignTextRect(TXKTAlignment alignment, const std::string& text, TXKT3DCaption* caption, const RECT& area,
-                      TFont& font, bool wordBreak, bool showAccelChar, int format)
+RECT XKTAlignTextRect(TXKTAlignment alignment, const std::string& text, TXKT3DCaption* caption,
+                      const RECT& area, TFont& font, bool wordBreak, bool showAccelChar, int format)
 {
     RECT measured = area;
     --measured.right;
@@ -325,10 +326,11 @@ RECT XKTAlignTextRect(TXKTAlignment alignment, const std::string& text, TXKT3DCa
     return ToRECT(XKTAlignRect(alignment, ToTRect(measured), ToTRect(area)));
 }
 
-RECT XKTDrawTextAndGlyphExt(TCanvas& canvas, const std::string& text, TXKT3DCaption* caption, const RECT& area,
-                            TCanvas* glyphCanvas, RECT& glyphRect, TCanvas* maskCanvas, TColor transparentColor,
-                            const TXKTGlyphTextLayout& layout, bool wordBreak, bool showAccelChar, bool transparent,
-                            TXKTDrawTextStyles styles, int format, std::array<RECT, 4>& rects)
+RECT XKTDrawTextAndGlyphExt(TCanvas& canvas, const std::string& text, TXKT3DCaption* caption,
+                            const RECT& area, TCanvas* glyphCanvas, RECT& glyphRect, TCanvas* maskCanvas,
+                            TColor transparentColor, const TXKTGlyphTextLayout& layout, bool wordBreak,
+                            bool showAccelChar, bool transparent, TXKTDrawTextStyles styles, int format,
+                            std::array<RECT, 4>& rects)
 {
     rects[1] = rects[2] = rects[3] = RECT{};
     const bool hasGlyph = glyphCanvas != nullptr && !IsRectEmpty(&glyphRect);
@@ -372,8 +374,8 @@ RECT XKTDrawTextAndGlyphExt(TCanvas& canvas, const std::string& text, TXKT3DCapt
         format |= DT_WORDBREAK | TXKTALIGNFLAGS[static_cast<int>(layout.Alignment())];
     const RECT textRect = ToRECT(places.text), glyph = ToRECT(places.glyph);
     const auto drawArrow = [&] {
-        XKTDrawTriangle(canvas, places.arrowAt.X, places.arrowAt.Y, button->ArrowSize(), button->ArrowColor(), true,
-                        styles.Contains(DS::dtEnabled));
+        XKTDrawTriangle(canvas, places.arrowAt.X, places.arrowAt.Y, button->ArrowSize(), button->ArrowColor(),
+                        true, styles.Contains(DS::dtEnabled));
     };
     if (drawing) {
         XKTDrawTextExt(canvas, text, caption, textRect, format, styles, nullptr);
@@ -406,8 +408,8 @@ RECT XKTDrawTextAndGlyph(TCanvas& canvas, const std::string& text, TXKT3DCaption
     if (glyph != nullptr && !glyph->Empty()) {
         RECT whole{0, 0, glyph->Width(), glyph->Height()};
         return XKTDrawTextAndGlyphExt(canvas, text, caption, area, &glyph->Canvas(), whole, maskCanvas,
-                                      glyph->TransparentColor(), layout, wordBreak, showAccelChar, transparent,
-                                      styles, format, rects);
+                                      glyph->TransparentColor(), layout, wordBreak, showAccelChar,
+                                      transparent, styles, format, rects);
     }
     RECT none{};
     return XKTDrawTextAndGlyphExt(canvas, text, caption, area, nullptr, none, maskCanvas, 0x1FFFFFFF, layout,
@@ -444,7 +446,8 @@ int XKTGet3DTextWidth(const std::string& text, TXKT3DCaption* caption, TFont& fo
     ScreenFont screen(font);
     SetTextCharacterExtra(screen.Dc(), caption->Tracing());
     SIZE size{};
-    const bool measured = GetTextExtentPoint32A(screen.Dc(), text.data(), static_cast<int>(text.size()), &size);
+    const bool measured =
+        GetTextExtentPoint32A(screen.Dc(), text.data(), static_cast<int>(text.size()), &size);
     SetTextCharacterExtra(screen.Dc(), 0);
     if (!measured)
         return 0;

@@ -22,8 +22,8 @@
 // plainly; a disabled caption is grey (sunken by its disabled style). With
 // dtClip drawing is clipped to `clipRect` (or `rect`); the clip region is
 // removed afterwards. A turned caption leaves its turned font in the canvas.
-void XKTDrawTextExt(TCanvas& canvas, const std::string& text, TXKT3DCaption* caption, const RECT& rect, int format,
-                    TXKTDrawTextStyles styles, const RECT* clipRect);
+void XKTDrawTextExt(TCanvas& canvas, const std::string& text, TXKT3DCaption* caption, const RECT& rect,
+                    int format, TXKTDrawTextStyles styles, const RECT* clipRect);
 void XKTDrawText(TCanvas& canvas, const std::string& text, TXKT3DCaption* caption, const RECT& rect,
                  std::uint16_t format);
 
@@ -31,22 +31,23 @@ void XKTDrawText(TCanvas& canvas, const std::string& text, TXKT3DCaption* captio
 // right side limits word breaks), grown by 2 x (margin + 1). An empty text
 // measures as one blank. A turned caption gets its start point written.
 // The Ext form attaches `canvas` to the screen for the measurement.
-void XKTDrawTextCalcExt(TCanvas& canvas, const std::string& text, TXKT3DCaption* caption, RECT& rect, TFont& font,
-                        bool wordBreak, bool showAccelChar, int margin, int format);
+void XKTDrawTextCalcExt(TCanvas& canvas, const std::string& text, TXKT3DCaption* caption, RECT& rect,
+                        TFont& font, bool wordBreak, bool showAccelChar, int margin, int format);
 void XKTDrawTextCalc(const std::string& text, TXKT3DCaption* caption, RECT& rect, TFont& font, bool wordBreak,
                      bool showAccelChar, int margin, int format);
 // The measured text placed inside `area` by `alignment`.
-RECT XKTAlignTextRect(TXKTAlignment alignment, const std::string& text, TXKT3DCaption* caption, const RECT& area,
-                      TFont& font, bool wordBreak, bool showAccelChar, int format);
+RECT XKTAlignTextRect(TXKTAlignment alignment, const std::string& text, TXKT3DCaption* caption,
+                      const RECT& area, TFont& font, bool wordBreak, bool showAccelChar, int format);
 
 // Lays out and draws caption, glyph (`glyphRect` of `glyphCanvas`, none when
 // missing or empty) and the layout's arrow inside `area`. `rects` gets the
 // union of glyph and text, the text, the glyph and an empty rectangle; the
 // result is the focus rectangle. dtCalculate draws nothing.
-RECT XKTDrawTextAndGlyphExt(TCanvas& canvas, const std::string& text, TXKT3DCaption* caption, const RECT& area,
-                            TCanvas* glyphCanvas, RECT& glyphRect, TCanvas* maskCanvas, TColor transparentColor,
-                            const TXKTGlyphTextLayout& layout, bool wordBreak, bool showAccelChar, bool transparent,
-                            TXKTDrawTextStyles styles, int format, std::array<RECT, 4>& rects);
+RECT XKTDrawTextAndGlyphExt(TCanvas& canvas, const std::string& text, TXKT3DCaption* caption,
+                            const RECT& area, TCanvas* glyphCanvas, RECT& glyphRect, TCanvas* maskCanvas,
+                            TColor transparentColor, const TXKTGlyphTextLayout& layout, bool wordBreak,
+                            bool showAccelChar, bool transparent, TXKTDrawTextStyles styles, int format,
+                            std::array<RECT, 4>& rects);
 // With a glyph bitmap (not empty) and its mask.
 RECT XKTDrawTextAndGlyph(TCanvas& canvas, const std::string& text, TXKT3DCaption* caption, const RECT& area,
                          TBitmap* glyph, TBitmap* mask, const TXKTGlyphTextLayout& layout, bool wordBreak,

@@ -63,8 +63,7 @@ void XKTSetEditMode(TXKTEditModes mode)
 
 TXKTBaseEdit::TXKTBaseEdit(TComponent* owner, TWinControl* parent, std::string name, int left, int top)
     : TXKTCustomBevelPanel(owner, parent, std::move(name), left, top),
-      font3D_(std::make_unique<TXKT3DCaption>()),
-      caret_(std::make_unique<TXKTCaret>(this))
+      font3D_(std::make_unique<TXKT3DCaption>()), caret_(std::make_unique<TXKTCaret>(this))
 {
     Bevel().SetMode(TXKTBevelMode::bmWindows);
     font3D_->OnChange = [this](TObject& sender) { GetChange(&sender); };
@@ -405,8 +404,8 @@ void TXKTBaseEdit::MouseDownLeft(POINT at)
 void TXKTBaseEdit::MouseMoveTo(POINT at, WPARAM keys)
 {
     lastMouse_ = at;
-    constexpr WPARAM kButtonsAndKeys = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON | MK_SHIFT | MK_CONTROL | MK_XBUTTON1 |
-                                       MK_XBUTTON2;
+    constexpr WPARAM kButtonsAndKeys =
+        MK_LBUTTON | MK_RBUTTON | MK_MBUTTON | MK_SHIFT | MK_CONTROL | MK_XBUTTON1 | MK_XBUTTON2;
     if ((keys & kButtonsAndKeys) != MK_LBUTTON)
         return;
     SetMouseExtend(SelectionEnabled());
@@ -557,8 +556,8 @@ void TXKTBaseEdit::ModifyInnerRect(RECT& rect)
         const RECT client = ClientRect();
         RECT content = client;
         const int state = XKTEditBorderState(HasFocus(), MouseAbove(), ReadOnly(), Enabled());
-        if (theme.Get() != nullptr &&
-            SUCCEEDED(styles->GetThemeBackgroundContentRect(theme.Get(), nullptr, 1, state, &client, &content))) {
+        if (theme.Get() != nullptr && SUCCEEDED(styles->GetThemeBackgroundContentRect(
+                                          theme.Get(), nullptr, 1, state, &client, &content))) {
             rect = content;
             return;
         }
@@ -746,9 +745,9 @@ LRESULT TXKTBaseEdit::EditMessage(UINT message, WPARAM wParam, LPARAM lParam, bo
     case EM_POSFROMCHAR:
         if (wParam != 0) {
             auto* point = reinterpret_cast<POINT*>(wParam);
-            point->x = textRect_.left + RowWidth(TextRef().substr(0, std::min<std::size_t>(
-                                                                             static_cast<std::size_t>(lParam),
-                                                                             TextRef().size()))) -
+            point->x = textRect_.left +
+                       RowWidth(TextRef().substr(
+                           0, std::min<std::size_t>(static_cast<std::size_t>(lParam), TextRef().size()))) -
                        horzOffset_;
             point->y = 0;
         }

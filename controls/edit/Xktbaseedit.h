@@ -170,7 +170,7 @@ private:
     std::unique_ptr<TXKTCaret> caret_;
     std::unique_ptr<TBitmap> back_;
     XKTControlTimers timers_;
-    int scrollTimer_ = -1; // auto-scroll timer of timers_, -1 when none
+    int scrollTimer_ = -1;            // auto-scroll timer of timers_, -1 when none
     TCursor savedCursor_ = crDefault; // the screen's cursor before a text drag
     RECT innerRect_{};
     RECT paintRect_{};

@@ -54,7 +54,9 @@ std::string Shown(std::string_view row)
 
 void TXKTMarginObject::PublishProperties(TPropertyTable& table)
 {
-    table.Enumeration("Alignment", &TXKTMarginObject::Alignment, &TXKTMarginObject::SetAlignment, {"maLeft", "maRight"})
+    table
+        .Enumeration("Alignment", &TXKTMarginObject::Alignment, &TXKTMarginObject::SetAlignment,
+                     {"maLeft", "maRight"})
         .Default = 0;
     table.SubObject("FillObject", [](const TObject& object) -> TPersistent* {
         return &const_cast<TXKTMarginObject&>(static_cast<const TXKTMarginObject&>(object)).FillObject();
@@ -95,8 +97,7 @@ TXKTCustomMemo::TXKTCustomMemo(TComponent* owner, TWinControl* parent, std::stri
     : TXKTBaseEdit(owner, parent, std::move(name), left, top),
       horzSettings_(std::make_unique<TXKTScrollBarObject>()),
       vertSettings_(std::make_unique<TXKTScrollBarObject>()),
-      lines_(std::make_unique<TXKTMemoStrings>(*this)),
-      margin_(std::make_unique<TXKTMarginObject>()),
+      lines_(std::make_unique<TXKTMemoStrings>(*this)), margin_(std::make_unique<TXKTMarginObject>()),
       lineStyle_(std::make_unique<TPen>())
 {
     SetDelimiters(XKTMakeDelimiters("\t\n\r !,.;=?"));
@@ -465,8 +466,9 @@ void TXKTCustomMemo::DrawText(std::int32_t position)
                 const std::int32_t first = std::max(selFirst, row.start);
                 const std::int32_t last = std::min(selEnd, row.start + row.length);
                 highlight.left = x0 + RowWidth(Copy(row.start, first - row.start));
-                highlight.right = row.length == 0 ? highlight.left + 3
-                                                  : x0 + RowWidth(Copy(row.start, std::max(0, last - row.start)));
+                highlight.right = row.length == 0
+                                      ? highlight.left + 3
+                                      : x0 + RowWidth(Copy(row.start, std::max(0, last - row.start)));
                 highlight.right = std::min<LONG>(highlight.right, text.right);
                 highlight.top = top;
                 highlight.bottom = bottom;
@@ -485,8 +487,9 @@ void TXKTCustomMemo::DrawText(std::int32_t position)
                 canvas.Font().SetColor(Font().Color());
             }
             if (OnMarginRowPaint) {
-                OnMarginRowPaint(*this, canvas, RECT{marginRect_.left + 2, top, marginRect_.right - 1, bottom},
-                                 row.start, static_cast<std::int32_t>(shown.size()));
+                OnMarginRowPaint(*this, canvas,
+                                 RECT{marginRect_.left + 2, top, marginRect_.right - 1, bottom}, row.start,
+                                 static_cast<std::int32_t>(shown.size()));
             }
             top += height;
         }
@@ -859,8 +862,7 @@ void TXKTCustomMemo::SetCaret()
         }
     }
     if (focused) {
-        SetXKTCaretPos(x0 + RowWidth(upToCursor) - HorzOffset(),
-                       text.top + r * RowHeight({}));
+        SetXKTCaretPos(x0 + RowWidth(upToCursor) - HorzOffset(), text.top + r * RowHeight({}));
     }
 }
 
@@ -937,8 +939,8 @@ void TXKTCustomMemo::HandleReplaceText(std::int32_t position, const std::string&
 {
     if (Loading() || text.empty())
         return;
-    const std::int32_t breaks = XKTReplacedRowBreaks(TextRef(), position, static_cast<std::int32_t>(text.size()),
-                                                     widths_, TextWidth(), Wraps());
+    const std::int32_t breaks = XKTReplacedRowBreaks(
+        TextRef(), position, static_cast<std::int32_t>(text.size()), widths_, TextWidth(), Wraps());
     SetRows(0, lastRow_ - breaks);
 }
 
@@ -947,7 +949,8 @@ void TXKTCustomMemo::HandleInsertText(std::int32_t position, const std::string& 
     if (Loading())
         return;
     std::int32_t extent = horzExtent_;
-    const std::int32_t breaks = XKTInsertedRowBreaks(TextRef(), position, text, widths_, TextWidth(), Wraps(), extent);
+    const std::int32_t breaks =
+        XKTInsertedRowBreaks(TextRef(), position, text, widths_, TextWidth(), Wraps(), extent);
     if (extent != horzExtent_)
         SetRows(2, extent);
     SetRows(0, lastRow_ + breaks);

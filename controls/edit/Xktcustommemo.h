@@ -62,7 +62,8 @@ public:
     TXKTCustomMemo(TComponent* owner, TWinControl* parent, std::string name, int left = 0, int top = 0);
     ~TXKTCustomMemo() override;
 
-    std::function<void(TObject& sender, TCanvas& canvas, RECT rect, std::int32_t firstChar, std::int32_t length)>
+    std::function<void(TObject& sender, TCanvas& canvas, RECT rect, std::int32_t firstChar,
+                       std::int32_t length)>
         OnMarginRowPaint;
     TXKTNotifyEvent OnCurrentRowChanged;
     TXKTNotifyEvent OnRowCountChanged;

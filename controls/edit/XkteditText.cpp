@@ -518,7 +518,8 @@ std::int32_t XKTEditText::CountWords() const
     return count;
 }
 
-bool XKTEditText::MatchAt(std::int32_t position, std::string_view pattern, bool matchCase, bool wholeWord) const
+bool XKTEditText::MatchAt(std::int32_t position, std::string_view pattern, bool matchCase,
+                          bool wholeWord) const
 {
     const auto size = static_cast<std::int32_t>(pattern.size());
     std::string candidate = Copy(position, size);
@@ -536,7 +537,7 @@ bool XKTEditText::MatchAt(std::int32_t position, std::string_view pattern, bool 
 // The first match of the scan, or 0. Down, windows start at `from`; up,
 // they end at `from`.
 std::int32_t XKTEditText::ScanFrom(std::int32_t from, std::string_view pattern, bool matchCase,
-                                    bool wholeWord, TXKTSearchDirection direction) const
+                                   bool wholeWord, TXKTSearchDirection direction) const
 {
     const auto size = static_cast<std::int32_t>(pattern.size());
     const std::int32_t lastStart = GetLength() - size + 1;
@@ -570,7 +571,8 @@ bool XKTEditText::Search(const std::string& text, TXKTSearchStart start, bool ma
 
     std::int32_t found = ScanFrom(from, pattern, matchCase, wholeWord, direction);
     if (found == 0 && searchPrompt_ &&
-        AskYesNo("Search", direction == sdUp ? "At top ... restart from bottom?" : "At bottom ... restart from top?")) {
+        AskYesNo("Search",
+                 direction == sdUp ? "At top ... restart from bottom?" : "At bottom ... restart from top?")) {
         // One pass over the whole text settles it.
         found = ScanFrom(direction == sdUp ? GetLength() : 1, pattern, matchCase, wholeWord, direction);
     }
@@ -585,8 +587,8 @@ bool XKTEditText::Search(const std::string& text, TXKTSearchStart start, bool ma
 }
 
 bool XKTEditText::SearchAndReplace(const std::string& text, const std::string& newText, TXKTSearchStart start,
-                                   bool matchCase, bool wholeWord, TXKTSearchDirection direction, bool confirm,
-                                   bool replaceAll)
+                                   bool matchCase, bool wholeWord, TXKTSearchDirection direction,
+                                   bool confirm, bool replaceAll)
 {
     bool result = false;
     TXKTSearchStart from = start;
@@ -710,7 +712,8 @@ void XKTEditText::DropText()
     const std::int32_t removed = static_cast<std::int32_t>(before.size()) - GetLength();
     if (removed <= 0)
         return;
-    const std::string moved = before.substr(static_cast<std::size_t>(removedAt - 1), static_cast<std::size_t>(removed));
+    const std::string moved =
+        before.substr(static_cast<std::size_t>(removedAt - 1), static_cast<std::size_t>(removed));
     if (pos > removedAt)
         pos -= removed;
     if (At(pos) == kLF)

@@ -188,7 +188,11 @@ protected:
     virtual void OemRoundTrip(std::string& text) { (void)text; }
     // Upper or lower case in the text's code page (here: A-Z only).
     virtual void ChangeCase(std::string& text, bool upper) const;
-    virtual bool ClipboardText(std::string& text) { (void)text; return false; }
+    virtual bool ClipboardText(std::string& text)
+    {
+        (void)text;
+        return false;
+    }
     virtual void SetClipboardText(const std::string& text) { (void)text; }
     // A Yes/No question; true for Yes.
     virtual bool AskYesNo(const std::string& title, const std::string& text) = 0;

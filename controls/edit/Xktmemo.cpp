@@ -91,9 +91,12 @@ TPropInfo& EditColor(TPropertyTable& table, std::string name, TColor TXKTBaseEdi
 {
     TPropInfo& info = table.Custom(
         std::move(name), TTypeKind::tkInteger,
-        [field](const TObject& object) -> TPropValue { return std::int64_t{static_cast<const TMemo&>(object).*field}; },
+        [field](const TObject& object) -> TPropValue {
+            return std::int64_t{static_cast<const TMemo&>(object).*field};
+        },
         [field](TObject& object, const TPropValue& value) {
-            static_cast<TMemo&>(object).*field = static_cast<TColor>(TPropertyTable::ValueAs<std::int64_t>(value));
+            static_cast<TMemo&>(object).*field =
+                static_cast<TColor>(TPropertyTable::ValueAs<std::int64_t>(value));
         });
     info.Default = byDefault;
     return info;
@@ -105,8 +108,9 @@ void TXKTMemo::PublishProperties(TPropertyTable& table)
 {
     using C = TXKTCustomControl;
     XKTPublishControl(table, "Align");
-    table.Enumeration("Alignment", &TXKTBaseEdit::Alignment, &TXKTBaseEdit::SetAlignment,
-                      {"taLeftJustify", "taCenter", "taRightJustify"})
+    table
+        .Enumeration("Alignment", &TXKTBaseEdit::Alignment, &TXKTBaseEdit::SetAlignment,
+                     {"taLeftJustify", "taCenter", "taRightJustify"})
         .Default = 0;
     XKTPublishSubObject(table, "Bevel", &TXKTCustomBevelPanel::Bevel);
     XKTPublishSubObject(table, "Caret", &TXKTBaseEdit::Caret);
@@ -140,8 +144,9 @@ void TXKTMemo::PublishProperties(TPropertyTable& table)
     XKTPublishControl(table, "ParentFont");
     XKTPublishControl(table, "PopupMenu");
     EditSwitch(table, "ReadOnly", &XKTEditText::ReadOnly, 1, false);
-    table.Enumeration("ScrollBars", &TMemo::ScrollBars, &TMemo::SetScrollBars,
-                      {"skNone", "skHorizontal", "skVertical", "skBoth", "skAuto"})
+    table
+        .Enumeration("ScrollBars", &TMemo::ScrollBars, &TMemo::SetScrollBars,
+                     {"skNone", "skHorizontal", "skVertical", "skBoth", "skAuto"})
         .Default = 0;
     XKTPublishControl(table, "ShowHint");
     table.Property("TabStop", &C::TabStop, &C::SetTabStop).Default = 1;

@@ -114,7 +114,8 @@ std::vector<TXKTTextEdit> XKTMoveLineEdits(std::string_view text, std::int32_t f
     std::int32_t length = 0;
     if (from == to || to < 0 || !XKTLineParas(text, from, start, length) || XKTLineCount(text) < 2)
         return {};
-    const std::string moved(text.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(length)));
+    const std::string moved(
+        text.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(length)));
     std::vector<TXKTTextEdit> edits;
     const std::int32_t after = BreakAfter(text, start, length);
     if (after > 0) {

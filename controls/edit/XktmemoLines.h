@@ -29,7 +29,8 @@ std::string XKTGetLine(std::string_view text, std::int32_t line);
 std::vector<TXKTTextEdit> XKTSetLineEdits(std::string_view text, std::int32_t line, std::string_view value);
 // `InsertAtLine`: `value` becomes line `line`; past the last line it is
 // appended as a new last line; an empty text takes it alone.
-std::vector<TXKTTextEdit> XKTInsertLineEdits(std::string_view text, std::int32_t line, std::string_view value);
+std::vector<TXKTTextEdit> XKTInsertLineEdits(std::string_view text, std::int32_t line,
+                                             std::string_view value);
 // `DeleteLine`: the line goes together with one of its line breaks.
 std::vector<TXKTTextEdit> XKTDeleteLineEdits(std::string_view text, std::int32_t line);
 // `MoveLine`: line `from` ends up as line `to` of the result.

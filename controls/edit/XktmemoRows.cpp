@@ -69,7 +69,8 @@ std::int32_t XKTMemoRowLeft(TXKTMemoAlign align, std::int32_t left, std::int32_t
     return left;
 }
 
-std::int32_t XKTMemoColumnAt(const TXKTMemoWidths& widths, std::string_view row, std::int32_t x0, std::int32_t x)
+std::int32_t XKTMemoColumnAt(const TXKTMemoWidths& widths, std::string_view row, std::int32_t x0,
+                             std::int32_t x)
 {
     std::int32_t before = 0;
     for (std::size_t i = 0; i < row.size(); ++i) {
@@ -247,7 +248,8 @@ std::int32_t XKTCountMemoRows(std::string& text, const TXKTMemoWidths& widths, s
         ++count;
         if (row.end == TXKTRowEnd::reLineBreak) {
             const std::int32_t end = row.start + row.length; // the CR
-            const std::string_view chars(text.data() + paragraph - 1, static_cast<std::size_t>(end - paragraph));
+            const std::string_view chars(text.data() + paragraph - 1,
+                                         static_cast<std::size_t>(end - paragraph));
             const std::int32_t excess = widths.RowWidth(chars) - width;
             if (excess > extent)
                 extent = excess;
@@ -270,7 +272,8 @@ std::string_view XKTMemoParagraph(const std::string& text, std::int32_t position
     while (end <= length && text[static_cast<std::size_t>(end - 1)] != '\r')
         ++end;
     start = first;
-    return std::string_view(text).substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(end - first));
+    return std::string_view(text).substr(static_cast<std::size_t>(first - 1),
+                                         static_cast<std::size_t>(end - first));
 }
 
 std::int32_t XKTReplacedRowBreaks(const std::string& text, std::int32_t position, std::int32_t count,
@@ -283,11 +286,13 @@ std::int32_t XKTReplacedRowBreaks(const std::string& text, std::int32_t position
 }
 
 std::int32_t XKTInsertedRowBreaks(const std::string& text, std::int32_t position, std::string_view inserted,
-                                  const TXKTMemoWidths& widths, std::int32_t width, bool wrap, std::int32_t& extent)
+                                  const TXKTMemoWidths& widths, std::int32_t width, bool wrap,
+                                  std::int32_t& extent)
 {
     std::int32_t start = 0;
     std::string paragraph(XKTMemoParagraph(text, position, 0, start));
-    const auto at = static_cast<std::size_t>(std::clamp(position, 1, static_cast<std::int32_t>(text.size()) + 1) - start);
+    const auto at =
+        static_cast<std::size_t>(std::clamp(position, 1, static_cast<std::int32_t>(text.size()) + 1) - start);
     paragraph.insert(at, inserted);
     return XKTCountMemoRows(paragraph, widths, width, wrap, extent);
 }

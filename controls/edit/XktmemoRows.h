@@ -57,10 +57,12 @@ private:
 enum class TXKTMemoAlign : std::uint8_t { maLeft, maRight, maCenter };
 
 // The left edge of a row `rowWidth` wide between `left` and `right`.
-std::int32_t XKTMemoRowLeft(TXKTMemoAlign align, std::int32_t left, std::int32_t right, std::int32_t rowWidth);
+std::int32_t XKTMemoRowLeft(TXKTMemoAlign align, std::int32_t left, std::int32_t right,
+                            std::int32_t rowWidth);
 // The index (from 0) of the first character of `row` whose middle lies at
 // or right of `x`, the row starting at `x0`; the row's length when none.
-std::int32_t XKTMemoColumnAt(const TXKTMemoWidths& widths, std::string_view row, std::int32_t x0, std::int32_t x);
+std::int32_t XKTMemoColumnAt(const TXKTMemoWidths& widths, std::string_view row, std::int32_t x0,
+                             std::int32_t x);
 
 // How a walk treats the row ends: drawing and counting, `GetNextLine` (a
 // delimiter that starts the row does not count), and `CalcCharRowStart` (a
@@ -140,7 +142,8 @@ std::int32_t XKTReplacedRowBreaks(const std::string& text, std::int32_t position
 // The row breaks of the paragraph around `position` with `inserted` put
 // there (after the deletion, before the insertion).
 std::int32_t XKTInsertedRowBreaks(const std::string& text, std::int32_t position, std::string_view inserted,
-                                  const TXKTMemoWidths& widths, std::int32_t width, bool wrap, std::int32_t& extent);
+                                  const TXKTMemoWidths& widths, std::int32_t width, bool wrap,
+                                  std::int32_t& extent);
 
 // The starts of the visible rows. Entry 0 is the first visible position,
 // entry i the start of visible row i; the last entry in use (the end entry)
@@ -149,8 +152,8 @@ class TXKTVisibleRows {
 public:
     // Lays out the rows from `firstVisible` that fit `slots` rows; answers
     // the rows to draw and fills the table.
-    std::vector<TXKTRow> Layout(const TXKTRowWalker& walker, const std::string& text, std::int32_t firstVisible,
-                                std::int32_t slots);
+    std::vector<TXKTRow> Layout(const TXKTRowWalker& walker, const std::string& text,
+                                std::int32_t firstVisible, std::int32_t slots);
     void Clear() { count_ = 0; }
     // Entries in use.
     std::int32_t Count() const { return count_; }

@@ -21,7 +21,8 @@
 // press, then every Interval.
 class TXKTCustomSpinEdit::Button : public TGraphicControl {
 public:
-    Button(TComponent* owner, TWinControl* parent, std::string name) : TGraphicControl(owner, parent, std::move(name))
+    Button(TComponent* owner, TWinControl* parent, std::string name)
+        : TGraphicControl(owner, parent, std::move(name))
     {
         SetBounds(0, 0, 20, 20);
     }
@@ -85,7 +86,8 @@ void TXKTCustomSpinEdit::Button::MouseDown(TMouseButton button, TShiftState shif
         Repaint();
         try {
             if (timerId_ == -1) {
-                const int id = Timers().AddTimer(static_cast<std::uint16_t>(interval_ + 200), [this] { Repeat(); });
+                const int id =
+                    Timers().AddTimer(static_cast<std::uint16_t>(interval_ + 200), [this] { Repeat(); });
                 if (id == 0)
                     throw EOutOfResources(XKTConstText(IDS_NOTIMERS));
                 timerId_ = id;
@@ -215,10 +217,10 @@ void TXKTCustomSpinEdit::Button::DrawCell(TCanvas& canvas, int left, std::uint8_
     const int d = state == kUp ? 2 : 1;
     const int e = state == kDown ? 0 : 1;
     const bool enabled = state != kDisabled;
-    XKTDrawTriangle(canvas, static_cast<int>(Round(w / 4.0 - 2)) + d, static_cast<int>(Round(h / 4.0 - 2)) + d, 3,
-                    clBlack, false, enabled);
-    XKTDrawTriangle(canvas, static_cast<int>(Round(3 * w / 4.0 - 2)) - e, static_cast<int>(Round(3 * h / 4.0 - 2)) - e,
-                    3, clBlack, true, enabled);
+    XKTDrawTriangle(canvas, static_cast<int>(Round(w / 4.0 - 2)) + d,
+                    static_cast<int>(Round(h / 4.0 - 2)) + d, 3, clBlack, false, enabled);
+    XKTDrawTriangle(canvas, static_cast<int>(Round(3 * w / 4.0 - 2)) - e,
+                    static_cast<int>(Round(3 * h / 4.0 - 2)) - e, 3, clBlack, true, enabled);
 }
 
 namespace {
@@ -257,8 +259,8 @@ TForm* ParentForm(TControl& control)
 
 } // namespace
 
-TXKTCustomSpinEdit::TXKTCustomSpinEdit(TComponent* owner, TWinControl* parent, std::string name, int left, int top,
-                                       int width, int height, TAlignment alignment)
+TXKTCustomSpinEdit::TXKTCustomSpinEdit(TComponent* owner, TWinControl* parent, std::string name, int left,
+                                       int top, int width, int height, TAlignment alignment)
     : TEdit(owner, parent, std::move(name), left, top, width, height,
             ES_MULTILINE | WS_CLIPCHILDREN | AlignmentStyle(alignment)),
       alignment_(alignment)
@@ -278,7 +280,8 @@ TXKTCustomSpinEdit::~TXKTCustomSpinEdit() = default;
 
 TBorderStyle TXKTCustomSpinEdit::BorderStyle() const
 {
-    return (GetWindowLongPtrW(Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE) ? TBorderStyle::bsSingle : TBorderStyle::bsNone;
+    return (GetWindowLongPtrW(Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE) ? TBorderStyle::bsSingle
+                                                                         : TBorderStyle::bsNone;
 }
 
 std::uint16_t TXKTCustomSpinEdit::Interval() const
@@ -419,7 +422,8 @@ void TXKTCustomSpinEdit::AdjustSize()
         SetHeight(minHeight); // the size change lays out again
         return;
     }
-    const int side = BorderStyle() == TBorderStyle::bsSingle ? Height() - 4 * GetSystemMetrics(SM_CYBORDER) : Height();
+    const int side =
+        BorderStyle() == TBorderStyle::bsSingle ? Height() - 4 * GetSystemMetrics(SM_CYBORDER) : Height();
     container_->SetBounds(Width() - Height(), 0, side, side);
     button_->SetBounds(0, 0, side, side);
     SetEditRect();
@@ -515,8 +519,8 @@ TPropInfo& SpinNumber(TPropertyTable& table, std::string name, std::int32_t (XKT
             return std::int64_t{(static_cast<const TXKTCustomSpinEdit&>(object).*get)()};
         },
         [set](TObject& object, const TPropValue& value) {
-            (static_cast<TXKTCustomSpinEdit&>(object).*set)(
-                static_cast<std::int32_t>(TPropertyTable::ValueAs<std::int64_t>(value)));
+            (static_cast<TXKTCustomSpinEdit&>(object).*
+             set)(static_cast<std::int32_t>(TPropertyTable::ValueAs<std::int64_t>(value)));
         });
 }
 
@@ -527,7 +531,9 @@ void TXKTSpinEdit::PublishProperties(TPropertyTable& table)
     using E = TXKTCustomSpinEdit;
     for (const char* name : {"Left", "Top", "Width", "Height"})
         XKTPublishControl(table, name);
-    table.Enumeration("Alignment", &E::Alignment, &E::SetAlignment, {"taLeftJustify", "taCenter", "taRightJustify"})
+    table
+        .Enumeration("Alignment", &E::Alignment, &E::SetAlignment,
+                     {"taLeftJustify", "taCenter", "taRightJustify"})
         .Default = 0;
     SpinNumber(table, "MinValue", &XKTSpinNumber::MinValue, &E::SetMinValue).Default = 0;
     SpinNumber(table, "MaxValue", &XKTSpinNumber::MaxValue, &E::SetMaxValue).Default = 100;
@@ -548,14 +554,15 @@ void TXKTSpinEdit::PublishProperties(TPropertyTable& table)
     for (const char* name : {"ShowHint", "Visible"})
         XKTPublishControl(table, name);
     // After the limits and the suffix it is checked against.
-    table.Custom(
-             "Value", TTypeKind::tkInteger,
-             [](const TObject& object) -> TPropValue {
-                 return std::int64_t{const_cast<E&>(static_cast<const E&>(object)).Value()};
-             },
-             [](TObject& object, const TPropValue& value) {
-                 static_cast<E&>(object).SetValue(
-                     static_cast<std::int32_t>(TPropertyTable::ValueAs<std::int64_t>(value)));
-             })
+    table
+        .Custom(
+            "Value", TTypeKind::tkInteger,
+            [](const TObject& object) -> TPropValue {
+                return std::int64_t{const_cast<E&>(static_cast<const E&>(object)).Value()};
+            },
+            [](TObject& object, const TPropValue& value) {
+                static_cast<E&>(object).SetValue(
+                    static_cast<std::int32_t>(TPropertyTable::ValueAs<std::int64_t>(value)));
+            })
         .Default = 0;
 }

@@ -22,8 +22,8 @@ class XKTTimerService;
 class TXKTCustomSpinEdit : public TEdit, public XKTSpinNumber {
     CLASSLIB_CLASS(TXKTCustomSpinEdit, TEdit)
 public:
-    TXKTCustomSpinEdit(TComponent* owner, TWinControl* parent, std::string name, int left, int top, int width = 61,
-                       int height = 21, TAlignment alignment = TAlignment::taLeftJustify);
+    TXKTCustomSpinEdit(TComponent* owner, TWinControl* parent, std::string name, int left, int top,
+                       int width = 61, int height = 21, TAlignment alignment = TAlignment::taLeftJustify);
     ~TXKTCustomSpinEdit() override;
 
     void SetMaxValue(std::int32_t value) { SetInteger(0, value); }

@@ -21,8 +21,8 @@ void TXKTFormShape::PublishProperties(TPropertyTable& table)
     table.Property("About", &TXKTFormShape::About, &TXKTFormShape::SetAbout).Stored = false;
     table.Property("Enabled", &TXKTFormShape::Enabled, &TXKTFormShape::SetEnabled).Default = 1;
     table.SubObject("Region", &TXKTFormShape::Region);
-    table.Property("ShowFormCaption", &TXKTFormShape::ShowFormCaption, &TXKTFormShape::SetShowFormCaption).Default =
-        1;
+    table.Property("ShowFormCaption", &TXKTFormShape::ShowFormCaption, &TXKTFormShape::SetShowFormCaption)
+        .Default = 1;
     table.Property("FormDragable", &TXKTFormShape::FormDragable, &TXKTFormShape::SetFormDragable).Default = 1;
     table.Property("UseRgnBitmap", &TXKTFormShape::UseRgnBitmap, &TXKTFormShape::SetUseRgnBitmap).Default = 1;
     table.SubObject("FillObject", &TXKTFormShape::FillObject);
@@ -33,14 +33,13 @@ void TXKTFormShape::PublishProperties(TPropertyTable& table)
 }
 
 TXKTFormShape::TXKTFormShape(TComponent* owner, std::string name)
-    : TXKTWndProcComponent(owner, std::move(name)),
-      region_(std::make_unique<TXKTBorderRegion>()),
+    : TXKTWndProcComponent(owner, std::move(name)), region_(std::make_unique<TXKTBorderRegion>()),
       fill_(std::make_unique<TXKTFillObject>()),
       images_(*this, [this](TObject* sender) { GetChange(sender); })
 {
     // This one is not among the owner's components yet: one there is a second.
-    const bool another = owner != nullptr
-                         && std::any_of(owner->Components().begin(), owner->Components().end(),
+    const bool another =
+        owner != nullptr && std::any_of(owner->Components().begin(), owner->Components().end(),
                                         [](const auto& component) { return component->InheritsFrom(Class); });
     if (Designing() && (another || XKTCheckForSameClass(owner, &Class, false)))
         throw XKTEOneInstError(std::string(ClassName()), 0);
@@ -177,7 +176,8 @@ void TXKTFormShape::ReRegion()
         if (region_->Handle())
             CombineRgn(result.Get(), region_->Handle(), nullptr, RGN_COPY);
     } else {
-        lastRect_ = {layout.regionRect.Left, layout.regionRect.Top, layout.regionRect.Right, layout.regionRect.Bottom};
+        lastRect_ = {layout.regionRect.Left, layout.regionRect.Top, layout.regionRect.Right,
+                     layout.regionRect.Bottom};
         region_->CreateRegion(lastRect_);
         if (region_->Handle())
             CombineRgn(result.Get(), region_->Handle(), nullptr, RGN_COPY);
@@ -292,8 +292,8 @@ void TXKTFormShape::PaintBorder(HDC dc)
 
 bool TXKTFormShape::BackBitmapCheck()
 {
-    return (useRgnBitmap_ && region_->Shape() == rsBitmap)
-           || (fill_->Style() != TXKTFillStyle::sfNone && !Designing());
+    return (useRgnBitmap_ && region_->Shape() == rsBitmap) ||
+           (fill_->Style() != TXKTFillStyle::sfNone && !Designing());
 }
 
 TBitmap* TXKTFormShape::BackBitmap()

@@ -8,7 +8,14 @@
 
 #include <cstdint>
 
-enum TXKTFormBorderStyle : std::uint8_t { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum TXKTFormBorderStyle : std::uint8_t {
+    bsNone,
+    bsSingle,
+    bsSizeable,
+    bsDialog,
+    bsToolWindow,
+    bsSizeToolWin
+};
 
 TXKTFormBorderStyle XKTFormBorderStyleOf(std::uint32_t style, std::uint32_t exStyle);
 

@@ -48,16 +48,37 @@ TPoint XKTPositionWindowPos(TXKTSize window, const TRect& target, TXKTDlgPositio
     const int centreY = target.Top + (target.Height() - h) / 2;
     int x = target.Left, y = target.Top;
     switch (position) {
-    case P::bpTopCenter: x = centreX; break;
-    case P::bpTopRight: x = target.Right - w; break;
-    case P::bpCenterLeft: y = centreY; break;
-    case P::bpCenter: x = centreX; y = centreY; break;
-    case P::bpCenterRight: x = target.Right - w; y = centreY; break;
-    case P::bpBottomLeft: y = target.Bottom - h; break;
-    case P::bpBottomCenter: x = centreX; y = target.Bottom - h; break;
-    case P::bpBottomRight: x = target.Right - w; y = target.Bottom - h; break;
+    case P::bpTopCenter:
+        x = centreX;
+        break;
+    case P::bpTopRight:
+        x = target.Right - w;
+        break;
+    case P::bpCenterLeft:
+        y = centreY;
+        break;
+    case P::bpCenter:
+        x = centreX;
+        y = centreY;
+        break;
+    case P::bpCenterRight:
+        x = target.Right - w;
+        y = centreY;
+        break;
+    case P::bpBottomLeft:
+        y = target.Bottom - h;
+        break;
+    case P::bpBottomCenter:
+        x = centreX;
+        y = target.Bottom - h;
+        break;
+    case P::bpBottomRight:
+        x = target.Right - w;
+        y = target.Bottom - h;
+        break;
     case P::bpCustom:
-    case P::bpTopLeft: break;
+    case P::bpTopLeft:
+        break;
     }
     if (y + h > screen.cy)
         y = target.Bottom - h;
@@ -102,8 +123,10 @@ TRect XKTExplodeGrowRect(TPoint origin, const TRect& window, int steps, int i, T
     TRect r;
     r.Left = static_cast<int>(m + i * (static_cast<double>(window.Left - m) / steps));
     r.Top = static_cast<int>(window.Bottom + i * (static_cast<double>(window.Top - window.Bottom) / steps));
-    r.Right = r.Left + static_cast<int>(start.cx + i * (static_cast<double>(window.Width() - start.cx) / steps));
-    r.Bottom = r.Top + static_cast<int>(start.cy + i * (static_cast<double>(window.Height() - start.cy) / steps));
+    r.Right =
+        r.Left + static_cast<int>(start.cx + i * (static_cast<double>(window.Width() - start.cx) / steps));
+    r.Bottom =
+        r.Top + static_cast<int>(start.cy + i * (static_cast<double>(window.Height() - start.cy) / steps));
     return r;
 }
 

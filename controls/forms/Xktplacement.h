@@ -10,8 +10,16 @@
 #include <cstdint>
 
 enum class TXKTDlgPosition : std::uint8_t {
-    bpCustom, bpTopLeft, bpTopCenter, bpTopRight, bpCenterLeft, bpCenter, bpCenterRight, bpBottomLeft,
-    bpBottomCenter, bpBottomRight
+    bpCustom,
+    bpTopLeft,
+    bpTopCenter,
+    bpTopRight,
+    bpCenterLeft,
+    bpCenter,
+    bpCenterRight,
+    bpBottomLeft,
+    bpBottomCenter,
+    bpBottomRight
 };
 enum class TXKTDlgPosRel : std::uint8_t { brScreen, brScreenWorkArea, brMainForm, brActiveWindow };
 

@@ -13,7 +13,10 @@
 
 namespace {
 
-POINT ToPoint(const TPoint& p) { return {p.X, p.Y}; }
+POINT ToPoint(const TPoint& p)
+{
+    return {p.X, p.Y};
+}
 
 template <std::size_t N>
 std::array<POINT, N> ToPoints(const std::array<TPoint, N>& points)
@@ -28,8 +31,14 @@ HRGN PolygonRgn(std::span<const POINT> points)
     return CreatePolygonRgn(points.data(), static_cast<int>(points.size()), ALTERNATE);
 }
 
-HRGN EllipseRgn(const TRect& r) { return CreateEllipticRgn(r.Left, r.Top, r.Right, r.Bottom); }
-HRGN RectRgn(const TRect& r) { return CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom); }
+HRGN EllipseRgn(const TRect& r)
+{
+    return CreateEllipticRgn(r.Left, r.Top, r.Right, r.Bottom);
+}
+HRGN RectRgn(const TRect& r)
+{
+    return CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom);
+}
 
 // Combines `other` into `target` and deletes `other`.
 void Combine(HRGN target, HRGN other, int mode)
@@ -55,16 +64,18 @@ HRGN NoseRgn(HRGN body, const TXKTNose& nose)
 
 enum class BubbleBody { rect, round, ellipse };
 
-HRGN ThinkBubbleRgn(const RECT& rect, int size, int count, TXKTExtPos pos, BubbleBody kind, int roundX, int roundY)
+HRGN ThinkBubbleRgn(const RECT& rect, int size, int count, TXKTExtPos pos, BubbleBody kind, int roundX,
+                    int roundY)
 {
     const TXKTBubbles bubbles = XKTBubbleGeometry(ToTRect(rect), size, count, pos);
     HRGN result = CreateRectRgn(0, 0, 1, 1);
     for (const TRect& box : bubbles.boxes)
         Combine(result, EllipseRgn(box), RGN_OR);
     const TRect& b = bubbles.body;
-    HRGN body = kind == BubbleBody::rect    ? RectRgn(b)
-                : kind == BubbleBody::round ? CreateRoundRectRgn(b.Left, b.Top, b.Right, b.Bottom, roundX, roundY)
-                                            : EllipseRgn(b);
+    HRGN body = kind == BubbleBody::rect ? RectRgn(b)
+                : kind == BubbleBody::round
+                    ? CreateRoundRectRgn(b.Left, b.Top, b.Right, b.Bottom, roundX, roundY)
+                    : EllipseRgn(b);
     Combine(result, body, RGN_OR);
     return result;
 }
@@ -264,13 +275,14 @@ HRGN XKTCreateRegionFromData(std::span<const std::uint8_t> data)
         return nullptr;
     RGNDATAHEADER header;
     std::memcpy(&header, data.data(), sizeof header);
-    if (header.dwSize < sizeof(RGNDATAHEADER) || header.dwSize > data.size() || header.iType != RDH_RECTANGLES
-        || header.nCount > (data.size() - header.dwSize) / sizeof(RECT))
+    if (header.dwSize < sizeof(RGNDATAHEADER) || header.dwSize > data.size() ||
+        header.iType != RDH_RECTANGLES || header.nCount > (data.size() - header.dwSize) / sizeof(RECT))
         return nullptr;
     // A copy keeps the record aligned for the system.
     std::vector<RECT> aligned((data.size() + sizeof(RECT) - 1) / sizeof(RECT));
     std::memcpy(aligned.data(), data.data(), data.size());
-    return ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), reinterpret_cast<const RGNDATA*>(aligned.data()));
+    return ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()),
+                           reinterpret_cast<const RGNDATA*>(aligned.data()));
 }
 
 HRGN XKTCreateDiamondRgn(const RECT& rect)
@@ -322,13 +334,15 @@ HRGN XKTCreateNoseRectRgn(const RECT& rect, int noseSize, TXKTExtPos pos)
 
 int XKTRoundNoseOffset(int roundX, int roundY, TXKTExtPos pos)
 {
-    const bool sideEdge = pos == epLeftTop || pos == epRightTop || pos == epRightBottom || pos == epLeftBottom;
+    const bool sideEdge =
+        pos == epLeftTop || pos == epRightTop || pos == epRightBottom || pos == epLeftBottom;
     return sideEdge ? roundY : roundX;
 }
 
 HRGN XKTCreateRoundNoseRectRgn(const RECT& rect, int noseSize, int roundX, int roundY, TXKTExtPos pos)
 {
-    const TXKTNose nose = XKTNoseGeometry(ToTRect(rect), noseSize, XKTRoundNoseOffset(roundX, roundY, pos), pos);
+    const TXKTNose nose =
+        XKTNoseGeometry(ToTRect(rect), noseSize, XKTRoundNoseOffset(roundX, roundY, pos), pos);
     const TRect& b = nose.body;
     return NoseRgn(CreateRoundRectRgn(b.Left, b.Top, b.Right, b.Bottom, roundX, roundY), nose);
 }
@@ -338,7 +352,8 @@ HRGN XKTCreateThinkBubbleRgn(const RECT& rect, int size, int count, TXKTExtPos p
     return ThinkBubbleRgn(rect, size, count, pos, BubbleBody::rect, 0, 0);
 }
 
-HRGN XKTCreateRoundThinkBubbleRgn(const RECT& rect, int size, int count, TXKTExtPos pos, int roundX, int roundY)
+HRGN XKTCreateRoundThinkBubbleRgn(const RECT& rect, int size, int count, TXKTExtPos pos, int roundX,
+                                  int roundY)
 {
     return ThinkBubbleRgn(rect, size, count, pos, BubbleBody::round, roundX, roundY);
 }
@@ -410,8 +425,12 @@ void XKTFrameHalfRoundRgn(TCanvas& canvas, const RECT& rect, TColor light, TColo
         const TRect b = box(r);
         c.Ellipse(b.Left, b.Top, b.Right, b.Bottom);
     };
-    parts.light = [box](TCanvas& c, const TRect& r) { ArcOf(c, box(r), {r.Right, r.Top}, {r.Left, r.Bottom}); };
-    parts.shadow = [box](TCanvas& c, const TRect& r) { ArcOf(c, box(r), {r.Left, r.Bottom}, {r.Right, r.Top}); };
+    parts.light = [box](TCanvas& c, const TRect& r) {
+        ArcOf(c, box(r), {r.Right, r.Top}, {r.Left, r.Bottom});
+    };
+    parts.shadow = [box](TCanvas& c, const TRect& r) {
+        ArcOf(c, box(r), {r.Left, r.Bottom}, {r.Right, r.Top});
+    };
     parts.inner = parts.shadow;
     RunFrame(canvas, rect, light, shadow, single, style, parts);
 }
@@ -421,8 +440,13 @@ void XKTFrameDiamondRgn(TCanvas& canvas, const RECT& rect, TColor light, TColor 
 {
     // Corners: 0 top, 1 left, 2 bottom, 3 right.
     FrameParts parts = PolygonParts(
-        Corners(XKTDiamondPoints), [](TCanvas& c, const std::vector<TPoint>& p) { Run(c, p, {3, 0, 1}); },
-        [](TCanvas& c, const std::vector<TPoint>& p) { Run(c, p, {1, 2, 3}); });
+        Corners(XKTDiamondPoints),
+        [](TCanvas& c, const std::vector<TPoint>& p) {
+            Run(c, p, {3, 0, 1});
+        },
+        [](TCanvas& c, const std::vector<TPoint>& p) {
+            Run(c, p, {1, 2, 3});
+        });
     parts.inner = [](TCanvas& c, const TRect& r) {
         const auto p = XKTDiamondPoints(r);
         Lines(c, {p[2], p[3], p[0]});
@@ -458,8 +482,13 @@ void XKTFrameOctagonRgn(TCanvas& canvas, const RECT& rect, TColor light, TColor 
                         TXKTRegionBorderStyle style)
 {
     const FrameParts parts = PolygonParts(
-        Corners(XKTOctagonPoints), [](TCanvas& c, const std::vector<TPoint>& p) { Run(c, p, {7, 0, 1, 2, 3}); },
-        [](TCanvas& c, const std::vector<TPoint>& p) { Run(c, p, {3, 4, 5, 6, 7}); });
+        Corners(XKTOctagonPoints),
+        [](TCanvas& c, const std::vector<TPoint>& p) {
+            Run(c, p, {7, 0, 1, 2, 3});
+        },
+        [](TCanvas& c, const std::vector<TPoint>& p) {
+            Run(c, p, {3, 4, 5, 6, 7});
+        });
     RunFrame(canvas, rect, light, shadow, single, style, parts);
 }
 
@@ -467,8 +496,13 @@ void XKTFrameCombRgn(TCanvas& canvas, const RECT& rect, TColor light, TColor sha
                      TXKTRegionBorderStyle style)
 {
     const FrameParts parts = PolygonParts(
-        Corners(XKTCombPoints), [](TCanvas& c, const std::vector<TPoint>& p) { Run(c, p, {5, 0, 1, 2}); },
-        [](TCanvas& c, const std::vector<TPoint>& p) { Run(c, p, {2, 3, 4, 5}); });
+        Corners(XKTCombPoints),
+        [](TCanvas& c, const std::vector<TPoint>& p) {
+            Run(c, p, {5, 0, 1, 2});
+        },
+        [](TCanvas& c, const std::vector<TPoint>& p) {
+            Run(c, p, {2, 3, 4, 5});
+        });
     RunFrame(canvas, rect, light, shadow, single, style, parts);
 }
 
@@ -519,8 +553,8 @@ void XKTFrameSharpShieldRgn(TCanvas& canvas, const RECT& rect, TColor light, TCo
     RunFrame(canvas, rect, light, shadow, single, style, parts);
 }
 
-void XKTFrameThinkBubbleRgn(TCanvas& canvas, const RECT& rect, int size, int count, TXKTExtPos pos, TColor light,
-                            TColor shadow, TColor single, TXKTRegionBorderStyle style)
+void XKTFrameThinkBubbleRgn(TCanvas& canvas, const RECT& rect, int size, int count, TXKTExtPos pos,
+                            TColor light, TColor shadow, TColor single, TXKTRegionBorderStyle style)
 {
     const TXKTBubbles bubbles = XKTBubbleGeometry(ToTRect(rect), size, count, pos);
     FrameBubbles(canvas, bubbles, light, shadow, single, style);
@@ -528,8 +562,8 @@ void XKTFrameThinkBubbleRgn(TCanvas& canvas, const RECT& rect, int size, int cou
 }
 
 void XKTFrameRoundThinkBubbleRgn(TCanvas& canvas, const RECT& rect, int size, int count, TXKTExtPos pos,
-                                 TColor light, TColor shadow, TColor single, TXKTRegionBorderStyle style, int roundX,
-                                 int roundY)
+                                 TColor light, TColor shadow, TColor single, TXKTRegionBorderStyle style,
+                                 int roundX, int roundY)
 {
     const TXKTBubbles bubbles = XKTBubbleGeometry(ToTRect(rect), size, count, pos);
     FrameBubbles(canvas, bubbles, light, shadow, single, style);
@@ -554,16 +588,18 @@ void XKTFrameNoseRectRgn(TCanvas& canvas, const RECT& rect, int noseSize, TXKTEx
 }
 
 void XKTFrameRoundNoseRectRgn(TCanvas& canvas, const RECT& rect, int noseSize, TXKTExtPos pos, TColor light,
-                              TColor shadow, TColor single, TXKTRegionBorderStyle style, int roundX, int roundY)
+                              TColor shadow, TColor single, TXKTRegionBorderStyle style, int roundX,
+                              int roundY)
 {
-    const TXKTNose nose = XKTNoseGeometry(ToTRect(rect), noseSize, XKTRoundNoseOffset(roundX, roundY, pos), pos);
+    const TXKTNose nose =
+        XKTNoseGeometry(ToTRect(rect), noseSize, XKTRoundNoseOffset(roundX, roundY, pos), pos);
     ClipKeeper clip(canvas.Handle());
     ExcludeNoseGap(canvas, nose, 4);
     XKTFrameRoundRectRgn(canvas, ToRECT(nose.body), light, shadow, single, style, roundX, roundY);
 }
 
-void XKTFramePointListRgn(TCanvas& canvas, std::span<const TPoint> points, TColor light, TColor shadow, TColor single,
-                          TXKTRegionBorderStyle style)
+void XKTFramePointListRgn(TCanvas& canvas, std::span<const TPoint> points, TColor light, TColor shadow,
+                          TColor single, TXKTRegionBorderStyle style)
 {
     const std::vector<TColor> colors = XKTPointListFrameColors(points, style, light, shadow, single);
     if (colors.empty())

@@ -29,7 +29,8 @@ HRGN XKTCreateSharpShieldRgn(const RECT& rect);
 HRGN XKTCreateNoseRectRgn(const RECT& rect, int noseSize, TXKTExtPos pos);
 HRGN XKTCreateRoundNoseRectRgn(const RECT& rect, int noseSize, int roundX, int roundY, TXKTExtPos pos);
 HRGN XKTCreateThinkBubbleRgn(const RECT& rect, int size, int count, TXKTExtPos pos);
-HRGN XKTCreateRoundThinkBubbleRgn(const RECT& rect, int size, int count, TXKTExtPos pos, int roundX, int roundY);
+HRGN XKTCreateRoundThinkBubbleRgn(const RECT& rect, int size, int count, TXKTExtPos pos, int roundX,
+                                  int roundY);
 HRGN XKTCreateEllipticThinkBubbleRgn(const RECT& rect, int size, int count, TXKTExtPos pos);
 
 // The region's data record (RGNDATA) as the system gives it; empty when it gives none.
@@ -64,11 +65,11 @@ void XKTFrameSharpShieldRgn(TCanvas& canvas, const RECT& rect, TColor light, TCo
                             TXKTRegionBorderStyle style);
 
 // The bubble boxes stay excluded from the canvas's clip region afterwards.
-void XKTFrameThinkBubbleRgn(TCanvas& canvas, const RECT& rect, int size, int count, TXKTExtPos pos, TColor light,
-                            TColor shadow, TColor single, TXKTRegionBorderStyle style);
+void XKTFrameThinkBubbleRgn(TCanvas& canvas, const RECT& rect, int size, int count, TXKTExtPos pos,
+                            TColor light, TColor shadow, TColor single, TXKTRegionBorderStyle style);
 void XKTFrameRoundThinkBubbleRgn(TCanvas& canvas, const RECT& rect, int size, int count, TXKTExtPos pos,
-                                 TColor light, TColor shadow, TColor single, TXKTRegionBorderStyle style, int roundX,
-                                 int roundY);
+                                 TColor light, TColor shadow, TColor single, TXKTRegionBorderStyle style,
+                                 int roundX, int roundY);
 void XKTFrameEllipticThinkBubbleRgn(TCanvas& canvas, const RECT& rect, int size, int count, TXKTExtPos pos,
                                     TColor light, TColor shadow, TColor single, TXKTRegionBorderStyle style);
 
@@ -77,10 +78,11 @@ void XKTFrameEllipticThinkBubbleRgn(TCanvas& canvas, const RECT& rect, int size,
 void XKTFrameNoseRectRgn(TCanvas& canvas, const RECT& rect, int noseSize, TXKTExtPos pos, TColor light,
                          TColor shadow, TColor single, TXKTRegionBorderStyle style);
 void XKTFrameRoundNoseRectRgn(TCanvas& canvas, const RECT& rect, int noseSize, TXKTExtPos pos, TColor light,
-                              TColor shadow, TColor single, TXKTRegionBorderStyle style, int roundX, int roundY);
+                              TColor shadow, TColor single, TXKTRegionBorderStyle style, int roundX,
+                              int roundY);
 
 // Lines from point to point and back to the first, each coloured by its
 // direction (down or left: shadow, up or right: light); rbSingle draws all
 // in the single colour, rbNone nothing.
-void XKTFramePointListRgn(TCanvas& canvas, std::span<const TPoint> points, TColor light, TColor shadow, TColor single,
-                          TXKTRegionBorderStyle style);
+void XKTFramePointListRgn(TCanvas& canvas, std::span<const TPoint> points, TColor light, TColor shadow,
+                          TColor single, TXKTRegionBorderStyle style);

@@ -11,7 +11,10 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr double kDegree = 0.017453292519943295;
 
-int RoundInt(double value) { return static_cast<int>(Round(value)); }
+int RoundInt(double value)
+{
+    return static_cast<int>(Round(value));
+}
 
 TRect Normalised(int x1, int y1, int x2, int y2)
 {
@@ -169,8 +172,8 @@ TXKTBubbles XKTBubbleGeometry(const TRect& r, int size, int count, TXKTExtPos po
 TXKTShieldBoxes XKTShieldBoxes(int w, int h)
 {
     const int w2 = w / 2, h5 = h / 5, h87 = 8 * h / 7;
-    return {Normalised(0, h, w, h5 - h),        Normalised(-w, -h87, w, h87),      Normalised(0, -h87, 2 * w, h87),
-            Normalised(-w2, -h5, w2, h5),       Normalised(w2, -h5, w + w2, h5),   Normalised(0, -40, w, 0)};
+    return {Normalised(0, h, w, h5 - h),  Normalised(-w, -h87, w, h87),    Normalised(0, -h87, 2 * w, h87),
+            Normalised(-w2, -h5, w2, h5), Normalised(w2, -h5, w + w2, h5), Normalised(0, -40, w, 0)};
 }
 
 TXKTFramePlan XKTFramePlan(TXKTRegionBorderStyle style, TColor light, TColor shadow, TColor single)
@@ -204,8 +207,8 @@ TXKTFramePlan XKTFramePlan(TXKTRegionBorderStyle style, TColor light, TColor sha
     return plan;
 }
 
-std::vector<TColor> XKTPointListFrameColors(std::span<const TPoint> points, TXKTRegionBorderStyle style, TColor light,
-                                            TColor shadow, TColor single)
+std::vector<TColor> XKTPointListFrameColors(std::span<const TPoint> points, TXKTRegionBorderStyle style,
+                                            TColor light, TColor shadow, TColor single)
 {
     std::vector<TColor> colors;
     if (points.empty() || style == rbNone)

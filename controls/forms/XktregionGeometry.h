@@ -46,7 +46,7 @@ TRect XKTExtBody(const TRect& r, int size, TXKTExtPos pos);
 
 struct TXKTNose {
     TRect body;
-    TPoint tip;                    // the outer corner
+    TPoint tip;                   // the outer corner
     std::array<TPoint, 2> base{}; // on the body's edge, `offset` and `offset` + base length from its corner
 };
 // A nose of `size` at `pos`; `offset` runs along the body's edge.
@@ -85,5 +85,5 @@ TXKTFramePlan XKTFramePlan(TXKTRegionBorderStyle style, TColor light, TColor sha
 // The colour of each closing line of a point-list frame: line i runs from
 // point i to point i + 1 (the last back to the first). Empty for none or
 // no points.
-std::vector<TColor> XKTPointListFrameColors(std::span<const TPoint> points, TXKTRegionBorderStyle style, TColor light,
-                                            TColor shadow, TColor single);
+std::vector<TColor> XKTPointListFrameColors(std::span<const TPoint> points, TXKTRegionBorderStyle style,
+                                            TColor light, TColor shadow, TColor single);

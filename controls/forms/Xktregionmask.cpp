@@ -14,8 +14,9 @@ void TXKTRegionMask::PublishProperties(TPropertyTable& table)
     // Always written: the reader of "RegionData" needs it first.
     table.Property("RegionDataSize", &TXKTRegionMask::RegionDataSize, &TXKTRegionMask::SetDataSize);
     table.Property("Compressed", &TXKTRegionMask::Compressed, &TXKTRegionMask::SetCompressed).Default = 0;
-    table.Enumeration("PixelFormat", &TXKTRegionMask::PixelFormat, &TXKTRegionMask::SetPixelFormat,
-                      {"spfDefault", "spfMono", "spf4bit", "spf8bit"})
+    table
+        .Enumeration("PixelFormat", &TXKTRegionMask::PixelFormat, &TXKTRegionMask::SetPixelFormat,
+                     {"spfDefault", "spfMono", "spf4bit", "spf8bit"})
         .Default = 0;
 }
 

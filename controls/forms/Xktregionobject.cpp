@@ -12,9 +12,9 @@
 
 namespace {
 
-const std::vector<std::string> kBorderStyles{"rbNone",         "rbLowered",       "rbRaised",
-                                             "rbSingle",       "rbSingleRaised",  "rbSingleLowered",
-                                             "rbRaisedpsb",    "rbLoweredpsb"};
+const std::vector<std::string> kBorderStyles{"rbNone",      "rbLowered",      "rbRaised",
+                                             "rbSingle",    "rbSingleRaised", "rbSingleLowered",
+                                             "rbRaisedpsb", "rbLoweredpsb"};
 
 bool IsRounded(TXKTRegionShape shape)
 {
@@ -63,7 +63,9 @@ constexpr TShapeRow kShapes[] = {
          XKTFrameNoseRectRgn(c, s.rect, s.Nose(), s.pos, f.light, f.shadow, f.single, f.style);
      }},
     {rsRoundNoseRect,
-     [](const TShapeInput& s) { return XKTCreateRoundNoseRectRgn(s.rect, s.Nose(), s.roundX, s.roundY, s.pos); },
+     [](const TShapeInput& s) {
+         return XKTCreateRoundNoseRectRgn(s.rect, s.Nose(), s.roundX, s.roundY, s.pos);
+     },
      [](TCanvas& c, const TShapeInput& s, const TFrameColours& f) {
          XKTFrameRoundNoseRectRgn(c, s.rect, s.Nose(), s.pos, f.light, f.shadow, f.single, f.style, s.roundX,
                                   s.roundY);
@@ -103,7 +105,8 @@ constexpr TShapeRow kShapes[] = {
      [](TCanvas& c, const TShapeInput& s, const TFrameColours& f) {
          XKTFrameHalfRoundRgn(c, s.rect, f.light, f.shadow, f.single, f.style);
      }},
-    {rsThinkBubble, [](const TShapeInput& s) { return XKTCreateThinkBubbleRgn(s.rect, s.Bubble(), kBubbles, s.pos); },
+    {rsThinkBubble,
+     [](const TShapeInput& s) { return XKTCreateThinkBubbleRgn(s.rect, s.Bubble(), kBubbles, s.pos); },
      [](TCanvas& c, const TShapeInput& s, const TFrameColours& f) {
          XKTFrameThinkBubbleRgn(c, s.rect, s.Bubble(), kBubbles, s.pos, f.light, f.shadow, f.single, f.style);
      }},
@@ -112,13 +115,16 @@ constexpr TShapeRow kShapes[] = {
          return XKTCreateRoundThinkBubbleRgn(s.rect, s.Bubble(), kBubbles, s.pos, s.roundX, s.roundY);
      },
      [](TCanvas& c, const TShapeInput& s, const TFrameColours& f) {
-         XKTFrameRoundThinkBubbleRgn(c, s.rect, s.Bubble(), kBubbles, s.pos, f.light, f.shadow, f.single, f.style,
-                                     s.roundX, s.roundY);
+         XKTFrameRoundThinkBubbleRgn(c, s.rect, s.Bubble(), kBubbles, s.pos, f.light, f.shadow, f.single,
+                                     f.style, s.roundX, s.roundY);
      }},
     {rsEllipticThinkBubble,
-     [](const TShapeInput& s) { return XKTCreateEllipticThinkBubbleRgn(s.rect, s.Bubble(), kBubbles, s.pos); },
+     [](const TShapeInput& s) {
+         return XKTCreateEllipticThinkBubbleRgn(s.rect, s.Bubble(), kBubbles, s.pos);
+     },
      [](TCanvas& c, const TShapeInput& s, const TFrameColours& f) {
-         XKTFrameEllipticThinkBubbleRgn(c, s.rect, s.Bubble(), kBubbles, s.pos, f.light, f.shadow, f.single, f.style);
+         XKTFrameEllipticThinkBubbleRgn(c, s.rect, s.Bubble(), kBubbles, s.pos, f.light, f.shadow, f.single,
+                                        f.style);
      }},
 };
 
@@ -151,7 +157,8 @@ HRGN CopyRgn(HRGN source)
 
 void TXKTRegionBorder::PublishProperties(TPropertyTable& table)
 {
-    table.Enumeration("Style", &TXKTRegionBorder::Style, &TXKTRegionBorder::SetStyle, kBorderStyles).Default = rbSingle;
+    table.Enumeration("Style", &TXKTRegionBorder::Style, &TXKTRegionBorder::SetStyle, kBorderStyles).Default =
+        rbSingle;
     table.Property("LightColor", &TXKTRegionBorder::LightColor, &TXKTRegionBorder::SetLightColor).Default =
         clBtnHighlight;
     table.Property("ShadowColor", &TXKTRegionBorder::ShadowColor, &TXKTRegionBorder::SetShadowColor).Default =
@@ -185,15 +192,17 @@ void TXKTRegionBorder::Assign(const TPersistent* source)
 
 void TXKTRegion::PublishProperties(TPropertyTable& table)
 {
-    table.Enumeration("Shape", &TXKTRegion::Shape, &TXKTRegion::SetShape,
-                      {"rsRect", "rsRoundRect", "rsBitmap", "rsNoseRect", "rsRoundNoseRect", "rsElliptic", "rsStar",
-                       "rsRoundShield", "rsSharpShield", "rsDiamond", "rsOctagon", "rsComb", "rsHalfRound",
-                       "rsUserRegion", "rsThinkBubble", "rsRoundThinkBubble", "rsEllipticThinkBubble",
-                       "rsPointList"})
+    table
+        .Enumeration("Shape", &TXKTRegion::Shape, &TXKTRegion::SetShape,
+                     {"rsRect", "rsRoundRect", "rsBitmap", "rsNoseRect", "rsRoundNoseRect", "rsElliptic",
+                      "rsStar", "rsRoundShield", "rsSharpShield", "rsDiamond", "rsOctagon", "rsComb",
+                      "rsHalfRound", "rsUserRegion", "rsThinkBubble", "rsRoundThinkBubble",
+                      "rsEllipticThinkBubble", "rsPointList"})
         .Default = rsRoundRect;
-    table.Enumeration("ExtPos", &TXKTRegion::ExtPos, &TXKTRegion::SetExtPos,
-                      {"epLeftTop", "epTopLeft", "epTopRight", "epRightTop", "epRightBottom", "epBottomRight",
-                       "epBottomLeft", "epLeftBottom"})
+    table
+        .Enumeration("ExtPos", &TXKTRegion::ExtPos, &TXKTRegion::SetExtPos,
+                     {"epLeftTop", "epTopLeft", "epTopRight", "epRightTop", "epRightBottom", "epBottomRight",
+                      "epBottomLeft", "epLeftBottom"})
         .Default = epLeftTop;
     table.SubObject("Mask", &TXKTRegion::Mask);
     table.Property("RoundX", &TXKTRegion::RoundX, &TXKTRegion::SetRoundX).Default = 20;
@@ -207,10 +216,8 @@ void TXKTBorderRegion::PublishProperties(TPropertyTable& table)
 }
 
 TXKTRegion::TXKTRegion()
-    : border_(std::make_unique<TXKTRegionBorder>()),
-      mask_(std::make_unique<TXKTRegionMask>()),
-      shadow_(std::make_unique<TXKTRgnShadow>()),
-      points_(std::make_unique<TXKTPointList>())
+    : border_(std::make_unique<TXKTRegionBorder>()), mask_(std::make_unique<TXKTRegionMask>()),
+      shadow_(std::make_unique<TXKTRgnShadow>()), points_(std::make_unique<TXKTPointList>())
 {
     auto forward = [this](TObject& sender) { GetChange(&sender); };
     border_->OnChange = forward;
@@ -354,7 +361,8 @@ void TXKTRegion::CreateRegion(const RECT& rect)
     if (shape_ == rsBitmap)
         region = mask_->CreateRegion();
     else if (shape_ == rsUserRegion)
-        region = owner_ && owner_->Designing() ? CreateRectRgnIndirect(&r) : XKTCreateRegionFromData(userData_);
+        region =
+            owner_ && owner_->Designing() ? CreateRectRgnIndirect(&r) : XKTCreateRegionFromData(userData_);
     else if (shape_ == rsPointList)
         region = XKTCreateRegionFromData(userData_);
     else if (const TShapeRow* row = ShapeRow(shape_))
@@ -438,7 +446,8 @@ void TXKTRegion::PaintRegionShape(TCanvas& canvas, RECT rect)
     const TFrameColours colours{border_->LightColor(), border_->ShadowColor(), border_->SingleColor(),
                                 border_->Style()};
     if (shape_ == rsPointList)
-        XKTFramePointListRgn(canvas, PointsOf(*points_), colours.light, colours.shadow, colours.single, colours.style);
+        XKTFramePointListRgn(canvas, PointsOf(*points_), colours.light, colours.shadow, colours.single,
+                             colours.style);
     else if (const TShapeRow* row = ShapeRow(shape_))
         row->frame(canvas, {rect, round_[0], round_[1], extPos_}, colours);
 }

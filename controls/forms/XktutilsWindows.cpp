@@ -59,7 +59,8 @@ TPoint StartPoint(int x, int y)
 
 std::filesystem::path DelphiIni(const std::filesystem::path& folder)
 {
-    return (folder.empty() ? std::filesystem::path(ToWide(XKTSIWindowsDirectory())) : folder) / "DELPHI32.INI";
+    return (folder.empty() ? std::filesystem::path(ToWide(XKTSIWindowsDirectory())) : folder) /
+           "DELPHI32.INI";
 }
 
 } // namespace
@@ -113,7 +114,8 @@ void XKTCenterForm(TForm* form)
     if (form == nullptr)
         return;
     const TXKTSize screen = ScreenSize();
-    form->SetBounds((screen.cx - form->Width()) / 2, (screen.cy - form->Height()) / 2, form->Width(), form->Height());
+    form->SetBounds((screen.cx - form->Width()) / 2, (screen.cy - form->Height()) / 2, form->Width(),
+                    form->Height());
 }
 
 void XKTCenterChildWindow(HWND parent, HWND child)
@@ -133,7 +135,8 @@ void XKTCenterWindow(HWND window, bool upper)
 void XKTPositionWindow(HWND window, const RECT& target, TXKTDlgPosition position)
 {
     const TRect r = WindowRect(window);
-    MoveWindowTo(window, XKTPositionWindowPos({r.Width(), r.Height()}, ToTRect(target), position, ScreenSize()));
+    MoveWindowTo(window,
+                 XKTPositionWindowPos({r.Width(), r.Height()}, ToTRect(target), position, ScreenSize()));
 }
 
 RECT XKTDlgGetTargetRect(TXKTDlgPosRel rel)
@@ -230,7 +233,8 @@ void XKTExplodeFormExt2(TForm* form, int x, int y, int steps, int startWidth, in
     }
 }
 
-void XKTLoadCustomColorFromIniFile(const std::filesystem::path& file, const std::string& section, TStringList& strings)
+void XKTLoadCustomColorFromIniFile(const std::filesystem::path& file, const std::string& section,
+                                   TStringList& strings)
 {
     TXKTIniFileStore ini(file);
     XKTLoadCustomColorList(&ini, section, strings);

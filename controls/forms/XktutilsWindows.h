@@ -59,7 +59,8 @@ void XKTExplodeFormExt2(TForm* form, int x, int y, int steps, int startWidth, in
                         bool showPath);
 
 // Custom colours as "name=value" lines of an INI section.
-void XKTLoadCustomColorFromIniFile(const std::filesystem::path& file, const std::string& section, TStringList& strings);
+void XKTLoadCustomColorFromIniFile(const std::filesystem::path& file, const std::string& section,
+                                   TStringList& strings);
 void XKTSaveCustomColorToIniFile(const std::filesystem::path& file, const std::string& section,
                                  const TStringList& strings);
 void XKTLoadCustomColorList(TXKTIniStore* ini, const std::string& section, TStringList& strings);

@@ -7,10 +7,8 @@
 #include "XktutilsText.h"
 
 TXKTCustomGlyphLabel::TXKTCustomGlyphLabel(TComponent* owner, TWinControl* parent, std::string name)
-    : TXKTBaseLabel(owner, parent, std::move(name)),
-      font3D_(std::make_unique<TXKT3DCaption>()),
-      bevel_(std::make_unique<TXKTBevel>()),
-      layout_(std::make_unique<TXKTGlyphTextLayout>())
+    : TXKTBaseLabel(owner, parent, std::move(name)), font3D_(std::make_unique<TXKT3DCaption>()),
+      bevel_(std::make_unique<TXKTBevel>()), layout_(std::make_unique<TXKTGlyphTextLayout>())
 {
     font3D_->OnChange = [this](TObject& sender) { FontChange(&sender); };
     bevel_->OnChange = [this](TObject& sender) { GetChange(&sender); };
@@ -45,9 +43,9 @@ void TXKTCustomGlyphLabel::CorrectBounds()
         return;
     RECT text = ClientRect();
     XKTDrawTextCalc(GetLabelText(), font3D_.get(), text, Font(), MultiLine(), ShowAccelChar(), 0, 0);
-    const TXKTSize size = XKTGlyphLabelSize(text.right - text.left, text.bottom - text.top, ToTRect(GlyphRect()),
-                                            layout_->AlignText2Glyph(), layout_->Spacing(), layout_->OffsetX(),
-                                            layout_->OffsetY());
+    const TXKTSize size = XKTGlyphLabelSize(text.right - text.left, text.bottom - text.top,
+                                            ToTRect(GlyphRect()), layout_->AlignText2Glyph(),
+                                            layout_->Spacing(), layout_->OffsetX(), layout_->OffsetY());
     SetBounds(Left(), Top(), size.cx, size.cy);
 }
 
@@ -66,7 +64,8 @@ void TXKTCustomGlyphLabel::Paint()
     RECT rect = ClientRect();
     rect.left += StatusBarGap();
     if (bevel_->BevelExtend() > 0)
-        rect = ToRECT(bevel_->PaintBevel(canvas, ToTRect(rect), bevel_->BorderColor() == Color() || Transparent()));
+        rect = ToRECT(
+            bevel_->PaintBevel(canvas, ToTRect(rect), bevel_->BorderColor() == Color() || Transparent()));
     TBitmap glyph;
     TBitmap* picture = nullptr;
     if (!IMLEmpty()) {

@@ -4,8 +4,7 @@
 #include "XktutilsText.h"
 
 TXKTCustomLabel::TXKTCustomLabel(TComponent* owner, TWinControl* parent, std::string name)
-    : TXKTBaseLabel(owner, parent, std::move(name)),
-      bevel_(std::make_unique<TXKTBevel>()),
+    : TXKTBaseLabel(owner, parent, std::move(name)), bevel_(std::make_unique<TXKTBevel>()),
       fontFx_(std::make_unique<TXKTFxCaption>())
 {
     bevel_->OnChange = [this](TObject& sender) { GetChange(&sender); };
@@ -86,13 +85,13 @@ void TXKTCustomLabel::Paint()
         if (fontFx_->Angle() > 0) {
             flags |= DT_SINGLELINE;
             if (Alignment() != TXKTAlignment::agTopLeft)
-                rect = XKTAlignTextRect(Alignment(), text, fontFx_.get(), rect, Font(), MultiLine(), ShowAccelChar(),
-                                        static_cast<int>(flags));
+                rect = XKTAlignTextRect(Alignment(), text, fontFx_.get(), rect, Font(), MultiLine(),
+                                        ShowAccelChar(), static_cast<int>(flags));
         } else if (!MultiLine()) {
             flags |= DT_SINGLELINE;
         } else if (Alignment() >= TXKTAlignment::agCenterLeft) {
-            rect = XKTAlignTextRect(Alignment(), text, fontFx_.get(), rect, Font(), MultiLine(), ShowAccelChar(),
-                                    static_cast<int>(flags));
+            rect = XKTAlignTextRect(Alignment(), text, fontFx_.get(), rect, Font(), MultiLine(),
+                                    ShowAccelChar(), static_cast<int>(flags));
         }
     }
     flags |= GetOptionsFlag() | TXKTALIGNFLAGS[static_cast<int>(Alignment())] | DT_EXPANDTABS | DT_WORDBREAK;

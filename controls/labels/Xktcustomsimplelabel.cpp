@@ -141,7 +141,8 @@ void TXKTCustomSimpleLabel::DefineProperties(TFiler& filer)
 {
     TXKTBaseLabel::DefineProperties(filer);
     // Read only: a label of an older form; see ReadUseAsJump.
-    filer.DefineProperty("UseAsJump", [this](TReader& reader) { ReadUseAsJump(reader.ReadBoolean()); }, {}, false);
+    filer.DefineProperty(
+        "UseAsJump", [this](TReader& reader) { ReadUseAsJump(reader.ReadBoolean()); }, {}, false);
 }
 
 void TXKTCustomSimpleLabel::ActionChange(TAction& action, bool checkDefaults)

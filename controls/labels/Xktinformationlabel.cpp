@@ -8,10 +8,8 @@
 #include "XktutilsText.h"
 
 TXKTInformationLabel::TXKTInformationLabel(TComponent* owner, TWinControl* parent, std::string name)
-    : TXKTBaseLabel(owner, parent, std::move(name)),
-      dateTimeFormat_(XKTGetLocalInfo(24)),
-      font3D_(std::make_unique<TXKT3DCaption>()),
-      bevel_(std::make_unique<TXKTBevel>())
+    : TXKTBaseLabel(owner, parent, std::move(name)), dateTimeFormat_(XKTGetLocalInfo(24)),
+      font3D_(std::make_unique<TXKT3DCaption>()), bevel_(std::make_unique<TXKTBevel>())
 {
     InfoSource = [](TXKTInfoType info, int divisor, const std::string& format) {
         return GetSystemInfoString(info, divisor, format);
@@ -44,8 +42,8 @@ void TXKTInformationLabel::SetInfo(TXKTInfoType value)
         return;
     info_ = value;
     if (TXKTTimerItem* timer = XKTApplication().GetTimer(timerIdent_)) {
-        if (value == TXKTInfoType::itCurrentDateTime || value == TXKTInfoType::itNumLock
-            || value == TXKTInfoType::itCapsLock || value == TXKTInfoType::itScroll) {
+        if (value == TXKTInfoType::itCurrentDateTime || value == TXKTInfoType::itNumLock ||
+            value == TXKTInfoType::itCapsLock || value == TXKTInfoType::itScroll) {
             timer->SetInterval(value == TXKTInfoType::itCurrentDateTime ? 1000 : 250);
             timer->SetEnabled(true);
         } else {
@@ -107,8 +105,7 @@ void TXKTInformationLabel::SetNumberFormat(const std::string& value)
 
 bool TXKTInformationLabel::ReturnCaption(std::string& text)
 {
-    const std::string caption =
-        useStandardCaption_ ? XKTSIInfoToString(static_cast<int>(info_)) : Caption();
+    const std::string caption = useStandardCaption_ ? XKTSIInfoToString(static_cast<int>(info_)) : Caption();
     text = XKTInfoCaptionPrefix(caption, insertTabs_, insertColon_, Caption());
     std::string value = InfoSource(info_, dividerValue_, dateTimeFormat_);
     bool changed = true;
@@ -162,7 +159,8 @@ void TXKTInformationLabel::Paint()
     rect = ToRECT(bevel_->PaintBevel(canvas, ToTRect(rect), Transparent()));
     unsigned flags = 0;
     if (MultiLine() && Alignment() >= TXKTAlignment::agCenterLeft)
-        rect = XKTAlignTextRect(Alignment(), text, font3D_.get(), rect, Font(), MultiLine(), ShowAccelChar(), 0);
+        rect =
+            XKTAlignTextRect(Alignment(), text, font3D_.get(), rect, Font(), MultiLine(), ShowAccelChar(), 0);
     else if (!MultiLine())
         flags |= DT_SINGLELINE;
     flags |= GetOptionsFlag() | TXKTALIGNFLAGS[static_cast<int>(Alignment())] | DT_EXPANDTABS | DT_WORDBREAK;

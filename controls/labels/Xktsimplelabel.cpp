@@ -10,9 +10,10 @@ void TXKTSimpleLabel::PublishProperties(TPropertyTable& table)
     for (const char* name : {"Left", "Top", "Width", "Height"})
         XKTPublishControl(table, name);
     XKTPublishText(table, "About", &TXKTBaseControl::About);
-    table.Enumeration("Alignment", &B::Alignment, &B::SetAlignment,
-                      {"agTopLeft", "agTopCenter", "agTopRight", "agCenterLeft", "agCenter", "agCenterRight",
-                       "agBottomLeft", "agBottomCenter", "agBottomRight"})
+    table
+        .Enumeration("Alignment", &B::Alignment, &B::SetAlignment,
+                     {"agTopLeft", "agTopCenter", "agTopRight", "agCenterLeft", "agCenter", "agCenterRight",
+                      "agBottomLeft", "agBottomCenter", "agBottomRight"})
         .Default = 0;
     table.Property("AutoSize", &B::AutoSize, &B::SetAutoSize).Default = 1;
     XKTPublishControl(table, "Caption");
@@ -21,7 +22,9 @@ void TXKTSimpleLabel::PublishProperties(TPropertyTable& table)
     XKTPublishSubObject(table, "Font3D", &L::Font3D);
     table.Property("MultiLine", &B::MultiLine, &B::SetMultiLine).Default = 0;
     table.Property("ShowAccelChar", &B::ShowAccelChar, &B::SetShowAccelChar).Default = 1;
-    table.Property("Transparent", &TXKTBaseGraphicControl::Transparent, &TXKTBaseGraphicControl::SetTransparent)
+    table
+        .Property("Transparent", &TXKTBaseGraphicControl::Transparent,
+                  &TXKTBaseGraphicControl::SetTransparent)
         .Default = 1;
     table.Property("Twinkle", &B::Twinkle, &B::SetTwinkle).Default = 0;
     table.Property("TwinkleColor", &B::TwinkleColor, &B::SetTwinkleColor).Default = clNone;
@@ -31,7 +34,9 @@ void TXKTSimpleLabel::PublishProperties(TPropertyTable& table)
     table.Property("ActiveColor", &L::ActiveColor, &L::SetActiveColor).Default = 0x800080;
     table.Property("InActiveColor", &L::InActiveColor, &L::SetInActiveColor).Default = 0xFF0000;
     table.Property("JumpUnderline", &L::JumpUnderline, &L::SetJumpUnderLine).Default = 1;
-    table.Enumeration("JumpMode", &L::JumpMode, &L::SetJumpMode, {"jmInternet", "jmApplication", "jmNone", "jmCustom"})
+    table
+        .Enumeration("JumpMode", &L::JumpMode, &L::SetJumpMode,
+                     {"jmInternet", "jmApplication", "jmNone", "jmCustom"})
         .Default = static_cast<int>(TXKTJumpModes::jmNone);
     XKTPublishSet(table, "Options", &B::Options, &B::SetOptions);
     for (const char* name : {"Align", "Color", "Enabled", "Hint", "ParentColor", "ParentFont", "PopupMenu",

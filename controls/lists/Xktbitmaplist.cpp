@@ -49,7 +49,8 @@ bool XKTBmpLoadFromFile(const std::string& fileName, std::uint16_t ident, TBitma
     return XKTBmpLoad(module.Get(), ident, bitmap);
 }
 
-TXKTBitmapListItem::TXKTBitmapListItem(TComponent* owner, std::string name) : TXKTListItem(owner, std::move(name))
+TXKTBitmapListItem::TXKTBitmapListItem(TComponent* owner, std::string name)
+    : TXKTListItem(owner, std::move(name))
 {
 }
 
@@ -78,7 +79,8 @@ void TXKTBitmapListItem::LoadOnDemand()
             bitmap_.LoadFromFile(XKTBMLPathItemName(list->Prefix(), list->FileName(), Ident()));
             break;
         case TXKTContainerSource::sdLibResource:
-            XKTBmpLoadFromFile(XKTBMLLibItemName(list->Prefix(), list->FileName(), Ident()), Ident(), bitmap_);
+            XKTBmpLoadFromFile(XKTBMLLibItemName(list->Prefix(), list->FileName(), Ident()), Ident(),
+                               bitmap_);
             break;
         default:
             break;
@@ -106,7 +108,8 @@ void TXKTBitmapListItem::WriteData(TStream& stream)
 {
     WriteHeader(stream);
     if (!GetEmpty())
-        stWriteBitmap(stream, bitmap_, Compressed(), XKTPixelFormatColors[static_cast<std::size_t>(pixelFormat_)]);
+        stWriteBitmap(stream, bitmap_, Compressed(),
+                      XKTPixelFormatColors[static_cast<std::size_t>(pixelFormat_)]);
 }
 
 void TXKTBitmapListItem::ReadData(TStream& stream)
@@ -227,8 +230,8 @@ RECT TXKTBitmapList::DrawExt(TCanvas& canvas, const RECT& rect, std::uint16_t fl
     return XKTBmpDraw(canvas, rect, bitmap, flags, bitmap.TransparentColor());
 }
 
-void TXKTBitmapList::ClipDraw(TCanvas& canvas, const RECT& rect, std::uint16_t flags, int offset, TColor color,
-                              int list, int)
+void TXKTBitmapList::ClipDraw(TCanvas& canvas, const RECT& rect, std::uint16_t flags, int offset,
+                              TColor color, int list, int)
 {
     XKTBmpClipDraw(canvas, rect, GetArrayItem(list).Bitmap(), flags, offset, color);
 }

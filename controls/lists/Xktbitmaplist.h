@@ -64,7 +64,10 @@ public:
 
     // The bitmap of the entry at Index.
     TBitmap& GetBitmap() const { return GetArrayItem(Index()).Bitmap(); }
-    TXKTBitmapListItem& GetArrayItem(int index) const { return static_cast<TXKTBitmapListItem&>(GetItem(index)); }
+    TXKTBitmapListItem& GetArrayItem(int index) const
+    {
+        return static_cast<TXKTBitmapListItem&>(GetItem(index));
+    }
     TXKTBitmapListItem* GetArrayNameItem(const std::string& name) const
     {
         return static_cast<TXKTBitmapListItem*>(GetItemByName(name));

@@ -23,8 +23,8 @@ TXKTListItemClassType XKTListGetFileType(const std::string& fileName, std::int32
     return XKTListGetStreamType(file, count, offsets);
 }
 
-bool XKTListGetItemFromFile(const std::string& fileName, TXKTListItemClassType kind, const TXKTListOffsets* offsets,
-                            int index, TXKTListItem& item)
+bool XKTListGetItemFromFile(const std::string& fileName, TXKTListItemClassType kind,
+                            const TXKTListOffsets* offsets, int index, TXKTListItem& item)
 {
     TXKTListOffsets probed;
     if (offsets == nullptr) {

@@ -15,5 +15,5 @@ TXKTListItemClassType XKTListGetFileType(const std::string& fileName, std::int32
 
 // Entry `index` of a list file of `kind` read into `item`. Without offsets
 // the file is probed first: a file of another kind raises before it is read.
-bool XKTListGetItemFromFile(const std::string& fileName, TXKTListItemClassType kind, const TXKTListOffsets* offsets,
-                            int index, TXKTListItem& item);
+bool XKTListGetItemFromFile(const std::string& fileName, TXKTListItemClassType kind,
+                            const TXKTListOffsets* offsets, int index, TXKTListItem& item);

@@ -33,16 +33,55 @@ void TXKTCustomImageList::AssignSettings(const TXKTCustomContainer& source)
         defaultPixelFormat_ = list->defaultPixelFormat_;
 }
 
-TCanvas* TXKTCustomImageList::BmpCanvas(int) { Abstract(); }
-RECT TXKTCustomImageList::ItemRect(int, int) { Abstract(); }
-int TXKTCustomImageList::Dimensions(int, int) { Abstract(); }
-int TXKTCustomImageList::ItemCount(int) { Abstract(); }
-bool TXKTCustomImageList::IsValidItem(int, int) { Abstract(); }
-void TXKTCustomImageList::GetBitmapItem(int, int, TBitmap*) { Abstract(); }
-bool TXKTCustomImageList::Masked(int) { Abstract(); }
-HPALETTE TXKTCustomImageList::Palette(int) { Abstract(); }
-TColor TXKTCustomImageList::TransparentColor(int, int) { Abstract(); }
-TColor TXKTCustomImageList::GetColorAtPoint(POINT, int, int) { Abstract(); }
-void TXKTCustomImageList::Draw(TCanvas&, int, int, int, int) { Abstract(); }
-RECT TXKTCustomImageList::DrawExt(TCanvas&, const RECT&, std::uint16_t, int, int) { Abstract(); }
-void TXKTCustomImageList::ClipDraw(TCanvas&, const RECT&, std::uint16_t, int, TColor, int, int) { Abstract(); }
+TCanvas* TXKTCustomImageList::BmpCanvas(int)
+{
+    Abstract();
+}
+RECT TXKTCustomImageList::ItemRect(int, int)
+{
+    Abstract();
+}
+int TXKTCustomImageList::Dimensions(int, int)
+{
+    Abstract();
+}
+int TXKTCustomImageList::ItemCount(int)
+{
+    Abstract();
+}
+bool TXKTCustomImageList::IsValidItem(int, int)
+{
+    Abstract();
+}
+void TXKTCustomImageList::GetBitmapItem(int, int, TBitmap*)
+{
+    Abstract();
+}
+bool TXKTCustomImageList::Masked(int)
+{
+    Abstract();
+}
+HPALETTE TXKTCustomImageList::Palette(int)
+{
+    Abstract();
+}
+TColor TXKTCustomImageList::TransparentColor(int, int)
+{
+    Abstract();
+}
+TColor TXKTCustomImageList::GetColorAtPoint(POINT, int, int)
+{
+    Abstract();
+}
+void TXKTCustomImageList::Draw(TCanvas&, int, int, int, int)
+{
+    Abstract();
+}
+RECT TXKTCustomImageList::DrawExt(TCanvas&, const RECT&, std::uint16_t, int, int)
+{
+    Abstract();
+}
+void TXKTCustomImageList::ClipDraw(TCanvas&, const RECT&, std::uint16_t, int, TColor, int, int)
+{
+    Abstract();
+}

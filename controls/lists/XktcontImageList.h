@@ -42,8 +42,8 @@ public:
     virtual void Draw(TCanvas& canvas, int x, int y, int list, int item);
     // Draws by the bitmap-drawing flags; the rectangle drawn.
     virtual RECT DrawExt(TCanvas& canvas, const RECT& rect, std::uint16_t flags, int list, int item);
-    virtual void ClipDraw(TCanvas& canvas, const RECT& rect, std::uint16_t flags, int offset, TColor color, int list,
-                          int item);
+    virtual void ClipDraw(TCanvas& canvas, const RECT& rect, std::uint16_t flags, int offset, TColor color,
+                          int list, int item);
 
 protected:
     // Stores the index unchecked.

@@ -121,8 +121,8 @@ void TXKTCustomContainer::GetChildren(const std::function<void(TComponent& child
         proc(*static_cast<TXKTListItem*>(items_.Get(i)));
 }
 
-TComponent* TXKTCustomContainer::CreateStreamedChild(std::string_view className, const TClassRegistry* classes,
-                                                     bool first)
+TComponent* TXKTCustomContainer::CreateStreamedChild(std::string_view className,
+                                                     const TClassRegistry* classes, bool first)
 {
     if (first)
         Clear();

@@ -7,7 +7,15 @@
 #include <string>
 #include <string_view>
 
-enum class TXKTListItemClassType : std::uint8_t { icImageList, icBitmap, icWave, icStringList, icGeneric, icRTF, icInvalid };
+enum class TXKTListItemClassType : std::uint8_t {
+    icImageList,
+    icBitmap,
+    icWave,
+    icStringList,
+    icGeneric,
+    icRTF,
+    icInvalid
+};
 enum class TXKTContainerSource : std::uint8_t { sdComponent, sdFile, sdAppResource, sdLibResource, sdPath };
 
 // "iml", "bml", "wvl", "sll", "gll", "rtl"; empty for icInvalid. With the

@@ -155,8 +155,8 @@ std::uint8_t TXKTListItem::ReadHeader(TStream& stream)
 void TXKTListItem::DefineProperties(TFiler& filer)
 {
     filer.DefineBinaryProperty(
-        "Internal", [this](TStream& stream) { ReadData(stream); }, [this](TStream& stream) { WriteData(stream); },
-        true);
+        "Internal", [this](TStream& stream) { ReadData(stream); },
+        [this](TStream& stream) { WriteData(stream); }, true);
 }
 
 void TXKTCustomContainer::WriteData(TStream& stream, bool withOffsets)

@@ -28,7 +28,8 @@ std::string ReadShortString(TStream& stream)
 
 } // namespace
 
-TXKTGenericListItem::TXKTGenericListItem(TComponent* owner, std::string name) : TXKTListItem(owner, std::move(name))
+TXKTGenericListItem::TXKTGenericListItem(TComponent* owner, std::string name)
+    : TXKTListItem(owner, std::move(name))
 {
 }
 
@@ -103,6 +104,8 @@ TXKTListItem& TXKTGenericList::CreateItem()
 
 void TXKTGenericList::PublishProperties(TPropertyTable& table)
 {
-    table.Property("DefaultCompressed", &TXKTGenericList::DefaultCompressed, &TXKTGenericList::SetDefaultCompressed)
+    table
+        .Property("DefaultCompressed", &TXKTGenericList::DefaultCompressed,
+                  &TXKTGenericList::SetDefaultCompressed)
         .Default = 0;
 }

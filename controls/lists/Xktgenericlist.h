@@ -54,7 +54,10 @@ class TXKTGenericList : public TXKTCustomContainer {
 public:
     explicit TXKTGenericList(TComponent* owner = nullptr, std::string name = {});
 
-    TXKTGenericListItem& GetArrayItem(int index) const { return static_cast<TXKTGenericListItem&>(GetItem(index)); }
+    TXKTGenericListItem& GetArrayItem(int index) const
+    {
+        return static_cast<TXKTGenericListItem&>(GetItem(index));
+    }
     TXKTGenericListItem* GetArrayNameItem(const std::string& name) const
     {
         return static_cast<TXKTGenericListItem*>(GetItemByName(name));

@@ -166,8 +166,8 @@ RECT TXKTGraphicList::DrawExt(TCanvas& canvas, const RECT& rect, std::uint16_t f
     return XKTBmpDraw(canvas, rect, image, flags, image.TransparentColor());
 }
 
-void TXKTGraphicList::ClipDraw(TCanvas& canvas, const RECT& rect, std::uint16_t flags, int offset, TColor color,
-                               int list, int item)
+void TXKTGraphicList::ClipDraw(TCanvas& canvas, const RECT& rect, std::uint16_t flags, int offset,
+                               TColor color, int list, int item)
 {
     TBitmap image;
     GetBitmapItem(list, item, &image);

@@ -73,7 +73,8 @@ void TXKTImageListItem::ReadStream(TStream& stream)
             mask_.SetSize(0, height_);
         }
         // Every cell must lie in the strips read.
-        if (image_.Height() != height_ || image_.Width() < count * width_ || image_.Width() > kXKTMaxStripWidth ||
+        if (image_.Height() != height_ || image_.Width() < count * width_ ||
+            image_.Width() > kXKTMaxStripWidth ||
             (masked_ && (mask_.Height() != height_ || mask_.Width() < count * width_)))
             ReadError();
     } catch (...) {
@@ -88,7 +89,8 @@ void TXKTImageListItem::ReadStream(TStream& stream)
 void TXKTImageListItem::DefineProperties(TFiler& filer)
 {
     TXKTListItem::DefineProperties(filer);
-    filer.DefineBinaryProperty("Bitmap", [this](TStream& stream) { ReadStream(stream); }, nullptr, false);
+    filer.DefineBinaryProperty(
+        "Bitmap", [this](TStream& stream) { ReadStream(stream); }, nullptr, false);
 }
 
 void TXKTImageListItem::SaveToFile(const std::string& fileName)

@@ -42,7 +42,8 @@ RECT CellAt(int left, int width, int height)
 
 } // namespace
 
-TXKTImageListItem::TXKTImageListItem(TComponent* owner, std::string name) : TXKTListItem(owner, std::move(name))
+TXKTImageListItem::TXKTImageListItem(TComponent* owner, std::string name)
+    : TXKTListItem(owner, std::move(name))
 {
     Clear();
 }
@@ -249,7 +250,8 @@ void TXKTImageListItem::Delete(int index)
         return;
     CheckIndex(index);
     if (image_.Width() == used_) {
-        const std::int64_t grown = std::int64_t{image_.Width()} + std::int64_t{std::max(allocBy_, 0)} * width_;
+        const std::int64_t grown =
+            std::int64_t{image_.Width()} + std::int64_t{std::max(allocBy_, 0)} * width_;
         SetStripWidth(static_cast<int>(std::min<std::int64_t>(grown, INT32_MAX)));
     }
     ShiftCells(index + 1, -1);
@@ -408,12 +410,12 @@ RECT TXKTImageListItem::DrawExt(TCanvas& canvas, const RECT& rect, std::uint16_t
     if (masked_)
         return XKTBmpDrawExt(canvas, rect, &image_.Canvas(), cell, flags | kDrawWithMask, 0, image_.Palette(),
                              {nullptr, &mask_.Canvas()});
-    return XKTBmpDrawExt(canvas, rect, &image_.Canvas(), cell, flags, TransparentColor(index) | kPaletteRelative,
-                         image_.Palette());
+    return XKTBmpDrawExt(canvas, rect, &image_.Canvas(), cell, flags,
+                         TransparentColor(index) | kPaletteRelative, image_.Palette());
 }
 
-void TXKTImageListItem::ClipDraw(TCanvas& canvas, const RECT& rect, std::uint16_t flags, int offset, TColor color,
-                                 int index)
+void TXKTImageListItem::ClipDraw(TCanvas& canvas, const RECT& rect, std::uint16_t flags, int offset,
+                                 TColor color, int index)
 {
     const RECT cell = GetImageRect(index);
     if (masked_)

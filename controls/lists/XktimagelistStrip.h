@@ -91,7 +91,8 @@ public:
 
     void Draw(TCanvas& canvas, int x, int y, int index);
     RECT DrawExt(TCanvas& canvas, const RECT& rect, std::uint16_t flags, int index);
-    void ClipDraw(TCanvas& canvas, const RECT& rect, std::uint16_t flags, int offset, TColor color, int index);
+    void ClipDraw(TCanvas& canvas, const RECT& rect, std::uint16_t flags, int offset, TColor color,
+                  int index);
 
     // Turns a bitmap of `count` images side by side into the strip.
     void ConvertBmpToIML(TBitmap& bitmap, int count, bool masked);

@@ -144,15 +144,16 @@ void TXKTImageListConnector::Draw(TCanvas& canvas, int x, int y, int list, int i
         images->Draw(canvas, x, y, item, true);
 }
 
-RECT TXKTImageListConnector::DrawExt(TCanvas& canvas, const RECT& rect, std::uint16_t flags, int list, int item)
+RECT TXKTImageListConnector::DrawExt(TCanvas& canvas, const RECT& rect, std::uint16_t flags, int list,
+                                     int item)
 {
     TBitmap image;
     GetBitmapItem(list, item, &image);
     return XKTBmpDraw(canvas, rect, image, flags, image.TransparentColor());
 }
 
-void TXKTImageListConnector::ClipDraw(TCanvas& canvas, const RECT& rect, std::uint16_t flags, int offset, TColor color,
-                                      int list, int item)
+void TXKTImageListConnector::ClipDraw(TCanvas& canvas, const RECT& rect, std::uint16_t flags, int offset,
+                                      TColor color, int list, int item)
 {
     TBitmap image;
     GetBitmapItem(list, item, &image);

@@ -4,7 +4,8 @@
 
 #include "Xktstreamutils.h"
 
-TXKTStringListItem::TXKTStringListItem(TComponent* owner, std::string name) : TXKTListItem(owner, std::move(name))
+TXKTStringListItem::TXKTStringListItem(TComponent* owner, std::string name)
+    : TXKTListItem(owner, std::move(name))
 {
 }
 
@@ -64,6 +65,8 @@ void TXKTStringListItem::PublishProperties(TPropertyTable& table)
 
 void TXKTStringList::PublishProperties(TPropertyTable& table)
 {
-    table.Property("DefaultCompressed", &TXKTStringList::DefaultCompressed, &TXKTStringList::SetDefaultCompressed)
+    table
+        .Property("DefaultCompressed", &TXKTStringList::DefaultCompressed,
+                  &TXKTStringList::SetDefaultCompressed)
         .Default = 0;
 }

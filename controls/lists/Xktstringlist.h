@@ -37,7 +37,10 @@ class TXKTStringList : public TXKTCustomContainer {
 public:
     explicit TXKTStringList(TComponent* owner = nullptr, std::string name = {});
 
-    TXKTStringListItem& GetArrayItem(int index) const { return static_cast<TXKTStringListItem&>(GetItem(index)); }
+    TXKTStringListItem& GetArrayItem(int index) const
+    {
+        return static_cast<TXKTStringListItem&>(GetItem(index));
+    }
     TXKTStringListItem* GetArrayNameItem(const std::string& name) const
     {
         return static_cast<TXKTStringListItem*>(GetItemByName(name));

@@ -44,9 +44,7 @@ bool XKTGetWaveFileInfo(const std::string& fileName, TXKTWaveInfo& info)
     return XKTGetWaveStreamInfo(&stream, info);
 }
 
-TXKTWave::TXKTWave(std::shared_ptr<TXKTSoundPlayer> player) : player_(std::move(player))
-{
-}
+TXKTWave::TXKTWave(std::shared_ptr<TXKTSoundPlayer> player) : player_(std::move(player)) {}
 
 TXKTWave::TXKTWave(const std::string& fileName, std::shared_ptr<TXKTSoundPlayer> player)
     : TXKTWave(std::move(player))

@@ -109,8 +109,7 @@ bool TXKTBaseMeter::ThemedFrame() const
     if (UseXP())
         return true;
     const TXKTApplication* application = XKTApplicationOrNull();
-    return application != nullptr && application->UseXPThemes() &&
-           Bevel().Mode() == TXKTBevelMode::bmWindows;
+    return application != nullptr && application->UseXPThemes() && Bevel().Mode() == TXKTBevelMode::bmWindows;
 }
 
 void TXKTBaseMeter::Draw(bool whole)
@@ -166,8 +165,8 @@ void TXKTBaseMeter::Paint()
     boundsCorrected_ = false;
 }
 
-void TXKTBaseMeter::DrawCaption(TCanvas& canvas, const RECT& bar, const RECT& rest, const RECT& inner, bool useAlt,
-                                TColor altColor)
+void TXKTBaseMeter::DrawCaption(TCanvas& canvas, const RECT& bar, const RECT& rest, const RECT& inner,
+                                bool useAlt, TColor altColor)
 {
     if (optionsText_ == TXKTMeterTextOptions::toNoText)
         return;

@@ -57,7 +57,10 @@ public:
     void StepSub() { Sub(model_.Step()); }
 
     // min(length, trunc(percent x 0.01 x length)).
-    static std::int32_t GetExtend(std::int32_t percent, std::int32_t length) { return XKTMeterExtend(percent, length); }
+    static std::int32_t GetExtend(std::int32_t percent, std::int32_t length)
+    {
+        return XKTMeterExtend(percent, length);
+    }
 
     // Draws the value when it moved by Delta (or reached an end) since the
     // last picture; with `whole` whatever Delta says. Nothing while drawing,

@@ -46,7 +46,8 @@ void TXKTCustomProgress::SetStyle(TXKTProgressStyle value)
     if (value == style_)
         return;
     style_ = value;
-    const bool segments = value == TXKTProgressStyle::pgSmallBar || value == TXKTProgressStyle::pgSmallBarColor;
+    const bool segments =
+        value == TXKTProgressStyle::pgSmallBar || value == TXKTProgressStyle::pgSmallBarColor;
     if (!Loading() && segments)
         if (const auto delta = XKTSegmentDelta(smallBar_->BarCount()))
             SetDelta(*delta);
@@ -67,7 +68,8 @@ bool TXKTCustomProgress::CorrectBounds()
 {
     if (BoundsCorrected())
         return false;
-    const bool segments = style_ == TXKTProgressStyle::pgSmallBar || style_ == TXKTProgressStyle::pgSmallBarColor;
+    const bool segments =
+        style_ == TXKTProgressStyle::pgSmallBar || style_ == TXKTProgressStyle::pgSmallBarColor;
     if (segments && Align() == TAlign::alNone && smallBar_->AutoSize()) {
         const auto wanted = XKTSegmentAutoSize(Direction(), *smallBar_, Width(), Height(), BevelExt());
         if (wanted) {
@@ -102,7 +104,8 @@ void TXKTCustomProgress::DrawBar(TCanvas& canvas, const RECT& bar, const RECT& r
         const bool colored = style_ == TXKTProgressStyle::pgSmallBarColor && OnGetColor;
         canvas.Brush().SetStyle(TBrushStyle::bsSolid);
         canvas.Brush().SetColor(smallBar_->BarColor());
-        const auto segments = XKTSegmentRects(Direction(), *smallBar_, ToTRect(inner), ToTRect(bar), GetDrawValue());
+        const auto segments =
+            XKTSegmentRects(Direction(), *smallBar_, ToTRect(inner), ToTRect(bar), GetDrawValue());
         for (std::size_t i = 0; i < segments.size(); ++i) {
             if (colored) {
                 TColor color = smallBar_->BarColor();

@@ -48,7 +48,10 @@ public:
 
     // fromPercent: the user value from the percent; else the percent from the user value.
     void Synchronize(bool fromPercent);
-    TXKTPercent GetPercentValue(std::int32_t value) const { return XKTPercentOf(value, minValue_, maxValue_); }
+    TXKTPercent GetPercentValue(std::int32_t value) const
+    {
+        return XKTPercentOf(value, minValue_, maxValue_);
+    }
 
     // Whether `value` differs enough from the last picture: by Delta or
     // more, or at all when it is 0 or 100.

@@ -11,7 +11,8 @@ bool XKTIsVerticalMeter(TXKTMeterDirection direction)
 TXKTBarRects XKTMeterBarRects(TXKTMeterDirection direction, const TRect& inner, std::int32_t percent)
 {
     TXKTBarRects r{inner, inner};
-    const std::int32_t extent = XKTMeterExtend(percent, XKTIsVerticalMeter(direction) ? inner.Height() : inner.Width());
+    const std::int32_t extent =
+        XKTMeterExtend(percent, XKTIsVerticalMeter(direction) ? inner.Height() : inner.Width());
     switch (direction) {
     case TXKTMeterDirection::mdHorizontal:
         r.bar.Right = inner.Left + extent;
@@ -33,8 +34,8 @@ TXKTBarRects XKTMeterBarRects(TXKTMeterDirection direction, const TRect& inner, 
     return r;
 }
 
-std::vector<TRect> XKTSegmentRects(TXKTMeterDirection direction, const TXKTSmallBar& spacing, const TRect& inner,
-                                   const TRect& bar, std::int32_t percent)
+std::vector<TRect> XKTSegmentRects(TXKTMeterDirection direction, const TXKTSmallBar& spacing,
+                                   const TRect& inner, const TRect& bar, std::int32_t percent)
 {
     const std::int32_t extent = spacing.GetBarExtend(direction, inner.Width(), inner.Height());
     if (extent == 0)

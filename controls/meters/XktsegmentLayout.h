@@ -12,8 +12,8 @@
 #include <vector>
 
 struct TXKTBarRects {
-    TRect bar;   // the filled part
-    TRect rest;  // the inner rectangle beside it
+    TRect bar;  // the filled part
+    TRect rest; // the inner rectangle beside it
 };
 
 bool XKTIsVerticalMeter(TXKTMeterDirection direction);
@@ -21,8 +21,8 @@ bool XKTIsVerticalMeter(TXKTMeterDirection direction);
 TXKTBarRects XKTMeterBarRects(TXKTMeterDirection direction, const TRect& inner, std::int32_t percent);
 // The filled segments for `percent`, nearest segment count, in drawing
 // order. With no segment extent one block: `bar` inside the spaces.
-std::vector<TRect> XKTSegmentRects(TXKTMeterDirection direction, const TXKTSmallBar& spacing, const TRect& inner,
-                                   const TRect& bar, std::int32_t percent);
+std::vector<TRect> XKTSegmentRects(TXKTMeterDirection direction, const TXKTSmallBar& spacing,
+                                   const TRect& inner, const TRect& bar, std::int32_t percent);
 // The width (horizontal) or height (vertical) a control of `width` x
 // `height` with a frame of `bevel` wants; none when it has it already or
 // has no segments.

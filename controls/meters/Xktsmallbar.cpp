@@ -29,7 +29,8 @@ void TXKTSmallBar::SetBarColor(TColor value)
     SetAndChange(barColor_, value);
 }
 
-std::int32_t TXKTSmallBar::GetBarExtend(TXKTMeterDirection direction, std::int32_t width, std::int32_t height) const
+std::int32_t TXKTSmallBar::GetBarExtend(TXKTMeterDirection direction, std::int32_t width,
+                                        std::int32_t height) const
 {
     if (barCount_ == 0)
         return 0;

@@ -6,7 +6,8 @@
 
 TXKTCustomBevelPanel::TXKTCustomBevelPanel(TComponent* owner, TWinControl* parent, std::string name, int left,
                                            int top, const wchar_t* systemClass)
-    : TXKTCustomPanel(owner, parent, std::move(name), left, top, systemClass), bevel_(std::make_unique<TXKTBevel>())
+    : TXKTCustomPanel(owner, parent, std::move(name), left, top, systemClass),
+      bevel_(std::make_unique<TXKTBevel>())
 {
     bevel_->SetWindowBorderSupport(true);
     bevel_->OnChange = [this](TObject& sender) { GetChange(&sender); };
@@ -96,7 +97,8 @@ void TXKTCustomBevelPanel::RestoreBorderBack()
         TXKTCustomPanel::RestoreBorderBack();
         return;
     }
-    for (const TRect& strip : XKTBevelStrips(Width(), Height(), bevel_->BevelExtend(), bevel_->RightBottomExtend()))
+    for (const TRect& strip :
+         XKTBevelStrips(Width(), Height(), bevel_->BevelExtend(), bevel_->RightBottomExtend()))
         RepBack(ToRECT(strip));
 }
 

@@ -6,7 +6,8 @@ TXKTCustomPanel::TXKTCustomPanel(TComponent* owner, TWinControl* parent, std::st
                                  const wchar_t* systemClass)
     : TXKTCustomControl(owner, parent, std::move(name), left, top, systemClass)
 {
-    SetControlStyle(csAcceptsControls | csCaptureMouse | csClickEvents | csOpaque | csDoubleClicks | csReplicatable);
+    SetControlStyle(csAcceptsControls | csCaptureMouse | csClickEvents | csOpaque | csDoubleClicks |
+                    csReplicatable);
     SetColor(clBtnFace);
 }
 

@@ -6,7 +6,8 @@
 #include "XktcontrolMessages.h"
 #include "XktutilsText.h"
 
-TXKTCustomPanelFill::TXKTCustomPanelFill(TComponent* owner, TWinControl* parent, std::string name, int left, int top)
+TXKTCustomPanelFill::TXKTCustomPanelFill(TComponent* owner, TWinControl* parent, std::string name, int left,
+                                         int top)
     : TXKTCustomParentPanel(owner, parent, std::move(name), left, top),
       fill_(std::make_unique<TXKTFillObject>()), fontFx_(std::make_unique<TXKTFxCaption>())
 {

@@ -14,7 +14,8 @@ namespace {
 std::uint16_t PaletteFlag()
 {
     const TXKTApplication* application = XKTApplicationOrNull();
-    const bool autoRealize = application != nullptr && (application->Options & XKTOption(aoAutoRealizePalette)) != 0;
+    const bool autoRealize =
+        application != nullptr && (application->Options & XKTOption(aoAutoRealizePalette)) != 0;
     const std::optional<TScreenMetrics> screen = ScreenMetrics();
     const int bits = screen ? screen->bitsPerPixel : 24;
     return autoRealize && bits <= 8 ? 0 : 0x1000;
@@ -22,8 +23,8 @@ std::uint16_t PaletteFlag()
 
 } // namespace
 
-TXKTCustomParentPanel::TXKTCustomParentPanel(TComponent* owner, TWinControl* parent, std::string name, int left,
-                                             int top)
+TXKTCustomParentPanel::TXKTCustomParentPanel(TComponent* owner, TWinControl* parent, std::string name,
+                                             int left, int top)
     : TXKTCustomBevelPanel(owner, parent, std::move(name), left, top)
 {
 }
@@ -38,7 +39,8 @@ TBitmap* TXKTCustomParentPanel::PrepareBack(bool full)
 {
     if (!background_)
         background_ = std::make_unique<TBitmap>();
-    if (!full && XKTRectinRect(ToTRect(ClientRect()), TRect{0, 0, background_->Width(), background_->Height()}))
+    if (!full &&
+        XKTRectinRect(ToTRect(ClientRect()), TRect{0, 0, background_->Width(), background_->Height()}))
         return nullptr;
     background_->SetSize(Width(), Height());
     return background_.get();
@@ -54,8 +56,8 @@ void TXKTCustomParentPanel::CreateBack(bool full)
     if (bitmap == nullptr)
         return;
     const RECT whole{0, 0, bitmap->Width(), bitmap->Height()};
-    ImageList()->ClipDraw(bitmap->Canvas(), whole, static_cast<std::uint16_t>(0x20 | PaletteFlag()), 0, clNone,
-                          ListIndex(), ImageIndex());
+    ImageList()->ClipDraw(bitmap->Canvas(), whole, static_cast<std::uint16_t>(0x20 | PaletteFlag()), 0,
+                          clNone, ListIndex(), ImageIndex());
 }
 
 void TXKTCustomParentPanel::RecreateWnd()

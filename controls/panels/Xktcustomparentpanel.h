@@ -13,7 +13,8 @@
 class TXKTCustomParentPanel : public TXKTCustomBevelPanel {
     CLASSLIB_CLASS(TXKTCustomParentPanel, TXKTCustomBevelPanel)
 public:
-    TXKTCustomParentPanel(TComponent* owner, TWinControl* parent, std::string name, int left = 0, int top = 0);
+    TXKTCustomParentPanel(TComponent* owner, TWinControl* parent, std::string name, int left = 0,
+                          int top = 0);
 
     // The own background; null while none is needed.
     TBitmap* Background() const { return background_.get(); }

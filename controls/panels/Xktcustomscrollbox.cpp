@@ -33,7 +33,8 @@ TXKTScrollBoxBevel::TXKTScrollBoxBevel()
     EndUpdate(false);
 }
 
-TXKTCustomScrollBox::TXKTCustomScrollBox(TComponent* owner, TWinControl* parent, std::string name, int left, int top)
+TXKTCustomScrollBox::TXKTCustomScrollBox(TComponent* owner, TWinControl* parent, std::string name, int left,
+                                         int top)
     : TScrollBox(owner, parent, std::move(name), DeferWindow{}),
       bevel_(std::make_unique<TXKTScrollBoxBevel>()), canvas_(std::make_unique<TControlCanvas>(*this))
 {
@@ -70,11 +71,13 @@ void TXKTCustomScrollBox::RecreateWnd()
     if (!HandleAllocated())
         return;
     DWORD style = static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_STYLE)) & ~static_cast<DWORD>(WS_BORDER);
-    DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_EXSTYLE)) & ~static_cast<DWORD>(WS_EX_CLIENTEDGE);
+    DWORD exStyle =
+        static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_EXSTYLE)) & ~static_cast<DWORD>(WS_EX_CLIENTEDGE);
     WindowStyles(style, exStyle);
     SetWindowLongPtrW(Handle(), GWL_STYLE, static_cast<LONG_PTR>(style));
     SetWindowLongPtrW(Handle(), GWL_EXSTYLE, static_cast<LONG_PTR>(exStyle));
-    SetWindowPos(Handle(), nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
@@ -121,14 +124,15 @@ void TXKTCustomScrollBox::SetSaveResources(bool value)
 bool TXKTCustomScrollBox::UseXP() const
 {
     const TXKTApplication* application = XKTApplicationOrNull();
-    return bevel_->Mode() == TXKTBevelMode::bmWindows && ControlSupportsXP() && application != nullptr
-        && application->UseXPThemes() && ctlXP_;
+    return bevel_->Mode() == TXKTBevelMode::bmWindows && ControlSupportsXP() && application != nullptr &&
+           application->UseXPThemes() && ctlXP_;
 }
 
 bool TXKTCustomScrollBox::XPSupportsTransparency()
 {
     const TXKTApplication* application = XKTApplicationOrNull();
-    return application != nullptr && application->UseXPThemes() && transparent_ && ctlXP_ && !BackBitmapCheck();
+    return application != nullptr && application->UseXPThemes() && transparent_ && ctlXP_ &&
+           !BackBitmapCheck();
 }
 
 void TXKTCustomScrollBox::DoThemeChanged()
@@ -207,7 +211,8 @@ bool TXKTCustomScrollBox::BackBitmapCheck()
     if (auto* form = dynamic_cast<TForm*>(Parent()); form != nullptr && form->HandleAllocated()) {
         const int index = XKTCheckForFormComponent(Owner(), &TXKTFormShape::Class);
         if (index >= 0 && index < form->ComponentCount()) {
-            auto* shape = dynamic_cast<TXKTFormShape*>(form->Components()[static_cast<std::size_t>(index)].get());
+            auto* shape =
+                dynamic_cast<TXKTFormShape*>(form->Components()[static_cast<std::size_t>(index)].get());
             check = transparent_ && shape != nullptr && shape->BackBitmapCheck();
         }
     }
@@ -309,8 +314,8 @@ RECT TXKTCustomScrollBox::BevelXP(TCanvas& canvas, const RECT& rect)
     if (theme.Get() != nullptr) {
         styles->DrawThemeBackground(theme.Get(), canvas.Handle(), params.part, params.state, &rect, nullptr);
         if (styles->GetThemeBackgroundContentRect != nullptr)
-            styles->GetThemeBackgroundContentRect(theme.Get(), canvas.Handle(), params.part, params.state, &rect,
-                                                  &content);
+            styles->GetThemeBackgroundContentRect(theme.Get(), canvas.Handle(), params.part, params.state,
+                                                  &rect, &content);
     }
     SelectClipRgn(canvas.Handle(), nullptr);
     return content;

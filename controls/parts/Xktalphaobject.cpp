@@ -14,7 +14,9 @@ void TXKTAlphaObject::PublishProperties(TPropertyTable& table)
     table.Property("ImageIndex", &TXKTAlphaObject::ImageIndex, &TXKTAlphaObject::SetImageIndex).Default = 0;
     table.Property("ListIndex", &TXKTAlphaObject::ListIndex, &TXKTAlphaObject::SetListIndex).Default = 0;
     table.Property("Strength", &TXKTAlphaObject::Strength, &TXKTAlphaObject::SetStrength).StoredTest =
-        [](const TObject& object) { return static_cast<const TXKTAlphaObject&>(object).HasNonDefaultStrength(); };
+        [](const TObject& object) {
+            return static_cast<const TXKTAlphaObject&>(object).HasNonDefaultStrength();
+        };
     table.SubObject("FillObject", &TXKTAlphaObject::FillObject);
 }
 
@@ -161,8 +163,8 @@ std::string TXKTAlphaObject::GetSetStr() const
     case TXKTFillStyle::sfBrushBitmap:
         break;
     }
-    return std::string("{Enabled (") + kind + "), strength: " +
-           FloatToStrF(strength_, TFloatFormat::ffFixed, 5, 3) + "}";
+    return std::string("{Enabled (") + kind +
+           "), strength: " + FloatToStrF(strength_, TFloatFormat::ffFixed, 5, 3) + "}";
 }
 
 void TXKTAlphaObject::DefineProperties(TFiler& filer)

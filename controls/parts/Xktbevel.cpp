@@ -20,7 +20,7 @@ TRect Shrunk(const TRect& rect, int left, int top, int right, int bottom)
 
 void TXKTBevel::PublishProperties(TPropertyTable& table)
 {
-    const std::vector<std::string> styles{"bvNone",         "bvLowered", "bvRaised", "bvFrameLowered",
+    const std::vector<std::string> styles{"bvNone",        "bvLowered", "bvRaised", "bvFrameLowered",
                                           "bvFrameRaised", "bvNormal",  "bvShadow"};
     table.Enumeration("StyleInner", &TXKTBevel::StyleInner, &TXKTBevel::SetStyleInner, styles).Default = 0;
     table.Enumeration("StyleOuter", &TXKTBevel::StyleOuter, &TXKTBevel::SetStyleOuter, styles).Default = 0;
@@ -31,19 +31,21 @@ void TXKTBevel::PublishProperties(TPropertyTable& table)
         kXKTAllFrameSides.ToBits();
     table.Property("BorderWidth", &TXKTBevel::BorderWidth, &TXKTBevel::SetBorderWidth).Default = 0;
     table.Property("BorderInnerWidth", &TXKTBevel::BorderInnerWidth, &TXKTBevel::SetBorderSpace).Default = 0;
-    table.Enumeration("EdgeStyle", &TXKTBevel::EdgeStyle, &TXKTBevel::SetEdgeStyle,
-                      {"etRaisedInner", "etRaisedOuter", "etSunkenInner", "etSunkenOuter", "etBump", "etEtched",
-                       "etRaised", "etSunken"})
+    table
+        .Enumeration("EdgeStyle", &TXKTBevel::EdgeStyle, &TXKTBevel::SetEdgeStyle,
+                     {"etRaisedInner", "etRaisedOuter", "etSunkenInner", "etSunkenOuter", "etBump",
+                      "etEtched", "etRaised", "etSunken"})
         .Default = static_cast<int>(TXKTEdgeStyle::etEtched);
     table.Property("LightColor", &TXKTBevel::LightColor, &TXKTBevel::SetLightColor).Default = clBtnHighlight;
     // Always written.
     table.Enumeration("Mode", &TXKTBevel::Mode, &TXKTBevel::SetMode,
                       {"bmCustom", "bmStandard", "bmEdge", "bmWindows"});
     table.Property("ShadowColor", &TXKTBevel::ShadowColor, &TXKTBevel::SetShadowColor).Default = clBtnShadow;
-    table.Enumeration("StandardStyle", &TXKTBevel::StandardStyle, &TXKTBevel::SetStyle,
-                      {"lsNone", "lsSingle", "lsLowered", "lsRaised", "lsRaisedspb", "lsLoweredspb", "lsRaisedExt",
-                       "lsLoweredExt", "lsFrameInset", "lsFrameOffset", "lsWindowBorder", "lsSingleRaised",
-                       "lsSingleLowered", "lsDoubleRaised", "lsDoubleLowered"})
+    table
+        .Enumeration("StandardStyle", &TXKTBevel::StandardStyle, &TXKTBevel::SetStyle,
+                     {"lsNone", "lsSingle", "lsLowered", "lsRaised", "lsRaisedspb", "lsLoweredspb",
+                      "lsRaisedExt", "lsLoweredExt", "lsFrameInset", "lsFrameOffset", "lsWindowBorder",
+                      "lsSingleRaised", "lsSingleLowered", "lsDoubleRaised", "lsDoubleLowered"})
         .Default = static_cast<int>(TXKTBorderStyle::lsSingleLowered);
 }
 
@@ -74,8 +76,8 @@ namespace {
 TXKTBevelWidth CheckedWidth(TXKTBevelWidth value, const char* name)
 {
     if (value > kXKTBevelWidthMax)
-        throw EPropertyError(std::string("Property value out of range: ") + name + " " + std::to_string(value)
-                             + " (0.." + std::to_string(kXKTBevelWidthMax) + ")");
+        throw EPropertyError(std::string("Property value out of range: ") + name + " " +
+                             std::to_string(value) + " (0.." + std::to_string(kXKTBevelWidthMax) + ")");
     return value;
 }
 

@@ -6,14 +6,19 @@
 void TXKTBitmapEffectObject::PublishProperties(TPropertyTable& table)
 {
     table.SubObject("AlphaBlend", &TXKTBitmapEffectObject::AlphaBlend);
-    table.Property("FlipVertical", &TXKTBitmapEffectObject::FlipVertical, &TXKTBitmapEffectObject::SetFlipVertical)
+    table
+        .Property("FlipVertical", &TXKTBitmapEffectObject::FlipVertical,
+                  &TXKTBitmapEffectObject::SetFlipVertical)
         .Default = 0;
-    table.Property("FlipHorizontal", &TXKTBitmapEffectObject::FlipHorizontal,
-                   &TXKTBitmapEffectObject::SetFlipHorizontal)
+    table
+        .Property("FlipHorizontal", &TXKTBitmapEffectObject::FlipHorizontal,
+                  &TXKTBitmapEffectObject::SetFlipHorizontal)
         .Default = 0;
-    table.Property("GrayScale", &TXKTBitmapEffectObject::GrayScale, &TXKTBitmapEffectObject::SetGrayScale).Default = 0;
+    table.Property("GrayScale", &TXKTBitmapEffectObject::GrayScale, &TXKTBitmapEffectObject::SetGrayScale)
+        .Default = 0;
     table.Property("Invert", &TXKTBitmapEffectObject::Invert, &TXKTBitmapEffectObject::SetInvert).Default = 0;
-    table.Property("Buffered", &TXKTBitmapEffectObject::Buffered, &TXKTBitmapEffectObject::SetBuffered).Default = 0;
+    table.Property("Buffered", &TXKTBitmapEffectObject::Buffered, &TXKTBitmapEffectObject::SetBuffered)
+        .Default = 0;
     table.Property("Brightness", &TXKTBitmapEffectObject::Brightness, &TXKTBitmapEffectObject::SetBrightness)
         .Default = 0;
 }

@@ -10,8 +10,9 @@ void TXKTCaret::PublishProperties(TPropertyTable& table)
 {
     // The blink rate's default is the system's when the caret is made: always stored.
     table.Property("BlinkRate", &TXKTCaret::BlinkRate, &TXKTCaret::SetBlinkRate);
-    table.Enumeration("Style", &TXKTCaret::Style, &TXKTCaret::SetStyle,
-                      {"csDefault", "csBlock", "csUnder", "csOver", "csBitmap", "csUnderBlock"})
+    table
+        .Enumeration("Style", &TXKTCaret::Style, &TXKTCaret::SetStyle,
+                     {"csDefault", "csBlock", "csUnder", "csOver", "csBitmap", "csUnderBlock"})
         .Default = 0;
     table.Property("Width", &TXKTCaret::Width, &TXKTCaret::SetWidth).Default = 2;
     table.Property("Height", &TXKTCaret::Height, &TXKTCaret::SetHeight).Default = 10;

@@ -26,15 +26,16 @@ bool NtFamily()
 
 void TXKTFillObject::PublishProperties(TPropertyTable& table)
 {
-    table.Enumeration("Alignment", &TXKTFillObject::Alignment, &TXKTFillObject::SetAlignment,
-                      {"agTopLeft", "agTopCenter", "agTopRight", "agCenterLeft", "agCenter", "agCenterRight",
-                       "agBottomLeft", "agBottomCenter", "agBottomRight"})
+    table
+        .Enumeration("Alignment", &TXKTFillObject::Alignment, &TXKTFillObject::SetAlignment,
+                     {"agTopLeft", "agTopCenter", "agTopRight", "agCenterLeft", "agCenter", "agCenterRight",
+                      "agBottomLeft", "agBottomCenter", "agBottomRight"})
         .Default = 0;
     table.Property("OffsetX", &TXKTFillObject::OffsetX, &TXKTFillObject::SetOffsetX).Default = 0;
     table.Property("OffsetY", &TXKTFillObject::OffsetY, &TXKTFillObject::SetOffsetY).Default = 0;
     table.Property("Options", &TXKTFillObject::OptionBits, &TXKTFillObject::SetOptionBits).Default = 5;
-    table.Enumeration("Style", &TXKTFillObject::Style, &TXKTFillObject::SetFillStyle, XKTFillStyleNames()).Default =
-        static_cast<int>(TXKTFillStyle::sfNone);
+    table.Enumeration("Style", &TXKTFillObject::Style, &TXKTFillObject::SetFillStyle, XKTFillStyleNames())
+        .Default = static_cast<int>(TXKTFillStyle::sfNone);
 }
 
 TXKTFillObject::TXKTFillObject() : brush_(std::make_unique<TBrush>())
@@ -112,7 +113,8 @@ void TXKTFillObject::DrawBitmap(TCanvas& canvas, const RECT& rect, TBitmap& bitm
     switch (TileMode()) {
     case TXKTTileMode::tmNone: {
         FillInner(canvas, rect, color);
-        RECT target = ToRECT(XKTAlignRect(alignment_, {0, 0, bitmap.Width(), bitmap.Height()}, ToTRect(rect)));
+        RECT target =
+            ToRECT(XKTAlignRect(alignment_, {0, 0, bitmap.Width(), bitmap.Height()}, ToTRect(rect)));
         OffsetRect(&target, offsetX_, offsetY_);
         XKTBmpDraw(canvas, target, bitmap, flags, color);
         break;
@@ -171,8 +173,8 @@ bool TXKTFillObject::FillCanvas(TCanvas& canvas, const RECT& rect, TColor color)
         std::uint16_t flags = options_.Contains(TXKTFillOption::foGrUseBitmap) ? XKTBmpFlags::Buffered : 0;
         if (Gradient()->PaletteRealize())
             flags |= XKTBmpFlags::Palette;
-        XKTGradientPaintExt(canvas, rect, Gradient()->Style(), &Gradient()->ColorList(), Gradient()->GetPalette(),
-                            flags, 0);
+        XKTGradientPaintExt(canvas, rect, Gradient()->Style(), &Gradient()->ColorList(),
+                            Gradient()->GetPalette(), flags, 0);
         return true;
     }
     }

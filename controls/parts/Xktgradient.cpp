@@ -13,9 +13,9 @@ namespace {
 
 const std::vector<std::string>& StyleNames()
 {
-    static const std::vector<std::string> names{"gstHorizontal", "gstVertical", "gstSquare", "gstElliptic",
-                                                "gstTopLeft", "gstTopRight", "gstBottomLeft", "gstBottomRight",
-                                                "gstTopLeftDiagonal", "gstTopRightDiagonal"};
+    static const std::vector<std::string> names{
+        "gstHorizontal", "gstVertical",   "gstSquare",      "gstElliptic",        "gstTopLeft",
+        "gstTopRight",   "gstBottomLeft", "gstBottomRight", "gstTopLeftDiagonal", "gstTopRightDiagonal"};
     return names;
 }
 
@@ -28,7 +28,8 @@ void TXKTGradient::PublishProperties(TPropertyTable& table)
     table.Enumeration("Style", &TXKTGradient::Style, &TXKTGradient::SetStyle, StyleNames()).Default =
         static_cast<int>(TXKTGradientStyle::gstVertical);
     table.Property("EndColor", &TXKTGradient::EndColor, &TXKTGradient::SetEndColor).Default = clBlack;
-    table.Property("PaletteRealize", &TXKTGradient::PaletteRealize, &TXKTGradient::SetPaletteRealize).Default = 0;
+    table.Property("PaletteRealize", &TXKTGradient::PaletteRealize, &TXKTGradient::SetPaletteRealize)
+        .Default = 0;
     table.Property("TwoColors", &TXKTGradient::TwoColors, &TXKTGradient::SetTwoColors).Default = 1;
 }
 
@@ -143,8 +144,8 @@ void TXKTGradient::Assign(const TPersistent* source)
 
 std::string TXKTGradient::GetSetStr() const
 {
-    static const char* const kNames[] = {"horizontal", "vertical",     "square",       "elliptic",
-                                         "top left",   "top right",    "bottom left",  "bottom right",
+    static const char* const kNames[] = {"horizontal",    "vertical",      "square",      "elliptic",
+                                         "top left",      "top right",     "bottom left", "bottom right",
                                          "top left diag", "top right diag"};
     return std::string(kNames[static_cast<int>(style_)]) + ", Col: " + std::to_string(colorCount_) +
            (twoColors_ ? ", 2 col mode" : ", mult. col mode");

@@ -133,15 +133,15 @@ void DrawBevelRuns(TCanvas& canvas, S shape, const std::vector<POINT>& pts, int 
         const int x0 = p0.x + s, y0 = p0.y + s, x1 = p1.x - t, y1 = p1.y - t, hr = r / 2;
         const int cxl = x0 + hr, cxr = x1 - hr, cyt = y0 + hr, cyb = y1 - hr; // corner box centres
         pen(first);
-        canvas.Arc(x0, y0, x0 + r, y0 + r, cxl, y0, x0, cyt);       // upper left, 90 to 180
-        canvas.Arc(x1 - r, y0, x1, y0 + r, x1, y0, cxr, y0);        // upper right, 45 to 90
-        canvas.Arc(x0, y1 - r, x0 + r, y1, x0, cyb, x0, y1);        // lower left, 180 to 225
+        canvas.Arc(x0, y0, x0 + r, y0 + r, cxl, y0, x0, cyt); // upper left, 90 to 180
+        canvas.Arc(x1 - r, y0, x1, y0 + r, x1, y0, cxr, y0);  // upper right, 45 to 90
+        canvas.Arc(x0, y1 - r, x0 + r, y1, x0, cyb, x0, y1);  // lower left, 180 to 225
         Run(canvas, {{x0, y0 + hr}, {x0, y1 - hr}});
         Run(canvas, {{x0 + hr, y0}, {x1 - hr, y0}});
         pen(second);
-        canvas.Arc(x1 - r, y0, x1, y0 + r, x1, cyt, x1, y0);        // upper right, 0 to 45
-        canvas.Arc(x1 - r, y1 - r, x1, y1, cxr, y1, x1, cyb);       // lower right, 270 to 360
-        canvas.Arc(x0, y1 - r, x0 + r, y1, x0, y1, cxl, y1);        // lower left, 225 to 270
+        canvas.Arc(x1 - r, y0, x1, y0 + r, x1, cyt, x1, y0);  // upper right, 0 to 45
+        canvas.Arc(x1 - r, y1 - r, x1, y1, cxr, y1, x1, cyb); // lower right, 270 to 360
+        canvas.Arc(x0, y1 - r, x0 + r, y1, x0, y1, cxl, y1);  // lower left, 225 to 270
         Run(canvas, {{x1 - 1, y0 + hr}, {x1 - 1, y1 - hr}});
         Run(canvas, {{x0 + hr, y1 - 1}, {x1 - hr, y1 - 1}});
         return;
@@ -180,12 +180,16 @@ void DrawBevelRuns(TCanvas& canvas, S shape, const std::vector<POINT>& pts, int 
         pen(first);
         Run(canvas, {{P(4).x + s, P(4).y}, {P(5).x + s, P(5).y}, {p0.x, p0.y + s}, {p1.x - t - 1, p1.y}});
         pen(second);
-        Run(canvas, {{p1.x - t - 1, p1.y}, {P(2).x - t - 1, P(2).y}, {P(3).x, P(3).y - t}, {P(4).x + s, P(4).y}});
+        Run(canvas,
+            {{p1.x - t - 1, p1.y}, {P(2).x - t - 1, P(2).y}, {P(3).x, P(3).y - t}, {P(4).x + s, P(4).y}});
         return;
     case S::stOctagon:
         pen(first);
-        Run(canvas,
-            {{P(6).x + s, P(6).y}, {P(7).x + s, P(7).y}, {p0.x, p0.y + s}, {p1.x, p1.y + s}, {P(2).x - t - 1, P(2).y}});
+        Run(canvas, {{P(6).x + s, P(6).y},
+                     {P(7).x + s, P(7).y},
+                     {p0.x, p0.y + s},
+                     {p1.x, p1.y + s},
+                     {P(2).x - t - 1, P(2).y}});
         pen(second);
         Run(canvas, {{P(2).x - t - 1, P(2).y},
                      {P(3).x - t - 1, P(3).y},
@@ -210,16 +214,17 @@ void DrawBevelRuns(TCanvas& canvas, S shape, const std::vector<POINT>& pts, int 
 
 } // namespace
 
-void XKTShapeCalc(const RECT& rect, TXKTShapeType shape, TXKTTeeth* teeth, bool square, const TBrush* /*brush*/,
-                  TXKTPercent roundPercent, const TXKTSimpleBevel* bevel, const TXKTShadow* shadow,
-                  TXKTPointList* list)
+void XKTShapeCalc(const RECT& rect, TXKTShapeType shape, TXKTTeeth* teeth, bool square,
+                  const TBrush* /*brush*/, TXKTPercent roundPercent, const TXKTSimpleBevel* bevel,
+                  const TXKTShadow* shadow, TXKTPointList* list)
 {
     XKTShapeCalc(ToTRect(rect), shape, teeth, square, roundPercent, bevel, shadow, list);
 }
 
-void XKTShapeDraw(const RECT& rect, TCanvas& canvas, TXKTShapeType shape, TXKTTeeth* teeth, TXKTPointList* list,
-                  bool square, const TBrush& brush, TXKTPercent roundPercent, const TXKTSimpleBevel& bevel,
-                  const TXKTShadow* shadow, TBitmap* picture, TColor maskColor, TColor backgroundColor)
+void XKTShapeDraw(const RECT& rect, TCanvas& canvas, TXKTShapeType shape, TXKTTeeth* teeth,
+                  TXKTPointList* list, bool square, const TBrush& brush, TXKTPercent roundPercent,
+                  const TXKTSimpleBevel& bevel, const TXKTShadow* shadow, TBitmap* picture, TColor maskColor,
+                  TColor backgroundColor)
 {
     const TColor maskRGB = ColorToRGB(maskColor);
     const TXKTShapeMetrics m = XKTShapeMetrics(ToTRect(rect), teeth, roundPercent, &bevel, shadow);
@@ -295,8 +300,8 @@ void XKTShapeDraw(const RECT& rect, TCanvas& canvas, TXKTShapeType shape, TXKTTe
             // The picture through the mask, where the shape is on the canvas.
             TBitmap copy;
             copy.Assign(*picture);
-            XKTMaskBmpDraw(&canvas, RECT{rect.left, rect.top, rect.left + m.W0, rect.top + m.H0}, &work, &copy,
-                           clWhite, maskRGB);
+            XKTMaskBmpDraw(&canvas, RECT{rect.left, rect.top, rect.left + m.W0, rect.top + m.H0}, &work,
+                           &copy, clWhite, maskRGB);
             continue;
         }
         pen.SetMode(TPenMode::pmCopy);

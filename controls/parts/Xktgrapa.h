@@ -26,6 +26,7 @@ void XKTShapeCalc(const RECT& rect, TXKTShapeType shape, TXKTTeeth* teeth, bool 
 // shape the picture's mask takes `maskColor`; a hatched brush gets
 // `backgroundColor` behind its lines. The canvas keeps the pen and brush
 // the drawing set.
-void XKTShapeDraw(const RECT& rect, TCanvas& canvas, TXKTShapeType shape, TXKTTeeth* teeth, TXKTPointList* list,
-                  bool square, const TBrush& brush, TXKTPercent roundPercent, const TXKTSimpleBevel& bevel,
-                  const TXKTShadow* shadow, TBitmap* picture, TColor maskColor, TColor backgroundColor);
+void XKTShapeDraw(const RECT& rect, TCanvas& canvas, TXKTShapeType shape, TXKTTeeth* teeth,
+                  TXKTPointList* list, bool square, const TBrush& brush, TXKTPercent roundPercent,
+                  const TXKTSimpleBevel& bevel, const TXKTShadow* shadow, TBitmap* picture, TColor maskColor,
+                  TColor backgroundColor);

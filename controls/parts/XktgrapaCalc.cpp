@@ -41,7 +41,8 @@ void TeethOutline(const TRect& box, TXKTTeeth& teeth, TXKTPointList& list)
 {
     const int L = box.Left, T = box.Top, R = box.Right, B = box.Bottom;
     teeth.BeginUpdate();
-    const bool vertical = teeth.Direction() == TXKTDirection::tdRight || teeth.Direction() == TXKTDirection::tdLeft;
+    const bool vertical =
+        teeth.Direction() == TXKTDirection::tdRight || teeth.Direction() == TXKTDirection::tdLeft;
     const int n = vertical ? TeethSteps(teeth, 1, box.Height()) : TeethSteps(teeth, 0, box.Width());
     const int w = teeth.Width(), h = teeth.Height();
     const int k = teeth.Offset() ? 0 : 1;
@@ -115,16 +116,16 @@ void ShapeOutline(const TRect& box, TXKTShapeType shape, const TXKTShapeMetrics&
     case TXKTShapeType::stComb: {
         const int c = RoundEven(H / 5.0);
         outer = {{mid, T}, {R, T + c}, {R, T + 4 * c}, {mid, B}, {L, T + 4 * c}, {L, T + c}};
-        inner = {{mid, T + s},         {R - t, T + c + s}, {R - t, T + 4 * c + s},
-                 {mid, B - t},         {L + s, T + 4 * c + s}, {L + s, T + c + s}};
+        inner = {{mid, T + s}, {R - t, T + c + s},     {R - t, T + 4 * c + s},
+                 {mid, B - t}, {L + s, T + 4 * c + s}, {L + s, T + c + s}};
         break;
     }
     case TXKTShapeType::stOctagon: {
         const double root2 = std::sqrt(2.0);
         const int cx = RoundEven(W / (2 + root2)), cy = RoundEven(H / (2 + root2));
         const int ex = RoundEven(cx * root2), ey = RoundEven(cy * root2);
-        outer = {{L + cx, T}, {L + cx + ex, T}, {R, T + cy}, {R, T + cy + ey},
-                 {L + cx + ex, B}, {L + cx, B}, {L, T + cy + ey}, {L, T + cy}};
+        outer = {{L + cx, T},      {L + cx + ex, T}, {R, T + cy},      {R, T + cy + ey},
+                 {L + cx + ex, B}, {L + cx, B},      {L, T + cy + ey}, {L, T + cy}};
         // Top, right, bottom and left edge, two points each.
         const TPoint moves[4] = {{s, s}, {-t, s}, {s, -t}, {s, s}};
         inner = outer;
@@ -163,7 +164,7 @@ void ShapeOutline(const TRect& box, TXKTShapeType shape, const TXKTShapeMetrics&
 
 const std::vector<std::string>& XKTShapeTypeNames()
 {
-    static const std::vector<std::string> names{"stEllipse",     "stRectangle",  "stRoundRect", "stDirectUp",
+    static const std::vector<std::string> names{"stEllipse",     "stRectangle",  "stRoundRect",  "stDirectUp",
                                                 "stDirectRight", "stDirectDown", "stDirectLeft", "stDiamond",
                                                 "stComb",        "stOctagon",    "stStar"};
     return names;
@@ -183,8 +184,9 @@ TXKTShapeMetrics XKTShapeMetrics(const TRect& rect, const TXKTTeeth* teeth, std:
     return m;
 }
 
-void XKTShapeCalc(const TRect& rect, TXKTShapeType shape, TXKTTeeth* teeth, bool square, std::uint8_t roundPercent,
-                  const TXKTSimpleBevel* bevel, const TXKTShadow* shadow, TXKTPointList* list)
+void XKTShapeCalc(const TRect& rect, TXKTShapeType shape, TXKTTeeth* teeth, bool square,
+                  std::uint8_t roundPercent, const TXKTSimpleBevel* bevel, const TXKTShadow* shadow,
+                  TXKTPointList* list)
 {
     if (list == nullptr)
         return;
@@ -228,8 +230,9 @@ void XKTGetLightColors(TXKTLightColor color, TColor& light, TColor& dark)
     struct Pair {
         TColor light, dark;
     };
-    static const Pair pairs[] = {{clBtnFace, clBtnFace}, {clBlue, clNavy},  {clRed, clMaroon}, {clLime, clGreen},
-                                 {clYellow, clOlive},    {clAqua, clTeal}, {clFuchsia, clPurple}};
+    static const Pair pairs[] = {{clBtnFace, clBtnFace}, {clBlue, clNavy},    {clRed, clMaroon},
+                                 {clLime, clGreen},      {clYellow, clOlive}, {clAqua, clTeal},
+                                 {clFuchsia, clPurple}};
     const auto index = static_cast<std::size_t>(color);
     const Pair pair = index < std::size(pairs) ? pairs[index] : pairs[0];
     light = pair.light;

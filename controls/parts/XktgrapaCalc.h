@@ -19,8 +19,17 @@ class TXKTSimpleBevel;
 class TXKTTeeth;
 
 enum class TXKTShapeType : std::uint8_t {
-    stEllipse, stRectangle, stRoundRect, stDirectUp, stDirectRight, stDirectDown, stDirectLeft, stDiamond, stComb,
-    stOctagon, stStar
+    stEllipse,
+    stRectangle,
+    stRoundRect,
+    stDirectUp,
+    stDirectRight,
+    stDirectDown,
+    stDirectLeft,
+    stDiamond,
+    stComb,
+    stOctagon,
+    stStar
 };
 enum class TXKTLightColor : std::uint8_t { lcNone, lcBlue, lcRed, lcGreen, lcYellow, lcMarine, lcPurple };
 
@@ -42,8 +51,9 @@ TXKTShapeMetrics XKTShapeMetrics(const TRect& rect, const TXKTTeeth* teeth, std:
 // Empties `list` and fills it with the outline. Teeth, bevel and shadow may
 // be null. With teeth the tooth size derived is written back to them
 // without a change event.
-void XKTShapeCalc(const TRect& rect, TXKTShapeType shape, TXKTTeeth* teeth, bool square, std::uint8_t roundPercent,
-                  const TXKTSimpleBevel* bevel, const TXKTShadow* shadow, TXKTPointList* list);
+void XKTShapeCalc(const TRect& rect, TXKTShapeType shape, TXKTTeeth* teeth, bool square,
+                  std::uint8_t roundPercent, const TXKTSimpleBevel* bevel, const TXKTShadow* shadow,
+                  TXKTPointList* list);
 
 // Moves the first `count` points.
 void XKTOffsetPointArray(TPoint* points, int count, int dx, int dy);

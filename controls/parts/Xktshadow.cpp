@@ -6,7 +6,9 @@ void TXKTShadow::PublishProperties(TPropertyTable& table)
 {
     table.Property("Color", &TXKTShadow::Color, &TXKTShadow::SetColor).Default = clBtnShadow;
     table.Property("Depth", &TXKTShadow::Depth, &TXKTShadow::SetDepth).Default = 6;
-    table.Enumeration("Style", &TXKTShadow::Style, &TXKTShadow::SetStyle, {"hssNone", "hssSolid", "hssTracing"})
+    table
+        .Enumeration("Style", &TXKTShadow::Style, &TXKTShadow::SetStyle,
+                     {"hssNone", "hssSolid", "hssTracing"})
         .StoredTest = [](const TObject& object) {
         const auto& shadow = static_cast<const TXKTShadow&>(object);
         return shadow.Style() != shadow.DefaultStyle();

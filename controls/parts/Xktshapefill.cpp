@@ -11,11 +11,12 @@ const std::vector<std::string>& XKTFillStyleNames()
 
 void TXKTShapeFill::PublishProperties(TPropertyTable& table)
 {
-    table.Enumeration("Style", &TXKTShapeFill::Style, &TXKTShapeFill::SetFillStyle, XKTFillStyleNames()).Default =
-        static_cast<int>(TXKTFillStyle::sfBrush);
+    table.Enumeration("Style", &TXKTShapeFill::Style, &TXKTShapeFill::SetFillStyle, XKTFillStyleNames())
+        .Default = static_cast<int>(TXKTFillStyle::sfBrush);
     table.SubObject("Gradient", &TXKTShapeFill::Gradient);
-    table.Enumeration("TileMode", &TXKTShapeFill::TileMode, &TXKTShapeFill::SetTileMode,
-                      {"tmNone", "tmCenter", "tmStretch", "tmTile"})
+    table
+        .Enumeration("TileMode", &TXKTShapeFill::TileMode, &TXKTShapeFill::SetTileMode,
+                     {"tmNone", "tmCenter", "tmStretch", "tmTile"})
         .Default = static_cast<int>(TXKTTileMode::tmTile);
 }
 

@@ -6,7 +6,9 @@ void TXKTSimpleBevel::PublishProperties(TPropertyTable& table)
 {
     table.Property("Color", &TXKTSimpleBevel::Color, &TXKTSimpleBevel::SetOutlineColor).Default = clBlack;
     table.Property("Width", &TXKTSimpleBevel::Width, &TXKTSimpleBevel::SetWidth).Default = 2;
-    table.Enumeration("Style", &TXKTSimpleBevel::Style, &TXKTSimpleBevel::SetStyle, {"sbNormal", "sbInset", "sbOffset"})
+    table
+        .Enumeration("Style", &TXKTSimpleBevel::Style, &TXKTSimpleBevel::SetStyle,
+                     {"sbNormal", "sbInset", "sbOffset"})
         .Default = 0;
     table.Property("LightColor", &TXKTSimpleBevel::LightColor, &TXKTSimpleBevel::SetLightColor).Default =
         clBtnHighlight;
@@ -27,10 +29,17 @@ void TXKTSimpleBevel::SetStyle(TXKTSimpleBevelStyle value)
 void TXKTSimpleBevel::SetColor(int index, TColor value)
 {
     switch (index) {
-    case 0: SetAndChange(lightColor_, value); break;
-    case 1: SetAndChange(shadowColor_, value); break;
-    case 2: SetAndChange(color_, value); break;
-    default: break;
+    case 0:
+        SetAndChange(lightColor_, value);
+        break;
+    case 1:
+        SetAndChange(shadowColor_, value);
+        break;
+    case 2:
+        SetAndChange(color_, value);
+        break;
+    default:
+        break;
     }
 }
 

@@ -5,8 +5,9 @@
 void TXKTTeeth::PublishProperties(TPropertyTable& table)
 {
     table.Property("Count", &TXKTTeeth::Count, &TXKTTeeth::SetCount).Default = 10;
-    table.Enumeration("Direction", &TXKTTeeth::Direction, &TXKTTeeth::SetDirection,
-                      {"tdRight", "tdDown", "tdLeft", "tdUp"})
+    table
+        .Enumeration("Direction", &TXKTTeeth::Direction, &TXKTTeeth::SetDirection,
+                     {"tdRight", "tdDown", "tdLeft", "tdUp"})
         .Default = 0;
     table.Property("Height", &TXKTTeeth::Height, &TXKTTeeth::SetHeight).Default = 0;
     table.Property("Offset", &TXKTTeeth::Offset, &TXKTTeeth::SetOffset).Default = 1;

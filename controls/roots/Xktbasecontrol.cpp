@@ -7,7 +7,8 @@
 #include "XktcontrolMessages.h"
 
 TXKTBaseControl::TXKTBaseControl(TComponent* owner, TWinControl* parent, std::string name)
-    : TXKTControl(owner, parent, std::move(name)), images_(*this, [this](TObject* sender) { GetIMLChange(sender); }),
+    : TXKTControl(owner, parent, std::move(name)),
+      images_(*this, [this](TObject* sender) { GetIMLChange(sender); }),
       backFX_(std::make_unique<TXKTBitmapEffectObject>())
 {
     backFX_->OnChange = [this](TObject& sender) { GetChange(&sender); };

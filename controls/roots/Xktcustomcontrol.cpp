@@ -103,8 +103,8 @@ void FrameIn(TCanvas& canvas, const RECT& rect, TColor color)
 
 } // namespace
 
-TXKTCustomControl::TXKTCustomControl(TComponent* owner, TWinControl* parent, std::string name, int left, int top,
-                                     const wchar_t* systemClass)
+TXKTCustomControl::TXKTCustomControl(TComponent* owner, TWinControl* parent, std::string name, int left,
+                                     int top, const wchar_t* systemClass)
     : TCustomControl(owner, parent, std::move(name), left, top, 100, 40, systemClass),
       images_(*this, [this](TObject* sender) { GetIMLChange(sender); }),
       backFX_(std::make_unique<TXKTBitmapEffectObject>())
@@ -195,7 +195,8 @@ void TXKTCustomControl::SetTabStop(bool value)
     if (!HandleAllocated() || value == TabStop())
         return;
     const LONG_PTR style = GetWindowLongPtrW(Handle(), GWL_STYLE);
-    SetWindowLongPtrW(Handle(), GWL_STYLE, value ? style | WS_TABSTOP : style & ~static_cast<LONG_PTR>(WS_TABSTOP));
+    SetWindowLongPtrW(Handle(), GWL_STYLE,
+                      value ? style | WS_TABSTOP : style & ~static_cast<LONG_PTR>(WS_TABSTOP));
 }
 
 void TXKTCustomControl::SetPassBackFX(bool value)
@@ -229,7 +230,8 @@ bool TXKTCustomControl::UseXP() const
 bool TXKTCustomControl::XPSupportsTransparency()
 {
     const TXKTApplication* application = XKTApplicationOrNull();
-    return transparent_ && application != nullptr && application->UseXPThemes() && ctlXP_ && !BackBitmapCheck();
+    return transparent_ && application != nullptr && application->UseXPThemes() && ctlXP_ &&
+           !BackBitmapCheck();
 }
 
 void TXKTCustomControl::GetChange(TObject* /*sender*/)
@@ -339,7 +341,8 @@ void TXKTCustomControl::DoExit()
         OnExit(*this);
 }
 
-template <class Draw> void TXKTCustomControl::OnWindowBorder(Draw draw)
+template <class Draw>
+void TXKTCustomControl::OnWindowBorder(Draw draw)
 {
     if (!HandleAllocated())
         return;
@@ -486,8 +489,9 @@ LRESULT TXKTCustomControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
         parentBackgroundDrawn_ = false;
         if (transparent_ && XPSupportsTransparency() && IsXPPartiallyTransparent()) {
             const TXKTXPStyles* styles = XKTApplication().StyleTable();
-            if (styles != nullptr && styles->DrawThemeParentBackground != nullptr
-                && SUCCEEDED(styles->DrawThemeParentBackground(Handle(), reinterpret_cast<HDC>(wParam), nullptr)))
+            if (styles != nullptr && styles->DrawThemeParentBackground != nullptr &&
+                SUCCEEDED(
+                    styles->DrawThemeParentBackground(Handle(), reinterpret_cast<HDC>(wParam), nullptr)))
                 parentBackgroundDrawn_ = true;
             return 1;
         }

@@ -151,7 +151,8 @@ protected:
 
 private:
     // Draws the classic border on the window's own context.
-    template <class Draw> void OnWindowBorder(Draw draw);
+    template <class Draw>
+    void OnWindowBorder(Draw draw);
 
     bool parentBackgroundDrawn_ = false;
     bool passBackFX_ = false;

@@ -78,6 +78,7 @@ void TXKTImageBinding::Removed(TComponent& component, TXKTBitmapEffectObject& ef
 {
     Removed(component);
     TXKTAlphaObject* alpha = effect.AlphaBlend();
-    if (!holder_.Destroying() && alpha != nullptr && static_cast<TComponent*>(alpha->ImageList()) == &component)
+    if (!holder_.Destroying() && alpha != nullptr &&
+        static_cast<TComponent*>(alpha->ImageList()) == &component)
         alpha->SetImageList(nullptr);
 }

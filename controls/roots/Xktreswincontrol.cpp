@@ -1,7 +1,7 @@
 #include "Xktreswincontrol.h"
 
-TXKTResWinControl::TXKTResWinControl(TComponent* owner, TWinControl* parent, std::string name, int left, int top,
-                                     int width, int height)
+TXKTResWinControl::TXKTResWinControl(TComponent* owner, TWinControl* parent, std::string name, int left,
+                                     int top, int width, int height)
     : TWinControl(owner, parent, std::move(name))
 {
     CreateParams params;

@@ -72,7 +72,8 @@ void TXKTScrollBarThumb::Paint()
 void TXKTScrollBarThumb::CreateGripBmp(bool vertical)
 {
     const TXKTXPStyles* styles = Styles();
-    const bool themed = UseXP() && styles != nullptr && styles->DrawThemeBackground != nullptr && HandleAllocated();
+    const bool themed =
+        UseXP() && styles != nullptr && styles->DrawThemeBackground != nullptr && HandleAllocated();
     const GripKey key{Width(), Height(), vertical, themed, Color()};
     if (key == grip_ || Width() <= 0 || Height() <= 0)
         return;
@@ -147,8 +148,8 @@ LRESULT TXKTScrollBarThumb::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
 // The bar.
 
 TXKTScrollBar::TXKTScrollBar(TComponent* owner, TWinControl* parent, std::string name, int left, int top)
-    : TXKTCustomBevelPanel(owner, parent, std::move(name), left, top), thumbBevel_(std::make_unique<TXKTBevel>()),
-      back_(std::make_unique<TXKTFillObject>()), pattern_(8, 8)
+    : TXKTCustomBevelPanel(owner, parent, std::move(name), left, top),
+      thumbBevel_(std::make_unique<TXKTBevel>()), back_(std::make_unique<TXKTFillObject>()), pattern_(8, 8)
 {
     SetControlStyle(ControlStyle() & ~csAcceptsControls);
     SetTabStop(true);
@@ -158,7 +159,9 @@ TXKTScrollBar::TXKTScrollBar(TComponent* owner, TWinControl* parent, std::string
     first_ = &TComponent::Create<TXKTSpinButton>(*this, this, "");
     second_ = &TComponent::Create<TXKTSpinButton>(*this, this, "");
     thumb_ = &TComponent::Create<TXKTScrollBarThumb>(*this, this, "");
-    thumb_->OnMouseDown = [this](TMouseButton button, TShiftState, int x, int y) { DoThumbMouseDown(button, x, y); };
+    thumb_->OnMouseDown = [this](TMouseButton button, TShiftState, int x, int y) {
+        DoThumbMouseDown(button, x, y);
+    };
     thumb_->OnMouseUp = [this](TMouseButton button, TShiftState, int, int) { DoThumbMouseUp(button); };
     thumb_->OnMouseMove = [this](TShiftState shift, int x, int y) {
         MouseMove(shift, x + thumb_->Left(), y + thumb_->Top());
@@ -402,7 +405,8 @@ void TXKTScrollBar::RefreshBackground()
     if (theme.Get() == nullptr)
         return;
     const RECT all{0, 0, Width(), Height()};
-    styles->DrawThemeBackground(theme.Get(), pattern_.Canvas().Handle(), Vertical() ? 6 : 4, 0, &all, nullptr);
+    styles->DrawThemeBackground(theme.Get(), pattern_.Canvas().Handle(), Vertical() ? 6 : 4, 0, &all,
+                                nullptr);
 }
 
 void TXKTScrollBar::Loaded()

@@ -25,7 +25,15 @@ class TXKTCaret;
 class TXKTSpinButton;
 
 enum class TXKTScrollCode : std::uint8_t {
-    scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom, scEndScroll
+    scLineUp,
+    scLineDown,
+    scPageUp,
+    scPageDown,
+    scPosition,
+    scTrack,
+    scTop,
+    scBottom,
+    scEndScroll
 };
 enum class TXKTBackStyle : std::uint8_t { bsDefault, bsUser };
 enum class TXKTThumbMode : std::uint8_t { tmFixed, tmAuto };
@@ -71,7 +79,8 @@ private:
 class TXKTScrollBar : public TXKTCustomBevelPanel {
     CLASSLIB_CLASS(TXKTScrollBar, TXKTCustomBevelPanel)
 public:
-    using ScrollEvent = std::function<void(TXKTScrollBar& sender, TXKTScrollCode code, std::int32_t& position)>;
+    using ScrollEvent =
+        std::function<void(TXKTScrollBar& sender, TXKTScrollCode code, std::int32_t& position)>;
 
     TXKTScrollBar(TComponent* owner, TWinControl* parent, std::string name, int left = 0, int top = 0);
     ~TXKTScrollBar() override;
@@ -190,9 +199,9 @@ private:
     POINT lastMouse_{};
     std::int32_t timerId_ = -1;
     std::unique_ptr<TXKTCaret> caret_;
-    TXKTScrollBarThumb* thumb_ = nullptr;  // owned as a component
-    TXKTSpinButton* first_ = nullptr;      // owned as a component
-    TXKTSpinButton* second_ = nullptr;     // owned as a component
+    TXKTScrollBarThumb* thumb_ = nullptr; // owned as a component
+    TXKTSpinButton* first_ = nullptr;     // owned as a component
+    TXKTSpinButton* second_ = nullptr;    // owned as a component
     TBitmap pattern_;
     bool dragging_ = false;
     std::int32_t track_ = 100;

@@ -44,8 +44,8 @@ bool TXKTScrollRange::SetPosition(std::int32_t value)
     return true;
 }
 
-std::int32_t XKTScrollThumbOffset(std::int32_t min, std::int32_t max, std::int32_t position, std::int32_t track,
-                                  std::int32_t thumbLength)
+std::int32_t XKTScrollThumbOffset(std::int32_t min, std::int32_t max, std::int32_t position,
+                                  std::int32_t track, std::int32_t thumbLength)
 {
     double factor = 1;
     if (min < max) {
@@ -77,7 +77,8 @@ TXKTScrollBarLayout XKTScrollBarLayoutOf(const TXKTScrollBarMetrics& m, const TX
         out.second = {r.Right - b, r.Top, r.Right, r.Bottom};
         out.track = r.Width() - 2 * b;
     }
-    out.thumbLength = m.autoThumb ? XKTScrollAutoThumbLength(range.Min(), range.Max(), out.track) : m.thumbLength;
+    out.thumbLength =
+        m.autoThumb ? XKTScrollAutoThumbLength(range.Min(), range.Max(), out.track) : m.thumbLength;
     const std::int32_t offset =
         XKTScrollThumbOffset(range.Min(), range.Max(), range.Position(), out.track, out.thumbLength);
     if (m.vertical)
@@ -87,8 +88,8 @@ TXKTScrollBarLayout XKTScrollBarLayoutOf(const TXKTScrollBarMetrics& m, const TX
     return out;
 }
 
-std::int32_t XKTScrollDragStep(std::int32_t min, std::int32_t max, std::int32_t track, std::int32_t thumbLength,
-                               std::int32_t distance)
+std::int32_t XKTScrollDragStep(std::int32_t min, std::int32_t max, std::int32_t track,
+                               std::int32_t thumbLength, std::int32_t distance)
 {
     if (thumbLength == track)
         return 1;

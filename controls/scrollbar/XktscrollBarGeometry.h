@@ -49,13 +49,13 @@ struct TXKTScrollBarMetrics {
 // The thumb's distance from the first arrow button: (Position - Min)
 // scaled from the range onto the track less the thumb, halves to even; 0
 // for an empty range.
-std::int32_t XKTScrollThumbOffset(std::int32_t min, std::int32_t max, std::int32_t position, std::int32_t track,
-                                  std::int32_t thumbLength);
+std::int32_t XKTScrollThumbOffset(std::int32_t min, std::int32_t max, std::int32_t position,
+                                  std::int32_t track, std::int32_t thumbLength);
 // The tmAuto thumb: the track less the range, at least 8.
 std::int32_t XKTScrollAutoThumbLength(std::int32_t min, std::int32_t max, std::int32_t track);
 TXKTScrollBarLayout XKTScrollBarLayoutOf(const TXKTScrollBarMetrics& metrics, const TXKTScrollRange& range);
 // How far a drag of `distance` pixels moves the position: 1 when the thumb
 // fills the track, else the range over the free track times the distance,
 // halves to even.
-std::int32_t XKTScrollDragStep(std::int32_t min, std::int32_t max, std::int32_t track, std::int32_t thumbLength,
-                               std::int32_t distance);
+std::int32_t XKTScrollDragStep(std::int32_t min, std::int32_t max, std::int32_t track,
+                               std::int32_t thumbLength, std::int32_t distance);

@@ -186,7 +186,8 @@ void TXKTSpinButton::CreateStates()
     const TXKTApplication* application = XKTApplicationOrNull();
     const TXKTXPStyles* styles = application != nullptr ? application->StyleTable() : nullptr;
     if (UseXP() && styles != nullptr && Parent() != nullptr) {
-        TXKTThemeData theme(*styles, Parent()->Handle(), look_ == TXKTSpinLook::slSpin ? L"SPIN" : L"SCROLLBAR");
+        TXKTThemeData theme(*styles, Parent()->Handle(),
+                            look_ == TXKTSpinLook::slSpin ? L"SPIN" : L"SCROLLBAR");
         int slot = 0;
         for (Btn b : kThemeOrder)
             if (buttons_.Contains(b))
@@ -247,7 +248,8 @@ void TXKTSpinButton::DrawState(TXKTSingleSpinButton button, int slot)
         const bool pressed = s == PS::bpsPressed;
         canvas.Brush().SetStyle(TBrushStyle::bsClear);
         if (pair && button == Btn::sbDown) {
-            XKTDrawTriangle(canvas, Rounded(3 * w1 / 4 - 2), Rounded(3 * h1 / 4 - 2), 3, arrow, true, enabled);
+            XKTDrawTriangle(canvas, Rounded(3 * w1 / 4 - 2), Rounded(3 * h1 / 4 - 2), 3, arrow, true,
+                            enabled);
             Line(canvas, pressed ? kGrey : kWhite, {w - 1, -1}, {-1, h - 1});
             if (pressed)
                 Line(canvas, kSilver, {w - 1, 0}, {0, h - 1});
@@ -395,7 +397,8 @@ void TXKTSpinButton::AddTimer()
     if (timerId_ != -1)
         return;
     // Without a free timer the press stays a single click.
-    const int id = timers_.Get().AddTimer(static_cast<std::uint16_t>(interval_ + 200), [this] { TimerExpired(); });
+    const int id =
+        timers_.Get().AddTimer(static_cast<std::uint16_t>(interval_ + 200), [this] { TimerExpired(); });
     if (id == 0)
         return;
     timerId_ = id;

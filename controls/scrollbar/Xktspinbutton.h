@@ -22,7 +22,14 @@
 
 enum class TXKTSingleSpinButton : std::uint8_t { sbUp, sbDown, sbLeft, sbRight };
 using TXKTSpinButtons = TXKTSet<TXKTSingleSpinButton>;
-enum class TXKTSpinButtonState : std::uint8_t { sbUpper, sbUpDown, sbDownDown, sbLeftDown, sbRightDown, sbDisabled };
+enum class TXKTSpinButtonState : std::uint8_t {
+    sbUpper,
+    sbUpDown,
+    sbDownDown,
+    sbLeftDown,
+    sbRightDown,
+    sbDisabled
+};
 enum class TXKTButtonPartState : std::uint8_t { bpsNormal, bpsHot, bpsPressed, bpsDisabled };
 // 0 the spin look, 1 the scroll bar's arrow look.
 enum class TXKTSpinLook : std::uint8_t { slSpin, slScrollBar };

@@ -56,7 +56,8 @@ constexpr int kTextFormat = 0x860;
 
 void TXKTStatusCustomPanel::PublishProperties(TPropertyTable& table)
 {
-    table.Property("Color", &TXKTStatusCustomPanel::Color, &TXKTStatusCustomPanel::SetColor).Default = clBtnFace;
+    table.Property("Color", &TXKTStatusCustomPanel::Color, &TXKTStatusCustomPanel::SetColor).Default =
+        clBtnFace;
     table.Property("ParentColor", &TXKTStatusCustomPanel::ParentColor, &TXKTStatusCustomPanel::SetParentColor)
         .Default = 0;
 }
@@ -92,11 +93,14 @@ void TXKTStatusCustomPanel::Loaded()
 
 void TXKTStatusPanel::PublishProperties(TPropertyTable& table)
 {
-    table.Enumeration("Alignment", &TXKTStatusPanel::Alignment, &TXKTStatusPanel::SetAlignment, kAlignmentNames)
+    table
+        .Enumeration("Alignment", &TXKTStatusPanel::Alignment, &TXKTStatusPanel::SetAlignment,
+                     kAlignmentNames)
         .Default = 0;
     table.SubObject("Bevel", &TXKTStatusPanel::BevelObject);
-    table.Enumeration("Style", &TXKTStatusPanel::Style, &TXKTStatusPanel::SetStyle,
-                      {"spText", "spOwnerDraw", "spPanel"})
+    table
+        .Enumeration("Style", &TXKTStatusPanel::Style, &TXKTStatusPanel::SetStyle,
+                     {"spText", "spOwnerDraw", "spPanel"})
         .Default = 0;
     table.Property("Text", &TXKTStatusPanel::Text, &TXKTStatusPanel::SetText);
     table.Property("Size", &TXKTStatusPanel::Size, &TXKTStatusPanel::SetSize).Default = 50;
@@ -232,15 +236,17 @@ void TXKTStatusBar::PublishProperties(TPropertyTable& table)
     table.SubObject("Font3D", &TXKTStatusBar::Font3DObject);
     table.Property("SizeGrip", &TXKTStatusBar::SizeGrip, &TXKTStatusBar::SetSizeGrip).Default = 1;
     table.Property("OldStyle", &TXKTStatusBar::OldStyle, &TXKTStatusBar::SetOldStyle).Default = 1;
-    table.Property("AutoSizeLastPanel", &TXKTStatusBar::AutoSizeLastPanel, &TXKTStatusBar::SetAutoSizeLastPanel)
+    table
+        .Property("AutoSizeLastPanel", &TXKTStatusBar::AutoSizeLastPanel,
+                  &TXKTStatusBar::SetAutoSizeLastPanel)
         .Default = 1;
     table.Property("ControlGap", &TXKTStatusBar::ControlGap, &TXKTStatusBar::SetControlGap).Default = 3;
     table.SubObject("Bevel", &TXKTStatusBar::BevelObject);
 }
 
 TXKTStatusBar::TXKTStatusBar(TComponent* owner, TWinControl* parent, std::string name)
-    : TXKTCustomStatusBar(owner, parent, std::move(name), 0, 0, StatusBarClass()), panels_(std::make_unique<TXKTStatusPanels>(*this)),
-      font3D_(std::make_unique<TXKT3DCaption>())
+    : TXKTCustomStatusBar(owner, parent, std::move(name), 0, 0, StatusBarClass()),
+      panels_(std::make_unique<TXKTStatusPanels>(*this)), font3D_(std::make_unique<TXKT3DCaption>())
 {
     SetControlStyle(csCaptureMouse | csClickEvents | csOpaque | csDoubleClicks);
     font3D_->OnChange = [this](TObject& sender) { GetChange(&sender); };
@@ -321,7 +327,8 @@ void TXKTStatusBar::SetControlGap(std::int32_t value)
         return;
     controlGap_ = value;
     for (TControl* child : Controls())
-        if (child->Is<TXKTInformationLabel>() || child->Is<TXKTCustomLabel>() || child->Is<TXKTCustomGlyphLabel>())
+        if (child->Is<TXKTInformationLabel>() || child->Is<TXKTCustomLabel>() ||
+            child->Is<TXKTCustomGlyphLabel>())
             static_cast<TXKTBaseLabel*>(child)->CorrectBounds();
     Relayout();
 }
@@ -399,7 +406,8 @@ void TXKTStatusBar::PaintPanelContent(int index, const RECT& rect)
     styles.Include(Enabled() ? TXKTDrawTextStyle::dtEnabled : TXKTDrawTextStyle::dtDisabled);
     switch (panel.Style()) {
     case TXKTStatusPanelStyle::spText:
-        XKTDrawTextExt(canvas, panel.Text(), &panel.Font3D(), inner, FormatOf(panel.Alignment()), styles, nullptr);
+        XKTDrawTextExt(canvas, panel.Text(), &panel.Font3D(), inner, FormatOf(panel.Alignment()), styles,
+                       nullptr);
         break;
     case TXKTStatusPanelStyle::spOwnerDraw:
         if (OnOwnerDrawPanel)
@@ -487,8 +495,8 @@ void TXKTStatusBar::PanelStyleChanged(TXKTStatusPanel& panel)
         return;
     TComponent& owner = Owner() != nullptr ? *Owner() : static_cast<TComponent&>(*this);
     // Named, so that a form file keeps it.
-    auto& custom =
-        TComponent::Create<TXKTStatusCustomPanel>(owner, this, XKTUniqueName(TXKTStatusCustomPanel::Class.ClassName(), &owner));
+    auto& custom = TComponent::Create<TXKTStatusCustomPanel>(
+        owner, this, XKTUniqueName(TXKTStatusCustomPanel::Class.ClassName(), &owner));
     custom.Hide();
     const int id = static_cast<int>(Controls().size()) + 1;
     custom.SetBarPanelId(id);

@@ -43,8 +43,9 @@ void TXKTBuffer::LoadFromStream(TStream& stream)
 {
     std::vector<char> signature(static_cast<std::size_t>(stReadCheckedSize(stream)));
     stream.ReadBuffer(signature.data(), signature.size());
-    const std::string_view text(signature.data(),
-                                static_cast<std::size_t>(std::find(signature.begin(), signature.end(), '\0') - signature.begin()));
+    const std::string_view text(
+        signature.data(),
+        static_cast<std::size_t>(std::find(signature.begin(), signature.end(), '\0') - signature.begin()));
     if (text != kSignature)
         return;
     Clear();

@@ -77,7 +77,10 @@ public:
     void clearItem(void* item);
 
 protected:
-    void SetCount(std::int32_t count) { count_ = count; }
+    void SetCount(std::int32_t count)
+    {
+        count_ = count;
+    }
 
 private:
     std::int32_t updateCount_ = 0;

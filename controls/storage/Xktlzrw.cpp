@@ -74,7 +74,8 @@ std::size_t XKTLZRWCompress(std::span<const std::uint8_t> source, std::span<std:
                     ++length;
             }
             if (length >= 3) {
-                PutWord(dest, y, static_cast<std::uint32_t>((x - static_cast<std::size_t>(p)) * 16 + (length - 3)));
+                PutWord(dest, y,
+                        static_cast<std::uint32_t>((x - static_cast<std::size_t>(p)) * 16 + (length - 3)));
                 y += 2;
                 x += length;
                 command = (command << 1) | 1;
@@ -139,7 +140,8 @@ std::size_t XKTLZRWDecompress(std::span<const std::uint8_t> source, std::span<st
             } else {
                 if (x + 4 > size)
                     Damaged();
-                const std::size_t length = (static_cast<std::size_t>(source[x + 1]) << 8 | source[x + 2]) + kMinRun;
+                const std::size_t length =
+                    (static_cast<std::size_t>(source[x + 1]) << 8 | source[x + 2]) + kMinRun;
                 if (length > dest.size() - y)
                     Damaged();
                 std::fill_n(dest.begin() + static_cast<std::ptrdiff_t>(y), length, source[x + 3]);

@@ -48,7 +48,8 @@ std::vector<std::uint8_t> DibImage(TBitmap& bitmap, int colors, bool monochromeR
         colors = 2;
     const int bits = BitCountFor(colors, info);
     const std::size_t headerSize = sizeof(BITMAPINFOHEADER) + (bits == 24 ? 0 : 4u << bits);
-    const std::size_t stride = ((static_cast<std::size_t>(info.bmWidth) * static_cast<std::size_t>(bits) + 31) / 32) * 4;
+    const std::size_t stride =
+        ((static_cast<std::size_t>(info.bmWidth) * static_cast<std::size_t>(bits) + 31) / 32) * 4;
     const std::size_t pixelsSize = static_cast<std::size_t>(info.bmHeight) * stride;
     const std::size_t fileHeader = 14;
 

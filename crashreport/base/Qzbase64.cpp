@@ -74,8 +74,8 @@ std::size_t Base64Decode(const char* input, std::size_t size, void* output)
     auto* out = static_cast<std::uint8_t*>(output);
     std::size_t written = 0;
     for (std::size_t i = 0; i + 4 <= size; i += 4) {
-        std::uint32_t v = (Sextet(input[i]) << 18) | (Sextet(input[i + 1]) << 12) | (Sextet(input[i + 2]) << 6) |
-                          Sextet(input[i + 3]);
+        std::uint32_t v = (Sextet(input[i]) << 18) | (Sextet(input[i + 1]) << 12) |
+                          (Sextet(input[i + 2]) << 6) | Sextet(input[i + 3]);
         out[written++] = static_cast<std::uint8_t>(v >> 16);
         if (input[i + 2] == '=')
             break;

@@ -51,7 +51,8 @@ bool IsReadableText(const char* text, const TReadableTest& readable)
 std::string Demangled(const char* mangled)
 {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                 std::free);
     return status == 0 && plain ? std::string(plain.get()) : std::string(mangled);
 }
 
@@ -113,7 +114,8 @@ bool InheritsFromNameChecked(const TClass* type, std::string_view wanted, const 
 
 bool IsManageableObject(const TObject* object, const TReadableTest& readable)
 {
-    return IsValidObject(object, readable) && !InheritsFromNameChecked(&object->ClassType(), "EAbort", readable);
+    return IsValidObject(object, readable) &&
+           !InheritsFromNameChecked(&object->ClassType(), "EAbort", readable);
 }
 
 std::vector<std::string> TypeAndBaseNames(const std::type_info& type)

@@ -9,7 +9,9 @@ const std::array<const char*, kMessageTypeCount> QzVals = {
     "Question.",
     "Error.",
     "Error occurred",
-    "An error has occurred during program execution." "\r\n" "Please read the following information for further details.",
+    "An error has occurred during program execution."
+    "\r\n"
+    "Please read the following information for further details.",
     "General",
     "General Information",
     "Call Stack",
@@ -35,7 +37,8 @@ const std::array<const char*, kMessageTypeCount> QzVals = {
     "Restart application.",
     "Terminate application.",
     "Please tell us about this problem.",
-    "We have created an error report that you can send to us. We will treat this report as confidential and anonymous.",
+    "We have created an error report that you can send to us. We will treat this report as confidential and "
+    "anonymous.",
     "To see what data the error report contains,",
     "click here.",
     "What were you doing when the problem happened (optional)?",
@@ -151,7 +154,9 @@ const std::array<const char*, kMessageTypeCount> QzVals = {
     "Memory Dump",
     "The message was sent successfully.",
     "Sorry, sending the message didn't work.",
-    "These BUG is just closed." "\r\n" "Contact the program support to obtain an update.",
+    "These BUG is just closed."
+    "\r\n"
+    "Contact the program support to obtain an update.",
     "Unknown error.",
     "Invalid login request.",
     "Invalid search request.",
@@ -326,18 +331,54 @@ const std::array<const char*, kMessageTypeCount> QzMessageNames = {
     "mtInvalidEmailMsg",
 };
 
-const std::array<const char*, kShowOptionCount> QzShowOptions = {
-    "Application|Start Date", "Application|Name", "Application|Version Number", "Application|Parameters",
-    "Application|Compilation Date", "Application|Up Time", "Exception|Date", "Exception|Address",
-    "Exception|Module Name", "Exception|Module Version", "Exception|Type", "Exception|Message", "Exception|ID",
-    "Exception|Count", "Exception|Status", "Exception|Note", "User|ID", "User|Name", "User|Email",
-    "User|Privileges", "User|Company", "Active Controls|Form Class", "Active Controls|Form Text",
-    "Active Controls|Control Class", "Active Controls|Control Text", "Computer|Name", "Computer|Total Memory",
-    "Computer|Free Memory", "Computer|Total Disk", "Computer|Free Disk", "Computer|System Up Time",
-    "Computer|Processor", "Computer|Display Mode", "Computer|Display DPI", "Computer|Video Card",
-    "Computer|Printer", "Operating System|Type", "Operating System|Build #", "Operating System|Update",
-    "Operating System|Language", "Operating System|Charset", "Network|IP Address", "Network|Submask",
-    "Network|Gateway", "Network|DNS 1", "Network|DNS 2", "Network|DHCP", "Custom Data|All"};
+const std::array<const char*, kShowOptionCount> QzShowOptions = {"Application|Start Date",
+                                                                 "Application|Name",
+                                                                 "Application|Version Number",
+                                                                 "Application|Parameters",
+                                                                 "Application|Compilation Date",
+                                                                 "Application|Up Time",
+                                                                 "Exception|Date",
+                                                                 "Exception|Address",
+                                                                 "Exception|Module Name",
+                                                                 "Exception|Module Version",
+                                                                 "Exception|Type",
+                                                                 "Exception|Message",
+                                                                 "Exception|ID",
+                                                                 "Exception|Count",
+                                                                 "Exception|Status",
+                                                                 "Exception|Note",
+                                                                 "User|ID",
+                                                                 "User|Name",
+                                                                 "User|Email",
+                                                                 "User|Privileges",
+                                                                 "User|Company",
+                                                                 "Active Controls|Form Class",
+                                                                 "Active Controls|Form Text",
+                                                                 "Active Controls|Control Class",
+                                                                 "Active Controls|Control Text",
+                                                                 "Computer|Name",
+                                                                 "Computer|Total Memory",
+                                                                 "Computer|Free Memory",
+                                                                 "Computer|Total Disk",
+                                                                 "Computer|Free Disk",
+                                                                 "Computer|System Up Time",
+                                                                 "Computer|Processor",
+                                                                 "Computer|Display Mode",
+                                                                 "Computer|Display DPI",
+                                                                 "Computer|Video Card",
+                                                                 "Computer|Printer",
+                                                                 "Operating System|Type",
+                                                                 "Operating System|Build #",
+                                                                 "Operating System|Update",
+                                                                 "Operating System|Language",
+                                                                 "Operating System|Charset",
+                                                                 "Network|IP Address",
+                                                                 "Network|Submask",
+                                                                 "Network|Gateway",
+                                                                 "Network|DNS 1",
+                                                                 "Network|DNS 2",
+                                                                 "Network|DHCP",
+                                                                 "Custom Data|All"};
 
 const std::array<const char*, 26> QzVariablesOptions = {
     "_BugReport | Full QuenzelLog bug report",
@@ -373,10 +414,14 @@ namespace {
 std::string CaptionOf(int type)
 {
     switch (type) {
-    case mtDialog_Caption: return "Caption (all types)";
-    case mtDialog_AsmCaption: return "Asembler Caption";
-    case mtDialog_CustomButtonCaption: return "Custom Button (all typed)";
-    default: break;
+    case mtDialog_Caption:
+        return "Caption (all types)";
+    case mtDialog_AsmCaption:
+        return "Asembler Caption";
+    case mtDialog_CustomButtonCaption:
+        return "Custom Button (all typed)";
+    default:
+        break;
     }
     std::string name = QzMessageNames[type] + 2;
     if (auto bar = name.find('_'); bar != std::string::npos)
@@ -396,8 +441,8 @@ std::string CaptionOf(int type)
 
 bool IsSectionHeading(int type)
 {
-    for (int heading : {mtLog_AppHeader, mtLog_ExcHeader, mtLog_UserHeader, mtLog_ActCtrlsHeader, mtLog_CmpHeader,
-                        mtLog_OSHeader, mtLog_NetHeader, mtLog_CustInfoHeader})
+    for (int heading : {mtLog_AppHeader, mtLog_ExcHeader, mtLog_UserHeader, mtLog_ActCtrlsHeader,
+                        mtLog_CmpHeader, mtLog_OSHeader, mtLog_NetHeader, mtLog_CustInfoHeader})
         if (type == heading)
             return true;
     return false;
@@ -412,13 +457,20 @@ const std::vector<TQzMsgEntry>& QzMsgs()
             const char* heading;
             int first, last;
         };
-        static const Group kGroups[] = {
-            {"Message captions", 0, 2}, {"Exception Dialog (QuenzelLog type)", 3, 25},
-            {"Exception Dialog (MS Classic type)", 26, 36}, {"Send Dialog", 110, 122},
-            {"Reproduce Dialog", 123, 125}, {"General Data", 37, 91}, {"Call Stack", 92, 97},
-            {"Threads Data", 98, 104}, {"Leaks Data", 105, 109}, {"Modules List", 126, 132},
-            {"Processes List", 133, 140}, {"CPU", 141, 143}, {"Send messages", 144, 152},
-            {"Other messages", 154, 157}};
+        static const Group kGroups[] = {{"Message captions", 0, 2},
+                                        {"Exception Dialog (QuenzelLog type)", 3, 25},
+                                        {"Exception Dialog (MS Classic type)", 26, 36},
+                                        {"Send Dialog", 110, 122},
+                                        {"Reproduce Dialog", 123, 125},
+                                        {"General Data", 37, 91},
+                                        {"Call Stack", 92, 97},
+                                        {"Threads Data", 98, 104},
+                                        {"Leaks Data", 105, 109},
+                                        {"Modules List", 126, 132},
+                                        {"Processes List", 133, 140},
+                                        {"CPU", 141, 143},
+                                        {"Send messages", 144, 152},
+                                        {"Other messages", 154, 157}};
         std::vector<TQzMsgEntry> rows;
         for (const Group& group : kGroups) {
             rows.push_back({group.heading, -1});

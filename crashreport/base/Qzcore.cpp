@@ -79,7 +79,8 @@ std::string QuickStringReplace(std::string_view text, std::string_view oldText, 
         return std::string(text);
     std::string result;
     std::size_t from = 0;
-    for (std::size_t at; (at = text.find(oldText, from)) != std::string_view::npos; from = at + oldText.size()) {
+    for (std::size_t at; (at = text.find(oldText, from)) != std::string_view::npos;
+         from = at + oldText.size()) {
         result.append(text.substr(from, at - from));
         result.append(newText);
     }

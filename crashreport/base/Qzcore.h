@@ -45,8 +45,8 @@ double DosDateTimeToDateTime(std::uint16_t date, std::uint16_t time);
 class IQzIniStore {
 public:
     virtual ~IQzIniStore() = default;
-    virtual std::string ReadString(const std::string& file, const std::string& section, const std::string& key,
-                                   const std::string& defaultValue) = 0;
+    virtual std::string ReadString(const std::string& file, const std::string& section,
+                                   const std::string& key, const std::string& defaultValue) = 0;
     virtual void WriteString(const std::string& file, const std::string& section, const std::string& key,
                              const std::string& value) = 0;
 };

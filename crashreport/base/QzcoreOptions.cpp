@@ -48,10 +48,10 @@ TShowOptions UpgradeShowOptions(std::uint64_t stored, int version)
         const char* ones;
         std::size_t at;
     };
-    static const Insertion kBelow500[] = {{"11", 5}, {"1", 10}, {"1111", 13}, {"1111", 23}, {"111111", 31},
-                                          {"1111111", 42}};
-    static const Insertion kBelow6000[] = {{"1", 6}, {"1", 10}, {"1111", 13}, {"1111", 23}, {"111", 34},
-                                           {"1", 41}, {"1", 48}};
+    static const Insertion kBelow500[] = {{"11", 5},    {"1", 10},      {"1111", 13},
+                                          {"1111", 23}, {"111111", 31}, {"1111111", 42}};
+    static const Insertion kBelow6000[] = {{"1", 6},    {"1", 10}, {"1111", 13}, {"1111", 23},
+                                           {"111", 34}, {"1", 41}, {"1", 48}};
     if (version < 500)
         for (const Insertion& ins : kBelow500)
             row.insert(ins.at - 1, ins.ones);
@@ -78,12 +78,24 @@ bool TextStored(int type, int version)
         return false;
     if (version < 421 && type == 19)
         return false;
-    if (version < 450 && in({{9, 10}, {15, 16}, {22, 24}, {41, 41}, {47, 48}, {68, 68}, {81, 81}, {110, 157}}))
+    if (version < 450 &&
+        in({{9, 10}, {15, 16}, {22, 24}, {41, 41}, {47, 48}, {68, 68}, {81, 81}, {110, 157}}))
         return false;
     if (version < 500 && in({{25, 25}, {42, 42}, {72, 77}, {84, 91}, {98, 104}, {131, 131}, {144, 145}}))
         return false;
-    if (version < kV6000 && in({{2, 2}, {11, 14}, {21, 21}, {26, 36}, {41, 41}, {43, 43}, {51, 60}, {83, 83},
-                                {105, 109}, {113, 113}, {117, 122}, {133, 140}, {146, 157}}))
+    if (version < kV6000 && in({{2, 2},
+                                {11, 14},
+                                {21, 21},
+                                {26, 36},
+                                {41, 41},
+                                {43, 43},
+                                {51, 60},
+                                {83, 83},
+                                {105, 109},
+                                {113, 113},
+                                {117, 122},
+                                {133, 140},
+                                {146, 157}}))
         return false;
     if (version >= 500 && version < kV6000 && in({{17, 18}}))
         return false;
@@ -95,9 +107,11 @@ bool TextStored(int type, int version)
 std::vector<std::string> StoredPasswordFields(const TQuenzelModuleOptions& o)
 {
     std::vector<std::string> fields;
-    const std::pair<const char*, const std::string*> passwords[] = {
-        {"SMTPPassword", &o.SMTPPassword},   {"WebPassword", &o.WebPassword}, {"ProxyPassword", &o.ProxyPassword},
-        {"TrakerPassword", &o.TrakerPassword}, {"ZipPassword", &o.ZipPassword}};
+    const std::pair<const char*, const std::string*> passwords[] = {{"SMTPPassword", &o.SMTPPassword},
+                                                                    {"WebPassword", &o.WebPassword},
+                                                                    {"ProxyPassword", &o.ProxyPassword},
+                                                                    {"TrakerPassword", &o.TrakerPassword},
+                                                                    {"ZipPassword", &o.ZipPassword}};
     for (const auto& [name, value] : passwords)
         if (!value->empty())
             fields.push_back(name);
@@ -260,8 +274,8 @@ std::vector<std::uint8_t> TQuenzelModuleOptions::SaveToStream() const
     WriteScrambled(out, ProxyUserID);
     WriteScrambled(out, ProxyPassword);
     out.U16(ProxyPort);
-    for (const std::string* s : {&TrakerUserID, &TrakerPassword, &TrakerAssignTo, &TrakerProject, &TrakerCategory,
-                                 &TrakerTrialID, &ZipPassword})
+    for (const std::string* s : {&TrakerUserID, &TrakerPassword, &TrakerAssignTo, &TrakerProject,
+                                 &TrakerCategory, &TrakerTrialID, &ZipPassword})
         WriteScrambled(out, *s);
     out.I32(static_cast<std::int32_t>(ExceptionsFilters.size()));
     for (const TQuenzelExceptionFilter& f : ExceptionsFilters) {
@@ -449,7 +463,8 @@ void TQuenzelModuleOptions::SaveCustomizedTextsToFile(IQzIniStore& ini, const st
 void TQuenzelModuleOptions::LoadCustomizedTextsFromFile(IQzIniStore& ini, const std::string& fileName)
 {
     for (int type = 0; type < kMessageTypeCount; ++type)
-        CustomizedTexts[type] = ReadRawStrings(ini, fileName, kTextsSection, QzMessageNames[type], CustomizedTexts[type]);
+        CustomizedTexts[type] =
+            ReadRawStrings(ini, fileName, kTextsSection, QzMessageNames[type], CustomizedTexts[type]);
     TextsCollection = FileNameWithoutExtension(fileName);
 }
 
@@ -469,7 +484,8 @@ std::string TQuenzelModuleOptions::OutputFile(const std::string& fileName, const
     return folder + ExtractFileName(fileName);
 }
 
-std::string TQuenzelModuleOptions::OutputLogFile(const std::string& moduleFileName, const OutputContext& context) const
+std::string TQuenzelModuleOptions::OutputLogFile(const std::string& moduleFileName,
+                                                 const OutputContext& context) const
 {
     std::string name = moduleFileName.empty() ? ModuleName : moduleFileName;
     name = FileNameWithoutExtension(name) + ".qzf";
@@ -495,7 +511,8 @@ void TQuenzelModuleOptions::InsertFilter(std::size_t index, TQuenzelExceptionFil
 {
     if (index > ExceptionsFilters.size())
         return;
-    ExceptionsFilters.insert(ExceptionsFilters.begin() + static_cast<std::ptrdiff_t>(index), std::move(filter));
+    ExceptionsFilters.insert(ExceptionsFilters.begin() + static_cast<std::ptrdiff_t>(index),
+                             std::move(filter));
     SaveToSharedData();
 }
 

@@ -59,7 +59,10 @@ public:
 
     const std::string& GetCustomizedTexts(TMessageType type) const { return CustomizedTexts[type]; }
     std::string GetCustomizedExpandedTexts(TMessageType type, const EnvLookup& env) const;
-    void SetCustomizedTexts(TMessageType type, std::string text) { Store(CustomizedTexts[type], std::move(text)); }
+    void SetCustomizedTexts(TMessageType type, std::string text)
+    {
+        Store(CustomizedTexts[type], std::move(text));
+    }
     // 0 stores 1.
     void SetErrorsNumberToSave(std::int32_t value) { Store(ErrorsNumberToSave, value == 0 ? 1 : value); }
     virtual void SetActive(bool value) { Store(Active, value); }
@@ -133,7 +136,10 @@ public:
 
     // One setter per field: stores the value and publishes it (SetExceptionsFilters replaces the
     // whole list).
-    virtual void SetFreezeActivate(decltype(FreezeActivate) value) { Store(FreezeActivate, std::move(value)); }
+    virtual void SetFreezeActivate(decltype(FreezeActivate) value)
+    {
+        Store(FreezeActivate, std::move(value));
+    }
     void SetModuleName(decltype(ModuleName) value) { Store(ModuleName, std::move(value)); }
     void SetModuleHandle(decltype(ModuleHandle) value) { Store(ModuleHandle, std::move(value)); }
     void SetActivateHandle(decltype(ActivateHandle) value) { Store(ActivateHandle, std::move(value)); }
@@ -143,8 +149,14 @@ public:
     void SetEMailMessage(decltype(EMailMessage) value) { Store(EMailMessage, std::move(value)); }
     void SetEMailSendMode(decltype(EMailSendMode) value) { Store(EMailSendMode, std::move(value)); }
     void SetEMailSubject(decltype(EMailSubject) value) { Store(EMailSubject, std::move(value)); }
-    void SetErrorsNumberToShowTerminateBtn(decltype(ErrorsNumberToShowTerminateBtn) value) { Store(ErrorsNumberToShowTerminateBtn, std::move(value)); }
-    void SetExceptionsFilters(decltype(ExceptionsFilters) value) { Store(ExceptionsFilters, std::move(value)); }
+    void SetErrorsNumberToShowTerminateBtn(decltype(ErrorsNumberToShowTerminateBtn) value)
+    {
+        Store(ErrorsNumberToShowTerminateBtn, std::move(value));
+    }
+    void SetExceptionsFilters(decltype(ExceptionsFilters) value)
+    {
+        Store(ExceptionsFilters, std::move(value));
+    }
     // Changes of the filter list, each published like a setter; an index outside the list
     // changes nothing (Insert accepts the end).
     void AddFilter(TQuenzelExceptionFilter filter);
@@ -155,8 +167,14 @@ public:
     void SetFreezeTimeout(decltype(FreezeTimeout) value) { Store(FreezeTimeout, std::move(value)); }
     void SetLogOptions(decltype(LogOptions) value) { Store(LogOptions, std::move(value)); }
     void SetOutputPath(decltype(OutputPath) value) { Store(OutputPath, std::move(value)); }
-    void SetPostFailureBuildEvent(decltype(PostFailureBuildEvent) value) { Store(PostFailureBuildEvent, std::move(value)); }
-    void SetPostSuccessfulBuildEvent(decltype(PostSuccessfulBuildEvent) value) { Store(PostSuccessfulBuildEvent, std::move(value)); }
+    void SetPostFailureBuildEvent(decltype(PostFailureBuildEvent) value)
+    {
+        Store(PostFailureBuildEvent, std::move(value));
+    }
+    void SetPostSuccessfulBuildEvent(decltype(PostSuccessfulBuildEvent) value)
+    {
+        Store(PostSuccessfulBuildEvent, std::move(value));
+    }
     void SetPreBuildEvent(decltype(PreBuildEvent) value) { Store(PreBuildEvent, std::move(value)); }
     void SetProxyPassword(decltype(ProxyPassword) value) { Store(ProxyPassword, std::move(value)); }
     void SetProxyPort(decltype(ProxyPort) value) { Store(ProxyPort, std::move(value)); }
@@ -169,7 +187,10 @@ public:
     void SetSMTPPassword(decltype(SMTPPassword) value) { Store(SMTPPassword, std::move(value)); }
     void SetSMTPPort(decltype(SMTPPort) value) { Store(SMTPPort, std::move(value)); }
     void SetSMTPUserID(decltype(SMTPUserID) value) { Store(SMTPUserID, std::move(value)); }
-    void SetTerminateBtnOperation(decltype(TerminateBtnOperation) value) { Store(TerminateBtnOperation, std::move(value)); }
+    void SetTerminateBtnOperation(decltype(TerminateBtnOperation) value)
+    {
+        Store(TerminateBtnOperation, std::move(value));
+    }
     void SetTextsCollection(decltype(TextsCollection) value) { Store(TextsCollection, std::move(value)); }
     void SetWebSendMode(decltype(WebSendMode) value) { Store(WebSendMode, std::move(value)); }
     void SetWebURL(decltype(WebURL) value) { Store(WebURL, std::move(value)); }
@@ -177,15 +198,33 @@ public:
     void SetWebPort(decltype(WebPort) value) { Store(WebPort, std::move(value)); }
     void SetWebUserID(decltype(WebUserID) value) { Store(WebUserID, std::move(value)); }
     void SetZipPassword(decltype(ZipPassword) value) { Store(ZipPassword, std::move(value)); }
-    void SetCommonSendOptions(decltype(CommonSendOptions) value) { Store(CommonSendOptions, std::move(value)); }
-    void SetCompiledFileOptions(decltype(CompiledFileOptions) value) { Store(CompiledFileOptions, std::move(value)); }
+    void SetCommonSendOptions(decltype(CommonSendOptions) value)
+    {
+        Store(CommonSendOptions, std::move(value));
+    }
+    void SetCompiledFileOptions(decltype(CompiledFileOptions) value)
+    {
+        Store(CompiledFileOptions, std::move(value));
+    }
     void SetAttachedFiles(decltype(AttachedFiles) value) { Store(AttachedFiles, std::move(value)); }
-    void SetExceptionDialogOptions(decltype(ExceptionDialogOptions) value) { Store(ExceptionDialogOptions, std::move(value)); }
-    void SetExceptionDialogType(decltype(ExceptionDialogType) value) { Store(ExceptionDialogType, std::move(value)); }
-    void SetAutoCloseDialogSecs(decltype(AutoCloseDialogSecs) value) { Store(AutoCloseDialogSecs, std::move(value)); }
+    void SetExceptionDialogOptions(decltype(ExceptionDialogOptions) value)
+    {
+        Store(ExceptionDialogOptions, std::move(value));
+    }
+    void SetExceptionDialogType(decltype(ExceptionDialogType) value)
+    {
+        Store(ExceptionDialogType, std::move(value));
+    }
+    void SetAutoCloseDialogSecs(decltype(AutoCloseDialogSecs) value)
+    {
+        Store(AutoCloseDialogSecs, std::move(value));
+    }
     void SetAutoCrashMinutes(decltype(AutoCrashMinutes) value) { Store(AutoCrashMinutes, std::move(value)); }
     void SetAutoCrashNumber(decltype(AutoCrashNumber) value) { Store(AutoCrashNumber, std::move(value)); }
-    void SetAutoCrashOperation(decltype(AutoCrashOperation) value) { Store(AutoCrashOperation, std::move(value)); }
+    void SetAutoCrashOperation(decltype(AutoCrashOperation) value)
+    {
+        Store(AutoCrashOperation, std::move(value));
+    }
     void SetHTMLLayout(decltype(HTMLLayout) value) { Store(HTMLLayout, std::move(value)); }
     void SetSupportURL(decltype(SupportURL) value) { Store(SupportURL, std::move(value)); }
     void SetBehaviourOptions(decltype(BehaviourOptions) value) { Store(BehaviourOptions, std::move(value)); }

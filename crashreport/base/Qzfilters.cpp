@@ -9,9 +9,12 @@ namespace {
 bool TypeFits(TFilterExceptionType type, bool handled)
 {
     switch (type) {
-    case fetAll: return true;
-    case fetHandled: return handled;
-    case fetUnhandled: return !handled;
+    case fetAll:
+        return true;
+    case fetHandled:
+        return handled;
+    case fetUnhandled:
+        return !handled;
     }
     return false;
 }
@@ -19,11 +22,16 @@ bool TypeFits(TFilterExceptionType type, bool handled)
 TExceptionDialogType DialogOf(TFilterDialogType type, TExceptionDialogType unchanged)
 {
     switch (type) {
-    case fdtNone: return edtNone;
-    case fdtUnchanged: return unchanged;
-    case fdtMessageBox: return edtMessageBox;
-    case fdtMSClassic: return edtMSClassic;
-    case fdtQuenzelLog: return edtQuenzelLog;
+    case fdtNone:
+        return edtNone;
+    case fdtUnchanged:
+        return unchanged;
+    case fdtMessageBox:
+        return edtMessageBox;
+    case fdtMSClassic:
+        return edtMSClassic;
+    case fdtQuenzelLog:
+        return edtQuenzelLog;
     }
     return unchanged;
 }
@@ -36,7 +44,8 @@ int FindMatchingFilter(const std::vector<TQuenzelExceptionFilter>& filters, bool
     const std::size_t count = filters.size();
     for (std::size_t i = 0; i < count; ++i) {
         const TQuenzelExceptionFilter& filter = filters[i];
-        if (filter.Active && TypeFits(filter.ExceptionType, handled) && NamesInclude(classNames, filter.ExceptionClass))
+        if (filter.Active && TypeFits(filter.ExceptionType, handled) &&
+            NamesInclude(classNames, filter.ExceptionClass))
             return static_cast<int>(i);
     }
     return -1;

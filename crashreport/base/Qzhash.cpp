@@ -9,7 +9,8 @@ namespace {
 // Table of the reflected polynomial, built from its exponents (exponent e sets bit 31 - e).
 struct Crc32Table {
     std::uint32_t entries[256];
-    Crc32Table() {
+    Crc32Table()
+    {
         static const int kExponents[] = {0, 1, 2, 4, 5, 7, 8, 10, 11, 12, 16, 22, 23, 26};
         std::uint32_t poly = 0;
         for (int e : kExponents)
@@ -25,11 +26,13 @@ struct Crc32Table {
 
 struct Crc16Table {
     std::uint16_t entries[256];
-    Crc16Table() {
+    Crc16Table()
+    {
         for (unsigned n = 0; n < 256; ++n) {
             std::uint16_t c = static_cast<std::uint16_t>(n << 8);
             for (int k = 0; k < 8; ++k)
-                c = (c & 0x8000) ? static_cast<std::uint16_t>((c << 1) ^ 0x1021) : static_cast<std::uint16_t>(c << 1);
+                c = (c & 0x8000) ? static_cast<std::uint16_t>((c << 1) ^ 0x1021)
+                                 : static_cast<std::uint16_t>(c << 1);
             entries[n] = c;
         }
     }
@@ -60,7 +63,10 @@ std::uint16_t GetCRC16(std::string_view text)
 
 namespace {
 
-std::uint32_t Rotl(std::uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
+std::uint32_t Rotl(std::uint32_t x, int n)
+{
+    return (x << n) | (x >> (32 - n));
+}
 
 void Md5Block(std::uint32_t state[4], const std::uint8_t block[64])
 {
@@ -76,16 +82,29 @@ void Md5Block(std::uint32_t state[4], const std::uint8_t block[64])
     static const int kS[16] = {7, 12, 17, 22, 5, 9, 14, 20, 4, 11, 16, 23, 6, 10, 15, 21};
     std::uint32_t x[16];
     for (int i = 0; i < 16; ++i)
-        x[i] = block[i * 4] | (block[i * 4 + 1] << 8) | (block[i * 4 + 2] << 16) | (std::uint32_t(block[i * 4 + 3]) << 24);
+        x[i] = block[i * 4] | (block[i * 4 + 1] << 8) | (block[i * 4 + 2] << 16) |
+               (std::uint32_t(block[i * 4 + 3]) << 24);
     std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
     for (int i = 0; i < 64; ++i) {
         std::uint32_t f;
         int g;
         switch (i / 16) {
-        case 0: f = (b & c) | (~b & d); g = i; break;
-        case 1: f = (d & b) | (~d & c); g = (5 * i + 1) % 16; break;
-        case 2: f = b ^ c ^ d; g = (3 * i + 5) % 16; break;
-        default: f = c ^ (b | ~d); g = (7 * i) % 16; break;
+        case 0:
+            f = (b & c) | (~b & d);
+            g = i;
+            break;
+        case 1:
+            f = (d & b) | (~d & c);
+            g = (5 * i + 1) % 16;
+            break;
+        case 2:
+            f = b ^ c ^ d;
+            g = (3 * i + 5) % 16;
+            break;
+        default:
+            f = c ^ (b | ~d);
+            g = (7 * i) % 16;
+            break;
         }
         std::uint32_t next = b + Rotl(a + f + kT[i] + x[g], kS[(i / 16) * 4 + i % 4]);
         a = d;

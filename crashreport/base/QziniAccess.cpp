@@ -29,12 +29,14 @@ void TQzIniAccess::WriteString(std::string file, const std::string& section, con
         store_.WriteString(file, section, key, value);
 }
 
-void TQzIniAccess::WriteInteger(const std::string& file, const std::string& section, const std::string& key, int value)
+void TQzIniAccess::WriteInteger(const std::string& file, const std::string& section, const std::string& key,
+                                int value)
 {
     WriteString(file, section, key, std::to_string(value));
 }
 
-void TQzIniAccess::WriteBool(const std::string& file, const std::string& section, const std::string& key, bool value)
+void TQzIniAccess::WriteBool(const std::string& file, const std::string& section, const std::string& key,
+                             bool value)
 {
     WriteString(file, section, key, value ? "1" : "0");
 }

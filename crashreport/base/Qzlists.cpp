@@ -37,13 +37,20 @@ std::string ShortVersion(const std::string& version)
 std::string PriorityText(std::uint32_t priorityClass)
 {
     switch (priorityClass) {
-    case 32: return "Normal";
-    case 64: return "Low";
-    case 128: return "High";
-    case 256: return "Real-Time";
-    case 0x4000: return "Below-Normal";
-    case 0x8000: return "Above-Normal";
-    default: return {};
+    case 32:
+        return "Normal";
+    case 64:
+        return "Low";
+    case 128:
+        return "High";
+    case 256:
+        return "Real-Time";
+    case 0x4000:
+        return "Below-Normal";
+    case 0x8000:
+        return "Above-Normal";
+    default:
+        return {};
     }
 }
 

@@ -32,8 +32,8 @@ void TQuenzelModuleOptions::SaveToFile(const std::string& fileName) const
 
 void TQuenzelModuleOptions::LoadFromFile(const std::string& fileName, int version)
 {
-    FileHandle file(CreateFileW(ToWide(fileName).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    FileHandle file(CreateFileW(ToWide(fileName).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file)
         throw EFOpenError(Format(RtlText::FOpenError, {fileName}));
     LARGE_INTEGER size{};
@@ -41,8 +41,9 @@ void TQuenzelModuleOptions::LoadFromFile(const std::string& fileName, int versio
         throw EReadError(RtlText::ReadError);
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size.QuadPart));
     DWORD read = 0;
-    if (!bytes.empty() && (!ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
-                           read != bytes.size()))
+    if (!bytes.empty() &&
+        (!ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
+         read != bytes.size()))
         throw EReadError(RtlText::ReadError);
     LoadFromStream(bytes.data(), bytes.size(), version);
 }

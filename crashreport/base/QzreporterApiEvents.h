@@ -33,13 +33,17 @@ typedef struct QuenzelLogHandlerTable {
     void* Context;
     void (*ExceptionNotify)(void* context, const QuenzelLogEventRecord* record, int* handled);
     void (*HandledExceptionNotify)(void* context, const QuenzelLogEventRecord* record, int* handled);
-    void (*ExceptionActionNotify)(void* context, const QuenzelLogEventRecord* record, int action, int* execute);
+    void (*ExceptionActionNotify)(void* context, const QuenzelLogEventRecord* record, int action,
+                                  int* execute);
     void (*ExceptionErrorNotify)(void* context, const QuenzelLogEventRecord* record, int action, int* retry);
     /* The password in a buffer of size bytes (at most 255 characters and the zero). */
     void (*PasswordRequest)(void* context, const QuenzelLogEventRecord* record, char* password, int size);
-    void (*CustomDataRequest)(void* context, const QuenzelLogEventRecord* record, const QuenzelLogLines* lines);
-    void (*AttachedFilesRequest)(void* context, const QuenzelLogEventRecord* record, const QuenzelLogLines* lines);
-    void (*CustomWebFieldsRequest)(void* context, const QuenzelLogEventRecord* record, const QuenzelLogLines* lines);
+    void (*CustomDataRequest)(void* context, const QuenzelLogEventRecord* record,
+                              const QuenzelLogLines* lines);
+    void (*AttachedFilesRequest)(void* context, const QuenzelLogEventRecord* record,
+                                 const QuenzelLogLines* lines);
+    void (*CustomWebFieldsRequest)(void* context, const QuenzelLogEventRecord* record,
+                                   const QuenzelLogLines* lines);
     void (*CustomButtonClickNotify)(void* context, const QuenzelLogEventRecord* record, int* closeDialog);
 } QuenzelLogHandlerTable;
 

@@ -25,9 +25,9 @@ std::string WithoutNtPrefix(const std::string& name)
 
 const char* ErrorCodeName(TQuenzelLogErrorCode code)
 {
-    static const char* const names[] = {"eeNone", "eeShowError", "eeLogError", "eeEmailMAPIError",
-        "eeEmailShellError", "eeEmailSMTPError", "eeWebHTTPError", "eeWebHTTPSError", "eeWebFTPError",
-        "eeWebTrakerError"};
+    static const char* const names[] = {
+        "eeNone",           "eeShowError",    "eeLogError",      "eeEmailMAPIError", "eeEmailShellError",
+        "eeEmailSMTPError", "eeWebHTTPError", "eeWebHTTPSError", "eeWebFTPError",    "eeWebTrakerError"};
     return names[static_cast<int>(code)];
 }
 
@@ -35,8 +35,8 @@ std::string WarningLine(TQuenzelLogErrorCode code, std::uintptr_t address, const
 {
     char text[64];
     std::snprintf(text, sizeof text, "%08llX", static_cast<unsigned long long>(address));
-    return std::string("[WARNING] - Code: ") + ErrorCodeName(code) + " - Address: " + text + " - Message: \""
-        + message + "\"";
+    return std::string("[WARNING] - Code: ") + ErrorCodeName(code) + " - Address: " + text +
+           " - Message: \"" + message + "\"";
 }
 
 std::string InternalErrorLine(const std::string& section, std::uintptr_t address, const std::string& message)
@@ -54,7 +54,7 @@ std::string StepErrorNote(const std::string& what, const std::string* message)
 }
 
 void SafeExec(const std::function<void()>& procedure, const std::string& name, std::uintptr_t address,
-    const TCriticalError& criticalError)
+              const TCriticalError& criticalError)
 {
     try {
         procedure();

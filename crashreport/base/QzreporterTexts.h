@@ -54,6 +54,6 @@ public:
 // becomes an Exception "Critical error at: ...".
 using TCriticalError = std::function<void(const std::string& text)>;
 void SafeExec(const std::function<void()>& procedure, const std::string& name, std::uintptr_t address,
-    const TCriticalError& criticalError);
+              const TCriticalError& criticalError);
 
 } // namespace crashreport

@@ -11,14 +11,17 @@ namespace {
 [[noreturn]] void Fail(int code)
 {
     // zlib's table, indexed by 2 minus the code.
-    static const char* const kTexts[] = {"need dictionary", "stream end", "", "file error", "stream error",
-                                         "data error", "insufficient memory", "buffer error",
-                                         "incompatible version"};
+    static const char* const kTexts[] = {"need dictionary",     "stream end",   "",
+                                         "file error",          "stream error", "data error",
+                                         "insufficient memory", "buffer error", "incompatible version"};
     int index = 2 - code;
     throw EZLibError(index >= 0 && index < 9 ? kTexts[index] : "unknown zlib error");
 }
 
-std::size_t RoundUp256(std::size_t n) { return (n + 255) / 256 * 256; }
+std::size_t RoundUp256(std::size_t n)
+{
+    return (n + 255) / 256 * 256;
+}
 
 } // namespace
 

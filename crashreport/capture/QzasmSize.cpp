@@ -31,8 +31,17 @@ constexpr std::uint8_t kClasses[256] = {
 bool IsPrefix(std::uint8_t byte)
 {
     switch (byte) {
-    case 0x26: case 0x2E: case 0x36: case 0x3E: case 0x64: case 0x65:
-    case 0x66: case 0x67: case 0xF0: case 0xF2: case 0xF3:
+    case 0x26:
+    case 0x2E:
+    case 0x36:
+    case 0x3E:
+    case 0x64:
+    case 0x65:
+    case 0x66:
+    case 0x67:
+    case 0xF0:
+    case 0xF2:
+    case 0xF3:
         return true;
     default:
         return false;
@@ -46,16 +55,21 @@ std::uint8_t At(std::span<const std::uint8_t> code, std::size_t index)
     return code[index];
 }
 
-std::size_t ModRmExtra(std::uint8_t modRm, std::span<const std::uint8_t> code, std::size_t sibIndex, bool address16)
+std::size_t ModRmExtra(std::uint8_t modRm, std::span<const std::uint8_t> code, std::size_t sibIndex,
+                       bool address16)
 {
     const unsigned mod = modRm >> 6;
     const unsigned rm = modRm & 7;
     if (address16) {
         switch (mod) {
-        case 0: return rm == 6 ? 2 : 0;
-        case 1: return 1;
-        case 2: return 2;
-        default: return 0;
+        case 0:
+            return rm == 6 ? 2 : 0;
+        case 1:
+            return 1;
+        case 2:
+            return 2;
+        default:
+            return 0;
         }
     }
     switch (mod) {
@@ -63,9 +77,12 @@ std::size_t ModRmExtra(std::uint8_t modRm, std::span<const std::uint8_t> code, s
         if (rm == 4)
             return (At(code, sibIndex) & 7) == 5 ? 5 : 1;
         return rm == 5 ? 4 : 0;
-    case 1: return rm == 4 ? 2 : 1;
-    case 2: return rm == 4 ? 5 : 4;
-    default: return 0;
+    case 1:
+        return rm == 4 ? 2 : 1;
+    case 2:
+        return rm == 4 ? 5 : 4;
+    default:
+        return 0;
     }
 }
 
@@ -74,17 +91,34 @@ std::size_t ImmediateAfterModRm(std::uint8_t opcode, bool twoByte, std::uint8_t 
     const unsigned reg = (modRm >> 3) & 7;
     if (twoByte) {
         switch (opcode) {
-        case 0x70: case 0x71: case 0x72: case 0x73: case 0xA4: case 0xAC:
-        case 0xBA: case 0xC2: case 0xC4: case 0xC5: case 0xC6:
+        case 0x70:
+        case 0x71:
+        case 0x72:
+        case 0x73:
+        case 0xA4:
+        case 0xAC:
+        case 0xBA:
+        case 0xC2:
+        case 0xC4:
+        case 0xC5:
+        case 0xC6:
             return 1;
         default:
             return 0;
         }
     }
     switch (opcode) {
-    case 0x6B: case 0x80: case 0x82: case 0x83: case 0xC0: case 0xC1: case 0xC6:
+    case 0x6B:
+    case 0x80:
+    case 0x82:
+    case 0x83:
+    case 0xC0:
+    case 0xC1:
+    case 0xC6:
         return 1;
-    case 0x69: case 0x81: case 0xC7:
+    case 0x69:
+    case 0x81:
+    case 0xC7:
         return operand16 ? 2 : 4;
     case 0xF6:
         return reg == 0 ? 1 : 0;
@@ -136,8 +170,8 @@ bool GetAsmSize(std::span<const std::uint8_t> code, std::size_t& size)
     } else {
         const std::size_t modRmIndex = prefixes + opcodeLength;
         const std::uint8_t modRm = At(code, modRmIndex);
-        length = opcodeLength + 1 + ModRmExtra(modRm, code, modRmIndex + 1, address16)
-            + ImmediateAfterModRm(opcode, twoByte, modRm, operand16);
+        length = opcodeLength + 1 + ModRmExtra(modRm, code, modRmIndex + 1, address16) +
+                 ImmediateAfterModRm(opcode, twoByte, modRm, operand16);
     }
     size = prefixes + length;
     return true;

@@ -38,7 +38,8 @@ void WriteInt32(std::uint8_t* at, std::int64_t value)
 }
 
 // Displacement from `next` (the address after the instruction) to `target`.
-std::int64_t Displacement(std::uintptr_t next, std::uintptr_t target, std::size_t pointerSize, std::string_view name)
+std::int64_t Displacement(std::uintptr_t next, std::uintptr_t target, std::size_t pointerSize,
+                          std::string_view name)
 {
     const std::int64_t distance = static_cast<std::int64_t>(target - next);
     if (pointerSize == 4)
@@ -49,7 +50,7 @@ std::int64_t Displacement(std::uintptr_t next, std::uintptr_t target, std::size_
 }
 
 struct TInstruction {
-    std::size_t offset = 0;       // in the routine
+    std::size_t offset = 0; // in the routine
     std::size_t length = 0;
     std::size_t opcodeOffset = 0; // of the opcode byte, after prefixes
     std::uint8_t opcode = 0;
@@ -83,7 +84,8 @@ bool LeavesRange(std::uintptr_t target, std::uintptr_t routine, std::size_t leng
     return target < routine || target >= routine + length;
 }
 
-std::uintptr_t ShortTarget(std::span<const std::uint8_t> head, const TInstruction& jump, std::uintptr_t routine)
+std::uintptr_t ShortTarget(std::span<const std::uint8_t> head, const TInstruction& jump,
+                           std::uintptr_t routine)
 {
     const auto displacement = static_cast<std::int8_t>(head[jump.offset + jump.length - 1]);
     return routine + jump.offset + jump.length + static_cast<std::intptr_t>(displacement);
@@ -96,12 +98,13 @@ EProcNull::EProcNull(std::string_view name)
 {
 }
 
-EHookingError::EHookingError(std::string_view name) : EHookError(Quoted(name, "Cannot hook the procedure \"", "\"."))
+EHookingError::EHookingError(std::string_view name)
+    : EHookError(Quoted(name, "Cannot hook the procedure \"", "\"."))
 {
 }
 
 std::vector<std::uint8_t> RelativeJump(std::uintptr_t at, std::uintptr_t target, std::size_t pointerSize,
-    std::string_view name)
+                                       std::string_view name)
 {
     std::vector<std::uint8_t> jump(kJumpSize, 0xE9);
     WriteInt32(jump.data() + 1, Displacement(at + kJumpSize, target, pointerSize, name));
@@ -136,15 +139,15 @@ std::size_t TrampolineSize(std::span<const std::uint8_t> head, std::uintptr_t ro
     const std::size_t copied = instructions.back().offset + instructions.back().length;
     std::size_t size = copied + kJumpSize;
     for (const TInstruction& instruction : instructions) {
-        if (!instruction.twoByte && IsShortJump(instruction.opcode)
-            && LeavesRange(ShortTarget(head, instruction, routine), routine, copied))
+        if (!instruction.twoByte && IsShortJump(instruction.opcode) &&
+            LeavesRange(ShortTarget(head, instruction, routine), routine, copied))
             size += kJumpSize;
     }
     return size;
 }
 
 TTrampolinePlan PlanTrampoline(std::span<const std::uint8_t> head, std::uintptr_t routine,
-    std::uintptr_t trampoline, std::size_t pointerSize, std::string_view name)
+                               std::uintptr_t trampoline, std::size_t pointerSize, std::string_view name)
 {
     const auto instructions = CopiedInstructions(head);
     TTrampolinePlan plan;
@@ -172,8 +175,8 @@ TTrampolinePlan PlanTrampoline(std::span<const std::uint8_t> head, std::uintptr_
             if (displacement > 127)
                 throw EHookingError(name);
             plan.code[instruction.offset + instruction.length - 1] = static_cast<std::uint8_t>(displacement);
-        } else if ((!instruction.twoByte && (instruction.opcode == 0xE8 || instruction.opcode == 0xE9))
-            || (instruction.twoByte && instruction.opcode >= 0x80 && instruction.opcode <= 0x8F)) {
+        } else if ((!instruction.twoByte && (instruction.opcode == 0xE8 || instruction.opcode == 0xE9)) ||
+                   (instruction.twoByte && instruction.opcode >= 0x80 && instruction.opcode <= 0x8F)) {
             std::uint8_t* operand = plan.code.data() + instruction.offset + instruction.length - 4;
             const std::uintptr_t target = next + static_cast<std::intptr_t>(ReadInt32(operand));
             if (LeavesRange(target, routine, plan.copiedLength))

@@ -49,12 +49,13 @@ protected:
 // (`name`) when the distance does not fit 32 bits (64-bit code only: with
 // 4-byte pointers the displacement wraps).
 std::vector<std::uint8_t> RelativeJump(std::uintptr_t at, std::uintptr_t target, std::size_t pointerSize,
-    std::string_view name);
+                                       std::string_view name);
 
 // The address itself, or, when it holds FF 25 (a jump through a pointer, as in
 // an import stub), the address stored in that pointer. The pointer is absolute
 // with 4-byte pointers and relative to the next instruction with 8-byte ones.
-std::uintptr_t ConvertAddress(ICodeMemory& memory, std::uintptr_t address, std::size_t pointerSize = sizeof(void*));
+std::uintptr_t ConvertAddress(ICodeMemory& memory, std::uintptr_t address,
+                              std::size_t pointerSize = sizeof(void*));
 
 struct TTrampolinePlan {
     std::size_t copiedLength = 0;       // whole instructions, at least 5 bytes
@@ -71,7 +72,7 @@ std::size_t CopiedLength(std::span<const std::uint8_t> code);
 // leave the copied range relocated, a jump back to routine + copied length,
 // then a 5-byte jump for each short jump that leaves the range.
 TTrampolinePlan PlanTrampoline(std::span<const std::uint8_t> head, std::uintptr_t routine,
-    std::uintptr_t trampoline, std::size_t pointerSize, std::string_view name);
+                               std::uintptr_t trampoline, std::size_t pointerSize, std::string_view name);
 
 // Size of the trampoline PlanTrampoline builds for `head`.
 std::size_t TrampolineSize(std::span<const std::uint8_t> head, std::uintptr_t routine);

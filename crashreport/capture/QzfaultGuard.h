@@ -19,7 +19,7 @@ template <class Body>
 bool FaultGuarded(Body&& body)
 {
     return RunFaultGuarded([](void* context) { (*static_cast<std::remove_reference_t<Body>*>(context))(); },
-        const_cast<void*>(static_cast<const void*>(&body)));
+                           const_cast<void*>(static_cast<const void*>(&body)));
 }
 
 // Called by the first-chance handler for a fault of the module's code: when

@@ -57,8 +57,8 @@ int TImportPatches::Patch(HMODULE module, const char* library, const void* oldAd
     return patched;
 }
 
-bool TImportPatches::TryHook(HMODULE module, const char* library, const char* routine, const void* replacement,
-    void** real)
+bool TImportPatches::TryHook(HMODULE module, const char* library, const char* routine,
+                             const void* replacement, void** real)
 {
     HMODULE loaded = GetModuleHandleA(library);
     void* address = loaded ? reinterpret_cast<void*>(GetProcAddress(loaded, routine)) : nullptr;

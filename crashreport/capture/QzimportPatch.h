@@ -23,7 +23,8 @@ public:
     int Patch(HMODULE module, const char* library, const void* oldAddress, const void* newAddress);
     // Imports `routine` of `library` (loaded) into `module` through
     // `replacement`; the real routine's address goes to `real` in any case.
-    bool TryHook(HMODULE module, const char* library, const char* routine, const void* replacement, void** real);
+    bool TryHook(HMODULE module, const char* library, const char* routine, const void* replacement,
+                 void** real);
     // The same, raising: EProcNull when `library` is not loaded or has no
     // export `routine`; EHookingError ("library.routine") when `module` has
     // no import directory or no slot of it holds the routine. Returns the

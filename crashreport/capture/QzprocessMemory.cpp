@@ -83,7 +83,8 @@ bool TProcessCodeMemory::Write(std::uintptr_t address, std::span<const std::uint
 
 std::uintptr_t TProcessCodeMemory::Allocate(std::size_t size)
 {
-    return reinterpret_cast<std::uintptr_t>(VirtualAlloc(nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_EXECUTE_READ));
+    return reinterpret_cast<std::uintptr_t>(
+        VirtualAlloc(nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_EXECUTE_READ));
 }
 
 void TProcessCodeMemory::Free(std::uintptr_t address)

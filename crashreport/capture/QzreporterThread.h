@@ -9,7 +9,10 @@ namespace crashreport {
 class TReporterThread : public TThread {
 public:
     // The thread's object when it is one of the reporter's own threads.
-    static const TReporterThread* Of(const TThread* thread) noexcept { return dynamic_cast<const TReporterThread*>(thread); }
+    static const TReporterThread* Of(const TThread* thread) noexcept
+    {
+        return dynamic_cast<const TReporterThread*>(thread);
+    }
 };
 
 } // namespace crashreport

@@ -19,11 +19,11 @@ inline constexpr LONG kUnknownPriority = LONG(0x80000000);
 
 struct TThreadInfo {
     DWORD threadId = 0;
-    HANDLE handle = nullptr;       // not owned, except the main thread's
-    DWORD starterThreadId = 0;     // the thread that last resumed it
-    LONG priority = kUnknownPriority; // until read for a report
-    TThread* threadObject = nullptr;  // null for a plain thread
-    std::uintptr_t stackTop = 0;      // noted by the thread itself
+    HANDLE handle = nullptr;                       // not owned, except the main thread's
+    DWORD starterThreadId = 0;                     // the thread that last resumed it
+    LONG priority = kUnknownPriority;              // until read for a report
+    TThread* threadObject = nullptr;               // null for a plain thread
+    std::uintptr_t stackTop = 0;                   // noted by the thread itself
     LPTHREAD_START_ROUTINE startAddress = nullptr; // of a plain thread
     void* parameter = nullptr;
     std::vector<std::uint8_t> stackCopy; // the starter's stack at the resume

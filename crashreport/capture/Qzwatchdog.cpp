@@ -8,7 +8,8 @@ namespace crashreport {
 class TQzWatchdog::TFreezeThread final : public TReporterThread {
 public:
     TFreezeThread(TWatchdogSetup setup, std::shared_ptr<std::atomic<bool>> section)
-        : setup_(std::move(setup)), section_(std::move(section)), stop_(CreateEventA(nullptr, TRUE, FALSE, nullptr))
+        : setup_(std::move(setup)), section_(std::move(section)),
+          stop_(CreateEventA(nullptr, TRUE, FALSE, nullptr))
     {
     }
     ~TFreezeThread() override { AskToEnd(); }
@@ -144,7 +145,8 @@ bool TQzWatchdog::Start(TWatchdogSetup setup)
 {
     if (thread_)
         return false;
-    std::erase_if(leftRunning_, [](const std::unique_ptr<TFreezeThread>& thread) { return thread->WaitFor(0); });
+    std::erase_if(leftRunning_,
+                  [](const std::unique_ptr<TFreezeThread>& thread) { return thread->WaitFor(0); });
     section_->store(false);
     auto thread = std::make_unique<TFreezeThread>(std::move(setup), section_);
     if (!thread->Start())

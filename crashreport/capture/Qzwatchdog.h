@@ -21,12 +21,12 @@ inline constexpr char kFrozenApplicationClass[] = "EFrozenApplication";
 
 // A freeze as the watchdog hands it to the report.
 struct TFreezeReport {
-    DWORD threadId = 0;           // the main thread's
-    CONTEXT context{};            // its control and integer registers
-    std::uintptr_t address = 0;   // its instruction pointer
+    DWORD threadId = 0;         // the main thread's
+    CONTEXT context{};          // its control and integer registers
+    std::uintptr_t address = 0; // its instruction pointer
     std::uintptr_t stackPointer = 0;
-    std::uintptr_t stackTop = 0;  // noted at start-up
-    std::string message;          // "The application seems to be frozen."
+    std::uintptr_t stackTop = 0; // noted at start-up
+    std::string message;         // "The application seems to be frozen."
 };
 
 struct TWatchdogSetup {

@@ -14,7 +14,13 @@
 namespace crashreport {
 
 enum TSendResult {
-    srOK, srBugClosed, srUnknownError, srInvalidLogin, srInvalidSelection, srInvalidSearch, srInvalidInsert,
+    srOK,
+    srBugClosed,
+    srUnknownError,
+    srInvalidLogin,
+    srInvalidSelection,
+    srInvalidSearch,
+    srInvalidInsert,
     srInvalidModify
 };
 
@@ -22,7 +28,7 @@ struct TTrackerPosting {
     std::string AppVersion, ExceptionClass, ExceptionMessage, BugId;
     std::string TrackerURL, ProxyURL; // no credentials in either
     std::string User, Password, Project, Category, AssignTo;
-    std::string AttachedFile; // empty: none
+    std::string AttachedFile;             // empty: none
     std::vector<std::string> ExtraFields; // "name=value" lines
 };
 
@@ -33,7 +39,10 @@ using THTTPConnectionClass =
 class THTTPSendReport {
 public:
     virtual ~THTTPSendReport() = default;
-    void SetHTTPConnectionClass(THTTPConnectionClass connectionClass) { connectionClass_ = std::move(connectionClass); }
+    void SetHTTPConnectionClass(THTTPConnectionClass connectionClass)
+    {
+        connectionClass_ = std::move(connectionClass);
+    }
     virtual TSendResult PostBug(const TTrackerPosting& posting, THTTPResponse& response) = 0;
 
 protected:

@@ -77,7 +77,8 @@ public:
             break;
         case ctSending:
             dialog_.Status(texts_[mtSendDialog_Sending]);
-            dialog_.Progress(total == 0 ? 100 : static_cast<int>(std::lround(double(done) / double(total) * 100)));
+            dialog_.Progress(total == 0 ? 100
+                                        : static_cast<int>(std::lround(double(done) / double(total) * 100)));
             break;
         }
     }
@@ -101,7 +102,8 @@ bool OwnLook(const TQzDeliveryRequest& request)
 }
 
 // Records the upload's outcome as the last error; true on success.
-bool WebErrorText(TQuenzelLogErrorCode kind, const std::string& protocol, long code, const std::string& response)
+bool WebErrorText(TQuenzelLogErrorCode kind, const std::string& protocol, long code,
+                  const std::string& response)
 {
     if (code == 0)
         return true;
@@ -109,7 +111,8 @@ bool WebErrorText(TQuenzelLogErrorCode kind, const std::string& protocol, long c
     return false;
 }
 
-std::vector<std::string> AttachmentNames(const TQzDeliveryRequest& request, const std::vector<std::string>& files)
+std::vector<std::string> AttachmentNames(const TQzDeliveryRequest& request,
+                                         const std::vector<std::string>& files)
 {
     std::vector<std::string> names;
     for (const std::string& file : files)
@@ -119,7 +122,8 @@ std::vector<std::string> AttachmentNames(const TQzDeliveryRequest& request, cons
 
 TUploadProxy UploadProxy(const TQuenzelModuleOptions& options)
 {
-    return {options.ProxyURL + ":" + std::to_string(options.ProxyPort), options.ProxyUserID, options.ProxyPassword};
+    return {options.ProxyURL + ":" + std::to_string(options.ProxyPort), options.ProxyUserID,
+            options.ProxyPassword};
 }
 
 bool SendByHTTP(const TQzDeliveryRequest& request, const TQzDeliveryEvents& events,
@@ -139,7 +143,8 @@ bool SendByHTTP(const TQzDeliveryRequest& request, const TQzDeliveryEvents& even
     upload.Files = attachments;
     upload.FileNames = AttachmentNames(request, attachments);
     upload.Fields = fields;
-    const auto kind = upload.Ssl ? TQuenzelLogErrorCode::eeWebHTTPSError : TQuenzelLogErrorCode::eeWebHTTPError;
+    const auto kind =
+        upload.Ssl ? TQuenzelLogErrorCode::eeWebHTTPSError : TQuenzelLogErrorCode::eeWebHTTPError;
     const std::string protocol = upload.Ssl ? "HTTPS" : "HTTP";
     long code = 0;
     std::string response;
@@ -150,13 +155,14 @@ bool SendByHTTP(const TQzDeliveryRequest& request, const TQzDeliveryEvents& even
     dialog.Close();
     bool sent = WebErrorText(kind, protocol, code, response);
     if (sent && !upload.Ssl && (!upload.User.empty() || !upload.Password.empty()))
-        SetLastQuenzelLogError(kind, "HTTP: the user name and password were not sent (Basic authentication is only "
-                                     "used over HTTPS).");
+        SetLastQuenzelLogError(kind,
+                               "HTTP: the user name and password were not sent (Basic authentication is only "
+                               "used over HTTPS).");
     return sent;
 }
 
-bool SendByFTP(const TQzDeliveryRequest& request, const std::vector<std::string>& attachments, const TUrlParts& url,
-               TQzSendDialog& dialog)
+bool SendByFTP(const TQzDeliveryRequest& request, const std::vector<std::string>& attachments,
+               const TUrlParts& url, TQzSendDialog& dialog)
 {
     const auto& options = request.options;
     TFtpUpload upload;
@@ -180,10 +186,11 @@ public:
     TTrackerFeed(TQzSendDialog& dialog, const TQzTexts& texts) : dialog_(dialog), texts_(texts) {}
     void operator()(TSendState state, int value)
     {
-        static constexpr TMessageType kTexts[] = {
-            mtSendDialog_Connecting, mtSendDialog_Connected, mtSendDialog_Login,        mtSendDialog_SelectProject,
-            mtSendDialog_Searching,  mtSendDialog_Modifying, mtSendDialog_Sending,      mtSendDialog_Sent,
-            mtSendDialog_Disconnecting, mtSendDialog_Disconnected};
+        static constexpr TMessageType kTexts[] = {mtSendDialog_Connecting,    mtSendDialog_Connected,
+                                                  mtSendDialog_Login,         mtSendDialog_SelectProject,
+                                                  mtSendDialog_Searching,     mtSendDialog_Modifying,
+                                                  mtSendDialog_Sending,       mtSendDialog_Sent,
+                                                  mtSendDialog_Disconnecting, mtSendDialog_Disconnected};
         if (state < 0 || static_cast<std::size_t>(state) >= std::size(kTexts))
             return;
         dialog_.Status(texts_[kTexts[state]]);
@@ -199,10 +206,14 @@ private:
 std::unique_ptr<THTTPSendReport> TrackerClient(TWebSendMode mode)
 {
     switch (mode) {
-    case wsmBugZilla: return std::make_unique<THTTPBugzillaSendReport>();
-    case wsmFogBugz: return std::make_unique<THTTPFogBugzSendReport>();
-    case wsmMantis: return std::make_unique<THTTPMantisSendReport>();
-    default: return nullptr;
+    case wsmBugZilla:
+        return std::make_unique<THTTPBugzillaSendReport>();
+    case wsmFogBugz:
+        return std::make_unique<THTTPFogBugzSendReport>();
+    case wsmMantis:
+        return std::make_unique<THTTPMantisSendReport>();
+    default:
+        return nullptr;
     }
 }
 
@@ -254,7 +265,8 @@ bool SendToTracker(const TQzDeliveryRequest& request, const std::vector<std::str
         return false;
     }
     if (result == srBugClosed && dialogShown) {
-        MessageBoxA(nullptr, request.texts[mtSend_BugClosedMsg].c_str(), request.texts[mtInformationMsgCaption].c_str(),
+        MessageBoxA(nullptr, request.texts[mtSend_BugClosedMsg].c_str(),
+                    request.texts[mtInformationMsgCaption].c_str(),
                     MB_OK | MB_ICONINFORMATION | MB_TASKMODAL | MB_TOPMOST);
         quietOutcome = true;
     }
@@ -308,7 +320,8 @@ bool SendByWebNoting(const TQzDeliveryRequest& request, const TQzDeliveryEvents&
                              !request.options.CommonSendOptions.Has(sndSendInSeparatedThread));
         TUrlParts url;
         if (!ElaborateURL(options.WebURL, url)) {
-            SetLastQuenzelLogError(TQuenzelLogErrorCode::eeWebHTTPError, "Invalid web address: " + options.WebURL);
+            SetLastQuenzelLogError(TQuenzelLogErrorCode::eeWebHTTPError,
+                                   "Invalid web address: " + options.WebURL);
         } else if (options.WebSendMode == wsmHTTP || options.WebSendMode == wsmHTTPS) {
             result = SendByHTTP(request, events, attachments, url, dialog);
         } else if (options.WebSendMode == wsmFTP) {
@@ -336,7 +349,8 @@ TAnsiHighTable SystemAnsiHighTable()
     return table;
 }
 
-void ZipAttachments(const std::string& archive, const std::string& password, const std::vector<std::string>& list)
+void ZipAttachments(const std::string& archive, const std::string& password,
+                    const std::vector<std::string>& list)
 {
     if (list.empty())
         return;
@@ -371,7 +385,8 @@ bool SendByEmail(const TQzDeliveryRequest& request, const TQzDeliveryEvents& eve
     return RunDeliveryMethod(events, atSendingEmail, atSentEmail, [&] {
         bool result = false;
         if (options.EMailSendMode == esmSMTPClient || options.EMailSendMode == esmSMTPServer) {
-            TQzSendDialog dialog(SendDialogWanted(request), request.texts[mtSendDialog_Caption], OwnLook(request),
+            TQzSendDialog dialog(SendDialogWanted(request), request.texts[mtSendDialog_Caption],
+                                 OwnLook(request),
                                  !request.options.CommonSendOptions.Has(sndSendInSeparatedThread));
             TSmtpMail mail;
             mail.serverMode = options.EMailSendMode == esmSMTPServer;
@@ -398,8 +413,8 @@ bool SendByEmail(const TQzDeliveryRequest& request, const TQzDeliveryEvents& eve
             mail.extraFiles = attachments;
             mail.attachmentName = attachmentName;
             mail.showDialog = options.CommonSendOptions.Has(sndShowSendDialog);
-            result = SendMAPIMail(mail) ||
-                     SendMailtoMail(options.EMailAddresses, subject, body + "\r\n\r\n\r\n" + request.reportText);
+            result = SendMAPIMail(mail) || SendMailtoMail(options.EMailAddresses, subject,
+                                                          body + "\r\n\r\n\r\n" + request.reportText);
         }
         return result;
     });

@@ -26,15 +26,15 @@ struct TQzTrackerFacts {
 // What the pipeline hands over with a report to be sent.
 struct TQzDeliveryRequest {
     TQuenzelModuleOptions options;
-    TQzTexts texts;          // the module's texts, variables expanded
-    std::string textToSend;  // the report, or the whole log with sndSendEntireLog
-    std::string reportText;  // put on the clipboard when delivery fails (boCopyLogInCaseOfError)
-    TQzReportFileContext files; // screenshotRequested: the user kept the screenshot
+    TQzTexts texts;              // the module's texts, variables expanded
+    std::string textToSend;      // the report, or the whole log with sndSendEntireLog
+    std::string reportText;      // put on the clipboard when delivery fails (boCopyLogInCaseOfError)
+    TQzReportFileContext files;  // screenshotRequested: the user kept the screenshot
     std::string logOutputFolder; // where a compressed copy goes (with its closing backslash)
     std::string passPhrase;      // deciphers enciphered names in the XML copy
     bool interactive = true;     // a window program: the send window and message boxes may show
     TQzTrackerFacts tracker;
-    EnvLookup environment;       // expands the mail's subject and body (the process's when empty)
+    EnvLookup environment; // expands the mail's subject and body (the process's when empty)
 };
 
 // The delivery's events, raised in the delivering thread.
@@ -52,7 +52,8 @@ bool DeliverReport(const TQzDeliveryRequest& request, const TQzDeliveryEvents& e
 // The attachment list packed into the archive: the list becomes the archive's path alone.
 void BuildAttachmentList(bool email, const TQzDeliveryRequest& request, const TQzDeliveryEvents& events,
                          std::vector<std::string>& list);
-void ZipAttachments(const std::string& archive, const std::string& password, const std::vector<std::string>& list);
+void ZipAttachments(const std::string& archive, const std::string& password,
+                    const std::vector<std::string>& list);
 
 bool SendByEmail(const TQzDeliveryRequest& request, const TQzDeliveryEvents& events,
                  const std::vector<std::string>& attachments);

@@ -42,7 +42,8 @@ std::string BuildMXQuery(std::string_view domain, std::uint16_t id)
     std::size_t start = 0;
     while (true) {
         const std::size_t dot = domain.find('.', start);
-        const std::string_view label = domain.substr(start, dot == std::string_view::npos ? dot : dot - start);
+        const std::string_view label =
+            domain.substr(start, dot == std::string_view::npos ? dot : dot - start);
         if (label.empty() || label.size() > 63)
             return {};
         packet += static_cast<char>(label.size());

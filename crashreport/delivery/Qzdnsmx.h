@@ -16,8 +16,8 @@ std::string MailDomain(const std::string& address);
 std::string BuildMXQuery(std::string_view domain, std::uint16_t id);
 
 enum class TMXAnswerKind {
-    NotOurs,  // not an answer to our query (identifier, response bit): wait for another
-    Failed,   // our answer, but no usable exchanger (error code, no MX record, malformed)
+    NotOurs, // not an answer to our query (identifier, response bit): wait for another
+    Failed,  // our answer, but no usable exchanger (error code, no MX record, malformed)
     Found,
 };
 

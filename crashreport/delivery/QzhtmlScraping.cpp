@@ -19,25 +19,29 @@ namespace {
 constexpr int kBugCountLimit = 9999;
 
 const std::pair<const char*, char> kEntities[] = {
-    {"&Aacute;", '\xC1'}, {"&Eacute;", '\xC9'}, {"&Iacute;", '\xCD'}, {"&Oacute;", '\xD3'}, {"&Uacute;", '\xDA'},
-    {"&Yacute;", '\xDD'}, {"&aacute;", '\xE1'}, {"&eacute;", '\xE9'}, {"&iacute;", '\xED'}, {"&oacute;", '\xF3'},
-    {"&uacute;", '\xFA'}, {"&yacute;", '\xFD'}, {"&Acirc;", '\xC2'},  {"&Ecirc;", '\xCA'},  {"&Icirc;", '\xCE'},
-    {"&Ocirc;", '\xD4'},  {"&Ucirc;", '\xDB'},  {"&acirc;", '\xE2'},  {"&ecirc;", '\xEA'},  {"&icirc;", '\xEE'},
-    {"&ocirc;", '\xF4'},  {"&ucirc;", '\xFB'},  {"&Agrave;", '\xC0'}, {"&Egrave;", '\xC8'}, {"&Igrave;", '\xCC'},
-    {"&Ograve;", '\xD2'}, {"&Ugrave;", '\xD9'}, {"&agrave;", '\xE0'}, {"&egrave;", '\xE8'}, {"&igrave;", '\xEC'},
-    {"&ograve;", '\xF2'}, {"&ugrave;", '\xF9'}, {"&Auml;", '\xC4'},   {"&Euml;", '\xCB'},   {"&Iuml;", '\xCF'},
-    {"&Ouml;", '\xD6'},   {"&auml;", '\xE4'},   {"&euml;", '\xEB'},   {"&iuml;", '\xEF'},   {"&ouml;", '\xF6'},
-    {"&uuml;", '\xFC'},   {"&yuml;", '\xFF'},   {"&Atilde;", '\xC3'}, {"&atilde;", '\xE3'}, {"&Otilde;", '\xD5'},
-    {"&otilde;", '\xF5'}, {"&aring;", '\xE5'},  {"&Aring;", '\xC5'},  {"&Oslash;", '\xD8'}, {"&oslash;", '\xF8'},
-    {"&AElig;", '\xC6'},  {"&aelig;", '\xE6'},  {"&Ntilde;", '\xD1'}, {"&ntilde;", '\xF1'}, {"&Ccedil;", '\xC7'},
-    {"&ccedil;", '\xE7'}, {"&szlig;", '\xDF'},  {"&THORN;", '\xDE'},  {"&thorn;", '\xFE'},  {"&ETH;", '\xD0'},
-    {"&eth;", '\xF0'},    {"&amp;", '&'},       {"&quot;", '"'},      {"&lt;", '<'},        {"&gt;", '>'},
-    {"&nbsp;", ' '}};
+    {"&Aacute;", '\xC1'}, {"&Eacute;", '\xC9'}, {"&Iacute;", '\xCD'}, {"&Oacute;", '\xD3'},
+    {"&Uacute;", '\xDA'}, {"&Yacute;", '\xDD'}, {"&aacute;", '\xE1'}, {"&eacute;", '\xE9'},
+    {"&iacute;", '\xED'}, {"&oacute;", '\xF3'}, {"&uacute;", '\xFA'}, {"&yacute;", '\xFD'},
+    {"&Acirc;", '\xC2'},  {"&Ecirc;", '\xCA'},  {"&Icirc;", '\xCE'},  {"&Ocirc;", '\xD4'},
+    {"&Ucirc;", '\xDB'},  {"&acirc;", '\xE2'},  {"&ecirc;", '\xEA'},  {"&icirc;", '\xEE'},
+    {"&ocirc;", '\xF4'},  {"&ucirc;", '\xFB'},  {"&Agrave;", '\xC0'}, {"&Egrave;", '\xC8'},
+    {"&Igrave;", '\xCC'}, {"&Ograve;", '\xD2'}, {"&Ugrave;", '\xD9'}, {"&agrave;", '\xE0'},
+    {"&egrave;", '\xE8'}, {"&igrave;", '\xEC'}, {"&ograve;", '\xF2'}, {"&ugrave;", '\xF9'},
+    {"&Auml;", '\xC4'},   {"&Euml;", '\xCB'},   {"&Iuml;", '\xCF'},   {"&Ouml;", '\xD6'},
+    {"&auml;", '\xE4'},   {"&euml;", '\xEB'},   {"&iuml;", '\xEF'},   {"&ouml;", '\xF6'},
+    {"&uuml;", '\xFC'},   {"&yuml;", '\xFF'},   {"&Atilde;", '\xC3'}, {"&atilde;", '\xE3'},
+    {"&Otilde;", '\xD5'}, {"&otilde;", '\xF5'}, {"&aring;", '\xE5'},  {"&Aring;", '\xC5'},
+    {"&Oslash;", '\xD8'}, {"&oslash;", '\xF8'}, {"&AElig;", '\xC6'},  {"&aelig;", '\xE6'},
+    {"&Ntilde;", '\xD1'}, {"&ntilde;", '\xF1'}, {"&Ccedil;", '\xC7'}, {"&ccedil;", '\xE7'},
+    {"&szlig;", '\xDF'},  {"&THORN;", '\xDE'},  {"&thorn;", '\xFE'},  {"&ETH;", '\xD0'},
+    {"&eth;", '\xF0'},    {"&amp;", '&'},       {"&quot;", '"'},      {"&lt;", '<'},
+    {"&gt;", '>'},        {"&nbsp;", ' '}};
 static_assert(sizeof kEntities / sizeof kEntities[0] == 66);
 
 bool StartsWithIgnoringCase(const std::string& text, std::size_t at, const std::string& prefix)
 {
-    return text.size() - at >= prefix.size() && EqualsIgnoringAsciiCase(std::string_view(text).substr(at, prefix.size()), prefix);
+    return text.size() - at >= prefix.size() &&
+           EqualsIgnoringAsciiCase(std::string_view(text).substr(at, prefix.size()), prefix);
 }
 
 std::string RemoveSpacesAroundEquals(std::string text)
@@ -65,9 +69,11 @@ std::string DecodeNumericEntities(const std::string& text)
         if (found == std::string::npos)
             break;
         std::size_t end = text.find(';', found + 2);
-        const std::string digits = end == std::string::npos ? std::string() : text.substr(found + 2, end - found - 2);
+        const std::string digits =
+            end == std::string::npos ? std::string() : text.substr(found + 2, end - found - 2);
         const bool number = !digits.empty() && digits.size() <= 3 &&
-                            digits.find_first_not_of("0123456789") == std::string::npos && std::atoi(digits.c_str()) < 256;
+                            digits.find_first_not_of("0123456789") == std::string::npos &&
+                            std::atoi(digits.c_str()) < 256;
         out += text.substr(at, found - at);
         if (number) {
             out += static_cast<char>(std::atoi(digits.c_str()));
@@ -88,7 +94,8 @@ std::string Attribute(const std::string& content, const char* name, std::size_t&
 
 // Each content of the tags beginning with `start`, until `visit` answers true.
 template <class Visit>
-void ForEachTag(const std::string& page, const std::string& start, const std::vector<std::string>& end, Visit visit)
+void ForEachTag(const std::string& page, const std::string& start, const std::vector<std::string>& end,
+                Visit visit)
 {
     std::size_t position = 0;
     while (true) {
@@ -162,8 +169,8 @@ bool FirstNamedTag(const std::string& page, const std::string& start, const std:
 
 } // namespace
 
-std::string TagContent(const std::string& page, const std::string& start, const std::vector<std::string>& endMarkers,
-                       std::size_t& position)
+std::string TagContent(const std::string& page, const std::string& start,
+                       const std::vector<std::string>& endMarkers, std::size_t& position)
 {
     const std::size_t found = AsciiLowerCase(page).find(AsciiLowerCase(start), position);
     if (found == std::string::npos || start.empty())
@@ -234,16 +241,18 @@ bool InputValue(const std::string& page, const std::string& name, std::string& v
 
 bool TextAreaContent(const std::string& page, const std::string& name, std::string& text)
 {
-    return FirstNamedTag(page, "<textarea ", kTextAreaEnd, name, [&](const std::string& content, std::size_t) {
-        const std::size_t close = content.find('>');
-        if (close == std::string::npos)
-            return false;
-        text = Trim(content.substr(close + 1));
-        return true;
-    });
+    return FirstNamedTag(page, "<textarea ", kTextAreaEnd, name,
+                         [&](const std::string& content, std::size_t) {
+                             const std::size_t close = content.find('>');
+                             if (close == std::string::npos)
+                                 return false;
+                             text = Trim(content.substr(close + 1));
+                             return true;
+                         });
 }
 
-bool SelectByTitle(const std::string& page, const std::string& name, const std::string& title, std::string& value)
+bool SelectByTitle(const std::string& page, const std::string& name, const std::string& title,
+                   std::string& value)
 {
     return FirstNamedTag(page, "<select ", kSelectEnd, name, [&](const std::string& content, std::size_t at) {
         value = OptionByTitle(content.substr(at), title);
@@ -285,9 +294,10 @@ bool RaiseBugCount(const std::string& value, std::string& raised)
     const std::size_t close = value.find(']', begin);
     const std::size_t end = close == std::string::npos ? value.size() : close;
     const std::string digits = value.substr(begin, end - begin);
-    const bool number = !digits.empty() && digits.size() <= 9 &&
-                        digits.find_first_not_of("0123456789", digits[0] == '-' ? 1 : 0) == std::string::npos &&
-                        digits != "-";
+    const bool number =
+        !digits.empty() && digits.size() <= 9 &&
+        digits.find_first_not_of("0123456789", digits[0] == '-' ? 1 : 0) == std::string::npos &&
+        digits != "-";
     if (!number)
         return true;
     const int count = std::atoi(digits.c_str());

@@ -14,8 +14,8 @@ extern const std::vector<std::string> kInputEnd, kTextAreaEnd, kOptionEnd, kSele
 // The text after `start` (searched without regard to case from `position`) up to the first end
 // marker met outside quotes or outside a tag; trimmed, without spaces around "=", entities
 // decoded. `position` moves to where the scan stopped; not found: empty, position unchanged.
-std::string TagContent(const std::string& page, const std::string& start, const std::vector<std::string>& endMarkers,
-                       std::size_t& position);
+std::string TagContent(const std::string& page, const std::string& start,
+                       const std::vector<std::string>& endMarkers, std::size_t& position);
 // The 66 named entities in their order (Windows-1252 characters), then "&#n;".
 std::string DecodeEntities(const std::string& text);
 // Without one leading and one trailing double or single quote.
@@ -27,7 +27,8 @@ bool InputValue(const std::string& page, const std::string& name, std::string& v
 bool TextAreaContent(const std::string& page, const std::string& name, std::string& text);
 // The value of the option whose visible text is `title` in the first select of that name
 // (empty when none matches); false when there is no such select.
-bool SelectByTitle(const std::string& page, const std::string& name, const std::string& title, std::string& value);
+bool SelectByTitle(const std::string& page, const std::string& name, const std::string& title,
+                   std::string& value);
 // The value of the selected option of the first select of that name (empty when none is).
 bool SelectDefault(const std::string& page, const std::string& name, std::string& value);
 // Lower-cased characters after the `occurrence`-th `marker` up to a space, quote, "&", "<", ">"

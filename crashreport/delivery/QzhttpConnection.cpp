@@ -46,7 +46,8 @@ THttpConnection::THttpConnection(const std::string& url, const std::string& prox
     ConnectionTarget(url, target);
     host_ = target.Host;
     user_ = credentials.User.empty() && credentials.Password.empty() ? target.User : credentials.User;
-    password_ = credentials.User.empty() && credentials.Password.empty() ? target.Password : credentials.Password;
+    password_ =
+        credentials.User.empty() && credentials.Password.empty() ? target.Password : credentials.Password;
     proxyUser_ = credentials.ProxyUser;
     proxyPassword_ = credentials.ProxyPassword;
     basePath_ = target.BasePath;
@@ -66,10 +67,11 @@ THttpConnection::THttpConnection(const std::string& url, const std::string& prox
     if (internet_)
         // Over plain HTTP WinInet would answer a server's challenge with the credentials in
         // clear text: they go to the connection only where they travel encrypted.
-        connection_ = api_.Connect(internet_, host_.c_str(), static_cast<INTERNET_PORT>(port_),
-                                   https_ && !user_.empty() ? user_.c_str() : nullptr,
-                                   https_ && !password_.empty() ? password_.c_str() : nullptr, INTERNET_SERVICE_HTTP,
-                                   INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_KEEP_CONNECTION, 0);
+        connection_ =
+            api_.Connect(internet_, host_.c_str(), static_cast<INTERNET_PORT>(port_),
+                         https_ && !user_.empty() ? user_.c_str() : nullptr,
+                         https_ && !password_.empty() ? password_.c_str() : nullptr, INTERNET_SERVICE_HTTP,
+                         INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_KEEP_CONNECTION, 0);
     if (!connection_) {
         if (internet_)
             api_.Close(internet_);
@@ -113,8 +115,8 @@ std::string THttpConnection::Body(TRequestMethod method, std::string& headers) c
         headers = "Content-Type: multipart/form-data; boundary=" + boundary + "\r\n";
         for (const std::string& line : Fields) {
             auto [name, value] = FieldOfLine(line);
-            body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\";\r\n\r\n" + value +
-                    "\r\n";
+            body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\";\r\n\r\n" +
+                    value + "\r\n";
         }
         for (const std::string& line : Files) {
             auto [name, path] = FieldOfLine(line);
@@ -125,8 +127,9 @@ std::string THttpConnection::Body(TRequestMethod method, std::string& headers) c
                                                             ? 0
                                                             : path.find_last_of("\\/") + 1)
                                           : std::string();
-            body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"; filename=\"" +
-                    fileName + "\";\r\nContent-Type: application/octet-stream\r\n\r\n" + content + "\r\n";
+            body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name +
+                    "\"; filename=\"" + fileName + "\";\r\nContent-Type: application/octet-stream\r\n\r\n" +
+                    content + "\r\n";
         }
         body += "--" + boundary + "--\r\n";
     }
@@ -153,8 +156,8 @@ bool THttpConnection::SendRequest(THTTPResponse& response, bool showProgress)
             query = QueryFromFields(query, lines);
         }
         const std::string object = path.Folder + response.PageName + query;
-        TInternetHandle request(api_, api_.OpenRequest(connection_, verb, object.c_str(), nullptr, nullptr, nullptr,
-                                                       flags, 0));
+        TInternetHandle request(
+            api_, api_.OpenRequest(connection_, verb, object.c_str(), nullptr, nullptr, nullptr, flags, 0));
         auto fail = [&] {
             response.ErrorCode = static_cast<unsigned long>(LastWinInetFailure());
             response.ErrorMessage = WinInetFailure(api_, response.ErrorCode);
@@ -168,7 +171,8 @@ bool THttpConnection::SendRequest(THTTPResponse& response, bool showProgress)
         send.ProxyPassword = proxyPassword_;
         if (showProgress)
             send.Sent = [&](std::size_t sent) {
-                SetSendState(ssSending, std::min(100, static_cast<int>(std::lround(sent * 100.0 / body.size()))));
+                SetSendState(ssSending,
+                             std::min(100, static_cast<int>(std::lround(sent * 100.0 / body.size()))));
             };
         if (!SendWinInetRequest(api_, request.Get(), body, send))
             return fail();
@@ -199,8 +203,8 @@ bool THttpConnection::SendRequest(THTTPResponse& response, bool showProgress)
             }
             response.Content.append(block, read);
             if (showProgress)
-                SetSendState(ssSending,
-                             static_cast<int>(std::lround(double(response.Content.size()) / length * 5 + 95)));
+                SetSendState(ssSending, static_cast<int>(
+                                            std::lround(double(response.Content.size()) / length * 5 + 95)));
         }
 
         std::string next;

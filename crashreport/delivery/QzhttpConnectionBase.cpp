@@ -10,16 +10,22 @@ namespace crashreport {
 int SendStateProgress(TSendState state, int value)
 {
     switch (state) {
-    case ssConnecting: return 5;
-    case ssConnected: return 10;
-    case ssLogin: return 15;
-    case ssSelectProject: return 20;
-    case ssSearching: return 25;
+    case ssConnecting:
+        return 5;
+    case ssConnected:
+        return 10;
+    case ssLogin:
+        return 15;
+    case ssSelectProject:
+        return 20;
+    case ssSearching:
+        return 25;
     case ssModifying:
     case ssSending:
         // Rounded half to even, as the send window's other positions.
         return 25 + static_cast<int>(std::nearbyint(value * 3 / 4.0));
-    default: return -1;
+    default:
+        return -1;
     }
 }
 

@@ -11,8 +11,16 @@ namespace crashreport {
 
 enum TRequestMethod { rmGET, rmPOST, rmBinaryPOST };
 enum TSendState {
-    ssConnecting, ssConnected, ssLogin, ssSelectProject, ssSearching, ssModifying, ssSending, ssSent,
-    ssDisconnecting, ssDisconnected
+    ssConnecting,
+    ssConnected,
+    ssLogin,
+    ssSelectProject,
+    ssSearching,
+    ssModifying,
+    ssSending,
+    ssSent,
+    ssDisconnecting,
+    ssDisconnected
 };
 
 // The send window's progress position for a connection state: fixed for the first steps, a
@@ -62,8 +70,10 @@ public:
     bool IsSuccessfulSend(const std::string& pageName, const std::string& wanted,
                           const std::string& unwanted = std::string()) const;
     // "[v<a> - 1]: <b> (<c>)" and "<b> (<c>)".
-    void AddBugSummary(const std::string& name, const std::string& a, const std::string& b, const std::string& c);
-    void AddSearchText(const std::string& name, const std::string& a, const std::string& b, const std::string& c);
+    void AddBugSummary(const std::string& name, const std::string& a, const std::string& b,
+                       const std::string& c);
+    void AddSearchText(const std::string& name, const std::string& a, const std::string& b,
+                       const std::string& c);
 
 protected:
     std::string requestPage_;

@@ -18,7 +18,8 @@ constexpr std::string_view kCutMark = "\r\n[... cut to fit the command line]";
 
 std::string ContentHeader()
 {
-    return "Content-Type: multipart/mixed; boundary=\"" + std::string(kMailBoundary) + "\";\r\nMIME-Version: 1.0";
+    return "Content-Type: multipart/mixed; boundary=\"" + std::string(kMailBoundary) +
+           "\";\r\nMIME-Version: 1.0";
 }
 
 std::string Preamble()
@@ -81,20 +82,18 @@ std::string Base64Lines(std::string_view data)
 std::string MailMimeType(const std::string& fileName)
 {
     const std::size_t dot = fileName.rfind('.');
-    const bool png = dot != std::string::npos && AsciiLowerCase(std::string_view(fileName).substr(dot)) == ".png";
+    const bool png =
+        dot != std::string::npos && AsciiLowerCase(std::string_view(fileName).substr(dot)) == ".png";
     return png ? "image/png" : "application/octet-stream";
 }
 
 std::string MailAttachmentPart(const std::string& name, std::string_view content)
 {
     const std::string quoted = "\"" + FoldControlCharacters(name) + "\"";
-    return "\r\n--" + std::string(kMailBoundary) + "\r\n" +
-           "Content-Type: " + MailMimeType(name) + ";\r\n" +
-           "        name=" + quoted + "\r\n" +
-           "Content-Transfer-Encoding: base64\r\n" +
-           "Content-Disposition: attachment;\r\n" +
-           "        filename=" + quoted + "\r\n" +
-           "\r\n" + Base64Lines(content);
+    return "\r\n--" + std::string(kMailBoundary) + "\r\n" + "Content-Type: " + MailMimeType(name) + ";\r\n" +
+           "        name=" + quoted + "\r\n" + "Content-Transfer-Encoding: base64\r\n" +
+           "Content-Disposition: attachment;\r\n" + "        filename=" + quoted + "\r\n" + "\r\n" +
+           Base64Lines(content);
 }
 
 std::string MailMessageText(const TMailMessage& message)
@@ -103,14 +102,12 @@ std::string MailMessageText(const TMailMessage& message)
     // The closing boundary needs a line of its own after a short last base64 line.
     if (!parts.empty() && !parts.ends_with("\r\n"))
         parts += "\r\n";
-    const std::string body = Preamble() + message.body + "\r\n" + parts + "--" + std::string(kMailBoundary) + "--\r\n";
-    return "Date: " + message.date + "\r\n" +
-           "From: " + message.from + "\r\n" +
-           "Subject: " + FoldControlCharacters(message.subject) + "\r\n" +
-           "To: <" + FoldControlCharacters(message.recipient) + ">\r\n" +
-           ContentHeader() + "\r\n" +
-           "Message-ID: <" + std::to_string(message.tickCount) + "@" + std::string(kMessageIdDomain) + ">\r\n" +
-           "\r\n" + body;
+    const std::string body =
+        Preamble() + message.body + "\r\n" + parts + "--" + std::string(kMailBoundary) + "--\r\n";
+    return "Date: " + message.date + "\r\n" + "From: " + message.from + "\r\n" +
+           "Subject: " + FoldControlCharacters(message.subject) + "\r\n" + "To: <" +
+           FoldControlCharacters(message.recipient) + ">\r\n" + ContentHeader() + "\r\n" + "Message-ID: <" +
+           std::to_string(message.tickCount) + "@" + std::string(kMessageIdDomain) + ">\r\n" + "\r\n" + body;
 }
 
 std::string DotStuffed(std::string_view text)

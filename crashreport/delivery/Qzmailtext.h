@@ -31,8 +31,8 @@ std::string MailMimeType(const std::string& fileName);
 std::string MailAttachmentPart(const std::string& name, std::string_view content);
 
 struct TMailMessage {
-    std::string date;      // RFC 822 date text
-    std::string from;      // the From header's value
+    std::string date; // RFC 822 date text
+    std::string from; // the From header's value
     std::string subject;
     std::string recipient;
     unsigned long tickCount = 0; // makes the Message-ID

@@ -93,16 +93,19 @@ bool SendMAPIMail(const TMapiMail& mail)
     LibraryHandle library = LoadMapiLibrary();
     if (!library)
         return MapiFailure("Cannot open the MAPI dll.");
-    auto logon = reinterpret_cast<LPMAPILOGON>(reinterpret_cast<void*>(GetProcAddress(library.Get(), "MAPILogon")));
-    auto logoff = reinterpret_cast<LPMAPILOGOFF>(reinterpret_cast<void*>(GetProcAddress(library.Get(), "MAPILogoff")));
-    auto sendMail = reinterpret_cast<LPMAPISENDMAIL>(reinterpret_cast<void*>(GetProcAddress(library.Get(), "MAPISendMail")));
+    auto logon =
+        reinterpret_cast<LPMAPILOGON>(reinterpret_cast<void*>(GetProcAddress(library.Get(), "MAPILogon")));
+    auto logoff =
+        reinterpret_cast<LPMAPILOGOFF>(reinterpret_cast<void*>(GetProcAddress(library.Get(), "MAPILogoff")));
+    auto sendMail = reinterpret_cast<LPMAPISENDMAIL>(
+        reinterpret_cast<void*>(GetProcAddress(library.Get(), "MAPISendMail")));
     if (!logon || !logoff || !sendMail)
         return MapiFailure("Cannot found the MAPI functions.");
 
     TMapiSession session;
     session.parent = ParentWindow();
-    if (logon(reinterpret_cast<ULONG_PTR>(session.parent), nullptr, nullptr, MAPI_LOGON_UI, 0, &session.session) !=
-        SUCCESS_SUCCESS) {
+    if (logon(reinterpret_cast<ULONG_PTR>(session.parent), nullptr, nullptr, MAPI_LOGON_UI, 0,
+              &session.session) != SUCCESS_SUCCESS) {
         session.session = 0;
         return MapiFailure("Cannot LogOn into the MAPI service.");
     }
@@ -150,7 +153,8 @@ bool SendMAPIMail(const TMapiMail& mail)
     message.nFileCount = static_cast<ULONG>(files.size());
     message.lpFiles = files.empty() ? nullptr : files.data();
     const FLAGS flags = MAPI_LOGON_UI | (mail.showDialog ? MAPI_DIALOG : 0);
-    const ULONG result = sendMail(session.session, reinterpret_cast<ULONG_PTR>(session.parent), &message, flags, 0);
+    const ULONG result =
+        sendMail(session.session, reinterpret_cast<ULONG_PTR>(session.parent), &message, flags, 0);
     if (result != SUCCESS_SUCCESS && result != MAPI_USER_ABORT)
         return MapiFailure("Cannot send the MAPI message.");
     return true;
@@ -170,8 +174,8 @@ bool SendMailtoMail(const std::string& recipients, const std::string& subject, c
     startup.wShowWindow = SW_SHOWMAXIMIZED;
     PROCESS_INFORMATION process{};
     if (line.empty() || !CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE,
-                                        NORMAL_PRIORITY_CLASS | CREATE_DEFAULT_ERROR_MODE, nullptr, nullptr, &startup,
-                                        &process)) {
+                                        NORMAL_PRIORITY_CLASS | CREATE_DEFAULT_ERROR_MODE, nullptr, nullptr,
+                                        &startup, &process)) {
         const DWORD code = line.empty() ? ERROR_FILE_NOT_FOUND : GetLastError();
         SetLastQuenzelLogError(TQuenzelLogErrorCode::eeEmailShellError, SystemErrorText(code));
         return false;

@@ -11,11 +11,11 @@
 namespace crashreport {
 
 struct TMapiMail {
-    std::string recipients;    // split at "," and ";"
-    std::string subject, body; // variables already expanded
+    std::string recipients;                     // split at "," and ";"
+    std::string subject, body;                  // variables already expanded
     std::vector<std::string> files, extraFiles; // attached in this order
     std::function<std::string(const std::string& file)> attachmentName;
-    bool showDialog = false;   // the user edits the message in the mail client
+    bool showDialog = false; // the user edits the message in the mail client
 };
 
 // True when sent or when the user cancelled the mail client's window; failures set the last

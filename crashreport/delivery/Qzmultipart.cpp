@@ -34,15 +34,15 @@ std::string UploadBody(const std::string& boundary, const std::vector<std::strin
     std::string body;
     for (const std::string& line : fieldLines) {
         auto [name, value] = FieldOfLine(line);
-        body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\";\r\n\r\n" + value +
-                "\r\n";
+        body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\";\r\n\r\n" +
+                value + "\r\n";
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (!files[i].Content)
             continue;
-        body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"qzl_upload_file_" + std::to_string(i) +
-                "\"; filename=\"" + files[i].Name + "\";\r\nContent-Type: application/octet-stream\r\n\r\n" +
-                *files[i].Content + "\r\n";
+        body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"qzl_upload_file_" +
+                std::to_string(i) + "\"; filename=\"" + files[i].Name +
+                "\";\r\nContent-Type: application/octet-stream\r\n\r\n" + *files[i].Content + "\r\n";
     }
     body += "--" + boundary + "--\r\n";
     return body;

@@ -26,7 +26,8 @@ void ZlibFail(int code, z_stream& zs)
 
 } // namespace
 
-void AppendPngChunk(std::vector<std::uint8_t>& out, const char type[4], const std::uint8_t* data, std::size_t size)
+void AppendPngChunk(std::vector<std::uint8_t>& out, const char type[4], const std::uint8_t* data,
+                    std::size_t size)
 {
     AppendU32(out, static_cast<std::uint32_t>(size));
     out.insert(out.end(), type, type + 4);

@@ -21,6 +21,7 @@ std::vector<std::uint8_t> WritePalettePng(std::uint32_t width, std::uint32_t hei
                                           const std::function<const std::uint8_t*(std::uint32_t)>& row);
 
 // Appends one chunk: length, type, data, CRC-32 of type and data.
-void AppendPngChunk(std::vector<std::uint8_t>& out, const char type[4], const std::uint8_t* data, std::size_t size);
+void AppendPngChunk(std::vector<std::uint8_t>& out, const char type[4], const std::uint8_t* data,
+                    std::size_t size);
 
 } // namespace crashreport

@@ -77,7 +77,8 @@ void TOctreeQuantizer::Reduce()
 namespace {
 
 template <class Node>
-void CollectLeaves(const Node* node, std::array<TRgbEntry, TOctreeQuantizer::kMaxColors>& palette, std::size_t& used)
+void CollectLeaves(const Node* node, std::array<TRgbEntry, TOctreeQuantizer::kMaxColors>& palette,
+                   std::size_t& used)
 {
     if (node->Leaf) {
         if (used < palette.size() && node->Count != 0)

@@ -32,12 +32,12 @@ RECT ProcessScreenRect(DWORD processId)
     if (rect.left == -1 && rect.top == -1 && rect.right == -1 && rect.bottom == -1)
         return desktop;
     HMODULE user = GetModuleHandleA("user32.dll");
-    auto monitorFromPoint =
-        user ? reinterpret_cast<MonitorFromPointFn>(reinterpret_cast<void*>(GetProcAddress(user, "MonitorFromPoint")))
-             : nullptr;
-    auto monitorInfo =
-        user ? reinterpret_cast<GetMonitorInfoFn>(reinterpret_cast<void*>(GetProcAddress(user, "GetMonitorInfoA")))
-             : nullptr;
+    auto monitorFromPoint = user ? reinterpret_cast<MonitorFromPointFn>(
+                                       reinterpret_cast<void*>(GetProcAddress(user, "MonitorFromPoint")))
+                                 : nullptr;
+    auto monitorInfo = user ? reinterpret_cast<GetMonitorInfoFn>(
+                                  reinterpret_cast<void*>(GetProcAddress(user, "GetMonitorInfoA")))
+                            : nullptr;
     if (!monitorFromPoint || !monitorInfo)
         return desktop;
     MONITORINFO first{}, last{};
@@ -128,7 +128,8 @@ std::vector<std::uint8_t> TQzScreenshot::WritePng()
     const HDC memoryDc = memoryDc_.Get();
     SelectObject(memoryDc, oldBitmap_); // GetDIBits wants the bitmap out of any context
     for (int y = 0; y < height_; ++y) {
-        if (GetDIBits(memoryDc, bitmap_.Get(), static_cast<UINT>(y), 1, row.data(), &wide, DIB_RGB_COLORS) == 0)
+        if (GetDIBits(memoryDc, bitmap_.Get(), static_cast<UINT>(y), 1, row.data(), &wide, DIB_RGB_COLORS) ==
+            0)
             std::fill(row.begin(), row.end(), 0);
         quantizer.AddBgrRow(row.data(), static_cast<std::size_t>(stride_));
     }
@@ -147,8 +148,8 @@ std::vector<std::uint8_t> TQzScreenshot::WritePng()
     for (std::size_t i = 0; i < 256; ++i)
         info->colours[i] = RGBQUAD{palette[i].Blue, palette[i].Green, palette[i].Red, 0};
     void* bits = nullptr;
-    BitmapHandle indexed(CreateDIBSection(memoryDc, reinterpret_cast<BITMAPINFO*>(info.get()), DIB_RGB_COLORS, &bits,
-                                          nullptr, 0));
+    BitmapHandle indexed(CreateDIBSection(memoryDc, reinterpret_cast<BITMAPINFO*>(info.get()), DIB_RGB_COLORS,
+                                          &bits, nullptr, 0));
     if (!indexed || !bits) {
         oldBitmap_ = SelectObject(memoryDc, bitmap_.Get());
         return {};
@@ -166,7 +167,8 @@ std::vector<std::uint8_t> TQzScreenshot::WritePng()
     const auto* pixels = static_cast<const std::uint8_t*>(bits);
     return WritePalettePng(static_cast<std::uint32_t>(width_), static_cast<std::uint32_t>(height_), palette,
                            [&](std::uint32_t y) {
-                               return pixels + static_cast<std::size_t>(height_ - 1 - static_cast<int>(y)) * stride_;
+                               return pixels +
+                                      static_cast<std::size_t>(height_ - 1 - static_cast<int>(y)) * stride_;
                            });
 }
 

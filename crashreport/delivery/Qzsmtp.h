@@ -14,12 +14,12 @@ namespace crashreport {
 
 struct TSmtpMail {
     bool serverMode = false;
-    std::string sender;     // the From address, or a display name with the address in "<>"
-    std::string host;       // client mode: the SMTP server
+    std::string sender; // the From address, or a display name with the address in "<>"
+    std::string host;   // client mode: the SMTP server
     std::uint16_t port = 25;
-    std::string user, password; // client mode
-    std::string recipients; // split at "," and ";"
-    std::string subject, body; // variables already expanded
+    std::string user, password;                 // client mode
+    std::string recipients;                     // split at "," and ";"
+    std::string subject, body;                  // variables already expanded
     std::vector<std::string> extraFiles, files; // attached in this order
     // The name a file is attached under.
     std::function<std::string(const std::string& file)> attachmentName;

@@ -75,7 +75,8 @@ std::vector<std::string> SystemDnsServers()
     if (!library)
         return servers;
     using TGetNetworkParams = DWORD(WINAPI*)(PFIXED_INFO, PULONG);
-    auto getNetworkParams = reinterpret_cast<TGetNetworkParams>(reinterpret_cast<void*>(GetProcAddress(library.Get(), "GetNetworkParams")));
+    auto getNetworkParams = reinterpret_cast<TGetNetworkParams>(
+        reinterpret_cast<void*>(GetProcAddress(library.Get(), "GetNetworkParams")));
     ULONG size = 0;
     if (getNetworkParams && getNetworkParams(nullptr, &size) == ERROR_BUFFER_OVERFLOW && size > 0) {
         std::vector<unsigned char> buffer(size);
@@ -104,7 +105,8 @@ std::uint16_t RandomQueryId()
 
 } // namespace
 
-TQuenzelClientSocket::TQuenzelClientSocket(std::string host, std::uint16_t port, bool useTcp, std::uint32_t timeoutMs)
+TQuenzelClientSocket::TQuenzelClientSocket(std::string host, std::uint16_t port, bool useTcp,
+                                           std::uint32_t timeoutMs)
     : host_(std::move(host)), port_(port), type_(useTcp ? SOCK_STREAM : SOCK_DGRAM), timeoutMs_(timeoutMs)
 {
 }
@@ -154,8 +156,8 @@ void TQuenzelClientSocket::Open()
     connected_ = true;
     const auto* bytes = reinterpret_cast<const unsigned char*>(&peer_.sin_addr.s_addr);
     char line[64];
-    std::snprintf(line, sizeof line, "Connected to %d.%d.%d.%d port %d\r\n", bytes[0], bytes[1], bytes[2], bytes[3],
-                  port_);
+    std::snprintf(line, sizeof line, "Connected to %d.%d.%d.%d port %d\r\n", bytes[0], bytes[1], bytes[2],
+                  bytes[3], port_);
     log_ = line;
 }
 
@@ -351,7 +353,8 @@ bool TQuenzelClientSMTP::GetText(std::initializer_list<int> codes)
     return SmtpReplyAccepted(lastReply_, codes);
 }
 
-bool TQuenzelClientSMTP::SendCommand(const std::string& command, std::initializer_list<int> codes, bool hidden)
+bool TQuenzelClientSMTP::SendCommand(const std::string& command, std::initializer_list<int> codes,
+                                     bool hidden)
 {
     if (command.empty())
         return false;

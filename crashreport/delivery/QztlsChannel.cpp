@@ -101,13 +101,15 @@ TTlsChannel::~TTlsChannel()
         FreeCredentialsHandle(&credentials_);
 }
 
-bool TTlsChannel::Handshake(SOCKET socket, const std::string& serverName, unsigned timeoutMs, std::string& error)
+bool TTlsChannel::Handshake(SOCKET socket, const std::string& serverName, unsigned timeoutMs,
+                            std::string& error)
 {
     SCHANNEL_CRED cred{};
     cred.dwVersion = SCHANNEL_CRED_VERSION;
     cred.dwFlags = SCH_CRED_MANUAL_CRED_VALIDATION | SCH_CRED_NO_DEFAULT_CREDS;
-    SECURITY_STATUS status = AcquireCredentialsHandleA(nullptr, const_cast<char*>(UNISP_NAME_A), SECPKG_CRED_OUTBOUND,
-                                                       nullptr, &cred, nullptr, nullptr, &credentials_, nullptr);
+    SECURITY_STATUS status =
+        AcquireCredentialsHandleA(nullptr, const_cast<char*>(UNISP_NAME_A), SECPKG_CRED_OUTBOUND, nullptr,
+                                  &cred, nullptr, nullptr, &credentials_, nullptr);
     if (status != SEC_E_OK) {
         error = StatusText("credentials", status);
         return false;
@@ -117,16 +119,16 @@ bool TTlsChannel::Handshake(SOCKET socket, const std::string& serverName, unsign
     std::string received;
     bool first = true;
     while (true) {
-        SecBuffer inBuffers[2] = {{static_cast<unsigned long>(received.size()), SECBUFFER_TOKEN, received.data()},
-                                  {0, SECBUFFER_EMPTY, nullptr}};
+        SecBuffer inBuffers[2] = {
+            {static_cast<unsigned long>(received.size()), SECBUFFER_TOKEN, received.data()},
+            {0, SECBUFFER_EMPTY, nullptr}};
         SecBufferDesc inDesc{SECBUFFER_VERSION, 2, inBuffers};
         SecBuffer outBuffer{0, SECBUFFER_TOKEN, nullptr};
         SecBufferDesc outDesc{SECBUFFER_VERSION, 1, &outBuffer};
         ULONG attributes = 0;
-        status = InitializeSecurityContextA(&credentials_, first ? nullptr : &context_,
-                                            const_cast<char*>(serverName.c_str()), kContextFlags, 0, 0,
-                                            first ? nullptr : &inDesc, 0, first ? &context_ : nullptr, &outDesc,
-                                            &attributes, nullptr);
+        status = InitializeSecurityContextA(
+            &credentials_, first ? nullptr : &context_, const_cast<char*>(serverName.c_str()), kContextFlags,
+            0, 0, first ? nullptr : &inDesc, 0, first ? &context_ : nullptr, &outDesc, &attributes, nullptr);
         if (first)
             haveContext_ = status == SEC_E_OK || status == SEC_I_CONTINUE_NEEDED;
         first = false;
@@ -138,7 +140,8 @@ bool TTlsChannel::Handshake(SOCKET socket, const std::string& serverName, unsign
             continue;
         }
         if (outBuffer.pvBuffer) {
-            const bool sent = SendAll(socket, static_cast<const char*>(outBuffer.pvBuffer), outBuffer.cbBuffer);
+            const bool sent =
+                SendAll(socket, static_cast<const char*>(outBuffer.pvBuffer), outBuffer.cbBuffer);
             FreeContextBuffer(outBuffer.pvBuffer);
             if (!sent) {
                 error = "TLS handshake: the connection was lost";
@@ -183,8 +186,9 @@ bool TTlsChannel::CheckCertificate(const std::string& serverName, std::string& e
     chainPara.RequestedUsage.Usage.rgpszUsageIdentifier = &usage;
     PCCERT_CHAIN_CONTEXT chain = nullptr;
     TChainEngine engine;
-    const bool built = !engine.Failed() && CertGetCertificateChain(engine.Handle(), certificate, nullptr, certificate->hCertStore, &chainPara, 0,
-                                               nullptr, &chain);
+    const bool built =
+        !engine.Failed() && CertGetCertificateChain(engine.Handle(), certificate, nullptr,
+                                                    certificate->hCertStore, &chainPara, 0, nullptr, &chain);
     CertFreeCertificateContext(certificate);
     if (!built || !chain) {
         error = "TLS: the server's certificate chain cannot be built";
@@ -206,7 +210,9 @@ bool TTlsChannel::CheckCertificate(const std::string& serverName, std::string& e
     if (!checked || policyStatus.dwError != 0) {
         error = "TLS: the server's certificate is not trusted";
         if (checked)
-            error += " (" + StatusText("certificate check", static_cast<SECURITY_STATUS>(policyStatus.dwError)) + ")";
+            error += " (" +
+                     StatusText("certificate check", static_cast<SECURITY_STATUS>(policyStatus.dwError)) +
+                     ")";
         return false;
     }
     return true;
@@ -237,10 +243,11 @@ bool TTlsChannel::Open(std::string_view raw, std::string& plain)
 {
     pending_.append(raw);
     while (!pending_.empty()) {
-        SecBuffer buffers[4] = {{static_cast<unsigned long>(pending_.size()), SECBUFFER_DATA, pending_.data()},
-                                {0, SECBUFFER_EMPTY, nullptr},
-                                {0, SECBUFFER_EMPTY, nullptr},
-                                {0, SECBUFFER_EMPTY, nullptr}};
+        SecBuffer buffers[4] = {
+            {static_cast<unsigned long>(pending_.size()), SECBUFFER_DATA, pending_.data()},
+            {0, SECBUFFER_EMPTY, nullptr},
+            {0, SECBUFFER_EMPTY, nullptr},
+            {0, SECBUFFER_EMPTY, nullptr}};
         SecBufferDesc desc{SECBUFFER_VERSION, 4, buffers};
         const SECURITY_STATUS status = DecryptMessage(&context_, &desc, 0, nullptr);
         if (status == SEC_E_INCOMPLETE_MESSAGE)

@@ -14,7 +14,7 @@ namespace {
 
 struct TWebPageState {
     std::mutex lock;
-    std::string marker;     // of the last page built
+    std::string marker;       // of the last page built
     std::string winCgiOutput; // found by IsWinCGI
 };
 
@@ -33,8 +33,9 @@ public:
     }
     bool Read(const std::string& path, std::size_t limit, std::string& content) override
     {
-        HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE file =
+            CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE)
             return false;
         LARGE_INTEGER size{};
@@ -65,7 +66,8 @@ bool WriteAll(HANDLE handle, const std::string& text)
 {
     DWORD written = 0;
     return text.empty() ||
-           (WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) && written == text.size());
+           (WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+            written == text.size());
 }
 
 } // namespace
@@ -121,7 +123,8 @@ std::string BuildHTMLPage(const std::string& layout, const std::string& content,
     return BuildHTMLPage(layout, content, title, NewPageMarker());
 }
 
-std::string GenerateHTML(const std::string& layout, const std::string& text, bool okButton, const std::string& title)
+std::string GenerateHTML(const std::string& layout, const std::string& text, bool okButton,
+                         const std::string& title)
 {
     return GenerateHTML(layout, text, okButton, title, NewPageMarker());
 }
@@ -142,7 +145,8 @@ bool SendWebErrorPage(HMODULE module, const std::string& page)
     }
     if (IsCGI()) {
         HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-        if (output == nullptr || output == INVALID_HANDLE_VALUE || !WriteAll(output, WebErrorPageHeader(true, page.size()))) {
+        if (output == nullptr || output == INVALID_HANDLE_VALUE ||
+            !WriteAll(output, WebErrorPageHeader(true, page.size()))) {
             SetLastQuenzelLogError(TQuenzelLogErrorCode::eeShowError, "CGI: Cannot write in the ouput file.");
             return false;
         }
@@ -156,16 +160,18 @@ bool SendWebErrorPage(HMODULE module, const std::string& page)
             std::lock_guard lock(state.lock);
             path = state.winCgiOutput;
         }
-        HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        const bool written = file != INVALID_HANDLE_VALUE && WriteAll(file, WebErrorPageHeader(true, page.size())) &&
-                             WriteAll(file, page);
+        HANDLE file =
+            CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const bool written = file != INVALID_HANDLE_VALUE &&
+                             WriteAll(file, WebErrorPageHeader(true, page.size())) && WriteAll(file, page);
         const DWORD error = GetLastError();
         if (file != INVALID_HANDLE_VALUE)
             CloseHandle(file);
         if (!written) {
-            SetLastQuenzelLogError(TQuenzelLogErrorCode::eeShowError,
-                                   "[WinCGI] Cannot write \"" + path + "\" (error " + std::to_string(error) + ").");
+            SetLastQuenzelLogError(TQuenzelLogErrorCode::eeShowError, "[WinCGI] Cannot write \"" + path +
+                                                                          "\" (error " +
+                                                                          std::to_string(error) + ").");
             return false;
         }
         return true;
@@ -180,8 +186,8 @@ bool ShowIntraWebErrorPage()
     return false;
 }
 
-void DeliverErrorPage(HMODULE module, const std::string& text, const std::string& layout, const TQzTexts& texts,
-                      bool& execute)
+void DeliverErrorPage(HMODULE module, const std::string& text, const std::string& layout,
+                      const TQzTexts& texts, bool& execute)
 {
     const std::string caption = texts[mtDialog_ErrorMsgCaption] + "\r\n\r\n";
     if (IsIntraWeb()) {

@@ -26,7 +26,8 @@ bool CanShowWindows(HMODULE module);
 
 // A new page of the module's template with a new page marker (kept until the next page).
 std::string BuildHTMLPage(const std::string& layout, const std::string& content, const std::string& title);
-std::string GenerateHTML(const std::string& layout, const std::string& text, bool okButton, const std::string& title);
+std::string GenerateHTML(const std::string& layout, const std::string& text, bool okButton,
+                         const std::string& title);
 // The marker of the last page built; empty before the first.
 std::string LastPageMarker();
 
@@ -38,7 +39,7 @@ bool ShowIntraWebErrorPage();
 
 // The web output of a report text (or an exception's message): `execute` becomes the answer of
 // the page's delivery; for a program that is no web program nothing happens.
-void DeliverErrorPage(HMODULE module, const std::string& text, const std::string& layout, const TQzTexts& texts,
-                      bool& execute);
+void DeliverErrorPage(HMODULE module, const std::string& text, const std::string& layout,
+                      const TQzTexts& texts, bool& execute);
 
 } // namespace crashreport

@@ -52,19 +52,21 @@ std::string BuildHTMLPage(const std::string& layout, const std::string& content,
     return QuickStringReplace(page, kContentTag, content) + marker;
 }
 
-std::string GenerateHTML(const std::string& layout, const std::string& text, bool okButton, const std::string& title,
-                         const std::string& marker)
+std::string GenerateHTML(const std::string& layout, const std::string& text, bool okButton,
+                         const std::string& title, const std::string& marker)
 {
     return BuildHTMLPage(layout, HtmlEscape(text) + (okButton ? kOkButtonMarkup : ""), title, marker);
 }
 
 std::string WebErrorPageHeader(bool statusLine, std::size_t pageLength)
 {
-    return (statusLine ? std::string("Status: 200 Error\r\n") : std::string()) + "Content-Type: text/html\r\n" +
-           "Content-Length: " + std::to_string(pageLength) + "\r\nContent:\r\n\r\n";
+    return (statusLine ? std::string("Status: 200 Error\r\n") : std::string()) +
+           "Content-Type: text/html\r\n" + "Content-Length: " + std::to_string(pageLength) +
+           "\r\nContent:\r\n\r\n";
 }
 
-bool IsWinCGI(bool console, const std::vector<std::string>& arguments, IQzWebFiles& files, std::string& outputFile)
+bool IsWinCGI(bool console, const std::vector<std::string>& arguments, IQzWebFiles& files,
+              std::string& outputFile)
 {
     outputFile.clear();
     if (console || arguments.empty())

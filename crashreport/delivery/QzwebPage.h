@@ -22,8 +22,8 @@ std::string PageMarker(std::uint32_t value);
 std::string BuildHTMLPage(const std::string& layout, const std::string& content, const std::string& title,
                           const std::string& marker);
 // The escaped text, with the Ok button when asked, as a page.
-std::string GenerateHTML(const std::string& layout, const std::string& text, bool okButton, const std::string& title,
-                         const std::string& marker);
+std::string GenerateHTML(const std::string& layout, const std::string& text, bool okButton,
+                         const std::string& title, const std::string& marker);
 
 // "Status: 200 Error" (CGI and WinCGI only), content type, length and "Content:" with a blank line.
 std::string WebErrorPageHeader(bool statusLine, std::size_t pageLength);
@@ -41,6 +41,7 @@ public:
 // A WinCGI run: not a console program, the first argument names a readable INI file of at most
 // 100 KB with "Request Method" in section "CGI", and the output file (the third argument, else
 // "Output File" of section "System") exists.
-bool IsWinCGI(bool console, const std::vector<std::string>& arguments, IQzWebFiles& files, std::string& outputFile);
+bool IsWinCGI(bool console, const std::vector<std::string>& arguments, IQzWebFiles& files,
+              std::string& outputFile);
 
 } // namespace crashreport

@@ -101,14 +101,16 @@ long HTTPUploadFiles(const THttpUpload& upload, const TUploadProxy& proxy, const
         code = LastWinInetFailure();
     std::optional<TInternetHandle> connection, request;
     if (code == 0) {
-        connection.emplace(api, api.Connect(internet.Get(), upload.Host.c_str(), static_cast<INTERNET_PORT>(upload.Port),
-                                            nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0));
+        connection.emplace(api, api.Connect(internet.Get(), upload.Host.c_str(),
+                                            static_cast<INTERNET_PORT>(upload.Port), nullptr, nullptr,
+                                            INTERNET_SERVICE_HTTP, 0, 0));
         if (!*connection)
             code = LastWinInetFailure();
     }
     if (code == 0) {
         Report(progress, ctConnected, body.size(), 0);
-        const DWORD flags = kRequestFlags | INTERNET_FLAG_NO_COOKIES | (upload.Ssl ? INTERNET_FLAG_SECURE : 0);
+        const DWORD flags =
+            kRequestFlags | INTERNET_FLAG_NO_COOKIES | (upload.Ssl ? INTERNET_FLAG_SECURE : 0);
         request.emplace(api, api.OpenRequest(connection->Get(), "POST", upload.Path.c_str(), nullptr, nullptr,
                                              nullptr, flags, 0));
         if (!*request)
@@ -168,8 +170,9 @@ long FTPUploadFiles(const TFtpUpload& upload, const TUploadProxy& proxy, const T
         code = LastWinInetFailure();
     std::optional<TInternetHandle> connection;
     if (code == 0) {
-        connection.emplace(api, api.Connect(internet.Get(), upload.Host.c_str(), static_cast<INTERNET_PORT>(upload.Port),
-                                            upload.User.c_str(), upload.Password.c_str(), INTERNET_SERVICE_FTP,
+        connection.emplace(api, api.Connect(internet.Get(), upload.Host.c_str(),
+                                            static_cast<INTERNET_PORT>(upload.Port), upload.User.c_str(),
+                                            upload.Password.c_str(), INTERNET_SERVICE_FTP,
                                             upload.Passive ? INTERNET_FLAG_PASSIVE : 0, 0));
         if (!*connection)
             code = LastWinInetFailure();
@@ -184,8 +187,8 @@ long FTPUploadFiles(const TFtpUpload& upload, const TUploadProxy& proxy, const T
         std::string name = i < upload.FileNames.size() ? upload.FileNames[i] : upload.Files[i];
         name = name.substr(name.find_last_of("\\/") == std::string::npos ? 0 : name.find_last_of("\\/") + 1);
         const std::string remote = FtpRemoteName(upload.Folder, name);
-        TInternetHandle file(api, api.FtpOpen(connection->Get(), remote.c_str(), GENERIC_WRITE,
-                                              FTP_TRANSFER_TYPE_BINARY, 0));
+        TInternetHandle file(
+            api, api.FtpOpen(connection->Get(), remote.c_str(), GENERIC_WRITE, FTP_TRANSFER_TYPE_BINARY, 0));
         if (!file) {
             code = LastWinInetFailure();
             break;

@@ -29,11 +29,13 @@ const char* const kWinInetErrors[] = {
     "12039 The application is moving from a non-SSL to an SSL connection because of a redirect.",
     "12040 The application is moving from an SSL to an non-SSL connection because of a redirect.",
     "12041 The content is not entirely secure.",
-    "12042 The application is posting and attempting to change multiple lines of text on a server that is not "
+    "12042 The application is posting and attempting to change multiple lines of text on a server that is "
+    "not "
     "secure.",
     "12043 The application is posting data to a server that is not secure.",
     "12044 The server is requesting client authentication.",
-    "12045 The function is unfamiliar with the Certificate Authority that generated the server's certificate.",
+    "12045 The function is unfamiliar with the Certificate Authority that generated the server's "
+    "certificate.",
     "12052 The data being submitted to an SSL connection is being redirected to a non-SSL connection.",
     "12055 The SSL certificate contains errors.",
     "12111 FTP session aborted.",

@@ -20,11 +20,23 @@ public:
         Library.Reset(LoadLibraryA("wininet.dll"));
         if (!Library)
             return;
-        static const char* const kNames[] = {
-            "InternetOpenA", "InternetConnectA", "HttpOpenRequestA", "HttpAddRequestHeadersA", "HttpSendRequestA",
-            "HttpSendRequestExA", "InternetWriteFile", "HttpEndRequestA", "HttpQueryInfoA", "InternetCloseHandle",
-            "InternetQueryOptionA", "InternetSetOptionA", "FtpOpenFileA", "InternetGetLastResponseInfoA",
-            "InternetOpenUrlA", "InternetReadFile", "InternetGetConnectedState"};
+        static const char* const kNames[] = {"InternetOpenA",
+                                             "InternetConnectA",
+                                             "HttpOpenRequestA",
+                                             "HttpAddRequestHeadersA",
+                                             "HttpSendRequestA",
+                                             "HttpSendRequestExA",
+                                             "InternetWriteFile",
+                                             "HttpEndRequestA",
+                                             "HttpQueryInfoA",
+                                             "InternetCloseHandle",
+                                             "InternetQueryOptionA",
+                                             "InternetSetOptionA",
+                                             "FtpOpenFileA",
+                                             "InternetGetLastResponseInfoA",
+                                             "InternetOpenUrlA",
+                                             "InternetReadFile",
+                                             "InternetGetConnectedState"};
         for (const char* name : kNames)
             if (!GetProcAddress(Library.Get(), name)) {
                 Library.Reset();

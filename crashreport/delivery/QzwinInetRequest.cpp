@@ -69,7 +69,8 @@ bool WriteInPieces(const TWinInet& api, HINTERNET handle, const std::string& byt
     return true;
 }
 
-bool SendWinInetRequest(const TWinInet& api, HINTERNET request, const std::string& body, const TWinInetSend& send)
+bool SendWinInetRequest(const TWinInet& api, HINTERNET request, const std::string& body,
+                        const TWinInetSend& send)
 {
     if (!send.ProxyUser.empty() || !send.ProxyPassword.empty()) {
         // Each with its terminating zero.
@@ -78,15 +79,17 @@ bool SendWinInetRequest(const TWinInet& api, HINTERNET request, const std::strin
         api.SetOption(request, INTERNET_OPTION_PROXY_PASSWORD, const_cast<char*>(send.ProxyPassword.c_str()),
                       static_cast<DWORD>(send.ProxyPassword.size() + 1));
     }
-    if (!send.Headers.empty() && !api.AddHeaders(request, send.Headers.c_str(),
-                                                 static_cast<DWORD>(send.Headers.size()), HTTP_ADDREQ_FLAG_ADD))
+    if (!send.Headers.empty() &&
+        !api.AddHeaders(request, send.Headers.c_str(), static_cast<DWORD>(send.Headers.size()),
+                        HTTP_ADDREQ_FLAG_ADD))
         return false;
     INTERNET_BUFFERSA buffers{};
     buffers.dwStructSize = sizeof buffers;
     buffers.dwBufferTotal = static_cast<DWORD>(body.size());
     if (!api.SendEx(request, &buffers, nullptr, 0, 0))
         return false;
-    return WriteInPieces(api, request, body, send.Piece, send.Sent) && api.EndRequest(request, nullptr, 0, 0) != FALSE;
+    return WriteInPieces(api, request, body, send.Piece, send.Sent) &&
+           api.EndRequest(request, nullptr, 0, 0) != FALSE;
 }
 
 std::optional<std::string> QueryInfoText(const TWinInet& api, HINTERNET request, DWORD info)

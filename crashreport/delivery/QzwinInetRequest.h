@@ -23,10 +23,10 @@ HINTERNET OpenInternetSession(const TWinInet& api, const std::string& proxyServe
 std::string BasicAuthorizationLine(bool encrypted, const std::string& user, const std::string& password);
 
 struct TWinInetSend {
-    std::string Headers; // CRLF-ended lines, added when there are any
-    std::string ProxyUser, ProxyPassword; // set on the request when either is given
+    std::string Headers;                        // CRLF-ended lines, added when there are any
+    std::string ProxyUser, ProxyPassword;       // set on the request when either is given
     std::function<void(std::size_t sent)> Sent; // after each piece of the body
-    std::size_t Piece = 4096; // bytes handed to WinInet at a time
+    std::size_t Piece = 4096;                   // bytes handed to WinInet at a time
 };
 
 // Writes the bytes to an open request or file `piece` bytes at a time, `sent` told the bytes
@@ -36,7 +36,8 @@ bool WriteInPieces(const TWinInet& api, HINTERNET handle, const std::string& byt
 
 // Sends an opened request with its body and ends it. False at the first call that fails (its
 // error left for LastWinInetFailure).
-bool SendWinInetRequest(const TWinInet& api, HINTERNET request, const std::string& body, const TWinInetSend& send);
+bool SendWinInetRequest(const TWinInet& api, HINTERNET request, const std::string& body,
+                        const TWinInetSend& send);
 
 // A text answer of HttpQueryInfo (status code, status text), at most 511 characters.
 std::optional<std::string> QueryInfoText(const TWinInet& api, HINTERNET request, DWORD info);

@@ -366,7 +366,8 @@ bool ReadZipArchive(const std::string& bytes, const std::string& password, std::
         entry.Name = bytes.substr(record + 46, static_cast<std::size_t>(nameSize));
         at += 46 + skip;
 
-        if (!Inside(bytes.size(), local, 30) || Get32(bytes, static_cast<std::size_t>(local)) != kLocalSignature)
+        if (!Inside(bytes.size(), local, 30) ||
+            Get32(bytes, static_cast<std::size_t>(local)) != kLocalSignature)
             return false;
         std::uint64_t data = local + 30 + Get16(bytes, static_cast<std::size_t>(local) + 26) +
                              Get16(bytes, static_cast<std::size_t>(local) + 28);
@@ -374,7 +375,8 @@ bool ReadZipArchive(const std::string& bytes, const std::string& password, std::
             return false;
         if (method == Z_DEFLATED && !PossibleInflatedSize(packedSize, size))
             return false;
-        std::string packed = bytes.substr(static_cast<std::size_t>(data), static_cast<std::size_t>(packedSize));
+        std::string packed =
+            bytes.substr(static_cast<std::size_t>(data), static_cast<std::size_t>(packedSize));
         entry.Encrypted = (flags & 1) != 0;
         bool readable = true;
         if (entry.Encrypted) {
@@ -427,7 +429,8 @@ bool ExtractZipFiles(const std::string& archive, const std::string& folder, cons
         std::FILE* file = std::fopen(path.c_str(), "wb");
         if (!file)
             continue;
-        bool written = std::fwrite(entry.Content.data(), 1, entry.Content.size(), file) == entry.Content.size();
+        bool written =
+            std::fwrite(entry.Content.data(), 1, entry.Content.size(), file) == entry.Content.size();
         written = std::fclose(file) == 0 && written;
         if (!written)
             return false;
@@ -436,7 +439,6 @@ bool ExtractZipFiles(const std::string& archive, const std::string& folder, cons
 }
 
 namespace {
-
 
 } // namespace
 
@@ -450,8 +452,9 @@ std::vector<std::string> OldZipCopies(const std::vector<std::string>& names)
             lower.compare(lower.size() - 4, 4, ".zip") == 0)
             copies.push_back(name);
     }
-    std::sort(copies.begin(), copies.end(),
-              [](const std::string& a, const std::string& b) { return AsciiLowerCase(a) < AsciiLowerCase(b); });
+    std::sort(copies.begin(), copies.end(), [](const std::string& a, const std::string& b) {
+        return AsciiLowerCase(a) < AsciiLowerCase(b);
+    });
     if (copies.size() <= kKept)
         return {};
     copies.resize(copies.size() - kKept);

@@ -89,7 +89,10 @@ void KeepNewestZipFiles(const std::string& folder);
 
 class TZipExtractor {
 public:
-    TZipExtractor(const std::string& archive, const std::string& folder) { ExtractZipFiles(archive, folder, ""); }
+    TZipExtractor(const std::string& archive, const std::string& folder)
+    {
+        ExtractZipFiles(archive, folder, "");
+    }
 };
 
 } // namespace crashreport

@@ -46,14 +46,17 @@ void TQzListView::InitializeData()
         column.mask = LVCF_FMT;
         SendMessageA(list_, LVM_GETCOLUMNA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
         const int format = column.fmt & LVCFMT_JUSTIFYMASK;
-        alignments_.push_back(format == LVCFMT_RIGHT ? DT_RIGHT : format == LVCFMT_CENTER ? DT_CENTER : DT_LEFT);
+        alignments_.push_back(format == LVCFMT_RIGHT    ? DT_RIGHT
+                              : format == LVCFMT_CENTER ? DT_CENTER
+                                                        : DT_LEFT);
     }
     HFONT font = reinterpret_cast<HFONT>(SendMessageA(list_, WM_GETFONT, 0, 0));
     WindowDc dc(list_);
     std::string indentation;
     int step = 0;
     if (dc) {
-        SelectedObject selected(dc.Get(), font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
+        SelectedObject selected(dc.Get(),
+                                font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
         const auto width = [&](const std::string& text) {
             SIZE size{};
             GetTextExtentPoint32A(dc.Get(), text.c_str(), static_cast<int>(text.size()), &size);
@@ -158,7 +161,8 @@ bool TQzListView::DrawList(const DRAWITEMSTRUCT& item)
         DrawBmp(dc, bitmaps_[row.expanded ? kMinus : kPlus].Get(), band.left + 1, band.top + 1, 13, 13);
     } else {
         if (row.image >= 0 && row.image < 4)
-            DrawBmp(dc, bitmaps_[static_cast<std::size_t>(row.image)].Get(), area.left + indent + 2, area.top, 16, 16);
+            DrawBmp(dc, bitmaps_[static_cast<std::size_t>(row.image)].Get(), area.left + indent + 2, area.top,
+                    16, 16);
         if (!row.blank)
             Fill(dc, {area.left + indent + 2, area.bottom - 1, area.right, area.bottom}, rowLine_.Get());
         SelectedObject font(dc, listFont ? static_cast<HGDIOBJ>(listFont) : GetStockObject(DEFAULT_GUI_FONT));
@@ -166,7 +170,8 @@ bool TQzListView::DrawList(const DRAWITEMSTRUCT& item)
         int start = area.left;
         for (std::size_t column = 0; column < alignments_.size(); ++column) {
             const int width = ListView_GetColumnWidth(list_, static_cast<int>(column));
-            RECT cell{start + (column == 0 ? 20 : 6), area.top, start + width - (column == 0 ? 2 : 6), area.bottom};
+            RECT cell{start + (column == 0 ? 20 : 6), area.top, start + width - (column == 0 ? 2 : 6),
+                      area.bottom};
             start += width;
             if (column >= row.texts.size() || cell.right <= cell.left)
                 continue;

@@ -17,10 +17,10 @@ struct TQzListRow {
     int userValue = 0;              // a heading's colour selector
     bool heading = false;
     bool expanded = true;
-    bool blank = false;   // no heading, every text blank
-    bool visible = true;  // present in the list view
+    bool blank = false;  // no heading, every text blank
+    bool visible = true; // present in the list view
     std::string headingText;
-    int previous = -1;    // the row added before it in its group; -1 after a blank row
+    int previous = -1; // the row added before it in its group; -1 after a blank row
 };
 
 // The list view's side of the rows.

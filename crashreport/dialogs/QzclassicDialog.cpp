@@ -57,7 +57,8 @@ public:
             return {};
         SelectedObject font(dc_.Get(), FontOf(kind));
         RECT r{0, 0, wrapWidth > 0 ? wrapWidth : 0, 0};
-        const UINT format = DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS | (wrapWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE);
+        const UINT format =
+            DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS | (wrapWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE);
         const std::string measured = text.empty() ? " " : text;
         DrawTextA(dc_.Get(), measured.c_str(), static_cast<int>(measured.size()), &r, format);
         return {r.right - r.left, r.bottom - r.top};
@@ -67,10 +68,14 @@ private:
     HFONT FontOf(TQzFontKind kind) const
     {
         switch (kind) {
-        case TQzFontKind::Bold: return fonts_.Bold();
-        case TQzFontKind::Click: return fonts_.Click();
-        case TQzFontKind::Fixed: return fonts_.Fixed();
-        case TQzFontKind::Message: break;
+        case TQzFontKind::Bold:
+            return fonts_.Bold();
+        case TQzFontKind::Click:
+            return fonts_.Click();
+        case TQzFontKind::Fixed:
+            return fonts_.Fixed();
+        case TQzFontKind::Message:
+            break;
         }
         return fonts_.Message();
     }
@@ -87,7 +92,8 @@ public:
     }
 
     template <class Dialog>
-    friend INT_PTR CALLBACK crashreport::DialogObjectProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+    friend INT_PTR CALLBACK crashreport::DialogObjectProc(HWND dialog, UINT message, WPARAM wParam,
+                                                          LPARAM lParam);
 
 private:
     const std::string& Text(TMessageType type) const { return options_.GetCustomizedTexts(type); }
@@ -156,8 +162,8 @@ private:
         bitmap_.Reset(LoadBitmapA(DialogResourceModule(), "QZL_ERROR"));
         SetWindowTextA(dialog, Text(mtDialog_Caption).c_str());
         for (int id : {QZL_MS_MESSAGE, QZL_MS_TERMINATE, QZL_MS_DESCRIPTION, QZL_MS_SEE_DETAILS,
-                 QZL_MS_HOW_TO_REPRODUCE, QZL_MS_EMAIL_LABEL, QZL_MS_EMAIL_EDIT, QZL_MS_SEND, QZL_MS_RIGHT,
-                 QZL_MS_CUSTOM})
+                       QZL_MS_HOW_TO_REPRODUCE, QZL_MS_EMAIL_LABEL, QZL_MS_EMAIL_EDIT, QZL_MS_SEND,
+                       QZL_MS_RIGHT, QZL_MS_CUSTOM})
             SetControlFont(dialog, id, fonts_->Message());
         SetControlFont(dialog, QZL_MS_HEADER, fonts_->Bold());
         SetControlFont(dialog, QZL_MS_PLEASE, fonts_->Bold());
@@ -168,8 +174,8 @@ private:
         in.header = Text(mtMSDialog_ErrorMsgCaption);
         in.message = report_.ShownMessage();
         in.terminateChoice = TerminateChoiceShown(options_, report_.reportsInRun);
-        in.terminateText =
-            Text(options_.TerminateBtnOperation == tbTerminate ? mtMSDialog_TerminateCaption : mtMSDialog_RestartCaption);
+        in.terminateText = Text(options_.TerminateBtnOperation == tbTerminate ? mtMSDialog_TerminateCaption
+                                                                              : mtMSDialog_RestartCaption);
         in.sendOption = sendOption_;
         in.pleaseText = Text(mtMSDialog_PleaseCaption);
         in.descriptionText = Text(mtMSDialog_DescriptionCaption);
@@ -180,7 +186,8 @@ private:
         in.reproduceText = Text(mtMSDialog_HowToReproduceCaption);
         in.emailText = Text(mtMSDialog_EmailCaption);
         in.sendText = Text(mtMSDialog_SendButtonCaption);
-        in.rightText = Text(session_.userSend && sendOption_ ? mtMSDialog_NoSendButtonCaption : mtDialog_OKButtonCaption);
+        in.rightText = Text(session_.userSend && sendOption_ ? mtMSDialog_NoSendButtonCaption
+                                                             : mtDialog_OKButtonCaption);
         in.customButton = options_.ExceptionDialogOptions.Has(edoShowCustomButton);
         in.customText = Text(mtDialog_CustomButtonCaption);
         in.borderHeight = GetSystemMetrics(SM_CYBORDER);
@@ -191,8 +198,10 @@ private:
         in.frameHeight = (window.bottom - window.top) - (client.bottom - client.top) - in.captionHeight;
 
         const TTextMeasure measure(dialog, *fonts_);
-        const TQzClassicLayout layout = LayoutClassicDialog(
-            in, [&measure](TQzFontKind font, const std::string& text, int wrap) { return measure(font, text, wrap); });
+        const TQzClassicLayout layout =
+            LayoutClassicDialog(in, [&measure](TQzFontKind font, const std::string& text, int wrap) {
+                return measure(font, text, wrap);
+            });
         SetDlgItemTextA(dialog, QZL_MS_HEADER, in.header.c_str());
         SetDlgItemTextA(dialog, QZL_MS_MESSAGE, in.message.c_str());
         SetDlgItemTextA(dialog, QZL_MS_TERMINATE, in.terminateText.c_str());
@@ -234,7 +243,8 @@ private:
             SetFocus(GetDlgItem(dialog, QZL_MS_SEND));
         }
 
-        SetWindowPos(dialog, nullptr, 0, 0, layout.width, layout.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(dialog, nullptr, 0, 0, layout.width, layout.height,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         CenterOnWorkArea(dialog, session_.workArea);
         timers_.Start(dialog, options_.AutoCloseDialogSecs, topMost);
         // Shown now, so that its first paint comes before the check timer's tick.
@@ -292,7 +302,7 @@ private:
             const std::string email = Trim(ControlText(dialog, QZL_MS_EMAIL_EDIT));
             if (!email.empty() && !IsValidEmail(email)) {
                 MessageBoxA(dialog, Text(mtInvalidEmailMsg).c_str(), Text(mtErrorMsgCaption).c_str(),
-                    MB_OK | MB_ICONERROR | MB_TASKMODAL | MB_SETFOREGROUND | MB_TOPMOST);
+                            MB_OK | MB_ICONERROR | MB_TASKMODAL | MB_SETFOREGROUND | MB_TOPMOST);
                 return;
             }
             session_.email = email;
@@ -306,7 +316,8 @@ private:
         if (IsWindowVisible(GetDlgItem(dialog, QZL_MS_REPRODUCE_EDIT))) {
             session_.howToReproduce = Trim(ControlText(dialog, QZL_MS_REPRODUCE_EDIT));
             if (!session_.howToReproduce.empty() && events_.addSection)
-                events_.addSection(Text(mtReproduceDialog_Caption), session_.howToReproduce, kSectionReproduce);
+                events_.addSection(Text(mtReproduceDialog_Caption), session_.howToReproduce,
+                                   kSectionReproduce);
         }
         if (!session_.terminate)
             session_.terminate = IsDlgButtonChecked(dialog, QZL_MS_TERMINATE) == BST_CHECKED;
@@ -333,7 +344,8 @@ public:
     }
 
     template <class Dialog>
-    friend INT_PTR CALLBACK crashreport::DialogObjectProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+    friend INT_PTR CALLBACK crashreport::DialogObjectProc(HWND dialog, UINT message, WPARAM wParam,
+                                                          LPARAM lParam);
 
 private:
     const std::string& Text(TMessageType type) const { return options_.GetCustomizedTexts(type); }
@@ -402,9 +414,11 @@ private:
         GetWindowRect(dialog, &window);
         const int width = window.right - window.left, height = window.bottom - window.top;
         const TTextMeasure measure(dialog, *fonts_);
-        const int labelHeight = measure(TQzFontKind::Message, Text(mtReproduceDialog_Request), width - 27).height;
+        const int labelHeight =
+            measure(TQzFontKind::Message, Text(mtReproduceDialog_Request), width - 27).height;
         const TQzRequestLayout layout = LayoutReproduceRequest(width, height, labelHeight);
-        SetWindowPos(dialog, nullptr, 0, 0, width, height + layout.grow, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(dialog, nullptr, 0, 0, width, height + layout.grow,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         Place(dialog, QZL_REQUEST_LABEL, layout.label);
         Place(dialog, QZL_REQUEST_EDIT, layout.edit);
         Place(dialog, IDOK, layout.ok);
@@ -438,18 +452,19 @@ void RunClassicDialog(const TQzDialogReport& report, TQzDialogSession& session, 
 {
     TClassicDialog dialog(report, session, events);
     if (DialogBoxParamA(DialogResourceModule(), "QZL_MS_DIALOG", nullptr, &DialogObjectProc<TClassicDialog>,
-            reinterpret_cast<LPARAM>(&dialog)) == -1) {
+                        reinterpret_cast<LPARAM>(&dialog)) == -1) {
         session.painted = false;
         session.nextDialog = ndNone;
     }
 }
 
-void RunReproduceRequest(const TQzDialogReport& report, TQzDialogSession& session, const TQzDialogEvents& events)
+void RunReproduceRequest(const TQzDialogReport& report, TQzDialogSession& session,
+                         const TQzDialogEvents& events)
 {
     TReproduceRequest dialog(report, session, events);
     session.painted = false;
     DialogBoxParamA(DialogResourceModule(), "QZL_REQUEST", nullptr, &DialogObjectProc<TReproduceRequest>,
-        reinterpret_cast<LPARAM>(&dialog));
+                    reinterpret_cast<LPARAM>(&dialog));
     session.painted = false;
 }
 

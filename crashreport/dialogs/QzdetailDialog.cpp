@@ -25,10 +25,11 @@ namespace crashreport {
 namespace {
 
 constexpr char kSection[] = "Coordinates";
-constexpr const char* kPageTemplates[] = {"QZL_TAB_GENERAL",   "QZL_TAB_CALLSTACK", "QZL_TAB_MODULESLIST",
+constexpr const char* kPageTemplates[] = {"QZL_TAB_GENERAL",       "QZL_TAB_CALLSTACK", "QZL_TAB_MODULESLIST",
                                           "QZL_TAB_PROCESSESLIST", "QZL_TAB_ASSEMBLER", "QZL_TAB_CPU"};
-constexpr TMessageType kPageHeaders[] = {mtDialog_GeneralHeader, mtDialog_CallStackHeader, mtDialog_ModulesHeader,
-                                         mtDialog_ProcessesHeader, mtDialog_AsmHeader, mtDialog_CPUHeader};
+constexpr TMessageType kPageHeaders[] = {mtDialog_GeneralHeader, mtDialog_CallStackHeader,
+                                         mtDialog_ModulesHeader, mtDialog_ProcessesHeader,
+                                         mtDialog_AsmHeader,     mtDialog_CPUHeader};
 
 void SetControlFont(HWND window, int id, HFONT font)
 {
@@ -111,7 +112,8 @@ public:
     }
 
     template <class Dialog>
-    friend INT_PTR CALLBACK crashreport::DialogObjectProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+    friend INT_PTR CALLBACK crashreport::DialogObjectProc(HWND dialog, UINT message, WPARAM wParam,
+                                                          LPARAM lParam);
 
     const std::string& Text(TMessageType type) const { return options_.GetCustomizedTexts(type); }
     bool OwnLook() const { return options_.ExceptionDialogOptions.Has(edoUseQuenzelLogLookAndFeel); }
@@ -124,7 +126,10 @@ public:
     {
         return ini_.Access().ReadInteger(details_.iniFile, kSection, key, defaultValue);
     }
-    void WriteInteger(const char* key, int value) { ini_.Access().WriteInteger(details_.iniFile, kSection, key, value); }
+    void WriteInteger(const char* key, int value)
+    {
+        ini_.Access().WriteInteger(details_.iniFile, kSection, key, value);
+    }
 
 private:
     // A throw ended the dialog: no further dialog.
@@ -188,7 +193,8 @@ private:
         case WM_LBUTTONUP:
             if (link_.Hot()) {
                 SetWindowPos(dialog, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-                ShellExecuteA(dialog, "open", options_.SupportURL.c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED);
+                ShellExecuteA(dialog, "open", options_.SupportURL.c_str(), nullptr, nullptr,
+                              SW_SHOWMAXIMIZED);
             }
             return TRUE;
         case WM_TIMER: {
@@ -225,27 +231,31 @@ private:
         SetForegroundWindow(dialog_);
 
         bitmap_.Reset(LoadBitmapA(DialogResourceModule(), "QZL_ERROR"));
-        background_.Reset(OwnLook() ? CreateSolidBrush(RGB(212, 208, 200)) : CreateSolidBrush(GetSysColor(COLOR_BTNFACE)));
+        background_.Reset(OwnLook() ? CreateSolidBrush(RGB(212, 208, 200))
+                                    : CreateSolidBrush(GetSysColor(COLOR_BTNFACE)));
         white_.Reset(CreateSolidBrush(RGB(255, 255, 255)));
         fonts_ = std::make_unique<TQzDialogFonts>(dialog_);
 
         SetDlgItemTextA(dialog_, QZL_OK, Text(mtDialog_OKButtonCaption).c_str());
         SetDlgItemTextA(dialog_, QZL_TERMINATE,
                         Text(options_.TerminateBtnOperation == tbTerminate ? mtDialog_TerminateButtonCaption
-                                                                            : mtDialog_RestartButtonCaption)
+                                                                           : mtDialog_RestartButtonCaption)
                             .c_str());
         SetDlgItemTextA(dialog_, QZL_CUSTOM, Text(mtDialog_CustomButtonCaption).c_str());
         SetWindowTextA(dialog_, Text(mtDialog_Caption).c_str());
-        for (int id : {QZL_LABEL, QZL_OK, QZL_TERMINATE, QZL_DETAILS, QZL_CUSTOM, QZL_SEND, QZL_SCREENSHOT, QZL_COPY,
-                       QZL_TABS})
+        for (int id : {QZL_LABEL, QZL_OK, QZL_TERMINATE, QZL_DETAILS, QZL_CUSTOM, QZL_SEND, QZL_SCREENSHOT,
+                       QZL_COPY, QZL_TABS})
             SetControlFont(dialog_, id, fonts_->Message());
 
         CheckDlgButton(dialog_, QZL_SEND,
-                       session_.userSend && dialogOptions.Has(edoSendErrorReportChecked) ? BST_CHECKED : BST_UNCHECKED);
+                       session_.userSend && dialogOptions.Has(edoSendErrorReportChecked) ? BST_CHECKED
+                                                                                         : BST_UNCHECKED);
         CheckDlgButton(dialog_, QZL_SCREENSHOT,
-                       session_.userScreenshot && dialogOptions.Has(edoAttachScreenshotChecked) ? BST_CHECKED
-                                                                                                 : BST_UNCHECKED);
-        EnableWindow(GetDlgItem(dialog_, QZL_SCREENSHOT), IsDlgButtonChecked(dialog_, QZL_SEND) == BST_CHECKED);
+                       session_.userScreenshot && dialogOptions.Has(edoAttachScreenshotChecked)
+                           ? BST_CHECKED
+                           : BST_UNCHECKED);
+        EnableWindow(GetDlgItem(dialog_, QZL_SCREENSHOT),
+                     IsDlgButtonChecked(dialog_, QZL_SEND) == BST_CHECKED);
         CheckDlgButton(dialog_, QZL_COPY, BST_UNCHECKED);
 
         HWND tabs = GetDlgItem(dialog_, QZL_TABS);
@@ -292,12 +302,14 @@ private:
         style = expanded_ ? style | sizing : style & ~(WS_THICKFRAME | WS_MAXIMIZEBOX);
         SetWindowLongPtrA(dialog_, GWL_STYLE, style);
         if (!OwnLook()) {
-            for (int id : {QZL_OK, QZL_TERMINATE, QZL_DETAILS, QZL_CUSTOM, QZL_SEND, QZL_SCREENSHOT, QZL_COPY}) {
+            for (int id :
+                 {QZL_OK, QZL_TERMINATE, QZL_DETAILS, QZL_CUSTOM, QZL_SEND, QZL_SCREENSHOT, QZL_COPY}) {
                 HWND control = GetDlgItem(dialog_, id);
                 SetWindowLongPtrA(control, GWL_STYLE, GetWindowLongPtrA(control, GWL_STYLE) & ~BS_FLAT);
             }
         }
-        SetWindowPos(dialog_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        SetWindowPos(dialog_, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     }
 
     // The collapsed or expanded form, then the resize layout through the size message.
@@ -312,12 +324,13 @@ private:
         if (expanded_) {
             SetDlgItemTextA(dialog_, QZL_DETAILS, ("<< " + Text(mtDialog_DetailsButtonCaption)).c_str());
             SetDlgItemTextA(dialog_, QZL_LABEL, Text(mtDialog_ErrorMsgCaption).c_str());
-            geometry_ = ExpandedGeometry([this](const char* key, int value) { return ReadInteger(key, value); }, area,
-                                         bottom_);
+            geometry_ = ExpandedGeometry(
+                [this](const char* key, int value) { return ReadInteger(key, value); }, area, bottom_);
             placement.rcNormalPosition = {geometry_.left, geometry_.top, geometry_.left + geometry_.width,
                                           geometry_.top + geometry_.height + bottom_};
-            placement.showCmd = geometry_.state == 3 ? SW_SHOWMAXIMIZED : geometry_.state == 6 ? SW_SHOWMINIMIZED
-                                                                                                : SW_SHOWNORMAL;
+            placement.showCmd = geometry_.state == 3   ? SW_SHOWMAXIMIZED
+                                : geometry_.state == 6 ? SW_SHOWMINIMIZED
+                                                       : SW_SHOWNORMAL;
             Show(dialog_, QZL_TABS, true);
         } else {
             SetDlgItemTextA(dialog_, QZL_DETAILS, (Text(mtDialog_DetailsButtonCaption) + " >>").c_str());
@@ -366,15 +379,16 @@ private:
 
         WindowDc dc(dialog_);
         int m = 75;
-        for (TMessageType caption : {mtDialog_OKButtonCaption, mtDialog_TerminateButtonCaption,
-                                     mtDialog_RestartButtonCaption, mtDialog_DetailsButtonCaption,
-                                     mtDialog_CustomButtonCaption})
+        for (TMessageType caption :
+             {mtDialog_OKButtonCaption, mtDialog_TerminateButtonCaption, mtDialog_RestartButtonCaption,
+              mtDialog_DetailsButtonCaption, mtDialog_CustomButtonCaption})
             if (dc)
                 m = std::max(m, TextWidth(dc.Get(), fonts_->Message(), Text(caption) + "O"));
         const int y = ch - b - 32;
         const bool terminate = TerminateChoiceShown(options_, report_.reportsInRun);
         const bool custom = options_.ExceptionDialogOptions.Has(edoShowCustomButton);
-        const bool details = options_.ExceptionDialogOptions.Has(edoShowDetailsButton) && !session_.forcedDetailed;
+        const bool details =
+            options_.ExceptionDialogOptions.Has(edoShowDetailsButton) && !session_.forcedDetailed;
         Move(dialog_, QZL_TERMINATE, 5, y, m, 25);
         Show(dialog_, QZL_TERMINATE, terminate);
         const int customX = terminate ? m + 13 : 5;
@@ -468,7 +482,8 @@ private:
             break;
         }
         case QZL_SEND:
-            EnableWindow(GetDlgItem(dialog_, QZL_SCREENSHOT), IsDlgButtonChecked(dialog_, QZL_SEND) == BST_CHECKED);
+            EnableWindow(GetDlgItem(dialog_, QZL_SCREENSHOT),
+                         IsDlgButtonChecked(dialog_, QZL_SEND) == BST_CHECKED);
             break;
         default:
             break;
@@ -535,8 +550,8 @@ void TDetailPage::Fit(HWND tabs)
     display.top -= 1;
     const int width = display.right - display.left, height = display.bottom - display.top;
     MoveWindow(window_, display.left, display.top, width, height, TRUE);
-    MoveWindow(GetDlgItem(window_, QZL_PAGE_CONTENT), 3, 20, std::max(width - 5 - 3, 0), std::max(height - 23, 0),
-               TRUE);
+    MoveWindow(GetDlgItem(window_, QZL_PAGE_CONTENT), 3, 20, std::max(width - 5 - 3, 0),
+               std::max(height - 23, 0), TRUE);
 }
 
 INT_PTR CALLBACK TDetailPage::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -622,7 +637,8 @@ void TDetailPage::FillRichText()
         rtf = AssemblerRichText(details.assemblerText, style, digits);
     } else {
         WindowDc dc(edit);
-        const int dashes = dc ? TextWidth(dc.Get(), owner_.Fonts().Fixed(), std::string(2 * digits + 5, '-')) : 0;
+        const int dashes =
+            dc ? TextWidth(dc.Get(), owner_.Fonts().Fixed(), std::string(2 * digits + 5, '-')) : 0;
         rtf = CpuRichText(details.cpuText, style, digits, dashes * 15);
     }
     LoadRichText(edit, rtf);
@@ -641,7 +657,8 @@ void TDetailPage::FillList()
         item.fmt = column.right ? LVCFMT_RIGHT : LVCFMT_LEFT;
         item.cx = owner_.ReadInteger(column.key, column.width);
         item.pszText = const_cast<char*>(owner_.Text(column.text).c_str());
-        SendMessageA(handle, LVM_INSERTCOLUMNA, static_cast<WPARAM>(index++), reinterpret_cast<LPARAM>(&item));
+        SendMessageA(handle, LVM_INSERTCOLUMNA, static_cast<WPARAM>(index++),
+                     reinterpret_cast<LPARAM>(&item));
     }
     ListView_SetTextBkColor(handle, RGB(255, 255, 255));
     ListView_SetBkColor(handle, RGB(255, 255, 255));
@@ -651,15 +668,16 @@ void TDetailPage::FillList()
     const TQzDetailedReport& details = owner_.Details();
     std::vector<TQzPageRow> rows;
     if (page_ == dpCallStack && details.stack)
-        rows = CallStackPageRows(*details.stack, details.shownDetails, details.threadHeading, details.moduleType,
-                                 details.arch);
+        rows = CallStackPageRows(*details.stack, details.shownDetails, details.threadHeading,
+                                 details.moduleType, details.arch);
     else if (page_ == dpModules)
         rows = ModulePageRows(details.modules, details.arch);
     else if (page_ == dpProcesses)
         rows = ProcessPageRows(details.processes);
     SendMessageA(handle, WM_SETREDRAW, FALSE, 0);
     for (TQzPageRow& row : rows)
-        list_->AddRow(std::move(row.texts), row.image, row.userValue, row.heading, std::move(row.headingText));
+        list_->AddRow(std::move(row.texts), row.image, row.userValue, row.heading,
+                      std::move(row.headingText));
     SendMessageA(handle, WM_SETREDRAW, TRUE, 0);
 }
 
@@ -707,7 +725,8 @@ void SendIdeLink(const std::string& lineText, const std::string& unit, const std
 {
     if (Trim(lineText).empty())
         return;
-    const TQzLinkRecord record = BuildLinkRecord(unit, className, procedure, ParseLinkLine(lineText), compiled);
+    const TQzLinkRecord record =
+        BuildLinkRecord(unit, className, procedure, ParseLinkLine(lineText), compiled);
     if (HWND environment = FindWindowA("TAppBuilder", nullptr))
         SetForegroundWindow(environment);
     for (int n = 0; n < 4; ++n) {
@@ -720,7 +739,8 @@ void SendIdeLink(const std::string& lineText, const std::string& unit, const std
     }
 }
 
-void RunDetailedDialog(const TQzDialogReport& report, TQzDialogSession& session, const TQzDialogEvents& events)
+void RunDetailedDialog(const TQzDialogReport& report, TQzDialogSession& session,
+                       const TQzDialogEvents& events)
 {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES};
     InitCommonControlsEx(&controls);

@@ -35,7 +35,8 @@ struct TQzDetailedReport {
 // (expanded, no Details button) when session.forcedDetailed. It sets session.painted at its
 // first paint, leaves session.nextDialog 0 and takes the user's choices (send, screenshot,
 // copy to the clipboard) into the session.
-void RunDetailedDialog(const TQzDialogReport& report, TQzDialogSession& session, const TQzDialogEvents& events);
+void RunDetailedDialog(const TQzDialogReport& report, TQzDialogSession& session,
+                       const TQzDialogEvents& events);
 
 // Sends the source-line record of a call-stack row to the development environment's
 // mailslots; nothing for an empty line text.

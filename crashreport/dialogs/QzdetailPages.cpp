@@ -14,8 +14,8 @@ namespace crashreport {
 namespace {
 
 constexpr TQzPageColumn kCallStackColumns[] = {
-    {mtCallStack_Address, "Col0", 89, false},   {mtCallStack_Name, "Col1", 92, false},
-    {mtCallStack_Unit, "Col2", 126, false},     {mtCallStack_Class, "Col3", 126, false},
+    {mtCallStack_Address, "Col0", 89, false},    {mtCallStack_Name, "Col1", 92, false},
+    {mtCallStack_Unit, "Col2", 126, false},      {mtCallStack_Class, "Col3", 126, false},
     {mtCallStack_Procedure, "Col4", 200, false}, {mtCallStack_Line, "Col5", 61, true},
 };
 // The last two are bound to "ColMod6" and "ColMod5" in that order.
@@ -26,10 +26,10 @@ constexpr TQzPageColumn kModuleColumns[] = {
     {mtModules_Path, "ColMod5", 712, false},
 };
 constexpr TQzPageColumn kProcessColumns[] = {
-    {mtProcesses_ID, "ColPro0", 48, false},          {mtProcesses_Name, "ColPro1", 134, false},
+    {mtProcesses_ID, "ColPro0", 48, false},           {mtProcesses_Name, "ColPro1", 134, false},
     {mtProcesses_Description, "ColPro2", 232, false}, {mtProcesses_Version, "ColPro3", 56, true},
-    {mtProcesses_Memory, "ColPro4", 57, true},       {mtProcesses_Priority, "ColPro5", 47, true},
-    {mtProcesses_Threads, "ColPro6", 52, true},      {mtProcesses_Path, "ColPro7", 330, false},
+    {mtProcesses_Memory, "ColPro4", 57, true},        {mtProcesses_Priority, "ColPro5", 47, true},
+    {mtProcesses_Threads, "ColPro6", 52, true},       {mtProcesses_Path, "ColPro7", 330, false},
 };
 
 int ModuleImage(const std::string& fileName)
@@ -61,17 +61,20 @@ int FirstPage(int foregroundTab, bool modulesShown, bool assemblerShown)
 std::span<const TQzPageColumn> PageColumns(int page)
 {
     switch (page) {
-    case dpCallStack: return kCallStackColumns;
-    case dpModules: return kModuleColumns;
-    case dpProcesses: return kProcessColumns;
-    default: return {};
+    case dpCallStack:
+        return kCallStackColumns;
+    case dpModules:
+        return kModuleColumns;
+    case dpProcesses:
+        return kProcessColumns;
+    default:
+        return {};
     }
 }
 
-std::vector<TQzPageRow> CallStackPageRows(const TQuenzelStackList& stack, TQuenzelDebugDetails shown,
-                                          const TQzThreadHeading& heading,
-                                          const std::function<TQuenzelModuleType(std::uint64_t handle)>& moduleType,
-                                          QzArch arch)
+std::vector<TQzPageRow> CallStackPageRows(
+    const TQuenzelStackList& stack, TQuenzelDebugDetails shown, const TQzThreadHeading& heading,
+    const std::function<TQuenzelModuleType(std::uint64_t handle)>& moduleType, QzArch arch)
 {
     std::vector<TQzPageRow> rows;
     const TQuenzelDebugInfo* previous = nullptr;
@@ -93,9 +96,14 @@ std::vector<TQzPageRow> CallStackPageRows(const TQuenzelStackList& stack, TQuenz
             rows.push_back(std::move(title));
         }
         TQzPageRow row;
-        const std::string line = e.line ? std::to_string(e.line) + "[" + std::to_string(e.procedureLine) + "]" : "";
-        row.texts = {UpperHex(e.address, AddressDigits(arch)), e.detail == ddNone ? "" : ExtractFileName(e.moduleName),
-                     e.unitName, e.className, e.procedureName, line};
+        const std::string line =
+            e.line ? std::to_string(e.line) + "[" + std::to_string(e.procedureLine) + "]" : "";
+        row.texts = {UpperHex(e.address, AddressDigits(arch)),
+                     e.detail == ddNone ? "" : ExtractFileName(e.moduleName),
+                     e.unitName,
+                     e.className,
+                     e.procedureName,
+                     line};
         row.image = e.detail == ddSourceCode ? riSource : type == mtMainModule ? riProgram : riLibrary;
         rows.push_back(std::move(row));
         previous = &e;
@@ -112,7 +120,10 @@ std::vector<TQzPageRow> ModulePageRows(const std::vector<TQzModuleRow>& modules,
             modified = FormatDateTime("yyyy-mm-dd hh:nn:ss", m.modified);
         rows.push_back({{UpperHex(m.handle, AddressDigits(arch)), ExtractFileName(m.fileName), m.description,
                          ShortVersion(m.version), SizeText(m.size), modified, PathText(m.fileName)},
-                        ModuleImage(m.fileName), 0, false, {}});
+                        ModuleImage(m.fileName),
+                        0,
+                        false,
+                        {}});
     }
     return rows;
 }
@@ -121,10 +132,13 @@ std::vector<TQzPageRow> ProcessPageRows(const std::vector<TQzProcessRow>& proces
 {
     std::vector<TQzPageRow> rows;
     for (const TQzProcessRow& p : processes)
-        rows.push_back({{std::to_string(p.id), ExtractFileName(p.fileName), p.description, ShortVersion(p.version),
-                         SizeText(p.memory), PriorityText(p.priorityClass), ThreadCountText(p.threads),
-                         PathText(p.fileName)},
-                        riProgram, 0, false, {}});
+        rows.push_back({{std::to_string(p.id), ExtractFileName(p.fileName), p.description,
+                         ShortVersion(p.version), SizeText(p.memory), PriorityText(p.priorityClass),
+                         ThreadCountText(p.threads), PathText(p.fileName)},
+                        riProgram,
+                        0,
+                        false,
+                        {}});
     return rows;
 }
 
@@ -140,7 +154,8 @@ TQzGeometry ExpandedGeometry(const std::function<int(const char* key, int defaul
     g.state = read("WindowsState", 1);
     if (g.state != 3 && g.state != 6)
         g.state = 1;
-    if (g.top < area.top || g.top + g.height > area.bottom || g.left < area.left || g.left + g.width > area.right) {
+    if (g.top < area.top || g.top + g.height > area.bottom || g.left < area.left ||
+        g.left + g.width > area.right) {
         g.left = area.left + (areaWidth - g.width) / 2;
         g.top = area.top + (areaHeight - g.height) / 2;
     }

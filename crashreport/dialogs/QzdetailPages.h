@@ -47,10 +47,9 @@ struct TQzPageRow {
 // The call stack's rows: a heading before each thread's entries, a blank row before each
 // running thread's heading (but the first), one row per shown entry. Entries of the main
 // module at unit-and-procedure level are left out.
-std::vector<TQzPageRow> CallStackPageRows(const TQuenzelStackList& stack, TQuenzelDebugDetails shown,
-                                          const TQzThreadHeading& heading,
-                                          const std::function<TQuenzelModuleType(std::uint64_t handle)>& moduleType,
-                                          QzArch arch);
+std::vector<TQzPageRow> CallStackPageRows(
+    const TQuenzelStackList& stack, TQuenzelDebugDetails shown, const TQzThreadHeading& heading,
+    const std::function<TQuenzelModuleType(std::uint64_t handle)>& moduleType, QzArch arch);
 std::vector<TQzPageRow> ModulePageRows(const std::vector<TQzModuleRow>& modules, QzArch arch);
 std::vector<TQzPageRow> ProcessPageRows(const std::vector<TQzProcessRow>& processes);
 

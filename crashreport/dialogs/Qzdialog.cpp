@@ -35,14 +35,14 @@ HMODULE DialogResourceModule()
 {
     HMODULE module = nullptr;
     GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-        reinterpret_cast<LPCSTR>(&DialogResourceModule), &module);
+                       reinterpret_cast<LPCSTR>(&DialogResourceModule), &module);
     return module;
 }
 
 void ShowErrorMessageBox(HWND owner, const std::string& text, const std::string& caption)
 {
     MessageBoxA(owner, text.c_str(), caption.c_str(),
-        MB_OK | MB_ICONERROR | MB_TASKMODAL | MB_SETFOREGROUND | MB_TOPMOST);
+                MB_OK | MB_ICONERROR | MB_TASKMODAL | MB_SETFOREGROUND | MB_TOPMOST);
 }
 
 RECT WorkAreaOf(HWND window)
@@ -93,13 +93,27 @@ void TQzDialogTimers::Stop()
 bool TQzDialogTimers::IsInput(UINT message)
 {
     switch (message) {
-    case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN: case WM_RBUTTONUP: case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDOWN: case WM_MBUTTONUP: case WM_MBUTTONDBLCLK:
-    case WM_NCLBUTTONDOWN: case WM_NCLBUTTONUP: case WM_NCLBUTTONDBLCLK:
-    case WM_NCRBUTTONDOWN: case WM_NCRBUTTONUP: case WM_NCRBUTTONDBLCLK:
-    case WM_NCMBUTTONDOWN: case WM_NCMBUTTONUP: case WM_NCMBUTTONDBLCLK:
-    case WM_MOUSEWHEEL: case WM_KEYDOWN: case WM_NOTIFY:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONUP:
+    case WM_NCLBUTTONDBLCLK:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCRBUTTONUP:
+    case WM_NCRBUTTONDBLCLK:
+    case WM_NCMBUTTONDOWN:
+    case WM_NCMBUTTONUP:
+    case WM_NCMBUTTONDBLCLK:
+    case WM_MOUSEWHEEL:
+    case WM_KEYDOWN:
+    case WM_NOTIFY:
         return true;
     default:
         return false;
@@ -123,7 +137,8 @@ bool TQzDialogTimers::OnTimer(UINT_PTR id, bool painted, bool& mustClose)
             return true;
         // Windows the process opened after the dialog (a handler's message box) stay in front.
         HWND front = GetForegroundWindow();
-        if (front && front != dialog_ && IsWindowOfProcess(front, GetCurrentProcessId()) && earlier_.Contains(front))
+        if (front && front != dialog_ && IsWindowOfProcess(front, GetCurrentProcessId()) &&
+            earlier_.Contains(front))
             SetForegroundWindow(dialog_);
         return true;
     }
@@ -142,12 +157,12 @@ int SetupCaption(HWND dialog, bool ownLook, bool classic, bool topMost, bool gro
         captionHeight = GetSystemMetrics(SM_CYCAPTION);
     }
     SetWindowPos(dialog, topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-        SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     if (grow) {
         RECT r{};
         GetWindowRect(dialog, &r);
         SetWindowPos(dialog, nullptr, 0, 0, r.right - r.left, r.bottom - r.top + captionHeight - 18,
-            SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     return captionHeight;
 }
@@ -164,7 +179,7 @@ void PaintOwnCaption(HWND dialog, const std::string& text, bool active, const TQ
     RECT inner = window;
     InflateRect(&inner, -(frameX - 1), -(frameY - 1));
     RECT band{window.left + frameX, window.top + frameY, window.right - frameX,
-        window.top + frameY + GetSystemMetrics(SM_CYSMCAPTION)};
+              window.top + frameY + GetSystemMetrics(SM_CYSMCAPTION)};
     const RECT fullBand = band;
 
     std::uint32_t colour = CaptionBandStart(active);
@@ -179,9 +194,9 @@ void PaintOwnCaption(HWND dialog, const std::string& text, bool active, const TQ
     FrameWith(dc, window, edge);
     FrameWith(dc, inner, edge);
     for (const RECT& strip : {RECT{window.left + 1, window.top + 1, window.right - 1, inner.top},
-             RECT{window.left + 1, inner.bottom, window.right - 1, window.bottom - 1},
-             RECT{window.left + 1, inner.top, inner.left, inner.bottom},
-             RECT{inner.right, inner.top, window.right - 1, inner.bottom}})
+                              RECT{window.left + 1, inner.bottom, window.right - 1, window.bottom - 1},
+                              RECT{window.left + 1, inner.top, inner.left, inner.bottom},
+                              RECT{inner.right, inner.top, window.right - 1, inner.bottom}})
         FillWith(dc, strip, border);
 
     SelectedObject font(dc, fonts.Caption());
@@ -202,7 +217,7 @@ void PaintOwnCaption(HWND dialog, const std::string& text, bool active, const TQ
 }
 
 void PresentDialogs(const TQzDialogReport& report, TQzDialogSession& session, const TQzDialogEvents& events,
-    bool firstShow)
+                    bool firstShow)
 {
     const TQuenzelModuleOptions& options = *report.options;
     // The detailed dialog's pages need the rich edit for the whole run.
@@ -247,7 +262,8 @@ void PresentDialogs(const TQzDialogReport& report, TQzDialogSession& session, co
         SetForegroundWindow(front);
 }
 
-void ShowReportDialogs(const TQzDialogReport& report, TQzDialogSession& session, const TQzDialogEvents& events)
+void ShowReportDialogs(const TQzDialogReport& report, TQzDialogSession& session,
+                       const TQzDialogEvents& events)
 {
     session.nextDialog = report.dialogType >= 0 ? report.dialogType : report.options->ExceptionDialogType;
     if (session.nextDialog == ndNone)
@@ -261,7 +277,7 @@ void ShowReportDialogs(const TQzDialogReport& report, TQzDialogSession& session,
 }
 
 void EndProgramAfterDialogs(const TQzDialogSession& session, TTerminateBtnOperation operation,
-    const std::string& startDirectory, const TProcessEnd& end)
+                            const std::string& startDirectory, const TProcessEnd& end)
 {
     const TQzEndAction action = EndActionAfterDialogs(session.terminate, operation);
     if (action != TQzEndAction::None)

@@ -29,7 +29,7 @@ struct TQzDialogReport {
     std::string customMessage;                      // shown instead when not empty
     int reportsInRun = 1;                           // this one counted
     bool duplicate = false;
-    const TQzDetailedReport* details = nullptr;     // the detailed dialog's pages (not owned)
+    const TQzDetailedReport* details = nullptr; // the detailed dialog's pages (not owned)
 
     const std::string& ShownMessage() const { return customMessage.empty() ? message : customMessage; }
 };
@@ -63,7 +63,7 @@ struct TQzDialogSession {
     bool forcedDetailed = false; // the detailed dialog comes from the classic dialog's link
     std::string email;           // the user's e-mail
     std::string howToReproduce;
-    RECT workArea{};             // of the monitor of the window in front before the dialogs
+    RECT workArea{}; // of the monitor of the window in front before the dialogs
 };
 
 inline constexpr char kCannotShowDialog[] = "Cannot show the DialogBox window.";
@@ -74,18 +74,19 @@ inline constexpr char kCannotShowDialog[] = "Cannot show the DialogBox window.";
 // replaced by a message box and leaves the last error eeShowError "Cannot show the DialogBox
 // window.". Returns with session.terminate set when the user chose to end the program (and
 // atTerminating let it).
-void ShowReportDialogs(const TQzDialogReport& report, TQzDialogSession& session, const TQzDialogEvents& events);
+void ShowReportDialogs(const TQzDialogReport& report, TQzDialogSession& session,
+                       const TQzDialogEvents& events);
 
 // One run of the presenter: the dialog of session.nextDialog, and the ones a handler of
 // atTerminating asks to see again.
 void PresentDialogs(const TQzDialogReport& report, TQzDialogSession& session, const TQzDialogEvents& events,
-    bool firstShow);
+                    bool firstShow);
 
 // After the dialogs: with the terminate flag, restarts the program with its own command line
 // (TerminateBtnOperation tbRestart) and ends this process with exit code 1, without the
 // host's own shutdown. Returns when the program goes on.
 void EndProgramAfterDialogs(const TQzDialogSession& session, TTerminateBtnOperation operation,
-    const std::string& startDirectory, const TProcessEnd& end = SystemProcessEnd());
+                            const std::string& startDirectory, const TProcessEnd& end = SystemProcessEnd());
 
 // The message box of type 1 and of a dialog that could not be shown.
 void ShowErrorMessageBox(HWND owner, const std::string& text, const std::string& caption);

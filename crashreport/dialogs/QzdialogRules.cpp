@@ -10,7 +10,7 @@ namespace crashreport {
 
 namespace {
 
-constexpr int kTextWidth = 397;  // every placed text
+constexpr int kTextWidth = 397;   // every placed text
 constexpr int kHeaderWidth = 356; // the band's text, beside the picture
 constexpr int kBandHeight = 51;
 constexpr int kLeft = 8;
@@ -30,7 +30,8 @@ bool TerminateChoiceShown(TTerminateBtnOperation operation, std::int32_t errorsN
 
 bool TerminateChoiceShown(const TQuenzelModuleOptions& options, int reportsInRun)
 {
-    return TerminateChoiceShown(options.TerminateBtnOperation, options.ErrorsNumberToShowTerminateBtn, reportsInRun);
+    return TerminateChoiceShown(options.TerminateBtnOperation, options.ErrorsNumberToShowTerminateBtn,
+                                reportsInRun);
 }
 
 bool SendOptionShown(const TQuenzelModuleOptions& options, bool duplicate)
@@ -136,7 +137,7 @@ TQzClassicLayout LayoutClassicDialog(const TQzClassicInput& in, const TQzMeasure
         out.seeDetails = {true, kLeft, top, seeWidth, seeHeight};
         y += seeHeight;
         out.link = {true, seeWidth + kLeft, top, measure(TQzFontKind::Click, in.clickText, 0).width,
-            measure(TQzFontKind::Click, in.clickText, kHeaderWidth).height};
+                    measure(TQzFontKind::Click, in.clickText, kHeaderWidth).height};
     }
 
     const int lineHeight = measure(TQzFontKind::Message, "O", 0).height;
@@ -152,7 +153,8 @@ TQzClassicLayout LayoutClassicDialog(const TQzClassicInput& in, const TQzMeasure
     if (in.sendOption) {
         y += 12;
         const int labelWidth = measure(TQzFontKind::Message, in.emailText + " ", 0).width;
-        out.emailEdit = {true, labelWidth + kLeft, y, kTextWidth - labelWidth, lineHeight + 8 * in.borderHeight};
+        out.emailEdit = {true, labelWidth + kLeft, y, kTextWidth - labelWidth,
+                         lineHeight + 8 * in.borderHeight};
         y += 4 * in.borderHeight;
         const int height = measure(TQzFontKind::Message, in.emailText, kTextWidth).height;
         out.emailLabel = {true, kLeft, y, labelWidth, height};
@@ -163,7 +165,8 @@ TQzClassicLayout LayoutClassicDialog(const TQzClassicInput& in, const TQzMeasure
     const int buttonLine = in.reproduceBox && !in.sendOption ? fixedLineHeight : lineHeight;
     const int buttonHeight = 4 * in.borderHeight + buttonLine + 6;
     if (in.customButton)
-        out.custom = {true, kLeft, y, ClassicButtonWidth(in.customText, in.borderHeight, measure), buttonHeight};
+        out.custom = {true, kLeft, y, ClassicButtonWidth(in.customText, in.borderHeight, measure),
+                      buttonHeight};
     const int rightWidth = ClassicButtonWidth(in.rightText, in.borderHeight, measure);
     out.right = {true, kLeft + kTextWidth - rightWidth, y, rightWidth, buttonHeight};
     if (in.sendOption) {

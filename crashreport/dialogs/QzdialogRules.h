@@ -18,7 +18,8 @@ enum TQzNextDialog : int { ndNone = 0, ndMessageBox = 1, ndClassic = 2, ndDetail
 
 // The Terminate/Restart choice appears once more reports than the option's number were
 // made in this run.
-bool TerminateChoiceShown(TTerminateBtnOperation operation, std::int32_t errorsNumberToShow, int reportsInRun);
+bool TerminateChoiceShown(TTerminateBtnOperation operation, std::int32_t errorsNumberToShow,
+                          int reportsInRun);
 bool TerminateChoiceShown(const TQuenzelModuleOptions& options, int reportsInRun);
 // Sending is offered: a send mode is set, the report is no duplicate and the option shows it.
 bool SendOptionShown(const TQuenzelModuleOptions& options, bool duplicate);
@@ -71,8 +72,8 @@ struct TQzClassicInput {
     bool detailsLink = false;
     bool reproduceBox = false;
     bool customButton = false;
-    int borderHeight = 1;  // the system's border height
-    int frameHeight = 6;   // both dialog frames together
+    int borderHeight = 1; // the system's border height
+    int frameHeight = 6;  // both dialog frames together
     int captionHeight = 18;
 };
 

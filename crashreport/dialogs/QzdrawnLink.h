@@ -26,7 +26,8 @@ public:
     bool Hot() const { return hot_; }
 
     // The link's ground, then its text in `colour` and `font`, drawn with `format` (DrawText).
-    void Paint(HDC dc, HBRUSH ground, HFONT font, COLORREF colour, const std::string& text, UINT format) const;
+    void Paint(HDC dc, HBRUSH ground, HFONT font, COLORREF colour, const std::string& text,
+               UINT format) const;
 
 private:
     RECT area_{};

@@ -57,8 +57,8 @@ TQzLinkLine ParseLinkLine(std::string_view lineText)
     return result;
 }
 
-TQzLinkRecord BuildLinkRecord(const std::string& unit, const std::string& className, const std::string& procedure,
-                              const TQzLinkLine& line, double compiled)
+TQzLinkRecord BuildLinkRecord(const std::string& unit, const std::string& className,
+                              const std::string& procedure, const TQzLinkLine& line, double compiled)
 {
     TQzLinkRecord record{};
     PutText(record, 90, unit);

@@ -24,8 +24,8 @@ TQzLinkLine ParseLinkLine(std::string_view lineText);
 
 // The little-endian record: module text (empty), unit, class, procedure (each at most 89
 // characters and a zero in 90 bytes), line, procedure line and the module's compilation date.
-TQzLinkRecord BuildLinkRecord(const std::string& unit, const std::string& className, const std::string& procedure,
-                              const TQzLinkLine& line, double compiled);
+TQzLinkRecord BuildLinkRecord(const std::string& unit, const std::string& className,
+                              const std::string& procedure, const TQzLinkLine& line, double compiled);
 
 // "\\.\mailslot\QuenzelLog" and the digit 0 to 3.
 std::string LinkMailslotName(int index);

@@ -9,9 +9,10 @@ namespace crashreport {
 
 namespace {
 
-constexpr char kColourTable[] = "{\\colortbl ;\\red0\\green100\\blue100;\\red0\\green0\\blue0;\\red40\\green40\\blue40;"
-                                "\\red0\\green0\\blue160;\\red160\\green0\\blue0;\\red80\\green80\\blue80;"
-                                "\\red0\\green100\\blue0;}";
+constexpr char kColourTable[] =
+    "{\\colortbl ;\\red0\\green100\\blue100;\\red0\\green0\\blue0;\\red40\\green40\\blue40;"
+    "\\red0\\green0\\blue160;\\red160\\green0\\blue0;\\red80\\green80\\blue80;"
+    "\\red0\\green100\\blue0;}";
 
 // Insert and delete at 1-based positions, clamped to the text as the report's routines do.
 void InsertAt(std::string& line, std::size_t position, std::string_view text)
@@ -94,7 +95,8 @@ std::string GeneralRichText(std::string_view text, const TQzRichTextStyle& style
         } else if (const std::size_t item = line.find(": "); item != std::string::npos) {
             // p, q: 1-based as the layout counts them.
             const std::size_t p = item + 1;
-            const std::size_t q = PosEx(" ", std::string_view(line).substr(std::min<std::size_t>(2, line.size())));
+            const std::size_t q =
+                PosEx(" ", std::string_view(line).substr(std::min<std::size_t>(2, line.size())));
             line = "\\cf5 " + line.substr(0, p) + "\\cf4 " + line.substr(p);
             InsertAt(line, q + 7, "\\cf2 ");
         }
@@ -139,7 +141,8 @@ std::string CpuRichText(std::string_view text, const TQzRichTextStyle& style, in
             const std::size_t split = 2 * d + 5;
             const std::string left = Trim(line.substr(0, std::min(split, line.size())));
             const std::string right = line.size() > split ? Trim(line.substr(split)) : std::string();
-            line = "\\pard\\tx" + std::to_string(stackTabTwips) + "\\cf3\\b " + left + "\\tab " + right + "\\cf2\\b0";
+            line = "\\pard\\tx" + std::to_string(stackTabTwips) + "\\cf3\\b " + left + "\\tab " + right +
+                   "\\cf2\\b0";
         } else if (number == 9) {
             const std::size_t gap = 2 * d + 3;
             DeleteAt(line, gap, 3);

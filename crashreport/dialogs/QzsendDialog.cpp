@@ -18,8 +18,8 @@ TQzSendDialog::TQzSendDialog(bool show, const std::string& caption, bool ownLook
         return;
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
-    window_ = CreateDialogParamA(DialogResourceModule(), "QZL_SERVER", nullptr, &DialogObjectProc<TQzSendDialog>,
-                                 reinterpret_cast<LPARAM>(this));
+    window_ = CreateDialogParamA(DialogResourceModule(), "QZL_SERVER", nullptr,
+                                 &DialogObjectProc<TQzSendDialog>, reinterpret_cast<LPARAM>(this));
     if (!window_)
         return;
     ShowWindow(window_, SW_SHOW);
@@ -53,7 +53,8 @@ void TQzSendDialog::Progress(int percent)
     if (!window_)
         return;
     ProcessWaitingMessages();
-    SendDlgItemMessageA(window_, QZL_SERVER_PROGRESS, PBM_SETPOS, static_cast<WPARAM>(std::clamp(percent, 0, 100)), 0);
+    SendDlgItemMessageA(window_, QZL_SERVER_PROGRESS, PBM_SETPOS,
+                        static_cast<WPARAM>(std::clamp(percent, 0, 100)), 0);
     ProcessWaitingMessages();
 }
 
@@ -81,9 +82,11 @@ void TQzSendDialog::Initialize(HWND dialog)
         SetupCaption(dialog, ownLook_, false, false, false);
     fonts_ = std::make_unique<TQzDialogFonts>(dialog);
     SetWindowTextA(dialog, caption_.c_str());
-    SendDlgItemMessageA(dialog, QZL_SERVER_STATUS, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_->Message()), FALSE);
+    SendDlgItemMessageA(dialog, QZL_SERVER_STATUS, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_->Message()),
+                        FALSE);
     SendDlgItemMessageA(dialog, QZL_SERVER_PROGRESS, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
-    picture_.Reset(static_cast<HBITMAP>(LoadImageA(DialogResourceModule(), "QZL_SEND", IMAGE_BITMAP, 0, 0, 0)));
+    picture_.Reset(
+        static_cast<HBITMAP>(LoadImageA(DialogResourceModule(), "QZL_SEND", IMAGE_BITMAP, 0, 0, 0)));
     const RECT work = WorkAreaOf(GetForegroundWindow());
     if (foreground_) {
         CenterOnWorkArea(dialog, work);
@@ -93,8 +96,9 @@ void TQzSendDialog::Initialize(HWND dialog)
     }
     RECT window{};
     GetWindowRect(dialog, &window);
-    SetWindowPos(dialog, nullptr, work.right - (window.right - window.left), work.bottom - (window.bottom - window.top),
-                 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(dialog, nullptr, work.right - (window.right - window.left),
+                 work.bottom - (window.bottom - window.top), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 INT_PTR TQzSendDialog::Handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)

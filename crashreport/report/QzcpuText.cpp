@@ -66,7 +66,8 @@ std::string BuildCPUText(const TQzCpuRegisters* registers, std::uint64_t stackPo
     };
     auto pair = [&](const char* left, std::uint64_t TQzCpuRegisters::*a, const char* right,
                     std::uint64_t TQzCpuRegisters::*b) {
-        return prefix + std::string(left) + ": " + value(a) + "   " + prefix + right + ": " + value(b) + "\r\n";
+        return prefix + std::string(left) + ": " + value(a) + "   " + prefix + right + ": " + value(b) +
+               "\r\n";
     };
 
     const std::size_t registerWidth = 2 * (5 + digits) + 3;

@@ -29,8 +29,15 @@ struct TQuenzelExceptionRecord {
 };
 
 enum TQuenzelActionType : std::uint8_t {
-    atShowingExceptionInfo, atShowedExceptionInfo, atSavingLogFile, atSavedLogFile, atSendingEmail, atSentEmail,
-    atSendingWebMessage, atSentWebMessage, atTerminating
+    atShowingExceptionInfo,
+    atShowedExceptionInfo,
+    atSavingLogFile,
+    atSavedLogFile,
+    atSendingEmail,
+    atSentEmail,
+    atSendingWebMessage,
+    atSentWebMessage,
+    atTerminating
 };
 
 using TExceptionNotify = std::function<void(const TQuenzelExceptionRecord& record, bool& handled)>;
@@ -38,11 +45,13 @@ using TExceptionActionNotify =
     std::function<void(const TQuenzelExceptionRecord& record, TQuenzelActionType action, bool& execute)>;
 using TExceptionErrorNotify =
     std::function<void(const TQuenzelExceptionRecord& record, TQuenzelActionType action, bool& retry)>;
-using TPasswordRequestNotify = std::function<void(const TQuenzelExceptionRecord& record, std::string& password)>;
+using TPasswordRequestNotify =
+    std::function<void(const TQuenzelExceptionRecord& record, std::string& password)>;
 // Custom data ("name=value" lines), attached files, web fields.
 using TLinesRequestNotify =
     std::function<void(const TQuenzelExceptionRecord& record, std::vector<std::string>& lines)>;
-using TCustomButtonClickNotify = std::function<void(const TQuenzelExceptionRecord& record, bool& closeDialog)>;
+using TCustomButtonClickNotify =
+    std::function<void(const TQuenzelExceptionRecord& record, bool& closeDialog)>;
 
 // One handler of each kind; an empty one is not asked.
 struct TQuenzelLogHandlers {

@@ -29,7 +29,8 @@ public:
     template <class F>
     F Get(const char* name) const
     {
-        return module_ ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module_.Get(), name))) : nullptr;
+        return module_ ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module_.Get(), name)))
+                       : nullptr;
     }
 
 private:
@@ -151,7 +152,8 @@ std::string LanguageText()
     char text[1024] = {};
     if (GetLocaleInfoA(locale, LOCALE_SABBREVLANGNAME, text, sizeof text) <= 1)
         return {};
-    return GetLocaleInfoA(locale, LOCALE_SENGLANGUAGE, text, sizeof text) > 0 ? std::string(text) : std::string();
+    return GetLocaleInfoA(locale, LOCALE_SENGLANGUAGE, text, sizeof text) > 0 ? std::string(text)
+                                                                              : std::string();
 }
 
 std::vector<TQzAdapter> NetworkAdapters()
@@ -183,7 +185,8 @@ std::vector<TQzAdapter> NetworkAdapters()
             auto* info = reinterpret_cast<PIP_PER_ADAPTER_INFO>(per.data());
             if (getPerAdapter(a->Index, info, &perSize) == ERROR_SUCCESS) {
                 adapter.hasDnsList = true;
-                for (PIP_ADDR_STRING s = &info->DnsServerList; s && adapter.dnsServers.size() < 2; s = s->Next)
+                for (PIP_ADDR_STRING s = &info->DnsServerList; s && adapter.dnsServers.size() < 2;
+                     s = s->Next)
                     if (s->IpAddress.String[0])
                         adapter.dnsServers.emplace_back(s->IpAddress.String);
             }
@@ -207,8 +210,9 @@ std::string VideoCardOfTheSystem()
         std::string key = "System\\CurrentControlSet\\Enum\\" + std::string(device.DeviceID);
         key += "\\" + FirstSubkey(key);
         const std::string videoId = ReadMachineKey(key + "\\Device Parameters", "VideoID");
-        const std::string videoKey =
-            !videoId.empty() ? "System\\CurrentControlSet\\Control\\Video\\" + videoId + "\\0000" : DeviceMapVideoKey();
+        const std::string videoKey = !videoId.empty()
+                                         ? "System\\CurrentControlSet\\Control\\Video\\" + videoId + "\\0000"
+                                         : DeviceMapVideoKey();
         memory = ReadMachineDword(videoKey, "HardwareInformation.MemorySize");
         driver = ReadMachineKey("System\\CurrentControlSet\\Control\\Class\\" + ReadMachineKey(key, "Driver"),
                                 "DriverVersion");
@@ -280,7 +284,8 @@ bool ReadAccessViolation(const EXCEPTION_RECORD& record, std::uint64_t address, 
     av.write = record.ExceptionInformation[0] != 0;
     av.target = record.ExceptionInformation[1];
     MEMORY_BASIC_INFORMATION region{};
-    if (VirtualQuery(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(address)), &region, sizeof region) &&
+    if (VirtualQuery(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(address)), &region,
+                     sizeof region) &&
         region.State == MEM_COMMIT) {
         char name[261] = {};
         const DWORD length = GetModuleFileNameA(static_cast<HMODULE>(region.AllocationBase), name, 260);
@@ -305,28 +310,49 @@ std::string TQzSystemFieldSource::Value(TQzItem item)
     const TQzReportFacts& f = facts_;
     auto upTime = [&](double days) { return f.upTime ? f.upTime(days) : std::string(); };
     switch (item) {
-    case itAppStartDate: return FormatReportDateTime(f.startTime, f.gmtHours);
-    case itAppName: return ModuleNameText(f.mainModuleFile, f.mainModuleDescription);
-    case itAppVersionNumber: return f.mainModuleVersion;
-    case itAppParameters: return ParametersText(f.parameters);
+    case itAppStartDate:
+        return FormatReportDateTime(f.startTime, f.gmtHours);
+    case itAppName:
+        return ModuleNameText(f.mainModuleFile, f.mainModuleDescription);
+    case itAppVersionNumber:
+        return f.mainModuleVersion;
+    case itAppParameters:
+        return ParametersText(f.parameters);
     case itAppCompilationDate:
-        return f.compiledDate != 0 ? FormatReportDateTime(f.compiledDate + f.gmtHours / 24.0, f.gmtHours) : "";
-    case itAppUpTime: return upTime(f.exceptionTime - f.startTime);
-    case itExcDate: return FormatReportDateTime(f.exceptionTime, f.gmtHours);
-    case itExcAddress: return ExceptionAddressText(f.exceptionAddress, f.arch);
-    case itExcModuleName: return ModuleNameText(f.exceptionModuleFile, f.exceptionModuleDescription);
-    case itExcModuleVersion: return f.exceptionModuleVersion;
-    case itExcType: return f.exceptionType;
-    case itExcMessage: return f.exceptionMessage;
-    case itExcID: return f.bugId;
-    case itExcCount: return "1";
-    case itExcStatus: return "New";
-    case itExcNote: return {};
-    case itUserID: return UserName();
-    case itUserName: return RegisteredOwner();
-    case itUserCompany: return RegisteredOrganization();
-    case itUserEmail: return f.email;
-    case itUserPrivileges: return PrivilegesOfThisProcess();
+        return f.compiledDate != 0 ? FormatReportDateTime(f.compiledDate + f.gmtHours / 24.0, f.gmtHours)
+                                   : "";
+    case itAppUpTime:
+        return upTime(f.exceptionTime - f.startTime);
+    case itExcDate:
+        return FormatReportDateTime(f.exceptionTime, f.gmtHours);
+    case itExcAddress:
+        return ExceptionAddressText(f.exceptionAddress, f.arch);
+    case itExcModuleName:
+        return ModuleNameText(f.exceptionModuleFile, f.exceptionModuleDescription);
+    case itExcModuleVersion:
+        return f.exceptionModuleVersion;
+    case itExcType:
+        return f.exceptionType;
+    case itExcMessage:
+        return f.exceptionMessage;
+    case itExcID:
+        return f.bugId;
+    case itExcCount:
+        return "1";
+    case itExcStatus:
+        return "New";
+    case itExcNote:
+        return {};
+    case itUserID:
+        return UserName();
+    case itUserName:
+        return RegisteredOwner();
+    case itUserCompany:
+        return RegisteredOrganization();
+    case itUserEmail:
+        return f.email;
+    case itUserPrivileges:
+        return PrivilegesOfThisProcess();
     case itActFormClass:
     case itActFormText: {
         HWND window = GetForegroundWindow();
@@ -337,9 +363,12 @@ std::string TQzSystemFieldSource::Value(TQzItem item)
         char name[257] = {};
         return GetClassNameA(window, name, 256) > 0 ? std::string(name) : std::string();
     }
-    case itActControlClass: return f.focusClass;
-    case itActControlText: return OneString(f.focusText);
-    case itCmpName: return ComputerName();
+    case itActControlClass:
+        return f.focusClass;
+    case itActControlText:
+        return OneString(f.focusText);
+    case itCmpName:
+        return ComputerName();
     case itCmpTotalMemory:
     case itCmpFreeMemory: {
         MEMORYSTATUSEX status{};
@@ -357,11 +386,12 @@ std::string TQzSystemFieldSource::Value(TQzItem item)
         GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, sizeof separator);
         return DiskText(item == itCmpTotalDisk ? total : free, separator[0] ? separator[0] : '.');
     }
-    case itCmpSysUpTime: return upTime(static_cast<double>(GetTickCount64()) / 86400000.0);
+    case itCmpSysUpTime:
+        return upTime(static_cast<double>(GetTickCount64()) / 86400000.0);
     case itCmpProcessor: {
         const std::string key = "\\HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0";
-        return ProcessorText(ReadMachineKey(key, "ProcessorNameString"), ReadMachineKey(key, "VendorIdentifier"),
-                             ReadMachineKey(key, "Identifier"));
+        return ProcessorText(ReadMachineKey(key, "ProcessorNameString"),
+                             ReadMachineKey(key, "VendorIdentifier"), ReadMachineKey(key, "Identifier"));
     }
     case itCmpDisplayMode:
     case itCmpDisplayDPI: {
@@ -371,17 +401,24 @@ std::string TQzSystemFieldSource::Value(TQzItem item)
         return item == itCmpDisplayMode ? DisplayModeText(screen->width, screen->height, screen->bitsPerPixel)
                                         : std::to_string(screen->pixelsPerInchY);
     }
-    case itCmpVideoCard: return VideoCardOfTheSystem();
-    case itCmpPrinter: return PrinterOfTheSystem();
+    case itCmpVideoCard:
+        return VideoCardOfTheSystem();
+    case itCmpPrinter:
+        return PrinterOfTheSystem();
     case itOSType: {
         const bool wow64 = MachineKey("Software\\WOW6432").HasValue("");
         return GetOsTypeText(OsVersion(), wow64);
     }
-    case itOSBuildN: return GetOsBuildText(OsVersion());
-    case itOSUpdate: return Trim(OsVersion().csdVersion);
-    case itOSLanguage: return LanguageText();
-    case itOSCharset: return std::to_string(UserCharSet());
-    default: return {};
+    case itOSBuildN:
+        return GetOsBuildText(OsVersion());
+    case itOSUpdate:
+        return Trim(OsVersion().csdVersion);
+    case itOSLanguage:
+        return LanguageText();
+    case itOSCharset:
+        return std::to_string(UserCharSet());
+    default:
+        return {};
     }
 }
 

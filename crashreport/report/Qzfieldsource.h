@@ -15,12 +15,12 @@ namespace crashreport {
 
 // What the report knows of itself.
 struct TQzReportFacts {
-    double startTime = 0;     // local date-times
+    double startTime = 0; // local date-times
     double exceptionTime = 0;
-    int gmtHours = 0;         // local minus UTC, whole hours
+    int gmtHours = 0; // local minus UTC, whole hours
     std::string mainModuleFile, mainModuleDescription, mainModuleVersion;
     std::vector<std::string> parameters;
-    double compiledDate = 0;  // UTC; 0: none
+    double compiledDate = 0; // UTC; 0: none
     std::uint64_t exceptionAddress = 0;
     std::string exceptionModuleFile, exceptionModuleDescription, exceptionModuleVersion;
     std::string exceptionType;

@@ -37,9 +37,18 @@ std::string FormatReportDateTime(double dateTime, int gmtHours)
     return text + ZoneText(gmtHours);
 }
 
-bool WinVersionIs95(const TQzOsVersion& os) { return os.platformId == 1 && os.minor < 10; }
-bool WinVersionIsNT4(const TQzOsVersion& os) { return os.platformId == 2 && os.major < 5; }
-bool WinVersionIsVistaOrLater(const TQzOsVersion& os) { return os.platformId == 2 && os.major > 5; }
+bool WinVersionIs95(const TQzOsVersion& os)
+{
+    return os.platformId == 1 && os.minor < 10;
+}
+bool WinVersionIsNT4(const TQzOsVersion& os)
+{
+    return os.platformId == 2 && os.major < 5;
+}
+bool WinVersionIsVistaOrLater(const TQzOsVersion& os)
+{
+    return os.platformId == 2 && os.major > 5;
+}
 
 std::string GetOsTypeText(const TQzOsVersion& os, bool wow64Key)
 {
@@ -184,10 +193,12 @@ std::string DiskText(std::uint64_t bytes, char decimalSeparator)
 
 std::string DisplayModeText(int width, int height, int bitsPerPixel)
 {
-    return std::to_string(width) + " x " + std::to_string(height) + ", " + std::to_string(bitsPerPixel) + " bit";
+    return std::to_string(width) + " x " + std::to_string(height) + ", " + std::to_string(bitsPerPixel) +
+           " bit";
 }
 
-std::string ProcessorText(const std::string& nameString, const std::string& vendor, const std::string& identifier)
+std::string ProcessorText(const std::string& nameString, const std::string& vendor,
+                          const std::string& identifier)
 {
     std::string text = Trim(nameString);
     if (text.empty()) {
@@ -199,7 +210,8 @@ std::string ProcessorText(const std::string& nameString, const std::string& vend
     return text.empty() ? "Unknown processor" : text;
 }
 
-std::string VideoCardText(const std::string& name, const std::string& driverVersion, std::uint32_t memoryBytes)
+std::string VideoCardText(const std::string& name, const std::string& driverVersion,
+                          std::uint32_t memoryBytes)
 {
     return Trim(name) + " (driver " + driverVersion + " - RAM " + std::to_string(memoryBytes >> 20) + " MB)";
 }

@@ -43,11 +43,11 @@ std::string ExceptionAddressText(std::uint64_t address, QzArch arch);
 
 // The facts of an access violation that its message is written from.
 struct TQzAccessViolation {
-    std::uint64_t address = 0;     // where it happened
-    bool write = false;            // first information value not 0
-    std::uint64_t target = 0;      // second information value
-    std::string moduleFile;        // owner of the committed region; empty when not found
-    std::string moduleLongFile;    // the same in long form
+    std::uint64_t address = 0;  // where it happened
+    bool write = false;         // first information value not 0
+    std::uint64_t target = 0;   // second information value
+    std::string moduleFile;     // owner of the committed region; empty when not found
+    std::string moduleLongFile; // the same in long form
 };
 // "Access violation at address X in module 'M'. Read of address Y" (no full stop: the message
 // rule adds it). When that equals `ownMessage`, the long file name is used.
@@ -68,8 +68,10 @@ std::string MemoryText(std::uint64_t bytes);
 std::string DiskText(std::uint64_t bytes, char decimalSeparator = '.');
 std::string DisplayModeText(int width, int height, int bitsPerPixel);
 // The name string, else vendor " - " identifier, else "Unknown processor" (all trimmed).
-std::string ProcessorText(const std::string& nameString, const std::string& vendor, const std::string& identifier);
-std::string VideoCardText(const std::string& name, const std::string& driverVersion, std::uint32_t memoryBytes);
+std::string ProcessorText(const std::string& nameString, const std::string& vendor,
+                          const std::string& identifier);
+std::string VideoCardText(const std::string& name, const std::string& driverVersion,
+                          std::uint32_t memoryBytes);
 std::string PrinterText(const std::string& driverName, const std::string& driverVersion);
 
 // One line per privilege: the name padded to 31, " - ON" or " - OFF", CR LF.

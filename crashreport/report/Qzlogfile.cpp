@@ -65,8 +65,8 @@ std::size_t ValueEnd(const std::string& report, std::size_t start)
     while ((at = report.find(kCrLf, at)) != std::string::npos) {
         const std::size_t next = at + 2;
         const std::size_t lineEnd = report.find(kCrLf, next);
-        const std::string_view line =
-            std::string_view(report).substr(next, lineEnd == std::string::npos ? std::string::npos : lineEnd - next);
+        const std::string_view line = std::string_view(report).substr(
+            next, lineEnd == std::string::npos ? std::string::npos : lineEnd - next);
         if (line.empty() || (line.size() >= 4 && line.compare(0, 2, "  ") == 0 && line[3] != ' '))
             return at;
         at = next;
@@ -81,7 +81,8 @@ bool StartsWith(std::string_view text, std::string_view prefix)
 
 bool EndsWith(std::string_view text, std::string_view suffix)
 {
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 std::string FirstLine(const std::string& report)
@@ -140,7 +141,8 @@ void TLogFile::Append(const std::string& text, std::int32_t limit)
     if (limit != -1) {
         const std::size_t keep = limit > 1 ? static_cast<std::size_t>(limit) - 1 : 0;
         if (Reports.size() > keep)
-            Reports.erase(Reports.begin(), Reports.begin() + static_cast<std::ptrdiff_t>(Reports.size() - keep));
+            Reports.erase(Reports.begin(),
+                          Reports.begin() + static_cast<std::ptrdiff_t>(Reports.size() - keep));
     }
     Reports.push_back(text + "\r\n\r\n\r\n");
 }
@@ -171,7 +173,8 @@ int TLogFile::FindItem(const std::vector<std::string>& numbers, const std::vecto
             std::string stored;
             for (std::size_t i = 0; i < lines.size(); ++i) {
                 if (i)
-                    stored += std::string(indent, ' ') + (Trim(lines[i]).empty() ? std::string(".") : lines[i]);
+                    stored +=
+                        std::string(indent, ' ') + (Trim(lines[i]).empty() ? std::string(".") : lines[i]);
                 else
                     stored += lines[i];
                 stored += kCrLf;
@@ -221,7 +224,8 @@ std::string TLogFile::GetItemValue(const std::string& number, int index) const
     return Trim(decoded);
 }
 
-void TLogFile::SetItemValue(const std::string& number, const std::string& value, const std::string& label, int index)
+void TLogFile::SetItemValue(const std::string& number, const std::string& value, const std::string& label,
+                            int index)
 {
     if (index < 0 || static_cast<std::size_t>(index) >= Reports.size())
         return;

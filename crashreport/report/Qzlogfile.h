@@ -32,7 +32,8 @@ public:
     int FindItem(const std::vector<std::string>& numbers, const std::vector<std::string>& values) const;
     std::string GetItemValue(const std::string& number, int index) const;
     // Replaces an item's value, or adds the item as the last line of its section.
-    void SetItemValue(const std::string& number, const std::string& value, const std::string& label, int index);
+    void SetItemValue(const std::string& number, const std::string& value, const std::string& label,
+                      int index);
 
     // "6.0.10" of a report headed "QuenzelLog 6.0.10".
     std::string GetLogVersion(int index) const;

@@ -61,7 +61,8 @@ void TLogItem::AddItem(const std::string& label, const std::string& value, bool 
     ++ItemNo;
     if (!visible)
         return;
-    const std::string prefix = "  " + std::to_string(SectionNo) + "." + std::to_string(ItemNo) + " " + label + ": ";
+    const std::string prefix =
+        "  " + std::to_string(SectionNo) + "." + std::to_string(ItemNo) + " " + label + ": ";
     if (value.find("\r\n") == std::string::npos)
         Text += "\r\n" + prefix + value;
     else
@@ -111,7 +112,8 @@ std::string TLogItem::GetString() const
             longest = std::max(longest, line.size());
         }
         lines[i + 1] = std::string(longest, '-');
-        out.insert(out.end(), lines.begin() + static_cast<std::ptrdiff_t>(i), lines.begin() + static_cast<std::ptrdiff_t>(end));
+        out.insert(out.end(), lines.begin() + static_cast<std::ptrdiff_t>(i),
+                   lines.begin() + static_cast<std::ptrdiff_t>(end));
         if (end < lines.size())
             out.push_back(lines[end]);
         i = end + 1;

@@ -55,7 +55,8 @@ TQzWorkingFile SystemWorkingFile()
     };
 }
 
-std::string LogFileName(const TQuenzelModuleOptions& options, const EnvLookup& env, const std::string& profileFolder)
+std::string LogFileName(const TQuenzelModuleOptions& options, const EnvLookup& env,
+                        const std::string& profileFolder)
 {
     OSVERSIONINFOA version{};
     version.dwOSVersionInfoSize = sizeof version;
@@ -130,8 +131,8 @@ TLogFileOnDisk& TQzLogManager::OpenSharedLogFile(const std::string& fileName)
     return *shared_;
 }
 
-bool CountDuplicateReport(TQzLogManager& logs, const std::string& logFileName, const TQuenzelModuleOptions& options,
-                          const std::string& bugId, bool count)
+bool CountDuplicateReport(TQzLogManager& logs, const std::string& logFileName,
+                          const TQuenzelModuleOptions& options, const std::string& bugId, bool count)
 {
     if (!options.LogOptions.Has(loNoDuplicateErrors))
         return false;

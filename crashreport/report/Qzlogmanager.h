@@ -34,7 +34,8 @@ std::string LogFileName(const TQuenzelModuleOptions& options, const EnvLookup& e
 class TLogFileOnDisk {
 public:
     // A log file that exists but cannot be opened throws std::runtime_error (it is not written over).
-    TLogFileOnDisk(std::string fileName, bool readOnly, const TQzWorkingFile& workingFile = SystemWorkingFile());
+    TLogFileOnDisk(std::string fileName, bool readOnly,
+                   const TQzWorkingFile& workingFile = SystemWorkingFile());
     // Writes the reports and cuts the file after them; throws std::runtime_error when it cannot.
     void Save();
     const std::string& FileName() const { return fileName_; }
@@ -64,8 +65,8 @@ private:
 
 // With loNoDuplicateErrors: whether a stored report has this bug identifier; with count set, its
 // item 2.8 grows by one and the log is saved. False without that option.
-bool CountDuplicateReport(TQzLogManager& logs, const std::string& logFileName, const TQuenzelModuleOptions& options,
-                          const std::string& bugId, bool count);
+bool CountDuplicateReport(TQzLogManager& logs, const std::string& logFileName,
+                          const TQuenzelModuleOptions& options, const std::string& bugId, bool count);
 
 // With loDeleteLogAtVersionChange: the log is deleted when its newest report's item 1.3 is set
 // and differs from the program's version. True when it was deleted.
@@ -74,9 +75,9 @@ bool DeleteLogAtVersionChange(TQzLogManager& logs, const std::string& logFileNam
 
 // The events of the log-save step, each run where the report's raising thread runs them.
 struct TQzLogSaveEvents {
-    std::function<void(bool& execute)> saving;                              // before: may cancel
-    std::function<void(bool& retry)> error;                                 // after a failure: may retry
-    std::function<void(bool execute)> saved;                                // at the end
+    std::function<void(bool& execute)> saving; // before: may cancel
+    std::function<void(bool& retry)> error;    // after a failure: may retry
+    std::function<void(bool execute)> saved;   // at the end
     std::function<void(TQuenzelLogErrorCode code, const std::string& note)> lastError; // eeNone clears
 };
 

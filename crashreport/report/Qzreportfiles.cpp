@@ -32,13 +32,14 @@ std::string XMLCopyFileName(const TQuenzelModuleOptions& options, const TQzRepor
 
 std::string ScreenshotFileName(const TQuenzelModuleOptions& options, const TQzReportFileContext& context)
 {
-    return options.CommonSendOptions.Has(sndSendScreenshot) ? context.tempFolder + "Screenshot.png" : std::string();
+    return options.CommonSendOptions.Has(sndSendScreenshot) ? context.tempFolder + "Screenshot.png"
+                                                            : std::string();
 }
 
 std::string LastHTMLPageFileName(const TQuenzelModuleOptions& options, const TQzReportFileContext& context)
 {
     return options.CommonSendOptions.Has(sndSendLastHTMLPage) ? context.tempFolder + "LastHTMLPage.html"
-                                                               : std::string();
+                                                              : std::string();
 }
 
 std::string ZipFileName(const TQzReportFileContext& context)

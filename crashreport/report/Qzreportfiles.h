@@ -11,10 +11,10 @@ namespace crashreport {
 
 // What the names are made from besides the options.
 struct TQzReportFileContext {
-    std::string tempFolder;     // the system's temporary folder, ending with "\"
-    std::string logFileName;    // the expanded log file name
-    std::string computerName;   // as the system gives it
-    double exceptionTime = 0;   // local date-time of the report
+    std::string tempFolder;   // the system's temporary folder, ending with "\"
+    std::string logFileName;  // the expanded log file name
+    std::string computerName; // as the system gives it
+    double exceptionTime = 0; // local date-time of the report
     bool screenshotRequested = false;
     bool lastPageCaptured = false;
 };

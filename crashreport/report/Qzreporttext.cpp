@@ -80,9 +80,9 @@ constexpr ItemRow kItems[kItemCount] = {
 };
 
 constexpr SectionRow kSections[] = {
-    {mtLog_AppHeader, itAppStartDate, itAppUpTime},       {mtLog_ExcHeader, itExcDate, itExcNote},
-    {mtLog_UserHeader, itUserID, itUserPrivileges},       {mtLog_ActCtrlsHeader, itActFormClass, itActControlText},
-    {mtLog_CmpHeader, itCmpName, itCmpPrinter},           {mtLog_OSHeader, itOSType, itOSCharset},
+    {mtLog_AppHeader, itAppStartDate, itAppUpTime}, {mtLog_ExcHeader, itExcDate, itExcNote},
+    {mtLog_UserHeader, itUserID, itUserPrivileges}, {mtLog_ActCtrlsHeader, itActFormClass, itActControlText},
+    {mtLog_CmpHeader, itCmpName, itCmpPrinter},     {mtLog_OSHeader, itOSType, itOSCharset},
     {mtLog_NetHeader, itNetIP, itNetDHCP},
 };
 
@@ -127,8 +127,8 @@ std::string Table(const std::string& title, const std::vector<std::string>& labe
     for (const auto& row : rows)
         WriteTableRow(buffer, pos, row, widths);
     buffer.resize(pos);
-    return title + ":\r\n" + rule + "\r\n" + HeadingRow(labels, widths) + "\r\n" + rule + "\r\n" + buffer + rule +
-           "\r\n\r\n";
+    return title + ":\r\n" + rule + "\r\n" + HeadingRow(labels, widths) + "\r\n" + rule + "\r\n" + buffer +
+           rule + "\r\n\r\n";
 }
 
 } // namespace
@@ -149,13 +149,27 @@ std::string BuildGeneralSections(IQzFieldSource& source, TShowOptions show, cons
             const ItemRow& row = kItems[i];
             std::string value;
             switch (row.item) {
-            case itNetIP: value = net.ip; break;
-            case itNetSubmask: value = net.mask; break;
-            case itNetGateway: value = net.gateway; break;
-            case itNetDNS1: value = net.dns1; break;
-            case itNetDNS2: value = net.dns2; break;
-            case itNetDHCP: value = net.dhcp; break;
-            default: value = source.Value(row.item); break;
+            case itNetIP:
+                value = net.ip;
+                break;
+            case itNetSubmask:
+                value = net.mask;
+                break;
+            case itNetGateway:
+                value = net.gateway;
+                break;
+            case itNetDNS1:
+                value = net.dns1;
+                break;
+            case itNetDNS2:
+                value = net.dns2;
+                break;
+            case itNetDHCP:
+                value = net.dhcp;
+                break;
+            default:
+                value = source.Value(row.item);
+                break;
             }
             bool visible = show.Has(row.show);
             if (section.title == mtLog_ActCtrlsHeader)
@@ -191,10 +205,10 @@ void WriteTableRow(std::string& buffer, std::size_t& pos, const std::vector<std:
     pos = at;
 }
 
-std::string ThreadHeadingText(const TQuenzelDebugInfo& entry, const TQzTexts& texts, const std::string& priority,
-                              const std::string& className, bool mainThread)
+std::string ThreadHeadingText(const TQuenzelDebugInfo& entry, const TQzTexts& texts,
+                              const std::string& priority, const std::string& className, bool mainThread)
 {
-    std::string text = texts[!entry.runningThread      ? mtCallStack_CallingThread
+    std::string text = texts[!entry.runningThread     ? mtCallStack_CallingThread
                              : entry.exceptionAddress ? mtCallStack_ExceptionThread
                                                       : mtCallStack_RunningThread];
     text += ": " + texts[mtCallStack_ThreadID] + "=" + std::to_string(entry.threadId) + "; " +
@@ -215,8 +229,8 @@ std::string CallStackTable(const TQuenzelStackList* list, TQuenzelDebugDetails s
     auto moduleText = [](const TQuenzelDebugInfo& e) {
         return e.detail == ddNone ? std::string() : ExtractFileName(e.moduleName);
     };
-    const std::vector<std::string> labels = {texts[mtCallStack_Address], texts[mtCallStack_Name],
-                                             texts[mtCallStack_Unit],    texts[mtCallStack_Class],
+    const std::vector<std::string> labels = {texts[mtCallStack_Address],   texts[mtCallStack_Name],
+                                             texts[mtCallStack_Unit],      texts[mtCallStack_Class],
                                              texts[mtCallStack_Procedure], texts[mtCallStack_Line]};
     std::vector<const TQuenzelDebugInfo*> entries;
     if (list)
@@ -241,7 +255,8 @@ std::string CallStackTable(const TQuenzelStackList* list, TQuenzelDebugDetails s
     Note(checkpoint, 7027);
     const std::string rule(sum + 7, '-');
     Note(checkpoint, 7028);
-    std::string text = texts[mtDialog_CallStackHeader] + ":\r\n" + rule + "\r\n" + HeadingRow(labels, w) + "\r\n" + rule;
+    std::string text =
+        texts[mtDialog_CallStackHeader] + ":\r\n" + rule + "\r\n" + HeadingRow(labels, w) + "\r\n" + rule;
     Note(checkpoint, 7029);
 
     // Rows go into one buffer sized for the worst case: five rows per entry.
@@ -289,9 +304,9 @@ std::string CallStackTable(const TQuenzelStackList* list, TQuenzelDebugDetails s
 
 std::string ModulesTable(const std::vector<TQzModuleRow>& modules, const TQzTexts& texts, QzArch arch)
 {
-    const std::vector<std::string> labels = {texts[mtModules_Handle],  texts[mtModules_Name],
+    const std::vector<std::string> labels = {texts[mtModules_Handle],      texts[mtModules_Name],
                                              texts[mtModules_Description], texts[mtModules_Version],
-                                             texts[mtModules_Size],    texts[mtModules_LastModified],
+                                             texts[mtModules_Size],        texts[mtModules_LastModified],
                                              texts[mtModules_Path]};
     // The handle column is as wide as its label or an address, and handles fill it.
     const std::size_t handleWidth = std::max(labels[0].size(), static_cast<std::size_t>(AddressDigits(arch)));
@@ -300,18 +315,18 @@ std::string ModulesTable(const std::vector<TQzModuleRow>& modules, const TQzText
         std::string modified;
         if (m.modified >= -693593.0 && m.modified < 2958466.0)
             modified = FormatDateTime("yyyy-mm-dd hh:nn:ss", m.modified);
-        rows.push_back({UpperHex(m.handle, static_cast<int>(handleWidth)), ExtractFileName(m.fileName), m.description,
-                        m.version, std::to_string(m.size), modified, PathText(m.fileName)});
+        rows.push_back({UpperHex(m.handle, static_cast<int>(handleWidth)), ExtractFileName(m.fileName),
+                        m.description, m.version, std::to_string(m.size), modified, PathText(m.fileName)});
     }
     return Table(texts[mtDialog_ModulesHeader], labels, rows, {handleWidth, 0, 0, 0, 0, 0, 0});
 }
 
 std::string ProcessesTable(const std::vector<TQzProcessRow>& processes, const TQzTexts& texts)
 {
-    const std::vector<std::string> labels = {texts[mtProcesses_ID],      texts[mtProcesses_Name],
+    const std::vector<std::string> labels = {texts[mtProcesses_ID],          texts[mtProcesses_Name],
                                              texts[mtProcesses_Description], texts[mtProcesses_Version],
-                                             texts[mtProcesses_Memory],  texts[mtProcesses_Priority],
-                                             texts[mtProcesses_Threads], texts[mtProcesses_Path]};
+                                             texts[mtProcesses_Memory],      texts[mtProcesses_Priority],
+                                             texts[mtProcesses_Threads],     texts[mtProcesses_Path]};
     std::vector<std::vector<std::string>> rows;
     for (const TQzProcessRow& p : processes)
         rows.push_back({std::to_string(p.id), ExtractFileName(p.fileName), p.description, p.version,
@@ -325,8 +340,8 @@ std::string EmptySection(const std::string& title)
     return title + ":\r\n" + std::string(title.size() + 1, '-') + "\r\n\r\n";
 }
 
-void BuildLogText(IQzFieldSource& source, const TQzTexts& texts, const TQzReportInput& input, TQzReportParts& parts,
-                  const TQzCheckpoint& checkpoint)
+void BuildLogText(IQzFieldSource& source, const TQzTexts& texts, const TQzReportInput& input,
+                  TQzReportParts& parts, const TQzCheckpoint& checkpoint)
 {
     Note(checkpoint, 7021);
     parts = TQzReportParts();
@@ -343,19 +358,19 @@ void BuildLogText(IQzFieldSource& source, const TQzTexts& texts, const TQzReport
         parts.cpuText = EmptySection(texts[mtCPU_Registers]);
     }
 
-    parts.callStackPart = CallStackTable(input.stack, input.shownDetails, texts, input.threadHeading, input.arch,
-                                         checkpoint);
+    parts.callStackPart =
+        CallStackTable(input.stack, input.shownDetails, texts, input.threadHeading, input.arch, checkpoint);
     if (input.logOptions.Has(loSaveModulesAndProcessesSections)) {
-        parts.callStackPart += ModulesTable(input.modules ? *input.modules : std::vector<TQzModuleRow>(), texts,
-                                            input.arch);
-        parts.callStackPart += ProcessesTable(input.processes ? *input.processes : std::vector<TQzProcessRow>(),
-                                              texts);
+        parts.callStackPart +=
+            ModulesTable(input.modules ? *input.modules : std::vector<TQzModuleRow>(), texts, input.arch);
+        parts.callStackPart +=
+            ProcessesTable(input.processes ? *input.processes : std::vector<TQzProcessRow>(), texts);
     } else {
         parts.callStackPart += EmptySection(texts[mtDialog_ModulesHeader]);
         parts.callStackPart += EmptySection(texts[mtDialog_ProcessesHeader]);
     }
-    parts.report = parts.generalPart + "\r\n" + parts.callStackPart + parts.asmHeading + "\r\n" + parts.asmText +
-                   "\r\n" + parts.cpuText;
+    parts.report = parts.generalPart + "\r\n" + parts.callStackPart + parts.asmHeading + "\r\n" +
+                   parts.asmText + "\r\n" + parts.cpuText;
     parts.deliveryCopy = parts.report;
     parts.caption = texts[mtDialog_ErrorMsgCaption] + "\r\n\r\n";
 }

@@ -20,15 +20,53 @@ inline constexpr const char* kReportHeader = "QuenzelLog 6.0.10";
 
 // The items of the general sections in report order.
 enum TQzItem : int {
-    itAppStartDate, itAppName, itAppVersionNumber, itAppParameters, itAppCompilationDate, itAppUpTime,
-    itExcDate, itExcAddress, itExcModuleName, itExcModuleVersion, itExcType, itExcMessage, itExcID, itExcCount,
-    itExcStatus, itExcNote,
-    itUserID, itUserName, itUserEmail, itUserCompany, itUserPrivileges,
-    itActFormClass, itActFormText, itActControlClass, itActControlText,
-    itCmpName, itCmpTotalMemory, itCmpFreeMemory, itCmpTotalDisk, itCmpFreeDisk, itCmpSysUpTime, itCmpProcessor,
-    itCmpDisplayMode, itCmpDisplayDPI, itCmpVideoCard, itCmpPrinter,
-    itOSType, itOSBuildN, itOSUpdate, itOSLanguage, itOSCharset,
-    itNetIP, itNetSubmask, itNetGateway, itNetDNS1, itNetDNS2, itNetDHCP,
+    itAppStartDate,
+    itAppName,
+    itAppVersionNumber,
+    itAppParameters,
+    itAppCompilationDate,
+    itAppUpTime,
+    itExcDate,
+    itExcAddress,
+    itExcModuleName,
+    itExcModuleVersion,
+    itExcType,
+    itExcMessage,
+    itExcID,
+    itExcCount,
+    itExcStatus,
+    itExcNote,
+    itUserID,
+    itUserName,
+    itUserEmail,
+    itUserCompany,
+    itUserPrivileges,
+    itActFormClass,
+    itActFormText,
+    itActControlClass,
+    itActControlText,
+    itCmpName,
+    itCmpTotalMemory,
+    itCmpFreeMemory,
+    itCmpTotalDisk,
+    itCmpFreeDisk,
+    itCmpSysUpTime,
+    itCmpProcessor,
+    itCmpDisplayMode,
+    itCmpDisplayDPI,
+    itCmpVideoCard,
+    itCmpPrinter,
+    itOSType,
+    itOSBuildN,
+    itOSUpdate,
+    itOSLanguage,
+    itOSCharset,
+    itNetIP,
+    itNetSubmask,
+    itNetGateway,
+    itNetDNS1,
+    itNetDNS2,
+    itNetDHCP,
     kItemCount
 };
 
@@ -55,13 +93,14 @@ void WriteTableRow(std::string& buffer, std::size_t& pos, const std::vector<std:
                    const std::vector<std::size_t>& widths);
 
 // "Running Thread: ID=12; Priority=0", with "; Class=name" and "; [Main]" when given.
-std::string ThreadHeadingText(const TQuenzelDebugInfo& entry, const TQzTexts& texts, const std::string& priority,
-                              const std::string& className, bool mainThread);
+std::string ThreadHeadingText(const TQuenzelDebugInfo& entry, const TQzTexts& texts,
+                              const std::string& priority, const std::string& className, bool mainThread);
 using TQzThreadHeading = std::function<std::string(const TQuenzelDebugInfo& entry)>;
 
 // The call-stack table of the shown entries, thread by thread. A null list gives the empty table.
 std::string CallStackTable(const TQuenzelStackList* list, TQuenzelDebugDetails shown, const TQzTexts& texts,
-                           const TQzThreadHeading& heading, QzArch arch, const TQzCheckpoint& checkpoint = {});
+                           const TQzThreadHeading& heading, QzArch arch,
+                           const TQzCheckpoint& checkpoint = {});
 
 struct TQzModuleRow {
     std::uint64_t handle = 0;
@@ -106,7 +145,7 @@ struct TQzReportInput {
     std::function<std::string()> cpu;
 };
 
-void BuildLogText(IQzFieldSource& source, const TQzTexts& texts, const TQzReportInput& input, TQzReportParts& parts,
-                  const TQzCheckpoint& checkpoint = {});
+void BuildLogText(IQzFieldSource& source, const TQzTexts& texts, const TQzReportInput& input,
+                  TQzReportParts& parts, const TQzCheckpoint& checkpoint = {});
 
 } // namespace crashreport

@@ -12,7 +12,8 @@ constexpr std::size_t kClassPartLimit = 65;
 
 bool Chosen(TQuenzelDebugDetail detail, bool a, bool b)
 {
-    return detail == ddSourceCode || (b && detail >= ddUnitAndProcedure) || (a && detail >= ddProcedure) || (a && b);
+    return detail == ddSourceCode || (b && detail >= ddUnitAndProcedure) || (a && detail >= ddProcedure) ||
+           (a && b);
 }
 
 std::string FileNamePart(const std::string& path)
@@ -45,8 +46,8 @@ std::string StackTraceLine(std::uint64_t value, const TQuenzelDebugInfo& info, b
     return text.substr(0, kLineLimit);
 }
 
-std::size_t WriteStackTrace(const std::vector<std::uint64_t>& entries, char* buffer, bool choiceA, bool choiceB,
-                            bool procedureLine, const TQzStackTraceSource& source)
+std::size_t WriteStackTrace(const std::vector<std::uint64_t>& entries, char* buffer, bool choiceA,
+                            bool choiceB, bool procedureLine, const TQzStackTraceSource& source)
 {
     std::size_t length = 0, written = 0, next = 0;
     bool a = choiceA, b = choiceB;

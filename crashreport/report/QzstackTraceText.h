@@ -25,7 +25,7 @@ struct TQzStackTraceSource {
 // Writes CRLF + line per chosen entry into `buffer` (257 characters per line of `entries`
 // plus one), each followed by a terminating zero; answers the characters written before the
 // last zero (0: nothing written, the buffer untouched).
-std::size_t WriteStackTrace(const std::vector<std::uint64_t>& entries, char* buffer, bool choiceA, bool choiceB,
-                            bool procedureLine, const TQzStackTraceSource& source);
+std::size_t WriteStackTrace(const std::vector<std::uint64_t>& entries, char* buffer, bool choiceA,
+                            bool choiceB, bool procedureLine, const TQzStackTraceSource& source);
 
 } // namespace crashreport

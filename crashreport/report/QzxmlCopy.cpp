@@ -166,7 +166,8 @@ void GeneralsXml(TXMLItem& parent, const std::string& text)
         }
         line = &group->AddItem("Line");
         line->AddField("ID", number);
-        std::string label = space == npos || space >= b ? std::string() : trimmed.substr(space + 1, b - space - 1);
+        std::string label =
+            space == npos || space >= b ? std::string() : trimmed.substr(space + 1, b - space - 1);
         line->AddField("Label", Trim(label));
         value = b + 2 <= trimmed.size() ? trimmed.substr(b + 2) : std::string();
         itemPending = true;
@@ -175,7 +176,8 @@ void GeneralsXml(TXMLItem& parent, const std::string& text)
         CompleteItem(line, value);
 }
 
-void CallStackXml(TXMLItem& parent, const std::string& text, const std::string& version, const std::string& password)
+void CallStackXml(TXMLItem& parent, const std::string& text, const std::string& version,
+                  const std::string& password)
 {
     TXMLItem& stack = parent.AddItem("CallStack");
     TXMLItem* current = nullptr;
@@ -226,7 +228,8 @@ void CallStackXml(TXMLItem& parent, const std::string& text, const std::string& 
             std::string plainUnit = Decipher(cipher, unit.substr(2));
             if (plainUnit.find('.') == npos)
                 plainUnit += kind == 'p' ? ".pas" : ".cpp";
-            std::string plainProcedure = procedure.empty() ? procedure : Decipher(cipher, procedure.substr(1));
+            std::string plainProcedure =
+                procedure.empty() ? procedure : Decipher(cipher, procedure.substr(1));
             std::string plainClass = className;
             std::size_t dot = plainProcedure.find('.');
             if (dot != npos) {
@@ -283,7 +286,8 @@ void ProcessesXml(TXMLItem& parent, const std::string& text)
     TXMLItem& processes = parent.AddItem("Processes");
     for (const auto& cells : TableRows(text)) {
         TXMLItem& process = processes.AddItem("Process");
-        const char* names[] = {"ID", "Name", "Description", "Version", "Memory", "Priority", "Threads", "Path"};
+        const char* names[] = {"ID",     "Name",     "Description", "Version",
+                               "Memory", "Priority", "Threads",     "Path"};
         for (std::size_t i = 0; i < 8; ++i)
             process.AddField(names[i], Cell(cells, i + 1));
     }
@@ -318,7 +322,8 @@ void AssemblerXml(TXMLItem& parent, const std::string& text)
         std::size_t width = HexDigits(line) >= 16 ? 16 : 8;
         item.AddField("Address", line.substr(0, width));
         std::size_t semicolon = line.find(';');
-        std::string command = Part(line, width + 2, semicolon == npos ? npos : semicolon - std::min(semicolon, width + 2));
+        std::string command =
+            Part(line, width + 2, semicolon == npos ? npos : semicolon - std::min(semicolon, width + 2));
         item.AddField("Command", command);
         item.AddField("Comment", semicolon == npos ? std::string() : line.substr(semicolon + 1));
     }
@@ -333,7 +338,8 @@ void CPUXml(TXMLItem& parent, const std::string& text)
     if (lines.size() < 6)
         return;
     // Register and address width: 8 digits in the i686 layout, 16 in the x86-64 one.
-    const std::size_t w = HexDigits(lines.size() > 9 ? lines[9] : "") >= 16 || lines[2].rfind("RAX", 0) == 0 ? 16 : 8;
+    const std::size_t w =
+        HexDigits(lines.size() > 9 ? lines[9] : "") >= 16 || lines[2].rfind("RAX", 0) == 0 ? 16 : 8;
     TXMLItem& registers = cpu.AddItem("Registers");
     for (std::size_t column = 0; column < 2; ++column)
         for (std::size_t row = 2; row <= 5; ++row) {

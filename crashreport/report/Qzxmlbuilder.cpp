@@ -8,10 +8,10 @@ namespace crashreport {
 const TAnsiHighTable& Windows1252HighTable()
 {
     static const TAnsiHighTable table = [] {
-        static const char32_t kC1[32] = {
-            0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-            0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-            0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+        static const char32_t kC1[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                         0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                         0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                         0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
         TAnsiHighTable result{};
         for (std::size_t i = 0; i < result.size(); ++i)
             result[i] = i < 32 ? kC1[i] : static_cast<char32_t>(0x80 + i);
@@ -31,7 +31,8 @@ std::string XmlEncodedString(std::string_view text, const TAnsiHighTable& table)
             continue;
         if (byte >= 128)
             code = table[byte - 128];
-        if (byte < 32 || byte == '"' || byte == '&' || byte == '\'' || byte == '<' || byte == '>' || byte >= 127) {
+        if (byte < 32 || byte == '"' || byte == '&' || byte == '\'' || byte == '<' || byte == '>' ||
+            byte >= 127) {
             char reference[16];
             std::snprintf(reference, sizeof reference, "&#%03u;", static_cast<unsigned>(code));
             out += reference;
@@ -49,7 +50,10 @@ TXMLItem& TXMLItems::AddItem(const std::string& tagName, TXMLItem* parent, const
     return *Items.back();
 }
 
-TXMLItem::TXMLItem(std::string tagName, const TAnsiHighTable& table) : TagName(std::move(tagName)), Table(&table) {}
+TXMLItem::TXMLItem(std::string tagName, const TAnsiHighTable& table)
+    : TagName(std::move(tagName)), Table(&table)
+{
+}
 
 void TXMLItem::AddField(const std::string& name, const std::string& value)
 {

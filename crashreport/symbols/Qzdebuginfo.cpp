@@ -266,7 +266,8 @@ void EncodeLineStep(std::vector<std::uint8_t>& out, std::int64_t dl, std::uint32
     }
 }
 
-void EncodeNameField(std::vector<std::uint8_t>& out, const std::string& name, const TQzCipher& cipher, bool joinNext)
+void EncodeNameField(std::vector<std::uint8_t>& out, const std::string& name, const TQzCipher& cipher,
+                     bool joinNext)
 {
     std::string bytes = Cut(name, 127);
     cipher.Encrypt(bytes.data(), bytes.data(), bytes.size());

@@ -112,17 +112,28 @@ struct TDisAsm::State {
     int Size(char letter) const
     {
         switch (letter) {
-        case 'b': return 1;
-        case 'w': return 2;
-        case 'd': return 4;
-        case 'q': return 8;
-        case 's': return 6;
-        case 't': return 10;
-        case 'v': return operandSize;
-        case 'a': return operandSize == 2 ? 4 : 8;
-        case 'c': return operandSize == 4 ? 2 : 1;
-        case 'p': return addressSize + 2;
-        default: return 0;
+        case 'b':
+            return 1;
+        case 'w':
+            return 2;
+        case 'd':
+            return 4;
+        case 'q':
+            return 8;
+        case 's':
+            return 6;
+        case 't':
+            return 10;
+        case 'v':
+            return operandSize;
+        case 'a':
+            return operandSize == 2 ? 4 : 8;
+        case 'c':
+            return operandSize == 4 ? 2 : 1;
+        case 'p':
+            return addressSize + 2;
+        default:
+            return 0;
         }
     }
 };
@@ -260,7 +271,8 @@ std::string TDisAsm::Operand(State& s, char letter, char sizeLetter, char param)
         const std::uint64_t at = s.pos;
         const std::uint64_t value = s.Value(size);
         const bool isSigned = letter == 'H';
-        std::string text = isSigned ? SignedHex(SignExtend(value, size), size) : "$" + UpperHex(value, 2 * size);
+        std::string text =
+            isSigned ? SignedHex(SignExtend(value, size), size) : "$" + UpperHex(value, 2 * size);
         if (OnImmidiateData)
             OnImmidiateData(at, size, text, isSigned);
         return Protect(text);
@@ -396,12 +408,23 @@ std::string TDisAsm::Expand(State& s)
                 out += data + "  //";
             } else if (t[i + 1] == 's' && s.sizePrefix) {
                 switch (t[i + 2]) {
-                case 2: out += "word ptr "; break;
-                case 4: out += "dword ptr "; break;
-                case 6: break;
-                case 8: out += "qword ptr "; break;
-                case 10: out += "tbyte ptr "; break;
-                default: out += "byte ptr "; break;
+                case 2:
+                    out += "word ptr ";
+                    break;
+                case 4:
+                    out += "dword ptr ";
+                    break;
+                case 6:
+                    break;
+                case 8:
+                    out += "qword ptr ";
+                    break;
+                case 10:
+                    out += "tbyte ptr ";
+                    break;
+                default:
+                    out += "byte ptr ";
+                    break;
                 }
             }
             i += 3;
@@ -445,7 +468,8 @@ bool Readable(const IQzMemory& memory, std::uint64_t address)
 
 // The start from which whole instructions land on the exception address, with at most 10 of
 // them before it.
-std::uint64_t ListingStart(std::uint64_t exception, std::uint64_t first, const std::vector<std::uint8_t>& code)
+std::uint64_t ListingStart(std::uint64_t exception, std::uint64_t first,
+                           const std::vector<std::uint8_t>& code)
 {
     for (std::uint64_t s = first; s < exception; ++s) {
         std::vector<std::uint64_t> starts;
@@ -510,7 +534,9 @@ TQzAsmSection AssemblerSection(std::uint64_t exceptionAddress, const IQzMemory& 
         };
         disasm.OnJumpInstr = annotate;
         disasm.OnCallInstr = annotate;
-        disasm.OnRef = [&](std::uint64_t at, std::uint32_t value, std::string& text) { annotate(at, value, text); };
+        disasm.OnRef = [&](std::uint64_t at, std::uint32_t value, std::string& text) {
+            annotate(at, value, text);
+        };
         disasm.OnImmidiateData = [&](std::uint64_t, int size, std::string& text, bool isSigned) {
             if (size != 4 || isSigned || text.size() < 2 || text[0] != '$')
                 return;

@@ -26,7 +26,8 @@ struct TdaRef {
 class TDisAsm {
 public:
     // codeAddress: where the number stands in the code; text: its printed form, to change at will.
-    using TJumpInstrProc = std::function<void(std::uint64_t codeAddress, std::uint64_t target, std::string& text)>;
+    using TJumpInstrProc =
+        std::function<void(std::uint64_t codeAddress, std::uint64_t target, std::string& text)>;
     using TCallInstrProc = TJumpInstrProc;
     using TRefProc = std::function<void(std::uint64_t codeAddress, std::uint32_t value, std::string& text)>;
     using TAddressRefProc = std::function<void(const TdaRef& ref, int size, std::string& text)>;

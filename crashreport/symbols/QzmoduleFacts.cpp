@@ -24,13 +24,14 @@ TQzVersionFacts ReadVersionFacts(const std::string& fileName)
     };
     Translation* translations = nullptr;
     UINT length = 0;
-    if (VerQueryValueA(data.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translations), &length) &&
+    if (VerQueryValueA(data.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translations),
+                       &length) &&
         translations && length >= sizeof(Translation)) {
         char* text = nullptr;
         UINT textLength = 0;
         const std::string query = FileDescriptionQuery(translations->language, translations->codePage);
-        if (VerQueryValueA(data.data(), query.c_str(), reinterpret_cast<void**>(&text), &textLength) && text &&
-            textLength > 1)
+        if (VerQueryValueA(data.data(), query.c_str(), reinterpret_cast<void**>(&text), &textLength) &&
+            text && textLength > 1)
             facts.description.assign(text, strnlen(text, textLength));
     }
     VS_FIXEDFILEINFO* fixed = nullptr;
@@ -66,7 +67,8 @@ TQuenzelModuleType ClassifyModule(HMODULE module)
 
 bool ModuleIsLibrary(HMODULE module)
 {
-    if (std::optional<bool> library = ImageIsLibrary(TQzProcessMemory(), reinterpret_cast<std::uintptr_t>(module)))
+    if (std::optional<bool> library =
+            ImageIsLibrary(TQzProcessMemory(), reinterpret_cast<std::uintptr_t>(module)))
         return *library;
     HMODULE own = nullptr;
     GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,

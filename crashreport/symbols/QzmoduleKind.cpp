@@ -6,7 +6,7 @@ namespace crashreport {
 
 namespace {
 
-constexpr std::uint16_t kDosSignature = 0x5A4D;   // "MZ"
+constexpr std::uint16_t kDosSignature = 0x5A4D;    // "MZ"
 constexpr std::uint32_t kPeSignature = 0x00004550; // "PE\0\0"
 constexpr std::uint16_t kDllFlag = 0x2000;
 constexpr std::uint64_t kNewHeaderField = 0x3C;
@@ -18,7 +18,8 @@ std::optional<bool> ImageIsLibrary(const IQzMemory& memory, std::uint64_t base)
 {
     std::uint16_t dos = 0;
     std::uint32_t newHeader = 0;
-    if (!memory.Read(base, &dos, 2) || dos != kDosSignature || !memory.Read(base + kNewHeaderField, &newHeader, 4))
+    if (!memory.Read(base, &dos, 2) || dos != kDosSignature ||
+        !memory.Read(base + kNewHeaderField, &newHeader, 4))
         return std::nullopt;
     std::uint32_t pe = 0;
     std::uint16_t characteristics = 0;

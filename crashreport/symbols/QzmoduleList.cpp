@@ -18,14 +18,16 @@ std::vector<HMODULE> ModulesByStatusLibrary()
     if (!psapi)
         return {};
     using EnumModules = BOOL(WINAPI*)(HANDLE, HMODULE*, DWORD, DWORD*);
-    auto enumModules =
-        reinterpret_cast<EnumModules>(reinterpret_cast<void*>(GetProcAddress(psapi.Get(), "EnumProcessModules")));
-    KernelHandle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, GetCurrentProcessId()));
+    auto enumModules = reinterpret_cast<EnumModules>(
+        reinterpret_cast<void*>(GetProcAddress(psapi.Get(), "EnumProcessModules")));
+    KernelHandle process(
+        OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, GetCurrentProcessId()));
     DWORD needed = 0;
     if (!enumModules || !process || !enumModules(process.Get(), nullptr, 0, &needed) || needed == 0)
         return {};
     std::vector<HMODULE> modules(needed / sizeof(HMODULE));
-    if (!enumModules(process.Get(), modules.data(), static_cast<DWORD>(modules.size() * sizeof(HMODULE)), &needed))
+    if (!enumModules(process.Get(), modules.data(), static_cast<DWORD>(modules.size() * sizeof(HMODULE)),
+                     &needed))
         return {};
     modules.resize(std::min<std::size_t>(modules.size(), needed / sizeof(HMODULE)));
     return modules;

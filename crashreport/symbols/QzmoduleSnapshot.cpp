@@ -12,7 +12,8 @@ std::vector<MODULEENTRY32W> ModuleSnapshot(std::uint32_t processId)
         return modules;
     MODULEENTRY32W entry;
     entry.dwSize = sizeof entry;
-    for (BOOL more = Module32FirstW(snapshot.Get(), &entry); more; more = Module32NextW(snapshot.Get(), &entry))
+    for (BOOL more = Module32FirstW(snapshot.Get(), &entry); more;
+         more = Module32NextW(snapshot.Get(), &entry))
         modules.push_back(entry);
     return modules;
 }

@@ -139,7 +139,8 @@ bool CheckQzPassword(const TQzModuleData& data, const std::string& password, TQz
     return IsValidQzMagic(word[0] | (word[1] << 8) | (word[2] << 16) | (std::uint32_t(word[3]) << 24));
 }
 
-std::optional<std::uint32_t> FindQzSymbol(const std::uint8_t* bytes, std::size_t size, std::uint8_t identifier)
+std::optional<std::uint32_t> FindQzSymbol(const std::uint8_t* bytes, std::size_t size,
+                                          std::uint8_t identifier)
 {
     try {
         QzByteReader in(bytes, size);
@@ -161,8 +162,8 @@ std::optional<std::uint32_t> FindQzSymbol(const std::uint8_t* bytes, std::size_t
 }
 
 std::vector<std::uint8_t> EncodeQzResourceData(const TQuenzelModuleOptions& options,
-                                               const std::vector<std::uint8_t>& debugInfo, double compiledDate,
-                                               const std::string& password)
+                                               const std::vector<std::uint8_t>& debugInfo,
+                                               double compiledDate, const std::string& password)
 {
     QzByteWriter out;
     out.U32(kQzDataMagic);
@@ -176,9 +177,9 @@ std::vector<std::uint8_t> EncodeQzResourceData(const TQuenzelModuleOptions& opti
     out.Bytes(packed.data(), packed.size());
     TQzCipher cipher;
     cipher.InitKey(password);
-    std::uint8_t word[4] = {static_cast<std::uint8_t>(kQzDataMagic), static_cast<std::uint8_t>(kQzDataMagic >> 8),
-                            static_cast<std::uint8_t>(kQzDataMagic >> 16),
-                            static_cast<std::uint8_t>(kQzDataMagic >> 24)};
+    std::uint8_t word[4] = {
+        static_cast<std::uint8_t>(kQzDataMagic), static_cast<std::uint8_t>(kQzDataMagic >> 8),
+        static_cast<std::uint8_t>(kQzDataMagic >> 16), static_cast<std::uint8_t>(kQzDataMagic >> 24)};
     cipher.Encrypt(word, word, 4);
     out.Bytes(word, 4);
     QzByteWriter debug;

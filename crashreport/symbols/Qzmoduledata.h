@@ -52,11 +52,12 @@ bool LoadQzAppendedData(const std::uint8_t* file, std::size_t size, bool enumera
 bool CheckQzPassword(const TQzModuleData& data, const std::string& password, TQzCipher& cipher);
 
 // Code offset of the symbol-table row with the identifier (address = base + 0x1000 + offset).
-std::optional<std::uint32_t> FindQzSymbol(const std::uint8_t* bytes, std::size_t size, std::uint8_t identifier);
+std::optional<std::uint32_t> FindQzSymbol(const std::uint8_t* bytes, std::size_t size,
+                                          std::uint8_t identifier);
 
 // Resource data of the current version with an empty symbol table.
 std::vector<std::uint8_t> EncodeQzResourceData(const TQuenzelModuleOptions& options,
-                                               const std::vector<std::uint8_t>& debugInfo, double compiledDate,
-                                               const std::string& password);
+                                               const std::vector<std::uint8_t>& debugInfo,
+                                               double compiledDate, const std::string& password);
 
 } // namespace crashreport

@@ -19,8 +19,8 @@ namespace {
 // Bytes of code a routine's length is measured in at most.
 constexpr std::uint64_t kMaxMeasuredRoutine = 0x10000;
 
-constexpr DWORD kReadable = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE | PAGE_EXECUTE_READ |
-                            PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+constexpr DWORD kReadable = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE |
+                            PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
 
 std::string ModuleFileName(HMODULE module)
 {
@@ -47,7 +47,8 @@ bool FileEndsWithQzMagic(const std::string& name)
 HMODULE ModuleOf(std::uint64_t address)
 {
     HMODULE module = nullptr;
-    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                             reinterpret_cast<LPCWSTR>(static_cast<std::uintptr_t>(address)), &module))
         return nullptr;
     return module;
@@ -64,7 +65,8 @@ bool TQzProcessMemory::IsReadable(std::uint64_t address, std::size_t size) const
         MEMORY_BASIC_INFORMATION info;
         if (!VirtualQuery(reinterpret_cast<void*>(static_cast<std::uintptr_t>(at)), &info, sizeof info))
             return false;
-        if (info.State != MEM_COMMIT || !(info.Protect & kReadable) || (info.Protect & (PAGE_GUARD | PAGE_NOACCESS)))
+        if (info.State != MEM_COMMIT || !(info.Protect & kReadable) ||
+            (info.Protect & (PAGE_GUARD | PAGE_NOACCESS)))
             return false;
         at = reinterpret_cast<std::uintptr_t>(info.BaseAddress) + info.RegionSize;
     }
@@ -121,7 +123,8 @@ TQuenzelFunctionsList ReadExports(HMODULE module, const IQzMemory& memory)
         WORD ordinal;
         DWORD functionRva;
         if (!memory.Read(base + exports.AddressOfNames + 4 * i, &nameRva, 4) ||
-            !memory.Read(base + exports.AddressOfNameOrdinals + 2 * i, &ordinal, 2) || ordinal >= exports.NumberOfFunctions ||
+            !memory.Read(base + exports.AddressOfNameOrdinals + 2 * i, &ordinal, 2) ||
+            ordinal >= exports.NumberOfFunctions ||
             !memory.Read(base + exports.AddressOfFunctions + 4 * ordinal, &functionRva, 4))
             continue;
         char name[257] = {};
@@ -167,7 +170,8 @@ TQuenzelModuleInfo* TQzModuleRegistry::LookupModule(HMODULE module)
 {
     if (!module)
         return nullptr;
-    auto found = std::find_if(modules_.begin(), modules_.end(), [module](const auto& m) { return m->Handle == module; });
+    auto found = std::find_if(modules_.begin(), modules_.end(),
+                              [module](const auto& m) { return m->Handle == module; });
     if (found != modules_.end()) {
         if ((*found)->ModuleType != mtUnknown || enumerating_)
             return found->get();
@@ -203,7 +207,8 @@ TQzPasswordBuffer::TQzPasswordBuffer(const std::string& text)
 
 void TQzPasswordBuffer::Put(const std::string& text, int maxLength)
 {
-    const std::size_t length = std::min<std::size_t>(text.size(), static_cast<std::size_t>(std::clamp(maxLength, 0, 255)));
+    const std::size_t length =
+        std::min<std::size_t>(text.size(), static_cast<std::size_t>(std::clamp(maxLength, 0, 255)));
     bytes[0] = static_cast<unsigned char>(length);
     std::memcpy(bytes + 1, text.data(), length);
 }
@@ -252,7 +257,8 @@ void TQzModuleRegistry::LoadModuleData(TQuenzelModuleInfo& info)
         if (info.HasData && !enumerating_)
             CheckPassword(info);
     } else if (FileEndsWithQzMagic(info.Name)) {
-        const std::vector<std::uint8_t> file = ReadWholeFileBytes(info.Name).value_or(std::vector<std::uint8_t>());
+        const std::vector<std::uint8_t> file =
+            ReadWholeFileBytes(info.Name).value_or(std::vector<std::uint8_t>());
         info.HasData = LoadQzAppendedData(file.data(), file.size(), enumerating_, info.Data, *info.Options);
     }
     if (!info.HasData)
@@ -275,9 +281,11 @@ TQuenzelDebugInfo TQzModuleRegistry::LookupAddress(std::uint64_t address, bool f
         TQzNameCoding coding{module->Data.dataVersion, module->PasswordValid ? &module->Cipher : nullptr};
         TQzDebugLocation where;
         const std::uint64_t codeBase = record.moduleHandle + 0x1000;
-        CodeReader code = [this](std::uint64_t at, void* buffer, std::size_t size) { return memory_.Read(at, buffer, size); };
-        if (FindDebugLocation(module->Data.debugInfo.data(), module->Data.debugInfo.size(), coding, codeBase, address,
-                              code, where)) {
+        CodeReader code = [this](std::uint64_t at, void* buffer, std::size_t size) {
+            return memory_.Read(at, buffer, size);
+        };
+        if (FindDebugLocation(module->Data.debugInfo.data(), module->Data.debugInfo.size(), coding, codeBase,
+                              address, code, where)) {
             record.detail = ddSourceCode;
             record.unitName = where.unitName;
             record.className = where.className;
@@ -292,7 +300,8 @@ TQuenzelDebugInfo TQzModuleRegistry::LookupAddress(std::uint64_t address, bool f
         // The secondary reader, also for a module whose own data has no entry here.
         TQzSourceLocation where;
         if (const IQzDebugSource* source = SecondarySource(*module);
-            source && source->Locate(address - record.moduleHandle, where) && ApplySourceLocation(where, record)) {
+            source && source->Locate(address - record.moduleHandle, where) &&
+            ApplySourceLocation(where, record)) {
             ReduceReporterUnit(record, ShowQuenzelLogUnits);
             return record;
         }
@@ -327,8 +336,9 @@ TQuenzelStackList Walk(TQzModuleRegistry& registry, TQzWalkParams params)
 {
     TQzProcessMemory memory;
     TQuenzelStackList list;
-    RawStackWalk(list, params, memory, ProcessArch(),
-                 [&registry](std::uint64_t address, bool full) { return registry.LookupAddress(address, full); });
+    RawStackWalk(list, params, memory, ProcessArch(), [&registry](std::uint64_t address, bool full) {
+        return registry.LookupAddress(address, full);
+    });
     return list;
 }
 

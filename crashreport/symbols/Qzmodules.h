@@ -33,10 +33,10 @@ QzArch ProcessArch();
 struct TQuenzelModuleInfo {
     HMODULE Handle = nullptr;
     std::string Name;
-    std::string Description; // from the file's version information
-    std::string Version;     // the fixed file version; empty for 0.0.0.0 or none
-    std::uint32_t Size = 0;  // of the file; 0 when not found
-    double LastModified = 0; // last write of the file, local time; 0 when unknown
+    std::string Description;                   // from the file's version information
+    std::string Version;                       // the fixed file version; empty for 0.0.0.0 or none
+    std::uint32_t Size = 0;                    // of the file; 0 when not found
+    double LastModified = 0;                   // last write of the file, local time; 0 when unknown
     TQuenzelModuleType ModuleType = mtUnknown; // mtUnknown in the light records a refresh makes
     TQuenzelFunctionsList Functions;
     TQzModuleData Data; // DataVersion, CompiledDate, DebugInfo
@@ -94,7 +94,8 @@ public:
     // Where the passwords of modules' data come from; by default each module is asked alone.
     TQzPasswordQuestion PasswordQuestion{nullptr, &AskModuleForPassword, {}};
     // Makes the options object of a module's record; plain options when not set.
-    std::function<std::unique_ptr<TQuenzelModuleOptions>(HMODULE module, const std::string& name)> MakeOptions;
+    std::function<std::unique_ptr<TQuenzelModuleOptions>(HMODULE module, const std::string& name)>
+        MakeOptions;
 
 private:
     const IQzDebugSource* SecondarySource(TQuenzelModuleInfo& module);

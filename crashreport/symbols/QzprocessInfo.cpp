@@ -32,7 +32,8 @@ TQuenzelProcessInfo ProcessFromEntry(const TQzProcessEntry& entry, const TQzProc
     return info;
 }
 
-TQuenzelProcessesList BuildProcessesList(const std::vector<TQzProcessEntry>& entries, const TQzProcessSources& sources)
+TQuenzelProcessesList BuildProcessesList(const std::vector<TQzProcessEntry>& entries,
+                                         const TQzProcessSources& sources)
 {
     TQuenzelProcessesList list;
     list.reserve(entries.size());

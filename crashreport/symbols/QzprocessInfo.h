@@ -36,7 +36,8 @@ struct TQzModuleEntry {
 // What a record needs from the system: the module snapshot of a process, the version facts of a file.
 struct TQzProcessSources {
     std::function<std::vector<TQzModuleEntry>(std::uint32_t processId)> modules;
-    std::function<void(const std::string& fileName, std::string& description, std::string& version)> versionFacts;
+    std::function<void(const std::string& fileName, std::string& description, std::string& version)>
+        versionFacts;
     // The priority class the process itself reports; 0 when it cannot be asked. (Wine's snapshot
     // entries carry the class code where Windows puts the base priority.)
     std::function<std::uint32_t(std::uint32_t processId)> priorityClass;
@@ -48,6 +49,7 @@ struct TQzProcessSources {
 TQuenzelProcessInfo ProcessFromEntry(const TQzProcessEntry& entry, const TQzProcessSources& sources);
 
 // The records of a snapshot, sorted by process id.
-TQuenzelProcessesList BuildProcessesList(const std::vector<TQzProcessEntry>& entries, const TQzProcessSources& sources);
+TQuenzelProcessesList BuildProcessesList(const std::vector<TQzProcessEntry>& entries,
+                                         const TQzProcessSources& sources);
 
 } // namespace crashreport

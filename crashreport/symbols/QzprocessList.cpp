@@ -21,9 +21,11 @@ std::vector<TQzProcessEntry> ProcessEntries()
         return entries;
     PROCESSENTRY32W entry;
     entry.dwSize = sizeof entry;
-    for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more; more = Process32NextW(snapshot.Get(), &entry))
+    for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more;
+         more = Process32NextW(snapshot.Get(), &entry))
         entries.push_back({static_cast<std::uint32_t>(entry.th32ProcessID), ToAnsi(entry.szExeFile),
-                           static_cast<int>(entry.pcPriClassBase), static_cast<std::uint32_t>(entry.cntThreads)});
+                           static_cast<int>(entry.pcPriClassBase),
+                           static_cast<std::uint32_t>(entry.cntThreads)});
     return entries;
 }
 

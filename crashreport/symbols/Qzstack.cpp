@@ -33,7 +33,10 @@ bool InSet(std::uint8_t b, std::initializer_list<std::uint8_t> values)
     return false;
 }
 
-bool IsRex(std::uint8_t b) { return b >= 0x40 && b <= 0x4F; }
+bool IsRex(std::uint8_t b)
+{
+    return b >= 0x40 && b <= 0x4F;
+}
 
 struct CallForm {
     int length = 0;
@@ -54,7 +57,8 @@ CallForm FindCallForm(const IQzMemory& memory, std::uint64_t r, QzArch arch)
     auto withRex = [&](int length) { return x64 && IsRex(at(length + 1)) ? length + 1 : length; };
 
     if (at(5) == 0xE8) {
-        std::int32_t rel = static_cast<std::int32_t>(at(4) | (at(3) << 8) | (at(2) << 16) | (std::uint32_t(at(1)) << 24));
+        std::int32_t rel =
+            static_cast<std::int32_t>(at(4) | (at(3) << 8) | (at(2) << 16) | (std::uint32_t(at(1)) << 24));
         std::uint64_t target = Wrap(r + static_cast<std::uint64_t>(static_cast<std::int64_t>(rel)), arch);
         if (!memory.IsReadable(target, 1))
             return {};
@@ -77,8 +81,9 @@ CallForm FindCallForm(const IQzMemory& memory, std::uint64_t r, QzArch arch)
     if (at(6) == 0xFF && at(5) == 0x15) {
         std::uint32_t disp = at(4) | (at(3) << 8) | (at(2) << 16) | (std::uint32_t(at(1)) << 24);
         // i686: an absolute slot; x86-64: a slot relative to the next instruction.
-        std::uint64_t slot = x64 ? r + static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<std::int32_t>(disp)))
-                                 : disp;
+        std::uint64_t slot =
+            x64 ? r + static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<std::int32_t>(disp)))
+                : disp;
         if (!memory.IsReadable(slot, x64 ? 8 : 4))
             return {};
         return {6};
@@ -121,7 +126,10 @@ private:
     int appended_ = 0;
 };
 
-bool SourceLevel(TQuenzelDebugDetail d) { return d >= ddProcedure && d <= ddSourceCode; }
+bool SourceLevel(TQuenzelDebugDetail d)
+{
+    return d >= ddProcedure && d <= ddSourceCode;
+}
 
 } // namespace
 
@@ -171,8 +179,10 @@ std::uint64_t ConvertAddress(const IQzMemory& memory, std::uint64_t address, QzA
         return address;
     std::uint32_t disp = b[2] | (b[3] << 8) | (b[4] << 16) | (std::uint32_t(b[5]) << 24);
     const bool x64 = arch == QzArch::x86_64;
-    std::uint64_t slot = x64 ? address + 6 + static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<std::int32_t>(disp)))
-                             : disp;
+    std::uint64_t slot =
+        x64 ? address + 6 +
+                  static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<std::int32_t>(disp)))
+            : disp;
     int size = x64 ? 8 : 4;
     if (!memory.IsReadable(slot, size))
         return address;
@@ -236,20 +246,23 @@ void RawStackWalk(TQuenzelStackList& list, const TQzWalkParams& params, const IQ
         if (!SourceLevel(list[i].detail))
             continue;
         std::size_t j = i + 1, k;
-        while (j < list.size() && !(SourceLevel(list[j].detail) && list[j].moduleHandle == list[i].moduleHandle))
+        while (j < list.size() &&
+               !(SourceLevel(list[j].detail) && list[j].moduleHandle == list[i].moduleHandle))
             ++j;
         if (j >= list.size())
             continue;
         k = j + 1;
-        while (k < list.size() && !(SourceLevel(list[k].detail) && list[k].moduleHandle == list[i].moduleHandle))
+        while (k < list.size() &&
+               !(SourceLevel(list[k].detail) && list[k].moduleHandle == list[i].moduleHandle))
             ++k;
         if (list[j].address == list[i].address || (k < list.size() && list[k].address == list[i].address))
             list[i].detail = ddNone;
     }
 }
 
-void WalkStackCopy(TQuenzelStackList& list, TQzWalkParams params, const IQzMemory& beneath, std::uint64_t start,
-                   const std::vector<std::uint8_t>& bytes, QzArch arch, const QzAddressLookup& lookup)
+void WalkStackCopy(TQuenzelStackList& list, TQzWalkParams params, const IQzMemory& beneath,
+                   std::uint64_t start, const std::vector<std::uint8_t>& bytes, QzArch arch,
+                   const QzAddressLookup& lookup)
 {
     const TQzStackCopyMemory copy(beneath, start, bytes);
     params.stackStart = start;
@@ -267,8 +280,12 @@ void CallStackToStrings(const TQuenzelStackList& list, const TQzCallStackTitles&
     auto lineText = [](const TQuenzelDebugInfo& e) {
         return std::to_string(e.line) + "[" + std::to_string(e.procedureLine) + "]";
     };
-    std::size_t w[6] = {8, titles.module.size(), titles.unit.size(), titles.className.size(),
-                        titles.procedure.size(), titles.line.size()};
+    std::size_t w[6] = {8,
+                        titles.module.size(),
+                        titles.unit.size(),
+                        titles.className.size(),
+                        titles.procedure.size(),
+                        titles.line.size()};
     w[0] = std::max(w[0], titles.address.size());
     bool any = false;
     for (const TQuenzelDebugInfo& e : list) {
@@ -288,7 +305,7 @@ void CallStackToStrings(const TQuenzelStackList& list, const TQzCallStackTitles&
             s.append(width - s.size(), ' ');
         return s;
     };
-    auto row = [&](const std::string (&cells)[6]) {
+    auto row = [&](const std::string(&cells)[6]) {
         std::string text = "|";
         for (int i = 0; i < 6; ++i)
             text += pad(cells[i], w[i]) + "|";
@@ -296,7 +313,8 @@ void CallStackToStrings(const TQuenzelStackList& list, const TQzCallStackTitles&
     };
     std::string rule(w[0] + w[1] + w[2] + w[3] + w[4] + w[5] + 7, '-');
     strings.push_back(rule);
-    strings.push_back(row({titles.address, titles.module, titles.unit, titles.className, titles.procedure, titles.line}));
+    strings.push_back(
+        row({titles.address, titles.module, titles.unit, titles.className, titles.procedure, titles.line}));
     strings.push_back(rule);
     for (const TQuenzelDebugInfo& e : list) {
         if (!SourceLevel(e.detail))
@@ -352,8 +370,9 @@ std::string CompactCallStackText(const TQuenzelStackList& list)
 
 std::string OneAddressText(const TQuenzelDebugInfo& info)
 {
-    return "$" + Hex8(info.address) + " - [" + Hex8(info.moduleHandle) + "] " + FileNameOnly(info.moduleName) + " - " +
-           info.unitName + " - " + info.className + " - " + info.procedureName + " - " + LineText(info);
+    return "$" + Hex8(info.address) + " - [" + Hex8(info.moduleHandle) + "] " +
+           FileNameOnly(info.moduleName) + " - " + info.unitName + " - " + info.className + " - " +
+           info.procedureName + " - " + LineText(info);
 }
 
 } // namespace crashreport

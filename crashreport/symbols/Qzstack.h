@@ -77,8 +77,9 @@ void RawStackWalk(TQuenzelStackList& list, const TQzWalkParams& params, const IQ
 
 // RawStackWalk over a copy of stack bytes taken at `start`: the copy is read in place of that
 // range (see TQzStackCopyMemory), and the walk covers just that range.
-void WalkStackCopy(TQuenzelStackList& list, TQzWalkParams params, const IQzMemory& beneath, std::uint64_t start,
-                   const std::vector<std::uint8_t>& bytes, QzArch arch, const QzAddressLookup& lookup);
+void WalkStackCopy(TQuenzelStackList& list, TQzWalkParams params, const IQzMemory& beneath,
+                   std::uint64_t start, const std::vector<std::uint8_t>& bytes, QzArch arch,
+                   const QzAddressLookup& lookup);
 
 // The target of an indirect jump through a pointer (FF 25, as in an import stub), else the address.
 std::uint64_t ConvertAddress(const IQzMemory& memory, std::uint64_t address, QzArch arch);

@@ -9,7 +9,10 @@ namespace {
 // Restarts every thread it stopped when it goes, however the copying ends.
 class TStoppedThreads {
 public:
-    TStoppedThreads(IQzThreadControl& control, std::vector<bool>& stopped) : control_(control), stopped_(stopped) {}
+    TStoppedThreads(IQzThreadControl& control, std::vector<bool>& stopped)
+        : control_(control), stopped_(stopped)
+    {
+    }
     ~TStoppedThreads()
     {
         for (std::size_t i = 0; i < stopped_.size(); ++i)
@@ -26,7 +29,8 @@ private:
 
 } // namespace
 
-void CopySuspendedThreads(std::vector<TQzThreadCopy>& copies, std::size_t contextSize, IQzThreadControl& control)
+void CopySuspendedThreads(std::vector<TQzThreadCopy>& copies, std::size_t contextSize,
+                          IQzThreadControl& control)
 {
     std::vector<std::size_t> sizes(copies.size(), 0);
     std::vector<bool> stopped(copies.size(), false);

@@ -14,12 +14,12 @@ namespace crashreport {
 // What is copied of one thread.
 struct TQzThreadCopy {
     std::uint32_t threadId = 0;
-    std::uint64_t stackTop = 0;         // exclusive
-    std::vector<std::uint8_t> context;  // the thread's context record
-    std::vector<std::uint8_t> stack;    // from stackStart on
+    std::uint64_t stackTop = 0;        // exclusive
+    std::vector<std::uint8_t> context; // the thread's context record
+    std::vector<std::uint8_t> stack;   // from stackStart on
     std::uint64_t stackStart = 0;
     std::uint64_t instructionPointer = 0;
-    bool captured = false;              // context read, stack copied
+    bool captured = false; // context read, stack copied
 };
 
 // Stops, reads and restarts threads; nothing of it allocates memory.
@@ -41,7 +41,8 @@ inline constexpr std::size_t kMaxThreadStackCopy = static_cast<std::size_t>(kMax
 // Stops the threads of `copies` one after the other, copies each one's context and its stack
 // from the stack pointer to its top (at most kMaxThreadStackCopy bytes; none when the pointer
 // is 0 or outside the stack), then restarts every stopped thread, also when a read throws.
-void CopySuspendedThreads(std::vector<TQzThreadCopy>& copies, std::size_t contextSize, IQzThreadControl& control);
+void CopySuspendedThreads(std::vector<TQzThreadCopy>& copies, std::size_t contextSize,
+                          IQzThreadControl& control);
 
 // Walks a copy: from its stack pointer to its top, as a running thread.
 void WalkThreadCopy(TQuenzelStackList& list, const TQzThreadCopy& copy, const IQzMemory& memory, QzArch arch,

@@ -20,7 +20,8 @@ std::string ShellProfileFolder()
     if (!shell)
         return {};
     using GetFolderPath = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPSTR);
-    auto get = reinterpret_cast<GetFolderPath>(reinterpret_cast<void*>(GetProcAddress(shell.Get(), "SHGetFolderPathA")));
+    auto get = reinterpret_cast<GetFolderPath>(
+        reinterpret_cast<void*>(GetProcAddress(shell.Get(), "SHGetFolderPathA")));
     char path[MAX_PATH] = {};
     if (!get || FAILED(get(nullptr, kProfileFolder, nullptr, 0, path)))
         return {};
@@ -49,8 +50,9 @@ std::string DefaultIniFolder()
 
 bool IsWritableFile(const std::string& name)
 {
-    FileHandle file(CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    FileHandle file(CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file)
         return false;
     const bool created = GetLastError() != ERROR_ALREADY_EXISTS;
@@ -62,8 +64,8 @@ bool IsWritableFile(const std::string& name)
 
 bool IsReadableFile(const std::string& name)
 {
-    FileHandle file(CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    FileHandle file(CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     return static_cast<bool>(file);
 }
 
@@ -105,7 +107,8 @@ double GetModifiedDate(const std::string& fileName)
     FindClose(search);
     FILETIME local;
     WORD date = 0, time = 0;
-    if (!FileTimeToLocalFileTime(&found.ftLastWriteTime, &local) || !FileTimeToDosDateTime(&local, &date, &time))
+    if (!FileTimeToLocalFileTime(&found.ftLastWriteTime, &local) ||
+        !FileTimeToDosDateTime(&local, &date, &time))
         return 0;
     return DosDateTimeToDateTime(date, time);
 }

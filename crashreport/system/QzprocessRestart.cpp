@@ -14,8 +14,10 @@ TProcessEnd SystemProcessEnd()
         std::vector<char> commandLine(request.commandLine.begin(), request.commandLine.end());
         commandLine.push_back('\0');
         PROCESS_INFORMATION process{};
-        if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, request.creationFlags, nullptr,
-                request.currentDirectory.empty() ? nullptr : request.currentDirectory.c_str(), &startup, &process))
+        if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, request.creationFlags,
+                            nullptr,
+                            request.currentDirectory.empty() ? nullptr : request.currentDirectory.c_str(),
+                            &startup, &process))
             return false;
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);

@@ -27,6 +27,7 @@ TProcessEnd SystemProcessEnd();
 
 // With `restart`, starts the program again (new process group, normal priority) in the start
 // directory; then ends this process with exit code 1.
-void RestartOrTerminate(bool restart, const std::string& startDirectory, const TProcessEnd& end = SystemProcessEnd());
+void RestartOrTerminate(bool restart, const std::string& startDirectory,
+                        const TProcessEnd& end = SystemProcessEnd());
 
 } // namespace crashreport

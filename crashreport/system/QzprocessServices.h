@@ -42,7 +42,8 @@ std::string GetLastQuenzelLogErrorMsg();
 // exception in flight of the kinds it leaves alone (EAbort, EQuenzelSocketError) or without a
 // debugger; under one, a line to the debugger output and the details in the program's ".log"
 // file (or where the working-file check puts it). No offer to mail them anywhere.
-void InternalErrorHandler(const std::string& section, const void* address, const std::string& message) noexcept;
+void InternalErrorHandler(const std::string& section, const void* address,
+                          const std::string& message) noexcept;
 // The exception in flight is of a kind the handler leaves alone.
 bool InternalErrorSkipped();
 // The handler's text for the exception in flight (call in its catch block; outside one the
@@ -52,6 +53,7 @@ bool InternalErrorSkipped();
 std::string InternalErrorText(const std::string& section, const void* address, const std::string& message);
 // Writes the text as lines to `fileName` after the working-file check (with `userFolder` as the
 // per-user folder when not empty), which may move it; false when no usable place is found.
-bool WriteInternalErrorLog(const std::string& text, std::string& fileName, const std::string& userFolder = {});
+bool WriteInternalErrorLog(const std::string& text, std::string& fileName,
+                           const std::string& userFolder = {});
 
 } // namespace crashreport

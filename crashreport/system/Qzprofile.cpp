@@ -14,18 +14,18 @@ constexpr DWORD kValueBuffer = 2048;
 
 } // namespace
 
-std::string TQzPrivateProfile::ReadString(const std::string& file, const std::string& section, const std::string& key,
-                                          const std::string& defaultValue)
+std::string TQzPrivateProfile::ReadString(const std::string& file, const std::string& section,
+                                          const std::string& key, const std::string& defaultValue)
 {
     std::string value(kValueBuffer, '\0');
-    const DWORD length = GetPrivateProfileStringA(section.c_str(), key.c_str(), defaultValue.c_str(), value.data(),
-                                                  kValueBuffer, file.c_str());
+    const DWORD length = GetPrivateProfileStringA(section.c_str(), key.c_str(), defaultValue.c_str(),
+                                                  value.data(), kValueBuffer, file.c_str());
     value.resize(std::min(length, kValueBuffer - 1));
     return value;
 }
 
-void TQzPrivateProfile::WriteString(const std::string& file, const std::string& section, const std::string& key,
-                                    const std::string& value)
+void TQzPrivateProfile::WriteString(const std::string& file, const std::string& section,
+                                    const std::string& key, const std::string& value)
 {
     WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), file.c_str());
 }

@@ -30,7 +30,10 @@ bool ParseHex(const std::string& text, std::uint64_t& value)
     value = 0;
     for (; at < text.size(); ++at) {
         char c = text[at];
-        int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        int d = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                       : -1;
         if (d < 0)
             return false;
         value = value * 16 + d;
@@ -161,7 +164,8 @@ std::vector<TQzProcedure> ParseSubprograms(std::istream& dump, const std::vector
             }
             std::string depthText = line.substr(2, close - 2);
             std::uint64_t offset = 0;
-            if (depthText.empty() || depthText.size() > 4 || !std::all_of(depthText.begin(), depthText.end(), ::isdigit) ||
+            if (depthText.empty() || depthText.size() > 4 ||
+                !std::all_of(depthText.begin(), depthText.end(), ::isdigit) ||
                 !ParseHex(line.substr(open2 + 1, close2 - open2 - 1), offset)) {
                 current = nullptr;
                 continue;
@@ -228,7 +232,8 @@ std::vector<TQzProcedure> ParseSubprograms(std::istream& dump, const std::vector
         if (name.empty())
             continue;
         std::string cls;
-        if (auto parent = dies.find(decl->parent); parent != dies.end() &&
+        if (auto parent = dies.find(decl->parent);
+            parent != dies.end() &&
             (parent->second.tag == "DW_TAG_class_type" || parent->second.tag == "DW_TAG_structure_type" ||
              parent->second.tag == "DW_TAG_union_type"))
             cls = parent->second.name;
@@ -240,8 +245,8 @@ std::vector<TQzProcedure> ParseSubprograms(std::istream& dump, const std::vector
     return procedures;
 }
 
-std::vector<TQzUnit> BuildUnits(const std::vector<TQzLineRecord>& lines, const std::vector<TQzProcedure>& procedures,
-                                std::uint64_t codeBase)
+std::vector<TQzUnit> BuildUnits(const std::vector<TQzLineRecord>& lines,
+                                const std::vector<TQzProcedure>& procedures, std::uint64_t codeBase)
 {
     // Rows with the end of their range: the next row of the sequence, or its end.
     struct Range {
@@ -293,7 +298,8 @@ std::vector<TQzUnit> BuildUnits(const std::vector<TQzLineRecord>& lines, const s
             continue;
         std::uint32_t offset = static_cast<std::uint32_t>(p.address - codeBase);
         auto unit = std::find_if(units.begin(), units.end(), [offset](const TQzUnit& u) {
-            return !u.rows.empty() && offset >= u.rows.front().offset && offset - u.rows.front().offset < u.codeSize;
+            return !u.rows.empty() && offset >= u.rows.front().offset &&
+                   offset - u.rows.front().offset < u.codeSize;
         });
         if (unit == units.end())
             continue;
@@ -336,7 +342,8 @@ std::vector<TQzProcedure> ParseCoffFunctions(std::istream& dump, std::uint64_t c
         std::string mangled = name.rfind("__Z", 0) == 0 ? name.substr(1) : name;
         int status = 0;
         std::unique_ptr<char, void (*)(void*)> demangled(
-            mangled.rfind("_Z", 0) == 0 ? abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status) : nullptr,
+            mangled.rfind("_Z", 0) == 0 ? abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status)
+                                        : nullptr,
             std::free);
         if (demangled && status == 0) {
             // "ns::Class::Method(args)": the last two scopes outside template arguments.
@@ -370,7 +377,8 @@ std::vector<TQzProcedure> ParseCoffFunctions(std::istream& dump, std::uint64_t c
     return procedures;
 }
 
-std::vector<TQzProcedure> MergeProcedures(const std::vector<TQzProcedure>& first, const std::vector<TQzProcedure>& second)
+std::vector<TQzProcedure> MergeProcedures(const std::vector<TQzProcedure>& first,
+                                          const std::vector<TQzProcedure>& second)
 {
     std::map<std::uint64_t, std::string> byAddress;
     for (const TQzProcedure& p : second)
@@ -394,7 +402,8 @@ std::optional<std::uint64_t> ParseImageBase(std::istream& dump)
     return std::nullopt;
 }
 
-std::optional<std::vector<std::uint8_t>> FindPeRcData(const std::vector<std::uint8_t>& file, const std::string& name)
+std::optional<std::vector<std::uint8_t>> FindPeRcData(const std::vector<std::uint8_t>& file,
+                                                      const std::string& name)
 {
     try {
         QzByteReader in(file.data(), file.size());
@@ -431,7 +440,8 @@ std::optional<std::vector<std::uint8_t>> FindPeRcData(const std::vector<std::uin
         auto fileOffset = [&](std::uint32_t rva) { return std::size_t(rva - sectionRva) + sectionRaw; };
         const std::size_t root = fileOffset(resourceRva);
         // Entry of a directory by id, or by name (upper-case UTF-16 in the directory).
-        auto findEntry = [&](std::size_t directory, std::uint32_t id, const std::string* byName) -> std::optional<std::uint32_t> {
+        auto findEntry = [&](std::size_t directory, std::uint32_t id,
+                             const std::string* byName) -> std::optional<std::uint32_t> {
             QzByteReader d(file.data(), file.size());
             d.Seek(directory + 12);
             std::uint16_t named = d.U16(), ids = d.U16();

@@ -15,8 +15,8 @@
 namespace crashreport {
 
 struct TQzLineRecord {
-    std::string file;       // file name as the dump gives it (without folder)
-    std::int32_t line = 0;  // -1: end of a sequence
+    std::string file;      // file name as the dump gives it (without folder)
+    std::int32_t line = 0; // -1: end of a sequence
     std::uint64_t address = 0;
 };
 
@@ -44,16 +44,18 @@ std::vector<std::pair<std::uint64_t, std::uint64_t>> ParseRangeList(const std::v
 // only); demangled as "Class.Method".
 std::vector<TQzProcedure> ParseCoffFunctions(std::istream& dump, std::uint64_t codeBase);
 // Both lists in address order; at an address the first list's name holds.
-std::vector<TQzProcedure> MergeProcedures(const std::vector<TQzProcedure>& first, const std::vector<TQzProcedure>& second);
+std::vector<TQzProcedure> MergeProcedures(const std::vector<TQzProcedure>& first,
+                                          const std::vector<TQzProcedure>& second);
 
 // Units: contiguous code of one source file, offsets from codeBase (image base + 0x1000).
-std::vector<TQzUnit> BuildUnits(const std::vector<TQzLineRecord>& lines, const std::vector<TQzProcedure>& procedures,
-                                std::uint64_t codeBase);
+std::vector<TQzUnit> BuildUnits(const std::vector<TQzLineRecord>& lines,
+                                const std::vector<TQzProcedure>& procedures, std::uint64_t codeBase);
 
 // The image base of an "objdump -p" dump.
 std::optional<std::uint64_t> ParseImageBase(std::istream& dump);
 
 // The data of an RCDATA resource of that name in a PE file's bytes.
-std::optional<std::vector<std::uint8_t>> FindPeRcData(const std::vector<std::uint8_t>& file, const std::string& name);
+std::optional<std::vector<std::uint8_t>> FindPeRcData(const std::vector<std::uint8_t>& file,
+                                                      const std::string& name);
 
 } // namespace crashreport

@@ -75,7 +75,8 @@ std::uint64_t CodeBase(const std::string& objdump, const std::string& dll)
 
 // The bytes of the module's .debug_ranges (none when it has no such section), through the objcopy
 // beside OBJDUMP; WORK names a file to write beside.
-std::vector<std::uint8_t> DebugRanges(const std::string& objdump, const std::string& dll, const std::string& work)
+std::vector<std::uint8_t> DebugRanges(const std::string& objdump, const std::string& dll,
+                                      const std::string& work)
 {
     if (Run(Quote(objdump) + " -h " + Quote(dll)).find(" .debug_ranges ") == std::string::npos)
         return {};
@@ -85,14 +86,16 @@ std::vector<std::uint8_t> DebugRanges(const std::string& objdump, const std::str
     objcopy.replace(objcopy.size() - 7, 7, "objcopy");
     const std::string file = work + ".debug_ranges";
     const std::string scratch = work + ".scratch";
-    Run(Quote(objcopy) + " --dump-section .debug_ranges=" + Quote(file) + " " + Quote(dll) + " " + Quote(scratch));
+    Run(Quote(objcopy) + " --dump-section .debug_ranges=" + Quote(file) + " " + Quote(dll) + " " +
+        Quote(scratch));
     std::vector<std::uint8_t> bytes = ReadFile(file);
     std::remove(file.c_str());
     std::remove(scratch.c_str());
     return bytes;
 }
 
-int Build(const std::string& objdump, const std::string& dll, const std::string& out, const std::string& password)
+int Build(const std::string& objdump, const std::string& dll, const std::string& out,
+          const std::string& password)
 {
     TQuenzelModuleOptions options = ShippedOptions();
     std::vector<std::string> refused = StoredPasswordFields(options);
@@ -109,8 +112,8 @@ int Build(const std::string& objdump, const std::string& dll, const std::string&
     std::istringstream lines(Run(Quote(objdump) + " --dwarf=decodedline --wide " + Quote(dll)));
     std::istringstream info(Run(Quote(objdump) + " --dwarf=info " + Quote(dll)));
     std::istringstream symbols(Run(Quote(objdump) + " -t " + Quote(dll)));
-    std::vector<TQzProcedure> procedures =
-        MergeProcedures(ParseSubprograms(info, DebugRanges(objdump, dll, out)), ParseCoffFunctions(symbols, codeBase));
+    std::vector<TQzProcedure> procedures = MergeProcedures(
+        ParseSubprograms(info, DebugRanges(objdump, dll, out)), ParseCoffFunctions(symbols, codeBase));
     std::vector<TQzUnit> units = BuildUnits(ParseDecodedLines(lines), procedures, codeBase);
     if (units.empty())
         throw std::runtime_error("no line information in " + dll);
@@ -124,8 +127,8 @@ int Build(const std::string& objdump, const std::string& dll, const std::string&
     file.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
     if (!file)
         throw std::runtime_error("cannot write " + out);
-    std::cout << "qzldata-tool: " << units.size() << " units, " << debugInfo.size() << " bytes of debug information, "
-              << data.size() << " bytes of data\n";
+    std::cout << "qzldata-tool: " << units.size() << " units, " << debugInfo.size()
+              << " bytes of debug information, " << data.size() << " bytes of data\n";
     return 0;
 }
 
@@ -136,11 +139,14 @@ std::string Demangled(std::string name)
     if (auto at = name.rfind('@'); at != std::string::npos && at + 1 < name.size() &&
                                    name.find_first_not_of("0123456789", at + 1) == std::string::npos)
         name.resize(at);
-    std::string mangled = name.rfind("_Z", 0) == 0 ? name : name.rfind('Z', 0) == 0 ? "_" + name : std::string();
+    std::string mangled = name.rfind("_Z", 0) == 0  ? name
+                          : name.rfind('Z', 0) == 0 ? "_" + name
+                                                    : std::string();
     if (mangled.empty())
         return name;
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> text(abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> text(
+        abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status), std::free);
     return status == 0 && text ? std::string(text.get()) : name;
 }
 
@@ -150,8 +156,8 @@ std::string PlainName(std::string function)
     function = Demangled(function);
     for (std::size_t tag; (tag = function.find("[abi:")) != std::string::npos;)
         function.erase(tag, function.find(']', tag) - tag + 1);
-    if (std::size_t call = function.rfind("operator()"); call != std::string::npos &&
-                                                       (call + 10 == function.size() || function[call + 10] == '('))
+    if (std::size_t call = function.rfind("operator()");
+        call != std::string::npos && (call + 10 == function.size() || function[call + 10] == '('))
         return "operator()";
     // Drop the parameter list: the bracket group that ends the text (before qualifiers).
     std::size_t end = function.find_last_of(')');
@@ -176,7 +182,8 @@ std::string PlainName(std::string function)
             ++depth;
         else if (c == '>' && depth > 0 && !isOperator)
             --depth;
-        else if (depth == 0 && (c == ' ' || c == ')') && !(i >= 8 && function.compare(i - 8, 8, "operator") == 0))
+        else if (depth == 0 && (c == ' ' || c == ')') &&
+                 !(i >= 8 && function.compare(i - 8, 8, "operator") == 0))
             start = i + 1;
         else if (depth == 0 && c == ':' && i + 1 < function.size() && function[i + 1] == ':')
             start = i + 2;
@@ -192,7 +199,8 @@ std::string PlainName(std::string function)
 }
 
 int Check(const std::string& objdump, const std::string& addr2line, const std::string& dll,
-          const std::string& unstripped, int samples, const std::string& sourceRoot, const std::string& rowsFile)
+          const std::string& unstripped, int samples, const std::string& sourceRoot,
+          const std::string& rowsFile)
 {
     std::ofstream rowsOut;
     if (!rowsFile.empty())
@@ -282,7 +290,8 @@ int Check(const std::string& objdump, const std::string& addr2line, const std::s
         TQzNameCoding coding{data.dataVersion, &cipher};
         char hex[32];
         std::snprintf(hex, sizeof hex, "0x%llx", static_cast<unsigned long long>(a));
-        if (!FindDebugLocation(data.debugInfo.data(), data.debugInfo.size(), coding, codeBase, a, {}, where)) {
+        if (!FindDebugLocation(data.debugInfo.data(), data.debugInfo.size(), coding, codeBase, a, {},
+                               where)) {
             fail(std::string("no entry for ") + hex + " (" + place + ")");
             continue;
         }
@@ -293,15 +302,18 @@ int Check(const std::string& objdump, const std::string& addr2line, const std::s
         // addr2line names an inheriting constructor after the base class; the data after its own.
         bool constructor = !where.className.empty() && where.className == where.procedureName;
         if (unit != fileName.substr(0, 64) || where.line != line ||
-            (answer.outermost != "??" && !constructor && PlainName(where.procedureName) != procedure.substr(0, 64)))
+            (answer.outermost != "??" && !constructor &&
+             PlainName(where.procedureName) != procedure.substr(0, 64)))
             fail(std::string(hex) + ": data gives " + unit + ":" + std::to_string(where.line) + " " +
-                 where.className + "." + where.procedureName + ", addr2line " + place + " " + answer.outermost);
+                 where.className + "." + where.procedureName + ", addr2line " + place + " " +
+                 answer.outermost);
         else if (rowsOut && !constructor)
-            rowsOut << std::hex << (a - codeBase + 0x1000) << std::dec << '\t' << fileName << '\t' << line << '\t'
-                    << procedure << '\n';
+            rowsOut << std::hex << (a - codeBase + 0x1000) << std::dec << '\t' << fileName << '\t' << line
+                    << '\t' << procedure << '\n';
         ++compared;
     }
-    std::cout << "qzldata-tool check: " << compared << " sampled rows compared, " << failures << " failures\n";
+    std::cout << "qzldata-tool check: " << compared << " sampled rows compared, " << failures
+              << " failures\n";
     return failures ? 1 : 0;
 }
 
@@ -319,9 +331,11 @@ int main(int argc, char** argv)
         }
         if (args.size() >= 5 && args[0] == "check")
             return Check(args[1], args[2], args[3], args[4], args.size() >= 6 ? std::stoi(args[5]) : 400,
-                         args.size() >= 7 ? args[6] : std::string(), args.size() >= 8 ? args[7] : std::string());
-        std::cerr << "usage: qzldata-tool build OBJDUMP DLL OUT [--password TEXT]\n"
-                     "       qzldata-tool check OBJDUMP ADDR2LINE DLL UNSTRIPPED [SAMPLES [SOURCE_ROOT [ROWS]]]\n";
+                         args.size() >= 7 ? args[6] : std::string(),
+                         args.size() >= 8 ? args[7] : std::string());
+        std::cerr
+            << "usage: qzldata-tool build OBJDUMP DLL OUT [--password TEXT]\n"
+               "       qzldata-tool check OBJDUMP ADDR2LINE DLL UNSTRIPPED [SAMPLES [SOURCE_ROOT [ROWS]]]\n";
         return 2;
     } catch (const std::exception& e) {
         std::cerr << "qzldata-tool: " << e.what() << "\n";

@@ -28,7 +28,8 @@ ChunkLayout G7231ChunkLayout(std::size_t bufferSize)
     return Layout(bufferSize, kG7231SlotBytes, kG7231PcmBytes);
 }
 
-std::vector<std::uint8_t> DecodeTalvoricChunk(svDecode& decoder, const std::uint8_t* input, std::size_t bufferSize)
+std::vector<std::uint8_t> DecodeTalvoricChunk(svDecode& decoder, const std::uint8_t* input,
+                                              std::size_t bufferSize)
 {
     const ChunkLayout layout = TalvoricChunkLayout(bufferSize);
     std::vector<int16_t> pcm(layout.workBytes / 2);

@@ -22,5 +22,6 @@ ChunkLayout G7231ChunkLayout(std::size_t bufferSize);
 
 // Decodes the frames of one chunk (input holds layout.inputBytes) and returns
 // the work area: layout.workBytes of 16-bit PCM, at least bufferSize.
-std::vector<std::uint8_t> DecodeTalvoricChunk(svDecode& decoder, const std::uint8_t* input, std::size_t bufferSize);
+std::vector<std::uint8_t> DecodeTalvoricChunk(svDecode& decoder, const std::uint8_t* input,
+                                              std::size_t bufferSize);
 std::vector<std::uint8_t> DecodeG7231Chunk(const std::uint8_t* input, std::size_t bufferSize);

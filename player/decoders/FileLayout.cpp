@@ -5,7 +5,8 @@
 
 std::int32_t ClampToLong(std::uint64_t value)
 {
-    return static_cast<std::int32_t>(std::min<std::uint64_t>(value, std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(
+        std::min<std::uint64_t>(value, std::numeric_limits<std::int32_t>::max()));
 }
 
 bool IsG7231Format(std::uint16_t formatTag, std::uint32_t averageBytesPerSecond)
@@ -18,7 +19,8 @@ std::uint64_t G7231FrameBytes(std::uint64_t fileSize)
     return fileSize > kG7231FileHeader ? fileSize - kG7231FileHeader : 0;
 }
 
-std::uint32_t WaveDataBytesPresent(std::uint32_t declaredSize, std::uint64_t dataStart, std::uint64_t fileSize)
+std::uint32_t WaveDataBytesPresent(std::uint32_t declaredSize, std::uint64_t dataStart,
+                                   std::uint64_t fileSize)
 {
     const std::uint64_t present = fileSize > dataStart ? fileSize - dataStart : 0;
     return static_cast<std::uint32_t>(std::min<std::uint64_t>(declaredSize, present));

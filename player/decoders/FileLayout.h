@@ -40,7 +40,8 @@ std::uint64_t G7231FrameBytes(std::uint64_t fileSize);
 
 // The bytes of a wave file's data chunk that the file holds: the size its
 // header declares, cut at the end of the file.
-std::uint32_t WaveDataBytesPresent(std::uint32_t declaredSize, std::uint64_t dataStart, std::uint64_t fileSize);
+std::uint32_t WaveDataBytesPresent(std::uint32_t declaredSize, std::uint64_t dataStart,
+                                   std::uint64_t fileSize);
 
 // Position of own-format input: compressed bytes played (28 for every 416
 // bytes of PCM) plus the base.

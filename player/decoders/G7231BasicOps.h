@@ -30,7 +30,7 @@ inline Word16 mult_r(Word16 a, Word16 b);
 inline Word16 i_mult(Word16 a, Word16 b);
 inline Word16 extract_h(Word32 value);
 inline Word16 extract_l(Word32 value);
-inline Word16 round_(Word32 value);   // the reference's round()
+inline Word16 round_(Word32 value); // the reference's round()
 inline Word16 norm_s(Word16 a);
 inline Word16 norm_l(Word32 value);
 
@@ -113,7 +113,7 @@ inline Word16 shr(Word16 a, Word16 n)
         return shl(a, n < -16 ? Word16{16} : static_cast<Word16>(-n));
     if (n >= 15)
         return a < 0 ? Word16{-1} : Word16{0};
-    return static_cast<Word16>(a >> n);   // arithmetic shift
+    return static_cast<Word16>(a >> n); // arithmetic shift
 }
 
 inline Word16 shr_r(Word16 a, Word16 n)
@@ -270,7 +270,7 @@ inline Word32 L_shr(Word32 value, Word16 n)
         return L_shl(value, n < -32 ? Word16{32} : static_cast<Word16>(-n));
     if (n >= 31)
         return value < 0 ? -1 : 0;
-    return value >> n;   // arithmetic shift
+    return value >> n; // arithmetic shift
 }
 
 inline Word32 L_shr_r(Word32 value, Word16 n)

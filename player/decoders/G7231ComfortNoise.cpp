@@ -7,9 +7,9 @@ namespace g7231 {
 
 namespace {
 
-constexpr int kPulsesPerBlock = 11;          // pulses per pair of subframes
-constexpr Word16 kInversePulsesPerBlock = 2979;   // 32768 / 11
-constexpr int kRandomFilters = 50;           // adaptive gain indices drawn from 1..50
+constexpr int kPulsesPerBlock = 11;             // pulses per pair of subframes
+constexpr Word16 kInversePulsesPerBlock = 2979; // 32768 / 11
+constexpr int kRandomFilters = 50;              // adaptive gain indices drawn from 1..50
 constexpr Word16 kMaxPulseGain = 2 * 5000;
 
 // A number drawn from 0 .. limit - 1.

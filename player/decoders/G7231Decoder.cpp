@@ -74,8 +74,8 @@ void DecodeActiveFrame(const G7231FrameCodes& codes, bool erased, Word16* excita
             const Word16 lagDelta = LagDelta(codes, s);
             FixedCodebookVector(current, subframe, openLoopLag, lagDelta, s, gRate63);
             Word16 adaptive[kSubframeLength];
-            AdaptiveCodebookVector(adaptive, buffer + s * kSubframeLength, openLoopLag, lagDelta, subframe.AcbkGain,
-                                   gRate63);
+            AdaptiveCodebookVector(adaptive, buffer + s * kSubframeLength, openLoopLag, lagDelta,
+                                   subframe.AcbkGain, gRate63);
             for (int i = 0; i < kSubframeLength; ++i)
                 current[i] = add(shl(current[i], 1), adaptive[i]);
         }
@@ -124,7 +124,8 @@ void DecodeSilenceFrame(Word16 type, const G7231FrameCodes& codes, Word16* excit
     if (gNoise.PreviousFrameType == kActive)
         gNoise.CurrentGain = gNoise.SidGain;
     else
-        gNoise.CurrentGain = extract_h(L_add(L_mult(gNoise.CurrentGain, 0x7000), L_mult(gNoise.SidGain, 0x1000)));
+        gNoise.CurrentGain =
+            extract_h(L_add(L_mult(gNoise.CurrentGain, 0x7000), L_mult(gNoise.SidGain, 0x1000)));
     RandomExcitation(gNoise.CurrentGain, gState.PreviousExcitation, excitation, gNoise.RandomSeed);
 
     InterpolateLsp(lpc, gNoise.SidLsp, gState.PreviousLsp);

@@ -30,14 +30,14 @@ struct G7231DecoderState {
     g7231::Word16 ErasureCount;
     g7231::Word16 InterpolationGain;
     g7231::Word16 InterpolationIndex;
-    g7231::Word16 RandomSeed;           // noise of erased unvoiced frames
+    g7231::Word16 RandomSeed; // noise of erased unvoiced frames
     g7231::Word16 PreviousLsp[g7231::kLpcOrder];
     g7231::Word16 PreviousExcitation[g7231::kPitchMax];
     g7231::SynthesisMemory Output;
 };
 
 struct G7231ComfortNoiseState {
-    g7231::Word16 PreviousFrameType;    // 0 untransmitted, 1 active, 2 SID
+    g7231::Word16 PreviousFrameType; // 0 untransmitted, 1 active, 2 SID
     g7231::Word16 SidGain;
     g7231::Word16 CurrentGain;
     g7231::Word16 SidLsp[g7231::kLpcOrder];

@@ -93,7 +93,7 @@ G7231FrameCodes UnpackG7231Frame(const uint8_t* frame)
         sub.Grid = static_cast<Word16>(bits.Read(1));
 
     if (rate63) {
-        bits.Read(1);   // reserved
+        bits.Read(1); // reserved
         // The four most significant position digits share 13 bits.
         const Word32 high = bits.Read(13);
         const Word32 highs[4] = {(high / 90) / 9, (high / 90) % 9, (high % 90) / 9, (high % 90) % 9};

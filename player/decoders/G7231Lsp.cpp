@@ -4,8 +4,8 @@ namespace g7231 {
 
 namespace {
 
-constexpr Word16 kPredictor = 12288;         // 0.375 in Q15
-constexpr Word16 kErasedPredictor = 23552;   // 0.71875 in Q15
+constexpr Word16 kPredictor = 12288;       // 0.375 in Q15
+constexpr Word16 kErasedPredictor = 23552; // 0.71875 in Q15
 constexpr Word16 kLowestFrequency = 0x180;
 constexpr Word16 kHighestFrequency = 0x7e00;
 
@@ -67,7 +67,7 @@ void DecodeLsp(Word16* lsp, const Word16* previousLsp, Word32 lspIndex, bool era
 
 void InterpolateLsp(Word16* lpc, const Word16* currentLsp, const Word16* previousLsp)
 {
-    constexpr Word16 kStep = kMin16 / kSubframes;   // -0.25
+    constexpr Word16 kStep = kMin16 / kSubframes; // -0.25
     Word16 weight = kStep;
     for (int s = 0; s < kSubframes; ++s, lpc += kLpcOrder) {
         for (int j = 0; j < kLpcOrder; ++j) {

@@ -81,7 +81,8 @@ PitchPostfilter FilterGains(Word16 lag, Word16 energy, Word16 correlation, Word1
 
 } // namespace
 
-PitchPostfilter ComputePitchPostfilter(const Word16* excitation, Word16 openLoopLag, int subframe, bool rate63)
+PitchPostfilter ComputePitchPostfilter(const Word16* excitation, Word16 openLoopLag, int subframe,
+                                       bool rate63)
 {
     const Word16* current = excitation + kPitchMax + subframe * kSubframeLength;
     const Word16 backward = BackwardLag(current, openLoopLag);
@@ -123,7 +124,8 @@ PitchPostfilter ComputePitchPostfilter(const Word16* excitation, Word16 openLoop
     return FilterGains(forward, scaled[0], scaled[3], scaled[4], rate63);
 }
 
-void ApplyPitchPostfilter(Word16* output, const Word16* excitation, const PitchPostfilter& filter, int subframe)
+void ApplyPitchPostfilter(Word16* output, const Word16* excitation, const PitchPostfilter& filter,
+                          int subframe)
 {
     const Word16* current = excitation + kPitchMax + subframe * kSubframeLength;
     Word16* out = output + subframe * kSubframeLength;
@@ -138,10 +140,12 @@ void ApplyPitchPostfilter(Word16* output, const Word16* excitation, const PitchP
         const Word32 magnitude = current[i] < 0 ? -current[i] : current[i];
         peak = magnitude > peak ? magnitude : peak;
     }
-    const int64_t bound = 2 * peak * (int64_t{scale < 0 ? -scale : scale} + (gain < 0 ? -gain : gain)) + 0x8000;
+    const int64_t bound =
+        2 * peak * (int64_t{scale < 0 ? -scale : scale} + (gain < 0 ? -gain : gain)) + 0x8000;
     if (bound <= kMax32) {
         for (int i = 0; i < kSubframeLength; ++i)
-            out[i] = static_cast<Word16>((2 * (current[i] * scale + current[filter.Lag + i] * gain) + 0x8000) >> 16);
+            out[i] = static_cast<Word16>(
+                (2 * (current[i] * scale + current[filter.Lag + i] * gain) + 0x8000) >> 16);
         return;
     }
     for (int i = 0; i < kSubframeLength; ++i) {

@@ -6,7 +6,7 @@
 namespace g7231 {
 
 struct PitchPostfilter {
-    Word16 Lag = 0;             // negative: backward, positive: forward
+    Word16 Lag = 0; // negative: backward, positive: forward
     Word16 Gain = 0;
     Word16 ScaleGain = kMax16;
 };
@@ -14,9 +14,11 @@ struct PitchPostfilter {
 // Filter of one subframe. excitation holds kPitchMax + kFrame values (the
 // history, then the frame), normalized as ClassifyVoicing leaves them: the
 // correlations of 60 such values cannot saturate.
-PitchPostfilter ComputePitchPostfilter(const Word16* excitation, Word16 openLoopLag, int subframe, bool rate63);
+PitchPostfilter ComputePitchPostfilter(const Word16* excitation, Word16 openLoopLag, int subframe,
+                                       bool rate63);
 
 // Writes the filtered subframe into output[subframe * 60 ...].
-void ApplyPitchPostfilter(Word16* output, const Word16* excitation, const PitchPostfilter& filter, int subframe);
+void ApplyPitchPostfilter(Word16* output, const Word16* excitation, const PitchPostfilter& filter,
+                          int subframe);
 
 } // namespace g7231

@@ -8,7 +8,7 @@ namespace g7231 {
 
 namespace {
 
-constexpr Word16 kTiltFactor = static_cast<Word16>(0xc000);   // -0.25 * 2
+constexpr Word16 kTiltFactor = static_cast<Word16>(0xc000); // -0.25 * 2
 
 // A filter memory (newest first) followed by the subframe's new values
 // (oldest first): the memory of value i is line[kLpcOrder + i - 1 - j].
@@ -94,7 +94,7 @@ void Synthesize(Word16* values, const Word16* lpc, SynthesisMemory& memory)
     Word32 outputPeak = Peak(memory.Synthesis, kLpcOrder);
     for (int i = 0; i < kSubframeLength; ++i) {
         const Word16* past = outputs.Before(i);
-        const Word32 start = values[i] * Word32{1 << 13};   // L_shr(L_deposit_h(value), 3)
+        const Word32 start = values[i] * Word32{1 << 13}; // L_shr(L_deposit_h(value), 3)
         Word32 acc = start;
         if (outputPeak <= limit) {
             acc = taps.PlainSum(start, past);
@@ -204,7 +204,7 @@ void ScaleGain(Word16* values, Word32 inputEnergy, SynthesisMemory& memory)
         if (exponent < 0)
             exponent = 0;
         const Word16 ratio = div_l(input, extract_h(outputEnergy));
-        gain = SquareRoot(L_shr(L_deposit_h(ratio), exponent));   // 0 .. 0x7fff
+        gain = SquareRoot(L_shr(L_deposit_h(ratio), exponent)); // 0 .. 0x7fff
     }
 
     for (int i = 0; i < kSubframeLength; ++i) {

@@ -7,11 +7,11 @@ namespace g7231 {
 
 // Memories of the output stage, carried from subframe to subframe.
 struct SynthesisMemory {
-    Word16 Synthesis[kLpcOrder];       // last outputs of the synthesis filter, newest first
-    Word16 PostfilterZero[kLpcOrder];  // last inputs of the formant postfilter
-    Word16 PostfilterPole[kLpcOrder];  // last outputs of its pole section
-    Word16 Tilt;                       // smoothed first reflection coefficient
-    Word16 Gain;                       // smoothed gain of the scaling unit, Q12
+    Word16 Synthesis[kLpcOrder];      // last outputs of the synthesis filter, newest first
+    Word16 PostfilterZero[kLpcOrder]; // last inputs of the formant postfilter
+    Word16 PostfilterPole[kLpcOrder]; // last outputs of its pole section
+    Word16 Tilt;                      // smoothed first reflection coefficient
+    Word16 Gain;                      // smoothed gain of the scaling unit, Q12
 };
 
 // Runs the subframe's excitation through 1/A(z) in place.

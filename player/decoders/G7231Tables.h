@@ -4,13 +4,13 @@
 // Frame geometry and tables of the G.723.1 decoder.
 namespace g7231 {
 
-constexpr int kFrame = 240;                    // samples per frame
+constexpr int kFrame = 240; // samples per frame
 constexpr int kSubframes = 4;
 constexpr int kSubframeLength = kFrame / kSubframes;
 constexpr int kLpcOrder = 10;
 constexpr int kPitchMin = 18;
-constexpr int kPitchMax = kPitchMin + 127;     // length of the excitation history
-constexpr int kPitchOrder = 5;                 // taps of the pitch predictor
+constexpr int kPitchMax = kPitchMin + 127; // length of the excitation history
+constexpr int kPitchOrder = 5;             // taps of the pitch predictor
 constexpr int kGainLevels = 24;
 constexpr int kMaxErasures = 3;
 constexpr Word16 kComfortNoiseSeed = 12345;

@@ -7,7 +7,7 @@ class svDecode;
 // samples in half-sample steps.
 class svDecAcBk {
 public:
-    static constexpr int kHistory = 147;   // excitation samples the lags reach
+    static constexpr int kHistory = 147; // excitation samples the lags reach
 
     explicit svDecAcBk(svDecode* owner) : Owner(owner) {}
 

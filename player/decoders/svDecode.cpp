@@ -40,9 +40,9 @@ bool AllFinite(const double* values, int n)
 } // namespace
 
 svDecode::svDecode()
-    : LpcCode(this), DecAcBk(this), DecScbk(this), Filter(this, PoleWeights), SubframeCounter(0),
-      Excitation{}, SpectralChange(0.0), Codes{}, Postfilter(0), PreviousLar{}, EnergyIndex(0), Lpc{},
-      Reflection{}
+    : LpcCode(this), DecAcBk(this), DecScbk(this), Filter(this, PoleWeights),
+      SubframeCounter(0), Excitation{}, SpectralChange(0.0), Codes{}, Postfilter(0), PreviousLar{},
+      EnergyIndex(0), Lpc{}, Reflection{}
 {
 }
 

@@ -13,12 +13,12 @@
 // start, never cleared by ResetState, carried across streams. Each array
 // holds its values oldest first.
 struct svFilterMemory {
-    double Synthesis[10];    // last outputs of the synthesis filter
-    double PostInput[10];    // last synthesis outputs of the previous subframe
-    double PostOutput[10];   // last outputs of the postfilter's pole section
-    double Tilt;             // last output of the pole section
+    double Synthesis[10];  // last outputs of the synthesis filter
+    double PostInput[10];  // last synthesis outputs of the previous subframe
+    double PostOutput[10]; // last outputs of the postfilter's pole section
+    double Tilt;           // last output of the pole section
     double PostGain;
-    double Output[2];        // last outputs of the output filter
+    double Output[2]; // last outputs of the output filter
 };
 
 // Codes of one Talvoric frame, as unpacked.
@@ -76,14 +76,14 @@ public:
     svFilter Filter;
 
     int16_t SubframeCounter;
-    double Excitation[kExcitationSize];   // the first 147 hold the history, oldest first
+    double Excitation[kExcitationSize]; // the first 147 hold the history, oldest first
     double SpectralChange;
     svFrameCodes Codes;
     int16_t Postfilter;
     double PreviousLar[10];
     int16_t EnergyIndex;
-    double Lpc[10];          // c1..c10 of the current subframe
-    double Reflection[10];   // k1..k10 of the current subframe
+    double Lpc[10];        // c1..c10 of the current subframe
+    double Reflection[10]; // k1..k10 of the current subframe
 
 private:
     void DecodeFrameLocked(const uint8_t* frame, int16_t* pcm);

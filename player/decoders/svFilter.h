@@ -15,5 +15,5 @@ public:
 
 private:
     svDecode* Owner;
-    const double* PoleWeights;   // points into the owner's tables
+    const double* PoleWeights; // points into the owner's tables
 };

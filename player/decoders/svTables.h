@@ -39,8 +39,8 @@ public:
     // Pole weights 0.8^j, zero weights 0.6^j and the frame energy table.
     void BuildTables();
 
-    double PoleWeights[10];   // entry j-1 holds 0.8^j
-    double ZeroWeights[10];   // entry j-1 holds 0.6^j
+    double PoleWeights[10]; // entry j-1 holds 0.8^j
+    double ZeroWeights[10]; // entry j-1 holds 0.6^j
     double EnergyTable[kEnergyEntries];
     const double* LarTables[kLarCount];
 };

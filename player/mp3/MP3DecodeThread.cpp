@@ -203,8 +203,8 @@ void MP3DecodeThread::DecodeStream(mp3dec_t decoder, bool first)
         if (attached) {
             library_.getStreamInfo(decoder, &channels, &rate, &frameBytes, &totalFrames);
             // A stream without a rate or channels cannot be played.
-            attached = rate > 0 && rate <= kMaxRate && channels > 0 && channels <= kMaxChannels
-                       && frameBytes > 0;
+            attached =
+                rate > 0 && rate <= kMaxRate && channels > 0 && channels <= kMaxChannels && frameBytes > 0;
             if (!attached)
                 library_.reset(decoder);
         }

@@ -8,7 +8,7 @@
 namespace {
 
 constexpr int kBufferCount = 4;
-constexpr int kKeptBehind = 5;  // seconds kept behind the play position
+constexpr int kKeptBehind = 5; // seconds kept behind the play position
 constexpr DWORD kRoundMs = 300;
 
 } // namespace

@@ -50,7 +50,8 @@ void Mp3InputStore::CopyOut(std::int32_t position, void* out, std::int32_t count
     }
 }
 
-std::int32_t Mp3SeekPosition(std::int32_t current, std::int32_t offset, std::int32_t origin, std::int32_t total)
+std::int32_t Mp3SeekPosition(std::int32_t current, std::int32_t offset, std::int32_t origin,
+                             std::int32_t total)
 {
     std::int64_t position = offset;
     if (origin == 1)

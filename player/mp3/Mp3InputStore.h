@@ -35,7 +35,8 @@ private:
 // The read position after a seek of the decoder library: origin 0 from the
 // start, 1 from the current position, 2 back from the end of a stream of
 // total bytes; kept within 0..total.
-std::int32_t Mp3SeekPosition(std::int32_t current, std::int32_t offset, std::int32_t origin, std::int32_t total);
+std::int32_t Mp3SeekPosition(std::int32_t current, std::int32_t offset, std::int32_t origin,
+                             std::int32_t total);
 // How many of size bytes a read at position may deliver from a stream of
 // total bytes: never past its end, 0 at or beyond it.
 std::int32_t Mp3ReadLimit(std::int32_t position, std::int32_t size, std::int32_t total);

@@ -17,10 +17,10 @@ Mp3Library::Mp3Library(const char* fileName)
     if (!module_)
         return;
     HMODULE module = module_.Get();
-    available_ = Find(module, "mp3dec_init", init) && Find(module, "mp3dec_set_config", setConfig)
-                 && Find(module, "mp3dec_init_file", initFile) && Find(module, "mp3dec_uninit", uninit)
-                 && Find(module, "mp3dec_reset", reset) && Find(module, "mp3dec_decode", decode)
-                 && Find(module, "mp3dec_get_stream_info", getStreamInfo);
+    available_ = Find(module, "mp3dec_init", init) && Find(module, "mp3dec_set_config", setConfig) &&
+                 Find(module, "mp3dec_init_file", initFile) && Find(module, "mp3dec_uninit", uninit) &&
+                 Find(module, "mp3dec_reset", reset) && Find(module, "mp3dec_decode", decode) &&
+                 Find(module, "mp3dec_get_stream_info", getStreamInfo);
     if (!available_)
         module_.Reset();
 }

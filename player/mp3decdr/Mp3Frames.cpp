@@ -49,10 +49,17 @@ std::optional<Mp3FrameHeader> ParseMp3FrameHeader(const std::uint8_t* data, std:
         return std::nullopt;
     Mp3FrameHeader header;
     switch ((data[1] >> 3) & 3) {
-    case 0: header.version = MpegVersion::Mpeg25; break;
-    case 2: header.version = MpegVersion::Mpeg2; break;
-    case 3: header.version = MpegVersion::Mpeg1; break;
-    default: return std::nullopt;
+    case 0:
+        header.version = MpegVersion::Mpeg25;
+        break;
+    case 2:
+        header.version = MpegVersion::Mpeg2;
+        break;
+    case 3:
+        header.version = MpegVersion::Mpeg1;
+        break;
+    default:
+        return std::nullopt;
     }
     const int layerBits = (data[1] >> 1) & 3;
     if (layerBits == 0)
@@ -113,8 +120,8 @@ std::optional<std::uint32_t> TaggedFrameCount(const std::uint8_t* data, std::siz
     const std::size_t xing = 4 + (header.crc ? 2 : 0) + SideInfoSize(header);
     if (xing + 12 <= size) {
         const std::uint8_t* tag = data + xing;
-        const bool named = (tag[0] == 'X' && tag[1] == 'i' && tag[2] == 'n' && tag[3] == 'g')
-                           || (tag[0] == 'I' && tag[1] == 'n' && tag[2] == 'f' && tag[3] == 'o');
+        const bool named = (tag[0] == 'X' && tag[1] == 'i' && tag[2] == 'n' && tag[3] == 'g') ||
+                           (tag[0] == 'I' && tag[1] == 'n' && tag[2] == 'f' && tag[3] == 'o');
         if (named)
             return (BigEndian32(tag + 4) & 1) ? std::optional(BigEndian32(tag + 8)) : std::nullopt;
     }

@@ -11,14 +11,14 @@ enum class MpegVersion : std::uint8_t { Mpeg1, Mpeg2, Mpeg25 };
 
 struct Mp3FrameHeader {
     MpegVersion version = MpegVersion::Mpeg1;
-    int layer = 3;            // 1..3
-    bool crc = false;         // a 16-bit check word follows the header
+    int layer = 3;    // 1..3
+    bool crc = false; // a 16-bit check word follows the header
     int bitrateKbps = 0;
-    int sampleRate = 0;       // Hz
-    int channels = 0;         // 1 or 2
+    int sampleRate = 0; // Hz
+    int channels = 0;   // 1 or 2
     bool padding = false;
-    int frameLength = 0;      // bytes, header included
-    int samplesPerFrame = 0;  // per channel
+    int frameLength = 0;     // bytes, header included
+    int samplesPerFrame = 0; // per channel
 };
 
 // Parses the four header bytes at data (size bytes available). Free-format

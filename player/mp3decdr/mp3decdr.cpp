@@ -130,8 +130,8 @@ struct mp3dec_decoder {
         target.nAvgBytesPerSec = target.nSamplesPerSec * target.nBlockAlign;
 
         HACMSTREAM opened = nullptr;
-        if (acmStreamOpen(&opened, nullptr, &source.wfx, &target, nullptr, 0, 0, ACM_STREAMOPENF_NONREALTIME)
-            != MMSYSERR_NOERROR)
+        if (acmStreamOpen(&opened, nullptr, &source.wfx, &target, nullptr, 0, 0,
+                          ACM_STREAMOPENF_NONREALTIME) != MMSYSERR_NOERROR)
             return kNoCodec;
         stream.Reset(opened);
         return kOk;
@@ -144,8 +144,8 @@ struct mp3dec_decoder {
         const bool last = inputEnded;
         const auto inputSize = static_cast<DWORD>(input.size());
         DWORD outputSize = 0;
-        if (acmStreamSize(stream.Get(), std::max<DWORD>(inputSize, 1), &outputSize, ACM_STREAMSIZEF_SOURCE)
-            != MMSYSERR_NOERROR)
+        if (acmStreamSize(stream.Get(), std::max<DWORD>(inputSize, 1), &outputSize, ACM_STREAMSIZEF_SOURCE) !=
+            MMSYSERR_NOERROR)
             return kConvertFailed;
         // The codec's estimate covers the samples it holds back too.
         outputSize = outputSize * 2 + 4 * 1152 * 2 * 2;

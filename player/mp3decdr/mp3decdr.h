@@ -34,8 +34,8 @@ int32_t MP3DEC_CALL mp3dec_set_config(mp3dec_t decoder, int32_t option, int32_t 
 /* Attaches a stream of the given total size (low and high 32 bits) and reads
    its first frames. 0 on success. */
 int32_t MP3DEC_CALL mp3dec_init_file(mp3dec_t decoder, void* user, mp3dec_seek_callback seek,
-                                     mp3dec_read_callback read, mp3dec_close_callback close,
-                                     uint32_t sizeLow, uint32_t sizeHigh, int32_t flags);
+                                     mp3dec_read_callback read, mp3dec_close_callback close, uint32_t sizeLow,
+                                     uint32_t sizeHigh, int32_t flags);
 /* Channels, sampling rate (Hz), bytes per sample frame of all channels and
    the stream's length in sample frames. 0 on success. */
 int32_t MP3DEC_CALL mp3dec_get_stream_info(mp3dec_t decoder, int32_t* channels, int32_t* sampleRate,

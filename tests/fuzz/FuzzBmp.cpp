@@ -29,8 +29,8 @@ std::string Written(std::int32_t width, std::int32_t height, std::uint16_t bits,
 
 std::vector<std::string> FuzzSeeds()
 {
-    return {Written(3, 2, 1, false), Written(5, 3, 4, true), Written(2, 2, 8, false), Written(3, 1, 16, false),
-            Written(2, 3, 24, true), Written(1, 1, 32, false)};
+    return {Written(3, 2, 1, false),  Written(5, 3, 4, true),  Written(2, 2, 8, false),
+            Written(3, 1, 16, false), Written(2, 3, 24, true), Written(1, 1, 32, false)};
 }
 
 void Fuzz(const std::uint8_t* data, std::size_t size)
@@ -49,10 +49,12 @@ void Fuzz(const std::uint8_t* data, std::size_t size)
         return;
     }
     if (image.width < 0 || image.height < 0 ||
-        image.pixels.size() != BmpStride(image.width, image.bitsPerPixel) * static_cast<std::size_t>(image.height))
+        image.pixels.size() !=
+            BmpStride(image.width, image.bitsPerPixel) * static_cast<std::size_t>(image.height))
         FuzzFail("pixels other than the rows of the image");
     const BmpImage again = ParseBmp(WriteBmp(image));
     if (again.width != image.width || again.height != image.height || again.topDown != image.topDown ||
-        again.bitsPerPixel != image.bitsPerPixel || again.colorTable != image.colorTable || again.pixels != image.pixels)
+        again.bitsPerPixel != image.bitsPerPixel || again.colorTable != image.colorTable ||
+        again.pixels != image.pixels)
         FuzzFail("a parsed image that does not read back the same");
 }

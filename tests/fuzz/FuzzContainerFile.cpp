@@ -18,7 +18,8 @@ using K = TXKTListItemClassType;
 
 std::string Content(const TMemoryStream& stream)
 {
-    return std::string(reinterpret_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
+    return std::string(reinterpret_cast<const char*>(stream.Memory()),
+                       static_cast<std::size_t>(stream.Size()));
 }
 
 void Fill(TMemoryStream& stream, const std::uint8_t* data, std::size_t size)
@@ -75,7 +76,8 @@ std::vector<std::string> FuzzSeeds()
     strings.GetArrayItem(strings.Add()).Items().SetText("line line line line\r\nline line\r\n");
 
     std::vector<std::string> seeds;
-    for (TXKTCustomContainer* list : {static_cast<TXKTCustomContainer*>(&generic), static_cast<TXKTCustomContainer*>(&strings)}) {
+    for (TXKTCustomContainer* list :
+         {static_cast<TXKTCustomContainer*>(&generic), static_cast<TXKTCustomContainer*>(&strings)}) {
         TMemoryStream form, file;
         list->SaveToStream(form);
         list->WriteListFile(file);

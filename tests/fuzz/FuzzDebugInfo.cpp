@@ -25,7 +25,8 @@ std::vector<TQzUnit> SampleUnits()
     TQzUnit player;
     player.name = "Player.cpp";
     player.codeSize = 0x60;
-    player.rows = {{0x10, 10, "TPlayer.Start"}, {0x18, 12, ""}, {0x30, 11, ""}, {0x40, 20, ".Stop"}, {0x50, 25, ""}};
+    player.rows = {
+        {0x10, 10, "TPlayer.Start"}, {0x18, 12, ""}, {0x30, 11, ""}, {0x40, 20, ".Stop"}, {0x50, 25, ""}};
     TQzUnit other;
     other.name = "Other";
     other.codeSize = 0x20;
@@ -69,7 +70,8 @@ void Fuzz(const std::uint8_t* data, std::size_t size)
     for (std::uint32_t offset : offsets) {
         const TQzNameCoding coding{round % 3 == 2 ? 450 : 6010, round % 2 ? nullptr : &cipher};
         TQzDebugLocation where;
-        FindDebugLocation(data, size, coding, kBase, kBase + offset, round % 2 ? CodeReader() : FramedCode, where);
+        FindDebugLocation(data, size, coding, kBase, kBase + offset, round % 2 ? CodeReader() : FramedCode,
+                          where);
         ++round;
     }
 }

@@ -31,8 +31,8 @@ extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__
 
 namespace {
 
-std::string g_work;    // folder of current.bin and the kept findings
-int g_current = -1;    // open current.bin
+std::string g_work; // folder of current.bin and the kept findings
+int g_current = -1; // open current.bin
 const char* g_name = SONVELO_FUZZ_NAME;
 volatile std::sig_atomic_t g_stop = 0; // SIGTERM or SIGINT: end after the running input
 
@@ -47,8 +47,8 @@ void KeepCurrent(const std::string& input)
 {
     if (g_current < 0)
         return;
-    if (pwrite(g_current, input.data(), input.size(), 0) != static_cast<ssize_t>(input.size())
-        || ftruncate(g_current, static_cast<off_t>(input.size())) != 0) {
+    if (pwrite(g_current, input.data(), input.size(), 0) != static_cast<ssize_t>(input.size()) ||
+        ftruncate(g_current, static_cast<off_t>(input.size())) != 0) {
         std::fprintf(stderr, "%s: cannot write %s/current.bin\n", g_name, g_work.c_str());
         std::exit(2);
     }
@@ -69,8 +69,9 @@ void ReportFinding()
             break;
     if (out >= 0)
         close(out);
-    const char* parts[] = {"fuzz finding of ", g_name, ": input kept in ", kept.c_str(), "\n  replay: ", g_name,
-                           " --replay ", kept.c_str(), "\n"};
+    const char* parts[] = {"fuzz finding of ", g_name,         ": input kept in ",
+                           kept.c_str(),       "\n  replay: ", g_name,
+                           " --replay ",       kept.c_str(),   "\n"};
     for (const char* part : parts)
         if (write(2, part, std::strlen(part)) < 0)
             break;
@@ -151,10 +152,11 @@ private:
     {
         static const std::uint8_t bytes[] = {0x00, 0x01, 0x7F, 0x80, 0xFF, 0x20, 0x0A, 0x0D, 0x40, 0x10};
         static const std::uint16_t words[] = {0x0000, 0x0001, 0x7FFF, 0x8000, 0xFFFF, 0x00FF, 0x0100, 0xFFFE};
-        static const std::uint32_t dwords[] = {0, 1, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 0xFFFFFFFE,
-                                               0x0000FFFF, 0x00010000, 0x7FFF, 0x8000};
-        static const char* const tokens[] = {"\r\n", "\n", "=", "[", "]", " ", "0", "-1", "4294967295",
-                                             "2147483648", "99999999999999999999", "0x", "$", "*", ".", "%"};
+        static const std::uint32_t dwords[] = {0,          1,          0x7FFFFFFF, 0x80000000, 0xFFFFFFFF,
+                                               0xFFFFFFFE, 0x0000FFFF, 0x00010000, 0x7FFF,     0x8000};
+        static const char* const tokens[] = {
+            "\r\n", "\n", "=", "[", "]", " ", "0", "-1", "4294967295", "2147483648", "99999999999999999999",
+            "0x",   "$",  "*", ".", "%"};
         const std::size_t at = Below(data.size() + 1);
         const bool inside = at < data.size();
         switch (Below(13)) {
@@ -314,7 +316,9 @@ int main(int argc, char** argv)
     seeds.push_back({});
 
     const auto start = std::chrono::steady_clock::now();
-    auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    auto elapsed = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
     std::uint64_t done = 0;
     for (const std::string& input : seeds) { // each seed as it is first
         KeepCurrent(input);
@@ -333,7 +337,7 @@ int main(int argc, char** argv)
                     static_cast<unsigned long long>(done), elapsed(), static_cast<unsigned long long>(seed));
         return 3;
     }
-    std::printf("%s: %llu inputs, %.1f s, seed %llu: ok\n", g_name, static_cast<unsigned long long>(done), elapsed(),
-                static_cast<unsigned long long>(seed));
+    std::printf("%s: %llu inputs, %.1f s, seed %llu: ok\n", g_name, static_cast<unsigned long long>(done),
+                elapsed(), static_cast<unsigned long long>(seed));
     return 0;
 }

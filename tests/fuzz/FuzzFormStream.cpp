@@ -53,7 +53,8 @@ void TFuzzWidget::PublishProperties(TPropertyTable& table)
 {
     table.Property("Delta", &TFuzzWidget::Delta, &TFuzzWidget::SetDelta).Default = 5;
     table.Property("Active", &TFuzzWidget::Active, &TFuzzWidget::SetActive).Default = 1;
-    table.Enumeration("Shade", &TFuzzWidget::Shade, &TFuzzWidget::SetShade, {"shLight", "shDark"}).Default = 0;
+    table.Enumeration("Shade", &TFuzzWidget::Shade, &TFuzzWidget::SetShade, {"shLight", "shDark"}).Default =
+        0;
     table.Property("Ratio", &TFuzzWidget::Ratio, &TFuzzWidget::SetRatio);
     table.Property("Caption", &TFuzzWidget::Caption, &TFuzzWidget::SetCaption);
     table.SubObject("Bevel", &TFuzzWidget::Bevel);
@@ -63,9 +64,10 @@ void TFuzzWidget::PublishProperties(TPropertyTable& table)
 TClassRegistry Classes()
 {
     TClassRegistry classes;
-    classes.Register(TFuzzWidget::Class, [](TComponent& owner, TComponent* parent, std::string name) -> TComponent& {
-        return TComponent::Create<TFuzzWidget>(owner, parent, std::move(name));
-    });
+    classes.Register(TFuzzWidget::Class,
+                     [](TComponent& owner, TComponent* parent, std::string name) -> TComponent& {
+                         return TComponent::Create<TFuzzWidget>(owner, parent, std::move(name));
+                     });
     classes.Register<TXKTStringList>();
     classes.Register<TXKTStringListItem>();
     classes.Register<TXKTGenericList>();

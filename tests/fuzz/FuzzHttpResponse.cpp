@@ -25,8 +25,8 @@ void Fuzz(const std::uint8_t* data, std::size_t size)
     for (std::size_t split : {size, piece}) {
         std::size_t body = 0;
         int headerCalls = 0;
-        HttpResponseReader reader({[&](int) { ++headerCalls; },
-                                   [&](const char*, std::size_t length) { body += length; }});
+        HttpResponseReader reader(
+            {[&](int) { ++headerCalls; }, [&](const char*, std::size_t length) { body += length; }});
         try {
             for (std::size_t at = 0; at < size; at += split)
                 reader.Feed(bytes + at, std::min(split, size - at));

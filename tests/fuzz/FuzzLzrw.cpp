@@ -11,8 +11,8 @@ namespace {
 std::string Compressed(const std::string& text)
 {
     std::vector<std::uint8_t> out(text.size() + kXKTLzrwCompressSlack);
-    const std::size_t length = XKTLZRWCompress(
-        std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), out);
+    const std::size_t length =
+        XKTLZRWCompress(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), out);
     return std::string(reinterpret_cast<const char*>(out.data()), length);
 }
 
@@ -48,7 +48,8 @@ void Fuzz(const std::uint8_t* data, std::size_t size)
         const std::size_t packed = XKTLZRWCompress(std::span(out.data(), length), again);
         std::vector<std::uint8_t> back(kXKTLzrwMaxBlock);
         const std::size_t unpacked = XKTLZRWDecompress(std::span(again.data(), packed), back);
-        if (unpacked != length || !std::equal(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(length), back.begin()))
+        if (unpacked != length ||
+            !std::equal(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(length), back.begin()))
             FuzzFail("an expanded block does not survive compression");
     }
 }

@@ -13,7 +13,8 @@ std::vector<std::string> FuzzSeeds()
     const std::string header = "\xBE\xEF\x81\x80\x00\x01\x00\x01\x00\x00\x00\x00"s;
     const std::string question = BuildMXQuery("example.org", 0xBEEF).substr(12);
     const std::string mx = "\xC0\x0C\x00\x0F\x00\x01\x00\x00\x0E\x10\x00\x09\x00\x0A\x04mail\xC0\x0C"s;
-    const std::string alias = "\xC0\x0C\x00\x05\x00\x01\x00\x00\x00\x3C\x00\x06\x03" "www\xC0\x0C"s;
+    const std::string alias = "\xC0\x0C\x00\x05\x00\x01\x00\x00\x00\x3C\x00\x06\x03"
+                              "www\xC0\x0C"s;
     std::string twoAnswers = header;
     twoAnswers[7] = 2;
     return {

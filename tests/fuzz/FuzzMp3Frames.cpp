@@ -31,8 +31,8 @@ std::vector<std::string> FuzzSeeds()
         Tagged(21, "Xing\0\0\0\x01\0\0\x03\xE8"s, 4),
         Tagged(36, "VBRI\0\x01\0\0\0\x32\0\x01\0\0\0\0\x01\xF4"s, 4),
         "ID3\x04\0\0\0\0\0\x2D"s + std::string(45, 'i') + Frames(2),
-        "\0\x12\xFF\xFB\x94\xC4\0\0"s + "\xFF\xF3\x70\xC0"s + std::string(178, '\x22') + "\xFF\xE3\x18\xC0"s
-            + std::string(68, '\x33'),
+        "\0\x12\xFF\xFB\x94\xC4\0\0"s + "\xFF\xF3\x70\xC0"s + std::string(178, '\x22') + "\xFF\xE3\x18\xC0"s +
+            std::string(68, '\x33'),
     };
 }
 

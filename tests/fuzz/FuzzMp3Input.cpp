@@ -37,7 +37,8 @@ std::vector<std::string> FuzzSeeds()
     return {
         Op(0, 20000) + Op(0, 12000) + Op(1, 10000, 20000) + Op(2, 5, 100, 1) + Op(3, 31990, 100),
         Op(0, 15000) + Op(0, 1) + Op(2, 0xFFFFFFF6u, 0, 2) + Op(4, 44100 * 60, 44100) + Op(5, 0),
-        Op(0, 14999) + Op(1, 14000, 999) + Op(2, 0x7FFFFFFFu, 0x7FFFFFFFu, 1) + Op(3, 0x7FFFFFF0u, 0x7FFFFFFFu),
+        Op(0, 14999) + Op(1, 14000, 999) + Op(2, 0x7FFFFFFFu, 0x7FFFFFFFu, 1) +
+            Op(3, 0x7FFFFFF0u, 0x7FFFFFFFu),
     };
 }
 
@@ -49,7 +50,8 @@ void Fuzz(const std::uint8_t* data, std::size_t size)
     for (int step = 0; script.More() && step < 64; ++step) {
         const std::uint8_t op = script.data[script.at++] % 6;
         const std::uint32_t a = script.Next32(), b = script.Next32(), c = script.Next32();
-        const auto sa = static_cast<std::int32_t>(a), sb = static_cast<std::int32_t>(b), sc = static_cast<std::int32_t>(c);
+        const auto sa = static_cast<std::int32_t>(a), sb = static_cast<std::int32_t>(b),
+                   sc = static_cast<std::int32_t>(c);
         switch (op) {
         case 0: { // append a few thousand bytes of a counting pattern
             std::vector<std::uint8_t> bytes(a % 40000);
@@ -65,7 +67,8 @@ void Fuzz(const std::uint8_t* data, std::size_t size)
             if (received == 0)
                 break;
             const std::int32_t position = static_cast<std::int32_t>(a % static_cast<std::uint32_t>(received));
-            const std::int32_t count = static_cast<std::int32_t>(b % static_cast<std::uint32_t>(received - position + 1));
+            const std::int32_t count =
+                static_cast<std::int32_t>(b % static_cast<std::uint32_t>(received - position + 1));
             std::vector<std::uint8_t> out(static_cast<std::size_t>(count));
             store.CopyOut(position, out.data(), count);
             if (count && std::memcmp(out.data(), plain.data() + position, out.size()) != 0)
@@ -75,14 +78,16 @@ void Fuzz(const std::uint8_t* data, std::size_t size)
         case 2: {
             const std::int32_t total = sc < 0 ? 0 : sc;
             const auto current = static_cast<std::int32_t>((sa < 0 ? 0 : sa) % (std::int64_t{total} + 1));
-            const std::int32_t position = Mp3SeekPosition(current, sb, static_cast<std::int32_t>(a >> 30), total);
+            const std::int32_t position =
+                Mp3SeekPosition(current, sb, static_cast<std::int32_t>(a >> 30), total);
             if (position < 0 || position > total)
                 FuzzFail("a seek outside the stream");
             break;
         }
         case 3: {
             const std::int32_t limit = Mp3ReadLimit(sa, sb, sc);
-            if (limit < 0 || (sb >= 0 && limit > sb) || (limit > 0 && (sa < 0 || std::int64_t{sc} - sa < limit)))
+            if (limit < 0 || (sb >= 0 && limit > sb) ||
+                (limit > 0 && (sa < 0 || std::int64_t{sc} - sa < limit)))
                 FuzzFail("a read past the end of the stream");
             break;
         }

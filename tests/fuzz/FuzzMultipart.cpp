@@ -24,7 +24,8 @@ void Fuzz(const std::uint8_t* data, std::size_t size)
         start = end + 1;
     }
     const std::string boundary = MultipartBoundary(0x1234, 0xABCD, 0x0F0F);
-    const std::string body = UploadBody(boundary, lines, {{"report.zip", std::string("PK\x03\x04", 4)}, {"gone", {}}});
+    const std::string body =
+        UploadBody(boundary, lines, {{"report.zip", std::string("PK\x03\x04", 4)}, {"gone", {}}});
     if (body.find("qzl_upload_file_0") == std::string::npos)
         FuzzFail("the file's part is missing");
     if (body.rfind("--" + boundary + "--") == std::string::npos)

@@ -22,7 +22,7 @@ void Fuzz(const std::uint8_t* data, std::size_t size)
         FuzzFail("a text longer than its datagram");
     HoldsNotification(text);
     const Notification n = DecodeNotification(datagram);
-    if (n.Channel < 0 || n.Channel > 31 || n.TelNum.size() > 15 || n.LocNum.size() > 15 || n.ConNum.size() > 15
-        || n.Card.size() > 6 || n.DeviceID.size() > 2)
+    if (n.Channel < 0 || n.Channel > 31 || n.TelNum.size() > 15 || n.LocNum.size() > 15 ||
+        n.ConNum.size() > 15 || n.Card.size() > 6 || n.DeviceID.size() > 2)
         FuzzFail("a field beyond its columns");
 }

@@ -44,7 +44,8 @@ void Fuzz(const std::uint8_t* data, std::size_t size)
             StrToFloat(FloatToStr(value));
     } catch (const EConvertError&) {
     }
-    for (TDateTime (*read)(std::string_view, const TFormatSettings&) : {&StrToDate, &StrToTime, &StrToDateTime}) {
+    for (TDateTime (*read)(std::string_view, const TFormatSettings&) :
+         {&StrToDate, &StrToTime, &StrToDateTime}) {
         try {
             const TDateTime value = read(text, {});
             StrToDateTime(DateTimeToStr(value));

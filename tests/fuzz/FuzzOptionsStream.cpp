@@ -19,7 +19,8 @@ std::vector<std::string> FuzzSeeds()
     filter.ExceptionMessage = "%_ExceptMsg%";
     changed.AddFilter(filter);
     std::vector<std::string> seeds;
-    for (const std::vector<std::uint8_t>& stream : {changed.SaveToStream(), TQuenzelModuleOptions().SaveToStream()})
+    for (const std::vector<std::uint8_t>& stream :
+         {changed.SaveToStream(), TQuenzelModuleOptions().SaveToStream()})
         seeds.emplace_back(stream.begin(), stream.end());
     return seeds;
 }

@@ -32,13 +32,15 @@ struct Reader {
     }
 };
 
-std::string Record(std::uint8_t detail, std::uint32_t line, const std::string& unit, const std::string& procedure)
+std::string Record(std::uint8_t detail, std::uint32_t line, const std::string& unit,
+                   const std::string& procedure)
 {
     std::string bytes{static_cast<char>(detail)};
     for (int shift = 24; shift >= 0; shift -= 8)
         bytes += static_cast<char>(line >> shift);
     bytes += static_cast<char>(3);
-    for (const std::string& text : {std::string("C:\\Monitor\\Monitor.exe"), unit, std::string("TMainForm"), procedure}) {
+    for (const std::string& text :
+         {std::string("C:\\Monitor\\Monitor.exe"), unit, std::string("TMainForm"), procedure}) {
         bytes += static_cast<char>(text.size());
         bytes += text;
     }

@@ -8,12 +8,9 @@ using namespace crashreport;
 std::vector<std::string> FuzzSeeds()
 {
     return {
-        "http://user:pw@host:81",
-        "https://bugs.example:8443/tracker/submit.php?project=7&x=/y",
-        "ftp://host/path/",
-        "user@host:notaport",
-        "/bugs/next.php?id=3&x=/y",
-        std::string("?p=1\0k=\xE9&/\r\na=1 2\r\nb=x\r\n", 25),
+        "http://user:pw@host:81",   "https://bugs.example:8443/tracker/submit.php?project=7&x=/y",
+        "ftp://host/path/",         "user@host:notaport",
+        "/bugs/next.php?id=3&x=/y", std::string("?p=1\0k=\xE9&/\r\na=1 2\r\nb=x\r\n", 25),
     };
 }
 

@@ -12,7 +12,10 @@ namespace {
 class InputFiles : public IQzWebFiles {
 public:
     explicit InputFiles(std::string ini) : ini_(std::move(ini)) {}
-    bool Exists(const std::string& path) override { return path == "run.ini" || path.rfind("C:\\out", 0) == 0; }
+    bool Exists(const std::string& path) override
+    {
+        return path == "run.ini" || path.rfind("C:\\out", 0) == 0;
+    }
     bool Read(const std::string& path, std::size_t limit, std::string& content) override
     {
         if (path != "run.ini" || ini_.size() > limit)
@@ -30,7 +33,8 @@ private:
 std::vector<std::string> FuzzSeeds()
 {
     return {
-        "[CGI]\r\nRequest Method=GET\r\nExecutable Path=/cgi-bin/app.exe\r\n[System]\r\nOutput File=C:\\out\\1.out\r\n"
+        "[CGI]\r\nRequest Method=GET\r\nExecutable Path=/cgi-bin/app.exe\r\n[System]\r\nOutput "
+        "File=C:\\out\\1.out\r\n"
         "Content File=C:\\in\\1.inp\r\n",
         "[CGI]\nRequest Method=POST\n[System]\nOutput File=\n",
     };
@@ -40,7 +44,8 @@ void Fuzz(const std::uint8_t* data, std::size_t size)
 {
     InputFiles files(std::string(reinterpret_cast<const char*>(data), size));
     for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"run.ini"}, std::vector<std::string>{"run.ini", "C:\\in\\1.inp", "C:\\out\\2.out"}}) {
+         {std::vector<std::string>{"run.ini"},
+          std::vector<std::string>{"run.ini", "C:\\in\\1.inp", "C:\\out\\2.out"}}) {
         std::string output;
         if (IsWinCGI(false, arguments, files, output) && !files.Exists(output))
             FuzzFail("a WinCGI run recognised with an output file that does not exist");

@@ -13,10 +13,12 @@ namespace {
 
 std::string Content(const TMemoryStream& stream)
 {
-    return std::string(reinterpret_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
+    return std::string(reinterpret_cast<const char*>(stream.Memory()),
+                       static_cast<std::size_t>(stream.Size()));
 }
 
-std::string WaveHeader(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t blockAlign)
+std::string WaveHeader(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate,
+                       std::uint16_t blockAlign)
 {
     TMemoryStream stream;
     stream.WriteBuffer(std::string_view("RIFF"));

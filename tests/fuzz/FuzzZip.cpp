@@ -13,9 +13,11 @@ using namespace crashreport;
 
 namespace {
 
-std::string ArchiveOf(const std::vector<std::pair<std::string, std::string>>& entries, const std::string& password)
+std::string ArchiveOf(const std::vector<std::pair<std::string, std::string>>& entries,
+                      const std::string& password)
 {
-    const auto path = std::filesystem::temp_directory_path() / ("fuzz-zip-" + std::to_string(getpid()) + ".zip");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("fuzz-zip-" + std::to_string(getpid()) + ".zip");
     auto archive = TZipArchive::Create(path.string());
     if (!archive)
         FuzzFail("cannot create a seed archive");

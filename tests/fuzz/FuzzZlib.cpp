@@ -19,7 +19,8 @@ std::vector<std::string> FuzzSeeds()
     std::string mixed;
     for (int i = 0; i < 2000; ++i)
         mixed += static_cast<char>(i * 7 % 251);
-    return {Compressed(""), Compressed("hello, hello, hello"), Compressed(std::string(5000, 'x')), Compressed(mixed)};
+    return {Compressed(""), Compressed("hello, hello, hello"), Compressed(std::string(5000, 'x')),
+            Compressed(mixed)};
 }
 
 void Fuzz(const std::uint8_t* data, std::size_t size)

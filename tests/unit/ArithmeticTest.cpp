@@ -14,9 +14,21 @@ TEST(Arithmetic, RoundTakesHalvesToTheEvenNeighbour)
         double value;
         std::int64_t rounded;
     } cases[] = {
-        {0.5, 0},   {1.5, 2},   {2.5, 2},   {3.5, 4},   {-0.5, 0},  {-1.5, -2},
-        {-2.5, -2}, {-3.5, -4}, {2.4999999, 2}, {2.5000001, 3}, {-2.5000001, -3}, {0.0, 0},
-        {1e15 + 0.5, 1000000000000000}, {1e15 + 1.5, 1000000000000002}, {4503599627370497.0, 4503599627370497},
+        {0.5, 0},
+        {1.5, 2},
+        {2.5, 2},
+        {3.5, 4},
+        {-0.5, 0},
+        {-1.5, -2},
+        {-2.5, -2},
+        {-3.5, -4},
+        {2.4999999, 2},
+        {2.5000001, 3},
+        {-2.5000001, -3},
+        {0.0, 0},
+        {1e15 + 0.5, 1000000000000000},
+        {1e15 + 1.5, 1000000000000002},
+        {4503599627370497.0, 4503599627370497},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Round(c.value), c.rounded) << c.value;
@@ -45,8 +57,9 @@ TEST(Arithmetic, DivAndModTruncateTowardZero)
     const struct {
         int dividend, divisor, quotient, remainder;
     } cases[] = {
-        {7, 2, 3, 1}, {-7, 2, -3, -1}, {7, -2, -3, 1}, {-7, -2, 3, -1}, {6, 3, 2, 0},
-        {std::numeric_limits<int>::min(), 1, std::numeric_limits<int>::min(), 0},
+        {7, 2, 3, 1},   {-7, 2, -3, -1},
+        {7, -2, -3, 1}, {-7, -2, 3, -1},
+        {6, 3, 2, 0},   {std::numeric_limits<int>::min(), 1, std::numeric_limits<int>::min(), 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Div(c.dividend, c.divisor), c.quotient) << c.dividend << " div " << c.divisor;
@@ -78,10 +91,16 @@ TEST(Arithmetic, MulDivRoundsHalvesAwayFromZeroInEverySignAndRefusesOverflow)
     const struct {
         int number, numerator, denominator, result;
     } cases[] = {
-        {10, 3, 2, 15},  {1, 3, 2, 2},    {-1, 3, 2, -2},   {1, -3, 2, -2},  {1, 3, -2, -2}, {-1, -3, -2, -2},
-        {-1, 3, -2, 2},  {5, 1, 3, 2},    {4, 1, 3, 1},     {-4, 1, 3, -1},  {-5, 1, 3, -2}, {1, 1, 3, 0},
-        {0, 5, -7, 0},   {46341, 46341, 2, 1073744141}, {max, 2, 2, max}, {max, -2, 2, -max},
-        {1, 1, 0, -1},   {max, 2, 1, -1}, {max, -2, 1, -1}, {0, 0, 0, -1},
+        {10, 3, 2, 15},   {1, 3, 2, 2},
+        {-1, 3, 2, -2},   {1, -3, 2, -2},
+        {1, 3, -2, -2},   {-1, -3, -2, -2},
+        {-1, 3, -2, 2},   {5, 1, 3, 2},
+        {4, 1, 3, 1},     {-4, 1, 3, -1},
+        {-5, 1, 3, -2},   {1, 1, 3, 0},
+        {0, 5, -7, 0},    {46341, 46341, 2, 1073744141},
+        {max, 2, 2, max}, {max, -2, 2, -max},
+        {1, 1, 0, -1},    {max, 2, 1, -1},
+        {max, -2, 1, -1}, {0, 0, 0, -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Rtl::MulDiv(c.number, c.numerator, c.denominator), c.result)

@@ -63,7 +63,8 @@ TEST(AsmSize, TruncatedCodeIsARangeErrorNotALength)
 TEST(FunctionSize, EndsAtTheFirstReturnOrReportsWhyNot)
 {
     // push ebp; mov ebp, esp; mov eax, [ebp+8]; pop ebp; ret 4; then more code
-    const std::vector<std::uint8_t> routine = {0x55, 0x89, 0xE5, 0x8B, 0x45, 0x08, 0x5D, 0xC2, 0x04, 0x00, 0x90, 0xC3};
+    const std::vector<std::uint8_t> routine = {0x55, 0x89, 0xE5, 0x8B, 0x45, 0x08,
+                                               0x5D, 0xC2, 0x04, 0x00, 0x90, 0xC3};
     EXPECT_EQ(GetFunctionSize(routine, 100), 10u);
     EXPECT_EQ(GetFunctionSize(routine, 0), 0u);
     // No return within the first 7 bytes.

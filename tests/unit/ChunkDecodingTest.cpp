@@ -20,17 +20,19 @@ std::vector<std::uint8_t> RandomBytes(std::size_t size, unsigned seed)
 
 TEST(ChunkDecoding, LayoutReadsWholeFramesCoveringTheBuffer)
 {
-    struct Case { std::size_t bufferSize; bool g7231; std::size_t frames, inputBytes, workBytes; } cases[] = {
-        {14976, false, 36, 1008, 14976}, // the monitor's Talvoric chunk
-        {15808, false, 38, 1064, 15808},
-        {1000, false, 3, 84, 1248},      // the third frame's tail is not played
-        {416, false, 1, 28, 416},
-        {15808, true, 33, 792, 15840},   // the G.723.1 template path
-        {15840, true, 33, 792, 15840},
-        {481, true, 2, 48, 960},
+    struct Case {
+        std::size_t bufferSize;
+        bool g7231;
+        std::size_t frames, inputBytes, workBytes;
+    } cases[] = {
+        {14976, false, 36, 1008, 14976},                             // the monitor's Talvoric chunk
+        {15808, false, 38, 1064, 15808}, {1000, false, 3, 84, 1248}, // the third frame's tail is not played
+        {416, false, 1, 28, 416},        {15808, true, 33, 792, 15840}, // the G.723.1 template path
+        {15840, true, 33, 792, 15840},   {481, true, 2, 48, 960},
     };
     for (const Case& c : cases) {
-        const ChunkLayout layout = c.g7231 ? G7231ChunkLayout(c.bufferSize) : TalvoricChunkLayout(c.bufferSize);
+        const ChunkLayout layout =
+            c.g7231 ? G7231ChunkLayout(c.bufferSize) : TalvoricChunkLayout(c.bufferSize);
         EXPECT_EQ(layout.frames, c.frames) << c.bufferSize;
         EXPECT_EQ(layout.inputBytes, c.inputBytes) << c.bufferSize;
         EXPECT_EQ(layout.workBytes, c.workBytes) << c.bufferSize;

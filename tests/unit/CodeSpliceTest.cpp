@@ -67,7 +67,8 @@ std::int32_t Rel32(const std::vector<std::uint8_t>& code, std::size_t at)
 }
 
 // Where the jump or call at `at` (of `length` bytes, rel32 last) goes.
-std::uintptr_t Target32(const std::vector<std::uint8_t>& code, std::uintptr_t base, std::size_t at, std::size_t length)
+std::uintptr_t Target32(const std::vector<std::uint8_t>& code, std::uintptr_t base, std::size_t at,
+                        std::size_t length)
 {
     return static_cast<std::uint32_t>(base + at + length + Rel32(code, at + length - 4));
 }
@@ -111,7 +112,7 @@ TEST(CodeSplice, LeadingShortJumpGetsAnAddedJumpToItsTarget)
     const auto code = memory.Get(trampoline, 16);
     // The copied instructions, the jump back, then the added jump.
     EXPECT_EQ(std::vector<std::uint8_t>(code.begin() + 2, code.begin() + 6),
-        (std::vector<std::uint8_t>{0x8B, 0x44, 0x24, 0x04}));
+              (std::vector<std::uint8_t>{0x8B, 0x44, 0x24, 0x04}));
     EXPECT_EQ(Target32(code, trampoline, 6, 5), kRoutine + 6);
     EXPECT_EQ(code[0], 0x74);
     const std::uintptr_t shortTarget = trampoline + 2 + static_cast<std::int8_t>(code[1]);
@@ -188,7 +189,8 @@ TEST(CodeSplice, ShutdownUndoesEverySpliceAndNullOrUnreadableRoutinesFail)
 TEST(CodeSplice, SixtyFourBitJumpsOutOfReachRefuse)
 {
     if constexpr (sizeof(std::uintptr_t) == 8) {
-        EXPECT_THROW(RelativeJump(static_cast<std::uintptr_t>(0x100000000000ull), 0x1000, 8, "Far"), EHookingError);
+        EXPECT_THROW(RelativeJump(static_cast<std::uintptr_t>(0x100000000000ull), 0x1000, 8, "Far"),
+                     EHookingError);
     }
     EXPECT_NO_THROW(RelativeJump(0x10000000, 0x1000, 8, "Near"));
     EXPECT_NO_THROW(RelativeJump(0xF0000000, 0x1000, 4, "Wraps"));

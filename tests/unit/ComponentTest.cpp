@@ -90,7 +90,8 @@ TEST(Components, AnOwnerAndItsComponentsHearOfInsertionAndRemoval)
     Probe form(nullptr, "Form", log);
     TComponent::Create<Probe>(form, "Label", log);
     Probe& timer = TComponent::Create<Probe>(form, "Timer", log);
-    EXPECT_EQ(log, (std::vector<std::string>{"Form +Label", "Label +Label", "Form +Timer", "Label +Timer", "Timer +Timer"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"Form +Label", "Label +Label", "Form +Timer", "Label +Timer",
+                                             "Timer +Timer"}));
     log.clear();
     std::unique_ptr<TComponent> removed = form.RemoveComponent(timer);
     EXPECT_EQ(removed.get(), &timer);
@@ -118,8 +119,8 @@ TEST(Components, LoadingAppliesPropertiesWithTheFlagSetThenCallsLoadedOwnerFirst
                        "Form.set(loading)", "Edit.set(loading)", "Panel +Late", "Edit +Late", "Late +Late",
                        "Late.set(loading)", "Panel.set(loading)", "Form.Loaded Panel(loading)",
                        "Panel.Loaded Edit(loading) Late(loading)", "Edit.Loaded", "Late.Loaded"}));
-    for (const TComponent* c : {static_cast<TComponent*>(&form), static_cast<TComponent*>(&panel),
-                                static_cast<TComponent*>(&edit)})
+    for (const TComponent* c :
+         {static_cast<TComponent*>(&form), static_cast<TComponent*>(&panel), static_cast<TComponent*>(&edit)})
         EXPECT_EQ(c->ComponentState(), 0u) << c->Name();
     log.clear();
     edit.SetValue(5);
@@ -143,7 +144,8 @@ TEST(Components, ALoadThatFailsClearsTheFlagsWithoutLoaded)
 
     log.clear();
     form.Load([&] { edit.Load([&] { edit.SetValue(2); }); });
-    EXPECT_EQ(log, (std::vector<std::string>{"Edit.set(loading)", "Form.Loaded Edit(loading)", "Edit.Loaded"}))
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"Edit.set(loading)", "Form.Loaded Edit(loading)", "Edit.Loaded"}))
         << "a nested load leaves Loaded to the outer one";
 }
 

@@ -93,7 +93,8 @@ TEST(ControlRootsRules, BorderHalfTruncatesTowardZero)
     struct Case {
         int outer, inner, half;
     };
-    const Case cases[] = {{100, 100, 0}, {100, 96, 2}, {100, 97, 1}, {101, 96, 2}, {96, 100, -2}, {96, 99, -1}};
+    const Case cases[] = {{100, 100, 0}, {100, 96, 2},  {100, 97, 1},
+                          {101, 96, 2},  {96, 100, -2}, {96, 99, -1}};
     for (const Case& c : cases)
         EXPECT_EQ(XKTBorderHalf(c.outer, c.inner), c.half) << c.outer << " " << c.inner;
 }
@@ -105,8 +106,8 @@ TEST(ControlRootsRules, EditBorderStateLaterWins)
         int state;
     };
     const Case cases[] = {
-        {false, false, false, true, 1}, {true, false, false, true, 5},  {true, true, false, true, 2},
-        {false, true, false, true, 2},  {true, true, true, true, 6},    {false, false, true, true, 6},
+        {false, false, false, true, 1}, {true, false, false, true, 5},   {true, true, false, true, 2},
+        {false, true, false, true, 2},  {true, true, true, true, 6},     {false, false, true, true, 6},
         {true, true, true, false, 4},   {false, false, false, false, 4},
     };
     for (const Case& c : cases)
@@ -132,8 +133,9 @@ TEST(ControlRootsRules, DockErrorNamesBothComponents)
         XKTRaiseDockError(button, label);
         FAIL() << "no exception";
     } catch (const Exception& error) {
-        EXPECT_EQ(error.Message(), "Component Button1:\rA TXKTDockLabel- or Button component was already attached to "
-                                   "the component: DockLabel1\rOnly one XKTDockXXXX per control is allowed.");
+        EXPECT_EQ(error.Message(),
+                  "Component Button1:\rA TXKTDockLabel- or Button component was already attached to "
+                  "the component: DockLabel1\rOnly one XKTDockXXXX per control is allowed.");
     }
 }
 

@@ -31,9 +31,15 @@ TEST(SpinNumber, ReadsTheTextAndShowsWhatItRead)
         const char* shown;
     };
     const Case cases[] = {
-        {"", "", 5, "5"},          {"12x", "", 5, "5"},        {"42", "", 42, "42"},     {"-7", "", -7, "-7"},
-        {"250", "", 250, "250"},   {"12 pc", " pc", 12, "12 pc"}, {"1-2 pc", " pc", 5, "5 pc"},
-        {"", " pc", 5, "5 pc"},    {"a3b pc", " pc", 3, "3 pc"},
+        {"", "", 5, "5"},
+        {"12x", "", 5, "5"},
+        {"42", "", 42, "42"},
+        {"-7", "", -7, "-7"},
+        {"250", "", 250, "250"},
+        {"12 pc", " pc", 12, "12 pc"},
+        {"1-2 pc", " pc", 5, "5 pc"},
+        {"", " pc", 5, "5 pc"},
+        {"a3b pc", " pc", 3, "3 pc"},
     };
     for (const Case& c : cases) {
         TextSpin spin;
@@ -115,7 +121,7 @@ TEST(SpinNumber, TypedCharactersByTheEditorSwitch)
         bool enabledEditor, disabledEditor;
     };
     const Case cases[] = {
-        {'5', true, false}, {'+', true, false}, {'-', true, false}, {8, true, false},   {13, true, true},
+        {'5', true, false}, {'+', true, false}, {'-', true, false},  {8, true, false},    {13, true, true},
         {27, true, true},   {1, true, true},    {'a', false, false}, {' ', false, false}, {'.', false, false},
     };
     for (const Case& c : cases) {
@@ -131,15 +137,21 @@ TEST(SpinNumber, TheDiagonalFromBottomLeftToTopRightSplitsTheButton)
         XKTSpinHalf half;
     };
     const Case cases[] = {
-        {0, 0, 17, 17, XKTSpinHalf::Up},    {16, 16, 17, 17, XKTSpinHalf::Down}, {8, 9, 17, 17, XKTSpinHalf::Up},
-        {9, 9, 17, 17, XKTSpinHalf::Down},  {10, 10, 20, 20, XKTSpinHalf::Up}, // on the diagonal
-        {2, 19, 20, 20, XKTSpinHalf::Down}, {18, 1, 20, 20, XKTSpinHalf::Up},
+        {0, 0, 17, 17, XKTSpinHalf::Up},
+        {16, 16, 17, 17, XKTSpinHalf::Down},
+        {8, 9, 17, 17, XKTSpinHalf::Up},
+        {9, 9, 17, 17, XKTSpinHalf::Down},
+        {10, 10, 20, 20, XKTSpinHalf::Up}, // on the diagonal
+        {2, 19, 20, 20, XKTSpinHalf::Down},
+        {18, 1, 20, 20, XKTSpinHalf::Up},
         // Not square: above the diagonal of a wide button is up.
-        {5, 6, 20, 10, XKTSpinHalf::Up},    {15, 4, 20, 10, XKTSpinHalf::Down},
+        {5, 6, 20, 10, XKTSpinHalf::Up},
+        {15, 4, 20, 10, XKTSpinHalf::Down},
         {2, 12, 10, 20, XKTSpinHalf::Up},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(XKTSpinHalfAt(c.x, c.y, c.w, c.h), c.half) << c.x << ',' << c.y << " in " << c.w << 'x' << c.h;
+        EXPECT_EQ(XKTSpinHalfAt(c.x, c.y, c.w, c.h), c.half)
+            << c.x << ',' << c.y << " in " << c.w << 'x' << c.h;
 }
 
 TEST(BmpPlacement, NaturalCentredStretchedAndTiled)
@@ -188,9 +200,9 @@ TEST(BmpPlacement, PaletteRule)
         bool realised;
     };
     const Case cases[] = {
-        {Palette, false, 8, true},  {Palette, false, 32, true}, {Palette, true, 32, true},
-        {Palette, true, 8, false},  {Palette, true, 4, false},  {0, false, 8, false},
-        {0, true, 8, false},        {0, true, 32, false},
+        {Palette, false, 8, true}, {Palette, false, 32, true}, {Palette, true, 32, true},
+        {Palette, true, 8, false}, {Palette, true, 4, false},  {0, false, 8, false},
+        {0, true, 8, false},       {0, true, 32, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(XKTPaletteWanted(c.flags, c.option, c.depth), c.realised)
@@ -203,14 +215,15 @@ TEST(BmpPlacement, GreyTonesAroundTheMeanBrightness)
     const int offset = XKTGreyOffset(3 * 300, 3);
     EXPECT_EQ(offset, 100);
     EXPECT_EQ(XKTGreyOffset(0, 0), 0);
-    EXPECT_EQ(XKTGreyOffset(401, 2), 0);   // -(200 - 200.5) = 0.5 -> 0
-    EXPECT_EQ(XKTGreyOffset(403, 2), 2);   // 1.5 -> 2
+    EXPECT_EQ(XKTGreyOffset(401, 2), 0); // -(200 - 200.5) = 0.5 -> 0
+    EXPECT_EQ(XKTGreyOffset(403, 2), 2); // 1.5 -> 2
     struct Case {
         int brightness;
         XKTGreyTone tone;
     };
-    const Case cases[] = {{651, XKTGreyTone::White},     {650, XKTGreyTone::Highlight}, {351, XKTGreyTone::Highlight},
-                          {350, XKTGreyTone::Shadow},    {151, XKTGreyTone::Shadow},    {150, XKTGreyTone::Black},
+    const Case cases[] = {{651, XKTGreyTone::White},     {650, XKTGreyTone::Highlight},
+                          {351, XKTGreyTone::Highlight}, {350, XKTGreyTone::Shadow},
+                          {151, XKTGreyTone::Shadow},    {150, XKTGreyTone::Black},
                           {0, XKTGreyTone::Black}};
     for (const Case& c : cases)
         EXPECT_EQ(XKTGreyToneOf(c.brightness, offset), c.tone) << c.brightness;

@@ -13,8 +13,9 @@ TEST(DateTime, DaysCountFromTheLastDaysOf1899)
         int year, month, day;
         double days;
     } cases[] = {
-        {1899, 12, 30, 0}, {1899, 12, 31, 1}, {1899, 12, 29, -1}, {1900, 1, 1, 2},     {1900, 3, 1, 61},
-        {2000, 1, 1, 36526}, {2000, 2, 29, 36585}, {2000, 3, 1, 36586}, {1, 1, 1, -693593}, {9999, 12, 31, 2958465},
+        {1899, 12, 30, 0},  {1899, 12, 31, 1},       {1899, 12, 29, -1},   {1900, 1, 1, 2},
+        {1900, 3, 1, 61},   {2000, 1, 1, 36526},     {2000, 2, 29, 36585}, {2000, 3, 1, 36586},
+        {1, 1, 1, -693593}, {9999, 12, 31, 2958465},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(EncodeDate(c.year, c.month, c.day), c.days) << c.year << "-" << c.month << "-" << c.day;
@@ -122,8 +123,8 @@ TEST(DateTime, TextFormsReadBack)
     for (const auto& r : read)
         EXPECT_DOUBLE_EQ(StrToDateTime(r.text), r.value) << r.text;
 
-    for (const char* bad : {"", "2/30/2026", "13/1/2026", "1/2", "1/2/3/4", "a/b/c", "1/2/2026 25:00", "13:00 PM",
-                            "12:60", "1/2/2026 x"})
+    for (const char* bad : {"", "2/30/2026", "13/1/2026", "1/2", "1/2/3/4", "a/b/c", "1/2/2026 25:00",
+                            "13:00 PM", "12:60", "1/2/2026 x"})
         EXPECT_THROW(StrToDateTime(bad), EConvertError) << bad;
     EXPECT_THROW(StrToDate("12:00"), EConvertError);
     EXPECT_THROW(StrToTime("1/2/2026"), EConvertError);

@@ -23,7 +23,7 @@ namespace {
 template <typename Decode>
 void Report(const char* name, size_t frames, double secondsPerFrame, Decode decode)
 {
-    decode();   // warm up
+    decode(); // warm up
     int rounds = 0;
     const auto start = std::chrono::steady_clock::now();
     double elapsed = 0.0;
@@ -115,7 +115,8 @@ void RandomFrames()
     svDecode decoder;
     decoder.ResetState();
     Report("Talvoric", kFrames, 0.026, [&] { decoder.DecodeChunk(talvoric.data(), kFrames, pcm.data(), 0); });
-    Report("Talvoric+pf", kFrames, 0.026, [&] { decoder.DecodeChunk(talvoric.data(), kFrames, pcm.data(), 1); });
+    Report("Talvoric+pf", kFrames, 0.026,
+           [&] { decoder.DecodeChunk(talvoric.data(), kFrames, pcm.data(), 1); });
 
     // G.723.1: 6.3 and 5.3 kbit/s frames of random fields (forbidden lag and
     // gain codes avoided), 24-byte slots as the player feeds them.
@@ -125,11 +126,13 @@ void RandomFrames()
             b = static_cast<uint8_t>(rng());
         for (size_t f = 0; f < kFrames; ++f) {
             uint8_t* slot = &g7231[f * kG7231SlotBytes];
-            const auto clearBit = [slot](int bit) { slot[bit / 8] &= static_cast<uint8_t>(~(1 << (bit % 8))); };
+            const auto clearBit = [slot](int bit) {
+                slot[bit / 8] &= static_cast<uint8_t>(~(1 << (bit % 8)));
+            };
             slot[0] = static_cast<uint8_t>((slot[0] & ~3) | (rate63 ? 0 : 1));
-            clearBit(32);   // top bits of the two 7-bit lag codes
+            clearBit(32); // top bits of the two 7-bit lag codes
             clearBit(41);
-            for (int g = 0; g < 4; ++g) {   // top two bits of the four 12-bit gain codes
+            for (int g = 0; g < 4; ++g) { // top two bits of the four 12-bit gain codes
                 clearBit(44 + 12 * g + 10);
                 clearBit(44 + 12 * g + 11);
             }

@@ -77,19 +77,27 @@ TEST(FileLayout, PositionsCountInTheirUnitsWithoutOverflow)
 
 TEST(FileLayout, SeeksRoundDownToWholeBlocksAndFrames)
 {
-    struct { std::int32_t offset; std::uint32_t base; } talvoric[] = {
+    struct {
+        std::int32_t offset;
+        std::uint32_t base;
+    } talvoric[] = {
         {0, 0}, {1063, 0}, {1064, 1064}, {5000, 4256}, {-1, 0}, {-5000, 0}, {kLongMax, 2147482904u},
     };
     for (const auto& c : talvoric)
         EXPECT_EQ(TalvoricSeekBase(c.offset), c.base) << c.offset;
 
-    struct { std::int32_t seconds; std::uint64_t offset; std::uint32_t second; } g7231[] = {
+    struct {
+        std::int32_t seconds;
+        std::uint64_t offset;
+        std::uint32_t second;
+    } g7231[] = {
         {0, 0, 0},
         {1, 792, 0}, // 800 is no whole frame: 33 frames, still in second 0
         {3, 2400, 3},
         {7, 5592, 6},
         {-4, 0, 0},
-        {kLongMax, std::uint64_t(kLongMax) * 800 / 24 * 24, static_cast<std::uint32_t>(std::uint64_t(kLongMax) * 800 / 24 * 24 / 800)},
+        {kLongMax, std::uint64_t(kLongMax) * 800 / 24 * 24,
+         static_cast<std::uint32_t>(std::uint64_t(kLongMax) * 800 / 24 * 24 / 800)},
     };
     for (const auto& c : g7231) {
         const G7231SeekTarget target = G7231SeekTo(c.seconds);
@@ -102,7 +110,9 @@ TEST(FileLayout, G7231WaveHeaderHasTheFixedLayout)
 {
     const std::string header = G7231WaveHeader(2400);
     ASSERT_EQ(header.size(), kG7231FileHeader);
-    auto word = [&](std::size_t at) { return unsigned(std::uint8_t(header[at])) | unsigned(std::uint8_t(header[at + 1])) << 8; };
+    auto word = [&](std::size_t at) {
+        return unsigned(std::uint8_t(header[at])) | unsigned(std::uint8_t(header[at + 1])) << 8;
+    };
     auto dword = [&](std::size_t at) { return word(at) | word(at + 2) << 16; };
     EXPECT_EQ(header.substr(0, 4), "RIFF");
     EXPECT_EQ(dword(4), 2400u + 48);

@@ -99,7 +99,8 @@ TEST(FormStream, ListEntriesAreChildrenWrittenByClass)
 
     // An entry of another class is refused.
     std::string other = form;
-    other.replace(other.find(N("@TXKTStringListItem")), N("@TXKTStringListItem").size(), N("@TXKTWaveListItem"));
+    other.replace(other.find(N("@TXKTStringListItem")), N("@TXKTStringListItem").size(),
+                  N("@TXKTWaveListItem"));
     EXPECT_THROW(ReadInto(other, copy), EReadError);
 }
 
@@ -107,7 +108,8 @@ TEST(FormStream, ListEntriesAreChildrenWrittenByClass)
 class TPlaced : public TWidget {
     CLASSLIB_CLASS(TPlaced, TWidget)
 public:
-    TPlaced(TComponent* owner, TComponent* parent, std::string name) : TWidget(owner, std::move(name)), parent_(parent)
+    TPlaced(TComponent* owner, TComponent* parent, std::string name)
+        : TWidget(owner, std::move(name)), parent_(parent)
     {
     }
     TComponent* ParentComponent() const override { return parent_; }
@@ -129,9 +131,10 @@ TClassRegistry TestClasses()
     classes.Register<TWidget>();
     classes.Register<TXKTStringList>();
     classes.Register<TXKTGenericListItem>();
-    classes.Register(TPlaced::Class, [](TComponent& owner, TComponent* parent, std::string name) -> TComponent& {
-        return TComponent::Create<TPlaced>(owner, parent, std::move(name));
-    });
+    classes.Register(TPlaced::Class,
+                     [](TComponent& owner, TComponent* parent, std::string name) -> TComponent& {
+                         return TComponent::Create<TPlaced>(owner, parent, std::move(name));
+                     });
     return classes;
 }
 
@@ -235,8 +238,8 @@ TEST(FormStream, StoredClassesAndParentsThatDoNotFitAreRefused)
         {"class not registered", head + N("#TLinked") + N("A") + N("") + kEnd + kEnd + kEnd},
         {"cut after the class", head + N("#TWidget")},
         {"cut after the name", head + N("#TWidget") + N("A")},
-        {"entry of an unrelated class", head + N("#TXKTStringList") + N("L") + N("") + kEnd + N("@TXKTGenericListItem")
-                                            + kEnd + kEnd + kEnd + kEnd},
+        {"entry of an unrelated class", head + N("#TXKTStringList") + N("L") + N("") + kEnd +
+                                            N("@TXKTGenericListItem") + kEnd + kEnd + kEnd + kEnd},
     };
     for (const auto& test : cases) {
         TComponent root(nullptr, "Root");
@@ -324,7 +327,8 @@ TEST(FormStream, DefaultsAreLeftOutAndTheAlwaysWrittenPropertiesAreNot)
 
     // A changed property of a sub-object nests the sub-object and nothing else.
     widget.Face()->SetWidth(2);
-    EXPECT_EQ(Written(widget), "SVF1" + N("Face") + "\x0C" + N("Width") + "\x02\x02" + kEnd + kEnd + kEnd + kEnd);
+    EXPECT_EQ(Written(widget),
+              "SVF1" + N("Face") + "\x0C" + N("Width") + "\x02\x02" + kEnd + kEnd + kEnd + kEnd);
 }
 
 TEST(FormStream, ReadOnlyLegacyPropertyIsReadButNeverWritten)
@@ -355,7 +359,8 @@ TEST(FormStream, MalformedStreamsRaiseTheStreamError)
         {"signature", "SVF2" + kEnd + kEnd},
         {"unknown tag", head + N("Delta") + "\x0E" + kEnd + kEnd},
         {"string longer than the stream", head + N("Caption") + "\x07\xFF\xFF\xFF\xFF" + "ab" + kEnd + kEnd},
-        {"binary longer than the stream", head + N("Data") + std::string("\x0B\x00\x00\x00\x80", 5) + kEnd + kEnd},
+        {"binary longer than the stream",
+         head + N("Data") + std::string("\x0B\x00\x00\x00\x80", 5) + kEnd + kEnd},
         {"name longer than the stream", head + "\xFF" + "Delta"},
         {"string for an integer", head + N("Delta") + std::string("\x07\x01\x00\x00\x00x", 6) + kEnd + kEnd},
         {"unknown enumeration name", head + N("Shade") + "\x08" + N("shBlack") + kEnd + kEnd},
@@ -392,8 +397,8 @@ TEST(FormStream, BinaryReaderSeesOnlyItsOwnBytes)
     };
     // Eight bytes after the empty value would make a whole property.
     TGreedy widget;
-    EXPECT_THROW(ReadInto("SVF1" + N("Data") + std::string("\x0B\x00\x00\x00\x00", 5) + N("Delta") + "\x02\x07" +
-                              kEnd + kEnd,
+    EXPECT_THROW(ReadInto("SVF1" + N("Data") + std::string("\x0B\x00\x00\x00\x00", 5) + N("Delta") +
+                              "\x02\x07" + kEnd + kEnd,
                           widget),
                  EReadError);
 }

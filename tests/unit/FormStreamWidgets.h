@@ -107,8 +107,8 @@ public:
                 stream.ReadBuffer(data.data(), data.size());
             },
             [this](TStream& stream) { stream.WriteBuffer(data); }, !data.empty());
-        filer.DefineProperty("UseAsJump", [this](TReader& reader) { legacyJump = reader.ReadBoolean(); }, {},
-                             false);
+        filer.DefineProperty(
+            "UseAsJump", [this](TReader& reader) { legacyJump = reader.ReadBoolean(); }, {}, false);
     }
 
 protected:
@@ -129,7 +129,8 @@ inline void TWidget::PublishProperties(TPropertyTable& table)
 {
     table.Property("Delta", &TWidget::Delta, &TWidget::SetDelta).Default = 5;
     table.Property("Active", &TWidget::Active, &TWidget::SetActive).Default = 1;
-    table.Enumeration("Shade", &TWidget::Shade, &TWidget::SetShade, {"shLight", "shMedium", "shDark"}).Default = 0;
+    table.Enumeration("Shade", &TWidget::Shade, &TWidget::SetShade, {"shLight", "shMedium", "shDark"})
+        .Default = 0;
     table.Property("Ratio", &TWidget::Ratio, &TWidget::SetRatio).StoredTest = [](const TObject& object) {
         return static_cast<const TWidget&>(object).Ratio() != 0.5;
     };

@@ -77,9 +77,15 @@ TEST(Format, ABadFormatOrArgumentRaisesTheConversionError)
         {[] { return Format("abc%", {1}); }, "Format 'abc%' invalid or incompatible with argument"},
         {[] { return Format("%k", {1}); }, "Format '%k' invalid or incompatible with argument"},
         {[] { return Format("%5", {1}); }, "Format '%5' invalid or incompatible with argument"},
-        {[] { return Format("%*d", {"x", 1}); }, "Format '%*d' invalid or incompatible with argument"},
+        {[] {
+             return Format("%*d", {"x", 1});
+         },
+         "Format '%*d' invalid or incompatible with argument"},
         {[] { return Format("%d %d", {1}); }, "No argument for format '%d %d'"},
-        {[] { return Format("%2:d", {1, 2}); }, "No argument for format '%2:d'"},
+        {[] {
+             return Format("%2:d", {1, 2});
+         },
+         "No argument for format '%2:d'"},
     };
     for (const auto& c : cases) {
         try {
@@ -108,7 +114,12 @@ TEST(NumberText, IntegersToTextAndBack)
     const struct {
         const char* text;
         int value;
-    } good[] = {{"12", 12}, {" -7", -7}, {"+3", 3}, {"$FF", 255}, {"0x10", 16}, {"$FFFFFFFF", -1},
+    } good[] = {{"12", 12},
+                {" -7", -7},
+                {"+3", 3},
+                {"$FF", 255},
+                {"0x10", 16},
+                {"$FFFFFFFF", -1},
                 {"-2147483648", -2147483647 - 1}};
     for (const auto& c : good)
         EXPECT_EQ(StrToInt(c.text), c.value) << c.text;
@@ -129,9 +140,18 @@ TEST(NumberText, FloatsInTheGeneralAndFixedForms)
         double value;
         const char* text;
     } cases[] = {
-        {0, "0"},         {0.1, "0.1"},       {1.0 / 3, "0.333333333333333"}, {2.0 / 3, "0.666666666666667"},
-        {-2.5, "-2.5"},   {123.456, "123.456"}, {1e14, "100000000000000"},     {1e15, "1E15"},
-        {1.5e20, "1.5E20"}, {0.0001, "0.0001"}, {0.00001, "1E-5"},            {-1.25e-7, "-1.25E-7"},
+        {0, "0"},
+        {0.1, "0.1"},
+        {1.0 / 3, "0.333333333333333"},
+        {2.0 / 3, "0.666666666666667"},
+        {-2.5, "-2.5"},
+        {123.456, "123.456"},
+        {1e14, "100000000000000"},
+        {1e15, "1E15"},
+        {1.5e20, "1.5E20"},
+        {0.0001, "0.0001"},
+        {0.00001, "1E-5"},
+        {-1.25e-7, "-1.25E-7"},
         {999999999999999.9, "1E15"},
     };
     for (const auto& c : cases)

@@ -48,14 +48,17 @@ INSTANTIATE_TEST_SUITE_P(
     Replies, ReplyTable,
     testing::Values(
         ReplyCase{"crlf", "220 Ready\r\n331 Password\r\n", {220, 331}, {"220 Ready", "331 Password"}},
-        ReplyCase{"bare_lf", "230 Welcome\n200 Type set to I\n", {230, 200}, {"230 Welcome", "200 Type set to I"}},
+        ReplyCase{
+            "bare_lf", "230 Welcome\n200 Type set to I\n", {230, 200}, {"230 Welcome", "200 Type set to I"}},
         ReplyCase{"multi_line",
                   "220-Recorder\r\n  second line\r\n220-still going\r\n220 Ready\r\n",
                   {220},
                   {"220 Ready"}},
         // Inside a multi-line reply another code with a blank does not end it.
         ReplyCase{"multi_line_other_code", "211-Status\n150 inside\n211 End\n", {211}, {"211 End"}},
-        ReplyCase{"abort_pair", "426 Transfer aborted\r\n226 ABOR command successful\r\n", {426, 226},
+        ReplyCase{"abort_pair",
+                  "426 Transfer aborted\r\n226 ABOR command successful\r\n",
+                  {426, 226},
                   {"426 Transfer aborted", "226 ABOR command successful"}},
         ReplyCase{"code_alone", "200\r\n", {200}, {"200"}},
         ReplyCase{"incomplete_line_waits", "220 Ready\r\n331 Pass", {220}, {"220 Ready"}}),
@@ -92,7 +95,8 @@ std::string FeedError(const std::string& bytes)
 // The error names the limit the server broke.
 TEST(FtpReplyReader, RefusesEndlessLinesAndReplies)
 {
-    EXPECT_EQ(FeedError(std::string(FtpReplyReader::kMaxLine + 1, 'x')), "FTP reply line longer than 4096 bytes");
+    EXPECT_EQ(FeedError(std::string(FtpReplyReader::kMaxLine + 1, 'x')),
+              "FTP reply line longer than 4096 bytes");
 
     // A reply of the most lines allowed, and one that goes on past them.
     std::string lines = "220-start\n";

@@ -41,7 +41,8 @@ std::vector<uint8_t> ToSlots(const std::vector<uint8_t>& stream, uint8_t filler)
     for (size_t pos = 0; pos < stream.size();) {
         const size_t length = G7231FrameBytes(static_cast<G7231FrameType>(stream[pos] & 3));
         std::vector<uint8_t> slot(kG7231SlotBytes, filler);
-        std::copy_n(stream.begin() + static_cast<std::ptrdiff_t>(pos), std::min(length, stream.size() - pos), slot.begin());
+        std::copy_n(stream.begin() + static_cast<std::ptrdiff_t>(pos), std::min(length, stream.size() - pos),
+                    slot.begin());
         slots.insert(slots.end(), slot.begin(), slot.end());
         pos += length;
     }
@@ -134,8 +135,8 @@ bool AllZero(const int16_t* values, size_t count)
 TEST(G7231ProgramStart, SilenceBeforeSpeechDecodesFromTheZeroNoiseState)
 {
     const G7231ComfortNoiseState start = G7231ComfortNoiseSnapshot();
-    if (start.PreviousFrameType != 0 || start.SidGain != 0 || start.CurrentGain != 0 || start.RandomSeed != 0 ||
-        !AllZero(start.SidLsp, 10))
+    if (start.PreviousFrameType != 0 || start.SidGain != 0 || start.CurrentGain != 0 ||
+        start.RandomSeed != 0 || !AllZero(start.SidLsp, 10))
         GTEST_SKIP() << "another test decoded in this process";
     EXPECT_TRUE(G7231LastRateIs63());
 
@@ -158,7 +159,7 @@ TEST(G7231ProgramStart, SilenceBeforeSpeechDecodesFromTheZeroNoiseState)
 
 struct GoldenCase {
     const char* stream;
-    uint8_t filler;   // value of the slot bytes a frame does not use
+    uint8_t filler; // value of the slot bytes a frame does not use
 };
 
 class G7231Golden : public testing::TestWithParam<GoldenCase> {};
@@ -179,16 +180,16 @@ TEST_P(G7231Golden, DecodesLikeTheReferenceDecoder)
 
 INSTANTIATE_TEST_SUITE_P(Streams, G7231Golden,
                          testing::Values(GoldenCase{"g7231_pitch63", 0}, GoldenCase{"g7231_speech63", 0},
-                                         GoldenCase{"g7231_rate53", 0},
-                                         GoldenCase{"g7231_rate53", 0xa5}, GoldenCase{"g7231_mixed", 0},
-                                         GoldenCase{"g7231_mixed", 0xff}));
+                                         GoldenCase{"g7231_rate53", 0}, GoldenCase{"g7231_rate53", 0xa5},
+                                         GoldenCase{"g7231_mixed", 0}, GoldenCase{"g7231_mixed", 0xff}));
 
 TEST(G7231Decoder, InitResetsEverythingAnActiveFrameUses)
 {
     const std::vector<uint8_t> speech = SpeechSlots(40);
     InitG7231Decoder();
     const G7231DecoderState fresh = G7231DecoderSnapshot();
-    const int16_t lspMean[10] = {0x0c3b, 0x1271, 0x1e0a, 0x2a36, 0x3630, 0x406f, 0x4d28, 0x56f4, 0x638c, 0x6c46};
+    const int16_t lspMean[10] = {0x0c3b, 0x1271, 0x1e0a, 0x2a36, 0x3630,
+                                 0x406f, 0x4d28, 0x56f4, 0x638c, 0x6c46};
     EXPECT_TRUE(std::equal(lspMean, lspMean + 10, fresh.PreviousLsp));
     EXPECT_TRUE(AllZero(fresh.PreviousExcitation, g7231::kPitchMax));
     EXPECT_EQ(fresh.Output.Gain, 0x1000);
@@ -230,8 +231,7 @@ TEST_P(G7231ForbiddenCode, ConcealsTheFrameAsLost)
     const ForbiddenCase& c = GetParam();
     const std::vector<uint8_t> frame = ActiveFrame(c.rate63, c.lag0, c.lag2, c.gain);
     ASSERT_TRUE(UnpackG7231Frame(frame.data()).Erased);
-    const std::vector<uint8_t> speech =
-        c.rate63 ? SpeechSlots(20) : ToSlots(ReadData("g7231_rate53.tco"), 0);
+    const std::vector<uint8_t> speech = c.rate63 ? SpeechSlots(20) : ToSlots(ReadData("g7231_rate53.tco"), 0);
 
     InitG7231Decoder();
     DecodeSlots(speech);
@@ -246,7 +246,8 @@ TEST_P(G7231ForbiddenCode, ConcealsTheFrameAsLost)
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, G7231ForbiddenCode,
-    testing::Values(ForbiddenCase{"FirstLag124", true, 124, 50, 24}, ForbiddenCase{"SecondLag127", true, 50, 127, 24},
+    testing::Values(ForbiddenCase{"FirstLag124", true, 124, 50, 24},
+                    ForbiddenCase{"SecondLag127", true, 50, 127, 24},
                     ForbiddenCase{"Gain170LongLag", true, 50, 60, 170 * 24},
                     ForbiddenCase{"Gain85ShortLag", true, 10, 60, 85 * 24 + 0x800},
                     ForbiddenCase{"RateLowLag125", false, 125, 50, 24},

@@ -29,10 +29,10 @@ public:
 struct ActiveFields {
     bool rate63;
     uint32_t lsp;
-    uint32_t lag[4];   // 7-bit codes for 0 and 2, 2-bit deltas for 1 and 3
-    uint32_t gain[4];  // 12-bit combined gain codes
+    uint32_t lag[4];  // 7-bit codes for 0 and 2, 2-bit deltas for 1 and 3
+    uint32_t gain[4]; // 12-bit combined gain codes
     uint32_t grid[4];
-    uint32_t high[4];  // 6.3 kbit/s: the position digits sharing 13 bits
+    uint32_t high[4]; // 6.3 kbit/s: the position digits sharing 13 bits
     uint32_t position[4];
     uint32_t signs[4];
 };

@@ -38,7 +38,8 @@ void ChainSynthesize(Word16* values, const Word16* lpc, SynthesisMemory& memory)
 
 // The filter loop of the formant postfilter for given section coefficients
 // and tilt.
-void ChainPostfilter(Word16* values, const Word16* zeros, const Word16* poles, Word16 tilt, SynthesisMemory& memory)
+void ChainPostfilter(Word16* values, const Word16* zeros, const Word16* poles, Word16 tilt,
+                     SynthesisMemory& memory)
 {
     for (int i = 0; i < kSubframeLength; ++i) {
         Word32 acc = L_shr(L_deposit_h(values[i]), 2);
@@ -108,7 +109,8 @@ public:
         case 1:
             return static_cast<Word16>(std::min(limit, 0x7fff));
         default:
-            return static_cast<Word16>(std::clamp(static_cast<int>(rng() % (2 * limit + 1)) - limit, -0x8000, 0x7fff));
+            return static_cast<Word16>(
+                std::clamp(static_cast<int>(rng() % (2 * limit + 1)) - limit, -0x8000, 0x7fff));
         }
     }
     void Fill(Word16* values, int count, int limit)
@@ -161,7 +163,8 @@ TEST(G7231Synthesis, SynthesisFilterGivesTheSaturatingChain)
 TEST(G7231Synthesis, FormantPostfilterGivesTheSaturatingChain)
 {
     constexpr Word16 kZeroFactors[kLpcOrder] = {21299, 13844, 8999, 5849, 3802, 2471, 1606, 1044, 679, 441};
-    constexpr Word16 kPoleFactors[kLpcOrder] = {24576, 18432, 13824, 10368, 7776, 5832, 4374, 3281, 2460, 1845};
+    constexpr Word16 kPoleFactors[kLpcOrder] = {24576, 18432, 13824, 10368, 7776,
+                                                5832,  4374,  3281,  2460,  1845};
     Values random(2);
     for (int round = 0; round < 3000; ++round) {
         SynthesisMemory memory{};
@@ -211,7 +214,7 @@ TEST(G7231Synthesis, AdaptiveCodebookGivesTheSaturatingChain)
             const Word16* taps = longTable ? kAcbkGain170[gain] : kAcbkGain85[gain];
             std::vector<Word16> history = randomHistory;
             if (round % 3 == 0) {
-                for (int j = 0; j < kPitchOrder; ++j)   // what the first value's taps see
+                for (int j = 0; j < kPitchOrder; ++j) // what the first value's taps see
                     history[kPitchMax - lag - kPitchOrder / 2 + j] = taps[j] < 0 ? kMin16 : kMax16;
             }
             Word16 vector[kSubframeLength];
@@ -221,10 +224,12 @@ TEST(G7231Synthesis, AdaptiveCodebookGivesTheSaturatingChain)
                 for (int j = 0; j < kPitchOrder; ++j) {
                     // The history repeats with period lag where it runs out.
                     const int back = i + j - kPitchOrder / 2;
-                    const Word16 delayed = back < 0 ? history[kPitchMax - lag + back] : history[kPitchMax - lag + back % lag];
+                    const Word16 delayed =
+                        back < 0 ? history[kPitchMax - lag + back] : history[kPitchMax - lag + back % lag];
                     acc = L_mac(acc, delayed, taps[j]);
                 }
-                ASSERT_EQ(vector[i], round_(L_shl(acc, 1))) << "round " << round << " gain " << gain << " at " << i;
+                ASSERT_EQ(vector[i], round_(L_shl(acc, 1)))
+                    << "round " << round << " gain " << gain << " at " << i;
             }
         }
     }
@@ -246,7 +251,8 @@ TEST(G7231Synthesis, VoicingGivesTheSaturatingChain)
         std::vector<Word16> expectedBuffer = buffer;
         Word16 expectedEnergy = 0;
         Word16 expectedShift = 0;
-        const Word16 expected = ChainClassify(expectedBuffer.data(), openLoopLag, expectedEnergy, expectedShift);
+        const Word16 expected =
+            ChainClassify(expectedBuffer.data(), openLoopLag, expectedEnergy, expectedShift);
         Word16 energy = 0;
         Word16 shift = 0;
         ASSERT_EQ(ClassifyVoicing(buffer.data(), openLoopLag, energy, shift), expected) << "round " << round;
@@ -265,7 +271,8 @@ TEST(G7231Synthesis, PitchPostfilterOutputGivesTheSaturatingChain)
         const int subframe = round % kSubframes;
         PitchPostfilter filter;
         const int lag = 18 + round % 125;
-        filter.Lag = static_cast<Word16>(round % 3 == 0 || subframe * kSubframeLength + kSubframeLength + lag > kFrame ? -lag : lag);
+        filter.Lag = static_cast<Word16>(
+            round % 3 == 0 || subframe * kSubframeLength + kSubframeLength + lag > kFrame ? -lag : lag);
         filter.Gain = random.Next(random.Scale());
         filter.ScaleGain = random.Next(random.Scale());
 
@@ -273,8 +280,10 @@ TEST(G7231Synthesis, PitchPostfilterOutputGivesTheSaturatingChain)
         ApplyPitchPostfilter(output, excitation.data(), filter, subframe);
         const Word16* current = excitation.data() + kPitchMax + subframe * kSubframeLength;
         for (int i = 0; i < kSubframeLength; ++i) {
-            const Word32 acc = L_mac(L_mult(current[i], filter.ScaleGain), current[filter.Lag + i], filter.Gain);
-            ASSERT_EQ(output[subframe * kSubframeLength + i], round_(acc)) << "round " << round << " at " << i;
+            const Word32 acc =
+                L_mac(L_mult(current[i], filter.ScaleGain), current[filter.Lag + i], filter.Gain);
+            ASSERT_EQ(output[subframe * kSubframeLength + i], round_(acc))
+                << "round " << round << " at " << i;
         }
     }
 }

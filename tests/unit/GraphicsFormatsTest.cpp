@@ -104,13 +104,13 @@ TEST(BmpFormat, HeaderFieldsAreWhereTheFormatPutsThem)
 {
     const std::vector<std::uint8_t> file = SmallBmp(8, {0x112233, 0x445566}, true);
     const std::vector<std::uint8_t> start = {
-        'B', 'M', 70, 0, 0, 0,    // file size
-        0,   0,   0,  0,          // reserved
-        62,  0,   0,  0,          // pixel offset
-        40,  0,   0,  0,          // info header size
-        3,   0,   0,  0,          // width
-        0xFE, 0xFF, 0xFF, 0xFF,   // height -2: top-down
-        1,   0,   8,  0,          // planes, bits per pixel
+        'B',  'M',  70,   0,    0, 0, // file size
+        0,    0,    0,    0,          // reserved
+        62,   0,    0,    0,          // pixel offset
+        40,   0,    0,    0,          // info header size
+        3,    0,    0,    0,          // width
+        0xFE, 0xFF, 0xFF, 0xFF,       // height -2: top-down
+        1,    0,    8,    0,          // planes, bits per pixel
     };
     ASSERT_GE(file.size(), start.size());
     EXPECT_EQ(std::vector<std::uint8_t>(file.begin(), file.begin() + start.size()), start);

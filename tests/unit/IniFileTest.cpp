@@ -47,10 +47,10 @@ TEST(IniDocument, IntegerLimits)
         bool ok;
         int value;
     };
-    for (const Case& c : {Case{"2147483647", true, 2147483647}, Case{"-2147483648", true, -2147483647 - 1},
-                          Case{"2147483648", false, 0}, Case{"99999999999999999999", false, 0},
-                          Case{"$FFFFFFFF", true, -1}, Case{"0x10", true, 16}, Case{"", false, 0},
-                          Case{"-", false, 0}, Case{" 42 ", true, 42}}) {
+    for (const Case& c :
+         {Case{"2147483647", true, 2147483647}, Case{"-2147483648", true, -2147483647 - 1},
+          Case{"2147483648", false, 0}, Case{"99999999999999999999", false, 0}, Case{"$FFFFFFFF", true, -1},
+          Case{"0x10", true, 16}, Case{"", false, 0}, Case{"-", false, 0}, Case{" 42 ", true, 42}}) {
         int value = 0;
         EXPECT_EQ(ParseIniInteger(c.text, value), c.ok) << c.text;
         if (c.ok) {
@@ -62,7 +62,7 @@ TEST(IniDocument, IntegerLimits)
 TEST(IniDocument, WritesInPlaceAndKeepsWhatItDoesNotRewrite)
 {
     IniDocument ini("[A]\r\nx=1\r\nkeep=yes\r\n\r\n[B]\r\ny=2\r\n");
-    ini.WriteInteger("a", "X", 5);   // existing key, other case: replaced in place
+    ini.WriteInteger("a", "X", 5);    // existing key, other case: replaced in place
     ini.WriteString("A", "new", "n"); // new key: after the section's last key
     ini.WriteBool("C", "flag", true); // new section at the end
     ini.WriteBool("C", "off", false);

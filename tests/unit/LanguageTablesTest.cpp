@@ -36,10 +36,12 @@ struct Routine {
     std::size_t reads;
 };
 
-const Routine kRoutines[] = {
-    {"TranslateMainForm", MainFormLanguageKeys, 121}, {"TranslateFormView", FormViewLanguageKeys, 32},
-    {"TranslateFormAdd", FormAddLanguageKeys, 20},    {"TranslateFormDevice", FormDeviceLanguageKeys, 17},
-    {"TranslateFormSettings", FormSettingsLanguageKeys, 11}, {"TranslateAboutBox", AboutBoxLanguageKeys, 1}};
+const Routine kRoutines[] = {{"TranslateMainForm", MainFormLanguageKeys, 121},
+                             {"TranslateFormView", FormViewLanguageKeys, 32},
+                             {"TranslateFormAdd", FormAddLanguageKeys, 20},
+                             {"TranslateFormDevice", FormDeviceLanguageKeys, 17},
+                             {"TranslateFormSettings", FormSettingsLanguageKeys, 11},
+                             {"TranslateAboutBox", AboutBoxLanguageKeys, 1}};
 
 TEST(LanguageTablesTest, EachKeyMissingFromTheFileTakesItsDefaultAndNoOtherReadChanges)
 {
@@ -53,7 +55,8 @@ TEST(LanguageTablesTest, EachKeyMissingFromTheFileTakesItsDefaultAndNoOtherReadC
                 const LanguageKey& entry = keys[j];
                 std::string expected = "T " + std::string(entry.key);
                 if (j == missing)
-                    expected = entry.target == LanguageTarget::Message ? std::string(BuiltInMessage(entry.key)) : "";
+                    expected =
+                        entry.target == LanguageTarget::Message ? std::string(BuiltInMessage(entry.key)) : "";
                 ASSERT_EQ(ReadLanguageText(file, entry), expected) << entry.section << "/" << entry.key;
             }
         }
@@ -62,26 +65,31 @@ TEST(LanguageTablesTest, EachKeyMissingFromTheFileTakesItsDefaultAndNoOtherReadC
 
 TEST(LanguageTablesTest, DialogReadsAreTheDialogsKeysInOrder)
 {
-    EXPECT_EQ(Joined(FormViewLanguageKeys()),
-              "View/ShowColHeadList View/ViewDeviceListChB View/GroupBox2 View/ViewStateCheckBox View/ViewNameCheckBox "
-              "View/ViewIPCheckBox View/ViewRegStartCheckBox View/OKBtn View/CancelBtn View/ShowColHeadActiveList "
-              "View/GroupBox1 View/StateActiveBox View/CallActiveBox View/NameActiveBox View/IPActiveBox "
-              "View/InOutActiveBox View/IDActiveBox View/TimeActiveBox View/DateActiveBox View/TelNumActiveBox "
-              "View/CardActiveBox View/LocNumActiveBox View/ConNumActiveBox View/ViewMonitorListChB View/RadioGroup1 "
-              "View/FTPViewNo View/FTPViewBasic View/FTPViewAll View/PageControl1->Pages[0] "
-              "View/PageControl1->Pages[1] View/PageControl1->Pages[2] View/FormView ");
-    EXPECT_EQ(Joined(FormAddLanguageKeys()),
-              "FormAdd/LabelName FormAdd/LabelIPNumber FormAdd/LabelPassWord FormAdd/LabelPort FormAdd/Label4 "
-              "FormAdd/RegDirect FormAdd/RegAllways FormAdd/ButtonAdd FormAdd/ButtonCancel FormAdd/FormAdd "
-              "Strings/AD10 Strings/AD11 Strings/AD12 Strings/AD13 Strings/AD14 Strings/AD15 Strings/AD16 "
-              "Strings/AD17 Strings/AD18 Strings/AD19 ");
+    EXPECT_EQ(
+        Joined(FormViewLanguageKeys()),
+        "View/ShowColHeadList View/ViewDeviceListChB View/GroupBox2 View/ViewStateCheckBox "
+        "View/ViewNameCheckBox "
+        "View/ViewIPCheckBox View/ViewRegStartCheckBox View/OKBtn View/CancelBtn View/ShowColHeadActiveList "
+        "View/GroupBox1 View/StateActiveBox View/CallActiveBox View/NameActiveBox View/IPActiveBox "
+        "View/InOutActiveBox View/IDActiveBox View/TimeActiveBox View/DateActiveBox View/TelNumActiveBox "
+        "View/CardActiveBox View/LocNumActiveBox View/ConNumActiveBox View/ViewMonitorListChB "
+        "View/RadioGroup1 "
+        "View/FTPViewNo View/FTPViewBasic View/FTPViewAll View/PageControl1->Pages[0] "
+        "View/PageControl1->Pages[1] View/PageControl1->Pages[2] View/FormView ");
+    EXPECT_EQ(
+        Joined(FormAddLanguageKeys()),
+        "FormAdd/LabelName FormAdd/LabelIPNumber FormAdd/LabelPassWord FormAdd/LabelPort FormAdd/Label4 "
+        "FormAdd/RegDirect FormAdd/RegAllways FormAdd/ButtonAdd FormAdd/ButtonCancel FormAdd/FormAdd "
+        "Strings/AD10 Strings/AD11 Strings/AD12 Strings/AD13 Strings/AD14 Strings/AD15 Strings/AD16 "
+        "Strings/AD17 Strings/AD18 Strings/AD19 ");
     EXPECT_EQ(Joined(FormDeviceLanguageKeys()),
               "FormDevice/FormDevice FormDevice/LabelName FormDevice/LabelIPNumber FormDevice/LabelPassWord "
               "FormDevice/LabelPort FormDevice/LabelType FormDevice/RegAllways FormDevice/ButtonOK "
               "FormDevice/ButtonCancel Strings/DV10 Strings/DV11 Strings/DV12 Strings/DV13 Strings/DV14 "
               "Strings/DV15 Strings/DV16 Strings/DV17 ");
     EXPECT_EQ(Joined(FormSettingsLanguageKeys()),
-              "FormSettings/FormSettings FormSettings/Label2 FormSettings/LabelFTPTimeout FormSettings/LogFTPtoFile "
+              "FormSettings/FormSettings FormSettings/Label2 FormSettings/LabelFTPTimeout "
+              "FormSettings/LogFTPtoFile "
               "FormSettings/Label3 FormSettings/LabelAudioBufferSize FormSettings/LabelBufferSizeSetting "
               "FormSettings/Label1 FormSettings/OKBtn FormSettings/CancelBtn Strings/SM10 ");
     EXPECT_EQ(Joined(AboutBoxLanguageKeys()), "AboutBox/AboutBox ");
@@ -116,10 +124,10 @@ TEST(LanguageTablesTest, MainWindowReadsCaptionHintsMenusColumnsAndMessages)
         int column;
     };
     const Column columns[] = {{"ViewNameCheckBox", "ListView2", 1}, {"ViewIPCheckBox", "ListView2", 2},
-                              {"CallActiveBox", "ListView1", 1},   {"NameActiveBox", "ListView1", 2},
-                              {"IPActiveBox", "ListView1", 3},     {"TimeActiveBox", "ListView1", 6},
-                              {"DateActiveBox", "ListView1", 7},   {"TelNumActiveBox", "ListView1", 8},
-                              {"CardActiveBox", "ListView1", 9},   {"LocNumActiveBox", "ListView1", 10},
+                              {"CallActiveBox", "ListView1", 1},    {"NameActiveBox", "ListView1", 2},
+                              {"IPActiveBox", "ListView1", 3},      {"TimeActiveBox", "ListView1", 6},
+                              {"DateActiveBox", "ListView1", 7},    {"TelNumActiveBox", "ListView1", 8},
+                              {"CardActiveBox", "ListView1", 9},    {"LocNumActiveBox", "ListView1", 10},
                               {"ConNumActiveBox", "ListView1", 11}};
     for (std::size_t j = 0; j < std::size(columns); ++j) {
         const LanguageKey& entry = keys[44 + j];
@@ -170,8 +178,9 @@ TEST(LanguageTablesTest, FileNamesByLanguageNumber)
     const struct {
         int index;
         const char* name;
-    } cases[] = {{0, "Lng_US.lng"}, {1, "Lng_UK.lng"}, {2, "Lng_DE.lng"}, {3, "Lng_FR.lng"}, {4, "Lng_NL.lng"},
-                 {5, "Lng_IT.lng"}, {6, "Lng_ES.lng"}, {7, "LNG_US.INI"}, {-1, "LNG_US.INI"}, {1000, "LNG_US.INI"}};
+    } cases[] = {{0, "Lng_US.lng"},  {1, "Lng_UK.lng"},   {2, "Lng_DE.lng"}, {3, "Lng_FR.lng"},
+                 {4, "Lng_NL.lng"},  {5, "Lng_IT.lng"},   {6, "Lng_ES.lng"}, {7, "LNG_US.INI"},
+                 {-1, "LNG_US.INI"}, {1000, "LNG_US.INI"}};
     for (const auto& c : cases)
         EXPECT_EQ(LanguageFileName(c.index), c.name) << c.index;
     EXPECT_EQ(LanguageFilePath("C:\\Prog", 2), "C:\\Prog\\Lng_DE.lng");
@@ -179,8 +188,9 @@ TEST(LanguageTablesTest, FileNamesByLanguageNumber)
 
 TEST(LanguageTablesTest, ValuesAreReadAsTheyStand)
 {
-    const IniDocument file("[Strings]\r\nMMF10=\r\nMMF38=\"  Fehler: \"\r\n[View]\r\nPageControl1->Pages[1]=Aktive Liste\r\n"
-                           "[Menu]\r\nFile1=\r\n");
+    const IniDocument file(
+        "[Strings]\r\nMMF10=\r\nMMF38=\"  Fehler: \"\r\n[View]\r\nPageControl1->Pages[1]=Aktive Liste\r\n"
+        "[Menu]\r\nFile1=\r\n");
     const LanguageKey message10{"Strings", "MMF10", LanguageTarget::Message, nullptr, 10};
     const LanguageKey message38{"Strings", "MMF38", LanguageTarget::Message, nullptr, 38};
     const LanguageKey page{"View", "PageControl1->Pages[1]", LanguageTarget::PageCaption, "PageControl1", 1};

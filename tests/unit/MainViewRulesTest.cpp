@@ -57,7 +57,8 @@ TEST(StatusBarPanels, WidthsFollowTheVisibleLists)
 {
     EXPECT_EQ(StatusPanelWidths(true, 180, 400), (std::array<int, 4>{90, 90, 110, 290}));
     EXPECT_EQ(StatusPanelWidths(false, 180, 500), (std::array<int, 4>{90, 134, 110, 201}));
-    EXPECT_EQ(StatusPanelWidths(false, 180, 333), (std::array<int, 4>{90, 67, 110, 100})) << "divisions truncate";
+    EXPECT_EQ(StatusPanelWidths(false, 180, 333), (std::array<int, 4>{90, 67, 110, 100}))
+        << "divisions truncate";
 }
 
 } // namespace

@@ -16,8 +16,8 @@ TEST(MonSettingsView, DefaultsOfAnEmptyFile)
     EXPECT_TRUE(view.ftpBasic);
     EXPECT_FALSE(view.ftpAll);
     EXPECT_EQ(view.deviceColumns, (std::array<bool, 4>{true, true, false, true}));
-    EXPECT_EQ(view.activeColumns,
-              (std::array<bool, 12>{true, false, true, false, true, false, true, false, true, false, true, true}));
+    EXPECT_EQ(view.activeColumns, (std::array<bool, 12>{true, false, true, false, true, false, true, false,
+                                                        true, false, true, true}));
 }
 
 TEST(MonSettingsView, NoFtpMessagesAndActiveHeadersAreWrittenButNeverRead)
@@ -83,7 +83,8 @@ TEST(MonSettingsAudioFtp, DamagedValuesAreBroughtIntoTheDialogRanges)
         int retries, buffers, bufferSize, timeOut;
     };
     const Case cases[] = {
-        {"[FTP]\nRetries=100000\nTimeOut=99999999\n[Audio]\nBuffers=5000\nBufferSize=1000000\n", 16, 16, 1050, 3600},
+        {"[FTP]\nRetries=100000\nTimeOut=99999999\n[Audio]\nBuffers=5000\nBufferSize=1000000\n", 16, 16, 1050,
+         3600},
         {"[FTP]\nRetries=-5\nTimeOut=-1\n[Audio]\nBuffers=0\nBufferSize=-768\n", 1, 3, 700, 1},
         {"[FTP]\nRetries=7\nTimeOut=20\n[Audio]\nBuffers=12\nBufferSize=1008\n", 7, 12, 1008, 20},
         {"[FTP]\nRetries=many\n[Audio]\nBuffers=\n", 3, 8, 768, 3},

@@ -73,7 +73,7 @@ TEST(MonitorIniLoad, EntriesWithTheirDefaults)
     EXPECT_EQ(first.Pass, "abc"); // the legacy scrambled form
     EXPECT_EQ(first.Port, 2121);
     EXPECT_EQ(first.RecorderType, RecorderSingle);
-    EXPECT_EQ(first.iChannel, 0); // a single-line recorder has channel 0
+    EXPECT_EQ(first.iChannel, 0);         // a single-line recorder has channel 0
     EXPECT_EQ(first.State, Unregistered); // the stored state is not read
     EXPECT_EQ(first.PrevState, 2);
     EXPECT_TRUE(first.RegDirect);
@@ -109,7 +109,8 @@ TEST(MonitorIniLoad, DamagedCountsLoadTheSectionsPresentAndSaySo)
                           Case{"Count=abc", 2, "count \"abc\""}, Case{"Count=", 2, "count \"\""},
                           Case{"", 2, "count \"\""}}) {
         Loaded loaded;
-        const auto notes = Load(std::string("[List]\n") + c.list + "\n[0]\nName=a\n[1]\nName=b\n[3]\nName=d\n"
+        const auto notes = Load(std::string("[List]\n") + c.list +
+                                    "\n[0]\nName=a\n[1]\nName=b\n[3]\nName=d\n"
                                     "[ListColumns]\nCount=1000000\n",
                                 loaded);
         EXPECT_EQ(loaded.list.Count(), c.entries) << c.list;
@@ -155,10 +156,16 @@ TEST(MonitorIniLoad, APasswordThisAccountCannotReadIsUnknown)
     const std::string own = "{P}" + HexEncode("#cba");
     Loaded loaded;
     const auto notes = Load("[List]\nCount=4\n"
-                            "[0]\nName=Far(1)\nIP=10.0.0.9\nPass=" + foreign + "\n"
-                            "[1]\nName=Far(2)\nIP=10.0.0.9\nPass=" + foreign + "\n"
-                            "[2]\nName=Near\nIP=10.0.0.7\nPass=" + own + "\n"
-                            "[3]\nName=Old\nIP=10.0.0.8\nPass=adg\n",
+                            "[0]\nName=Far(1)\nIP=10.0.0.9\nPass=" +
+                                foreign +
+                                "\n"
+                                "[1]\nName=Far(2)\nIP=10.0.0.9\nPass=" +
+                                foreign +
+                                "\n"
+                                "[2]\nName=Near\nIP=10.0.0.7\nPass=" +
+                                own +
+                                "\n"
+                                "[3]\nName=Old\nIP=10.0.0.8\nPass=adg\n",
                             loaded);
     ASSERT_EQ(loaded.list.Count(), 4u);
     EXPECT_TRUE(loaded.list[0].PassUnknown());
@@ -205,9 +212,10 @@ TEST(MonitorIniLoad, ProtectedPasswordsAreReadWhenNeeded)
     const CountingProtector protector;
     RecorderList list;
     MonitorLayout layout = DesignedLayout();
-    const auto notes = LoadMonitorIni(IniDocument("[List]\nCount=4\n[0]\nPass=" + first + "\n[1]\nPass=" + second
-                                                  + "\n[2]\nPass=" + foreign + "\n[3]\nPass=adg\n"),
-                                      list, layout, protector);
+    const auto notes =
+        LoadMonitorIni(IniDocument("[List]\nCount=4\n[0]\nPass=" + first + "\n[1]\nPass=" + second +
+                                   "\n[2]\nPass=" + foreign + "\n[3]\nPass=adg\n"),
+                       list, layout, protector);
     ASSERT_EQ(list.Count(), 4u);
     EXPECT_TRUE(notes.empty());
     EXPECT_EQ(protector.unprotects, 1);
@@ -234,8 +242,8 @@ TEST(MonitorIniLoad, ProtectedPasswordsAreReadWhenNeeded)
 
     // Never read: written back as stored, no protection asked.
     RecorderList unread;
-    LoadMonitorIni(IniDocument("[List]\nCount=2\n[0]\nPass=" + first + "\n[1]\nPass=" + second + "\n"), unread,
-                   layout, protector);
+    LoadMonitorIni(IniDocument("[List]\nCount=2\n[0]\nPass=" + first + "\n[1]\nPass=" + second + "\n"),
+                   unread, layout, protector);
     IniDocument again;
     const int protects = protector.protects;
     SaveMonitorIni(again, unread, layout, protector);
@@ -258,7 +266,7 @@ TEST(MonitorIniLoad, LayoutOnlyFromSectionsThatExist)
     EXPECT_FALSE(some.layout.toolBar);
     EXPECT_EQ(some.layout.toolBHeight, 23);
     EXPECT_EQ(some.layout.windowState, 2);
-    EXPECT_EQ(some.layout.left, 100);   // maximised: placement not applied
+    EXPECT_EQ(some.layout.left, 100); // maximised: placement not applied
     EXPECT_EQ(some.layout.width, 600);
     EXPECT_EQ(some.layout.panel1W, 250);
     EXPECT_EQ(some.layout.listView1H, 180);
@@ -266,7 +274,7 @@ TEST(MonitorIniLoad, LayoutOnlyFromSectionsThatExist)
     EXPECT_EQ(some.layout.deviceColumns[0].width, 20);
     EXPECT_EQ(some.layout.deviceColumns[1].width, 50);
     EXPECT_EQ(some.layout.deviceColumns[2].width, 77); // beyond Count
-    EXPECT_EQ(some.layout.activeColumns[9].width, 33);  // default Count 10
+    EXPECT_EQ(some.layout.activeColumns[9].width, 33); // default Count 10
     EXPECT_EQ(some.layout.activeColumns[0].width, 25);
     EXPECT_EQ(some.layout.activeColumns[11].width, 77);
 
@@ -316,16 +324,17 @@ TEST(MonitorIniSave, KeysInOrderWithThePrevStateRule)
     const std::string text = ini.Text();
 
     EXPECT_EQ(KeysOf(text, "List"), std::vector<std::string>{"Count"});
-    EXPECT_EQ(KeysOf(text, "0"), (std::vector<std::string>{"Name", "IP", "Pass", "Port", "RecorderType",
-                                                            "iChannel", "RegDirect", "RegAllways", "State",
-                                                            "PrevState"}));
+    EXPECT_EQ(KeysOf(text, "0"),
+              (std::vector<std::string>{"Name", "IP", "Pass", "Port", "RecorderType", "iChannel", "RegDirect",
+                                        "RegAllways", "State", "PrevState"}));
     EXPECT_EQ(KeysOf(text, "ListColumns"),
               (std::vector<std::string>{"Count", "Col:0", "WidthCol:0", "Col:1", "WidthCol:1", "Col:2",
                                         "WidthCol:2", "Col:3", "WidthCol:3"}));
     EXPECT_EQ(KeysOf(text, "ActiveColumns").size(), 25u);
     EXPECT_EQ(KeysOf(text, "Tools"), (std::vector<std::string>{"StatusBar", "ToolBar", "ToolBHeight"}));
-    EXPECT_EQ(KeysOf(text, "MainForm"), (std::vector<std::string>{"Left", "Top", "Width", "Height", "WindowState",
-                                                                   "Panel1W", "ListView1H", "Language"}));
+    EXPECT_EQ(KeysOf(text, "MainForm"),
+              (std::vector<std::string>{"Left", "Top", "Width", "Height", "WindowState", "Panel1W",
+                                        "ListView1H", "Language"}));
     EXPECT_EQ(ini.ReadInteger("ListColumns", "Col:2", -1), 9);
     EXPECT_EQ(ini.ReadString("0", "RegAllways", ""), "1");
     EXPECT_EQ(ini.ReadString("1", "RegAllways", ""), "0");

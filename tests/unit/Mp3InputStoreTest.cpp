@@ -47,13 +47,12 @@ TEST(Mp3InputStoreTest, SeeksStayWithinTheStream)
         std::int32_t current, offset, origin, total, expected;
     };
     const Case cases[] = {
-        {0, 100, 2, 5000, 4900},  // from the end
+        {0, 100, 2, 5000, 4900},    // from the end
         {1000, 250, 1, 5000, 1250}, // from the current position
         {1000, 300, 0, 5000, 300},  // from the start
         {100, -500, 1, 5000, 0},    // before the start
         {0, 6000, 0, 5000, 5000},   // beyond the end
-        {0, -10, 2, 5000, 5000},
-        {0, 0x7FFFFFFF, 1, 5000, 5000},
+        {0, -10, 2, 5000, 5000},    {0, 0x7FFFFFFF, 1, 5000, 5000},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Mp3SeekPosition(c.current, c.offset, c.origin, c.total), c.expected)

@@ -99,8 +99,10 @@ TEST_F(NotificationHandlerTest, CallStartByStateAndTheHangUpThatReturnsIt)
         const char* startLine;
         bool gate;
     } cases[] = {
-        {Unregistered, Unregistered, Active, Registered, Registered, Registered, "198.18.0.2  Active3", false},
-        {Registered, Unregistered, Active, Unregistered, Registered, Unregistered, "198.18.0.2    Active3", false},
+        {Unregistered, Unregistered, Active, Registered, Registered, Registered, "198.18.0.2  Active3",
+         false},
+        {Registered, Unregistered, Active, Unregistered, Registered, Unregistered, "198.18.0.2    Active3",
+         false},
         {Allert, Unregistered, ActiveAllert, Allert, Allert, Allert, "198.18.0.2    Active3", true},
     };
     for (const Case& c : cases) {
@@ -242,10 +244,10 @@ TEST_F(NotificationHandlerTest, StateOutsideTheTableIsReported)
 TEST_F(NotificationHandlerTest, DatagramsThatAreNotAnsweredChangeNothing)
 {
     Recorder& entry = AddEntry(3, Registered);
-    Receive(kCall, 1002);                                    // wrong port: no trace at all
+    Receive(kCall, 1002); // wrong port: no trace at all
     EXPECT_TRUE(sink.pane.empty());
-    Receive(kCall, 1001, "198.18.0.3");                      // unknown sender: a pane line only
-    Receive(kCall + std::string(120 - kCall.size(), ' '));   // too long: drained and dropped
+    Receive(kCall, 1001, "198.18.0.3");                    // unknown sender: a pane line only
+    Receive(kCall + std::string(120 - kCall.size(), ' ')); // too long: drained and dropped
     Receive(std::string(100, '\0'));
     EXPECT_TRUE(sink.acks.empty());
     EXPECT_TRUE(sink.messages.empty());
@@ -259,8 +261,8 @@ TEST_F(NotificationHandlerTest, DatagramsThatAreNotAnsweredChangeNothing)
 TEST_F(NotificationHandlerTest, TextsTooShortForTheirColumnsAreAcknowledgedThenDropped)
 {
     Recorder& channel0 = AddEntry(0, Registered);
-    for (const std::string& text : {std::string(), std::string("N"), kCall.substr(0, 19), kHangup.substr(0, 26),
-                                    std::string("\0abc", 4)}) {
+    for (const std::string& text : {std::string(), std::string("N"), kCall.substr(0, 19),
+                                    kHangup.substr(0, 26), std::string("\0abc", 4)}) {
         sink.pane.clear();
         Receive(text);
         EXPECT_EQ(channel0.State, Registered) << text;
@@ -282,7 +284,8 @@ TEST_F(NotificationHandlerTest, OutsideBytesReachThePaneEscapedOneLineEach)
     Receive(bytes);
     const std::string line = "NV7B59305______A013I01\\x0D\\x0AX\\x1B\\xFF ";
     EXPECT_EQ(sink.pane, (std::vector<std::string>{line, "", line, kRecorder + "    Active3"}));
-    EXPECT_EQ(sink.acks, std::vector<std::string>{kRecorder + "|" + bytes}) << "the acknowledgement keeps the bytes";
+    EXPECT_EQ(sink.acks, std::vector<std::string>{kRecorder + "|" + bytes})
+        << "the acknowledgement keeps the bytes";
     EXPECT_EQ(entry.State, Active);
 
     // A line break in the channel column: channel 0.

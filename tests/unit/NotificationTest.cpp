@@ -13,18 +13,23 @@ std::string CallText(std::string_view head20, std::string_view numbers)
     return std::string(head20) + std::string(numbers);
 }
 
-const std::string kHead = "xC7B59305CARD01A023I"; // kind C, card CARD01, encoding A, device 02, channel 3, incoming
+const std::string kHead =
+    "xC7B59305CARD01A023I"; // kind C, card CARD01, encoding A, device 02, channel 3, incoming
 
 TEST(NotificationColumns, DateAndTime)
 {
-    struct Case { const char* columns; const char* expected; } dates[] = {
-        {"7B5", "5-11-2007"}, {"000", "0-0-2000"}, {"ZCV", "31-12-2035"}, {"7B", ""}};
+    struct Case {
+        const char* columns;
+        const char* expected;
+    } dates[] = {{"7B5", "5-11-2007"}, {"000", "0-0-2000"}, {"ZCV", "31-12-2035"}, {"7B", ""}};
     for (const auto& c : dates)
         EXPECT_EQ(DecodeDate(c.columns), c.expected) << c.columns;
 
-    struct Case2 { const char* columns; const char* expected; } times[] = {
-        {"9305", "9:30:10"}, {"E05K", "14:05:40"}, {"0000", "0:00:00"},
-        {"0004", "0:00:08"}, {"0005", "0:00:10"}, {"N59T", "23:59:58"}, {"930", ""}};
+    struct Case2 {
+        const char* columns;
+        const char* expected;
+    } times[] = {{"9305", "9:30:10"}, {"E05K", "14:05:40"}, {"0000", "0:00:00"}, {"0004", "0:00:08"},
+                 {"0005", "0:00:10"}, {"N59T", "23:59:58"}, {"930", ""}};
     for (const auto& c : times)
         EXPECT_EQ(DecodeTime(c.columns), c.expected) << c.columns;
 
@@ -64,7 +69,9 @@ TEST(CallNotification, LongFormFillsAllThreeNumbers)
 
 TEST(CallNotification, NoCardAndDirections)
 {
-    std::string text = CallText("xC7B59305______A02" "3O", "123");
+    std::string text = CallText("xC7B59305______A02"
+                                "3O",
+                                "123");
     EXPECT_EQ(DecodeNotification(text).Card, "");
     EXPECT_FALSE(DecodeNotification(text).InOut);
     text[19] = '_';
@@ -75,8 +82,12 @@ TEST(CallNotification, NoCardAndDirections)
 
 TEST(CallNotification, ChannelRuleDependsOnTheDatagramsByteCount)
 {
-    struct Case { char channel; std::size_t bytes; int expected; } cases[] = {
-        {'B', 66, 11}, {'B', 40, 0}, {'V', 66, 31}, {'W', 66, 0}, {'9', 40, 9}, {'9', 66, 9}, {'#', 66, 0}};
+    struct Case {
+        char channel;
+        std::size_t bytes;
+        int expected;
+    } cases[] = {{'B', 66, 11}, {'B', 40, 0}, {'V', 66, 31}, {'W', 66, 0},
+                 {'9', 40, 9},  {'9', 66, 9}, {'#', 66, 0}};
     for (const auto& c : cases) {
         std::string datagram = kHead;
         datagram[18] = c.channel;
@@ -132,7 +143,10 @@ namespace {
 TEST(NotificationFuzz, AnyDatagramDecodesWithinRange)
 {
     std::uint32_t seed = 12345;
-    auto next = [&seed] { seed = seed * 1664525u + 1013904223u; return seed >> 8; };
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
     using namespace std::string_literals;
     const std::string alphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_HANGUP\0\xff\x80 "s;
     for (int round = 0; round < 20000; ++round) {

@@ -72,7 +72,9 @@ private:
 
 void TStyledGadget::PublishProperties(TPropertyTable& table)
 {
-    table.Enumeration("Style", &TStyledGadget::Style, &TStyledGadget::SetStyle, {"stFlat", "stRaised", "stLowered"})
+    table
+        .Enumeration("Style", &TStyledGadget::Style, &TStyledGadget::SetStyle,
+                     {"stFlat", "stRaised", "stLowered"})
         .Default = 0;
 }
 
@@ -129,9 +131,12 @@ TEST(ObjectModel, AssignFallsBackToTheSourceAndElseRaisesTheConversionError)
 
     TCollection collection(TCollection::ItemsOf<TCollectionItem>());
     TGadget gadget;
-    EXPECT_EQ(ErrorText([&] { collection.Assign(&list); }), "EConvertError: Cannot assign a TStringList to a TCollection");
-    EXPECT_EQ(ErrorText([&] { gadget.Assign(&words); }), "EConvertError: Cannot assign a TWordSource to a TGadget");
-    EXPECT_EQ(ErrorText([&] { list.Assign(nullptr); }), "EConvertError: Cannot assign a nil to a TStringList");
+    EXPECT_EQ(ErrorText([&] { collection.Assign(&list); }),
+              "EConvertError: Cannot assign a TStringList to a TCollection");
+    EXPECT_EQ(ErrorText([&] { gadget.Assign(&words); }),
+              "EConvertError: Cannot assign a TWordSource to a TGadget");
+    EXPECT_EQ(ErrorText([&] { list.Assign(nullptr); }),
+              "EConvertError: Cannot assign a nil to a TStringList");
 }
 
 TEST(ObjectModel, PublishedPropertiesAreReadAndWrittenByName)
@@ -182,7 +187,8 @@ TEST(ObjectModel, PublishedPropertiesAreReadAndWrittenByName)
               "EPropertyError: Property is read-only");
     EXPECT_EQ(ErrorText([&] { SetPropValue(gadget, "Delta", std::string("7")); }),
               "EPropertyError: Invalid property value");
-    EXPECT_EQ(ErrorText([&] { GetPropValue(TGadget(), "Style"); }), "EPropertyError: Property Style does not exist");
+    EXPECT_EQ(ErrorText([&] { GetPropValue(TGadget(), "Style"); }),
+              "EPropertyError: Property Style does not exist");
     // A number the property's type cannot hold is refused whole.
     EXPECT_EQ(ErrorText([&] { SetPropValue(gadget, "Delta", std::int64_t{1} << 40); }),
               "EPropertyError: Invalid property value");
@@ -199,7 +205,9 @@ protected:
     void Notify(void* item, TListNotification action) override
     {
         log += *static_cast<const char*>(item);
-        log += action == TListNotification::lnAdded ? '+' : action == TListNotification::lnDeleted ? '-' : '~';
+        log += action == TListNotification::lnAdded     ? '+'
+               : action == TListNotification::lnDeleted ? '-'
+                                                        : '~';
     }
 };
 
@@ -258,8 +266,8 @@ protected:
     }
     void Notify(TCollectionItem& item, TCollectionNotification action) override
     {
-        log.push_back(std::string(action == TCollectionNotification::cnAdded ? "added " : "deleting ")
-                      + std::to_string(item.ID()));
+        log.push_back(std::string(action == TCollectionNotification::cnAdded ? "added " : "deleting ") +
+                      std::to_string(item.ID()));
     }
 };
 
@@ -271,8 +279,8 @@ TEST(ObjectModel, CollectionsNotifyAdditionsDeletionsAndUpdates)
     first.SetText("A");
     second.SetIndex(0);
     panels.Delete(1);
-    EXPECT_EQ(panels.log, (std::vector<std::string>{"added 0", "update all", "added 1", "update all", "update A",
-                                                    "update all", "deleting 0", "update all"}));
+    EXPECT_EQ(panels.log, (std::vector<std::string>{"added 0", "update all", "added 1", "update all",
+                                                    "update A", "update all", "deleting 0", "update all"}));
     EXPECT_EQ(second.Index(), 0);
     EXPECT_EQ(second.Collection(), &panels);
     EXPECT_EQ(second.DisplayName(), "TPanelItem");

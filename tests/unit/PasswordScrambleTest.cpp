@@ -19,19 +19,18 @@ TEST_P(PasswordScrambleTable, ScramblesAndRestores)
     EXPECT_EQ(UnscramblePassword(c.stored), c.plain);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PasswordScrambleTable, testing::Values(
-    ScrambleCase{"", ""},
-    ScrambleCase{"a", "a"},
-    ScrambleCase{"aaaa", "aceg"},
-    // Codes wrap modulo 256: 0xFF + 2 -> 0x01, 0xFE + 4 -> 0x02.
-    ScrambleCase{"\x01\xFF\xFE", std::string("\x01\x01\x02", 3)},
-    // Position 128 adds 256, which is no change.
-    ScrambleCase{std::string(129, 'x'), [] {
-        std::string s(129, 'x');
-        for (int i = 0; i < 129; ++i)
-            s[i] = static_cast<char>(('x' + 2 * i) & 0xFF);
-        return s;
-    }()}));
+INSTANTIATE_TEST_SUITE_P(Cases, PasswordScrambleTable,
+                         testing::Values(ScrambleCase{"", ""}, ScrambleCase{"a", "a"},
+                                         ScrambleCase{"aaaa", "aceg"},
+                                         // Codes wrap modulo 256: 0xFF + 2 -> 0x01, 0xFE + 4 -> 0x02.
+                                         ScrambleCase{"\x01\xFF\xFE", std::string("\x01\x01\x02", 3)},
+                                         // Position 128 adds 256, which is no change.
+                                         ScrambleCase{std::string(129, 'x'), [] {
+                                                          std::string s(129, 'x');
+                                                          for (int i = 0; i < 129; ++i)
+                                                              s[i] = static_cast<char>(('x' + 2 * i) & 0xFF);
+                                                          return s;
+                                                      }()}));
 
 TEST(PasswordScramble, KeepsEmbeddedZeroBytes)
 {

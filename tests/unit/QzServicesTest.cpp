@@ -32,7 +32,9 @@ TEST(QzServices, TextRoutines)
     const std::string yes = "yes", no = "no";
     EXPECT_EQ(&ChooseText(true, yes, no), &yes);
     EXPECT_EQ(&ChooseText(false, yes, no), &no);
-    EXPECT_EQ(FoldControlCharacters("a\r\n\tb\x01" "c\n"), "a b c ");
+    EXPECT_EQ(FoldControlCharacters("a\r\n\tb\x01"
+                                    "c\n"),
+              "a b c ");
     EXPECT_EQ(FoldControlCharacters("plain"), "plain");
     EXPECT_EQ(PadText("ab", 5), "ab   ");
     EXPECT_EQ(PadText("abcdef", 3), "abcdef");
@@ -48,8 +50,12 @@ TEST(QzServices, FocusedControlTextIsMaskedForEveryEditControl)
         const char* className;
         const char* shown;
     } cases[] = {
-        {"Edit", "******"},        {"EDIT", "******"},       {"TEdit", "******"},
-        {"RichEdit20A", "******"}, {"RICHEDIT50W", "******"}, {"Button", "secret"},
+        {"Edit", "******"},
+        {"EDIT", "******"},
+        {"TEdit", "******"},
+        {"RichEdit20A", "******"},
+        {"RICHEDIT50W", "******"},
+        {"Button", "secret"},
         {"TMonitorMainForm", "secret"},
     };
     for (const auto& c : cases)

@@ -102,9 +102,13 @@ const std::string kMantisReportForm =
     "<input name=\"file\" type=\"file\">";
 std::string MantisUpdateForm(const std::string& summary, const std::string& status)
 {
-    return "<input name=\"bug_id\" value=\"17\"><select name=\"severity\"><option value=\"50\" selected>minor</option>"
-           "</select><select name=\"status\"><option value=\"" + status + "\" selected>s</option></select>"
-           "<input name=\"summary\" value=\"" + summary + "\"><textarea name=\"description\">It broke.</textarea>";
+    return "<input name=\"bug_id\" value=\"17\"><select name=\"severity\"><option value=\"50\" "
+           "selected>minor</option>"
+           "</select><select name=\"status\"><option value=\"" +
+           status +
+           "\" selected>s</option></select>"
+           "<input name=\"summary\" value=\"" +
+           summary + "\"><textarea name=\"description\">It broke.</textarea>";
 }
 
 } // namespace
@@ -190,12 +194,12 @@ TEST(QzbugTrackers, FailingStepsEndThePosting)
         {"bug_report_advanced_page.php", kMantisReportForm},
         {"bug_report.php", "<a href=\"view.php?id=18\">"}};
     struct Case {
-        std::size_t answers;     // how many of the answers are given (the next request fails)
-        int wrongAnswer;         // an answer replaced by a page without its marker, or -1
+        std::size_t answers; // how many of the answers are given (the next request fails)
+        int wrongAnswer;     // an answer replaced by a page without its marker, or -1
         TSendResult result;
     } cases[] = {
-        {0, -1, srInvalidLogin},   {5, 0, srInvalidLogin},     {5, 1, srInvalidSelection},
-        {5, 2, srInvalidSearch},   {3, -1, srInvalidInsert},   {5, 4, srInvalidInsert},
+        {0, -1, srInvalidLogin}, {5, 0, srInvalidLogin},   {5, 1, srInvalidSelection},
+        {5, 2, srInvalidSearch}, {3, -1, srInvalidInsert}, {5, 4, srInvalidInsert},
     };
     for (const auto& c : cases) {
         Script script;
@@ -219,8 +223,9 @@ TEST(QzbugTrackers, BugzillaNewAndFoundEntries)
     Script fresh;
     fresh.answers = {{"enter_bug.cgi", "<a href=\"relogin.cgi\">Log out</a>"},
                      {"buglist.cgi", "<a href=\"query.cgi?format=specific\">Search</a>"},
-                     {"enter_bug.cgi", "<form action=\"post_bug.cgi\"><input name=\"product\" value=\"Monitor\">"
-                                       "<select name=\"version\"><option value=\"2.1\" selected>2.1</option></select>"},
+                     {"enter_bug.cgi",
+                      "<form action=\"post_bug.cgi\"><input name=\"product\" value=\"Monitor\">"
+                      "<select name=\"version\"><option value=\"2.1\" selected>2.1</option></select>"},
                      {"post_bug.cgi", "<a href=\"show_bug.cgi?id=5\"></a><input name=\"id\" value=\"5\">"},
                      {"attachment.cgi", "<a href=\"attachment.cgi?id=9\">"}};
     ASSERT_EQ(Post<THTTPBugzillaSendReport>(fresh), srOK);
@@ -261,11 +266,12 @@ TEST(QzbugTrackers, FogBugzNewAndFoundEntries)
     Script fresh;
     fresh.answers = {{"default.asp", "<a href=\"default.asp?pre=preLogOff\">"},
                      {"default.asp", "<a href=\"default.asp?searchFor=\">"},
-                     {"default.asp", "<input name=\"ixBug\" value=\"0\">"
-                                     "<select name=\"ixProject\"><option value=\"2\">Monitor</option></select>"
-                                     "<select name=\"ixArea\"><option value=\"6\">Monitor: Crash</option></select>"
-                                     "<select name=\"ixPersonAssignedTo\"><option value=\"1\" selected>Anybody</option>"
-                                     "</select>"},
+                     {"default.asp",
+                      "<input name=\"ixBug\" value=\"0\">"
+                      "<select name=\"ixProject\"><option value=\"2\">Monitor</option></select>"
+                      "<select name=\"ixArea\"><option value=\"6\">Monitor: Crash</option></select>"
+                      "<select name=\"ixPersonAssignedTo\"><option value=\"1\" selected>Anybody</option>"
+                      "</select>"},
                      {"default.asp", "<a href=\"default.asp?command=resolve&ixBug=3\">"}};
     ASSERT_EQ(Post<THTTPFogBugzSendReport>(fresh, posting), srOK);
     ASSERT_EQ(fresh.requests.size(), 4u);
@@ -280,12 +286,13 @@ TEST(QzbugTrackers, FogBugzNewAndFoundEntries)
 
     for (const bool closed : {false, true}) {
         Script script;
-        script.answers = {{"default.asp", "pre=preLogOff"},
-                          {"default.asp", "searchFor=<a href=\"default.asp?pgx=EV&amp;ixBug=3\">"},
-                          {"default.asp", std::string("<input name=\"OK\" value=\"OK\">"
-                                                      "<input name=\"sTitle\" value=\"[v2.1 - 7]: 1A2B (E)\">") +
-                                              (closed ? "<a href=\"default.asp?pg=pgEditReleaseNotes\">" : "")},
-                          {"default.asp", "command=resolve"}};
+        script.answers = {
+            {"default.asp", "pre=preLogOff"},
+            {"default.asp", "searchFor=<a href=\"default.asp?pgx=EV&amp;ixBug=3\">"},
+            {"default.asp", std::string("<input name=\"OK\" value=\"OK\">"
+                                        "<input name=\"sTitle\" value=\"[v2.1 - 7]: 1A2B (E)\">") +
+                                (closed ? "<a href=\"default.asp?pg=pgEditReleaseNotes\">" : "")},
+            {"default.asp", "command=resolve"}};
         EXPECT_EQ(Post<THTTPFogBugzSendReport>(script, posting), closed ? srBugClosed : srOK);
         ASSERT_EQ(script.requests.size(), closed ? 3u : 4u);
         EXPECT_EQ(Field(script.requests[2], "ixBug"), "3");
@@ -307,8 +314,10 @@ TEST(QzbugTrackers, ResultTexts)
     EXPECT_EQ(TrackerResultText(srBugClosed, response, texts), "");
     EXPECT_EQ(TrackerResultText(srInvalidLogin, response, texts),
               "Invalid login request.\r\n\r\nError Code: 12029\r\nError Message: \"no server\"");
-    for (TSendResult result : {srUnknownError, srInvalidSelection, srInvalidSearch, srInvalidInsert, srInvalidModify})
-        EXPECT_NE(TrackerResultText(result, response, texts).find("\r\n\r\nError Code: 12029"), std::string::npos);
+    for (TSendResult result :
+         {srUnknownError, srInvalidSelection, srInvalidSearch, srInvalidInsert, srInvalidModify})
+        EXPECT_NE(TrackerResultText(result, response, texts).find("\r\n\r\nError Code: 12029"),
+                  std::string::npos);
 }
 
 // The send window's bar through a posting: fixed steps first, then a quarter plus three

@@ -30,7 +30,8 @@ public:
     ImageMemory(std::uint64_t base, std::size_t size) : base_(base), bytes_(size) {}
     bool IsReadable(std::uint64_t address, std::size_t size) const override
     {
-        return address >= base_ && address - base_ <= bytes_.size() && size <= bytes_.size() - (address - base_);
+        return address >= base_ && address - base_ <= bytes_.size() &&
+               size <= bytes_.size() - (address - base_);
     }
     bool Read(std::uint64_t address, void* buffer, std::size_t size) const override
     {
@@ -40,7 +41,10 @@ public:
         return true;
     }
     template <class T>
-    void Put(std::size_t offset, T value) { std::memcpy(bytes_.data() + offset, &value, sizeof value); }
+    void Put(std::size_t offset, T value)
+    {
+        std::memcpy(bytes_.data() + offset, &value, sizeof value);
+    }
 
 private:
     std::uint64_t base_;
@@ -99,16 +103,17 @@ TEST(QzModuleKind, DosDateTimesAndTheDescriptionPath)
         {date(2026, 12, 13), time(10, 30, 29), EncodeDate(2026, 12, 13) + EncodeTime(10, 30, 58, 0)},
         {date(1980, 1, 1), time(0, 0, 0), EncodeDate(1980, 1, 1)},
         {date(2024, 2, 29), time(23, 59, 29), EncodeDate(2024, 2, 29) + EncodeTime(23, 59, 58, 0)},
-        {date(2023, 2, 29), time(12, 0, 0), 0},  // no such day
-        {date(2026, 0, 1), time(12, 0, 0), 0},   // month 0
-        {date(2026, 13, 1), time(12, 0, 0), 0},  // month 13
-        {date(2026, 1, 0), time(12, 0, 0), 0},   // day 0
-        {date(2026, 1, 1), time(24, 0, 0), 0},   // hour 24
-        {date(2026, 1, 1), time(12, 60, 0), 0},  // minute 60
-        {date(2026, 1, 1), time(12, 0, 30), 0},  // second 60
+        {date(2023, 2, 29), time(12, 0, 0), 0}, // no such day
+        {date(2026, 0, 1), time(12, 0, 0), 0},  // month 0
+        {date(2026, 13, 1), time(12, 0, 0), 0}, // month 13
+        {date(2026, 1, 0), time(12, 0, 0), 0},  // day 0
+        {date(2026, 1, 1), time(24, 0, 0), 0},  // hour 24
+        {date(2026, 1, 1), time(12, 60, 0), 0}, // minute 60
+        {date(2026, 1, 1), time(12, 0, 30), 0}, // second 60
     };
     for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(DosDateTimeToDateTime(c.date, c.time), c.expected) << std::hex << c.date << " " << c.time;
+        EXPECT_DOUBLE_EQ(DosDateTimeToDateTime(c.date, c.time), c.expected)
+            << std::hex << c.date << " " << c.time;
 
     EXPECT_EQ(FileDescriptionQuery(0x0409, 0x04B0), "\\StringFileInfo\\040904B0\\FileDescription");
     EXPECT_EQ(FileDescriptionQuery(0x0C0A, 0x04E4), "\\StringFileInfo\\0C0A04E4\\FileDescription");
@@ -133,8 +138,8 @@ TEST(QzProcesses, RecordsFromSnapshotEntries)
         version = "1.2.3.4";
     };
     std::vector<TQzProcessEntry> entries = {
-        {40, "monitor.exe", 8, 7},    // path from the first module of its name, blanks trimmed
-        {4, "System", 13, 90},        // no extension: neither path nor version asked
+        {40, "monitor.exe", 8, 7},     // path from the first module of its name, blanks trimmed
+        {4, "System", 13, 90},         // no extension: neither path nor version asked
         {12, " services.exe ", 24, 3}, // no module of its name: the entry's name, trimmed
         {8, "idle.exe", 4, 0},
     };
@@ -161,7 +166,8 @@ TEST(QzProcesses, RecordsFromSnapshotEntries)
     EXPECT_EQ(list[1].PriorityClass, 64u);
     EXPECT_EQ(list[1].Threads, 0u);
 
-    EXPECT_EQ(std::set<std::uint32_t>(askedModules.begin(), askedModules.end()), (std::set<std::uint32_t>{8, 12, 40}));
+    EXPECT_EQ(std::set<std::uint32_t>(askedModules.begin(), askedModules.end()),
+              (std::set<std::uint32_t>{8, 12, 40}));
     EXPECT_EQ(std::set<std::string>(askedVersions.begin(), askedVersions.end()),
               (std::set<std::string>{"C:\\Program Files\\Monitor\\Monitor.exe", "services.exe", "idle.exe"}));
 }
@@ -187,7 +193,8 @@ TEST(QzProcesses, ThePriorityClassAProcessReportsComesFirst)
 
 TEST(QzReportVariables, TheTableComesBeforeTheEnvironment)
 {
-    std::map<std::string, std::string> environment = {{"TEMP", "C:\\temp"}, {"_BugReport", "from the environment"}};
+    std::map<std::string, std::string> environment = {{"TEMP", "C:\\temp"},
+                                                      {"_BugReport", "from the environment"}};
     EnvLookup system = [&](const std::string& name) {
         auto it = environment.find(name);
         return it == environment.end() ? std::string() : it->second;
@@ -252,10 +259,11 @@ TEST(QzIniAccess, NumbersFlagsAndTheResolvedFile)
     ini.WriteInteger("a.ini", "S", "number", -42);
     ini.WriteBool("a.ini", "S", "on", true);
     ini.WriteBool("D:\\b.ini", "S", "off", false);
-    EXPECT_EQ(store.values, (std::map<std::string, std::string>{{"C:\\users\\me\\QuenzelLog\\a.ini|S|text", "value"},
-                                                                {"C:\\users\\me\\QuenzelLog\\a.ini|S|number", "-42"},
-                                                                {"C:\\users\\me\\QuenzelLog\\a.ini|S|on", "1"},
-                                                                {"D:\\b.ini|S|off", "0"}}));
+    EXPECT_EQ(store.values,
+              (std::map<std::string, std::string>{{"C:\\users\\me\\QuenzelLog\\a.ini|S|text", "value"},
+                                                  {"C:\\users\\me\\QuenzelLog\\a.ini|S|number", "-42"},
+                                                  {"C:\\users\\me\\QuenzelLog\\a.ini|S|on", "1"},
+                                                  {"D:\\b.ini|S|off", "0"}}));
     EXPECT_EQ(ini.ReadString("a.ini", "S", "text", "d"), "value");
     EXPECT_EQ(ini.ReadString("a.ini", "S", "missing", "d"), "d");
 
@@ -266,16 +274,10 @@ TEST(QzIniAccess, NumbersFlagsAndTheResolvedFile)
         bool defaultFlag;
         bool flag;
     } cases[] = {
-        {"12", 5, 12, true, false},
-        {"1", 5, 1, false, true},
-        {"+1", 5, 1, false, true},
-        {"0", 5, 0, true, false},
-        {"2", 5, 2, true, false},
-        {"-3", 5, -3, true, false},
-        {"x", 5, 5, true, true},  // not a number: the default
-        {"1x", 5, 5, false, false},
-        {"", 5, 5, true, true},
-        {nullptr, 7, 7, true, true},
+        {"12", 5, 12, true, false},    {"1", 5, 1, false, true}, {"+1", 5, 1, false, true},
+        {"0", 5, 0, true, false},      {"2", 5, 2, true, false}, {"-3", 5, -3, true, false},
+        {"x", 5, 5, true, true}, // not a number: the default
+        {"1x", 5, 5, false, false},    {"", 5, 5, true, true},   {nullptr, 7, 7, true, true},
         {nullptr, 7, 7, false, false},
     };
     for (const Case& c : cases) {
@@ -283,8 +285,10 @@ TEST(QzIniAccess, NumbersFlagsAndTheResolvedFile)
         store.values.erase(file);
         if (c.stored)
             store.values[file] = c.stored;
-        EXPECT_EQ(ini.ReadInteger("n.ini", "S", "v", c.defaultValue), c.integer) << (c.stored ? c.stored : "missing");
-        EXPECT_EQ(ini.ReadBool("n.ini", "S", "v", c.defaultFlag), c.flag) << (c.stored ? c.stored : "missing");
+        EXPECT_EQ(ini.ReadInteger("n.ini", "S", "v", c.defaultValue), c.integer)
+            << (c.stored ? c.stored : "missing");
+        EXPECT_EQ(ini.ReadBool("n.ini", "S", "v", c.defaultFlag), c.flag)
+            << (c.stored ? c.stored : "missing");
     }
 }
 
@@ -339,18 +343,77 @@ TEST(QzWorkingFiles, TheNameItselfOrTheUserFolder)
         std::string expected;
         std::set<std::string> created;
     } cases[] = {
-        {"usable as named", "D:\\logs\\x.qzf", false, false, {}, {"D:\\logs\\"}, {}, true, "D:\\logs\\x.qzf", {}},
-        {"read-only and there", "D:\\logs\\x.ini", false, true, {"D:\\logs\\x.ini"}, {}, {}, true, "D:\\logs\\x.ini", {}},
-        {"into the user folder", "D:\\locked\\x.qzf", false, false, {}, {user + "\\"}, {user}, true, user + "\\x.qzf",
+        {"usable as named",
+         "D:\\logs\\x.qzf",
+         false,
+         false,
+         {},
+         {"D:\\logs\\"},
+         {},
+         true,
+         "D:\\logs\\x.qzf",
+         {}},
+        {"read-only and there",
+         "D:\\logs\\x.ini",
+         false,
+         true,
+         {"D:\\logs\\x.ini"},
+         {},
+         {},
+         true,
+         "D:\\logs\\x.ini",
+         {}},
+        {"into the user folder",
+         "D:\\locked\\x.qzf",
+         false,
+         false,
+         {},
+         {user + "\\"},
+         {user},
+         true,
+         user + "\\x.qzf",
          {user}},
-        {"into the program's subfolder", "x.qzf", true, false, {}, {user + "\\Monitor\\"}, {user, user + "\\Monitor"},
-         true, user + "\\Monitor\\x.qzf", {user, user + "\\Monitor"}},
-        {"read-only, found in the user folder", "x.ini", false, true, {user + "\\x.ini"}, {}, {user}, true,
-         user + "\\x.ini", {user}},
+        {"into the program's subfolder",
+         "x.qzf",
+         true,
+         false,
+         {},
+         {user + "\\Monitor\\"},
+         {user, user + "\\Monitor"},
+         true,
+         user + "\\Monitor\\x.qzf",
+         {user, user + "\\Monitor"}},
+        {"read-only, found in the user folder",
+         "x.ini",
+         false,
+         true,
+         {user + "\\x.ini"},
+         {},
+         {user},
+         true,
+         user + "\\x.ini",
+         {user}},
         {"read-only, nowhere", "x.ini", false, true, {}, {user + "\\"}, {user}, false, "x.ini", {user}},
-        {"user folder cannot be made", "D:\\locked\\x.qzf", false, false, {}, {user + "\\"}, {}, false,
-         "D:\\locked\\x.qzf", {}},
-        {"subfolder cannot be made", "x.qzf", true, false, {}, {user + "\\Monitor\\"}, {user}, false, "x.qzf", {user}},
+        {"user folder cannot be made",
+         "D:\\locked\\x.qzf",
+         false,
+         false,
+         {},
+         {user + "\\"},
+         {},
+         false,
+         "D:\\locked\\x.qzf",
+         {}},
+        {"subfolder cannot be made",
+         "x.qzf",
+         true,
+         false,
+         {},
+         {user + "\\Monitor\\"},
+         {user},
+         false,
+         "x.qzf",
+         {user}},
         {"user folder not writable", "x.qzf", false, false, {}, {}, {user}, false, "x.qzf", {user}},
     };
     for (const Case& c : cases) {
@@ -359,7 +422,8 @@ TEST(QzWorkingFiles, TheNameItselfOrTheUserFolder)
         files.writableFolders = c.writableFolders;
         files.creatableFolders = c.creatableFolders;
         std::string name = c.name;
-        EXPECT_EQ(GetWorkingFile(name, c.programFolder, c.readOnly, user, program, files), c.result) << c.what;
+        EXPECT_EQ(GetWorkingFile(name, c.programFolder, c.readOnly, user, program, files), c.result)
+            << c.what;
         EXPECT_EQ(name, c.expected) << c.what;
         EXPECT_EQ(files.created, c.created) << c.what;
     }

@@ -56,8 +56,8 @@ std::vector<TQzUnit> SampleUnits()
     TQzUnit player;
     player.name = "Player.cpp";
     player.codeSize = 0x60;
-    player.rows = {{0x10, 10, "TPlayer.Start"}, {0x18, 12, ""}, {0x30, 11, ""},
-                   {0x40, 20, ".Stop"},         {0x50, 25, ""}};
+    player.rows = {
+        {0x10, 10, "TPlayer.Start"}, {0x18, 12, ""}, {0x30, 11, ""}, {0x40, 20, ".Stop"}, {0x50, 25, ""}};
     TQzUnit other;
     other.name = "Other";
     other.codeSize = 0x20;
@@ -82,12 +82,12 @@ TEST(QzLineSteps, EveryFormRoundTrips)
         std::size_t length; // 0: several steps
     };
     const Case cases[] = {
-        {1, 1, false, 1},        {4, 32, false, 1},      {1, 1, true, 1},         {8, 8, true, 1},
-        {5, 1, false, 2},        {1, 33, false, 2},      {32, 128, true, 2},      {9, 8, true, 2},
-        {0, 5, false, 4},        {-3, 10, false, 4},     {33, 1, false, 4},       {5, 4095, true, 4},
-        {0, 0, true, 4},         {-32768, 7, false, 4},  {32767, 129, false, 4},
-        {-1, 0xFFF, false, 8},   {5, 4096, false, 8},    {-7, 65536, true, 8},
-        {100000, 70000, true, 0}, {-40000, 3, false, 0}, {2, 200000, false, 0},
+        {1, 1, false, 1},      {4, 32, false, 1},     {1, 1, true, 1},          {8, 8, true, 1},
+        {5, 1, false, 2},      {1, 33, false, 2},     {32, 128, true, 2},       {9, 8, true, 2},
+        {0, 5, false, 4},      {-3, 10, false, 4},    {33, 1, false, 4},        {5, 4095, true, 4},
+        {0, 0, true, 4},       {-32768, 7, false, 4}, {32767, 129, false, 4},   {-1, 0xFFF, false, 8},
+        {5, 4096, false, 8},   {-7, 65536, true, 8},  {100000, 70000, true, 0}, {-40000, 3, false, 0},
+        {2, 200000, false, 0},
     };
     for (const Case& c : cases) {
         std::vector<std::uint8_t> table;
@@ -104,7 +104,8 @@ TEST(QzLineSteps, EveryFormRoundTrips)
             // address together.
             TQzLineStep last;
             std::size_t at = 0;
-            while (DecodeLineStep(table.data() + at, table.size() - at, 6010, last) && at + last.length < table.size())
+            while (DecodeLineStep(table.data() + at, table.size() - at, 6010, last) &&
+                   at + last.length < table.size())
                 at += last.length;
             EXPECT_EQ(last.startsProcedure, c.procedure);
         }

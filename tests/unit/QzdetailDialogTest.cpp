@@ -68,7 +68,7 @@ TEST(QzListRows, NestingIndentsTheSecondLevelAndABlankRowResetsIt)
         bool blank;
         int previous;
     } cases[] = {
-        {0, 0, false, -1}, {1, 0, false, 0}, {3, 1, false, 2}, {4, 1, false, 3},
+        {0, 0, false, -1}, {1, 0, false, 0},  {3, 1, false, 2}, {4, 1, false, 3},
         {5, 0, true, 4},   {6, 0, false, -1}, {7, 0, false, 6},
     };
     for (const Case& c : cases) {
@@ -110,8 +110,8 @@ TEST(QzListRows, SignOnlyClicksCountOnTheSignOfAHeading)
         int x, y;
         bool folds;
     } cases[] = {
-        {0, 2, 2, true},   {0, 12, 12, true}, {0, 1, 5, false},  {0, 13, 5, false},
-        {0, 5, 13, false}, {0, 5, 1, false},  {3, 18, 5, true},  {3, 5, 5, false},
+        {0, 2, 2, true},   {0, 12, 12, true},  {0, 1, 5, false}, {0, 13, 5, false},
+        {0, 5, 13, false}, {0, 5, 1, false},   {3, 18, 5, true}, {3, 5, 5, false},
         {3, 28, 12, true}, {3, 29, 12, false}, {1, 5, 5, false},
     };
     for (const Case& c : cases) {
@@ -127,7 +127,8 @@ TEST(QzListRows, IndentationReachesFourteenPixels)
     EXPECT_EQ(IndentationText([](const std::string& s) { return 4 * static_cast<int>(s.size()); }), "    ");
     EXPECT_EQ(IndentationText([](const std::string& s) { return 3 * static_cast<int>(s.size()); }), "     ");
     EXPECT_EQ(IndentationText([](const std::string& s) { return 14 * static_cast<int>(s.size()); }), " ");
-    EXPECT_EQ(IndentationText([](const std::string&) { return 0; }).size(), 64u) << "ends with a font of no width";
+    EXPECT_EQ(IndentationText([](const std::string&) { return 0; }).size(), 64u)
+        << "ends with a font of no width";
 }
 
 TEST(QzideLink, LineTextGivesTheLineAndTheProcedureLine)
@@ -136,7 +137,7 @@ TEST(QzideLink, LineTextGivesTheLineAndTheProcedureLine)
         const char* text;
         TQzLinkLine expected;
     } cases[] = {
-        {"120[4]", {120, 4}}, {"120", {120, -1}},  {"120[4", {120, -1}}, {" 7[12] ", {7, 12}},
+        {"120[4]", {120, 4}}, {"120", {120, -1}},    {"120[4", {120, -1}},       {" 7[12] ", {7, 12}},
         {"120[]", {120, -1}}, {"120[x]", {120, -1}}, {"99999999999[1]", {0, 1}},
     };
     for (const Case& c : cases)
@@ -164,9 +165,10 @@ TEST(QzideLink, RecordHoldsTheCutTextsAndLittleEndianNumbers)
 
 namespace {
 
-constexpr char kColours[] = "{\\colortbl ;\\red0\\green100\\blue100;\\red0\\green0\\blue0;\\red40\\green40\\blue40;"
-                            "\\red0\\green0\\blue160;\\red160\\green0\\blue0;\\red80\\green80\\blue80;"
-                            "\\red0\\green100\\blue0;}";
+constexpr char kColours[] =
+    "{\\colortbl ;\\red0\\green100\\blue100;\\red0\\green0\\blue0;\\red40\\green40\\blue40;"
+    "\\red0\\green0\\blue160;\\red160\\green0\\blue0;\\red80\\green80\\blue80;"
+    "\\red0\\green100\\blue0;}";
 
 // The lines between the size mark and the closing brace.
 std::vector<std::string> Body(const std::string& rtf)
@@ -194,12 +196,16 @@ TEST(QzrichText, EscapingAndTheHeaderOfTheUsersCodePageAndLanguage)
     EXPECT_EQ(EscapeRichText("a\\{b}\r\nc{"), "a\\\\\\{b\\}\\par\r\nc\\{");
     TQzRichTextStyle cyrillic{1251, 1049, 204, "Courier New", 10};
     const std::string rtf = GeneralRichText("QuenzelLog 6.0.10\r\n", cyrillic);
-    EXPECT_EQ(rtf, std::string("{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049{\\fonttbl{\\f0\\fmodern\\fprq1\\fcharset204 "
-                               "Courier New;}}\r\n") +
-                       kColours + "\r\n\\f0\\fs20\r\n\\cf1\\b QuenzelLog 6.0.10\\par\\b0}");
+    EXPECT_EQ(
+        rtf, std::string(
+                 "{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049{\\fonttbl{\\f0\\fmodern\\fprq1\\fcharset204 "
+                 "Courier New;}}\r\n") +
+                 kColours + "\r\n\\f0\\fs20\r\n\\cf1\\b QuenzelLog 6.0.10\\par\\b0}");
     const std::string ansi = GeneralRichText("x", {});
-    EXPECT_NE(ansi.find("\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fmodern\\fprq1\\fcharset0 Lucida Console;}}"),
-              std::string::npos);
+    EXPECT_NE(
+        ansi.find(
+            "\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fmodern\\fprq1\\fcharset0 Lucida Console;}}"),
+        std::string::npos);
     EXPECT_NE(ansi.find("\r\n\\f0\\fs16\r\n"), std::string::npos);
 }
 
@@ -241,16 +247,19 @@ TEST(QzrichText, AssemblerLinesAndComments)
 
 TEST(QzrichText, CpuLinesOfBothAddressWidths)
 {
-    const std::string text32 = "Registers:\r\n"
-                               "-----------------------------\r\n"
-                               "EAX: 0012F5A0   EDI: 00000001\r\n"
-                               "EBX: 7FFD8000   ESI: 00401000\r\n"
-                               "ECX: DEADBEEF   ESP: 0012FF00\r\n"
-                               "EDX: 00000000   EIP: 00401234\r\n"
-                               "\r\n"
-                               "Stack:" + std::string(15, ' ') + "Memory Dump:\r\n" +
-                               "------------------   ---------------------------------------------------------------------------\r\n"
-                               "0012FF00: 00001000   00401234: 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F  ................\r\n";
+    const std::string text32 =
+        "Registers:\r\n"
+        "-----------------------------\r\n"
+        "EAX: 0012F5A0   EDI: 00000001\r\n"
+        "EBX: 7FFD8000   ESI: 00401000\r\n"
+        "ECX: DEADBEEF   ESP: 0012FF00\r\n"
+        "EDX: 00000000   EIP: 00401234\r\n"
+        "\r\n"
+        "Stack:" +
+        std::string(15, ' ') + "Memory Dump:\r\n" +
+        "------------------   ---------------------------------------------------------------------------\r\n"
+        "0012FF00: 00001000   00401234: 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F  "
+        "................\r\n";
     const std::vector<std::string> body = Body(CpuRichText(text32, {}, 8, 21 * 7 * 15));
     ASSERT_EQ(body.size(), 10u);
     EXPECT_EQ(body[0], "\\cf3\\b Registers:\\par\\cf2\\b0");
@@ -259,23 +268,28 @@ TEST(QzrichText, CpuLinesOfBothAddressWidths)
     EXPECT_EQ(body[6], "\\par");
     EXPECT_EQ(body[7], "\\pard\\tx2205\\cf3\\b Stack:\\tab Memory Dump:\\par\\cf2\\b0");
     EXPECT_EQ(body[8], "\\cf3 ------------------\\tab " + std::string(75, '-') + "\\par\\cf2");
-    EXPECT_EQ(body[9], "0012FF00: \\cf4 00001000\\cf2 \\tab 00401234: \\cf4 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D "
-                       "0E 0F\\cf5   ................\\par\\cf2 ");
+    EXPECT_EQ(body[9],
+              "0012FF00: \\cf4 00001000\\cf2 \\tab 00401234: \\cf4 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D "
+              "0E 0F\\cf5   ................\\par\\cf2 ");
 
-    const std::string text64 = "Registers:\r\n-\r\n"
-                               "RAX: 000000000012F5A0   RDI: 0000000000000001\r\n"
-                               "RBX: 0\r\nRCX: 0\r\nRDX: 0\r\n\r\n"
-                               "Stack:" + std::string(31, ' ') + "Memory Dump:\r\n" +
-                               std::string(34, '-') + "   " + std::string(83, '-') + "\r\n" +
-                               "000000000012FF00: 0000000000001000   0000000000401234: 00 01 02 03 04 05 06 07 08 09 "
-                               "0A 0B 0C 0D 0E 0F  ................\r\n";
+    const std::string text64 =
+        "Registers:\r\n-\r\n"
+        "RAX: 000000000012F5A0   RDI: 0000000000000001\r\n"
+        "RBX: 0\r\nRCX: 0\r\nRDX: 0\r\n\r\n"
+        "Stack:" +
+        std::string(31, ' ') + "Memory Dump:\r\n" + std::string(34, '-') + "   " + std::string(83, '-') +
+        "\r\n" +
+        "000000000012FF00: 0000000000001000   0000000000401234: 00 01 02 03 04 05 06 07 08 09 "
+        "0A 0B 0C 0D 0E 0F  ................\r\n";
     const std::vector<std::string> wide = Body(CpuRichText(text64, {}, 16, 100));
     ASSERT_EQ(wide.size(), 10u);
     EXPECT_EQ(wide[2], "RAX: \\cf4 000000000012F5A0\\cf2    RDI: \\cf4 0000000000000001\\cf2 \\par");
     EXPECT_EQ(wide[7], "\\pard\\tx100\\cf3\\b Stack:\\tab Memory Dump:\\par\\cf2\\b0");
     EXPECT_EQ(wide[8], "\\cf3 " + std::string(34, '-') + "\\tab " + std::string(83, '-') + "\\par\\cf2");
-    EXPECT_EQ(wide[9], "000000000012FF00: \\cf4 0000000000001000\\cf2 \\tab 0000000000401234: \\cf4 00 01 02 03 04 05 06 "
-                       "07 08 09 0A 0B 0C 0D 0E 0F\\cf5   ................\\par\\cf2 ");
+    EXPECT_EQ(
+        wide[9],
+        "000000000012FF00: \\cf4 0000000000001000\\cf2 \\tab 0000000000401234: \\cf4 00 01 02 03 04 05 06 "
+        "07 08 09 0A 0B 0C 0D 0E 0F\\cf5   ................\\par\\cf2 ");
 }
 
 namespace {
@@ -307,9 +321,9 @@ TEST(QzdetailPages, CallStackRowsHeadingsBlankRowsAndSkippedMainModuleEntries)
         Entry(10, true, true, 0x10000000, ddSourceCode, 0x10001000, 120),
         Entry(10, true, false, 0x400000, ddUnitAndProcedure, 0x401000), // main module: left out
         Entry(10, true, false, 0x400000, ddModule, 0x401100),
-        Entry(10, false, false, 0x10000000, ddProcedure, 0x10002000),   // the calling thread
+        Entry(10, false, false, 0x10000000, ddProcedure, 0x10002000), // the calling thread
         Entry(11, true, false, 0x10000000, ddSourceCode, 0x10003000, 7),
-        Entry(11, true, false, 0x10000000, ddNone, 0x10004000),          // not shown
+        Entry(11, true, false, 0x10000000, ddNone, 0x10004000), // not shown
     };
     const auto heading = [](const TQuenzelDebugInfo& e) { return "T" + std::to_string(e.threadId); };
     const auto type = [](std::uint64_t h) { return h == 0x400000 ? mtMainModule : mtOSLibrary; };
@@ -321,7 +335,7 @@ TEST(QzdetailPages, CallStackRowsHeadingsBlankRowsAndSkippedMainModuleEntries)
         std::string text; // heading text or address
         int image;
     } expected[] = {
-        {true, 3, "T10", -1}, {false, 0, "10001000", riSource}, {false, 0, "00401100", riProgram},
+        {true, 3, "T10", -1}, {false, 0, "10001000", riSource},  {false, 0, "00401100", riProgram},
         {true, 0, "T10", -1}, {false, 0, "10002000", riLibrary}, {false, 0, "", -1},
         {true, 1, "T11", -1}, {false, 0, "10003000", riSource},
     };
@@ -333,8 +347,8 @@ TEST(QzdetailPages, CallStackRowsHeadingsBlankRowsAndSkippedMainModuleEntries)
         EXPECT_EQ(x.heading ? rows[i].headingText : rows[i].texts[0], x.text) << i;
         EXPECT_EQ(rows[i].image, x.image) << i;
     }
-    EXPECT_EQ(rows[1].texts, (std::vector<std::string>{"10001000", "SonveloXControl1.dll", "Unit", "TClass", "Proc",
-                                                       "120[3]"}));
+    EXPECT_EQ(rows[1].texts, (std::vector<std::string>{"10001000", "SonveloXControl1.dll", "Unit", "TClass",
+                                                       "Proc", "120[3]"}));
     EXPECT_EQ(rows[4].texts[5], "");
     const auto wide = CallStackPageRows(stack, shown, heading, type, QzArch::x86_64);
     EXPECT_EQ(wide[1].texts[0], "0000000010001000") << "16 digits in the 64-bit build";
@@ -355,7 +369,8 @@ TEST(QzdetailPages, ModuleAndProcessRows)
               (std::vector<int>{riPackage, riProgram, riLibrary}));
     EXPECT_EQ(rows[2].texts[6], "C:\\windows\\system32");
 
-    const auto processes = ProcessPageRows({{412, "C:\\app\\Monitor.exe", "Monitor", "1.0.0.0", 4096, 0x20, 0}});
+    const auto processes =
+        ProcessPageRows({{412, "C:\\app\\Monitor.exe", "Monitor", "1.0.0.0", 4096, 0x20, 0}});
     ASSERT_EQ(processes.size(), 1u);
     EXPECT_EQ(processes[0].texts[0], "412");
     EXPECT_EQ(processes[0].texts[4], "4 Kb");
@@ -395,9 +410,10 @@ TEST(QzdetailPages, GeometryDefaultsRemembersAndCentresOutsideTheWorkArea)
         TQzGeometry expected;
     } cases[] = {
         {{}, {139, 118, 745, 468, 1}}, // the bottom area of 34 counted in the centring
-        {{{"Left", 10}, {"Top", 20}, {"Width", 600}, {"Height", 400}, {"WindowsState", 3}}, {10, 20, 600, 400, 3}},
-        {{{"Left", 500}, {"Top", 20}}, {139, 135, 745, 468, 1}},  // off the right edge
-        {{{"Left", 10}, {"Top", -5}}, {139, 135, 745, 468, 1}},   // above it
+        {{{"Left", 10}, {"Top", 20}, {"Width", 600}, {"Height", 400}, {"WindowsState", 3}},
+         {10, 20, 600, 400, 3}},
+        {{{"Left", 500}, {"Top", 20}}, {139, 135, 745, 468, 1}}, // off the right edge
+        {{{"Left", 10}, {"Top", -5}}, {139, 135, 745, 468, 1}},  // above it
         {{{"WindowsState", 2}}, {139, 118, 745, 468, 1}},
     };
     for (const Case& c : cases) {

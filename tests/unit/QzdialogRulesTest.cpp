@@ -27,7 +27,10 @@ TEST(QzdialogRules, TerminateChoiceFromTheFourthReportWithTheShippedOptions)
         TTerminateBtnOperation operation;
         int errorsNumber, reports;
         bool shown;
-    } cases[] = {{tbNone, 3, 10, false}, {tbTerminate, 0, 1, true}, {tbRestart, 0, 0, false}, {tbTerminate, 5, 5, false}};
+    } cases[] = {{tbNone, 3, 10, false},
+                 {tbTerminate, 0, 1, true},
+                 {tbRestart, 0, 0, false},
+                 {tbTerminate, 5, 5, false}};
     for (const auto& c : cases)
         EXPECT_EQ(TerminateChoiceShown(c.operation, c.errorsNumber, c.reports), c.shown)
             << int(c.operation) << " " << c.errorsNumber << " " << c.reports;
@@ -40,8 +43,8 @@ TEST(QzdialogRules, SendingIsOfferedOnlyWithASendModeTheOptionAndNoDuplicate)
         TWebSendMode web;
         bool option, duplicate, shown;
     } cases[] = {
-        {esmNoSend, wsmNoSend, true, false, false}, {esmSMTPClient, wsmNoSend, true, false, true},
-        {esmNoSend, wsmHTTP, true, false, true},    {esmSMTPClient, wsmNoSend, true, true, false},
+        {esmNoSend, wsmNoSend, true, false, false},      {esmSMTPClient, wsmNoSend, true, false, true},
+        {esmNoSend, wsmHTTP, true, false, true},         {esmSMTPClient, wsmNoSend, true, true, false},
         {esmSMTPClient, wsmNoSend, false, false, false},
     };
     for (const auto& c : cases) {
@@ -73,17 +76,21 @@ TEST(QzdialogRules, EmailIsValidWithAtSignAndFullStopAndReplacesItemThreeThree)
     struct Case {
         const char* address;
         bool valid;
-    } cases[] = {{"", false}, {"ann@example.org", true}, {"ann.example.org", false}, {"ann@example", false},
-        {".@", true}};
+    } cases[] = {{"", false},
+                 {"ann@example.org", true},
+                 {"ann.example.org", false},
+                 {"ann@example", false},
+                 {".@", true}};
     for (const auto& c : cases)
         EXPECT_EQ(IsValidEmail(c.address), c.valid) << c.address;
 
     const std::string report = "3. User\r\n  3.1 ID           : op\r\n  3.3 Email        : old@x.org\r\n"
                                "  3.4 Company      : Ltd: yes\r\n";
     EXPECT_EQ(WithReportEmail(report, "ann@example.org"),
-        "3. User\r\n  3.1 ID           : op\r\n  3.3 Email        : ann@example.org\r\n"
-        "  3.4 Company      : Ltd: yes\r\n");
-    EXPECT_EQ(WithReportEmail("\r\n  3.3 Email : \r\n", "a@b.c"), "\r\n  3.3 Email : a@b.c\r\n") << "empty value";
+              "3. User\r\n  3.1 ID           : op\r\n  3.3 Email        : ann@example.org\r\n"
+              "  3.4 Company      : Ltd: yes\r\n");
+    EXPECT_EQ(WithReportEmail("\r\n  3.3 Email : \r\n", "a@b.c"), "\r\n  3.3 Email : a@b.c\r\n")
+        << "empty value";
     EXPECT_EQ(WithReportEmail("x\r\n  3.3 Email : old", "a@b.c"), "x\r\n  3.3 Email : a@b.c") << "last line";
     EXPECT_EQ(WithReportEmail("no user section\r\n", "a@b.c"), "no user section\r\n");
 }
@@ -155,8 +162,8 @@ TEST(QzdialogRules, ShippedClassicDialogHasMessageLinkAndOneRightHandOk)
     // The header: 79 characters wrap into two bold lines of 356 pixels, centred in the band.
     EXPECT_EQ(l.header, (TQzPlace{true, 8, (51 - 30) / 2, 356, 30}));
     EXPECT_EQ(l.message, (TQzPlace{true, 8, 59, 397, 26}));
-    for (const TQzPlace* hidden : {&l.terminate, &l.please, &l.description, &l.reproduceLabel, &l.reproduceEdit,
-             &l.emailLabel, &l.emailEdit, &l.send, &l.custom})
+    for (const TQzPlace* hidden : {&l.terminate, &l.please, &l.description, &l.reproduceLabel,
+                                   &l.reproduceEdit, &l.emailLabel, &l.emailEdit, &l.send, &l.custom})
         EXPECT_FALSE(hidden->shown);
     // "To see what data the error report contains, " is 44 characters.
     EXPECT_EQ(l.seeDetails, (TQzPlace{true, 8, 59 + 26 + 12, 264, 13}));

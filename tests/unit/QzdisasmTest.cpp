@@ -137,18 +137,20 @@ TEST(Qzdisasm, CallbacksSeeEveryNumberAndMayReplaceIt)
 {
     FakeQzMemory memory;
     // call +$10; mov eax, [ecx+edx*4+$10]; mov dword ptr [$00402000], $00000005; push -$02 as signed
-    memory.Map(kCode, {0xE8, 0x10, 0x00, 0x00, 0x00, 0x8B, 0x44, 0x91, 0x10, 0xC7, 0x05, 0x00, 0x20, 0x40, 0x00,
-                       0x05, 0x00, 0x00, 0x00, 0xEB, 0x02});
+    memory.Map(kCode, {0xE8, 0x10, 0x00, 0x00, 0x00, 0x8B, 0x44, 0x91, 0x10, 0xC7, 0x05,
+                       0x00, 0x20, 0x40, 0x00, 0x05, 0x00, 0x00, 0x00, 0xEB, 0x02});
     TDisAsm disasm(memory);
     std::vector<std::string> seen;
     TdaRef lastRef;
     // Replacement text with characters that would otherwise be codes stays as it is.
     disasm.OnCallInstr = [&](std::uint64_t at, std::uint64_t target, std::string& text) {
-        seen.push_back("call " + std::to_string(at - kCode) + " " + std::to_string(target - kCode) + " " + text);
+        seen.push_back("call " + std::to_string(at - kCode) + " " + std::to_string(target - kCode) + " " +
+                       text);
         text = "Unit.#Proc@1^%s";
     };
     disasm.OnJumpInstr = [&](std::uint64_t at, std::uint64_t target, std::string& text) {
-        seen.push_back("jump " + std::to_string(at - kCode) + " " + std::to_string(target - kCode) + " " + text);
+        seen.push_back("jump " + std::to_string(at - kCode) + " " + std::to_string(target - kCode) + " " +
+                       text);
     };
     disasm.OnRef = [&](std::uint64_t at, std::uint32_t value, std::string& text) {
         seen.push_back("ref " + std::to_string(at - kCode) + " " + std::to_string(value) + " " + text);
@@ -178,8 +180,8 @@ TEST(Qzdisasm, CallbacksSeeEveryNumberAndMayReplaceIt)
     EXPECT_EQ(lastRef.Immidiate, 0x402000u);
     EXPECT_EQ(disasm.GetInstruction(kCode + 19, size), "jmp     +$02");
     const std::vector<std::string> expected = {
-        "call 1 21 +$00000010", "address 4",          "ref 11 4202496 $00402000",
-        "address 4",            "immediate 15 4 $00000005", "jump 20 23 +$02",
+        "call 1 21 +$00000010",     "address 4",       "ref 11 4202496 $00402000", "address 4",
+        "immediate 15 4 $00000005", "jump 20 23 +$02",
     };
     EXPECT_EQ(seen, expected);
 }
@@ -256,11 +258,11 @@ TEST(Qzdisasm, SectionMarksTheFaultAndCommentsProcedureAndLines)
 TEST(Qzdisasm, SectionAnnotatesTargetsAndPreviewsStrings)
 {
     FakeQzMemory memory;
-    memory.Map(0x402000, {0x68, 0x00, 0x30, 0x40, 0x00,  // push $00403000
-                          0xB8, 0x00, 0x31, 0x40, 0x00,  // mov eax, $00403100
-                          0x68, 0x01, 0x00, 0x00, 0x00,  // push $00000001
-                          0xE8, 0xEC, 0x00, 0x00, 0x00,  // call $00402100
-                          0x8B, 0x00,                    // mov eax, [eax]
+    memory.Map(0x402000, {0x68, 0x00, 0x30, 0x40, 0x00, // push $00403000
+                          0xB8, 0x00, 0x31, 0x40, 0x00, // mov eax, $00403100
+                          0x68, 0x01, 0x00, 0x00, 0x00, // push $00000001
+                          0xE8, 0xEC, 0x00, 0x00, 0x00, // call $00402100
+                          0x8B, 0x00,                   // mov eax, [eax]
                           0xC3, 0x90});
     memory.Map(0x402100, {0xC3});
     memory.Map(0x403000, {'H', 'e', 'l', 'l', 'o', 0, 'x'});
@@ -303,20 +305,39 @@ TEST(Qzdisasm, SectionStartAndEndAtTheEdgesOfReadableCode)
         QzArch arch;
         std::vector<std::string> lines;
     } cases[] = {
-        {"the first start that lands on the fault", 0x405000, {0xB8, 0x90, 0x90, 0x8B, 0x00, 0xC3, 0x90}, 0x405003,
+        {"the first start that lands on the fault",
+         0x405000,
+         {0xB8, 0x90, 0x90, 0x8B, 0x00, 0xC3, 0x90},
+         0x405003,
          QzArch::i686,
-         {"00405001  nop", "00405002  nop", "00405003  mov     eax, [eax]  ; <-- EXCEPTION", "00405005  ret"}},
-        {"fault at the image's first byte", 0x405000, {0x8B, 0x00, 0x5D, 0xC3}, 0x405000, QzArch::i686,
+         {"00405001  nop", "00405002  nop", "00405003  mov     eax, [eax]  ; <-- EXCEPTION",
+          "00405005  ret"}},
+        {"fault at the image's first byte",
+         0x405000,
+         {0x8B, 0x00, 0x5D, 0xC3},
+         0x405000,
+         QzArch::i686,
          {"00405000  mov     eax, [eax]  ; <-- EXCEPTION", "00405002  pop     ebp", "00405003  ret"}},
-        {"readable code ends before a return", 0x405000, {0x90, 0x8B, 0x00, 0x90, 0x90}, 0x405001, QzArch::i686,
-         {"00405000  nop", "00405001  mov     eax, [eax]  ; <-- EXCEPTION", "00405003  nop", "00405004  nop"}},
-        {"ten instructions after the fault", 0x405000, {0x8B, 0x00, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90,
-                                                        0x90, 0x90, 0x90, 0x90},
-         0x405000, QzArch::i686,
+        {"readable code ends before a return",
+         0x405000,
+         {0x90, 0x8B, 0x00, 0x90, 0x90},
+         0x405001,
+         QzArch::i686,
+         {"00405000  nop", "00405001  mov     eax, [eax]  ; <-- EXCEPTION", "00405003  nop",
+          "00405004  nop"}},
+        {"ten instructions after the fault",
+         0x405000,
+         {0x8B, 0x00, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90},
+         0x405000,
+         QzArch::i686,
          {"00405000  mov     eax, [eax]  ; <-- EXCEPTION", "00405002  nop", "00405003  nop", "00405004  nop",
-          "00405005  nop", "00405006  nop", "00405007  nop", "00405008  nop", "00405009  nop", "0040500A  nop",
-          "0040500B  nop"}},
-        {"x86-64 addresses", 0x00007FF600001000, {0x90, 0x8B, 0x00, 0xC3, 0x90}, 0x00007FF600001001, QzArch::x86_64,
+          "00405005  nop", "00405006  nop", "00405007  nop", "00405008  nop", "00405009  nop",
+          "0040500A  nop", "0040500B  nop"}},
+        {"x86-64 addresses",
+         0x00007FF600001000,
+         {0x90, 0x8B, 0x00, 0xC3, 0x90},
+         0x00007FF600001001,
+         QzArch::x86_64,
          {"00007FF600001000  nop", "00007FF600001001  mov     eax, [eax]  ; <-- EXCEPTION",
           "00007FF600001003  ret"}},
     };

@@ -12,7 +12,9 @@ TEST(QzEvents, TheLastRegisteredObjectRunsFirstAndTheGlobalHandlerLast)
     TQzEventRegistry registry;
     std::string order;
     TQuenzelLogHandlers first, second, unassigned, removed;
-    first.OnExceptionNotify = [&](const TQuenzelExceptionRecord&, bool& handled) { order += "first(" + std::to_string(handled) + ") "; };
+    first.OnExceptionNotify = [&](const TQuenzelExceptionRecord&, bool& handled) {
+        order += "first(" + std::to_string(handled) + ") ";
+    };
     second.OnExceptionNotify = [&](const TQuenzelExceptionRecord&, bool& handled) {
         order += "second ";
         handled = false;
@@ -53,7 +55,8 @@ TEST(QzEvents, CustomDataBecomesASectionAfterTheGeneralPart)
     };
     const Case cases[] = {
         {"none", {}, ""},
-        {"two lines", {"Operator=Ann", " Channel = 2 "},
+        {"two lines",
+         {"Operator=Ann", " Channel = 2 "},
          "Custom Information:\r\n-------------------\r\n  8.1 Operator: Ann\r\n  8.2 Channel : 2\r\n"},
         {"no equals sign", {"loose text"}, "Custom Information:\r\n-------------------\r\n  8.1 : \r\n"},
         {"a name twice: the first line's value",

@@ -33,7 +33,8 @@ TEST(QzhtmlScraping, TagContentRespectsQuotesAndMarkers)
     } cases[] = {
         {"<input name=\"a\" value=\"x>y\">rest", "<input ", kInputEnd, "name=\"a\" value=\"x>y\"", 27},
         {"<INPUT name = 'b' value= 'c'/>", "<input ", kInputEnd, "name='b' value='c'", 28},
-        {"<textarea name=\"t\">one <b>two</b></textarea>", "<textarea ", kTextAreaEnd, "name=\"t\">one <b>two</b>", 33},
+        {"<textarea name=\"t\">one <b>two</b></textarea>", "<textarea ", kTextAreaEnd,
+         "name=\"t\">one <b>two</b>", 33},
         {"<p>nothing</p>", "<input ", kInputEnd, "", 0},
         {"<option value=1>caf&eacute; &amp;eacute; &#65;&#x41;</option>", "<option ", kOptionEnd,
          "value=1>caf\xE9 &eacute; A&#x41;", 52},
@@ -88,8 +89,9 @@ TEST(QzhtmlScraping, FieldValuesOfAPage)
     c.AddFieldByListTitle("project_id", "Missing");
     c.AddFieldByListTitle("absent", "Alpha");
     EXPECT_TRUE(c.GetBugCountField("summary"));
-    EXPECT_EQ(c.Fields, (std::vector<std::string>{"empty=second", "notes=first line", "project_id=7", "project_id=",
-                                                  "summary=[v1.0 - 42]: 1A2B (EAccessViolation)"}));
+    EXPECT_EQ(c.Fields,
+              (std::vector<std::string>{"empty=second", "notes=first line", "project_id=7",
+                                        "project_id=", "summary=[v1.0 - 42]: 1A2B (EAccessViolation)"}));
 }
 
 TEST(QzhtmlScraping, BugCounter)

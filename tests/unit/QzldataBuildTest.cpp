@@ -99,12 +99,10 @@ TEST(QzldataBuild, UnitsFromTheDumps)
         const char* procedure;
         int line;
     };
-    const Case cases[] = {{0x180001009, "WaveOutThread.cpp", "Execute", 11},
-                          {0x180001024, "stl_vector.h", "Execute", 133},
-                          {0x18000102C, "WaveOutThread.cpp", "Execute", 14},
-                          {0x180001031, "WaveOutThread.cpp", "Helper", 20},
-                          {0x180001035, "WaveOutThread.cpp", "Stop", 20},
-                          {0x18000103C, "WaveOutThread.cpp", "helper", 21}};
+    const Case cases[] = {
+        {0x180001009, "WaveOutThread.cpp", "Execute", 11}, {0x180001024, "stl_vector.h", "Execute", 133},
+        {0x18000102C, "WaveOutThread.cpp", "Execute", 14}, {0x180001031, "WaveOutThread.cpp", "Helper", 20},
+        {0x180001035, "WaveOutThread.cpp", "Stop", 20},    {0x18000103C, "WaveOutThread.cpp", "helper", 21}};
     for (const Case& c : cases) {
         TQzDebugLocation where;
         ASSERT_TRUE(FindDebugLocation(debug.data(), debug.size(), coding, codeBase, c.address, {}, where))
@@ -142,12 +140,29 @@ TEST(QzldataBuild, RangeLists)
         Ranges expected;
     };
     const Case cases[] = {
-        {"two parts", RangeBytes({0x1000, 0x1040, 0x9000, 0x9010, 0, 0}, 8), 0, 8, 0,
+        {"two parts",
+         RangeBytes({0x1000, 0x1040, 0x9000, 0x9010, 0, 0}, 8),
+         0,
+         8,
+         0,
          {{0x1000, 0x1040}, {0x9000, 0x9010}}},
-        {"from the unit's base", RangeBytes({0x10, 0x20, 0, 0}, 4), 0, 4, 0x69000000, {{0x69000010, 0x69000020}}},
-        {"a base address entry", RangeBytes({0x10, 0x20, 0xFFFFFFFF, 0x6A000000, 0x10, 0x18, 0, 0}, 4), 0, 4, 0,
+        {"from the unit's base",
+         RangeBytes({0x10, 0x20, 0, 0}, 4),
+         0,
+         4,
+         0x69000000,
+         {{0x69000010, 0x69000020}}},
+        {"a base address entry",
+         RangeBytes({0x10, 0x20, 0xFFFFFFFF, 0x6A000000, 0x10, 0x18, 0, 0}, 4),
+         0,
+         4,
+         0,
          {{0x10, 0x20}, {0x6A000010, 0x6A000018}}},
-        {"a 64-bit base address entry", RangeBytes({all, 0x180000000, 0x30, 0x38, 0, 0}, 8), 0, 8, 0,
+        {"a 64-bit base address entry",
+         RangeBytes({all, 0x180000000, 0x30, 0x38, 0, 0}, 8),
+         0,
+         8,
+         0,
          {{0x180000030, 0x180000038}}},
         {"empty ranges are left out", RangeBytes({0x30, 0x30, 0x40, 0x48, 0, 0}, 4), 0, 4, 0, {{0x40, 0x48}}},
         {"at an offset", RangeBytes({0x1, 0x2, 0, 0, 0x50, 0x60, 0, 0}, 4), 16, 4, 0, {{0x50, 0x60}}},
@@ -220,13 +235,15 @@ TEST(QzldataBuild, SplitProceduresAreNamedInEachPart)
         const char* procedure;
         int line;
     };
-    const Case cases[] = {{0x180001008, "Execute", 11}, {0x180001031, "Helper", 20}, {0x18000103C, "Execute", 21}};
+    const Case cases[] = {
+        {0x180001008, "Execute", 11}, {0x180001031, "Helper", 20}, {0x18000103C, "Execute", 21}};
     for (const Case& c : cases) {
         TQzDebugLocation where;
         ASSERT_TRUE(FindDebugLocation(debug.data(), debug.size(), coding, codeBase, c.address, {}, where))
             << std::hex << c.address;
         EXPECT_EQ(where.procedureName, c.procedure) << std::hex << c.address;
-        EXPECT_EQ(where.className, std::string(c.procedure) == "Helper" ? "" : "TWaveOutThread") << std::hex << c.address;
+        EXPECT_EQ(where.className, std::string(c.procedure) == "Helper" ? "" : "TWaveOutThread")
+            << std::hex << c.address;
         EXPECT_EQ(where.line, c.line) << std::hex << c.address;
     }
 }
@@ -251,13 +268,19 @@ TEST(QzldataBuild, ResourceOfAPeFile)
     // A minimal PE32 image: headers, one section .rsrc at RVA 0x1000, raw offset 0x200, holding
     // RCDATA "QZLDATA" with the bytes 1 2 3.
     std::vector<std::uint8_t> file(0x400, 0);
-    auto put16 = [&](std::size_t at, std::uint16_t v) { file[at] = v & 0xFF; file[at + 1] = v >> 8; };
-    auto put32 = [&](std::size_t at, std::uint32_t v) { for (int i = 0; i < 4; ++i) file[at + i] = (v >> (8 * i)) & 0xFF; };
+    auto put16 = [&](std::size_t at, std::uint16_t v) {
+        file[at] = v & 0xFF;
+        file[at + 1] = v >> 8;
+    };
+    auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            file[at + i] = (v >> (8 * i)) & 0xFF;
+    };
     put32(0x3C, 0x80);
     put32(0x80, 0x00004550);
-    put16(0x86, 1);      // sections
-    put16(0x94, 0xE0);   // optional header size
-    put16(0x98, 0x10B);  // PE32
+    put16(0x86, 1);                // sections
+    put16(0x94, 0xE0);             // optional header size
+    put16(0x98, 0x10B);            // PE32
     put32(0x98 + 96 + 16, 0x1000); // resource directory
     std::size_t section = 0x98 + 0xE0;
     std::memcpy(&file[section], ".rsrc", 5);
@@ -266,13 +289,13 @@ TEST(QzldataBuild, ResourceOfAPeFile)
     put32(section + 16, 0x200);
     put32(section + 20, 0x200);
     const std::size_t root = 0x200;
-    put16(root + 14, 1);               // one id entry
-    put32(root + 16, 10);              // RT_RCDATA
+    put16(root + 14, 1);  // one id entry
+    put32(root + 16, 10); // RT_RCDATA
     put32(root + 20, 0x80000000 | 0x18);
-    put16(root + 0x18 + 12, 1);        // one named entry
+    put16(root + 0x18 + 12, 1); // one named entry
     put32(root + 0x18 + 16, 0x80000000 | 0x100);
     put32(root + 0x18 + 20, 0x80000000 | 0x30);
-    put16(root + 0x30 + 14, 1);        // one language
+    put16(root + 0x30 + 14, 1); // one language
     put32(root + 0x30 + 16, 0x409);
     put32(root + 0x30 + 20, 0x48);
     put32(root + 0x48, 0x1000 + 0x120); // data RVA

@@ -33,8 +33,10 @@ std::string Report(const ReportSpec& spec = {})
     log.AddItem("Module Name", "SonveloXControl1.dll", true);
     log.AddItem("Module Version", "1.2.0.0", true);
     log.AddItem("Type", "EAccessViolation", true);
-    log.AddItem("Message", "Access violation at address 00401A2B in module 'SonveloXControl1.dll'. "
-                           "Read of address 00000010.", true);
+    log.AddItem("Message",
+                "Access violation at address 00401A2B in module 'SonveloXControl1.dll'. "
+                "Read of address 00000010.",
+                true);
     log.AddItem("ID", spec.id, true);
     log.AddItem("Count", "1", spec.showCount);
     log.AddItem("Status", "New", true);
@@ -72,8 +74,8 @@ TEST(ReportLog, SavedReportsReadBack)
         log.Append(Report({id}), 32);
     const std::string file = log.SaveToStream();
     // Each report followed by three empty lines; the last without a fourth.
-    EXPECT_EQ(file, Report({"0001"}) + "\r\n\r\n\r\n\r\n" + Report({"0002"}) + "\r\n\r\n\r\n\r\n" + Report({"0003"}) +
-                        "\r\n\r\n\r\n");
+    EXPECT_EQ(file, Report({"0001"}) + "\r\n\r\n\r\n\r\n" + Report({"0002"}) + "\r\n\r\n\r\n\r\n" +
+                        Report({"0003"}) + "\r\n\r\n\r\n");
 
     TLogFile read;
     read.LoadFromStream(file);
@@ -101,8 +103,12 @@ TEST(ReportLog, ReportsSeparatedByEmptyLinesAndDamagedPieces)
         {"four empty lines", one + "\r\n\r\n\r\n\r\n" + two, {"0001", "0002"}},
         {"seven empty lines", one + "\r\n\r\n\r\n\r\n\r\n\r\n\r\n" + two + "\r\n\r\n", {"0001", "0002"}},
         {"bare line feeds", Lf(one + "\r\n\r\n\r\n\r\n" + two), {"0001", "0002"}},
-        {"a piece without a table", one + "\r\n\r\n\r\nnot a report\r\n-\r\n\r\n\r\n\r\n" + two, {"0001", "0002"}},
-        {"no line break after the last", one + "\r\n\r\n\r\n\r\n" + two.substr(0, two.size() - 2), {"0001", "0002"}},
+        {"a piece without a table",
+         one + "\r\n\r\n\r\nnot a report\r\n-\r\n\r\n\r\n\r\n" + two,
+         {"0001", "0002"}},
+        {"no line break after the last",
+         one + "\r\n\r\n\r\n\r\n" + two.substr(0, two.size() - 2),
+         {"0001", "0002"}},
         {"two empty lines after the last", one + "\r\n\r\n\r\n\r\n" + two + "\r\n\r\n", {"0001", "0002"}},
         {"damaged first report", "junk\r\n\r\n\r\n\r\n" + two, {"0002"}},
         {"five bytes", "Quenz", {}},
@@ -209,8 +215,9 @@ TEST(ReportLog, MultiLineValuesDecoded)
     TLogFile log;
     log.Append(Report(), 32);
     EXPECT_EQ(log.GetItemValue("3.1", 0), "SeShutdownPrivilege - OFF\r\n \r\nKey: value");
-    EXPECT_EQ(log.GetItemValue("2.6", 0), "Access violation at address 00401A2B in module 'SonveloXControl1.dll'. "
-                                          "Read of address 00000010.");
+    EXPECT_EQ(log.GetItemValue("2.6", 0),
+              "Access violation at address 00401A2B in module 'SonveloXControl1.dll'. "
+              "Read of address 00000010.");
     EXPECT_EQ(log.FindItem({"3.1"}, {"SeShutdownPrivilege - OFF\r\n\r\nKey: value"}), 0);
     EXPECT_EQ(log.FindItem({"3.1"}, {"SeShutdownPrivilege - OFF\r\n\r\nKey: other"}), -1);
     EXPECT_EQ(log.GetItemValue("1.1", 3), "");
@@ -245,7 +252,8 @@ TEST(ReportFiles, NamesOfTheFilesThatGoWithAReport)
 
     EXPECT_EQ(AttachmentFileName("BugReport.zip", options, context), "BugReport.zip");
     options.CommonSendOptions.Include(sndAddDateInFileName);
-    EXPECT_EQ(AttachmentFileName("C:\\Temp\\BugReport.zip", options, context), "BugReport__20261208195242.zip");
+    EXPECT_EQ(AttachmentFileName("C:\\Temp\\BugReport.zip", options, context),
+              "BugReport__20261208195242.zip");
     options.CommonSendOptions.Include(sndAddComputerNameInFileName);
     EXPECT_EQ(AttachmentFileName("BugReport.zip", options, context), "BugReport__PC1__20261208195242.zip");
     context.computerName = "PC:2";
@@ -273,8 +281,9 @@ TEST(ReportFiles, NamesOfTheFilesThatGoWithAReport)
     context.screenshotRequested = true;
     context.lastPageCaptured = true;
     ListReportFiles(true, options, context, list);
-    EXPECT_EQ(list, (std::vector<std::string>{"a.txt", "b.log", "C:\\Temp\\Screenshot.png",
-                                              "C:\\Temp\\LastHTMLPage.html", "C:\\Temp\\SonveloXControl1.xml"}));
+    EXPECT_EQ(list,
+              (std::vector<std::string>{"a.txt", "b.log", "C:\\Temp\\Screenshot.png",
+                                        "C:\\Temp\\LastHTMLPage.html", "C:\\Temp\\SonveloXControl1.xml"}));
 }
 
 TEST(ReportFiles, SplitToList)

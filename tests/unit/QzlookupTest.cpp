@@ -19,7 +19,8 @@ TEST(QzExportNames, EveryForm)
         const char* procedure;
     };
     const Case cases[] = {
-        {"@Unit1@TForm1@Button1Click$qqrp14System@TObject", ddUnitAndProcedure, "Unit1.pas", "TForm1", "Button1Click"},
+        {"@Unit1@TForm1@Button1Click$qqrp14System@TObject", ddUnitAndProcedure, "Unit1.pas", "TForm1",
+         "Button1Click"},
         {"Unit1.TForm1.Button1Click", ddUnitAndProcedure, "Unit1.pas", "TForm1", "Button1Click"},
         {"Unit1.Run@8", ddUnitAndProcedure, "Unit1.pas", "", "Run"},
         {"@Unit1@@Init$qqrv", ddUnitAndProcedure, "Unit1.pas", "", "_Init"},
@@ -48,12 +49,13 @@ TEST(QzExportNames, EveryForm)
 
 TEST(QzExportNames, SearchByHalving)
 {
-    TQuenzelFunctionsList list = {{"a", 0x1000, 0x10}, {"b", 0x1010, 0x20}, {"c", 0x2000, 0}, {"d", 0x3000, 5}};
+    TQuenzelFunctionsList list = {
+        {"a", 0x1000, 0x10}, {"b", 0x1010, 0x20}, {"c", 0x2000, 0}, {"d", 0x3000, 5}};
     struct Case {
         std::uint64_t address;
         int index;
     };
-    const Case cases[] = {{0xFFF, -1}, {0x1000, 0}, {0x1010, 0}, {0x1011, 1}, {0x1030, 1},
+    const Case cases[] = {{0xFFF, -1},  {0x1000, 0}, {0x1010, 0},  {0x1011, 1}, {0x1030, 1},
                           {0x1031, -1}, {0x2000, 2}, {0x2001, -1}, {0x3005, 3}, {0x3006, -1}};
     for (const Case& c : cases)
         EXPECT_EQ(FindExport(list, c.address), c.index) << std::hex << c.address;
@@ -94,7 +96,8 @@ TEST(QzInspect, QualifiedNameAndShownLevels)
     EXPECT_EQ(QualifiedName(r), "Main.Run");
     r.className = "TApp";
     EXPECT_EQ(QualifiedName(r), "Main.TApp.Run");
-    EXPECT_EQ(ShownDebugDetails(TCallStackOptions(15)).bits, (1u << ddSourceCode) | (1u << ddProcedure) | (1u << ddUnitAndProcedure));
+    EXPECT_EQ(ShownDebugDetails(TCallStackOptions(15)).bits,
+              (1u << ddSourceCode) | (1u << ddProcedure) | (1u << ddUnitAndProcedure));
     EXPECT_EQ(ShownDebugDetails(TCallStackOptions(0)).bits, 1u << ddSourceCode);
 }
 
@@ -115,8 +118,9 @@ TEST(QzListTexts, Formatters)
         int base;
         const char* text;
     };
-    const Case cases[] = {{8, "Normal"}, {13, "High"}, {24, "Real-Time"}, {4, "Low"}, {6, "Below-Normal"},
-                          {10, "Above-Normal"}, {0, ""}};
+    const Case cases[] = {{8, "Normal"}, {13, "High"},        {24, "Real-Time"},
+                          {4, "Low"},    {6, "Below-Normal"}, {10, "Above-Normal"},
+                          {0, ""}};
     for (const Case& c : cases)
         EXPECT_EQ(PriorityText(PriorityClassFromBase(c.base)), c.text) << c.base;
     EXPECT_EQ(VersionText(0, 0, 0, 0), "");

@@ -16,14 +16,18 @@ using namespace std::string_literals;
 std::string AnswerHeader(std::uint16_t id, std::uint16_t flags, int answers)
 {
     std::string header;
-    for (std::uint16_t word : {id, flags, std::uint16_t(1), std::uint16_t(answers), std::uint16_t(0), std::uint16_t(0)}) {
+    for (std::uint16_t word :
+         {id, flags, std::uint16_t(1), std::uint16_t(answers), std::uint16_t(0), std::uint16_t(0)}) {
         header += static_cast<char>(word >> 8);
         header += static_cast<char>(word & 0xFF);
     }
     return header;
 }
 
-const std::string kQuestion = "\x07" "example\x03" "org\x00" "\x00\x0F\x00\x01"s;
+const std::string kQuestion = "\x07"
+                              "example\x03"
+                              "org\x00"
+                              "\x00\x0F\x00\x01"s;
 // An MX record whose owner points at the question's name (offset 12).
 const std::string kMxRecord = "\xC0\x0C\x00\x0F\x00\x01\x00\x00\x0E\x10\x00\x09\x00\x0A\x04mail\xC0\x0C"s;
 
@@ -34,7 +38,9 @@ TEST(QzmailDns, QueryBytes)
     EXPECT_EQ(BuildMXQuery("example.org", 0x1234),
               "\x12\x34\x01\x00\x00\x01\x00\x00\x00\x00\x00\x00"s + kQuestion);
     EXPECT_EQ(BuildMXQuery("example.org.", 0x4141).substr(12), kQuestion);
-    for (const char* bad : {"", "a..b", ".org", "x.ThisLabelIsLongerThanSixtyThreeCharactersXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"})
+    for (const char* bad :
+         {"", "a..b", ".org",
+          "x.ThisLabelIsLongerThanSixtyThreeCharactersXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"})
         EXPECT_EQ(BuildMXQuery(bad, 1), "") << bad;
     EXPECT_EQ(MailDomain("ann@example.org"), "example.org");
     EXPECT_EQ(MailDomain("example.org"), "example.org");
@@ -46,7 +52,8 @@ TEST(QzmailDns, Answers)
     const std::uint16_t id = 0xBEEF;
     const std::string ok = AnswerHeader(id, 0x8180, 1) + kQuestion + kMxRecord;
     // A CNAME record before the MX record.
-    const std::string alias = "\xC0\x0C\x00\x05\x00\x01\x00\x00\x00\x3C\x00\x06\x03" "www\xC0\x0C"s;
+    const std::string alias = "\xC0\x0C\x00\x05\x00\x01\x00\x00\x00\x3C\x00\x06\x03"
+                              "www\xC0\x0C"s;
     struct Case {
         const char* what;
         std::string packet;
@@ -58,7 +65,8 @@ TEST(QzmailDns, Answers)
          "mail.example.org"},
         {"only an alias", AnswerHeader(id, 0x8180, 1) + kQuestion + alias, TMXAnswerKind::Failed, ""},
         {"wrong id", AnswerHeader(id + 1, 0x8180, 1) + kQuestion + kMxRecord, TMXAnswerKind::NotOurs, ""},
-        {"a query, not a response", AnswerHeader(id, 0x0100, 1) + kQuestion + kMxRecord, TMXAnswerKind::NotOurs, ""},
+        {"a query, not a response", AnswerHeader(id, 0x0100, 1) + kQuestion + kMxRecord,
+         TMXAnswerKind::NotOurs, ""},
         {"short header", ok.substr(0, 11), TMXAnswerKind::NotOurs, ""},
         {"name error", AnswerHeader(id, 0x8183, 1) + kQuestion + kMxRecord, TMXAnswerKind::Failed, ""},
         {"no answer", AnswerHeader(id, 0x8180, 0) + kQuestion, TMXAnswerKind::Failed, ""},
@@ -66,16 +74,19 @@ TEST(QzmailDns, Answers)
         {"truncated record head", ok.substr(0, 12 + kQuestion.size() + 6), TMXAnswerKind::Failed, ""},
         {"truncated question", ok.substr(0, 15), TMXAnswerKind::Failed, ""},
         // The exchanger's pointer points at itself.
-        {"pointer loop", AnswerHeader(id, 0x8180, 1) + kQuestion +
-                             "\xC0\x0C\x00\x0F\x00\x01\x00\x00\x0E\x10\x00\x04\x00\x0A\xC0\x2B"s,
+        {"pointer loop",
+         AnswerHeader(id, 0x8180, 1) + kQuestion +
+             "\xC0\x0C\x00\x0F\x00\x01\x00\x00\x0E\x10\x00\x04\x00\x0A\xC0\x2B"s,
          TMXAnswerKind::Failed, ""},
         // The exchanger points ahead, at a name after the record.
-        {"pointer forward", AnswerHeader(id, 0x8180, 1) + kQuestion +
-                                "\xC0\x0C\x00\x0F\x00\x01\x00\x00\x0E\x10\x00\x04\x00\x0A\xC0\x2D\x04mail\x00"s,
+        {"pointer forward",
+         AnswerHeader(id, 0x8180, 1) + kQuestion +
+             "\xC0\x0C\x00\x0F\x00\x01\x00\x00\x0E\x10\x00\x04\x00\x0A\xC0\x2D\x04mail\x00"s,
          TMXAnswerKind::Failed, ""},
         // The exchanger's name runs past the record's data into bytes after it.
-        {"name past the record", AnswerHeader(id, 0x8180, 1) + kQuestion +
-                                     "\xC0\x0C\x00\x0F\x00\x01\x00\x00\x0E\x10\x00\x04\x00\x0A\x04mail\x00"s,
+        {"name past the record",
+         AnswerHeader(id, 0x8180, 1) + kQuestion +
+             "\xC0\x0C\x00\x0F\x00\x01\x00\x00\x0E\x10\x00\x04\x00\x0A\x04mail\x00"s,
          TMXAnswerKind::Failed, ""},
     };
     for (const auto& c : cases) {
@@ -88,7 +99,12 @@ TEST(QzmailDns, Answers)
 TEST(QzmailDns, NameReader)
 {
     // Pointers chained backwards are followed; the offset ends past the first pointer.
-    const std::string packet = "\x01" "a\x00" "\x01" "b\xC0\x00" "\x01" "c\xC0\x03"s;
+    const std::string packet = "\x01"
+                               "a\x00"
+                               "\x01"
+                               "b\xC0\x00"
+                               "\x01"
+                               "c\xC0\x03"s;
     std::size_t offset = 7;
     std::string name;
     ASSERT_TRUE(ReadDnsName(packet, offset, name));
@@ -99,7 +115,12 @@ TEST(QzmailDns, NameReader)
     EXPECT_EQ(name, "a");
     EXPECT_EQ(offset, 3u);
     // A label running past the end, and a length byte that is the packet's last byte.
-    for (const std::string& bad : {"\x05" "ab"s, "\x01" "a\x01"s, "\x40" "a\x00"s}) {
+    for (const std::string& bad : {"\x05"
+                                   "ab"s,
+                                   "\x01"
+                                   "a\x01"s,
+                                   "\x40"
+                                   "a\x00"s}) {
         offset = 0;
         EXPECT_FALSE(ReadDnsName(bad, offset, name)) << bad;
     }
@@ -134,7 +155,8 @@ TEST(QzmailText, SenderHeaders)
 
 TEST(QzmailText, Base64Lines)
 {
-    EXPECT_EQ(Base64Lines(std::string(120, '\0')), std::string(80, 'A') + "\r\n" + std::string(80, 'A') + "\r\n");
+    EXPECT_EQ(Base64Lines(std::string(120, '\0')),
+              std::string(80, 'A') + "\r\n" + std::string(80, 'A') + "\r\n");
     EXPECT_EQ(Base64Lines(std::string(61, '\0')), std::string(80, 'A') + "\r\n" + "AA==");
     EXPECT_EQ(Base64Lines("Man"), "TWFu");
     EXPECT_EQ(Base64Lines(""), "");
@@ -149,7 +171,8 @@ TEST(QzmailText, ComposedMessage)
     message.recipient = "bob@y.org";
     message.tickCount = 4242;
     message.body = "The report.";
-    message.attachmentParts = MailAttachmentPart("Screenshot.PNG", "Man") + MailAttachmentPart("BugReport.zip", "Ma");
+    message.attachmentParts =
+        MailAttachmentPart("Screenshot.PNG", "Man") + MailAttachmentPart("BugReport.zip", "Ma");
     const std::string expected =
         "Date: Sun, 13 Dec 2026 18:00:00 +0100\r\n"
         "From: \"Ann\" <ann@x.org>\r\n"

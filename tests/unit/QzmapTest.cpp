@@ -16,53 +16,52 @@ using namespace crashreport;
 namespace {
 
 // Shaped as ld writes it for a 64-bit DLL at 0x180000000, cut down.
-const char kMap[] =
-    "Archive member included to satisfy reference by file (symbol)\n"
-    "\n"
-    "libx.a(Tone.cpp.obj)\n"
-    "                              CMakeFiles/x.dir/Foo.cpp.obj (PlayTone(int))\n"
-    "\n"
-    "Memory Configuration\n"
-    "\n"
-    "Name             Origin             Length             Attributes\n"
-    "*default*        0x0000000000000000 0xffffffffffffffff\n"
-    "\n"
-    "Linker script and memory map\n"
-    "\n"
-    "                0x0000000180000000                __image_base__ = 0x180000000\n"
-    "                0x0000000000001000                __section_alignment__ = 0x1000\n"
-    "LOAD CMakeFiles/x.dir/Foo.cpp.obj\n"
-    "\n"
-    ".text           0x0000000180001000     0x2000\n"
-    " *(.text)\n"
-    " .text          0x0000000180001000      0x100 /usr/lib/dllcrt2.o\n"
-    "                0x0000000180001010                _CRT_INIT\n"
-    " .text          0x0000000180001100      0x200 CMakeFiles/x.dir/Foo.cpp.obj\n"
-    "                0x0000000180001120                ns::Foo::bar(int)\n"
-    "                0x0000000180001180                Plain\n"
-    " .text          0x0000000180001300        0x0 libx.a(Empty.cpp.obj)\n"
-    " *fill*         0x0000000180001300       0x10 \n"
-    " *(SORT_BY_NAME(.text$*))\n"
-    " KEEP (*(.text.keep))\n"
-    " .text$_ZN2ns3Foo3bazEv\n"
-    "                0x0000000180001400       0x40 CMakeFiles/x.dir/Foo.cpp.obj\n"
-    "                0x0000000180001400                ns::Foo::baz()\n"
-    " .text$_ZL6hiddeni\n"
-    "                0x0000000180001440       0x30 libx.a(Tone.cpp.obj)\n"
-    " .text$_ZN12_GLOBAL__N_14Wave4fillEv\n"
-    "                0x0000000180001480       0x20 libx.a(Tone.cpp.obj)\n"
-    " *(.text.*)\n"
-    " .text.unlikely._Z8PlayTonei\n"
-    "                0x00000001800014a0       0x10 libx.a(Tone.cpp.obj)\n"
-    "\n"
-    ".data           0x0000000180003000      0x200\n"
-    " .data          0x0000000180003000       0x10 CMakeFiles/x.dir/Foo.cpp.obj\n"
-    "                0x0000000180003000                gCounter\n"
-    ".idata          0x0000000180004000     0x2a00\n"
-    " SORT_BY_NAME(*)(.idata$2)\n"
-    " .idata$2       0x0000000180004000       0x14 libkernel32.a(libkernel32h.o)\n"
-    " .idata$5\n"
-    "                0x0000000180004100        0x8 libkernel32.a(d000001.o)\n";
+const char kMap[] = "Archive member included to satisfy reference by file (symbol)\n"
+                    "\n"
+                    "libx.a(Tone.cpp.obj)\n"
+                    "                              CMakeFiles/x.dir/Foo.cpp.obj (PlayTone(int))\n"
+                    "\n"
+                    "Memory Configuration\n"
+                    "\n"
+                    "Name             Origin             Length             Attributes\n"
+                    "*default*        0x0000000000000000 0xffffffffffffffff\n"
+                    "\n"
+                    "Linker script and memory map\n"
+                    "\n"
+                    "                0x0000000180000000                __image_base__ = 0x180000000\n"
+                    "                0x0000000000001000                __section_alignment__ = 0x1000\n"
+                    "LOAD CMakeFiles/x.dir/Foo.cpp.obj\n"
+                    "\n"
+                    ".text           0x0000000180001000     0x2000\n"
+                    " *(.text)\n"
+                    " .text          0x0000000180001000      0x100 /usr/lib/dllcrt2.o\n"
+                    "                0x0000000180001010                _CRT_INIT\n"
+                    " .text          0x0000000180001100      0x200 CMakeFiles/x.dir/Foo.cpp.obj\n"
+                    "                0x0000000180001120                ns::Foo::bar(int)\n"
+                    "                0x0000000180001180                Plain\n"
+                    " .text          0x0000000180001300        0x0 libx.a(Empty.cpp.obj)\n"
+                    " *fill*         0x0000000180001300       0x10 \n"
+                    " *(SORT_BY_NAME(.text$*))\n"
+                    " KEEP (*(.text.keep))\n"
+                    " .text$_ZN2ns3Foo3bazEv\n"
+                    "                0x0000000180001400       0x40 CMakeFiles/x.dir/Foo.cpp.obj\n"
+                    "                0x0000000180001400                ns::Foo::baz()\n"
+                    " .text$_ZL6hiddeni\n"
+                    "                0x0000000180001440       0x30 libx.a(Tone.cpp.obj)\n"
+                    " .text$_ZN12_GLOBAL__N_14Wave4fillEv\n"
+                    "                0x0000000180001480       0x20 libx.a(Tone.cpp.obj)\n"
+                    " *(.text.*)\n"
+                    " .text.unlikely._Z8PlayTonei\n"
+                    "                0x00000001800014a0       0x10 libx.a(Tone.cpp.obj)\n"
+                    "\n"
+                    ".data           0x0000000180003000      0x200\n"
+                    " .data          0x0000000180003000       0x10 CMakeFiles/x.dir/Foo.cpp.obj\n"
+                    "                0x0000000180003000                gCounter\n"
+                    ".idata          0x0000000180004000     0x2a00\n"
+                    " SORT_BY_NAME(*)(.idata$2)\n"
+                    " .idata$2       0x0000000180004000       0x14 libkernel32.a(libkernel32h.o)\n"
+                    " .idata$5\n"
+                    "                0x0000000180004100        0x8 libkernel32.a(d000001.o)\n";
 
 } // namespace
 
@@ -76,22 +75,22 @@ TEST(QzMapReader, UnitsAndProceduresByOffset)
         const char* procedure;
     };
     const Case cases[] = {
-        {0x1000, nullptr, nullptr},            // before the first procedure of the unit
+        {0x1000, nullptr, nullptr}, // before the first procedure of the unit
         {0x1010, "dllcrt2.o", "_CRT_INIT"},
         {0x10FF, "dllcrt2.o", "_CRT_INIT"},
-        {0x1100, nullptr, nullptr},            // the next unit: no procedure of its own yet
+        {0x1100, nullptr, nullptr}, // the next unit: no procedure of its own yet
         {0x1120, "Foo.cpp", "Foo.bar"},
         {0x117F, "Foo.cpp", "Foo.bar"},
         {0x1180, "Foo.cpp", "Plain"},
         {0x12FF, "Foo.cpp", "Plain"},
-        {0x1300, nullptr, nullptr},            // an empty section and fill
-        {0x1400, "Foo.cpp", "Foo.baz"},        // the listed symbol
-        {0x1440, "Tone.cpp", "hidden"},        // a local function, by its section's name
+        {0x1300, nullptr, nullptr},     // an empty section and fill
+        {0x1400, "Foo.cpp", "Foo.baz"}, // the listed symbol
+        {0x1440, "Tone.cpp", "hidden"}, // a local function, by its section's name
         {0x146F, "Tone.cpp", "hidden"},
-        {0x1480, "Tone.cpp", "Wave.fill"},     // in an anonymous namespace
-        {0x14A5, "Tone.cpp", "PlayTone"},      // a cold part
-        {0x14B0, nullptr, nullptr},            // past the last unit
-        {0x3000, nullptr, nullptr},            // data
+        {0x1480, "Tone.cpp", "Wave.fill"}, // in an anonymous namespace
+        {0x14A5, "Tone.cpp", "PlayTone"},  // a cold part
+        {0x14B0, nullptr, nullptr},        // past the last unit
+        {0x3000, nullptr, nullptr},        // data
         {0x0, nullptr, nullptr},
         {~std::uint64_t(0), nullptr, nullptr},
     };
@@ -111,9 +110,10 @@ TEST(QzMapReader, UnitsAndProceduresByOffset)
 
 TEST(QzMapReader, MalformedMapsAreRefusedWithTheirLine)
 {
-    const std::string head = "Linker script and memory map\n"
-                             "                0x0000000180000000                __image_base__ = 0x180000000\n"
-                             ".text           0x0000000180001000     0x2000\n";
+    const std::string head =
+        "Linker script and memory map\n"
+        "                0x0000000180000000                __image_base__ = 0x180000000\n"
+        ".text           0x0000000180001000     0x2000\n";
     struct Case {
         std::string text;
         const char* error;
@@ -125,7 +125,8 @@ TEST(QzMapReader, MalformedMapsAreRefusedWithTheirLine)
          " .text          0x0000000180001000      0x100 a.o\n",
          "line 3: code outside the image"},
         {"Linker script and memory map\n", "no image base"},
-        {head + " .text          0x0000000180001000\n", "line 4: input section .text without address and size"},
+        {head + " .text          0x0000000180001000\n",
+         "line 4: input section .text without address and size"},
         {head + " .text          0x00000001800010zz      0x100 a.o\n", "line 4: input section .text without"},
         {head + " .text          0x0000000180001000      100 a.o\n", "line 4: input section .text without"},
         {head + " .text$_Z1fv\n", "input section .text$_Z1fv without address and size"},
@@ -133,10 +134,12 @@ TEST(QzMapReader, MalformedMapsAreRefusedWithTheirLine)
         {head + " .text$_Z1fv\n                a.o\n", "line 5: input section .text$_Z1fv without"},
         {head + " .text          0x0000000180001000      0x100 a.o\n                0x00000001800010g0   f\n",
          "line 5: bad address 0x00000001800010g0"},
-        {head + " .text          0x0000000180001000      0x100 a.o\n                0x1234567890abcdef12   f\n",
+        {head +
+             " .text          0x0000000180001000      0x100 a.o\n                0x1234567890abcdef12   f\n",
          "line 5: bad address"},
         {head + " .text          0x0000000170001000      0x100 a.o\n", "line 4: code outside the image"},
-        {head + " .text          0x0000000180001000 0xffffffffffffffff a.o\n", "line 4: code outside the image"},
+        {head + " .text          0x0000000180001000 0xffffffffffffffff a.o\n",
+         "line 4: code outside the image"},
     };
     for (const Case& c : cases) {
         TQzMapReader map;
@@ -285,9 +288,11 @@ TEST(QzSecondaryLocation, NamesAndDetailOfTheAnswer)
     };
     const Case cases[] = {
         {"src/Player.cpp", "", "TPlayer.Play", 12, true, ddSourceCode, "Player.cpp", "TPlayer", "Play"},
-        {"", "C:\\src\\Player.cpp", "TPlayer.Play", 0, true, ddUnitAndProcedure, "Player.cpp", "TPlayer", "Play"},
+        {"", "C:\\src\\Player.cpp", "TPlayer.Play", 0, true, ddUnitAndProcedure, "Player.cpp", "TPlayer",
+         "Play"},
         {"Player.cpp", "", "player.Start", 0, true, ddUnitAndProcedure, "Player.cpp", "", "Start"},
-        {"Player.cpp", "", "Unit1.TForm1.Click", 0, true, ddUnitAndProcedure, "Player.cpp", "TForm1", "Click"},
+        {"Player.cpp", "", "Unit1.TForm1.Click", 0, true, ddUnitAndProcedure, "Player.cpp", "TForm1",
+         "Click"},
         {"Player.cpp", "", "a.b.c.d", 0, true, ddUnitAndProcedure, "Player.cpp", "b", "c.d"},
         {"", "", "@Init", 0, true, ddProcedure, "", "", "_Init"},
         {"", "", "TPlayer.Play", 7, true, ddSourceCode, "", "TPlayer", "Play"},

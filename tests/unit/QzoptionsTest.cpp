@@ -29,14 +29,14 @@ void WriteString(QzByteWriter& out, const std::string& s)
 std::vector<std::uint8_t> Version5000Stream()
 {
     QzByteWriter out;
-    out.U8(1);    // ActivateLog
-    out.U8(1);    // ActivateHandle
-    out.U8(0x01); // LogOptions
-    out.U8(1);    // AppendLogs
-    out.U8(0);    // SaveLogFile
-    out.U8(3);    // ForegroundTab 3, read as 5
-    out.U8(1);    // FreezeActivate
-    out.I32(30);  // FreezeTimeout
+    out.U8(1);                   // ActivateLog
+    out.U8(1);                   // ActivateHandle
+    out.U8(0x01);                // LogOptions
+    out.U8(1);                   // AppendLogs
+    out.U8(0);                   // SaveLogFile
+    out.U8(3);                   // ForegroundTab 3, read as 5
+    out.U8(1);                   // FreezeActivate
+    out.I32(30);                 // FreezeTimeout
     WriteString(out, "Frozen!"); // anti-freeze message
     WriteString(out, "from@x");
     WriteString(out, "smtp.x");
@@ -63,8 +63,8 @@ std::vector<std::uint8_t> Version5000Stream()
     out.I32(5);
     WriteString(out, "http://support");
     WriteString(out, "<html/>");
-    out.U8(0x01);  // CallStackOptions
-    out.U8(0x08);  // BehaviourOptions, one byte; no LeaksOptions
+    out.U8(0x01); // CallStackOptions
+    out.U8(0x08); // BehaviourOptions, one byte; no LeaksOptions
     out.U8(tbNone);
     out.I32(4);
     out.I32(9);
@@ -75,11 +75,11 @@ std::vector<std::uint8_t> Version5000Stream()
     for (int type = 0; type < kMessageTypeCount; ++type) {
         if (type == 68)
             WriteString(out, "extra");
-        static const std::set<int> absent = {2, 11, 12, 13, 14, 17, 18, 21, 26, 27, 28, 29, 30, 31, 32, 33, 34,
-                                             35, 36, 41, 43, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 83, 105,
-                                             106, 107, 108, 109, 113, 117, 118, 119, 120, 121, 122, 133, 134,
-                                             135, 136, 137, 138, 139, 140, 146, 147, 148, 149, 150, 151, 152,
-                                             153, 154, 155, 156, 157};
+        static const std::set<int> absent = {2,   11,  12,  13,  14,  17,  18,  21,  26,  27,  28,  29,  30,
+                                             31,  32,  33,  34,  35,  36,  41,  43,  51,  52,  53,  54,  55,
+                                             56,  57,  58,  59,  60,  83,  105, 106, 107, 108, 109, 113, 117,
+                                             118, 119, 120, 121, 122, 133, 134, 135, 136, 137, 138, 139, 140,
+                                             146, 147, 148, 149, 150, 151, 152, 153, 154, 155, 156, 157};
         if (!absent.count(type))
             WriteString(out, "T" + std::to_string(type));
     }
@@ -229,7 +229,8 @@ TEST(QzOptions, ShowOptionsInsertionRule)
     const Case cases[] = {
         {5000, 1, bitsOf({0, 5, 9, 12, 13, 14, 15, 22, 23, 24, 25, 33, 34, 35, 40, 47})},
         {5000, 2, bitsOf({1, 5, 9, 12, 13, 14, 15, 22, 23, 24, 25, 33, 34, 35, 40, 47})},
-        {499, 1, bitsOf({0, 4, 5, 9, 12, 13, 14, 15, 22, 23, 24, 25, 30, 31, 32, 33, 34, 35, 41, 42, 43, 44, 45, 46, 47})},
+        {499, 1, bitsOf({0,  4,  5,  9,  12, 13, 14, 15, 22, 23, 24, 25, 30,
+                         31, 32, 33, 34, 35, 41, 42, 43, 44, 45, 46, 47})},
     };
     for (const Case& c : cases) {
         TQuenzelModuleOptions o;
@@ -396,7 +397,9 @@ TEST(QzTexts, TablesAndExpansion)
 
     TQuenzelModuleOptions o;
     o.SetCustomizedTexts(mtDialog_Caption, "%TEMP%\\x, 100%, a%%b, %UNSET%!");
-    auto env = [](const std::string& name) { return name == "TEMP" ? std::string("C:\\tmp") : std::string(); };
+    auto env = [](const std::string& name) {
+        return name == "TEMP" ? std::string("C:\\tmp") : std::string();
+    };
     EXPECT_EQ(o.GetCustomizedExpandedTexts(mtDialog_Caption, env), "C:\\tmp\\x, 100%, ab, !");
 }
 
@@ -453,64 +456,354 @@ TEST(QzOptionsSetters, EachStoresItsFieldAndPublishesOnce)
         bool (*set)(TPublishing&); // true when the field holds the new value
     };
     const Case cases[] = {
-        {"FreezeActivate", [](TPublishing& o) { auto v = Changed(o.FreezeActivate); o.SetFreezeActivate(v); return o.FreezeActivate == v; }},
-        {"ModuleName", [](TPublishing& o) { auto v = Changed(o.ModuleName); o.SetModuleName(v); return o.ModuleName == v; }},
-        {"ModuleHandle", [](TPublishing& o) { auto v = Changed(o.ModuleHandle); o.SetModuleHandle(v); return o.ModuleHandle == v; }},
-        {"ActivateHandle", [](TPublishing& o) { auto v = Changed(o.ActivateHandle); o.SetActivateHandle(v); return o.ActivateHandle == v; }},
-        {"ActivateLog", [](TPublishing& o) { auto v = Changed(o.ActivateLog); o.SetActivateLog(v); return o.ActivateLog == v; }},
-        {"AppendLogs", [](TPublishing& o) { auto v = Changed(o.AppendLogs); o.SetAppendLogs(v); return o.AppendLogs == v; }},
-        {"EMailAddresses", [](TPublishing& o) { auto v = Changed(o.EMailAddresses); o.SetEMailAddresses(v); return o.EMailAddresses == v; }},
-        {"EMailMessage", [](TPublishing& o) { auto v = Changed(o.EMailMessage); o.SetEMailMessage(v); return o.EMailMessage == v; }},
-        {"EMailSendMode", [](TPublishing& o) { auto v = Changed(o.EMailSendMode); o.SetEMailSendMode(v); return o.EMailSendMode == v; }},
-        {"EMailSubject", [](TPublishing& o) { auto v = Changed(o.EMailSubject); o.SetEMailSubject(v); return o.EMailSubject == v; }},
-        {"ErrorsNumberToShowTerminateBtn", [](TPublishing& o) { auto v = Changed(o.ErrorsNumberToShowTerminateBtn); o.SetErrorsNumberToShowTerminateBtn(v); return o.ErrorsNumberToShowTerminateBtn == v; }},
-        {"ExceptionsFilters", [](TPublishing& o) { auto v = Changed(o.ExceptionsFilters); o.SetExceptionsFilters(v); return o.ExceptionsFilters == v; }},
-        {"ForegroundTab", [](TPublishing& o) { auto v = Changed(o.ForegroundTab); o.SetForegroundTab(v); return o.ForegroundTab == v; }},
-        {"FreezeTimeout", [](TPublishing& o) { auto v = Changed(o.FreezeTimeout); o.SetFreezeTimeout(v); return o.FreezeTimeout == v; }},
-        {"LogOptions", [](TPublishing& o) { auto v = Changed(o.LogOptions); o.SetLogOptions(v); return o.LogOptions == v; }},
-        {"OutputPath", [](TPublishing& o) { auto v = Changed(o.OutputPath); o.SetOutputPath(v); return o.OutputPath == v; }},
-        {"PostFailureBuildEvent", [](TPublishing& o) { auto v = Changed(o.PostFailureBuildEvent); o.SetPostFailureBuildEvent(v); return o.PostFailureBuildEvent == v; }},
-        {"PostSuccessfulBuildEvent", [](TPublishing& o) { auto v = Changed(o.PostSuccessfulBuildEvent); o.SetPostSuccessfulBuildEvent(v); return o.PostSuccessfulBuildEvent == v; }},
-        {"PreBuildEvent", [](TPublishing& o) { auto v = Changed(o.PreBuildEvent); o.SetPreBuildEvent(v); return o.PreBuildEvent == v; }},
-        {"ProxyPassword", [](TPublishing& o) { auto v = Changed(o.ProxyPassword); o.SetProxyPassword(v); return o.ProxyPassword == v; }},
-        {"ProxyPort", [](TPublishing& o) { auto v = Changed(o.ProxyPort); o.SetProxyPort(v); return o.ProxyPort == v; }},
-        {"ProxyURL", [](TPublishing& o) { auto v = Changed(o.ProxyURL); o.SetProxyURL(v); return o.ProxyURL == v; }},
-        {"ProxyUserID", [](TPublishing& o) { auto v = Changed(o.ProxyUserID); o.SetProxyUserID(v); return o.ProxyUserID == v; }},
-        {"SaveLogFile", [](TPublishing& o) { auto v = Changed(o.SaveLogFile); o.SetSaveLogFile(v); return o.SaveLogFile == v; }},
-        {"ShowOptions", [](TPublishing& o) { auto v = Changed(o.ShowOptions); o.SetShowOptions(v); return o.ShowOptions == v; }},
-        {"SMTPFrom", [](TPublishing& o) { auto v = Changed(o.SMTPFrom); o.SetSMTPFrom(v); return o.SMTPFrom == v; }},
-        {"SMTPHost", [](TPublishing& o) { auto v = Changed(o.SMTPHost); o.SetSMTPHost(v); return o.SMTPHost == v; }},
-        {"SMTPPassword", [](TPublishing& o) { auto v = Changed(o.SMTPPassword); o.SetSMTPPassword(v); return o.SMTPPassword == v; }},
-        {"SMTPPort", [](TPublishing& o) { auto v = Changed(o.SMTPPort); o.SetSMTPPort(v); return o.SMTPPort == v; }},
-        {"SMTPUserID", [](TPublishing& o) { auto v = Changed(o.SMTPUserID); o.SetSMTPUserID(v); return o.SMTPUserID == v; }},
-        {"TerminateBtnOperation", [](TPublishing& o) { auto v = Changed(o.TerminateBtnOperation); o.SetTerminateBtnOperation(v); return o.TerminateBtnOperation == v; }},
-        {"TextsCollection", [](TPublishing& o) { auto v = Changed(o.TextsCollection); o.SetTextsCollection(v); return o.TextsCollection == v; }},
-        {"WebSendMode", [](TPublishing& o) { auto v = Changed(o.WebSendMode); o.SetWebSendMode(v); return o.WebSendMode == v; }},
-        {"WebURL", [](TPublishing& o) { auto v = Changed(o.WebURL); o.SetWebURL(v); return o.WebURL == v; }},
-        {"WebPassword", [](TPublishing& o) { auto v = Changed(o.WebPassword); o.SetWebPassword(v); return o.WebPassword == v; }},
-        {"WebPort", [](TPublishing& o) { auto v = Changed(o.WebPort); o.SetWebPort(v); return o.WebPort == v; }},
-        {"WebUserID", [](TPublishing& o) { auto v = Changed(o.WebUserID); o.SetWebUserID(v); return o.WebUserID == v; }},
-        {"ZipPassword", [](TPublishing& o) { auto v = Changed(o.ZipPassword); o.SetZipPassword(v); return o.ZipPassword == v; }},
-        {"CommonSendOptions", [](TPublishing& o) { auto v = Changed(o.CommonSendOptions); o.SetCommonSendOptions(v); return o.CommonSendOptions == v; }},
-        {"CompiledFileOptions", [](TPublishing& o) { auto v = Changed(o.CompiledFileOptions); o.SetCompiledFileOptions(v); return o.CompiledFileOptions == v; }},
-        {"AttachedFiles", [](TPublishing& o) { auto v = Changed(o.AttachedFiles); o.SetAttachedFiles(v); return o.AttachedFiles == v; }},
-        {"ExceptionDialogOptions", [](TPublishing& o) { auto v = Changed(o.ExceptionDialogOptions); o.SetExceptionDialogOptions(v); return o.ExceptionDialogOptions == v; }},
-        {"ExceptionDialogType", [](TPublishing& o) { auto v = Changed(o.ExceptionDialogType); o.SetExceptionDialogType(v); return o.ExceptionDialogType == v; }},
-        {"AutoCloseDialogSecs", [](TPublishing& o) { auto v = Changed(o.AutoCloseDialogSecs); o.SetAutoCloseDialogSecs(v); return o.AutoCloseDialogSecs == v; }},
-        {"AutoCrashMinutes", [](TPublishing& o) { auto v = Changed(o.AutoCrashMinutes); o.SetAutoCrashMinutes(v); return o.AutoCrashMinutes == v; }},
-        {"AutoCrashNumber", [](TPublishing& o) { auto v = Changed(o.AutoCrashNumber); o.SetAutoCrashNumber(v); return o.AutoCrashNumber == v; }},
-        {"AutoCrashOperation", [](TPublishing& o) { auto v = Changed(o.AutoCrashOperation); o.SetAutoCrashOperation(v); return o.AutoCrashOperation == v; }},
-        {"HTMLLayout", [](TPublishing& o) { auto v = Changed(o.HTMLLayout); o.SetHTMLLayout(v); return o.HTMLLayout == v; }},
-        {"SupportURL", [](TPublishing& o) { auto v = Changed(o.SupportURL); o.SetSupportURL(v); return o.SupportURL == v; }},
-        {"BehaviourOptions", [](TPublishing& o) { auto v = Changed(o.BehaviourOptions); o.SetBehaviourOptions(v); return o.BehaviourOptions == v; }},
-        {"CallStackOptions", [](TPublishing& o) { auto v = Changed(o.CallStackOptions); o.SetCallStackOptions(v); return o.CallStackOptions == v; }},
-        {"TrakerAssignTo", [](TPublishing& o) { auto v = Changed(o.TrakerAssignTo); o.SetTrakerAssignTo(v); return o.TrakerAssignTo == v; }},
-        {"TrakerCategory", [](TPublishing& o) { auto v = Changed(o.TrakerCategory); o.SetTrakerCategory(v); return o.TrakerCategory == v; }},
-        {"TrakerPassword", [](TPublishing& o) { auto v = Changed(o.TrakerPassword); o.SetTrakerPassword(v); return o.TrakerPassword == v; }},
-        {"TrakerProject", [](TPublishing& o) { auto v = Changed(o.TrakerProject); o.SetTrakerProject(v); return o.TrakerProject == v; }},
-        {"TrakerTrialID", [](TPublishing& o) { auto v = Changed(o.TrakerTrialID); o.SetTrakerTrialID(v); return o.TrakerTrialID == v; }},
-        {"TrakerUserID", [](TPublishing& o) { auto v = Changed(o.TrakerUserID); o.SetTrakerUserID(v); return o.TrakerUserID == v; }},
-        {"Active", [](TPublishing& o) { auto v = Changed(o.Active); o.SetActive(v); return o.Active == v; }},
+        {"FreezeActivate",
+         [](TPublishing& o) {
+             auto v = Changed(o.FreezeActivate);
+             o.SetFreezeActivate(v);
+             return o.FreezeActivate == v;
+         }},
+        {"ModuleName",
+         [](TPublishing& o) {
+             auto v = Changed(o.ModuleName);
+             o.SetModuleName(v);
+             return o.ModuleName == v;
+         }},
+        {"ModuleHandle",
+         [](TPublishing& o) {
+             auto v = Changed(o.ModuleHandle);
+             o.SetModuleHandle(v);
+             return o.ModuleHandle == v;
+         }},
+        {"ActivateHandle",
+         [](TPublishing& o) {
+             auto v = Changed(o.ActivateHandle);
+             o.SetActivateHandle(v);
+             return o.ActivateHandle == v;
+         }},
+        {"ActivateLog",
+         [](TPublishing& o) {
+             auto v = Changed(o.ActivateLog);
+             o.SetActivateLog(v);
+             return o.ActivateLog == v;
+         }},
+        {"AppendLogs",
+         [](TPublishing& o) {
+             auto v = Changed(o.AppendLogs);
+             o.SetAppendLogs(v);
+             return o.AppendLogs == v;
+         }},
+        {"EMailAddresses",
+         [](TPublishing& o) {
+             auto v = Changed(o.EMailAddresses);
+             o.SetEMailAddresses(v);
+             return o.EMailAddresses == v;
+         }},
+        {"EMailMessage",
+         [](TPublishing& o) {
+             auto v = Changed(o.EMailMessage);
+             o.SetEMailMessage(v);
+             return o.EMailMessage == v;
+         }},
+        {"EMailSendMode",
+         [](TPublishing& o) {
+             auto v = Changed(o.EMailSendMode);
+             o.SetEMailSendMode(v);
+             return o.EMailSendMode == v;
+         }},
+        {"EMailSubject",
+         [](TPublishing& o) {
+             auto v = Changed(o.EMailSubject);
+             o.SetEMailSubject(v);
+             return o.EMailSubject == v;
+         }},
+        {"ErrorsNumberToShowTerminateBtn",
+         [](TPublishing& o) {
+             auto v = Changed(o.ErrorsNumberToShowTerminateBtn);
+             o.SetErrorsNumberToShowTerminateBtn(v);
+             return o.ErrorsNumberToShowTerminateBtn == v;
+         }},
+        {"ExceptionsFilters",
+         [](TPublishing& o) {
+             auto v = Changed(o.ExceptionsFilters);
+             o.SetExceptionsFilters(v);
+             return o.ExceptionsFilters == v;
+         }},
+        {"ForegroundTab",
+         [](TPublishing& o) {
+             auto v = Changed(o.ForegroundTab);
+             o.SetForegroundTab(v);
+             return o.ForegroundTab == v;
+         }},
+        {"FreezeTimeout",
+         [](TPublishing& o) {
+             auto v = Changed(o.FreezeTimeout);
+             o.SetFreezeTimeout(v);
+             return o.FreezeTimeout == v;
+         }},
+        {"LogOptions",
+         [](TPublishing& o) {
+             auto v = Changed(o.LogOptions);
+             o.SetLogOptions(v);
+             return o.LogOptions == v;
+         }},
+        {"OutputPath",
+         [](TPublishing& o) {
+             auto v = Changed(o.OutputPath);
+             o.SetOutputPath(v);
+             return o.OutputPath == v;
+         }},
+        {"PostFailureBuildEvent",
+         [](TPublishing& o) {
+             auto v = Changed(o.PostFailureBuildEvent);
+             o.SetPostFailureBuildEvent(v);
+             return o.PostFailureBuildEvent == v;
+         }},
+        {"PostSuccessfulBuildEvent",
+         [](TPublishing& o) {
+             auto v = Changed(o.PostSuccessfulBuildEvent);
+             o.SetPostSuccessfulBuildEvent(v);
+             return o.PostSuccessfulBuildEvent == v;
+         }},
+        {"PreBuildEvent",
+         [](TPublishing& o) {
+             auto v = Changed(o.PreBuildEvent);
+             o.SetPreBuildEvent(v);
+             return o.PreBuildEvent == v;
+         }},
+        {"ProxyPassword",
+         [](TPublishing& o) {
+             auto v = Changed(o.ProxyPassword);
+             o.SetProxyPassword(v);
+             return o.ProxyPassword == v;
+         }},
+        {"ProxyPort",
+         [](TPublishing& o) {
+             auto v = Changed(o.ProxyPort);
+             o.SetProxyPort(v);
+             return o.ProxyPort == v;
+         }},
+        {"ProxyURL",
+         [](TPublishing& o) {
+             auto v = Changed(o.ProxyURL);
+             o.SetProxyURL(v);
+             return o.ProxyURL == v;
+         }},
+        {"ProxyUserID",
+         [](TPublishing& o) {
+             auto v = Changed(o.ProxyUserID);
+             o.SetProxyUserID(v);
+             return o.ProxyUserID == v;
+         }},
+        {"SaveLogFile",
+         [](TPublishing& o) {
+             auto v = Changed(o.SaveLogFile);
+             o.SetSaveLogFile(v);
+             return o.SaveLogFile == v;
+         }},
+        {"ShowOptions",
+         [](TPublishing& o) {
+             auto v = Changed(o.ShowOptions);
+             o.SetShowOptions(v);
+             return o.ShowOptions == v;
+         }},
+        {"SMTPFrom",
+         [](TPublishing& o) {
+             auto v = Changed(o.SMTPFrom);
+             o.SetSMTPFrom(v);
+             return o.SMTPFrom == v;
+         }},
+        {"SMTPHost",
+         [](TPublishing& o) {
+             auto v = Changed(o.SMTPHost);
+             o.SetSMTPHost(v);
+             return o.SMTPHost == v;
+         }},
+        {"SMTPPassword",
+         [](TPublishing& o) {
+             auto v = Changed(o.SMTPPassword);
+             o.SetSMTPPassword(v);
+             return o.SMTPPassword == v;
+         }},
+        {"SMTPPort",
+         [](TPublishing& o) {
+             auto v = Changed(o.SMTPPort);
+             o.SetSMTPPort(v);
+             return o.SMTPPort == v;
+         }},
+        {"SMTPUserID",
+         [](TPublishing& o) {
+             auto v = Changed(o.SMTPUserID);
+             o.SetSMTPUserID(v);
+             return o.SMTPUserID == v;
+         }},
+        {"TerminateBtnOperation",
+         [](TPublishing& o) {
+             auto v = Changed(o.TerminateBtnOperation);
+             o.SetTerminateBtnOperation(v);
+             return o.TerminateBtnOperation == v;
+         }},
+        {"TextsCollection",
+         [](TPublishing& o) {
+             auto v = Changed(o.TextsCollection);
+             o.SetTextsCollection(v);
+             return o.TextsCollection == v;
+         }},
+        {"WebSendMode",
+         [](TPublishing& o) {
+             auto v = Changed(o.WebSendMode);
+             o.SetWebSendMode(v);
+             return o.WebSendMode == v;
+         }},
+        {"WebURL",
+         [](TPublishing& o) {
+             auto v = Changed(o.WebURL);
+             o.SetWebURL(v);
+             return o.WebURL == v;
+         }},
+        {"WebPassword",
+         [](TPublishing& o) {
+             auto v = Changed(o.WebPassword);
+             o.SetWebPassword(v);
+             return o.WebPassword == v;
+         }},
+        {"WebPort",
+         [](TPublishing& o) {
+             auto v = Changed(o.WebPort);
+             o.SetWebPort(v);
+             return o.WebPort == v;
+         }},
+        {"WebUserID",
+         [](TPublishing& o) {
+             auto v = Changed(o.WebUserID);
+             o.SetWebUserID(v);
+             return o.WebUserID == v;
+         }},
+        {"ZipPassword",
+         [](TPublishing& o) {
+             auto v = Changed(o.ZipPassword);
+             o.SetZipPassword(v);
+             return o.ZipPassword == v;
+         }},
+        {"CommonSendOptions",
+         [](TPublishing& o) {
+             auto v = Changed(o.CommonSendOptions);
+             o.SetCommonSendOptions(v);
+             return o.CommonSendOptions == v;
+         }},
+        {"CompiledFileOptions",
+         [](TPublishing& o) {
+             auto v = Changed(o.CompiledFileOptions);
+             o.SetCompiledFileOptions(v);
+             return o.CompiledFileOptions == v;
+         }},
+        {"AttachedFiles",
+         [](TPublishing& o) {
+             auto v = Changed(o.AttachedFiles);
+             o.SetAttachedFiles(v);
+             return o.AttachedFiles == v;
+         }},
+        {"ExceptionDialogOptions",
+         [](TPublishing& o) {
+             auto v = Changed(o.ExceptionDialogOptions);
+             o.SetExceptionDialogOptions(v);
+             return o.ExceptionDialogOptions == v;
+         }},
+        {"ExceptionDialogType",
+         [](TPublishing& o) {
+             auto v = Changed(o.ExceptionDialogType);
+             o.SetExceptionDialogType(v);
+             return o.ExceptionDialogType == v;
+         }},
+        {"AutoCloseDialogSecs",
+         [](TPublishing& o) {
+             auto v = Changed(o.AutoCloseDialogSecs);
+             o.SetAutoCloseDialogSecs(v);
+             return o.AutoCloseDialogSecs == v;
+         }},
+        {"AutoCrashMinutes",
+         [](TPublishing& o) {
+             auto v = Changed(o.AutoCrashMinutes);
+             o.SetAutoCrashMinutes(v);
+             return o.AutoCrashMinutes == v;
+         }},
+        {"AutoCrashNumber",
+         [](TPublishing& o) {
+             auto v = Changed(o.AutoCrashNumber);
+             o.SetAutoCrashNumber(v);
+             return o.AutoCrashNumber == v;
+         }},
+        {"AutoCrashOperation",
+         [](TPublishing& o) {
+             auto v = Changed(o.AutoCrashOperation);
+             o.SetAutoCrashOperation(v);
+             return o.AutoCrashOperation == v;
+         }},
+        {"HTMLLayout",
+         [](TPublishing& o) {
+             auto v = Changed(o.HTMLLayout);
+             o.SetHTMLLayout(v);
+             return o.HTMLLayout == v;
+         }},
+        {"SupportURL",
+         [](TPublishing& o) {
+             auto v = Changed(o.SupportURL);
+             o.SetSupportURL(v);
+             return o.SupportURL == v;
+         }},
+        {"BehaviourOptions",
+         [](TPublishing& o) {
+             auto v = Changed(o.BehaviourOptions);
+             o.SetBehaviourOptions(v);
+             return o.BehaviourOptions == v;
+         }},
+        {"CallStackOptions",
+         [](TPublishing& o) {
+             auto v = Changed(o.CallStackOptions);
+             o.SetCallStackOptions(v);
+             return o.CallStackOptions == v;
+         }},
+        {"TrakerAssignTo",
+         [](TPublishing& o) {
+             auto v = Changed(o.TrakerAssignTo);
+             o.SetTrakerAssignTo(v);
+             return o.TrakerAssignTo == v;
+         }},
+        {"TrakerCategory",
+         [](TPublishing& o) {
+             auto v = Changed(o.TrakerCategory);
+             o.SetTrakerCategory(v);
+             return o.TrakerCategory == v;
+         }},
+        {"TrakerPassword",
+         [](TPublishing& o) {
+             auto v = Changed(o.TrakerPassword);
+             o.SetTrakerPassword(v);
+             return o.TrakerPassword == v;
+         }},
+        {"TrakerProject",
+         [](TPublishing& o) {
+             auto v = Changed(o.TrakerProject);
+             o.SetTrakerProject(v);
+             return o.TrakerProject == v;
+         }},
+        {"TrakerTrialID",
+         [](TPublishing& o) {
+             auto v = Changed(o.TrakerTrialID);
+             o.SetTrakerTrialID(v);
+             return o.TrakerTrialID == v;
+         }},
+        {"TrakerUserID",
+         [](TPublishing& o) {
+             auto v = Changed(o.TrakerUserID);
+             o.SetTrakerUserID(v);
+             return o.TrakerUserID == v;
+         }},
+        {"Active",
+         [](TPublishing& o) {
+             auto v = Changed(o.Active);
+             o.SetActive(v);
+             return o.Active == v;
+         }},
     };
     for (const Case& c : cases) {
         TPublishing options;
@@ -594,9 +887,12 @@ TEST(QzOptionsSetters, FilterListChangesPublishLikeTheFields)
     } steps[] = {
         {[&] { options.AddFilter(filter("EAbort")); }, "EAbort ", 1},
         {[&] { options.AddFilter(filter("EOleError")); }, "EAbort EOleError ", 2},
-        {[&] { options.InsertFilter(0, filter("EAccessViolation")); }, "EAccessViolation EAbort EOleError ", 3},
-        {[&] { options.InsertFilter(3, filter("EZeroDivide")); }, "EAccessViolation EAbort EOleError EZeroDivide ", 4},
-        {[&] { options.InsertFilter(9, filter("ENever")); }, "EAccessViolation EAbort EOleError EZeroDivide ", 4},
+        {[&] { options.InsertFilter(0, filter("EAccessViolation")); }, "EAccessViolation EAbort EOleError ",
+         3},
+        {[&] { options.InsertFilter(3, filter("EZeroDivide")); },
+         "EAccessViolation EAbort EOleError EZeroDivide ", 4},
+        {[&] { options.InsertFilter(9, filter("ENever")); }, "EAccessViolation EAbort EOleError EZeroDivide ",
+         4},
         {[&] { options.DeleteFilter(1); }, "EAccessViolation EOleError EZeroDivide ", 5},
         {[&] { options.DeleteFilter(3); }, "EAccessViolation EOleError EZeroDivide ", 5},
         {[&] { options.ClearFilters(); }, "", 6},

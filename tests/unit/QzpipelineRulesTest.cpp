@@ -105,18 +105,19 @@ TEST(QzpipelineRules, AutoCrashCountsOnlyTheLastReportsWithinTheTime)
         std::vector<double> seconds;
         bool due;
     } cases[] = {
-        {{0, 10}, false},              // too few
-        {{0, 60, 120}, true},          // exactly the limit
-        {{0, 60, 121}, false},         // beyond it
-        {{0, 200, 210, 220}, true},    // the oldest dropped
-        {{0, 1, 2, 300}, false},       // the last three span too long
+        {{0, 10}, false},           // too few
+        {{0, 60, 120}, true},       // exactly the limit
+        {{0, 60, 121}, false},      // beyond it
+        {{0, 200, 210, 220}, true}, // the oldest dropped
+        {{0, 1, 2, 300}, false},    // the last three span too long
     };
     for (const Case& c : cases) {
         TQzRecentReports recent;
         for (double s : c.seconds)
             recent.Note(1000 + s * kSecond, options);
         EXPECT_LE(recent.Count(), 3u);
-        EXPECT_EQ(recent.AutoCrashDue(options).has_value(), c.due) << c.seconds.size() << " " << c.seconds.back();
+        EXPECT_EQ(recent.AutoCrashDue(options).has_value(), c.due)
+            << c.seconds.size() << " " << c.seconds.back();
     }
     options.SetAutoCrashOperation(tbNone);
     TQzRecentReports off;

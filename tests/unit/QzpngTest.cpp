@@ -19,7 +19,10 @@ struct Chunk {
     std::vector<std::uint8_t> Data;
 };
 
-std::uint32_t U32(const std::uint8_t* p) { return std::uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
+std::uint32_t U32(const std::uint8_t* p)
+{
+    return std::uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
+}
 
 // Every chunk after the signature, each one's CRC checked.
 std::vector<Chunk> Chunks(const std::vector<std::uint8_t>& png)
@@ -73,9 +76,19 @@ TEST(Qzpng, FileLayoutRowsAndEnd)
         auto chunks = Chunks(png);
         ASSERT_GE(chunks.size(), 4u);
         EXPECT_EQ(chunks[0].Type, "IHDR");
-        const std::vector<std::uint8_t> header = {
-            std::uint8_t(c.width >> 24), std::uint8_t(c.width >> 16), std::uint8_t(c.width >> 8), std::uint8_t(c.width),
-            0, 0, 0, std::uint8_t(c.height), 8, 3, 0, 0, 0};
+        const std::vector<std::uint8_t> header = {std::uint8_t(c.width >> 24),
+                                                  std::uint8_t(c.width >> 16),
+                                                  std::uint8_t(c.width >> 8),
+                                                  std::uint8_t(c.width),
+                                                  0,
+                                                  0,
+                                                  0,
+                                                  std::uint8_t(c.height),
+                                                  8,
+                                                  3,
+                                                  0,
+                                                  0,
+                                                  0};
         EXPECT_EQ(chunks[0].Data, header);
         EXPECT_EQ(chunks[1].Type, "PLTE");
         ASSERT_EQ(chunks[1].Data.size(), 768u);
@@ -101,7 +114,8 @@ TEST(Qzpng, LargeImageDataSplitIntoFullChunks)
     std::mt19937 random(7);
     for (auto& p : pixels)
         p = static_cast<std::uint8_t>(random());
-    auto chunks = Chunks(WritePalettePng(width, height, {}, [&](std::uint32_t y) { return &pixels[y * width]; }));
+    auto chunks =
+        Chunks(WritePalettePng(width, height, {}, [&](std::uint32_t y) { return &pixels[y * width]; }));
     std::vector<std::size_t> idat;
     for (const auto& chunk : chunks)
         if (chunk.Type == "IDAT")
@@ -138,7 +152,8 @@ TEST(Qzquantize, FewColoursKeptExactlyAndManyReduced)
     for (int r = 0; r < 256; r += 3)
         for (int g = 0; g < 256; g += 5)
             for (int b = 0; b < 256; b += 7) {
-                many.AddPixel(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b));
+                many.AddPixel(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                              static_cast<std::uint8_t>(b));
                 ASSERT_LE(many.LeafCount(), 256u);
             }
     EXPECT_GT(many.LeafCount(), 64u);

@@ -45,8 +45,8 @@ public:
 };
 
 TQuenzelDebugInfo Entry(std::uint32_t thread, bool running, bool exception, std::uint64_t address,
-                        TQuenzelDebugDetail detail, std::string module, std::string unit, std::string procedure,
-                        std::int32_t line, std::uint32_t procedureLine)
+                        TQuenzelDebugDetail detail, std::string module, std::string unit,
+                        std::string procedure, std::int32_t line, std::uint32_t procedureLine)
 {
     TQuenzelDebugInfo e;
     e.threadId = thread;
@@ -71,10 +71,8 @@ TEST(ReportFieldValues, DateTimeTextWithItsZone)
         int hours;
         const char* text;
     } cases[] = {
-        {1, "Tue, 8 Dec 2026 09:05:03 +0100"},
-        {-5, "Tue, 8 Dec 2026 09:05:03 -0500"},
-        {10, "Tue, 8 Dec 2026 09:05:03 +1000"},
-        {0, "Tue, 8 Dec 2026 09:05:03 +0000"},
+        {1, "Tue, 8 Dec 2026 09:05:03 +0100"},   {-5, "Tue, 8 Dec 2026 09:05:03 -0500"},
+        {10, "Tue, 8 Dec 2026 09:05:03 +1000"},  {0, "Tue, 8 Dec 2026 09:05:03 +0000"},
         {-11, "Tue, 8 Dec 2026 09:05:03 -1100"},
     };
     for (const auto& c : cases)
@@ -120,7 +118,10 @@ TEST(ReportFieldValues, MessagesAndTheirFullStop)
     EXPECT_EQ(WithFullStop("Division by zero"), "Division by zero.");
     EXPECT_EQ(WithFullStop("Already ended."), "Already ended.");
     EXPECT_EQ(WithFullStop(""), "");
-    EXPECT_EQ(SanitizeReportText(std::string("a\tb\x01" "c\r\nd\x1f", 9)), "a b c\r\nd ");
+    EXPECT_EQ(SanitizeReportText(std::string("a\tb\x01"
+                                             "c\r\nd\x1f",
+                                             9)),
+              "a b c\r\nd ");
 }
 
 TEST(ReportFieldValues, AccessViolationRewrite)
@@ -130,11 +131,13 @@ TEST(ReportFieldValues, AccessViolationRewrite)
     av.target = 0x10;
     av.moduleFile = "C:\\PROGRA~1\\Sonvelo\\SONVEL~1.DLL";
     av.moduleLongFile = "C:\\Program Files\\Sonvelo\\SonveloXControl1.dll";
-    const std::string shortForm = "Access violation at address 00401A2B in module 'SONVEL~1.DLL'. Read of address 00000010";
+    const std::string shortForm =
+        "Access violation at address 00401A2B in module 'SONVEL~1.DLL'. Read of address 00000010";
     EXPECT_EQ(AccessViolationText(av, QzArch::i686, "Access violation"), shortForm);
     // The same as the exception's own text: written with the long name.
-    EXPECT_EQ(WithFullStop(AccessViolationText(av, QzArch::i686, shortForm)),
-              "Access violation at address 00401A2B in module 'SonveloXControl1.dll'. Read of address 00000010.");
+    EXPECT_EQ(
+        WithFullStop(AccessViolationText(av, QzArch::i686, shortForm)),
+        "Access violation at address 00401A2B in module 'SonveloXControl1.dll'. Read of address 00000010.");
     av.write = true;
     av.address = 0x00007FF6A0001234;
     av.target = 0xFFFFFFFFFFFFFFF8;
@@ -196,8 +199,13 @@ TEST(ReportFieldValues, MemoryAndDiskRounding)
         std::uint64_t bytes;
         const char* text;
     } memory[] = {
-        {0, "0 Mb"},           {mb / 2, "0 Mb"},          {mb / 2 + 1, "1 Mb"},  {mb + mb / 2, "2 Mb"},
-        {2 * mb + mb / 2, "2 Mb"}, {2 * mb + mb / 2 + 1, "3 Mb"}, {4096 * mb - 1, "4096 Mb"},
+        {0, "0 Mb"},
+        {mb / 2, "0 Mb"},
+        {mb / 2 + 1, "1 Mb"},
+        {mb + mb / 2, "2 Mb"},
+        {2 * mb + mb / 2, "2 Mb"},
+        {2 * mb + mb / 2 + 1, "3 Mb"},
+        {4096 * mb - 1, "4096 Mb"},
     };
     for (const auto& m : memory)
         EXPECT_EQ(MemoryText(m.bytes), m.text) << m.bytes;
@@ -213,11 +221,13 @@ TEST(ReportFieldValues, MemoryAndDiskRounding)
 TEST(ReportFieldValues, PrivilegeLines)
 {
     const std::string longName = "SeDelegateSessionUserImpersonatePrivilege";
-    EXPECT_EQ(PrivilegesText({{"SeShutdownPrivilege", false}, {"SeChangeNotifyPrivilege", true}, {longName, true}}),
-              "SeShutdownPrivilege             - OFF\r\n"
-              "SeChangeNotifyPrivilege         - ON\r\n"
-              "SeDelegateSessionUserImpersonatePrivilege - ON\r\n");
-    EXPECT_EQ(PrivilegesText({{"SeIncreaseWorkingSetPrivilege12", true}}), "SeIncreaseWorkingSetPrivilege12 - ON\r\n");
+    EXPECT_EQ(
+        PrivilegesText({{"SeShutdownPrivilege", false}, {"SeChangeNotifyPrivilege", true}, {longName, true}}),
+        "SeShutdownPrivilege             - OFF\r\n"
+        "SeChangeNotifyPrivilege         - ON\r\n"
+        "SeDelegateSessionUserImpersonatePrivilege - ON\r\n");
+    EXPECT_EQ(PrivilegesText({{"SeIncreaseWorkingSetPrivilege12", true}}),
+              "SeIncreaseWorkingSetPrivilege12 - ON\r\n");
     EXPECT_EQ(PrivilegesText({}), "");
 }
 
@@ -286,7 +296,8 @@ TEST(ReportFieldValues, BugIdentifier)
     for (const auto& c : changes) {
         TQuenzelStackList changed = stack;
         c.change(changed);
-        EXPECT_NE(BugIdentifier("Monitor.exe - (1.2.0.0)", "x.dll", "EAccessViolation", changed), id) << c.what;
+        EXPECT_NE(BugIdentifier("Monitor.exe - (1.2.0.0)", "x.dll", "EAccessViolation", changed), id)
+            << c.what;
     }
     EXPECT_NE(BugIdentifier("Monitor.exe - (1.2.0.0)", "x.dll", "EZeroDivide", stack), id);
     EXPECT_NE(BugIdentifier("Monitor.exe - (1.3.0.0)", "x.dll", "EAccessViolation", stack), id);
@@ -304,18 +315,17 @@ TEST(ReportLogItem, AlignedSectionsWithHiddenItemsAndMultiLineValues)
     log.AddItem("A", "b", false);
     log.AddHeader("User");
     log.AddItem("Privileges", "SeShutdownPrivilege - OFF\r\n\r\nKey: value\r\n", true);
-    EXPECT_EQ(log.GetString(),
-              "Application:\r\n"
-              "------------------------------------------------------\r\n"
-              "  1.1 Start Date      : Tue, 8 Dec 2026 09:05:03 +0100\r\n"
-              "  1.2 Name/Description: Monitor.exe\r\n"
-              "  1.4 Up              : \r\n"
-              "\r\n"
-              "User:\r\n"
-              "-------------------------------------------\r\n"
-              "  3.1 Privileges: SeShutdownPrivilege - OFF\r\n"
-              "                  .\r\n"
-              "                  Key:_value\r\n");
+    EXPECT_EQ(log.GetString(), "Application:\r\n"
+                               "------------------------------------------------------\r\n"
+                               "  1.1 Start Date      : Tue, 8 Dec 2026 09:05:03 +0100\r\n"
+                               "  1.2 Name/Description: Monitor.exe\r\n"
+                               "  1.4 Up              : \r\n"
+                               "\r\n"
+                               "User:\r\n"
+                               "-------------------------------------------\r\n"
+                               "  3.1 Privileges: SeShutdownPrivilege - OFF\r\n"
+                               "                  .\r\n"
+                               "                  Key:_value\r\n");
 
     // An empty last section left out, and numbering from a first section of 7.
     TLogItem inserted(7);
@@ -323,10 +333,9 @@ TEST(ReportLogItem, AlignedSectionsWithHiddenItemsAndMultiLineValues)
     inserted.AddItem("Build", "nightly", true);
     inserted.AddHeader("Request");
     inserted.AddItem("", "x", false);
-    EXPECT_EQ(inserted.GetString(),
-              "Custom Information:\r\n"
-              "--------------------\r\n"
-              "  8.1 Build: nightly\r\n");
+    EXPECT_EQ(inserted.GetString(), "Custom Information:\r\n"
+                                    "--------------------\r\n"
+                                    "  8.1 Build: nightly\r\n");
     inserted.Clear();
     EXPECT_EQ(inserted.SectionNo, 7);
     EXPECT_EQ(inserted.GetString(), "");
@@ -337,74 +346,73 @@ TEST(ReportGeneralSections, NumbersFixedByPosition)
     const TQzTexts texts = DefaultTexts();
     FakeSource source;
     TShowOptions show = AllShown();
-    for (TShowOption o : {soActCtlsFormClass, soActCtlsFormText, soActCtlsControlClass, soActCtlsControlText,
-                          soExcCount})
+    for (TShowOption o :
+         {soActCtlsFormClass, soActCtlsFormText, soActCtlsControlClass, soActCtlsControlText, soExcCount})
         show.Exclude(o);
     source.values[itUserPrivileges] = "SeA - ON\r\nSeB: x - OFF\r\n";
     // Hidden items keep their numbers, a section with nothing shown goes and the next keep theirs.
-    EXPECT_EQ(BuildGeneralSections(source, show, texts, true),
-              "QuenzelLog 6.0.10\r\n"
-              "\r\n"
-              "Application:\r\n"
-              "--------------------------\r\n"
-              "  1.1 Start Date      : v0\r\n"
-              "  1.2 Name/Description: v1\r\n"
-              "  1.3 Version Number  : v2\r\n"
-              "  1.4 Parameters      : v3\r\n"
-              "  1.5 Compilation Date: v4\r\n"
-              "  1.6 Up Time         : v5\r\n"
-              "\r\n"
-              "Exception:\r\n"
-              "-------------------------\r\n"
-              "  2.1 Date          : v6\r\n"
-              "  2.2 Address       : v7\r\n"
-              "  2.3 Module Name   : v8\r\n"
-              "  2.4 Module Version: v9\r\n"
-              "  2.5 Type          : v10\r\n"
-              "  2.6 Message       : v11\r\n"
-              "  2.7 ID            : v12\r\n"
-              "  2.9 Status        : v14\r\n"
-              "  2.10 Note         : v15\r\n"
-              "\r\n"
-              "User:\r\n"
-              "------------------------------\r\n"
-              "  3.1 ID        : v16\r\n"
-              "  3.2 Name      : v17\r\n"
-              "  3.3 Email     : v18\r\n"
-              "  3.4 Company   : v19\r\n"
-              "  3.5 Privileges: SeA - ON\r\n"
-              "                  SeB:_x - OFF\r\n"
-              "\r\n"
-              "Computer:\r\n"
-              "-------------------------\r\n"
-              "  5.1 Name          : v25\r\n"
-              "  5.2 Total Memory  : v26\r\n"
-              "  5.3 Free Memory   : v27\r\n"
-              "  5.4 Total Disk    : v28\r\n"
-              "  5.5 Free Disk     : v29\r\n"
-              "  5.6 System Up Time: v30\r\n"
-              "  5.7 Processor     : v31\r\n"
-              "  5.8 Display Mode  : v32\r\n"
-              "  5.9 Display DPI   : v33\r\n"
-              "  5.10 Video Card   : v34\r\n"
-              "  5.11 Printer      : v35\r\n"
-              "\r\n"
-              "Operating System:\r\n"
-              "-------------------\r\n"
-              "  6.1 Type    : v36\r\n"
-              "  6.2 Build # : v37\r\n"
-              "  6.3 Update  : v38\r\n"
-              "  6.4 Language: v39\r\n"
-              "  6.5 Charset : v40\r\n"
-              "\r\n"
-              "Network:\r\n"
-              "---------------------------------\r\n"
-              "  7.1 IP Address: 010.000.000.001\r\n"
-              "  7.2 Submask   : 255.000.000.000\r\n"
-              "  7.3 Gateway   : \r\n"
-              "  7.4 DNS 1     : \r\n"
-              "  7.5 DNS 2     : \r\n"
-              "  7.6 DHCP      : OFF\r\n");
+    EXPECT_EQ(BuildGeneralSections(source, show, texts, true), "QuenzelLog 6.0.10\r\n"
+                                                               "\r\n"
+                                                               "Application:\r\n"
+                                                               "--------------------------\r\n"
+                                                               "  1.1 Start Date      : v0\r\n"
+                                                               "  1.2 Name/Description: v1\r\n"
+                                                               "  1.3 Version Number  : v2\r\n"
+                                                               "  1.4 Parameters      : v3\r\n"
+                                                               "  1.5 Compilation Date: v4\r\n"
+                                                               "  1.6 Up Time         : v5\r\n"
+                                                               "\r\n"
+                                                               "Exception:\r\n"
+                                                               "-------------------------\r\n"
+                                                               "  2.1 Date          : v6\r\n"
+                                                               "  2.2 Address       : v7\r\n"
+                                                               "  2.3 Module Name   : v8\r\n"
+                                                               "  2.4 Module Version: v9\r\n"
+                                                               "  2.5 Type          : v10\r\n"
+                                                               "  2.6 Message       : v11\r\n"
+                                                               "  2.7 ID            : v12\r\n"
+                                                               "  2.9 Status        : v14\r\n"
+                                                               "  2.10 Note         : v15\r\n"
+                                                               "\r\n"
+                                                               "User:\r\n"
+                                                               "------------------------------\r\n"
+                                                               "  3.1 ID        : v16\r\n"
+                                                               "  3.2 Name      : v17\r\n"
+                                                               "  3.3 Email     : v18\r\n"
+                                                               "  3.4 Company   : v19\r\n"
+                                                               "  3.5 Privileges: SeA - ON\r\n"
+                                                               "                  SeB:_x - OFF\r\n"
+                                                               "\r\n"
+                                                               "Computer:\r\n"
+                                                               "-------------------------\r\n"
+                                                               "  5.1 Name          : v25\r\n"
+                                                               "  5.2 Total Memory  : v26\r\n"
+                                                               "  5.3 Free Memory   : v27\r\n"
+                                                               "  5.4 Total Disk    : v28\r\n"
+                                                               "  5.5 Free Disk     : v29\r\n"
+                                                               "  5.6 System Up Time: v30\r\n"
+                                                               "  5.7 Processor     : v31\r\n"
+                                                               "  5.8 Display Mode  : v32\r\n"
+                                                               "  5.9 Display DPI   : v33\r\n"
+                                                               "  5.10 Video Card   : v34\r\n"
+                                                               "  5.11 Printer      : v35\r\n"
+                                                               "\r\n"
+                                                               "Operating System:\r\n"
+                                                               "-------------------\r\n"
+                                                               "  6.1 Type    : v36\r\n"
+                                                               "  6.2 Build # : v37\r\n"
+                                                               "  6.3 Update  : v38\r\n"
+                                                               "  6.4 Language: v39\r\n"
+                                                               "  6.5 Charset : v40\r\n"
+                                                               "\r\n"
+                                                               "Network:\r\n"
+                                                               "---------------------------------\r\n"
+                                                               "  7.1 IP Address: 010.000.000.001\r\n"
+                                                               "  7.2 Submask   : 255.000.000.000\r\n"
+                                                               "  7.3 Gateway   : \r\n"
+                                                               "  7.4 DNS 1     : \r\n"
+                                                               "  7.5 DNS 2     : \r\n"
+                                                               "  7.6 DHCP      : OFF\r\n");
 
     // Without active controls (a console program) the section goes although its options are set.
     const std::string console = BuildGeneralSections(source, AllShown(), texts, false);
@@ -421,15 +429,16 @@ TEST(ReportGeneralSections, AFailingProducerLeavesItsCheckpoint)
         TQzItem failing;
         std::int64_t last;
     } cases[] = {
-        {itAppStartDate, 7022000}, {itExcMessage, 702209},  {itActFormClass, 7022091},
+        {itAppStartDate, 7022000},  {itExcMessage, 702209}, {itActFormClass, 7022091},
         {itCmpTotalMemory, 702215}, {itCmpPrinter, 702221}, {itOSLanguage, 702225},
     };
     for (const auto& c : cases) {
         FakeSource source;
         source.throwAt = c.failing;
         std::vector<std::int64_t> seen;
-        EXPECT_THROW(BuildGeneralSections(source, AllShown(), texts, true, [&](std::int64_t n) { seen.push_back(n); }),
-                     std::runtime_error);
+        EXPECT_THROW(
+            BuildGeneralSections(source, AllShown(), texts, true, [&](std::int64_t n) { seen.push_back(n); }),
+            std::runtime_error);
         ASSERT_FALSE(seen.empty());
         EXPECT_EQ(seen.back(), c.last) << c.failing;
     }
@@ -448,7 +457,8 @@ TEST(ReportCallStackTable, ThreadBlocks)
     const TQuenzelStackList stack = {
         Entry(10, true, true, 0x00401A2B, ddSourceCode, "C:\\App\\SonveloXControl1.dll", "WaveOut.cpp",
               "TWaveOut::Play", 45, 3),
-        Entry(10, true, false, 0x00401000, ddSourceCode, "C:\\App\\SonveloXControl1.dll", "Main.cpp", "Run", 12, 0),
+        Entry(10, true, false, 0x00401000, ddSourceCode, "C:\\App\\SonveloXControl1.dll", "Main.cpp", "Run",
+              12, 0),
         Entry(10, true, false, 0x00405000, ddNone, "C:\\App\\SonveloXControl1.dll", "", "", 0, 0),
         Entry(10, false, false, 0x00402000, ddModule, "C:\\Windows\\system32\\kernel32.dll", "", "", 0, 0),
         Entry(20, true, false, 0x7FF00010, ddProcedure, "ntdll.dll", "", "NtWait", 0, 0),
@@ -486,20 +496,23 @@ TEST(ReportCallStackTable, EmptyTablesLongHeadingsAndWideAddresses)
     const TQzTexts texts = DefaultTexts();
     // Heading, rule, heading row, rule and the closing rule on its own line.
     const std::string rule(8 + 6 + 4 + 5 + 16 + 4 + 7, '-');
-    const std::string expected = "Call Stack Information:\r\n" + rule + "\r\n|Address |Module|Unit|Class|Procedure/Method|Line|\r\n" +
-                                 rule + "\r\n" + rule + "\r\n\r\n";
+    const std::string expected = "Call Stack Information:\r\n" + rule +
+                                 "\r\n|Address |Module|Unit|Class|Procedure/Method|Line|\r\n" + rule +
+                                 "\r\n" + rule + "\r\n\r\n";
     EXPECT_EQ(CallStackTable(nullptr, TQuenzelDebugDetails(0x1F), texts, {}, QzArch::i686), expected);
     const TQuenzelStackList onlyHidden = {Entry(1, true, true, 0x1000, ddNone, "a.dll", "", "", 0, 0)};
     EXPECT_EQ(CallStackTable(&onlyHidden, TQuenzelDebugDetails(0x1E), texts, {}, QzArch::i686), expected);
 
-    const TQuenzelStackList one = {Entry(3, true, true, 0x00007FF6A0001234, ddProcedure, "a.dll", "", "Go", 0, 0)};
+    const TQuenzelStackList one = {
+        Entry(3, true, true, 0x00007FF6A0001234, ddProcedure, "a.dll", "", "Go", 0, 0)};
     const std::string longHeading(200, 'H');
-    const std::string table =
-        CallStackTable(&one, TQuenzelDebugDetails(0x1F), texts, [&](const TQuenzelDebugInfo&) { return longHeading; },
-                       QzArch::x86_64);
+    const std::string table = CallStackTable(
+        &one, TQuenzelDebugDetails(0x1F), texts, [&](const TQuenzelDebugInfo&) { return longHeading; },
+        QzArch::x86_64);
     const std::size_t inner = 16 + 6 + 4 + 5 + 16 + 4 + 5;
     EXPECT_NE(table.find("\r\n|" + std::string(inner, 'H') + "|\r\n"), std::string::npos);
-    EXPECT_NE(table.find("\r\n|00007FF6A0001234|a.dll |    |     |Go              |    |\r\n"), std::string::npos);
+    EXPECT_NE(table.find("\r\n|00007FF6A0001234|a.dll |    |     |Go              |    |\r\n"),
+              std::string::npos);
     EXPECT_NE(table.find("\r\n|Address         |Module|"), std::string::npos);
 }
 
@@ -510,19 +523,24 @@ TEST(ReportTables, ModulesAndProcesses)
     const std::vector<TQzModuleRow> modules = {
         {0x400000, "C:\\Prog\\Monitor.exe", "Call monitor", "1.2.0.0", 123456,
          EncodeDate(2026, 12, 8) + EncodeTime(19, 52, 42, 0)},
-        {0x10000000, "C:\\Windows\\system32\\kernel32.dll", "", "", 0, EncodeDate(2026, 1, 2) + EncodeTime(3, 4, 5, 0)},
+        {0x10000000, "C:\\Windows\\system32\\kernel32.dll", "", "", 0,
+         EncodeDate(2026, 1, 2) + EncodeTime(3, 4, 5, 0)},
     };
-    EXPECT_EQ(ModulesTable(modules, texts, QzArch::i686),
-              "Modules Information:\r\n"
-              "------------------------------------------------------------------------------------------------\r\n"
-              "|Module Handle|Name        |Description |Version|Size  |Modified           |Path               |\r\n"
-              "------------------------------------------------------------------------------------------------\r\n"
-              "|0000000400000|Monitor.exe |Call monitor|1.2.0.0|123456|2026-12-08 19:52:42|C:\\Prog            |\r\n"
-              "|0000010000000|kernel32.dll|            |       |0     |2026-01-02 03:04:05|C:\\Windows\\system32|\r\n"
-              "------------------------------------------------------------------------------------------------\r\n"
-              "\r\n");
+    EXPECT_EQ(
+        ModulesTable(modules, texts, QzArch::i686),
+        "Modules Information:\r\n"
+        "------------------------------------------------------------------------------------------------\r\n"
+        "|Module Handle|Name        |Description |Version|Size  |Modified           |Path               |\r\n"
+        "------------------------------------------------------------------------------------------------\r\n"
+        "|0000000400000|Monitor.exe |Call monitor|1.2.0.0|123456|2026-12-08 19:52:42|C:\\Prog            "
+        "|\r\n"
+        "|0000010000000|kernel32.dll|            |       |0     |2026-01-02 "
+        "03:04:05|C:\\Windows\\system32|\r\n"
+        "------------------------------------------------------------------------------------------------\r\n"
+        "\r\n");
     texts[mtModules_Handle] = "Handle";
-    EXPECT_NE(ModulesTable(modules, texts, QzArch::i686).find("\r\n|00400000|Monitor.exe |"), std::string::npos);
+    EXPECT_NE(ModulesTable(modules, texts, QzArch::i686).find("\r\n|00400000|Monitor.exe |"),
+              std::string::npos);
     EXPECT_NE(ModulesTable(modules, texts, QzArch::x86_64).find("\r\n|0000000000400000|Monitor.exe |"),
               std::string::npos);
 

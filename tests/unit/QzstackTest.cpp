@@ -53,7 +53,10 @@ struct Fixture {
         std::uint64_t base = returnAddress >= kOther ? kOther : kCode;
         std::memcpy(code.data() + (returnAddress - base - bytes.size()), bytes.data(), bytes.size());
     }
-    void Slot(std::size_t offset, std::uint64_t value, int size) { PutWord(memory.Region(kStack), offset, value, size); }
+    void Slot(std::size_t offset, std::uint64_t value, int size)
+    {
+        PutWord(memory.Region(kStack), offset, value, size);
+    }
     TQuenzelStackList Walk(QzArch arch, std::uint64_t end = kStack + 0xFFC, bool addCallee = false)
     {
         TQzWalkParams p;
@@ -278,8 +281,10 @@ TEST(QzStackScan, CallStackTable)
     list[1].procedureLine = 3;
     CallStackToStrings(list, titles, text);
     ASSERT_EQ(text.size(), 5u);
-    EXPECT_EQ(text[1], "|Address |Module              |Unit             |Class         |Procedure/Method|Line |");
-    EXPECT_EQ(text[3], "|00401234|SonveloXControl1.dll|WaveOutThread.cpp|TWaveOutThread|Execute         |42[3]|");
+    EXPECT_EQ(text[1],
+              "|Address |Module              |Unit             |Class         |Procedure/Method|Line |");
+    EXPECT_EQ(text[3],
+              "|00401234|SonveloXControl1.dll|WaveOutThread.cpp|TWaveOutThread|Execute         |42[3]|");
     EXPECT_EQ(text[0], std::string(text[1].size(), '-'));
     EXPECT_EQ(text[4], text[0]);
 }
@@ -311,12 +316,12 @@ TEST(QzStackScan, AStackCopyIsWalkedInPlaceOfTheGoneStack)
         bool readable;
     };
     const Case cases[] = {
-        {gone, 0x100, true},         // the whole copy
-        {gone + 0xFC, 4, true},      // its last word
-        {gone + 0xFE, 4, false},     // across its end
-        {gone - 2, 4, false},        // across its start
-        {gone + 0x100, 4, false},    // after it: unmapped beneath
-        {kCode, 16, true},           // beneath
+        {gone, 0x100, true},           // the whole copy
+        {gone + 0xFC, 4, true},        // its last word
+        {gone + 0xFE, 4, false},       // across its end
+        {gone - 2, 4, false},          // across its start
+        {gone + 0x100, 4, false},      // after it: unmapped beneath
+        {kCode, 16, true},             // beneath
         {~std::uint64_t(0), 2, false}, // wraps
     };
     for (const Case& c : cases) {
@@ -347,12 +352,14 @@ TEST(QzStackTexts, CompactCallStackAndOneAddress)
     list[1].moduleName = "C:\\windows\\system32\\kernel32.dll";
     list[1].procedureName = "BaseThreadInitThunk";
     list[2].address = 0x401000;
-    EXPECT_EQ(CompactCallStackText(list),
-        "00 $6a1b2c3d - [6a000000] SonveloXControl1.dll - WaveOutThread.cpp - TWaveOutThread - Execute - 17[3]\r\n"
-        "            01 $7b801234 - [7b800000] kernel32.dll \r\n"
-        "            02 $00401000 - [00000000]  \r\n");
+    EXPECT_EQ(CompactCallStackText(list), "00 $6a1b2c3d - [6a000000] SonveloXControl1.dll - "
+                                          "WaveOutThread.cpp - TWaveOutThread - Execute - 17[3]\r\n"
+                                          "            01 $7b801234 - [7b800000] kernel32.dll \r\n"
+                                          "            02 $00401000 - [00000000]  \r\n");
     EXPECT_EQ(CompactCallStackText({}), "");
-    EXPECT_EQ(OneAddressText(list[0]),
+    EXPECT_EQ(
+        OneAddressText(list[0]),
         "$6a1b2c3d - [6a000000] SonveloXControl1.dll - WaveOutThread.cpp - TWaveOutThread - Execute - 17[3]");
-    EXPECT_EQ(OneAddressText(list[1]), "$7b801234 - [7b800000] kernel32.dll -  -  - BaseThreadInitThunk - 0[0]");
+    EXPECT_EQ(OneAddressText(list[1]),
+              "$7b801234 - [7b800000] kernel32.dll -  -  - BaseThreadInitThunk - 0[0]");
 }

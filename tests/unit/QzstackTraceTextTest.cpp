@@ -75,7 +75,8 @@ TEST(QzstackTraceText, PassesAndBuffer)
     EXPECT_EQ(t.text, "");
 
     t.Write({0x2000}, false, false, true);
-    EXPECT_EQ(t.text, std::string("\r\n 00002000 [Monitor.exe] MainForm - TMainForm.Play (Line: 12[3])") + '\0');
+    EXPECT_EQ(t.text,
+              std::string("\r\n 00002000 [Monitor.exe] MainForm - TMainForm.Play (Line: 12[3])") + '\0');
     EXPECT_EQ(t.length, t.text.size() - 1);
 
     // Module level first, source line second: the first pass writes the second entry, the later
@@ -85,12 +86,15 @@ TEST(QzstackTraceText, PassesAndBuffer)
 
     // The choice relaxes pass by pass: source lines, then unit and procedure, then everything.
     t.Write({0x2000, 0x4000, 0x1000, 0x3000}, false, false);
-    EXPECT_EQ(t.text, std::string("\r\n 00002000 [Monitor.exe] MainForm - TMainForm.Play (Line: 12)"
-                                  "\r\n 00004000 [Monitor.exe] MainForm - TMainForm.Open "
-                                  "\r\n 00001000 [Monitor.exe] \r\n 00003000 [Monitor.exe] - TMainForm.Stop ") +
-                          '\0');
+    EXPECT_EQ(t.text,
+              std::string("\r\n 00002000 [Monitor.exe] MainForm - TMainForm.Play (Line: 12)"
+                          "\r\n 00004000 [Monitor.exe] MainForm - TMainForm.Open "
+                          "\r\n 00001000 [Monitor.exe] \r\n 00003000 [Monitor.exe] - TMainForm.Stop ") +
+                  '\0');
 
     // Both choices set: every entry in order, in one pass; an unreadable value ends the entries.
     t.Write({0x3000, 0x1000, 0x5000, 0x2000}, true, true);
-    EXPECT_EQ(t.text, std::string("\r\n 00003000 [Monitor.exe] - TMainForm.Stop \r\n 00001000 [Monitor.exe] ") + '\0');
+    EXPECT_EQ(t.text,
+              std::string("\r\n 00003000 [Monitor.exe] - TMainForm.Stop \r\n 00001000 [Monitor.exe] ") +
+                  '\0');
 }

@@ -149,7 +149,12 @@ TEST(QzThreadSnapshot, StacksAreCopiedWithoutAllocatingWhileThreadsAreStopped)
     };
     const Case cases[] = {
         {"running thread", {0x401000, 0x22F000}, 0x230000, true, 0x1000, 1},
-        {"stack beyond the most copied", {0x401000, big}, big + 2 * kMaxThreadStackCopy, true, kMaxThreadStackCopy, 1},
+        {"stack beyond the most copied",
+         {0x401000, big},
+         big + 2 * kMaxThreadStackCopy,
+         true,
+         kMaxThreadStackCopy,
+         1},
         {"no instruction pointer", {0, 0x22F000}, 0x230000, false, 0, 1},
         {"stack pointer above the top", {0x401000, 0x231000}, 0x230000, false, 0, 1},
         {"not stopped", {0x401000, 0x22F000, true}, 0x230000, false, 0, 0},

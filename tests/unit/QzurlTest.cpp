@@ -108,14 +108,16 @@ TEST(Qzmultipart, UploadBodyNumbersFilesByPosition)
     EXPECT_EQ(boundary, "---------------------------1A2B00FFC0DE");
     EXPECT_EQ(RandomMultipartBoundary().size(), 39u);
 
-    std::vector<TUploadFile> files = {{"Monitor.txt", std::nullopt}, {"BugReport.zip", std::string("PK\0\1", 4)}};
+    std::vector<TUploadFile> files = {{"Monitor.txt", std::nullopt},
+                                      {"BugReport.zip", std::string("PK\0\1", 4)}};
     std::string body = UploadBody("B", {"product=Monitor 2", "empty"}, files);
-    const std::string expected = std::string("--B\r\nContent-Disposition: form-data; name=\"product\";\r\n\r\nMonitor 2\r\n"
-                                             "--B\r\nContent-Disposition: form-data; name=\"empty\";\r\n\r\n\r\n"
-                                             "--B\r\nContent-Disposition: form-data; name=\"qzl_upload_file_1\"; "
-                                             "filename=\"BugReport.zip\";\r\nContent-Type: application/octet-stream"
-                                             "\r\n\r\nPK") +
-                                 std::string("\0\1", 2) + "\r\n--B--\r\n";
+    const std::string expected =
+        std::string("--B\r\nContent-Disposition: form-data; name=\"product\";\r\n\r\nMonitor 2\r\n"
+                    "--B\r\nContent-Disposition: form-data; name=\"empty\";\r\n\r\n\r\n"
+                    "--B\r\nContent-Disposition: form-data; name=\"qzl_upload_file_1\"; "
+                    "filename=\"BugReport.zip\";\r\nContent-Type: application/octet-stream"
+                    "\r\n\r\nPK") +
+        std::string("\0\1", 2) + "\r\n--B--\r\n";
     EXPECT_EQ(body, expected);
     EXPECT_EQ(UploadBody("B", {}, {}), "--B--\r\n");
 }
@@ -128,7 +130,8 @@ TEST(Qzweberrors, TableTextsAndLastErrors)
     } cases[] = {
         {12002, "The request has timed out."},
         {12029, "The attempt to connect to the server failed."},
-        {12045, "The function is unfamiliar with the Certificate Authority that generated the server's certificate."},
+        {12045, "The function is unfamiliar with the Certificate Authority that generated the server's "
+                "certificate."},
         {12171, "The function failed due to a security check."},
         {12001, ""},
         {404, ""},
@@ -137,7 +140,8 @@ TEST(Qzweberrors, TableTextsAndLastErrors)
         EXPECT_EQ(WinInetErrorText(c.code), c.text) << c.code;
 
     EXPECT_EQ(WebErrorMessage("HTTP", 404, "Not Found"), "HTTP error code: 404 (Not Found)");
-    EXPECT_EQ(WebErrorMessage("HTTP", -1, "x"), "HTTP error code: -1 - Cannot find the \"wininet.dll\" library.");
+    EXPECT_EQ(WebErrorMessage("HTTP", -1, "x"),
+              "HTTP error code: -1 - Cannot find the \"wininet.dll\" library.");
     EXPECT_EQ(WebErrorMessage("FTP", 12003, ""), "FTP error code: 12003");
     EXPECT_EQ(WebErrorMessage("HTTPS", 2147483647, ""), "HTTPS error code: 2147483647");
     EXPECT_EQ(WebErrorMessage("HTTP", 0, "ignored"), "");

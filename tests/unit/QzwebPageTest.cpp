@@ -26,10 +26,12 @@ TEST(QzwebPage, PagesFromTemplates)
     } cases[] = {
         {"<html><body><%html_tag%></body></html>",
          "<title>Error</title><html><body>[text]</body></html><!-- QuenzelLog ID: 00ABCDEF -->"},
-        {"<title>Mine</title><%HTML_TAG%>|<%HTML_TAG%>", "<title>Mine</title>[text]|[text]<!-- QuenzelLog ID: 00ABCDEF -->"},
+        {"<title>Mine</title><%HTML_TAG%>|<%HTML_TAG%>",
+         "<title>Mine</title>[text]|[text]<!-- QuenzelLog ID: 00ABCDEF -->"},
         {"</title>x<title><%HTML_TAG%>",
          "<title>Error</title></title>x<title>[text]<!-- QuenzelLog ID: 00ABCDEF -->"},
-        {"<TITLE>no end <%HTML_TAG%>", "<title>Error</title><TITLE>no end [text]<!-- QuenzelLog ID: 00ABCDEF -->"},
+        {"<TITLE>no end <%HTML_TAG%>",
+         "<title>Error</title><TITLE>no end [text]<!-- QuenzelLog ID: 00ABCDEF -->"},
         {"<title>t</title>no tag", "<title>t</title>no tag<!-- QuenzelLog ID: 00ABCDEF -->"},
     };
     for (const auto& c : cases)
@@ -40,8 +42,10 @@ TEST(QzwebPage, PagesFromTemplates)
     EXPECT_EQ(page, BuildHTMLPage(DefaultHTMLLayout(), "[text]", "Error", marker));
     EXPECT_NE(page.find("[text]"), std::string::npos);
 
-    const std::string generated = GenerateHTML("<title>t</title><%HTML_TAG%>", "Line 1\r\nLine <2>", true, "Error", marker);
-    EXPECT_EQ(generated, std::string("<title>t</title>Line 1<br>\r\nLine &lt;2&gt;") + kOkButtonMarkup + marker);
+    const std::string generated =
+        GenerateHTML("<title>t</title><%HTML_TAG%>", "Line 1\r\nLine <2>", true, "Error", marker);
+    EXPECT_EQ(generated,
+              std::string("<title>t</title>Line 1<br>\r\nLine &lt;2&gt;") + kOkButtonMarkup + marker);
     EXPECT_NE(PageMarker(1), PageMarker(2));
 }
 
@@ -49,7 +53,8 @@ TEST(QzwebPage, CgiHeader)
 {
     EXPECT_EQ(WebErrorPageHeader(true, 42),
               "Status: 200 Error\r\nContent-Type: text/html\r\nContent-Length: 42\r\nContent:\r\n\r\n");
-    EXPECT_EQ(WebErrorPageHeader(false, 0), "Content-Type: text/html\r\nContent-Length: 0\r\nContent:\r\n\r\n");
+    EXPECT_EQ(WebErrorPageHeader(false, 0),
+              "Content-Type: text/html\r\nContent-Length: 0\r\nContent:\r\n\r\n");
 }
 
 namespace {
@@ -72,10 +77,12 @@ public:
 TEST(QzwebPage, WinCgiRecognition)
 {
     FakeFiles files;
-    files.files["C:\\cgi\\req.ini"] = "[CGI]\r\nRequest Method=GET\r\n[System]\r\nOutput File=C:\\cgi\\out.txt\r\n";
+    files.files["C:\\cgi\\req.ini"] =
+        "[CGI]\r\nRequest Method=GET\r\n[System]\r\nOutput File=C:\\cgi\\out.txt\r\n";
     files.files["C:\\cgi\\out.txt"] = "";
     files.files["C:\\cgi\\other.txt"] = "";
-    files.files["C:\\cgi\\nomethod.ini"] = "[CGI]\r\nRequest Method=\r\n[System]\r\nOutput File=C:\\cgi\\out.txt\r\n";
+    files.files["C:\\cgi\\nomethod.ini"] =
+        "[CGI]\r\nRequest Method=\r\n[System]\r\nOutput File=C:\\cgi\\out.txt\r\n";
     files.files["C:\\cgi\\big.ini"] = files.files["C:\\cgi\\req.ini"] + std::string(102400, ';');
     struct Case {
         bool console;

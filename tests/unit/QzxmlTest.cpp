@@ -16,7 +16,9 @@ TEST(Qzxmlbuilder, EscapesMarkupAndAnsiBytes)
     } cases[] = {
         {"a<b & \"c\" 'd' >", "a&#060;b &#038; &#034;c&#034; &#039;d&#039; &#062;"},
         {"tab\tcr\rlf\n", "tab&#009;cr&#013;lf&#010;"},
-        {std::string("nul\0bell", 8) + "\x07" "esc\x1b", "nulbellesc"}, // no place in XML 1.0
+        {std::string("nul\0bell", 8) + "\x07"
+                                       "esc\x1b",
+         "nulbellesc"}, // no place in XML 1.0
         {"\x80 \xE9 \xFF \x7F \xA0", "&#8364; &#233; &#255; &#127; &#160;"},
         {"\x8D\x9F", "&#141;&#376;"},
         {"plain text 1.2", "plain text 1.2"},
@@ -78,7 +80,9 @@ std::string Report(const std::string& address, const std::string& cpu)
            "-----------------------------------------------------------\r\n"
            "|Exception Thread: ID=10; Priority=0; Class=TWave; [Main]  |\r\n"
            "|---------------------------------------------------------|\r\n"
-           "|" + address + "|Player.dll |Wave.cpp  |     |@Play       |45[3]|\r\n"
+           "|" +
+           address +
+           "|Player.dll |Wave.cpp  |     |@Play       |45[3]|\r\n"
            "|---------------------------------------------------------|\r\n"
            "|Calling Thread: ID=10; Priority=0                         |\r\n"
            "|---------------------------------------------------------|\r\n"
@@ -114,18 +118,19 @@ std::string Report(const std::string& address, const std::string& cpu)
 
 TEST(QzxmlCopy, ReportsOfBothLayoutsAsElements)
 {
-    const std::string cpu32 = "Registers:\r\n"
-                              "-----------------------------\r\n"
-                              "EAX: 0012F5A0   EDI: 00000001\r\n"
-                              "EBX: ????       ESI: 00401000\r\n"
-                              "ECX: DEADBEEF   ESP: 0012FF00\r\n"
-                              "EDX: 00000000   EIP: 00401234\r\n"
-                              "\r\n"
-                              "Stack:               Memory Dump:\r\n"
-                              "------------------   ------------------------------------------------------------\r\n"
-                              "0012FF00: 00001000   00401234: 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 3C  "
-                              "...............<\r\n"
-                              "\r\n";
+    const std::string cpu32 =
+        "Registers:\r\n"
+        "-----------------------------\r\n"
+        "EAX: 0012F5A0   EDI: 00000001\r\n"
+        "EBX: ????       ESI: 00401000\r\n"
+        "ECX: DEADBEEF   ESP: 0012FF00\r\n"
+        "EDX: 00000000   EIP: 00401234\r\n"
+        "\r\n"
+        "Stack:               Memory Dump:\r\n"
+        "------------------   ------------------------------------------------------------\r\n"
+        "0012FF00: 00001000   00401234: 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 3C  "
+        "...............<\r\n"
+        "\r\n";
     const std::string cpu64 = "Registers:\r\n" + std::string(45, '-') +
                               "\r\n"
                               "RAX: 00007FF612345678   RDI: 0000000000000001\r\n"
@@ -156,7 +161,8 @@ TEST(QzxmlCopy, ReportsOfBothLayoutsAsElements)
         "    </General>\r\n"
         "    <CallStack>\r\n"
         "      <ExceptionThread ID=\"10\" Priority=\"0\" Class=\"TWave\" MainThread=\"True\">\r\n"
-        "        <Line Address=\"ADDR\" Module=\"Player.dll\" Unit=\"Wave.cpp\" Class=\"\" Procedure=\"_Play\" "
+        "        <Line Address=\"ADDR\" Module=\"Player.dll\" Unit=\"Wave.cpp\" Class=\"\" "
+        "Procedure=\"_Play\" "
         "Number=\"45\" Offset=\"3\"/>\r\n"
         "        <CallingThread ID=\"10\" Priority=\"0\" MainThread=\"False\">\r\n"
         "          <Line Address=\"00402000\" Module=\"kernel32.dll\" Unit=\"\" Class=\"\" Procedure=\"\" "
@@ -178,7 +184,8 @@ TEST(QzxmlCopy, ReportsOfBothLayoutsAsElements)
         "    </Processes>\r\n"
         "    <Assembler>\r\n"
         "      <Line Address=\"\" Command=\"\" Comment=\" Wave.cpp line 45\"/>\r\n"
-        "      <Line Address=\"ADDR\" Command=\"mov     eax, [eax]      \" Comment=\" &#060;-- EXCEPTION\"/>\r\n"
+        "      <Line Address=\"ADDR\" Command=\"mov     eax, [eax]      \" Comment=\" &#060;-- "
+        "EXCEPTION\"/>\r\n"
         "      <Line Address=\"ADDR\" Command=\"ret\" Comment=\"\"/>\r\n"
         "    </Assembler>\r\n";
     auto withAddress = [&](const std::string& address) {
@@ -187,7 +194,8 @@ TEST(QzxmlCopy, ReportsOfBothLayoutsAsElements)
     const std::string expected =
         "<Doc>\r\n  <Log Version=\"6.0.10\">\r\n" + withAddress("00401A2B") +
         "    <CPU>\r\n"
-        "      <Registers EAX=\"0012F5A0\" ECX=\"DEADBEEF\" EDX=\"00000000\" EDI=\"00000001\" ESI=\"00401000\" "
+        "      <Registers EAX=\"0012F5A0\" ECX=\"DEADBEEF\" EDX=\"00000000\" EDI=\"00000001\" "
+        "ESI=\"00401000\" "
         "ESP=\"0012FF00\" EIP=\"00401234\"/>\r\n"
         "      <Stack>\r\n"
         "        <Line Address=\"0012FF00\" Value=\"00001000\"/>\r\n"
@@ -202,12 +210,14 @@ TEST(QzxmlCopy, ReportsOfBothLayoutsAsElements)
         withAddress("00007FF600001A2B") +
         "    <CPU>\r\n"
         "      <Registers RAX=\"00007FF612345678\" RBX=\"FFFFFFFF00000002\" RCX=\"8000000000000000\" "
-        "RDX=\"0000000000000004\" RDI=\"0000000000000001\" RSI=\"0000000100000003\" RSP=\"00000000001FF000\"/>\r\n"
+        "RDX=\"0000000000000004\" RDI=\"0000000000000001\" RSI=\"0000000100000003\" "
+        "RSP=\"00000000001FF000\"/>\r\n"
         "      <Stack>\r\n"
         "        <Line Address=\"00000000001FF000\" Value=\"0000000000001000\"/>\r\n"
         "      </Stack>\r\n"
         "      <MemoryDump>\r\n"
-        "        <Line Address=\"00007FF600001000\" Bytes=\"00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F\" "
+        "        <Line Address=\"00007FF600001000\" Bytes=\"00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E "
+        "0F\" "
         "Chars=\"................\"/>\r\n"
         "      </MemoryDump>\r\n"
         "    </CPU>\r\n"
@@ -222,10 +232,11 @@ TEST(QzxmlCopy, MissingSectionsGiveEmptyElements)
     log.Reports = {"QuenzelLog 6.0.10\r\n\r\nApplication:\r\n------------\r\n  1.1 Name: x\r\n"};
     EXPECT_EQ(ReportGenerals(log.Reports[0]), "");
     EXPECT_EQ(ReportCPU(log.Reports[0], "6.0.10"), "");
-    EXPECT_EQ(LogReportXml(log, 0, Windows1252HighTable()),
-              "<Log Version=\"6.0.10\">\r\n"
-              "  <General/>\r\n  <CallStack/>\r\n  <Modules/>\r\n  <Processes/>\r\n  <Assembler/>\r\n  <CPU/>\r\n"
-              "</Log>\r\n");
+    EXPECT_EQ(
+        LogReportXml(log, 0, Windows1252HighTable()),
+        "<Log Version=\"6.0.10\">\r\n"
+        "  <General/>\r\n  <CallStack/>\r\n  <Modules/>\r\n  <Processes/>\r\n  <Assembler/>\r\n  <CPU/>\r\n"
+        "</Log>\r\n");
 }
 
 // Names stored enciphered ("?" and Base64, a unit with its kind letter first) come out plain
@@ -257,6 +268,7 @@ TEST(QzxmlCopy, EncipheredNamesAreReadUnderThePassPhrase)
         const std::string xml = LogXml(log, Windows1252HighTable());
         EXPECT_NE(xml.find("<Line Address=\"00401A2B\" Module=\"Player.dll\" " + c.line + " Number=\"45\""),
                   std::string::npos)
-            << c.password << "\n" << xml.substr(xml.find("<CallStack>"), 400);
+            << c.password << "\n"
+            << xml.substr(xml.find("<CallStack>"), 400);
     }
 }

@@ -231,7 +231,9 @@ TEST_F(QzzipFiles, OffsetsAndLengthsPastTheEndFailCleanly)
     };
     for (const Case& c : cases) {
         std::string forged = archive;
-        const std::size_t base = c.record == End ? EndRecord(forged) : c.record == Central ? CentralRecord(forged) : 0;
+        const std::size_t base = c.record == End       ? EndRecord(forged)
+                                 : c.record == Central ? CentralRecord(forged)
+                                                       : 0;
         Put(forged, base + c.field, c.width, c.value);
         EXPECT_FALSE(ReadZipArchive(forged, "", entries)) << c.what;
         EXPECT_TRUE(entries.empty()) << c.what;
@@ -245,15 +247,18 @@ TEST_F(QzzipFiles, EntriesThatWouldLeaveTheFolderAreNotUnpacked)
         const char* name;
         bool unpacked;
     } cases[] = {
-        {"/abs.txt", false},         {"\\abs.txt", false},          {"C:evil.txt", false},
-        {"c:\\evil.txt", false},     {"../up.txt", false},          {"..\\up.txt", false},
-        {"sub/../../up.txt", false}, {"sub\\..\\..\\up.txt", false}, {"sub/..", false},
-        {"..", false},               {"notes..txt", true},          {"..name.txt", true},
+        {"/abs.txt", false},         {"\\abs.txt", false},
+        {"C:evil.txt", false},       {"c:\\evil.txt", false},
+        {"../up.txt", false},        {"..\\up.txt", false},
+        {"sub/../../up.txt", false}, {"sub\\..\\..\\up.txt", false},
+        {"sub/..", false},           {"..", false},
+        {"notes..txt", true},        {"..name.txt", true},
     };
     for (const auto& c : cases) {
         fs::remove_all(out);
         fs::create_directories(out);
-        const std::string archive = Write("names.zip", ArchiveOf({{"first.txt", "first"}, {c.name, "payload"}}));
+        const std::string archive =
+            Write("names.zip", ArchiveOf({{"first.txt", "first"}, {c.name, "payload"}}));
         EXPECT_EQ(ExtractZipFiles(archive, out.string(), ""), c.unpacked) << c.name;
         // A refused name leaves the folder untouched, the entries before it included.
         EXPECT_EQ(fs::exists(out / "first.txt"), c.unpacked) << c.name;

@@ -9,9 +9,9 @@ namespace {
 struct StateCase {
     const char* event;
     std::function<StateOutcome(Recorder&)> apply;
-    int state, prevState;            // before
-    int newState, newPrevState;      // after
-    const char* messageKey;          // "" when the event is taken
+    int state, prevState;       // before
+    int newState, newPrevState; // after
+    const char* messageKey;     // "" when the event is taken
     bool startListening = false;
     bool endListening = false;
 };
@@ -27,8 +27,14 @@ const auto kFailed = [](Recorder& r) { return Taken(RegistrationFailed, r); };
 const auto kRequested = [](Recorder& r) { return Taken(ListeningRequested, r); };
 const auto kConnecting = [](Recorder& r) { return Taken(ListeningConnecting, r); };
 const auto kEnded = [](Recorder& r) { return Taken(ListeningEnded, r); };
-const auto kClosedAuto = [](Recorder& r) { ListeningClosedByRecorder(r, true); return StateOutcome{}; };
-const auto kClosedManual = [](Recorder& r) { ListeningClosedByRecorder(r, false); return StateOutcome{}; };
+const auto kClosedAuto = [](Recorder& r) {
+    ListeningClosedByRecorder(r, true);
+    return StateOutcome{};
+};
+const auto kClosedManual = [](Recorder& r) {
+    ListeningClosedByRecorder(r, false);
+    return StateOutcome{};
+};
 
 TEST(RecorderStates, Table)
 {
@@ -89,8 +95,8 @@ TEST(RecorderStates, Table)
         entry.State = c.state;
         entry.PrevState = c.prevState;
         const StateOutcome outcome = c.apply(entry);
-        const std::string where = std::string(c.event) + " in " + std::to_string(c.state) + "/"
-                                  + std::to_string(c.prevState);
+        const std::string where =
+            std::string(c.event) + " in " + std::to_string(c.state) + "/" + std::to_string(c.prevState);
         EXPECT_EQ(entry.State, c.newState) << where;
         EXPECT_EQ(entry.PrevState, c.newPrevState) << where;
         EXPECT_EQ(outcome.messageKey, c.messageKey) << where;

@@ -31,8 +31,9 @@ TEST(ReporterTexts, ModuleNamesKeepThePartFromTheirDriveLetter)
 TEST(ReporterTexts, DebuggerLinesOfLastErrorsAndInternalErrors)
 {
     EXPECT_EQ(WarningLine(TQuenzelLogErrorCode::eeLogError, 0x401234, "disk full"),
-        "[WARNING] - Code: eeLogError - Address: 00401234 - Message: \"disk full\"");
-    EXPECT_EQ(InternalErrorLine("702", 0xABC, "boom"), "[ERROR] - Section: 702 - Address: 00000ABC - Message: \"boom\"");
+              "[WARNING] - Code: eeLogError - Address: 00401234 - Message: \"disk full\"");
+    EXPECT_EQ(InternalErrorLine("702", 0xABC, "boom"),
+              "[ERROR] - Section: 702 - Address: 00000ABC - Message: \"boom\"");
     const std::string message = "no window";
     EXPECT_EQ(StepErrorNote("GUI", &message), "[GUI] no window");
     EXPECT_EQ(StepErrorNote("Console", nullptr), "General 'Console' error.");
@@ -45,7 +46,8 @@ TEST(ReporterTexts, SafeExecHandsAFailureToTheCriticalErrorHandlerOnceThenAborts
     EXPECT_NO_THROW(SafeExec([] {}, "QzReport.Init", 0x1000, handler));
     EXPECT_THROW(SafeExec([] { throw EConvertError("bad"); }, "QzReport.Init", 0x401000, handler), EAbort);
     EXPECT_EQ(calls, (std::vector<std::string>{"QzReport.Init (Address: 00401000)"}));
-    EXPECT_THROW(SafeExec([] { throw EIgnoreException("pass"); }, "QzReport.Init", 0, handler), EIgnoreException);
+    EXPECT_THROW(SafeExec([] { throw EIgnoreException("pass"); }, "QzReport.Init", 0, handler),
+                 EIgnoreException);
     EXPECT_EQ(calls.size(), 1u);
 
     try {
@@ -58,7 +60,8 @@ TEST(ReporterTexts, SafeExecHandsAFailureToTheCriticalErrorHandlerOnceThenAborts
         SafeExec([] { throw 42; }, "ZOdiz.Done", 0, nullptr);
         ADD_FAILURE() << "no exception";
     } catch (const Exception& error) {
-        EXPECT_STREQ(error.what(), "Critical error at: \"ZOdiz.Done\"\r\nError: \"General internal error.\".");
+        EXPECT_STREQ(error.what(),
+                     "Critical error at: \"ZOdiz.Done\"\r\nError: \"General internal error.\".");
     }
 }
 

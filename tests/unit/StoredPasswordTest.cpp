@@ -69,7 +69,8 @@ TEST(StoredPassword, TheRememberingProtectorAsksOncePerPasswordAndData)
         std::optional<std::string> Protect(std::string_view plain) const override
         {
             ++protects;
-            return FakeProtector::Protect(std::string(plain) + std::to_string(protects)); // never the same data twice
+            return FakeProtector::Protect(std::string(plain) +
+                                          std::to_string(protects)); // never the same data twice
         }
         std::optional<std::string> Unprotect(std::string_view data) const override
         {

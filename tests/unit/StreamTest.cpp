@@ -11,7 +11,8 @@ namespace {
 
 std::string Content(const TMemoryStream& stream)
 {
-    return std::string(reinterpret_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
+    return std::string(reinterpret_cast<const char*>(stream.Memory()),
+                       static_cast<std::size_t>(stream.Size()));
 }
 
 // A memory stream that takes at most `room` bytes in all, as a full disk does.
@@ -44,7 +45,8 @@ TEST(Streams, PlainReadMayFallShortWhereExactReadRaises)
         char buffer[16] = {};
         stream.SetPosition(c.position);
         EXPECT_EQ(stream.Read(buffer, c.request), c.plain) << c.position << "+" << c.request;
-        EXPECT_EQ(std::string(buffer, c.plain), std::string("hello").substr(std::min<std::size_t>(c.position, 5), c.plain));
+        EXPECT_EQ(std::string(buffer, c.plain),
+                  std::string("hello").substr(std::min<std::size_t>(c.position, 5), c.plain));
         stream.SetPosition(c.position);
         if (c.plain == c.request) {
             EXPECT_NO_THROW(stream.ReadBuffer(buffer, c.request));
@@ -85,8 +87,9 @@ TEST(Streams, SeekPositionAndSizeOfAMemoryStream)
         TSeekOrigin origin;
         std::int64_t position;
     } cases[] = {
-        {3, TSeekOrigin::soBeginning, 3}, {-1, TSeekOrigin::soCurrent, 2}, {4, TSeekOrigin::soCurrent, 6},
-        {-2, TSeekOrigin::soEnd, 8},      {-50, TSeekOrigin::soCurrent, 0}, {12, TSeekOrigin::soBeginning, 12},
+        {3, TSeekOrigin::soBeginning, 3}, {-1, TSeekOrigin::soCurrent, 2},
+        {4, TSeekOrigin::soCurrent, 6},   {-2, TSeekOrigin::soEnd, 8},
+        {-50, TSeekOrigin::soCurrent, 0}, {12, TSeekOrigin::soBeginning, 12},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(stream.Seek(c.offset, c.origin), c.position);

@@ -37,13 +37,13 @@ public:
             }
     }
     void Energy(int v) { Put(0, 6, v); }
-    void Lar(int j, int v)   // j = 1..10
+    void Lar(int j, int v) // j = 1..10
     {
         static constexpr int kStart[10] = {6, 12, 17, 22, 26, 30, 33, 36, 39, 42};
         static constexpr int kWidth[10] = {6, 5, 5, 4, 4, 3, 3, 3, 3, 2};
         Put(kStart[j - 1], kWidth[j - 1], v);
     }
-    void Subframe(int s, int lag, int pitch, int cb1, int cb2, int cb3, int signs, int gain)   // s = 0..3
+    void Subframe(int s, int lag, int pitch, int cb1, int cb2, int cb3, int signs, int gain) // s = 0..3
     {
         const int b = 44 + 45 * s;
         Put(b, 8, lag);
@@ -70,7 +70,8 @@ bool FilterMemoryFinite()
 {
     const svFilterMemory& m = svDecode::FilterMemory();
     for (int i = 0; i < 10; ++i)
-        if (!std::isfinite(m.Synthesis[i]) || !std::isfinite(m.PostInput[i]) || !std::isfinite(m.PostOutput[i]))
+        if (!std::isfinite(m.Synthesis[i]) || !std::isfinite(m.PostInput[i]) ||
+            !std::isfinite(m.PostOutput[i]))
             return false;
     return std::isfinite(m.Tilt) && std::isfinite(m.PostGain) && std::isfinite(m.Output[0]) &&
            std::isfinite(m.Output[1]);
@@ -107,8 +108,9 @@ TEST(TalvoricUnpack, EveryFieldRoundTripsAlone)
     }
     for (int s = 0; s < 4; ++s) {
         for (int field = 0; field < 7; ++field) {
-            const int v[7] = {field == 0 ? 255 : 0, field == 1 ? 7 : 0, field == 2 ? 255 : 0, field == 3 ? 255 : 0,
-                              field == 4 ? 255 : 0, field == 5 ? 7 : 0, field == 6 ? 127 : 0};
+            const int v[7] = {field == 0 ? 255 : 0, field == 1 ? 7 : 0,   field == 2 ? 255 : 0,
+                              field == 3 ? 255 : 0, field == 4 ? 255 : 0, field == 5 ? 7 : 0,
+                              field == 6 ? 127 : 0};
             FramePacker packer;
             packer.Subframe(s, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
             decoder.UnpackFrame(packer.frame.data());
@@ -155,8 +157,9 @@ TEST(TalvoricUnpack, RandomFieldsRoundTrip)
         for (int j = 0; j < 10; ++j)
             ASSERT_EQ(c.LarCode[j], lar[j]);
         for (int s = 0; s < 4; ++s) {
-            const int got[7] = {c.LagIndex[s], c.PitchGainIndex[s], c.CodebookIndex1[s], c.CodebookIndex2[s],
-                                c.CodebookIndex3[s], c.SignBits[s], c.GainIndex[s]};
+            const int got[7] = {c.LagIndex[s],       c.PitchGainIndex[s], c.CodebookIndex1[s],
+                                c.CodebookIndex2[s], c.CodebookIndex3[s], c.SignBits[s],
+                                c.GainIndex[s]};
             for (int f = 0; f < 7; ++f)
                 ASSERT_EQ(got[f], sub[s][f]) << "subframe " << s << " field " << f;
         }
@@ -251,15 +254,15 @@ TEST_F(TalvoricVectors, AdaptiveVectorAtItsEdgeLags)
     EXPECT_EQ(a[20], 0.5 * X(-18) + 0.5 * X(-20));
     EXPECT_EQ(a[51], 0.5 * X(51 - 57) + 0.5 * X(51 - 60));
 
-    decoder.DecAcBk.AdaptiveVector(2, history, a);   // lag 20
+    decoder.DecAcBk.AdaptiveVector(2, history, a); // lag 20
     EXPECT_EQ(a[0], X(-20));
     EXPECT_EQ(a[45], X(45 - 60));
 
-    decoder.DecAcBk.AdaptiveVector(254, history, a);   // lag 146
+    decoder.DecAcBk.AdaptiveVector(254, history, a); // lag 146
     EXPECT_EQ(a[0], X(-146));
     EXPECT_EQ(a[51], X(-95));
 
-    decoder.DecAcBk.AdaptiveVector(255, history, a);   // lag 146.5 reaches X[-147]
+    decoder.DecAcBk.AdaptiveVector(255, history, a); // lag 146.5 reaches X[-147]
     EXPECT_EQ(a[0], 0.5 * X(-146) + 0.5 * X(-147));
     EXPECT_EQ(a[0], 1.5);
 }
@@ -294,9 +297,18 @@ TEST(TalvoricDecoder, StorePcm16ClampsAndTruncates)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const std::pair<double, int16_t> cases[] = {
-        {40000.0 / 32768, 32767}, {-40000.0 / 32768, -32768}, {1.5 / 32768, 1},  {-1.5 / 32768, -1},
-        {32767.9 / 32768, 32767}, {-1.0, -32768},              {1.0, 32767},      {1e308, 32767},
-        {nan, 0},                 {inf, 0},                    {-inf, 0},         {0.0, 0},
+        {40000.0 / 32768, 32767},
+        {-40000.0 / 32768, -32768},
+        {1.5 / 32768, 1},
+        {-1.5 / 32768, -1},
+        {32767.9 / 32768, 32767},
+        {-1.0, -32768},
+        {1.0, 32767},
+        {1e308, 32767},
+        {nan, 0},
+        {inf, 0},
+        {-inf, 0},
+        {0.0, 0},
     };
     double values[svDecode::kSubframe] = {};
     for (size_t i = 0; i < std::size(cases); ++i)
@@ -344,7 +356,7 @@ TEST(TalvoricDecoder, EnergyCodesAbove31DecodeAsCode31)
             b = static_cast<uint8_t>(rng());
         frame[1] = static_cast<uint8_t>((frame[1] & 0xC0) | 31);
         const Pcm valid = DecodeFresh(decoder, frame.data(), 1, 0);
-        frame[1] = static_cast<uint8_t>(frame[1] | 0x20);   // code 63
+        frame[1] = static_cast<uint8_t>(frame[1] | 0x20); // code 63
         const Pcm high = DecodeFresh(decoder, frame.data(), 1, 0);
         EXPECT_EQ(high, valid);
     }
@@ -379,7 +391,8 @@ TEST_P(TalvoricGolden, MatchesTheReferenceModel)
 
 INSTANTIATE_TEST_SUITE_P(Streams, TalvoricGolden,
                          ::testing::Values(GoldenStream{"talvoric_random.frames", "talvoric_random.pcm", 0},
-                                           GoldenStream{"talvoric_random.frames", "talvoric_random_pf.pcm", 1},
+                                           GoldenStream{"talvoric_random.frames", "talvoric_random_pf.pcm",
+                                                        1},
                                            GoldenStream{"talvoric_edge.frames", "talvoric_edge.pcm", 0},
                                            GoldenStream{"talvoric_edge.frames", "talvoric_edge_pf.pcm", 1}));
 
@@ -393,7 +406,8 @@ TEST(TalvoricDecoder, ChunkDecodingEqualsFrameByFrame)
     decoder.ResetState();
     Pcm single(chunked.size());
     for (size_t f = 0; f < count; ++f)
-        decoder.DecodeFrame(frames.data() + f * svDecode::kFrameBytes, single.data() + f * svDecode::kFrameSamples, 1);
+        decoder.DecodeFrame(frames.data() + f * svDecode::kFrameBytes,
+                            single.data() + f * svDecode::kFrameSamples, 1);
     EXPECT_EQ(single, chunked);
 }
 
@@ -409,7 +423,7 @@ TEST(TalvoricDecoder, FilterMemoriesCarryOverToTheNextStreamAndFadeOut)
     const Pcm alone = DecodeFresh(second, frames.data(), count, 1);
 
     DecodeFresh(first, edge.data(), edge.size() / svDecode::kFrameBytes, 1);
-    second.ResetState();   // a new stream: the process-wide memories stay
+    second.ResetState(); // a new stream: the process-wide memories stay
     Pcm after(alone.size());
     second.DecodeChunk(frames.data(), count, after.data(), 1);
 

@@ -10,10 +10,10 @@ TEST(TalvoricTables, EnergyTableHasItsStatedValues)
     svTables tables;
     tables.BuildTables();
     EXPECT_EQ(tables.EnergyTable[0], 6.309573445e-8);
-    EXPECT_EQ(tables.EnergyTable[1], 3.162277660168379e-07);   // 10^-6.5
+    EXPECT_EQ(tables.EnergyTable[1], 3.162277660168379e-07); // 10^-6.5
     EXPECT_EQ(tables.EnergyTable[6], 1e-6);
     EXPECT_EQ(tables.EnergyTable[56], 0.1);
-    EXPECT_EQ(tables.EnergyTable[63], 0.5011872336272722);    // 10^-0.3
+    EXPECT_EQ(tables.EnergyTable[63], 0.5011872336272722); // 10^-0.3
     // 10^((i - 66) x 0.1), to within the last bits a C runtime's pow may miss.
     for (int i = 1; i < svTables::kEnergyEntries; ++i) {
         const double exact = std::pow(10.0, (i - 66) * 0.1);
@@ -84,7 +84,7 @@ TEST(TalvoricTables, SparseCodebooksAscendAndEndBeyondTheLastIndex)
     struct Codebook {
         const int16_t* position;
         const double* amplitude;
-        int signedSum;   // sum of position x sign, from the published table
+        int signedSum; // sum of position x sign, from the published table
         int16_t last;
     };
     const Codebook codebooks[3] = {

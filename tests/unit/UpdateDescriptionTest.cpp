@@ -21,19 +21,15 @@ TEST_P(TranslateVersionTable, GivesFourParts)
     EXPECT_EQ(TranslateVersion(GetParam().text).parts, GetParam().parts) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TranslateVersionTable, testing::Values(
-    TranslateCase{"1.7.*", {1, 7, -1, -1}},
-    TranslateCase{"1.7", {1, 7, -1, -1}},
-    TranslateCase{"1.x.3.4", {1, 0, 3, 4}},
-    TranslateCase{"1.7.0.0", {1, 7, 0, 0}},
-    TranslateCase{"*", {-1, -1, -1, -1}},
-    TranslateCase{"", {-1, -1, -1, -1}},
-    TranslateCase{"1.*.3", {1, -1, 3, -1}},
-    TranslateCase{"2.0.1*", {2, 0, -1, -1}},
-    TranslateCase{"1.", {1, -1, -1, -1}},
-    TranslateCase{"1.2.3.4.5.6", {1, 2, 3, 4}},
-    TranslateCase{"-3.12", {-3, 12, -1, -1}},
-    TranslateCase{"99999999999.1", {0, 1, -1, -1}}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TranslateVersionTable,
+    testing::Values(TranslateCase{"1.7.*", {1, 7, -1, -1}}, TranslateCase{"1.7", {1, 7, -1, -1}},
+                    TranslateCase{"1.x.3.4", {1, 0, 3, 4}}, TranslateCase{"1.7.0.0", {1, 7, 0, 0}},
+                    TranslateCase{"*", {-1, -1, -1, -1}}, TranslateCase{"", {-1, -1, -1, -1}},
+                    TranslateCase{"1.*.3", {1, -1, 3, -1}}, TranslateCase{"2.0.1*", {2, 0, -1, -1}},
+                    TranslateCase{"1.", {1, -1, -1, -1}}, TranslateCase{"1.2.3.4.5.6", {1, 2, 3, 4}},
+                    TranslateCase{"-3.12", {-3, 12, -1, -1}},
+                    TranslateCase{"99999999999.1", {0, 1, -1, -1}}));
 
 struct NewerCase {
     const char* current;
@@ -50,17 +46,15 @@ TEST_P(UpdateNeededTable, ComparesInPartOrder)
         << c.current << " -> " << c.candidate;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, UpdateNeededTable, testing::Values(
-    NewerCase{"1.7.0.0", "1.7.0.0", false},
-    NewerCase{"1.7.0.0", "1.8", true},
-    NewerCase{"1.7.0.0", "1.6.9.9", false},
-    NewerCase{"1.7.0.0", "1.7.0.1", true},
-    NewerCase{"1.7.0.0", "1.7", false},     // absent parts count below 0
-    NewerCase{"1.7", "1.7.0.0", true},
-    NewerCase{"", "0", true},               // no version resource: anything is newer
-    NewerCase{"", "", false},
-    NewerCase{"2.0.0.0", "10.0.0.0", true}, // numbers, not texts
-    NewerCase{"1.10.0.0", "1.9.0.0", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UpdateNeededTable,
+    testing::Values(NewerCase{"1.7.0.0", "1.7.0.0", false}, NewerCase{"1.7.0.0", "1.8", true},
+                    NewerCase{"1.7.0.0", "1.6.9.9", false}, NewerCase{"1.7.0.0", "1.7.0.1", true},
+                    NewerCase{"1.7.0.0", "1.7", false}, // absent parts count below 0
+                    NewerCase{"1.7", "1.7.0.0", true},
+                    NewerCase{"", "0", true}, // no version resource: anything is newer
+                    NewerCase{"", "", false}, NewerCase{"2.0.0.0", "10.0.0.0", true}, // numbers, not texts
+                    NewerCase{"1.10.0.0", "1.9.0.0", false}));
 
 struct MaskCase {
     const char* mask;
@@ -71,30 +65,33 @@ class MaskTable : public testing::TestWithParam<MaskCase> {};
 
 TEST_P(MaskTable, MatchesTheRunningVersion)
 {
-    EXPECT_EQ(VersionMatchesMask(TranslateVersion("1.7.0.0"), TranslateVersion(GetParam().mask)), GetParam().matches)
+    EXPECT_EQ(VersionMatchesMask(TranslateVersion("1.7.0.0"), TranslateVersion(GetParam().mask)),
+              GetParam().matches)
         << GetParam().mask;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MaskTable, testing::Values(
-    MaskCase{"1.7.*", true}, MaskCase{"1.*", true}, MaskCase{"*", true}, MaskCase{"", true},
-    MaskCase{"1.7.0.0", true}, MaskCase{"1.6.*", false}, MaskCase{"2.*", false}, MaskCase{"1.7.0.1", false},
-    MaskCase{"*.7", true}, MaskCase{"*.8", false}));
+INSTANTIATE_TEST_SUITE_P(Cases, MaskTable,
+                         testing::Values(MaskCase{"1.7.*", true}, MaskCase{"1.*", true}, MaskCase{"*", true},
+                                         MaskCase{"", true}, MaskCase{"1.7.0.0", true},
+                                         MaskCase{"1.6.*", false}, MaskCase{"2.*", false},
+                                         MaskCase{"1.7.0.1", false}, MaskCase{"*.7", true},
+                                         MaskCase{"*.8", false}));
 
 const std::string kHash(64, 'a');
 
 std::string FileSection(const std::string& name, const std::string& target, const std::string& extra = "")
 {
-    return "[" + name + "]\nSource=http://host/softwupd/" + name + "\nTarget=" + target
-        + "\nSize=10\nSha256=" + kHash + "\n" + extra;
+    return "[" + name + "]\nSource=http://host/softwupd/" + name + "\nTarget=" + target +
+           "\nSize=10\nSha256=" + kHash + "\n" + extra;
 }
 
 const std::string kTwoVersions =
     "[General]\nLatestVersion=1.8.0.0\nVersionCount=2\nVersionSection0=From17\nVersionSection1=Any\n"
     "[From17]\nMask=1.7.*\nFileCount=3\nFileSection0=Exe\nFileSection1=\nFileSection2=Lng\n"
     "DescriptionCount=2\nDescription0=Faster lists\nDescription1=New language\n"
-    "[Any]\nFileCount=1\nFileSection0=Other\nDescriptionCount=1\nDescription0=Other\n"
-    + FileSection("Exe", "%MAIN_DIR%\\Monitor.exe", "UseTemp=1\nNeedRestart=1\n")
-    + FileSection("Lng", "%MAIN_DIR%\\Lng_DE.lng") + FileSection("Other", "%MAIN_DIR%\\Other.exe");
+    "[Any]\nFileCount=1\nFileSection0=Other\nDescriptionCount=1\nDescription0=Other\n" +
+    FileSection("Exe", "%MAIN_DIR%\\Monitor.exe", "UseTemp=1\nNeedRestart=1\n") +
+    FileSection("Lng", "%MAIN_DIR%\\Lng_DE.lng") + FileSection("Other", "%MAIN_DIR%\\Other.exe");
 
 TEST(CollectUpdate, TakesTheFirstMatchingVersionSectionAndSkipsEmptyFileNames)
 {
@@ -131,8 +128,10 @@ TEST(CollectUpdate, OffersNothingWithoutANewerVersionOrAMatchingMask)
         EXPECT_TRUE(update.items.empty());
     }
     const UpdateCollection noMask = CollectUpdate(
-        IniDocument("[General]\nLatestVersion=2\nVersionCount=1\nVersionSection0=V\n[V]\nMask=1.6.*\nFileCount=1\n"
-                    "FileSection0=F\n" + FileSection("F", "%MAIN_DIR%\\F")),
+        IniDocument(
+            "[General]\nLatestVersion=2\nVersionCount=1\nVersionSection0=V\n[V]\nMask=1.6.*\nFileCount=1\n"
+            "FileSection0=F\n" +
+            FileSection("F", "%MAIN_DIR%\\F")),
         "1.7.0.0");
     EXPECT_FALSE(noMask.versionMatched);
 
@@ -144,8 +143,10 @@ TEST(CollectUpdate, OffersNothingWithoutANewerVersionOrAMatchingMask)
 TEST(CollectUpdate, FileCountZeroGivesNoFiles)
 {
     const UpdateCollection update = CollectUpdate(
-        IniDocument("[General]\nLatestVersion=1.8\nVersionCount=1\nVersionSection0=V\n[V]\nMask=*\nFileCount=0\n"
-                    "FileSection0=F\n" + FileSection("F", "%MAIN_DIR%\\F")),
+        IniDocument(
+            "[General]\nLatestVersion=1.8\nVersionCount=1\nVersionSection0=V\n[V]\nMask=*\nFileCount=0\n"
+            "FileSection0=F\n" +
+            FileSection("F", "%MAIN_DIR%\\F")),
         "1.7.0.0");
     EXPECT_TRUE(update.versionMatched);
     EXPECT_TRUE(update.items.empty());
@@ -162,14 +163,19 @@ TEST(CollectUpdate, CountsBeyondTheEntriesPresentNeitherLoopNorGrow)
     } cases[] = {
         {"counts of two billion, one entry each",
          "FileCount=2000000000\nFileSection0=A\nDescriptionCount=2000000000\nDescription0=Only line\n",
-         {"%MAIN_DIR%\\A"}, {"Only line"}},
+         {"%MAIN_DIR%\\A"},
+         {"Only line"}},
         {"counts of two billion, gaps between the entries",
-         "FileCount=2000000000\nFileSection0=A\nFileSection2=B\nDescriptionCount=2000000000\nDescription0=One\n"
+         "FileCount=2000000000\nFileSection0=A\nFileSection2=B\nDescriptionCount=2000000000\nDescription0="
+         "One\n"
          "Description1=\nDescription3=Three\n",
-         {"%MAIN_DIR%\\A", "%MAIN_DIR%\\B"}, {"One", "", "Three"}},
+         {"%MAIN_DIR%\\A", "%MAIN_DIR%\\B"},
+         {"One", "", "Three"}},
         {"counts below the entries present still rule",
-         "FileCount=1\nFileSection0=A\nFileSection1=B\nDescriptionCount=1\nDescription0=One\nDescription1=Two\n",
-         {"%MAIN_DIR%\\A"}, {"One"}},
+         "FileCount=1\nFileSection0=A\nFileSection1=B\nDescriptionCount=1\nDescription0=One\nDescription1="
+         "Two\n",
+         {"%MAIN_DIR%\\A"},
+         {"One"}},
     };
     for (const auto& c : cases) {
         const UpdateCollection update = CollectUpdate(IniDocument(head + c.section + files), "1.7.0.0");
@@ -187,14 +193,14 @@ TEST(CollectUpdate, RefusesFileSectionsWithoutAcceptedTargetSizeOrHash)
     const std::string head = "[General]\nLatestVersion=1.8\nVersionCount=1\nVersionSection0=V\n"
                              "[V]\nFileCount=1\nFileSection0=F\n";
     for (const std::string& section : std::vector<std::string>{
-             FileSection("F", "C:\\Windows\\evil.exe"),
-             FileSection("F", "%MAIN_DIR%\\..\\evil.exe"),
+             FileSection("F", "C:\\Windows\\evil.exe"), FileSection("F", "%MAIN_DIR%\\..\\evil.exe"),
              "[F]\nSource=http://h/f\nTarget=%MAIN_DIR%\\f\nSha256=" + kHash + "\n",
              "[F]\nSource=http://h/f\nTarget=%MAIN_DIR%\\f\nSize=-1\nSha256=" + kHash + "\n",
              std::string("[F]\nSource=http://h/f\nTarget=%MAIN_DIR%\\f\nSize=3\n"),
              std::string("[F]\nSource=http://h/f\nTarget=%MAIN_DIR%\\f\nSize=3\nSha256=abc\n"),
              "[F]\nSource=http://h/f\nTarget=%MAIN_DIR%\\f\nSize=3\nSha256=" + std::string(64, 'g') + "\n"})
-        EXPECT_THROW(CollectUpdate(IniDocument(head + section), "1.7.0.0"), UpdateDescriptionError) << section;
+        EXPECT_THROW(CollectUpdate(IniDocument(head + section), "1.7.0.0"), UpdateDescriptionError)
+            << section;
 }
 
 struct TargetCase {
@@ -209,27 +215,20 @@ TEST_P(UpdateTargetTable, AcceptsOnlyPlainNamesInTheProgramFolder)
     EXPECT_EQ(IsAcceptedUpdateTarget(GetParam().target), GetParam().accepted) << GetParam().target;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, UpdateTargetTable, testing::Values(
-    TargetCase{"%MAIN_DIR%\\Monitor.exe", true},
-    TargetCase{"%MAIN_DIR%\\Lng_DE.lng", true},
-    TargetCase{"%MAIN_DIR%\\name with spaces.dll", true},
-    TargetCase{"Monitor.exe", false},
-    TargetCase{"%MAIN_DIR%\\", false},
-    TargetCase{"%main_dir%\\Monitor.exe", false},
-    TargetCase{"C:\\Windows\\system32\\x.dll", false},
-    TargetCase{"%MAIN_DIR%\\..\\x.dll", false},
-    TargetCase{"%MAIN_DIR%\\..", false},
-    TargetCase{"%MAIN_DIR%\\sub\\x.dll", false},
-    TargetCase{"%MAIN_DIR%\\sub/x.dll", false},
-    TargetCase{"%MAIN_DIR%\\C:x.dll", false},
-    TargetCase{"%MAIN_DIR%\\x.dll:stream", false},
-    TargetCase{"%MAIN_DIR%\\x\" -f \"C:\\evil", false},
-    TargetCase{"%MAIN_DIR%\\x\n.dll", false},
-    TargetCase{"%MAIN_DIR%\\x.dll.", false},
-    TargetCase{"%MAIN_DIR%\\NUL", false},
-    TargetCase{"%MAIN_DIR%\\com1.txt", false},
-    TargetCase{"%MAIN_DIR%\\CONSOLE.txt", true},
-    TargetCase{"\\\\server\\share\\x.dll", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UpdateTargetTable,
+    testing::Values(TargetCase{"%MAIN_DIR%\\Monitor.exe", true}, TargetCase{"%MAIN_DIR%\\Lng_DE.lng", true},
+                    TargetCase{"%MAIN_DIR%\\name with spaces.dll", true}, TargetCase{"Monitor.exe", false},
+                    TargetCase{"%MAIN_DIR%\\", false}, TargetCase{"%main_dir%\\Monitor.exe", false},
+                    TargetCase{"C:\\Windows\\system32\\x.dll", false},
+                    TargetCase{"%MAIN_DIR%\\..\\x.dll", false}, TargetCase{"%MAIN_DIR%\\..", false},
+                    TargetCase{"%MAIN_DIR%\\sub\\x.dll", false}, TargetCase{"%MAIN_DIR%\\sub/x.dll", false},
+                    TargetCase{"%MAIN_DIR%\\C:x.dll", false}, TargetCase{"%MAIN_DIR%\\x.dll:stream", false},
+                    TargetCase{"%MAIN_DIR%\\x\" -f \"C:\\evil", false},
+                    TargetCase{"%MAIN_DIR%\\x\n.dll", false}, TargetCase{"%MAIN_DIR%\\x.dll.", false},
+                    TargetCase{"%MAIN_DIR%\\NUL", false}, TargetCase{"%MAIN_DIR%\\com1.txt", false},
+                    TargetCase{"%MAIN_DIR%\\CONSOLE.txt", true},
+                    TargetCase{"\\\\server\\share\\x.dll", false}));
 
 TEST(SplitSignedDescription, SignsEveryByteBeforeTheLastSignatureHeader)
 {
@@ -243,18 +242,19 @@ TEST(SplitSignedDescription, SignsEveryByteBeforeTheLastSignatureHeader)
 
     // A header inside the signed part belongs to it; the last one closes the text.
     const std::string nested = "[Signature]\nEcdsaP256Sha256=00\n" + body;
-    EXPECT_EQ(SplitSignedDescription(nested + "[Signature]\nEcdsaP256Sha256=" + signature).signedText, nested);
+    EXPECT_EQ(SplitSignedDescription(nested + "[Signature]\nEcdsaP256Sha256=" + signature).signedText,
+              nested);
 }
 
 TEST(SplitSignedDescription, RefusesUnsignedOrMalformedSignatures)
 {
-    for (const std::string& text : {
-             std::string("[General]\nLatestVersion=1.8\n"),
-             std::string("[General]\n[Signature]x\nEcdsaP256Sha256=") + std::string(128, '0'),
-             std::string("[General]\n [Signature]\nEcdsaP256Sha256=") + std::string(128, '0'),
-             std::string("[General]\n[Signature]\nEcdsaP256Sha256=") + std::string(126, '0'),
-             std::string("[General]\n[Signature]\nEcdsaP256Sha256=") + std::string(128, 'z'),
-             std::string("[General]\n[Signature]\nOther=") + std::string(128, '0')})
+    for (const std::string& text :
+         {std::string("[General]\nLatestVersion=1.8\n"),
+          std::string("[General]\n[Signature]x\nEcdsaP256Sha256=") + std::string(128, '0'),
+          std::string("[General]\n [Signature]\nEcdsaP256Sha256=") + std::string(128, '0'),
+          std::string("[General]\n[Signature]\nEcdsaP256Sha256=") + std::string(126, '0'),
+          std::string("[General]\n[Signature]\nEcdsaP256Sha256=") + std::string(128, 'z'),
+          std::string("[General]\n[Signature]\nOther=") + std::string(128, '0')})
         EXPECT_THROW(SplitSignedDescription(text), UpdateDescriptionError) << text;
 }
 
@@ -268,10 +268,11 @@ TEST(DecodeHex, ReadsBothCasesAndRefusesOthers)
 
 TEST(CopierCommandLine, QuotesTheProgramWithItsSwitchAndEachTarget)
 {
-    EXPECT_EQ(BuildCopierCommandLine(1234, "C:\\Program Files\\QTL\\Monitor.exe",
-                                     {"C:\\Users\\x\\Updates\\Monitor.exe", "C:\\Users\\x\\Updates\\Lng_DE.lng"}),
-              "-id 1234 -p \"C:\\Program Files\\QTL\\Monitor.exe -u\" -f \"C:\\Users\\x\\Updates\\Monitor.exe\""
-              " -f \"C:\\Users\\x\\Updates\\Lng_DE.lng\"");
+    EXPECT_EQ(
+        BuildCopierCommandLine(1234, "C:\\Program Files\\QTL\\Monitor.exe",
+                               {"C:\\Users\\x\\Updates\\Monitor.exe", "C:\\Users\\x\\Updates\\Lng_DE.lng"}),
+        "-id 1234 -p \"C:\\Program Files\\QTL\\Monitor.exe -u\" -f \"C:\\Users\\x\\Updates\\Monitor.exe\""
+        " -f \"C:\\Users\\x\\Updates\\Lng_DE.lng\"");
     EXPECT_EQ(BuildCopierCommandLine(7, "M.exe", {}), "-id 7 -p \"M.exe -u\"");
 }
 

@@ -14,8 +14,9 @@ class WholeFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder_ = fs::temp_directory_path() /
-                  ("wholefile-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder_ =
+            fs::temp_directory_path() /
+            ("wholefile-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }
@@ -33,7 +34,9 @@ protected:
 TEST_F(WholeFile, ReadsEveryByteAsWritten)
 {
     // Line ends, a NUL, the old end-of-file mark and bytes above 0x7F pass untouched.
-    std::string content("a\r\nb\nc\0d\x1A" "e\xFF\x80", 12);
+    std::string content("a\r\nb\nc\0d\x1A"
+                        "e\xFF\x80",
+                        12);
     content += std::string(70000, 'x'); // beyond one stream buffer
     const std::string path = Write("bytes.bin", content);
 

@@ -111,12 +111,11 @@ TEST(XktScrollBar, DragSteps)
     struct Case {
         std::int32_t min, max, track, thumb, distance, step;
     } const cases[] = {
-        {0, 100, 166, 16, 3, 2}, // 100 / 150 x 3
-        {0, 100, 166, 16, 1, 1}, // 0.67
-        {0, 300, 166, 16, 1, 2},
-        {0, 100, 166, 166, 9, 1}, // the thumb fills the track
-        {0, 75, 166, 16, 1, 0},   // 0.5 rounds to 0
-        {0, 225, 166, 16, 1, 2},  // 1.5 rounds to 2
+        {0, 100, 166, 16, 3, 2},                           // 100 / 150 x 3
+        {0, 100, 166, 16, 1, 1},                           // 0.67
+        {0, 300, 166, 16, 1, 2}, {0, 100, 166, 166, 9, 1}, // the thumb fills the track
+        {0, 75, 166, 16, 1, 0},                            // 0.5 rounds to 0
+        {0, 225, 166, 16, 1, 2},                           // 1.5 rounds to 2
     };
     for (const Case& c : cases)
         EXPECT_EQ(XKTScrollDragStep(c.min, c.max, c.track, c.thumb, c.distance), c.step)
@@ -148,7 +147,7 @@ TEST(XktStatusPanels, ClickNumbersThePanelUnderThePoint)
         bool autoSize;
         int panel;
     } const cases[] = {
-        {2, true, -1}, {4, true, 0},   {53, true, 0},   {54, true, -1}, {57, true, 1},
+        {2, true, -1},  {4, true, 0},   {53, true, 0},  {54, true, -1},   {57, true, 1},
         {136, true, 1}, {150, true, 2}, {250, true, 2}, {250, false, -1},
     };
     for (const Case& c : cases)

@@ -114,8 +114,9 @@ TEST(XktBuffer, StreamsBackInTheSameOrder)
         saved.buffer.Put(NewItem(i));
     TMemoryStream stream;
     saved.buffer.SaveToStream(stream);
-    const std::uint8_t head[] = {23, 0, 0, 0, '@', 'X', 'K', 'T', 'B', 'u', 'f', 'f', 'e', 'r', 'S', 't', 'r', 'e',
-                                 'a', 'm', '-', 'V', '0', '.', '1', '@', 0, 4, 0, 0, 0, 1, 0, 0, 0};
+    const std::uint8_t head[] = {23,  0,   0,   0,   '@', 'X', 'K', 'T', 'B', 'u', 'f', 'f',
+                                 'e', 'r', 'S', 't', 'r', 'e', 'a', 'm', '-', 'V', '0', '.',
+                                 '1', '@', 0,   4,   0,   0,   0,   1,   0,   0,   0};
     ASSERT_EQ(stream.Size(), 27 + 3 * 8);
     EXPECT_EQ(std::memcmp(stream.Memory(), head, sizeof head), 0);
 

@@ -31,7 +31,10 @@ struct Host : IXKTButtonHost {
     int HostClientWidth() const override { return width; }
     int HostClientHeight() const override { return height; }
     TPoint HostCursorPos() const override { return cursor; }
-    bool HostVerifyTransparency(int x, int y) const override { return x >= 0 && x <= width && y >= 0 && y <= height; }
+    bool HostVerifyTransparency(int x, int y) const override
+    {
+        return x >= 0 && x <= width && y >= 0 && y <= height;
+    }
     TXKTButtonLook HostLook() const override { return look; }
     bool HostIsHotState() const override { return hotState; }
     bool HostRefusesStateChange() const override { return refuses; }
@@ -169,11 +172,25 @@ TEST_F(Button, PressMoveReleaseSequences)
     };
     const Case cases[] = {
         {"press and release inside", false, true, {{Down, 5, 5}, {Up, 5, 5}}, 1, BS::bsUp},
-        {"hot: hover, press, release", true, true, {{Move, 5, 5}, {Down, 5, 5}, {Up, 5, 5}}, 1, BS::bsMouseOver},
+        {"hot: hover, press, release",
+         true,
+         true,
+         {{Move, 5, 5}, {Down, 5, 5}, {Up, 5, 5}},
+         1,
+         BS::bsMouseOver},
         {"drag off and release", false, true, {{Down, 5, 5}, {Move, 40, 5}, {Up, 40, 5}}, 0, BS::bsUp},
-        {"hot: drag off and release", true, true, {{Move, 5, 5}, {Down, 5, 5}, {Move, 5, 40}, {Up, 5, 40}}, 0,
+        {"hot: drag off and release",
+         true,
+         true,
+         {{Move, 5, 5}, {Down, 5, 5}, {Move, 5, 40}, {Up, 5, 40}},
+         0,
          BS::bsUp},
-        {"drag off and back", false, true, {{Down, 5, 5}, {Move, 40, 5}, {Move, 6, 6}, {Up, 6, 6}}, 1, BS::bsUp},
+        {"drag off and back",
+         false,
+         true,
+         {{Down, 5, 5}, {Move, 40, 5}, {Move, 6, 6}, {Up, 6, 6}},
+         1,
+         BS::bsUp},
         {"right edge is outside on release", false, true, {{Down, 5, 5}, {Up, 25, 5}}, 0, BS::bsUp},
         {"release without press", true, true, {{Move, 5, 5}, {Up, 5, 5}}, 0, BS::bsMouseOver},
         {"right button", false, true, {{RightDown, 5, 5}, {Up, 5, 5}}, 0, BS::bsUp},
@@ -193,8 +210,12 @@ TEST_F(Button, PressMoveReleaseSequences)
                     EXPECT_EQ(button->State(), BS::bsDown) << c.name;
                 }
                 break;
-            case Move: button->MouseMove(s.x, s.y); break;
-            case Up: button->MouseUp(s.x, s.y); break;
+            case Move:
+                button->MouseMove(s.x, s.y);
+                break;
+            case Up:
+                button->MouseUp(s.x, s.y);
+                break;
             }
         }
         EXPECT_EQ(host.clicks, c.clicks) << c.name;

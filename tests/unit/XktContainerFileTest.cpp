@@ -89,8 +89,8 @@ TEST(ListFile, EmptyListIsSignatureAndZeroCount)
 TEST(ListFile, OffsetsPointAtTheRecordsAndReadBack)
 {
     TXKTGenericList list;
-    AddData(list, 4, "");   // 10-byte record
-    AddData(list, 14, "");  // 20-byte record
+    AddData(list, 4, "");  // 10-byte record
+    AddData(list, 14, ""); // 20-byte record
     TMemoryStream file;
     list.WriteListFile(file);
     ASSERT_EQ(file.Size(), 51);

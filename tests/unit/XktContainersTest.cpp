@@ -283,9 +283,12 @@ TEST(ListKinds, SuffixesAndSignatures)
         const char* signature;
     };
     const Case cases[] = {
-        {K::icImageList, "iml", "iml", "XKTIML30"}, {K::icBitmap, "bml", "bmp", "XKTBML30"},
-        {K::icWave, "wvl", "wav", "XKTWVL30"},      {K::icStringList, "sll", "txt", "XKTSLL30"},
-        {K::icGeneric, "gll", "*", "XKTGLL50"},     {K::icRTF, "rtl", "rtf", "XKTRTL50"},
+        {K::icImageList, "iml", "iml", "XKTIML30"},
+        {K::icBitmap, "bml", "bmp", "XKTBML30"},
+        {K::icWave, "wvl", "wav", "XKTWVL30"},
+        {K::icStringList, "sll", "txt", "XKTSLL30"},
+        {K::icGeneric, "gll", "*", "XKTGLL50"},
+        {K::icRTF, "rtl", "rtf", "XKTRTL50"},
         {K::icInvalid, "", "", ""},
     };
     for (const Case& c : cases) {
@@ -344,7 +347,7 @@ TEST(GlyphCells, StatesMapToCellsByCountAndStyle)
 {
     using S = TXKTButtonState;
     using G = TXKTGlyphStyle;
-    const S states[] = {S::bsUp,     S::bsDisabledUp,   S::bsMouseOver,    S::bsOptionSet, S::bsDown,
+    const S states[] = {S::bsUp,       S::bsDisabledUp,   S::bsMouseOver,    S::bsOptionSet, S::bsDown,
                         S::bsDragOver, S::bsDropDownOpen, S::bsDisabledDown, S::bsDefaultEd};
     struct Case {
         int numGlyphs;
@@ -352,10 +355,8 @@ TEST(GlyphCells, StatesMapToCellsByCountAndStyle)
         int cells[9];
     };
     const Case cases[] = {
-        {1, G::gsStandard, {0, 1, 0, 0, 0, 0, 0, 1, 0}},
-        {1, G::gsExplorer, {0, 1, 2, 2, 2, 2, 4, 1, 2}},
-        {3, G::gsStandard, {0, 1, 2, 0, 0, 0, 0, 1, 0}},
-        {5, G::gsStandard, {0, 1, 2, 3, 4, 0, 0, 1, 0}},
+        {1, G::gsStandard, {0, 1, 0, 0, 0, 0, 0, 1, 0}}, {1, G::gsExplorer, {0, 1, 2, 2, 2, 2, 4, 1, 2}},
+        {3, G::gsStandard, {0, 1, 2, 0, 0, 0, 0, 1, 0}}, {5, G::gsStandard, {0, 1, 2, 3, 4, 0, 0, 1, 0}},
         {5, G::gsExplorer, {0, 1, 2, 3, 4, 2, 4, 1, 2}},
     };
     for (const Case& c : cases)
@@ -407,9 +408,9 @@ TEST(ButtonBevel, WidthByStyle)
         int width;
     };
     const Case cases[] = {
-        {U::ubsWin31, 3},      {U::ubsWin40, 2},     {U::ubsDelphi, 2},         {U::ubsDelphiFlat, 2},
-        {U::ubsNavigator, 2},  {U::ubsIntegrated, 2}, {U::ubsFlat, 1},          {U::ubsFlatUnColored, 1},
-        {U::ubsExplorer, 1},   {U::ubsExplorerColored, 1}, {U::ubsWinXP, 1},    {U::ubsWinXPCombo, 1},
+        {U::ubsWin31, 3},     {U::ubsWin40, 2},           {U::ubsDelphi, 2}, {U::ubsDelphiFlat, 2},
+        {U::ubsNavigator, 2}, {U::ubsIntegrated, 2},      {U::ubsFlat, 1},   {U::ubsFlatUnColored, 1},
+        {U::ubsExplorer, 1},  {U::ubsExplorerColored, 1}, {U::ubsWinXP, 1},  {U::ubsWinXPCombo, 1},
         {U::ubsWinXPTool, 1},
     };
     for (const Case& c : cases)

@@ -20,26 +20,48 @@ TEST(XktOsFlags, FromInjectedVersionRecords)
         {"ME", {1, 4, 90, 3000, "", 0, 0, true}, F{true, true, true, true}},
         {"NT 4", {2, 4, 0, 1381, "Service Pack 6", 0, 1, false}, F{false, false, false, true, true}},
         {"2000", {2, 5, 0, 2195, "", 0, 1, false}, F{false, false, false, true, true, true}},
-        {"2000 Advanced Server", {2, 5, 0, 2195, "", 2, 3, false}, F{false, false, false, true, true, true, true}},
-        {"XP Home", {2, 5, 1, 2600, "", 3, 1, false},
+        {"2000 Advanced Server",
+         {2, 5, 0, 2195, "", 2, 3, false},
+         F{false, false, false, true, true, true, true}},
+        {"XP Home",
+         {2, 5, 1, 2600, "", 3, 1, false},
          F{false, false, false, true, true, false, false, true, true, false}},
-        {"XP Professional", {2, 5, 1, 2600, "", 0, 1, false},
+        {"XP Professional",
+         {2, 5, 1, 2600, "", 0, 1, false},
          F{false, false, false, true, true, false, false, true, false, true}},
-        {".NET Server", {2, 5, 1, 3600, "", 2, 3, false},
+        {".NET Server",
+         {2, 5, 1, 3600, "", 2, 3, false},
          F{false, false, false, true, true, false, false, true, false, true, true}},
-        {"XP by the low byte of a packed major", {2, 0x0105, 1, 2600, "", 0, 1, false},
+        {"XP by the low byte of a packed major",
+         {2, 0x0105, 1, 2600, "", 0, 1, false},
          F{false, false, false, true, true, false, false, true, false, true}},
         {"Win32s", {0, 3, 10, 0, "", 0, 0, true}, F{false, false, false, true}},
     };
     for (const Case& c : cases) {
         const F got = XKTComputeOSFlags(c.version);
         const F& want = c.flags;
-        const bool got_[] = {got.windows95, got.windows98, got.windowsME, got.windowsExtension, got.windowsNT,
-                             got.windows2000, got.windows2000AdvancedServer, got.windowsXP, got.windowsXPHome,
-                             got.windowsXPProf, got.netServer};
-        const bool want_[] = {want.windows95, want.windows98, want.windowsME, want.windowsExtension, want.windowsNT,
-                              want.windows2000, want.windows2000AdvancedServer, want.windowsXP, want.windowsXPHome,
-                              want.windowsXPProf, want.netServer};
+        const bool got_[] = {got.windows95,
+                             got.windows98,
+                             got.windowsME,
+                             got.windowsExtension,
+                             got.windowsNT,
+                             got.windows2000,
+                             got.windows2000AdvancedServer,
+                             got.windowsXP,
+                             got.windowsXPHome,
+                             got.windowsXPProf,
+                             got.netServer};
+        const bool want_[] = {want.windows95,
+                              want.windows98,
+                              want.windowsME,
+                              want.windowsExtension,
+                              want.windowsNT,
+                              want.windows2000,
+                              want.windows2000AdvancedServer,
+                              want.windowsXP,
+                              want.windowsXPHome,
+                              want.windowsXPProf,
+                              want.netServer};
         for (int i = 0; i < 11; ++i)
             EXPECT_EQ(got_[i], want_[i]) << c.system << ", flag " << i;
     }

@@ -403,7 +403,8 @@ TEST(EditText, SearchAndReplace)
         TestText confirm("x x x");
         confirm.SetSearchPrompt(false);
         confirm.replies = c.replies;
-        EXPECT_EQ(confirm.SearchAndReplace("x", "y", stTop, true, false, sdDown, true, c.replaceAll), c.result)
+        EXPECT_EQ(confirm.SearchAndReplace("x", "y", stTop, true, false, sdDown, true, c.replaceAll),
+                  c.result)
             << c.expected;
         EXPECT_EQ(confirm.TextRef(), c.expected);
         EXPECT_EQ(confirm.questions.size(), c.questions) << c.expected;

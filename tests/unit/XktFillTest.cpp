@@ -67,12 +67,12 @@ TEST(GradientColors, SingleColourTruncates)
         TColor expected;
     };
     const Case cases[] = {
-        {clBlack, clWhite, 1, 2, Rgb(127, 127, 127)},     // 127.5 truncated
-        {clWhite, clBlack, 1, 3, Rgb(170, 170, 170)},     // 255 - 85 = 170
+        {clBlack, clWhite, 1, 2, Rgb(127, 127, 127)},              // 127.5 truncated
+        {clWhite, clBlack, 1, 3, Rgb(170, 170, 170)},              // 255 - 85 = 170
         {Rgb(10, 20, 30), Rgb(20, 10, 30), 1, 4, Rgb(12, 17, 30)}, // 12.5 -> 12, 17.5 -> 17
         {clRed, clBlue, 4, 4, clBlue},
         {clRed, clBlue, 0, 4, clRed},
-        {clRed, clBlue, 3, 0, clRed},                     // no steps: the start colour
+        {clRed, clBlue, 3, 0, clRed}, // no steps: the start colour
     };
     for (const Case& c : cases)
         EXPECT_EQ(XKTGradientGetColor(c.start, c.end, c.position, c.count), c.expected)
@@ -113,7 +113,10 @@ public:
     {
         return {bytes_.data() + (height_ - 1) * Stride(), -static_cast<std::ptrdiff_t>(Stride())};
     }
-    TColor At(int x, int y) { return Rgb(Rows().Pixel(x, y)[2], Rows().Pixel(x, y)[1], Rows().Pixel(x, y)[0]); }
+    TColor At(int x, int y)
+    {
+        return Rgb(Rows().Pixel(x, y)[2], Rows().Pixel(x, y)[1], Rows().Pixel(x, y)[0]);
+    }
     void Set(int x, int y, TColor color)
     {
         std::uint8_t* p = Rows().Pixel(x, y);
@@ -138,7 +141,8 @@ TEST(BitmapEffectPixels, RectangleToPointOnly)
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 5; ++x)
                 if (!(x >= 2 && x < 4 && y >= 1 && y < 3)) {
-                    EXPECT_EQ(target.At(x, y), Picture::Mark(x, y)) << what << " wrote (" << x << ", " << y << ")";
+                    EXPECT_EQ(target.At(x, y), Picture::Mark(x, y))
+                        << what << " wrote (" << x << ", " << y << ")";
                 }
     };
 

@@ -10,8 +10,8 @@ namespace {
 
 TEST(XktFormShapeLayout, BorderStyleFromTheWindowStyles)
 {
-    constexpr std::uint32_t popup = 0x80000000, caption = 0x00C00000, sysMenu = 0x00080000, thick = 0x00040000,
-                            dlgFrame = 0x00400000;
+    constexpr std::uint32_t popup = 0x80000000, caption = 0x00C00000, sysMenu = 0x00080000,
+                            thick = 0x00040000, dlgFrame = 0x00400000;
     struct Case {
         std::uint32_t style, exStyle;
         TXKTFormBorderStyle expected;

@@ -13,8 +13,14 @@ TEST(XktInfoText, DigitMaskShapesFromTheRight)
         const char* mask;
         const char* shaped;
     } cases[] = {
-        {"321", "0.00", "3.21"},   {"21", "0.000", "0.021"}, {"12", "000", "012"},  {"5", "00", "05"},
-        {"1234567", "0,000", "1234,567"}, {"42", "", "42"},   {"", "0.0", "0.0"},   {"7", "0 MB", "7 MB"},
+        {"321", "0.00", "3.21"},
+        {"21", "0.000", "0.021"},
+        {"12", "000", "012"},
+        {"5", "00", "05"},
+        {"1234567", "0,000", "1234,567"},
+        {"42", "", "42"},
+        {"", "0.0", "0.0"},
+        {"7", "0 MB", "7 MB"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(XKTApplyDigitMask(c.value, c.mask), c.shaped) << c.value << " by " << c.mask;
@@ -27,12 +33,8 @@ TEST(XktInfoText, CaptionPrefixTabsAndColon)
         const char* own;
         const char* prefix;
     } cases[] = {
-        {1, -1, "", "Memory free\t"},
-        {1, 1, "", "Memory free\t:"},
-        {1, 0, "", "Memory free:\t"},
-        {3, 2, "", "Memory free\t\t:\t"},
-        {0, -1, "", "Memory free"},
-        {0, -1, "Own", "Memory free "},
+        {1, -1, "", "Memory free\t"},     {1, 1, "", "Memory free\t:"}, {1, 0, "", "Memory free:\t"},
+        {3, 2, "", "Memory free\t\t:\t"}, {0, -1, "", "Memory free"},   {0, -1, "Own", "Memory free "},
         {0, 0, "Own", "Memory free: "},
     };
     for (const Case& c : cases)

@@ -52,8 +52,11 @@ TEST(XktIniNames, IniFileNamesGetAnExtensionWhenTheyHaveNone)
         const char* given;
         const char* stored;
     } cases[] = {
-        {"Settings", "Settings.INI"},        {"Settings.", "Settings.INI"}, {"Settings.cfg", "Settings.cfg"},
-        {"C:\\a.b\\Settings", "C:\\a.b\\Settings.INI"}, {"", ".INI"},
+        {"Settings", "Settings.INI"},
+        {"Settings.", "Settings.INI"},
+        {"Settings.cfg", "Settings.cfg"},
+        {"C:\\a.b\\Settings", "C:\\a.b\\Settings.INI"},
+        {"", ".INI"},
     };
     for (const auto& test : cases)
         EXPECT_EQ(XKTIniFileName(test.given), test.stored) << test.given;
@@ -61,7 +64,8 @@ TEST(XktIniNames, IniFileNamesGetAnExtensionWhenTheyHaveNone)
 
 TEST(XktIniNames, ColorListsWriteEachNameOnceWithItsFirstValue)
 {
-    const auto entries = XKTIniColorListEntries({"Red=clRed", "no equals", "Blue=$FF0000", "red=clMaroon", "=x"});
+    const auto entries =
+        XKTIniColorListEntries({"Red=clRed", "no equals", "Blue=$FF0000", "red=clMaroon", "=x"});
     const std::vector<std::pair<std::string, std::string>> expected{
         {"Red", "clRed"}, {"Blue", "$FF0000"}, {"", "x"}};
     EXPECT_EQ(entries, expected);

@@ -58,38 +58,44 @@ TEST(XktLzrw, CopyOverlapsItsOwnOutput)
     // A literal, then offset 1 length 18: the byte nineteen times.
     EXPECT_EQ(Expand({0x40, 0x40, 0x00, 'A', 0x00, 0x1F}), Bytes(19, 'A'));
     // Offset 2 length 6 repeats a pair.
-    EXPECT_EQ(Expand({0x40, 0x20, 0x00, 'A', 'B', 0x00, 0x23}), (Bytes{'A', 'B', 'A', 'B', 'A', 'B', 'A', 'B'}));
+    EXPECT_EQ(Expand({0x40, 0x20, 0x00, 'A', 'B', 0x00, 0x23}),
+              (Bytes{'A', 'B', 'A', 'B', 'A', 'B', 'A', 'B'}));
 }
 
 TEST(XktLzrw, RoundTripsOverSizesAndContents)
 {
     const std::vector<std::pair<std::string, std::function<Bytes(std::size_t)>>> contents = {
-        {"runs of 15", [](std::size_t n) {
+        {"runs of 15",
+         [](std::size_t n) {
              Bytes b(n);
              for (std::size_t i = 0; i < n; ++i)
                  b[i] = static_cast<std::uint8_t>(i / 15);
              return b;
          }},
-        {"runs of 16", [](std::size_t n) {
+        {"runs of 16",
+         [](std::size_t n) {
              Bytes b(n);
              for (std::size_t i = 0; i < n; ++i)
                  b[i] = static_cast<std::uint8_t>(i / 16);
              return b;
          }},
         {"one long run", [](std::size_t n) { return Bytes(n, 0x5A); }},
-        {"repeat at 4095", [](std::size_t n) {
+        {"repeat at 4095",
+         [](std::size_t n) {
              Bytes b = Random(n, 2);
              for (std::size_t i = 4095; i < n; ++i)
                  b[i] = b[i - 4095];
              return b;
          }},
-        {"repeat at 4096", [](std::size_t n) {
+        {"repeat at 4096",
+         [](std::size_t n) {
              Bytes b = Random(n, 3);
              for (std::size_t i = 4096; i < n; ++i)
                  b[i] = b[i - 4096];
              return b;
          }},
-        {"text", [](std::size_t n) {
+        {"text",
+         [](std::size_t n) {
              const std::string words = "the quick brown fox jumps over the lazy dog; ";
              Bytes b(n);
              for (std::size_t i = 0; i < n; ++i)
@@ -135,7 +141,8 @@ TEST(XktLzrw, CopiesReachBack4095BytesAndNoFurther)
 Bytes RepeatBehindRuns(std::size_t at)
 {
     Bytes b(at + 13, 0);
-    const std::uint8_t tail[] = {1, 2, 3, 4, 5, 6, 7, 8, 'P', 'Q', 'R', 'S', 9, 10, 11, 12, 13, 'P', 'Q', 'R', 'S'};
+    const std::uint8_t tail[] = {1,   2, 3,  4,  5,  6,  7,   8,   'P', 'Q', 'R',
+                                 'S', 9, 10, 11, 12, 13, 'P', 'Q', 'R', 'S'};
     std::copy(std::begin(tail), std::end(tail), b.begin() + static_cast<std::ptrdiff_t>(at - 8));
     return b;
 }
@@ -174,7 +181,9 @@ TEST(XktLzrw, DamagedBlocksAreRefused)
         {"run beyond the output", {0x40, 0x80, 0x00, 0x00, 0x0F, 0xFF, 0x41}, 100},
         {"literal beyond the output", {0x40, 0x00, 0x00, 1, 2, 3}, 2},
         {"stored beyond the output", {0x80, 1, 2, 3}, 2},
-        {"half a control word", {0x40, 0x00, 0x00, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 0x00}, 100},
+        {"half a control word",
+         {0x40, 0x00, 0x00, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 0x00},
+         100},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

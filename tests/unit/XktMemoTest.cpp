@@ -289,8 +289,8 @@ TEST(XktMemoLines, LinesAreTheParagraphsBetweenBreaks)
         std::int32_t line;
         bool found;
         std::int32_t start, length;
-    } cases[] = {{0, true, 1, 3}, {1, true, 6, 3}, {2, true, 11, 0}, {3, true, 13, 4}, {4, false, 1, 0},
-                 {-1, false, 1, 0}};
+    } cases[] = {{0, true, 1, 3},  {1, true, 6, 3},  {2, true, 11, 0},
+                 {3, true, 13, 4}, {4, false, 1, 0}, {-1, false, 1, 0}};
     for (const Case& c : cases) {
         std::int32_t start = 0;
         std::int32_t length = 0;
@@ -333,7 +333,8 @@ TEST(XktMemoLines, EditsGiveTheExpectedTexts)
         EXPECT_EQ(Edited(c.from, c.edits), c.expected) << c.what;
 
     const std::string four = "a\r\nbb\r\nccc\r\ndddd";
-    EXPECT_EQ(Edited(four, XKTExchangeLinesEdits(four, 3, 1)), Edited(four, XKTExchangeLinesEdits(four, 1, 3)));
+    EXPECT_EQ(Edited(four, XKTExchangeLinesEdits(four, 3, 1)),
+              Edited(four, XKTExchangeLinesEdits(four, 1, 3)));
     EXPECT_EQ(Edited(four, XKTExchangeLinesEdits(four, 3, 1)), "a\r\ndddd\r\nccc\r\nbb");
 }
 

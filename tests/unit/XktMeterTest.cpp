@@ -18,12 +18,15 @@ TEST(XktMeterModel, PercentRoundsHalvesToEvenAndClamps)
         std::int32_t value, minValue, maxValue;
         int percent;
     } const cases[] = {
-        {1, 0, 40, 2},      // 2.5
-        {7, 0, 200, 4},     // 3.5
-        {1, 0, 200, 0},     // 0.5
-        {3, 0, 200, 2},     // 1.5
-        {-5, -10, 0, 50},   {50, 0, 5000, 1},   {-20, 0, 100, 0}, {300, 0, 100, 100},
-        {5, 5, 5, 0},       // equal bounds
+        {1, 0, 40, 2},  // 2.5
+        {7, 0, 200, 4}, // 3.5
+        {1, 0, 200, 0}, // 0.5
+        {3, 0, 200, 2}, // 1.5
+        {-5, -10, 0, 50},
+        {50, 0, 5000, 1},
+        {-20, 0, 100, 0},
+        {300, 0, 100, 100},
+        {5, 5, 5, 0}, // equal bounds
         {2147483647, -2147483647 - 1, 2147483647, 100},
     };
     for (const Case& c : cases)
@@ -93,14 +96,16 @@ TEST(XktMeterModel, AddAndSubMoveOnlyThePercent)
         bool moved;
         int position;
     } const cases[] = {
-        {80, true, 30, true, 100}, {80, true, 20, true, 100}, {20, true, 30, true, 50}, {20, true, 0, false, 20},
-        {20, false, 30, true, 0}, {20, false, 20, true, 0}, {50, false, 20, true, 30}, {50, false, 0, false, 50},
+        {80, true, 30, true, 100}, {80, true, 20, true, 100}, {20, true, 30, true, 50},
+        {20, true, 0, false, 20},  {20, false, 30, true, 0},  {20, false, 20, true, 0},
+        {50, false, 20, true, 30}, {50, false, 0, false, 50},
     };
     for (const Case& c : cases) {
         TXKTMeterModel m;
         m.SetPosition(c.start);
         const int user = m.UserValue();
-        EXPECT_EQ(c.add ? m.Add(c.amount) : m.Sub(c.amount), c.moved) << c.start << (c.add ? " + " : " - ") << c.amount;
+        EXPECT_EQ(c.add ? m.Add(c.amount) : m.Sub(c.amount), c.moved)
+            << c.start << (c.add ? " + " : " - ") << c.amount;
         EXPECT_EQ(m.Position(), c.position) << c.start << (c.add ? " + " : " - ") << c.amount;
         EXPECT_EQ(m.UserValue(), user);
     }
@@ -118,9 +123,9 @@ TEST(XktMeterModel, RepaintOnlyAfterDeltaOrAtTheEnds)
         int delta, last, value;
         bool draw;
     } const cases[] = {
-        {5, 50, 53, false}, {5, 50, 55, true}, {5, 50, 45, true}, {5, 50, 47, false}, {5, 50, 50, false},
-        {5, 98, 100, true}, {5, 2, 0, true},   {5, 0, 0, false},   {5, 100, 100, false},
-        {0, 50, 51, true}, // 0 counts as 1
+        {5, 50, 53, false},   {5, 50, 55, true},  {5, 50, 45, true}, {5, 50, 47, false},
+        {5, 50, 50, false},   {5, 98, 100, true}, {5, 2, 0, true},   {5, 0, 0, false},
+        {5, 100, 100, false}, {0, 50, 51, true}, // 0 counts as 1
         {1, 50, 50, false},
     };
     for (const Case& c : cases) {
@@ -169,8 +174,8 @@ TEST(XktSegmentLayout, BarGrowsFromTheStartEdgeOfEachDirection)
 
 TEST(XktSegmentLayout, SegmentsInAllFourDirections)
 {
-    TXKTSmallBar bar; // ten segments, spaces 3
-    const TRect wide{1, 1, 74, 19};  // segment 4, pitch 7
+    TXKTSmallBar bar;               // ten segments, spaces 3
+    const TRect wide{1, 1, 74, 19}; // segment 4, pitch 7
     const TRect tall{1, 1, 19, 74};
     struct Case {
         MD direction;

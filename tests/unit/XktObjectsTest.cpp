@@ -78,7 +78,12 @@ TEST(XktBevel, ExtentsByModeAndStyles)
              b.SetBorderSpace(2);
          },
          4, 4},
-        {"standard none", [](TXKTBevel& b) { b.SetStyle(TXKTBorderStyle::lsNone); b.SetMode(BM::bmStandard); }, 0, 0},
+        {"standard none",
+         [](TXKTBevel& b) {
+             b.SetStyle(TXKTBorderStyle::lsNone);
+             b.SetMode(BM::bmStandard);
+         },
+         0, 0},
         {"edge", [](TXKTBevel& b) { b.SetMode(BM::bmEdge); }, 2, 2},
         {"edge without sides",
          [](TXKTBevel& b) {
@@ -87,7 +92,12 @@ TEST(XktBevel, ExtentsByModeAndStyles)
              b.SetBorderSpace(3);
          },
          3, 3},
-        {"windows", [](TXKTBevel& b) { b.SetMode(BM::bmWindows); b.SetBorderSpace(1); }, 3, 3},
+        {"windows",
+         [](TXKTBevel& b) {
+             b.SetMode(BM::bmWindows);
+             b.SetBorderSpace(1);
+         },
+         3, 3},
         {"windows as window border",
          [](TXKTBevel& b) {
              b.SetWindowBorderSupport(true);
@@ -139,7 +149,7 @@ TEST(XktBevel, NotifiesOncePerChangeAndOncePerUpdateBracket)
 {
     TXKTBevel bevel;
     Listener heard(bevel);
-    bevel.SetWidthOuter(1); // unchanged
+    bevel.SetWidthOuter(1);                    // unchanged
     bevel.SetStyle(TXKTBorderStyle::lsRaised); // not shown in bmCustom
     EXPECT_EQ(heard.count, 0);
     EXPECT_EQ(bevel.StandardStyle(), TXKTBorderStyle::lsRaised);
@@ -215,9 +225,10 @@ TEST(XktBevel, PublishedInStreamingOrderWithDefaults)
     std::vector<std::string> names;
     for (const TPropInfo& info : table.Properties())
         names.push_back(info.Name);
-    EXPECT_EQ(names, (std::vector<std::string>{"StyleInner", "StyleOuter", "WidthInner", "WidthOuter", "BorderColor",
-                                               "BorderSides", "BorderWidth", "BorderInnerWidth", "EdgeStyle",
-                                               "LightColor", "Mode", "ShadowColor", "StandardStyle"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"StyleInner", "StyleOuter", "WidthInner", "WidthOuter", "BorderColor",
+                                        "BorderSides", "BorderWidth", "BorderInnerWidth", "EdgeStyle",
+                                        "LightColor", "Mode", "ShadowColor", "StandardStyle"}));
     TXKTBevel bevel;
     std::vector<std::string> stored;
     for (const TPropInfo& info : table.Properties())
@@ -311,9 +322,9 @@ TEST(XktSmallBar, AssignCopiesAllFive)
 
 TEST(Xkt3DCaption, SummaryByStyle)
 {
-    const char* expected[] = {"{Disabled}",      "{sunken}",  "{raised}",  "{sunken shadow}",
-                              "{raised shadow}", "{PColor sunken}", "{}", "{shadow}",
-                              "{outline}",       "{extrude}", "{extrude enh}"};
+    const char* expected[] = {"{Disabled}",      "{sunken}",        "{raised}",     "{sunken shadow}",
+                              "{raised shadow}", "{PColor sunken}", "{}",           "{shadow}",
+                              "{outline}",       "{extrude}",       "{extrude enh}"};
     TXKT3DCaption caption;
     for (int style = 0; style <= static_cast<int>(TXKTThreeDStyle::tdExtrudeEnh); ++style) {
         caption.SetStyle(static_cast<TXKTThreeDStyle>(style));

@@ -50,9 +50,9 @@ TEST(XktPlacement, PositionedWindowAtTheTargetsSidesAndOnTheScreen)
         P position;
         TPoint at;
     } cases[] = {
-        {P::bpCustom, {100, 100}},      {P::bpTopLeft, {100, 100}},     {P::bpTopCenter, {250, 100}},
-        {P::bpTopRight, {400, 100}},    {P::bpCenterLeft, {100, 225}},  {P::bpCenter, {250, 225}},
-        {P::bpCenterRight, {400, 225}}, {P::bpBottomLeft, {100, 350}},  {P::bpBottomCenter, {250, 350}},
+        {P::bpCustom, {100, 100}},      {P::bpTopLeft, {100, 100}},    {P::bpTopCenter, {250, 100}},
+        {P::bpTopRight, {400, 100}},    {P::bpCenterLeft, {100, 225}}, {P::bpCenter, {250, 225}},
+        {P::bpCenterRight, {400, 225}}, {P::bpBottomLeft, {100, 350}}, {P::bpBottomCenter, {250, 350}},
         {P::bpBottomRight, {400, 350}},
     };
     for (const Case& c : cases)
@@ -107,7 +107,8 @@ TEST(XktPlacement, GlyphLabelSizeBesideOrAboveTheText)
         {TA::taLeft, 40, 13, 2, 0, 0, TRect{}, 42, 13},
     };
     for (const Case& c : cases) {
-        const TXKTSize size = XKTGlyphLabelSize(c.textW, c.textH, c.glyph, c.arrange, c.spacing, c.offX, c.offY);
+        const TXKTSize size =
+            XKTGlyphLabelSize(c.textW, c.textH, c.glyph, c.arrange, c.spacing, c.offX, c.offY);
         EXPECT_EQ(size.cx, c.w) << static_cast<int>(c.arrange);
         EXPECT_EQ(size.cy, c.h) << static_cast<int>(c.arrange);
     }

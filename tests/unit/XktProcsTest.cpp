@@ -50,12 +50,9 @@ TEST(XktProcs, RotatedRectangleIsTheTurnedBoundingBox)
         TRect expected;
     };
     const Case cases[] = {
-        {{0, 0, 100, 50}, 90, {0, 0, 50, 100}},
-        {{10, 20, 110, 70}, 90, {0, 0, 50, 100}},
-        {{0, 0, 100, 50}, 180, {0, 0, 100, 50}},
-        {{0, 0, 100, 50}, 270, {0, 0, 50, 100}},
-        {{0, 0, 100, 50}, 45, {0, 0, 106, 106}},
-        {{5, 6, 7, 8}, 0, {5, 6, 7, 8}},
+        {{0, 0, 100, 50}, 90, {0, 0, 50, 100}},  {{10, 20, 110, 70}, 90, {0, 0, 50, 100}},
+        {{0, 0, 100, 50}, 180, {0, 0, 100, 50}}, {{0, 0, 100, 50}, 270, {0, 0, 50, 100}},
+        {{0, 0, 100, 50}, 45, {0, 0, 106, 106}}, {{5, 6, 7, 8}, 0, {5, 6, 7, 8}},
     };
     for (const Case& c : cases) {
         TRect r = c.rect;
@@ -196,9 +193,10 @@ TEST(XktProcs, FileNames)
 TEST(XktProcs, SystemMenuPositionsInBothStyles)
 {
     using E = TXKTSysMenuEntry;
-    const TXKTSysMenuEntries all{E::smRestore, E::smMove, E::smSize, E::smMinimize, E::smMaximize, E::smClose,
-                                 E::smSwitch};
-    const TXKTSysMenuEntries formAll{E::smRestore, E::smMove, E::smSize, E::smMinimize, E::smMaximize, E::smClose};
+    const TXKTSysMenuEntries all{E::smRestore,  E::smMove,  E::smSize,  E::smMinimize,
+                                 E::smMaximize, E::smClose, E::smSwitch};
+    const TXKTSysMenuEntries formAll{E::smRestore,  E::smMove,     E::smSize,
+                                     E::smMinimize, E::smMaximize, E::smClose};
     struct Case {
         TXKTSysMenuEntries entries;
         bool appMenu;
@@ -222,7 +220,8 @@ TEST(XktProcs, SystemMenuPositionsInBothStyles)
     };
     for (const Case& c : cases)
         EXPECT_EQ(XKTSystemMenuDeletions(c.entries, c.appMenu, c.oldStyle), c.deleted)
-            << "entries " << int(c.entries.ToBits()) << (c.appMenu ? " app" : " form") << (c.oldStyle ? " old" : " new");
+            << "entries " << int(c.entries.ToBits()) << (c.appMenu ? " app" : " form")
+            << (c.oldStyle ? " old" : " new");
 }
 
 TEST(XktProcs, MailAndWebTargets)

@@ -20,12 +20,21 @@ std::vector<TPoint> AsVector(const std::array<TPoint, N>& points)
 
 TEST(XktRegionGeometry, PolygonCorners)
 {
-    EXPECT_EQ(AsVector(XKTDiamondPoints({0, 0, 11, 7})), (std::vector<TPoint>{{5, 0}, {0, 3}, {5, 7}, {11, 3}}));
-    EXPECT_EQ(AsVector(XKTStarPoints({0, 0, 100, 100})),
-              (std::vector<TPoint>{
-                  {50, 0}, {65, 38}, {100, 38}, {70, 60}, {85, 100}, {50, 75}, {15, 100}, {30, 60}, {0, 38}, {35, 38}}));
+    EXPECT_EQ(AsVector(XKTDiamondPoints({0, 0, 11, 7})),
+              (std::vector<TPoint>{{5, 0}, {0, 3}, {5, 7}, {11, 3}}));
+    EXPECT_EQ(AsVector(XKTStarPoints({0, 0, 100, 100})), (std::vector<TPoint>{{50, 0},
+                                                                              {65, 38},
+                                                                              {100, 38},
+                                                                              {70, 60},
+                                                                              {85, 100},
+                                                                              {50, 75},
+                                                                              {15, 100},
+                                                                              {30, 60},
+                                                                              {0, 38},
+                                                                              {35, 38}}));
     EXPECT_EQ(AsVector(XKTOctagonPoints({0, 0, 100, 100})),
-              (std::vector<TPoint>{{66, 0}, {33, 0}, {0, 33}, {0, 66}, {33, 100}, {66, 100}, {100, 66}, {100, 33}}));
+              (std::vector<TPoint>{
+                  {66, 0}, {33, 0}, {0, 33}, {0, 66}, {33, 100}, {66, 100}, {100, 66}, {100, 33}}));
     EXPECT_EQ(AsVector(XKTCombPoints({10, 20, 50, 60})),
               (std::vector<TPoint>{{30, 20}, {10, 30}, {10, 50}, {30, 60}, {50, 50}, {50, 30}}));
     // Offsets from the rectangle's corner, halves rounded to even: 0.38 * 50 = 19, 0.65 * 10 = 6.5 -> 6.

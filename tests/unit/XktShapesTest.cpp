@@ -185,7 +185,7 @@ struct OutlineCase {
     const char* name;
     TRect rect;
     TXKTShapeType shape;
-    int bevelWidth; // -1: no bevel
+    int bevelWidth;  // -1: no bevel
     int shadowDepth; // 0: no shadow
     bool square;
     const char* points;
@@ -198,26 +198,68 @@ TEST(XktShapeCalc, OutlineTables)
         {"rectangle, bevel 3", {0, 0, 100, 50}, S::stRectangle, 3, 0, false, "(0,0)(100,50)(1,1)(99,49)"},
         {"rectangle, bevel 4", {0, 0, 100, 50}, S::stRectangle, 4, 0, false, "(0,0)(100,50)(2,2)(99,49)"},
         {"no bevel: pen 1", {0, 0, 100, 50}, S::stEllipse, -1, 0, false, "(0,0)(100,50)(0,0)(100,50)"},
-        {"relative to the origin", {30, 40, 130, 90}, S::stRectangle, 3, 0, false, "(0,0)(100,50)(1,1)(99,49)"},
+        {"relative to the origin",
+         {30, 40, 130, 90},
+         S::stRectangle,
+         3,
+         0,
+         false,
+         "(0,0)(100,50)(1,1)(99,49)"},
         {"square of a wide box", {0, 0, 100, 50}, S::stRectangle, 1, 0, true, "(25,0)(75,50)(25,0)(75,50)"},
         {"square of a tall box", {0, 0, 50, 100}, S::stRectangle, 1, 0, true, "(0,25)(50,75)(0,25)(50,75)"},
-        {"shadow 6, corner 14", {0, 0, 100, 50}, S::stRoundRect, 2, 6, false,
+        {"shadow 6, corner 14",
+         {0, 0, 100, 50},
+         S::stRoundRect,
+         2,
+         6,
+         false,
          "(6,6)(100,50)(14,14)(7,7)(100,50)(20,20)"},
-        {"octagon", {0, 0, 100, 100}, S::stOctagon, 1, 0, false,
+        {"octagon",
+         {0, 0, 100, 100},
+         S::stOctagon,
+         1,
+         0,
+         false,
          "(29,0)(70,0)(100,29)(100,70)(70,100)(29,100)(0,70)(0,29)"
          "(29,0)(70,0)(100,29)(100,70)(70,100)(29,100)(0,70)(0,29)"},
-        {"octagon, bevel 4", {0, 0, 100, 100}, S::stOctagon, 4, 0, false,
+        {"octagon, bevel 4",
+         {0, 0, 100, 100},
+         S::stOctagon,
+         4,
+         0,
+         false,
          "(29,0)(70,0)(100,29)(100,70)(70,100)(29,100)(0,70)(0,29)"
          "(31,2)(72,2)(99,31)(99,72)(72,99)(31,99)(2,72)(2,31)"},
-        {"diamond, bevel 3", {0, 0, 11, 7}, S::stDiamond, 3, 0, false,
+        {"diamond, bevel 3",
+         {0, 0, 11, 7},
+         S::stDiamond,
+         3,
+         0,
+         false,
          "(5,0)(11,3)(5,7)(0,3)(5,1)(10,3)(5,6)(1,3)"},
-        {"arrow up, bevel 4", {0, 0, 20, 10}, S::stDirectUp, 4, 0, false, "(10,0)(20,10)(0,10)(10,2)(19,9)(4,10)"},
+        {"arrow up, bevel 4",
+         {0, 0, 20, 10},
+         S::stDirectUp,
+         4,
+         0,
+         false,
+         "(10,0)(20,10)(0,10)(10,2)(19,9)(4,10)"},
         {"arrow right", {0, 0, 20, 10}, S::stDirectRight, 3, 0, false, "(0,0)(20,5)(0,10)(1,1)(19,5)(1,9)"},
         {"arrow down", {0, 0, 20, 10}, S::stDirectDown, 3, 0, false, "(0,0)(20,0)(10,10)(1,1)(19,1)(10,10)"},
         {"arrow left", {0, 0, 20, 10}, S::stDirectLeft, 3, 0, false, "(20,0)(0,5)(20,10)(19,1)(1,5)(19,9)"},
-        {"comb", {0, 0, 40, 50}, S::stComb, 3, 0, false,
+        {"comb",
+         {0, 0, 40, 50},
+         S::stComb,
+         3,
+         0,
+         false,
          "(20,0)(40,10)(40,40)(20,50)(0,40)(0,10)(20,1)(39,11)(39,41)(20,49)(1,41)(1,11)"},
-        {"star", {0, 0, 100, 100}, S::stStar, 5, 0, false,
+        {"star",
+         {0, 0, 100, 100},
+         S::stStar,
+         5,
+         0,
+         false,
          "(50,0)(65,38)(100,38)(70,60)(85,100)(50,75)(15,100)(30,60)(0,38)(35,38)"
          "(50,2)(65,38)(98,38)(70,60)(85,98)(50,75)(15,98)(30,60)(2,38)(35,38)"},
     };
@@ -280,13 +322,16 @@ TEST(XktShapeCalc, TeethEdgesAndCountFromSize)
         int count, width, height;
         const char* points;
     } cases[] = {
-        {"down, set back", TXKTDirection::tdDown, false, true, 2, 0, 3, "(39,17)(39,0)(0,0)(0,17)"
-                                                                        "(0,17)(10,20)(20,17)(30,20)(40,17)(40,17)"},
+        {"down, set back", TXKTDirection::tdDown, false, true, 2, 0, 3,
+         "(39,17)(39,0)(0,0)(0,17)"
+         "(0,17)(10,20)(20,17)(30,20)(40,17)(40,17)"},
         {"up", TXKTDirection::tdUp, true, true, 1, 0, 3, "(39,0)(39,19)(0,19)(0,0)(0,0)(20,3)(40,0)(40,0)"},
-        {"left", TXKTDirection::tdLeft, true, true, 1, 4, 0, "(0,19)(39,19)(39,0)(0,0)(0,0)(4,10)(0,20)(0,20)"},
+        {"left", TXKTDirection::tdLeft, true, true, 1, 4, 0,
+         "(0,19)(39,19)(39,0)(0,0)(0,0)(4,10)(0,20)(0,20)"},
         {"right, steps from the size", TXKTDirection::tdRight, true, false, 0, 4, 8,
          "(39,19)(0,19)(0,0)(39,0)(39,0)(35,8)(39,16)(35,20)(39,20)(39,20)"},
-        {"no steps from a zero size", TXKTDirection::tdUp, true, false, 0, 0, 3, "(39,0)(39,19)(0,19)(0,0)(0,0)(40,0)"},
+        {"no steps from a zero size", TXKTDirection::tdUp, true, false, 0, 0, 3,
+         "(39,0)(39,19)(0,19)(0,0)(0,0)(40,0)"},
         {"no teeth", TXKTDirection::tdRight, true, true, 0, 4, 7, "(39,19)(0,19)(0,0)(39,0)(39,0)(39,20)"},
     };
     for (const Case& c : cases) {
@@ -323,10 +368,11 @@ TEST(XktShapeCalc, OffsetsAndLightColors)
     struct Case {
         TXKTLightColor color;
         TColor light, dark;
-    } cases[] = {{TXKTLightColor::lcNone, clBtnFace, clBtnFace}, {TXKTLightColor::lcBlue, 0xFF0000, 0x800000},
-                 {TXKTLightColor::lcRed, 0x0000FF, 0x000080},     {TXKTLightColor::lcGreen, 0x00FF00, 0x008000},
-                 {TXKTLightColor::lcYellow, 0x00FFFF, 0x008080},  {TXKTLightColor::lcMarine, 0xFFFF00, 0x808000},
-                 {TXKTLightColor::lcPurple, 0xFF00FF, 0x800080}};
+    } cases[] = {
+        {TXKTLightColor::lcNone, clBtnFace, clBtnFace}, {TXKTLightColor::lcBlue, 0xFF0000, 0x800000},
+        {TXKTLightColor::lcRed, 0x0000FF, 0x000080},    {TXKTLightColor::lcGreen, 0x00FF00, 0x008000},
+        {TXKTLightColor::lcYellow, 0x00FFFF, 0x008080}, {TXKTLightColor::lcMarine, 0xFFFF00, 0x808000},
+        {TXKTLightColor::lcPurple, 0xFF00FF, 0x800080}};
     for (const Case& c : cases) {
         TColor light = 1, dark = 1;
         XKTGetLightColors(c.color, light, dark);

@@ -181,7 +181,8 @@ TEST(XktStreams, ContainersWithSizesBeyondTheirDataAreRefused)
     const auto withInteger = [&](std::size_t at, std::int32_t value) {
         Bytes b = good;
         for (int i = 0; i < 4; ++i)
-            b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i));
+            b[at + static_cast<std::size_t>(i)] =
+                static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i));
         return b;
     };
     // Each is refused where its fault shows, before reading on.
@@ -197,11 +198,13 @@ TEST(XktStreams, ContainersWithSizesBeyondTheirDataAreRefused)
         {"block of 0 bytes", withInteger(4, 0), 8},
         {"negative block", withInteger(4, -5), 8},
         {"block beyond the data", withInteger(4, 12), 8},
-        {"damaged block", [&] {
+        {"damaged block",
+         [&] {
              Bytes b = good;
              b[12] = 0x10; // the run turns into a copy from before the start
              return b;
-         }(), 15},
+         }(),
+         15},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -266,16 +269,22 @@ TEST(XktWaveFormat, HeaderChecks)
         {"8-bit mono", WaveHeader("fmt ", 1, 1, 8000, 1), true, {36, 8000, 1, 1, 1}},
         {"six channels of A-law", WaveHeader("fmt ", 6, 6, 8000, 6), true, {36, 8000, 0, 0, 6}},
         {"LIST before fmt", WaveHeader("LIST", 1, 2, 44100, 4), false, {36, 0, 0, 0, 0}},
-        {"not RIFF", [] {
+        {"not RIFF",
+         [] {
              Bytes b = WaveHeader("fmt ", 1, 1, 8000, 1);
              b[0] = 'X';
              return b;
-         }(), false, {}},
-        {"not WAVE", [] {
+         }(),
+         false,
+         {}},
+        {"not WAVE",
+         [] {
              Bytes b = WaveHeader("fmt ", 1, 1, 8000, 1);
              b[11] = 'X';
              return b;
-         }(), false, {36, 0, 0, 0, 0}},
+         }(),
+         false,
+         {36, 0, 0, 0, 0}},
         {"empty", {}, false, {}},
     };
     for (const auto& c : cases) {

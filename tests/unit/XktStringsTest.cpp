@@ -48,8 +48,13 @@ TEST(XktStrings, SearchingCharacters)
     EXPECT_EQ(XKTScanToNumber("abc"), 0);
     // The byte after a lead byte of a double-byte code page is never a digit.
     auto leadByte = [](unsigned char c) { return c == 0x81; };
-    EXPECT_EQ(XKTScanToNumber("a\x81" "5b7", leadByte), 5);
-    EXPECT_EQ(XKTScanToNumber("a\x81" "5b7"), 3);
+    EXPECT_EQ(XKTScanToNumber("a\x81"
+                              "5b7",
+                              leadByte),
+              5);
+    EXPECT_EQ(XKTScanToNumber("a\x81"
+                              "5b7"),
+              3);
     EXPECT_EQ(XKTGetFirstString("key=value=x", '='), "key");
     EXPECT_EQ(XKTGetFirstString("novalue", '='), "novalue");
     EXPECT_EQ(XKTGetSecondString("key=value=x", '='), "value=x");
@@ -105,15 +110,9 @@ TEST(XktStrings, SetCodedStringReplacesOneFieldAndAddsMissingDelimiters)
         const char* expected;
     };
     const Case cases[] = {
-        {"a,b", 0, "x", "x,b"},
-        {"a", 3, "x", "a,,,x"},
-        {"a,b,c", 1, "", "a,,c"},
-        {"a,,c", 1, "yy", "a,yy,c"},
-        {"a,b,c", 2, "z", "a,b,z"},
-        {"a,b", 2, "z", "a,b,z"},
-        {"", 0, "x", "x"},
-        {"", 2, "x", ",,x"},
-        {"a,b,", 2, "z", "a,b,z"},
+        {"a,b", 0, "x", "x,b"},      {"a", 3, "x", "a,,,x"},     {"a,b,c", 1, "", "a,,c"},
+        {"a,,c", 1, "yy", "a,yy,c"}, {"a,b,c", 2, "z", "a,b,z"}, {"a,b", 2, "z", "a,b,z"},
+        {"", 0, "x", "x"},           {"", 2, "x", ",,x"},        {"a,b,", 2, "z", "a,b,z"},
     };
     for (const Case& c : cases) {
         std::string text = c.text;
@@ -148,10 +147,10 @@ TEST(XktStrings, DivisorsInNumericOrder)
         {2, {"1", "2"}},
         {13, {"1", "13"}},
         {16, {"1", "2", "4", "8", "16"}},
-        {100000, {"1",   "2",   "4",    "5",    "8",    "10",   "16",   "20",    "25",    "32",    "40",    "50",
-                  "80",  "100", "125",  "160",  "200",  "250",  "400",  "500",   "625",   "800",   "1000",  "1250",
-                  "2000", "2500", "3125", "4000", "5000", "6250", "10000", "12500", "20000", "25000", "50000",
-                  "100000"}},
+        {100000, {"1",    "2",    "4",    "5",     "8",     "10",    "16",    "20",    "25",
+                  "32",   "40",   "50",   "80",    "100",   "125",   "160",   "200",   "250",
+                  "400",  "500",  "625",  "800",   "1000",  "1250",  "2000",  "2500",  "3125",
+                  "4000", "5000", "6250", "10000", "12500", "20000", "25000", "50000", "100000"}},
     };
     TStringList list;
     for (const Case& c : cases) {

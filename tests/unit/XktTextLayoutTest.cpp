@@ -64,9 +64,9 @@ TEST(XktTextEffects, GrowthWidthAndMarginByStyle)
     };
     // Light depth 3, shadow depth 5.
     const Case cases[] = {
-        {TS::tdNone, 0, 0, 0},         {TS::tdSunken, 3, 3, 0},         {TS::tdRaised, 3, 3, 0},
-        {TS::tdSunkenShadow, 8, 8, 3}, {TS::tdRaisedShadow, 8, 8, 3},   {TS::tdPColorSunken, 8, 8, 3},
-        {TS::tdPColorRaised, 8, 8, 3}, {TS::tdShadow, 5, 5, 1},         {TS::tdOutline, 5, 0, 0},
+        {TS::tdNone, 0, 0, 0},         {TS::tdSunken, 3, 3, 0},       {TS::tdRaised, 3, 3, 0},
+        {TS::tdSunkenShadow, 8, 8, 3}, {TS::tdRaisedShadow, 8, 8, 3}, {TS::tdPColorSunken, 8, 8, 3},
+        {TS::tdPColorRaised, 8, 8, 3}, {TS::tdShadow, 5, 5, 1},       {TS::tdOutline, 5, 0, 0},
         {TS::tdExtrude, 5, 0, 1},      {TS::tdExtrudeEnh, 5, 0, 1},
     };
     for (const Case& c : cases) {
@@ -88,10 +88,8 @@ TEST(XktTextEffects, TurnedTextStartsWhereItsBaselineBeginsInTheBox)
     };
     // A text of 40 x 10.
     const Case cases[] = {
-        {0, 0, 0, {0, 0, 40, 10}, {0, 0}},
-        {90, 0, 0, {0, 0, 10, 40}, {0, 40}},
-        {180, 0, 0, {0, 0, 40, 10}, {40, 10}},
-        {270, 0, 0, {0, 0, 10, 40}, {10, 0}},
+        {0, 0, 0, {0, 0, 40, 10}, {0, 0}},     {90, 0, 0, {0, 0, 10, 40}, {0, 40}},
+        {180, 0, 0, {0, 0, 40, 10}, {40, 10}}, {270, 0, 0, {0, 0, 10, 40}, {10, 0}},
         {90, 4, 1, {0, 0, 14, 44}, {1, 41}},
     };
     for (const Case& c : cases) {
@@ -111,10 +109,14 @@ TEST(XktGlyphText, TheEightArrangements)
         TRect text, glyph;
     };
     const Case cases[] = {
-        {TA::taLeft, {11, 21, 41, 41}, {42, 22, 58, 38}},     {TA::taLeftTop, {11, 21, 41, 41}, {42, 20, 58, 36}},
-        {TA::taRight, {29, 21, 59, 41}, {10, 22, 26, 38}},    {TA::taRightTop, {29, 21, 59, 41}, {10, 21, 26, 37}},
-        {TA::taTop, {11, 21, 41, 41}, {17, 42, 33, 58}},      {TA::taTopLeft, {11, 21, 41, 41}, {10, 42, 26, 58}},
-        {TA::taBottom, {11, 39, 41, 59}, {17, 20, 33, 36}},   {TA::taBottomLeft, {11, 39, 41, 59}, {10, 20, 26, 36}},
+        {TA::taLeft, {11, 21, 41, 41}, {42, 22, 58, 38}},
+        {TA::taLeftTop, {11, 21, 41, 41}, {42, 20, 58, 36}},
+        {TA::taRight, {29, 21, 59, 41}, {10, 22, 26, 38}},
+        {TA::taRightTop, {29, 21, 59, 41}, {10, 21, 26, 37}},
+        {TA::taTop, {11, 21, 41, 41}, {17, 42, 33, 58}},
+        {TA::taTopLeft, {11, 21, 41, 41}, {10, 42, 26, 58}},
+        {TA::taBottom, {11, 39, 41, 59}, {17, 20, 33, 36}},
+        {TA::taBottomLeft, {11, 39, 41, 59}, {10, 20, 26, 36}},
     };
     for (const Case& c : cases) {
         TXKTGlyphTextArrangement layout;
@@ -138,22 +140,35 @@ TEST(XktGlyphText, SpacingAlignmentOffsetsAutoSizeAndClip)
     const TRect none{};
     const std::vector<Case> cases{
         // Text alone: no spacing, the text is centred by itself.
-        {"text alone", [](TXKTGlyphTextArrangement& l) { l.hasGlyph = false; }, none, {36, 16, 66, 36},
+        {"text alone",
+         [](TXKTGlyphTextArrangement& l) { l.hasGlyph = false; },
+         none,
+         {36, 16, 66, 36},
          {35, 25, 35, 25}},
         {"both", [](TXKTGlyphTextArrangement&) {}, {0, 0, 10, 10}, {42, 16, 72, 36}, {29, 20, 39, 30}},
-        {"offsets", [](TXKTGlyphTextArrangement& l) { l.offsetX = -3, l.offsetY = 4; }, {0, 0, 10, 10},
-         {39, 20, 69, 40}, {26, 24, 36, 34}},
-        {"auto size", [](TXKTGlyphTextArrangement& l) { l.autoSize = true; }, {0, 0, 10, 10}, {12, 0, 42, 20},
+        {"offsets",
+         [](TXKTGlyphTextArrangement& l) { l.offsetX = -3, l.offsetY = 4; },
+         {0, 0, 10, 10},
+         {39, 20, 69, 40},
+         {26, 24, 36, 34}},
+        {"auto size",
+         [](TXKTGlyphTextArrangement& l) { l.autoSize = true; },
+         {0, 0, 10, 10},
+         {12, 0, 42, 20},
          {0, 5, 10, 15}},
-        {"clipped", [](TXKTGlyphTextArrangement& l) { l.alignment = AG::agBottomRight, l.rectClip = true; },
-         {0, 0, 10, 10}, {71, 31, 100, 50}, {58, 35, 68, 45}},
+        {"clipped",
+         [](TXKTGlyphTextArrangement& l) { l.alignment = AG::agBottomRight, l.rectClip = true; },
+         {0, 0, 10, 10},
+         {71, 31, 100, 50},
+         {58, 35, 68, 45}},
     };
     for (const Case& c : cases) {
         TXKTGlyphTextArrangement layout;
         layout.alignment = AG::agCenter;
         layout.hasText = layout.hasGlyph = true;
         c.set(layout);
-        const TXKTGlyphTextPlaces places = XKTArrangeGlyphText(layout, {0, 0, 100, 50}, {0, 0, 30, 20}, c.glyphSize);
+        const TXKTGlyphTextPlaces places =
+            XKTArrangeGlyphText(layout, {0, 0, 100, 50}, {0, 0, 30, 20}, c.glyphSize);
         EXPECT_EQ(places.text, c.text) << c.what;
         EXPECT_EQ(places.glyph, c.glyph) << c.what;
     }
@@ -311,7 +326,8 @@ TEST(XktLayouts, Defaults)
     const TPropertyTable textTable = GetPropList(TXKTGlyphTextLayout::Class);
     for (const TPropInfo& info : textTable.Properties())
         names.push_back(info.Name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Alignment", "AlignText2Glyph", "OffsetX", "OffsetY", "Spacing"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Alignment", "AlignText2Glyph", "OffsetX", "OffsetY", "Spacing"}));
 }
 
 TEST(XktLayouts, SettersReportOnlyADifferingValue)
@@ -322,7 +338,8 @@ TEST(XktLayouts, SettersReportOnlyADifferingValue)
         std::function<bool(const TXKTButtonLayout&)> stored;
     };
     const std::vector<Case> cases{
-        {"Alignment", [](auto& l) { l.SetAlignment(AG::agCenter); }, [](auto& l) { l.SetAlignment(AG::agTopRight); },
+        {"Alignment", [](auto& l) { l.SetAlignment(AG::agCenter); },
+         [](auto& l) { l.SetAlignment(AG::agTopRight); },
          [](const auto& l) { return l.Alignment() == AG::agTopRight; }},
         {"AlignText2Glyph", [](auto& l) { l.SetAlignText2Glyph(TA::taRight); },
          [](auto& l) { l.SetAlignText2Glyph(TA::taBottom); },

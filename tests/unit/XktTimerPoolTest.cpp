@@ -67,7 +67,8 @@ TEST_F(TimerPool, ItemFiresOnMultiplesOfItsDivisorAndAnotherAddRephasesIt)
     EXPECT_EQ(pool.TickCounter(), 1) << "every AddTimer numbers the ticks from 1 again";
     fired.clear();
     TickUntil(11);
-    EXPECT_EQ(fired, (std::vector<int>{10})) << "the 500 ms item fires 500 ms after the second add, not at 40";
+    EXPECT_EQ(fired, (std::vector<int>{10}))
+        << "the 500 ms item fires 500 ms after the second add, not at 40";
     EXPECT_EQ(clock.starts, (std::vector<unsigned>{50, 50}));
 }
 
@@ -142,7 +143,9 @@ TEST_F(TimerPool, CallCountEndsFiringButKeepsTheItem)
 TEST_F(TimerPool, PoolEventFiresForItemsWithoutTheirOwn)
 {
     std::vector<std::pair<int, int>> fired;
-    pool.OnTimer = [&](TXKTTimerPool&, std::uint16_t ident, std::int32_t counter) { fired.emplace_back(ident, counter); };
+    pool.OnTimer = [&](TXKTTimerPool&, std::uint16_t ident, std::int32_t counter) {
+        fired.emplace_back(ident, counter);
+    };
     pool.AddTimer(9, 100, nullptr);
     TickUntil(5);
     EXPECT_EQ(fired, (std::vector<std::pair<int, int>>{{9, 1}, {9, 2}}));

@@ -46,9 +46,8 @@ tWaveFormatOut GsmFormat()
 std::string AcmConvert(const WAVEFORMATEX* from, const WAVEFORMATEX* to, const std::string& input)
 {
     HACMSTREAM stream = nullptr;
-    if (acmStreamOpen(&stream, nullptr, const_cast<WAVEFORMATEX*>(from), const_cast<WAVEFORMATEX*>(to), nullptr,
-                      0, 0, ACM_STREAMOPENF_NONREALTIME)
-        != MMSYSERR_NOERROR)
+    if (acmStreamOpen(&stream, nullptr, const_cast<WAVEFORMATEX*>(from), const_cast<WAVEFORMATEX*>(to),
+                      nullptr, 0, 0, ACM_STREAMOPENF_NONREALTIME) != MMSYSERR_NOERROR)
         return {};
     DWORD outputSize = 0;
     acmStreamSize(stream, static_cast<DWORD>(input.size()), &outputSize, ACM_STREAMSIZEF_SOURCE);
@@ -74,8 +73,8 @@ std::string Tone(std::size_t samples)
     std::string pcm;
     for (std::size_t i = 0; i < samples; ++i) {
         const auto sample = static_cast<std::uint16_t>(static_cast<std::int16_t>(
-            std::lround(9000.0 * std::sin(2 * 3.14159265358979 * 300.0 * i / 8000.0)
-                        + 3000.0 * std::sin(2 * 3.14159265358979 * 1270.0 * i / 8000.0))));
+            std::lround(9000.0 * std::sin(2 * 3.14159265358979 * 300.0 * i / 8000.0) +
+                        3000.0 * std::sin(2 * 3.14159265358979 * 1270.0 * i / 8000.0))));
         pcm += static_cast<char>(sample & 0xFF);
         pcm += static_cast<char>(sample >> 8);
     }
@@ -103,8 +102,8 @@ struct Notices {
 };
 
 // Queues the chunks, plays them to the end and compares what the card got.
-::testing::AssertionResult PlayBuffered(TACMWaveOut& player, Notices& notices, const std::string& input, std::size_t chunk,
-                         const std::string& expected)
+::testing::AssertionResult PlayBuffered(TACMWaveOut& player, Notices& notices, const std::string& input,
+                                        std::size_t chunk, const std::string& expected)
 {
     for (std::size_t offset = 0; offset < input.size(); offset += chunk)
         EXPECT_FALSE(player.Queue(input.data() + offset)) << "ring full too early at " << offset;
@@ -251,8 +250,8 @@ TEST(ACMWaveOutFile, SeekingRestartsAtTheSecondAndKeepsThePause)
 {
     RemoveCapture();
     const std::string data = Pattern(56000, 2); // 3.5 s
-    const std::string path = WriteTempFile(
-        "seek.wav", MakeWave(FormatChunk(WAVE_FORMAT_PCM, 1, 8000, 16000, 2, 16, false), data));
+    const std::string path =
+        WriteTempFile("seek.wav", MakeWave(FormatChunk(WAVE_FORMAT_PCM, 1, 8000, 16000, 2, 16, false), data));
     TACMWaveOut player;
     EXPECT_FALSE(player.SetTimePosition(1));
     Notices notices;
@@ -272,8 +271,8 @@ TEST(ACMWaveOutFile, SeekingRestartsAtTheSecondAndKeepsThePause)
 TEST(ACMWaveOutFile, ResetForMoveDiscardsTheQueuedAudioAndKeepsThePause)
 {
     const std::string data = Pattern(64000, 6);
-    const std::string path = WriteTempFile(
-        "move.wav", MakeWave(FormatChunk(WAVE_FORMAT_PCM, 1, 8000, 16000, 2, 16, false), data));
+    const std::string path =
+        WriteTempFile("move.wav", MakeWave(FormatChunk(WAVE_FORMAT_PCM, 1, 8000, 16000, 2, 16, false), data));
     TACMWaveOut player;
     EXPECT_FALSE(player.ResetForMove());
     ASSERT_TRUE(player.Open(path, WAVE_MAPPER));
@@ -287,8 +286,9 @@ TEST(ACMWaveOutFile, ResetForMoveDiscardsTheQueuedAudioAndKeepsThePause)
 TEST(ACMWaveOutFile, WithOutputHandlerOnlyTheFormatIsRead)
 {
     DialogWatcher watcher;
-    const std::string path = WriteTempFile(
-        "template.wav", MakeWave(FormatChunk(WAVE_FORMAT_ALAW, 1, 8000, 8000, 1, 8, true), std::string(200, '\xD5')));
+    const std::string path =
+        WriteTempFile("template.wav", MakeWave(FormatChunk(WAVE_FORMAT_ALAW, 1, 8000, 8000, 1, 8, true),
+                                               std::string(200, '\xD5')));
     TACMWaveOut player;
     player.OnOutput = [](TACMWaveOut&, const std::uint8_t*, DWORD) {};
     EXPECT_FALSE(player.Open(path, WAVE_MAPPER));
@@ -327,7 +327,8 @@ TEST(ACMWaveOutFile, MalformedFilesAreRefusedWithAMessage)
         ASSERT_TRUE(watcher.WaitFor(1, 10000)) << c.name;
         const std::wstring text = watcher.Seen()[0].text;
         const std::wstring expected =
-            *c.message ? std::wstring(c.message) : std::wstring(path.begin(), path.end()) + L" has no valid wave format";
+            *c.message ? std::wstring(c.message)
+                       : std::wstring(path.begin(), path.end()) + L" has no valid wave format";
         EXPECT_EQ(text.substr(0, expected.size()), expected) << c.name;
         EXPECT_TRUE(player.Close());
     }
@@ -336,8 +337,9 @@ TEST(ACMWaveOutFile, MalformedFilesAreRefusedWithAMessage)
 TEST(ACMWaveOutFile, AFileThatCannotBeOpenedIsNamedInTheMessage)
 {
     DialogWatcher watcher;
-    const std::string path = WriteTempFile(
-        "locked.wav", MakeWave(FormatChunk(WAVE_FORMAT_PCM, 1, 8000, 16000, 2, 16, false), std::string(400, '\0')));
+    const std::string path =
+        WriteTempFile("locked.wav", MakeWave(FormatChunk(WAVE_FORMAT_PCM, 1, 8000, 16000, 2, 16, false),
+                                             std::string(400, '\0')));
     const HANDLE lock = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(lock, INVALID_HANDLE_VALUE);
     TACMWaveOut player;

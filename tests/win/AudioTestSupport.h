@@ -36,7 +36,8 @@ std::string ExpandALaw(const std::string& codes);
 
 // A RIFF/WAVE file: the given format chunk body, a data chunk and optional
 // chunks after it (already framed).
-std::string MakeWave(const std::string& formatChunk, const std::string& data, const std::string& trailing = {});
+std::string MakeWave(const std::string& formatChunk, const std::string& data,
+                     const std::string& trailing = {});
 // A WAVEFORMATEX as format chunk bytes (16 bytes for PCM, 18 otherwise).
 std::string FormatChunk(WORD tag, WORD channels, DWORD rate, DWORD avgBytes, WORD align, WORD bits,
                         bool withExtraSize);

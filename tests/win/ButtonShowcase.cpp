@@ -19,10 +19,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     TXKTControlSet set;
     set.Application().SetXPThemeSupport(!classic);
     TForm form(nullptr, "Showcase",
-               FormParams{L"TButtonShowcase", classic ? "Speed buttons (classic)" : "Speed buttons (themed)", 600, 330});
-    static const char* const names[] = {"AutoDetect", "Win31",  "Win40",    "Delphi",     "DelphiFlat",
-                                        "Flat",       "FlatUnColored", "Navigator", "Explorer", "ExplorerColored",
-                                        "Integrated", "WinXP",  "WinXPCombo", "WinXPTool"};
+               FormParams{L"TButtonShowcase", classic ? "Speed buttons (classic)" : "Speed buttons (themed)",
+                          600, 330});
+    static const char* const names[] = {
+        "AutoDetect", "Win31",         "Win40",      "Delphi",   "DelphiFlat",
+        "Flat",       "FlatUnColored", "Navigator",  "Explorer", "ExplorerColored",
+        "Integrated", "WinXP",         "WinXPCombo", "WinXPTool"};
     for (int i = 0; i < 14; ++i) {
         auto& b = AddControl<TXKTSpeedButton>(form, "Style" + std::to_string(i));
         b.SetBounds(10 + (i % 4) * 140, 10 + (i / 4) * 40, 130, 30);

@@ -58,9 +58,9 @@ public:
         address.sin_family = AF_INET;
         inet_pton(AF_INET, kRecorder.c_str(), &address.sin_addr);
         int length = sizeof address;
-        if (bind(socket_.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0
-            && listen(socket_.Get(), 4) == 0
-            && getsockname(socket_.Get(), reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        if (bind(socket_.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+            listen(socket_.Get(), 4) == 0 &&
+            getsockname(socket_.Get(), reinterpret_cast<sockaddr*>(&address), &length) == 0)
             port_ = ntohs(address.sin_port);
     }
     std::int32_t Port() const { return port_; }
@@ -135,9 +135,11 @@ TEST(AutomaticListeningGate, RefusesWhileADialogIsOpenRegisteringOrTransferring)
         const char* paneLine;
     } cases[] = {
         {"add dialog", [](TMonitorMainForm& w) { w.DialogShown(MonitorDialog::Add, true); }, Allert, nullptr},
-        {"about dialog", [](TMonitorMainForm& w) { w.DialogShown(MonitorDialog::About, true); }, Allert, nullptr},
-        {"registration run", [](TMonitorMainForm& w) { w.Find<TMenuItem>("RegisterMain")->SetEnabled(false); },
-         Allert, "Cannot Monitor while registering"},
+        {"about dialog", [](TMonitorMainForm& w) { w.DialogShown(MonitorDialog::About, true); }, Allert,
+         nullptr},
+        {"registration run",
+         [](TMonitorMainForm& w) { w.Find<TMenuItem>("RegisterMain")->SetEnabled(false); }, Allert,
+         "Cannot Monitor while registering"},
         {"transfer", [](TMonitorMainForm& w) { w.Listening().DownloadProgress(0); }, ActiveAllert, nullptr},
     };
     for (const Case& c : cases) {

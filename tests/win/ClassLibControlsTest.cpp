@@ -93,8 +93,8 @@ TEST_F(DialogControls, ListViewShowsTheRowsItIsGivenAndFindsTypedCaptions)
         question.iStart = start;
         question.lvfi.flags = flags;
         question.lvfi.psz = typed;
-        return static_cast<int>(SendMessageW(form.Handle(), WM_NOTIFY, question.hdr.idFrom,
-                                             reinterpret_cast<LPARAM>(&question)));
+        return static_cast<int>(
+            SendMessageW(form.Handle(), WM_NOTIFY, question.hdr.idFrom, reinterpret_cast<LPARAM>(&question)));
     };
     EXPECT_EQ(find(L"al", 0, LVFI_PARTIAL | LVFI_STRING), 0);
     EXPECT_EQ(find(L"AL", 1, LVFI_PARTIAL | LVFI_STRING | LVFI_WRAP), 2) << "from the start on, in any case";
@@ -120,7 +120,8 @@ TEST_F(DialogControls, MemoKeepsTheNewestWholeLinesWithinItsBound)
         int lines;
     };
     for (const Case c : {Case{0, 300}, Case{200, 300}, Case{1000, 300}, Case{64, 5}}) {
-        TMemo& memo = TComponent::Create<TMemo>(form, &form, "Pane" + std::to_string(c.kept), TAlign::alNone, 200, 100);
+        TMemo& memo =
+            TComponent::Create<TMemo>(form, &form, "Pane" + std::to_string(c.kept), TAlign::alNone, 200, 100);
         memo.SetKeptChars(c.kept);
         std::size_t longest = 0;
         for (int n = 1; n <= c.lines; ++n) {
@@ -172,7 +173,8 @@ TEST_F(DialogControls, ComboBoxKeepsItemsInOrderAndSelectsOnlyExistingOnes)
 
 TEST_F(DialogControls, CheckBoxTogglesOnClickAndSetsWithoutEvent)
 {
-    TCheckBox& box = TComponent::Create<TCheckBox>(form, &form, "RegDirect", "Register directly", 10, 10, 150);
+    TCheckBox& box =
+        TComponent::Create<TCheckBox>(form, &form, "RegDirect", "Register directly", 10, 10, 150);
     int clicks = 0;
     box.OnClick = [&] { ++clicks; };
     EXPECT_FALSE(box.Checked());
@@ -186,7 +188,8 @@ TEST_F(DialogControls, CheckBoxTogglesOnClickAndSetsWithoutEvent)
 
 TEST_F(DialogControls, RadioGroupChecksOneButtonOrNone)
 {
-    TRadioGroup& group = TComponent::Create<TRadioGroup>(form, &form, "RadioGroup1", "FTP Messages", 10, 10, 200, 100);
+    TRadioGroup& group =
+        TComponent::Create<TRadioGroup>(form, &form, "RadioGroup1", "FTP Messages", 10, 10, 200, 100);
     for (const char* name : {"FTPViewNo", "FTPViewBasic", "FTPViewAll"})
         group.AddButton(name, name);
     ASSERT_NE(form.Find<TRadioButton>("FTPViewBasic"), nullptr) << "buttons are found by name";
@@ -308,7 +311,8 @@ TEST_F(DialogControls, ToolBarDropDownButtonRunsItsActionFromTheButtonAndFromIts
     int plain = 0;
     int dropDown = 0;
     bar.AddButton("Monitor", [&] { ++plain; });
-    bar.AddButton("Register", [&] { ++dropDown; }, -1, true);
+    bar.AddButton(
+        "Register", [&] { ++dropDown; }, -1, true);
     form.SetBounds(0, 0, 600, 300);
     EXPECT_TRUE(SendMessageW(bar.Handle(), TB_GETEXTENDEDSTYLE, 0, 0) & TBSTYLE_EX_DRAWDDARROWS);
     EXPECT_TRUE(ToolItem(bar, 1).fsStyle & BTNS_DROPDOWN);

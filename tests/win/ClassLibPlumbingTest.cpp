@@ -119,22 +119,22 @@ TEST(ExceptionSinks, EachBoundaryReportsToTheInstalledSinkAndGoesOn)
     });
     const Case cases[] = {
         {"message-only window", TBoundary::WindowProcedure, "message window failed", false,
-            [&] { SendMessageW(window.Handle(), WM_APP, 0, 0); }},
+         [&] { SendMessageW(window.Handle(), WM_APP, 0, 0); }},
         {"subclassed system window", TBoundary::WindowProcedure, "subclassed window failed", false,
-            [&] { SendMessageW(button.Handle(), WM_APP, 0, 0); }},
+         [&] { SendMessageW(button.Handle(), WM_APP, 0, 0); }},
         {"timer", TBoundary::Timer, "timer tick failed", false,
-            [&] {
-                timer.Start();
-                ASSERT_TRUE(PumpUntil([&] { return ticks >= 3; })) << "the timer stopped after the exception";
-                timer.Stop();
-            }},
+         [&] {
+             timer.Start();
+             ASSERT_TRUE(PumpUntil([&] { return ticks >= 3; })) << "the timer stopped after the exception";
+             timer.Stop();
+         }},
         {"thread body", TBoundary::ThreadBody, "thread body failed", true,
-            [&] {
-                FailingThread thread;
-                ASSERT_TRUE(thread.Start());
-                ASSERT_TRUE(thread.WaitFor(10000));
-                EXPECT_TRUE(thread.FatalException()) << "no longer kept";
-            }},
+         [&] {
+             FailingThread thread;
+             ASSERT_TRUE(thread.Start());
+             ASSERT_TRUE(thread.WaitFor(10000));
+             EXPECT_TRUE(thread.FatalException()) << "no longer kept";
+         }},
     };
     for (const Case& c : cases) {
         const std::size_t before = sink.Reports().size();
@@ -159,7 +159,7 @@ TEST(ExceptionSinks, WithoutASinkNothingIsShown)
         return false;
     });
     EXPECT_EQ(SendMessageW(window.Handle(), WM_APP, 0, 0),
-        0); // returns instead of crossing the window procedure
+              0); // returns instead of crossing the window procedure
 }
 
 TEST(ThreadTimers, ArmedFromAWorkerTickOnTheirOwnersThread)
@@ -174,7 +174,8 @@ TEST(ThreadTimers, ArmedFromAWorkerTickOnTheirOwnersThread)
     }).join();
     ASSERT_TRUE(PumpUntil([&] { return tickThreads.size() >= 2; }));
     for (DWORD thread : tickThreads)
-        EXPECT_EQ(thread, GetCurrentThreadId()) << "a tick ran on thread " << thread << ", the worker was " << worker;
+        EXPECT_EQ(thread, GetCurrentThreadId())
+            << "a tick ran on thread " << thread << ", the worker was " << worker;
 
     // Stopped from a worker, ticks already queued are dropped.
     std::thread([&] { timer.Stop(); }).join();
@@ -248,16 +249,33 @@ TEST(KeyboardPath, DialogKeysAndAcceleratorsInAModalDialog)
         {"Enter presses the default button", {{WM_KEYDOWN, VK_RETURN, nullptr}}, mrOk, "", false},
         {"Escape presses the cancel button", {{WM_KEYDOWN, VK_ESCAPE, nullptr}}, mrCancel, "", false},
         {"Tab moves to the next button; Enter presses the focused one",
-            {{WM_KEYDOWN, VK_TAB, nullptr}, {WM_KEYDOWN, VK_RETURN, nullptr}}, 7, "", false},
+         {{WM_KEYDOWN, VK_TAB, nullptr}, {WM_KEYDOWN, VK_RETURN, nullptr}},
+         7,
+         "",
+         false},
         {"three Tabs go by the button and the check box to OK",
-            {{WM_KEYDOWN, VK_TAB, nullptr}, {WM_KEYDOWN, VK_TAB, nullptr}, {WM_KEYDOWN, VK_TAB, nullptr},
-                {WM_KEYDOWN, VK_RETURN, nullptr}},
-            mrOk, "", false},
+         {{WM_KEYDOWN, VK_TAB, nullptr},
+          {WM_KEYDOWN, VK_TAB, nullptr},
+          {WM_KEYDOWN, VK_TAB, nullptr},
+          {WM_KEYDOWN, VK_RETURN, nullptr}},
+         mrOk,
+         "",
+         false},
         {"a character the edit takes is typed, not an accelerator",
-            {{WM_CHAR, 'a', nullptr}, {WM_CHAR, 'l', nullptr}, {WM_KEYDOWN, VK_RETURN, nullptr}}, mrOk, "al", false},
-        {"Alt+character presses the control with that accelerator", {{WM_SYSCHAR, 'a', nullptr}}, 7, "", false},
+         {{WM_CHAR, 'a', nullptr}, {WM_CHAR, 'l', nullptr}, {WM_KEYDOWN, VK_RETURN, nullptr}},
+         mrOk,
+         "al",
+         false},
+        {"Alt+character presses the control with that accelerator",
+         {{WM_SYSCHAR, 'a', nullptr}},
+         7,
+         "",
+         false},
         {"a character where no control takes it is an accelerator: the check box",
-            {{WM_CHAR, 'L', OkButton}, {WM_KEYDOWN, VK_ESCAPE, nullptr}}, mrCancel, "", true},
+         {{WM_CHAR, 'L', OkButton}, {WM_KEYDOWN, VK_ESCAPE, nullptr}},
+         mrCancel,
+         "",
+         true},
     };
     for (const auto& c : cases) {
         KeyDialog dialog;

@@ -50,7 +50,6 @@ TEST(ModuleResources, BitmapsOfAModuleAreFoundByIdentifier)
     EXPECT_EQ(header.biSize, sizeof(BITMAPINFOHEADER));
     EXPECT_GT(header.biWidth, 0);
     EXPECT_FALSE(user32.FindBitmap(1));
-
 }
 
 TEST(ModuleResources, StringsOfTheProgramAreFoundByIdentifier)

@@ -89,7 +89,8 @@ TEST(Menus, ShortCutRunsOnlyVisibleEnabledItems)
     TMainMenu& menu = TComponent::Create<TMainMenu>(form, "MainMenu1");
     menu.SetForm(&form);
     TMenuItem& debug = TComponent::Create<TMenuItem>(form, menu.Items(), "Debug1", "Debug");
-    TMenuItem& simulate = TComponent::Create<TMenuItem>(form, debug, "Simulate1", "Play last recording again");
+    TMenuItem& simulate =
+        TComponent::Create<TMenuItem>(form, debug, "Simulate1", "Play last recording again");
     simulate.SetShortCut(TShortCut{VK_F8, false});
     int clicks = 0;
     simulate.OnClick = [&] { ++clicks; };
@@ -169,7 +170,8 @@ TEST(MessageOnlyWindows, ShareTheirClassReachTheirOwnerAndLeaveItBeforeTheyGo)
     };
     auto first = std::make_unique<TMessageOnlyWindow>(L"TClassLibTestNotices", counting(firstMessages));
     TMessageOnlyWindow second(L"TClassLibTestNotices", counting(secondMessages));
-    EXPECT_NE(FindWindowExW(HWND_MESSAGE, nullptr, L"TClassLibTestNotices", nullptr), nullptr) << "not message-only";
+    EXPECT_NE(FindWindowExW(HWND_MESSAGE, nullptr, L"TClassLibTestNotices", nullptr), nullptr)
+        << "not message-only";
 
     SendMessageW(first->Handle(), WM_APP, 0, 0);
     SendMessageW(second.Handle(), WM_APP, 0, 0);

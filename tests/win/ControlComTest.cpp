@@ -121,7 +121,8 @@ TEST(ControlLibrary, FactoryServesTheControlAndTheLibraryStaysWhileAnythingLives
 
     ComPtr<IUnknown> withObject;
     ASSERT_EQ(getClassObject(CLSID_Sonvelo, IID_IClassFactory, reinterpret_cast<void**>(&factory)), S_OK);
-    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(withObject.Put())), S_OK);
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(withObject.Put())),
+              S_OK);
     factory->Release();
     EXPECT_EQ(canUnloadNow(), S_FALSE) << "a control lives";
     withObject = ComPtr<IUnknown>();
@@ -131,10 +132,17 @@ TEST(ControlLibrary, FactoryServesTheControlAndTheLibraryStaysWhileAnythingLives
 
 TEST_F(ControlObject, DispatchReachesMembersByTheirIdentifiers)
 {
-    struct Name { const wchar_t* name; DISPID id; } names[] = {
-        {L"Play", SV_DISPID_PLAY}, {L"NumberPlayDevices", SV_DISPID_NUMBERPLAYDEVICES},
-        {L"QueueBuffer", SV_DISPID_QUEUEBUFFER}, {L"BufferFree", SV_DISPID_BUFFERFREE},
-        {L"Caption", SV_DISPID_CAPTION}, {L"AboutBox", SV_DISPID_ABOUTBOX}, {L"DataSize", SV_DISPID_DATASIZE},
+    struct Name {
+        const wchar_t* name;
+        DISPID id;
+    } names[] = {
+        {L"Play", SV_DISPID_PLAY},
+        {L"NumberPlayDevices", SV_DISPID_NUMBERPLAYDEVICES},
+        {L"QueueBuffer", SV_DISPID_QUEUEBUFFER},
+        {L"BufferFree", SV_DISPID_BUFFERFREE},
+        {L"Caption", SV_DISPID_CAPTION},
+        {L"AboutBox", SV_DISPID_ABOUTBOX},
+        {L"DataSize", SV_DISPID_DATASIZE},
     };
     for (const Name& n : names) {
         LPOLESTR name = const_cast<LPOLESTR>(n.name);
@@ -149,16 +157,22 @@ TEST_F(ControlObject, DispatchReachesMembersByTheirIdentifiers)
     V_I4(&value) = svTalvoricMultipleBuffer;
     DISPID named = DISPID_PROPERTYPUT;
     DISPPARAMS put = {&value, &named, 1, 1};
-    ASSERT_EQ(control->Invoke(SV_DISPID_PLAYTYPE, IID_NULL, 0, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr, nullptr), S_OK);
+    ASSERT_EQ(control->Invoke(SV_DISPID_PLAYTYPE, IID_NULL, 0, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr,
+                              nullptr),
+              S_OK);
 
     DISPPARAMS none = {nullptr, nullptr, 0, 0};
     VARIANT result;
     VariantInit(&result);
-    ASSERT_EQ(control->Invoke(SV_DISPID_BUFFERSIZE, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr), S_OK);
+    ASSERT_EQ(control->Invoke(SV_DISPID_BUFFERSIZE, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result,
+                              nullptr, nullptr),
+              S_OK);
     EXPECT_EQ(V_VT(&result), VT_I4);
     EXPECT_EQ(V_I4(&result), 15808) << "a wave output of 15808-byte buffers";
     VariantClear(&result);
-    ASSERT_EQ(control->Invoke(SV_DISPID_PLAYTYPE, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr), S_OK);
+    ASSERT_EQ(control->Invoke(SV_DISPID_PLAYTYPE, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, nullptr,
+                              nullptr),
+              S_OK);
     EXPECT_EQ(V_I4(&result), svTalvoricMultipleBuffer);
 }
 
@@ -208,7 +222,8 @@ TEST_F(ControlObject, FailingMemberReturnsTheExceptionsMessageBothWays)
     DISPID named = DISPID_PROPERTYPUT;
     DISPPARAMS put = {&font, &named, 1, 1};
     EXCEPINFO exception{};
-    EXPECT_EQ(control->Invoke(SV_DISPID_FONT, IID_NULL, 0, DISPATCH_PROPERTYPUT, &put, nullptr, &exception, nullptr),
+    EXPECT_EQ(control->Invoke(SV_DISPID_FONT, IID_NULL, 0, DISPATCH_PROPERTYPUT, &put, nullptr, &exception,
+                              nullptr),
               DISP_E_EXCEPTION);
     EXPECT_STREQ(exception.bstrDescription, L"[SafeCall Exception]: Invalid font");
     EXPECT_STREQ(exception.bstrSource, L"SonveloXControl1.Sonvelo");
@@ -344,7 +359,8 @@ TEST_F(ControlObject, PutrefFontReleasesTheFontItIsHandedOnEveryPath)
     } cases[] = {
         {"taken", font.Get(), false, S_OK},
         {"refused by a property sink", font.Get(), true, S_FALSE},
-        {"not a font", reinterpret_cast<IFontDisp*>(static_cast<IDispatch*>(notAFont)), false, DISP_E_EXCEPTION},
+        {"not a font", reinterpret_cast<IFontDisp*>(static_cast<IDispatch*>(notAFont)), false,
+         DISP_E_EXCEPTION},
     };
     for (const Case& c : cases) {
         DWORD cookie = 0;
@@ -463,7 +479,10 @@ TEST_F(ControlObject, TemplateThatCannotBeReadIsShownAndTheControlStillOpens)
         return folder + name;
     };
     const std::string riffWithoutFormat = std::string("RIFF\x0c\0\0\0WAVEdata\0\0\0\0", 20);
-    struct Case { std::wstring file; std::wstring message; } cases[] = {
+    struct Case {
+        std::wstring file;
+        std::wstring message;
+    } cases[] = {
         {L"", L"Filename not set"},
         {folder + L"missing-template.wav", L"Filename not set"},
         {write(L"template-not-riff.wav", std::string(80, 'x')), L"Error 265"},
@@ -499,12 +518,29 @@ TEST_F(ControlObject, TemplateThatCannotBeReadIsShownAndTheControlStillOpens)
 
 TEST_F(ControlObject, EveryInterfaceReachesEveryOtherAndTheSameObject)
 {
-    const IID* iids[] = {&IID_IUnknown, &IID_IDispatch, &IID_ISonvelo, &IID_ISupportErrorInfo,
-                         &IID_IProvideClassInfo, &IID_IProvideClassInfo2, &IID_IConnectionPointContainer,
-                         &IID_IOleObject, &IID_IOleWindow, &IID_IOleInPlaceObject, &IID_IOleInPlaceObjectWindowless,
-                         &IID_IOleInPlaceActiveObject, &IID_IOleControl, &IID_IViewObject, &IID_IViewObject2,
-                         &IID_IViewObjectEx, &IID_IPersist, &IID_IPersistStreamInit, &IID_IPersistStorage,
-                         &IID_IQuickActivate, &IID_ISpecifyPropertyPages, &IID_IDataObject, &IID_ISimpleFrameSite};
+    const IID* iids[] = {&IID_IUnknown,
+                         &IID_IDispatch,
+                         &IID_ISonvelo,
+                         &IID_ISupportErrorInfo,
+                         &IID_IProvideClassInfo,
+                         &IID_IProvideClassInfo2,
+                         &IID_IConnectionPointContainer,
+                         &IID_IOleObject,
+                         &IID_IOleWindow,
+                         &IID_IOleInPlaceObject,
+                         &IID_IOleInPlaceObjectWindowless,
+                         &IID_IOleInPlaceActiveObject,
+                         &IID_IOleControl,
+                         &IID_IViewObject,
+                         &IID_IViewObject2,
+                         &IID_IViewObjectEx,
+                         &IID_IPersist,
+                         &IID_IPersistStreamInit,
+                         &IID_IPersistStorage,
+                         &IID_IQuickActivate,
+                         &IID_ISpecifyPropertyPages,
+                         &IID_IDataObject,
+                         &IID_ISimpleFrameSite};
     ComPtr<IUnknown> identity;
     ASSERT_EQ(control->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(identity.Put())), S_OK);
     for (const IID* from : iids) {
@@ -526,8 +562,9 @@ TEST_F(ControlObject, WindowlessContainerMessagesReachTheControlsWindow)
 {
     ASSERT_EQ(sink->Connect(control.Get()), S_OK);
     ComPtr<IOleInPlaceObjectWindowless> windowless;
-    ASSERT_EQ(control->QueryInterface(IID_IOleInPlaceObjectWindowless, reinterpret_cast<void**>(windowless.Put())),
-              S_OK);
+    ASSERT_EQ(
+        control->QueryInterface(IID_IOleInPlaceObjectWindowless, reinterpret_cast<void**>(windowless.Put())),
+        S_OK);
     LRESULT result = -1;
     EXPECT_EQ(windowless->OnWindowMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5), &result), S_OK);
     EXPECT_EQ(windowless->OnWindowMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5), &result), S_OK);
@@ -549,9 +586,12 @@ TEST_F(ControlObject, CursorIsShownOverTheWindow)
     ComPtr<IOleWindow> oleWindow;
     ASSERT_EQ(control->QueryInterface(IID_IOleWindow, reinterpret_cast<void**>(oleWindow.Put())), S_OK);
     ASSERT_EQ(oleWindow->GetWindow(&window), S_OK);
-    struct Case { short cursor; LPCWSTR system; } cases[] = {
-        {0, IDC_ARROW}, {-2, IDC_ARROW}, {-4, IDC_IBEAM}, {-11, IDC_WAIT}, {-21, IDC_HAND},
-        {-22, IDC_SIZEALL}, {-1, nullptr}, {5, IDC_ARROW},
+    struct Case {
+        short cursor;
+        LPCWSTR system;
+    } cases[] = {
+        {0, IDC_ARROW},  {-2, IDC_ARROW},    {-4, IDC_IBEAM}, {-11, IDC_WAIT},
+        {-21, IDC_HAND}, {-22, IDC_SIZEALL}, {-1, nullptr},   {5, IDC_ARROW},
     };
     for (const Case& c : cases) {
         SetCursor(LoadCursorW(nullptr, IDC_CROSS));
@@ -559,7 +599,8 @@ TEST_F(ControlObject, CursorIsShownOverTheWindow)
         short cursor = 1;
         ASSERT_EQ(control->get_Cursor(&cursor), S_OK);
         EXPECT_EQ(cursor, c.cursor);
-        SendMessageW(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        SendMessageW(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window),
+                     MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
         EXPECT_EQ(GetCursor(), c.system ? LoadCursorW(nullptr, c.system) : nullptr) << c.cursor;
     }
 }
@@ -590,12 +631,13 @@ TEST_F(ControlObject, Ctl3DDrawsTheFrameEtchedOrFlat)
         EXPECT_EQ(control->put_Ctl3D(ctl3D), S_OK);
         const DibSurface canvas(185, 41);
         const RECTL bounds = {0, 0, 185, 41};
-        EXPECT_EQ(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, canvas.Dc(), &bounds, nullptr, nullptr,
-                             0),
+        EXPECT_EQ(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, canvas.Dc(), &bounds, nullptr,
+                             nullptr, 0),
                   S_OK);
         return std::make_pair(GetPixel(canvas.Dc(), 0, 30), GetPixel(canvas.Dc(), 1, 30));
     };
-    EXPECT_EQ(edge(VARIANT_TRUE), std::make_pair(GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT)));
+    EXPECT_EQ(edge(VARIANT_TRUE),
+              std::make_pair(GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT)));
     EXPECT_EQ(edge(VARIANT_FALSE), std::make_pair(GetSysColor(COLOR_WINDOWFRAME), background));
     VARIANT_BOOL parent = VARIANT_TRUE;
     EXPECT_EQ(control->get_ParentCtl3D(&parent), S_OK);

@@ -50,7 +50,8 @@ std::string DecodeG7231Blocks(const std::vector<std::string>& blocks)
 {
     std::string pcm;
     for (const std::string& block : blocks) {
-        const auto out = DecodeG7231Chunk(reinterpret_cast<const std::uint8_t*>(block.data()), kG7231FileBufferSize);
+        const auto out =
+            DecodeG7231Chunk(reinterpret_cast<const std::uint8_t*>(block.data()), kG7231FileBufferSize);
         pcm.append(reinterpret_cast<const char*>(out.data()), kG7231FileBufferSize);
     }
     return pcm;
@@ -181,7 +182,8 @@ TEST_F(ControlFilePlayback, OwnFormatFileBeyondTwoGigabytesKeepsLengthAndPositio
     const std::string path = WriteTempFile("long.dat", {});
     {
         // Sparse: reads as zeros (std::filesystem cannot pass 2 GB in the 32-bit build).
-        const FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        const FileHandle file(
+            CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
         ASSERT_TRUE(file);
         LARGE_INTEGER size;
         size.QuadPart = std::int64_t(3) << 30;
@@ -193,14 +195,16 @@ TEST_F(ControlFilePlayback, OwnFormatFileBeyondTwoGigabytesKeepsLengthAndPositio
     ASSERT_EQ(control->put_Position(0x7FFFFF00), S_OK);
     EXPECT_EQ(sink->Count(SV_DISPID_ONSTART), 1u);
     const LONG base = 0x7FFFFF00 / 1064 * 1064;
-    ASSERT_TRUE(PumpMessagesUntil([&] { return Position() > base + 500; }, 20000)) << "counted on past the base";
+    ASSERT_TRUE(PumpMessagesUntil([&] { return Position() > base + 500; }, 20000))
+        << "counted on past the base";
     ASSERT_EQ(control->Stop(), S_OK);
     ASSERT_TRUE(PumpMessagesUntil([&] { return sink->Count(SV_DISPID_ONSTOP) > 0; }));
 }
 
 TEST_F(ControlFilePlayback, OwnFormatFileThatCannotBeOpenedFailsOpenAndSeek)
 {
-    for (const std::string& name : {WriteTempFile("x", "") + ".missing", std::string(), std::string("C:\\")}) {
+    for (const std::string& name :
+         {WriteTempFile("x", "") + ".missing", std::string(), std::string("C:\\")}) {
         EXPECT_EQ(OpenFile(svTalvoricFile, name), kFileFailure) << name;
     }
 
@@ -244,7 +248,8 @@ protected:
     {
         ControlFilePlayback::SetUp();
         frames = Pattern(10 * kG7231FileBlock + 5 * kG7231FrameBytes, 21);
-        path = WriteTempFile("g7231.wav", G7231WaveHeader(static_cast<std::uint32_t>(frames.size())) + frames);
+        path =
+            WriteTempFile("g7231.wav", G7231WaveHeader(static_cast<std::uint32_t>(frames.size())) + frames);
     }
 
     // Played after a seek to offset: the blocks from there, after the
@@ -261,14 +266,16 @@ protected:
             candidates.push_back(Audible(DecodeG7231Blocks(tail)));
         }
         bool found = false;
-        PumpMessagesUntil([&] {
-            const std::string heard = Audible(ReadWholeFile(CaptureFile()));
-            found = std::any_of(candidates.begin(), candidates.end(), [&](const std::string& expected) {
-                return heard.size() >= expected.size() && heard.compare(heard.size() - expected.size(),
-                                                                        expected.size(), expected) == 0;
-            });
-            return found;
-        }, 10000);
+        PumpMessagesUntil(
+            [&] {
+                const std::string heard = Audible(ReadWholeFile(CaptureFile()));
+                found = std::any_of(candidates.begin(), candidates.end(), [&](const std::string& expected) {
+                    return heard.size() >= expected.size() &&
+                           heard.compare(heard.size() - expected.size(), expected.size(), expected) == 0;
+                });
+                return found;
+            },
+            10000);
         if (found)
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "the output does not end with the frames from " << offset;
@@ -348,8 +355,9 @@ TEST_F(ControlFilePlayback, FileWithNothingToPlayLeavesTheControlIdle)
         {"G.723.1 file shorter than its header", svWaveFile, header.substr(0, 50), S_OK,
          L"has no valid wave format"},
         {"no RIFF file", svWaveFile, std::string(100, 'x'), S_OK, L"Error 265"},
-        {"wave file without audio", svWaveFile, MakeWave(pcmFormat, {}, std::string("junk\x28\0\0\0", 8) + std::string(40, 'j')),
-         S_OK, L"holds no audio data"},
+        {"wave file without audio", svWaveFile,
+         MakeWave(pcmFormat, {}, std::string("junk\x28\0\0\0", 8) + std::string(40, 'j')), S_OK,
+         L"holds no audio data"},
     };
     // A file played before: its length must not linger.
     const std::string played = Pattern(2 * kTalvoricFileBlock, 5);
@@ -367,7 +375,8 @@ TEST_F(ControlFilePlayback, FileWithNothingToPlayLeavesTheControlIdle)
         const auto seen = watcher.Seen();
         if (c.shown) {
             ASSERT_EQ(seen.size(), boxes + 1);
-            EXPECT_NE(seen.back().text.find(c.shown), std::wstring::npos) << testing::PrintToString(seen.back().text);
+            EXPECT_NE(seen.back().text.find(c.shown), std::wstring::npos)
+                << testing::PrintToString(seen.back().text);
         } else {
             EXPECT_EQ(seen.size(), boxes);
         }
@@ -419,10 +428,13 @@ TEST_F(ControlFilePlayback, ConvertedFileSeeksToASecondWhilePlaying)
 
     // Whatever played before the seek, the output ends with second 4 on.
     const std::string tail = Audible(ExpandALaw(codes.substr(4 * 8000)));
-    EXPECT_TRUE(PumpMessagesUntil([&] {
-        const std::string heard = Audible(ReadWholeFile(CaptureFile()));
-        return heard.size() >= tail.size() && heard.compare(heard.size() - tail.size(), tail.size(), tail) == 0;
-    }, 10000));
+    EXPECT_TRUE(PumpMessagesUntil(
+        [&] {
+            const std::string heard = Audible(ReadWholeFile(CaptureFile()));
+            return heard.size() >= tail.size() &&
+                   heard.compare(heard.size() - tail.size(), tail.size(), tail) == 0;
+        },
+        10000));
     EXPECT_TRUE(watcher.Seen().empty()) << "a message box was shown";
 }
 

@@ -130,7 +130,8 @@ public:
     }
     STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
     STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*, UINT*) override
+    STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*,
+                        UINT*) override
     {
         if (id == DISPID_AMBIENT_BACKCOLOR && backColor) {
             V_VT(result) = VT_UI4;
@@ -205,8 +206,8 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(RegisterControlLibrary(), S_OK);
-        host.reset(CreateWindowExW(0, L"STATIC", L"Host", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
-                                   400, 300, nullptr, nullptr, nullptr, nullptr));
+        host.reset(CreateWindowExW(0, L"STATIC", L"Host", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN,
+                                   0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr));
         ASSERT_TRUE(host);
         ASSERT_TRUE(CreateControlByProgId(control));
         object = As<IOleObject>(control.Get(), IID_IOleObject);
@@ -276,10 +277,11 @@ TEST_F(ControlInContainer, DescribesItsClassAndDrawsItself)
     {
         const DibSurface canvas(200, 50);
         const RECTL bounds = {0, 0, 185, 41};
-        EXPECT_EQ(
-            view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, canvas.Dc(), &bounds, nullptr, nullptr, 0),
-            S_OK);
-        EXPECT_EQ(view->Draw(DVASPECT_ICON, -1, nullptr, nullptr, nullptr, canvas.Dc(), &bounds, nullptr, nullptr, 0),
+        EXPECT_EQ(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, canvas.Dc(), &bounds, nullptr,
+                             nullptr, 0),
+                  S_OK);
+        EXPECT_EQ(view->Draw(DVASPECT_ICON, -1, nullptr, nullptr, nullptr, canvas.Dc(), &bounds, nullptr,
+                             nullptr, 0),
                   DV_E_DVASPECT);
     }
     SIZEL extent{};
@@ -329,8 +331,8 @@ TEST_F(ControlInContainer, StorageHoldsTheSameDataInItsContentsStream)
     ComPtr<ILockBytes> bytes;
     ASSERT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, bytes.Put()), S_OK);
     ComPtr<IStorage> storage;
-    ASSERT_EQ(StgCreateDocfileOnILockBytes(bytes.Get(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
-                                           storage.Put()),
+    ASSERT_EQ(StgCreateDocfileOnILockBytes(bytes.Get(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
+                                           0, storage.Put()),
               S_OK);
     const auto persist = As<IPersistStorage>(control.Get(), IID_IPersistStorage);
     ASSERT_TRUE(persist);
@@ -379,8 +381,8 @@ TEST_F(ControlInContainer, QuickActivationConnectsTheEventSink)
 TEST_F(ControlInContainer, AboutBoxShowsTheControlsNameAndItsGlyphIsTheToolboxPicture)
 {
     // The registration names bitmap 1 of the library as the toolbox picture.
-    HMODULE library = LoadLibraryExW((ModuleFolder() + L"SonveloXControl1.dll").c_str(), nullptr,
-                                     LOAD_LIBRARY_AS_DATAFILE);
+    HMODULE library =
+        LoadLibraryExW((ModuleFolder() + L"SonveloXControl1.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(library, nullptr);
     HBITMAP glyph = static_cast<HBITMAP>(LoadImageW(library, MAKEINTRESOURCEW(1), IMAGE_BITMAP, 0, 0, 0));
     ASSERT_NE(glyph, nullptr);
@@ -452,7 +454,10 @@ public:
     }
     STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
     STDMETHODIMP_(ULONG) Release() override { return --references_; } // lives on the test's stack
-    STDMETHODIMP_(void) OnDataChange(FORMATETC* format, STGMEDIUM*) override { formats.push_back(format->cfFormat); }
+    STDMETHODIMP_(void) OnDataChange(FORMATETC* format, STGMEDIUM*) override
+    {
+        formats.push_back(format->cfFormat);
+    }
     STDMETHODIMP_(void) OnViewChange(DWORD, LONG) override {}
     STDMETHODIMP_(void) OnRename(IMoniker*) override {}
     STDMETHODIMP_(void) OnSave() override {}
@@ -482,8 +487,11 @@ TEST_F(ControlInContainer, ViewIsOpaqueAndHitWhereverItIsDrawn)
     EXPECT_EQ(status, static_cast<DWORD>(VIEWSTATUS_OPAQUE | VIEWSTATUS_SOLIDBKGND));
 
     const RECT bounds = {10, 20, 195, 61};
-    struct Point { POINT at; DWORD hit; } points[] = {
-        {{10, 20}, HITRESULT_HIT}, {{100, 40}, HITRESULT_HIT}, {{194, 60}, HITRESULT_HIT},
+    struct Point {
+        POINT at;
+        DWORD hit;
+    } points[] = {
+        {{10, 20}, HITRESULT_HIT},    {{100, 40}, HITRESULT_HIT},     {{194, 60}, HITRESULT_HIT},
         {{9, 40}, HITRESULT_OUTSIDE}, {{195, 40}, HITRESULT_OUTSIDE}, {{100, 61}, HITRESULT_OUTSIDE},
     };
     for (const Point& p : points) {
@@ -491,8 +499,13 @@ TEST_F(ControlInContainer, ViewIsOpaqueAndHitWhereverItIsDrawn)
         EXPECT_EQ(view->QueryHitPoint(DVASPECT_CONTENT, &bounds, p.at, 0, &hit), S_OK);
         EXPECT_EQ(hit, p.hit) << p.at.x << "," << p.at.y;
     }
-    struct Area { RECT area; DWORD hit; } areas[] = {
-        {{0, 0, 11, 21}, HITRESULT_HIT}, {{50, 30, 60, 40}, HITRESULT_HIT}, {{0, 0, 10, 20}, HITRESULT_OUTSIDE},
+    struct Area {
+        RECT area;
+        DWORD hit;
+    } areas[] = {
+        {{0, 0, 11, 21}, HITRESULT_HIT},
+        {{50, 30, 60, 40}, HITRESULT_HIT},
+        {{0, 0, 10, 20}, HITRESULT_OUTSIDE},
         {{195, 61, 300, 300}, HITRESULT_OUTSIDE},
     };
     for (const Area& a : areas) {
@@ -507,7 +520,8 @@ TEST_F(ControlInContainer, ViewIsOpaqueAndHitWhereverItIsDrawn)
     ASSERT_EQ(object->SetExtent(DVASPECT_CONTENT, &extent), S_OK);
     RECTL rect{};
     ASSERT_EQ(view->GetRect(DVASPECT_CONTENT, &rect), S_OK);
-    EXPECT_EQ(std::make_tuple(rect.left, rect.top, rect.right, rect.bottom), std::make_tuple(0L, 0L, 5000L, 2000L));
+    EXPECT_EQ(std::make_tuple(rect.left, rect.top, rect.right, rect.bottom),
+              std::make_tuple(0L, 0L, 5000L, 2000L));
     DVEXTENTINFO info{};
     info.cb = sizeof info;
     info.dwExtentMode = DVEXTENT_CONTENT;
@@ -526,7 +540,8 @@ TEST_F(ControlInContainer, ViewIsOpaqueAndHitWhereverItIsDrawn)
     container.pClientSite = &site;
     QACONTROL result{};
     result.cbSize = sizeof result;
-    ASSERT_EQ(As<IQuickActivate>(control.Get(), IID_IQuickActivate)->QuickActivate(&container, &result), S_OK);
+    ASSERT_EQ(As<IQuickActivate>(control.Get(), IID_IQuickActivate)->QuickActivate(&container, &result),
+              S_OK);
     EXPECT_EQ(result.dwViewStatus, status);
     object->SetClientSite(nullptr);
 }
@@ -541,7 +556,10 @@ TEST_F(ControlInContainer, DataIsThePictureAndThePersistedState)
     ASSERT_TRUE(data);
     const CLIPFORMAT embedSource = static_cast<CLIPFORMAT>(RegisterClipboardFormatW(L"Embed Source"));
 
-    struct Query { FORMATETC format; HRESULT result; } queries[] = {
+    struct Query {
+        FORMATETC format;
+        HRESULT result;
+    } queries[] = {
         {{CF_ENHMETAFILE, nullptr, DVASPECT_CONTENT, -1, TYMED_ENHMF}, S_OK},
         {{embedSource, nullptr, DVASPECT_CONTENT, -1, TYMED_ISTORAGE}, S_OK},
         {{CF_ENHMETAFILE, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL}, DV_E_TYMED},

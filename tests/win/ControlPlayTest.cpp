@@ -93,7 +93,8 @@ TEST_F(ControlPlayback, TalvoricChunksPlayAsTheDecoderDecodesThem)
     decoder.ResetState();
     std::string expected;
     for (const std::string& chunk : chunks) {
-        const auto pcm = DecodeTalvoricChunk(decoder, reinterpret_cast<const std::uint8_t*>(chunk.data()), 14976);
+        const auto pcm =
+            DecodeTalvoricChunk(decoder, reinterpret_cast<const std::uint8_t*>(chunk.data()), 14976);
         expected.append(reinterpret_cast<const char*>(pcm.data()), 14976);
     }
     EXPECT_TRUE(PlayedExactly(expected));
@@ -166,7 +167,10 @@ protected:
 TEST_F(ControlStates, ShortOrMissingChunkIsRefusedWhole)
 {
     OpenWithChunks(0);
-    struct Case { const char* what; Bstr chunk; } cases[] = {
+    struct Case {
+        const char* what;
+        Bstr chunk;
+    } cases[] = {
         {"missing", Bstr()},
         {"one byte short", ByteString(std::string(1007, '\x11'))},
         {"empty", ByteString({})},
@@ -232,7 +236,8 @@ TEST_F(ControlStates, StopAmongBufferCompletionsIsNeverLost)
         OpenWithChunks(7);
         ASSERT_EQ(control->Play(), S_OK);
         // Let the card finish some buffers, so notices race with the stop.
-        PumpMessagesUntil([&] { return sink->Count(SV_DISPID_ONBUFFERHANDLED) >= static_cast<std::size_t>(round); }, 20000);
+        PumpMessagesUntil(
+            [&] { return sink->Count(SV_DISPID_ONBUFFERHANDLED) >= static_cast<std::size_t>(round); }, 20000);
         ASSERT_EQ(control->Stop(), S_OK);
         ASSERT_TRUE(WaitForStops(round)) << "round " << round;
         EXPECT_EQ(sink->Count(SV_DISPID_ONSTOP), static_cast<std::size_t>(round));
@@ -265,9 +270,9 @@ TEST_F(ControlStates, InitializeMakesTheControlIdleAndClosesNothing)
     const USHORT device = DeviceId();
     ASSERT_NE(device, 0);
     ASSERT_EQ(control->Initialize(), S_OK);
-    ASSERT_EQ(control->Play(), S_OK);  // idle: nothing starts
+    ASSERT_EQ(control->Play(), S_OK); // idle: nothing starts
     ASSERT_EQ(control->Pause(), S_OK);
-    ASSERT_EQ(control->Stop(), S_OK);  // idle: nothing to stop
+    ASSERT_EQ(control->Stop(), S_OK); // idle: nothing to stop
     PumpMessagesUntil([] { return false; }, 300);
     EXPECT_TRUE(sink->events.empty());
     EXPECT_EQ(DeviceId(), device) << "the output stays open";

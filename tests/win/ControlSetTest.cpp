@@ -83,7 +83,8 @@ struct FakeStyleLibrary : IXKTStyleLibrary {
     bool present_;
 };
 
-TXKTStartupSeams TestSeams(RecordingExit::Log& exits, bool styles = true, const IXKTSystemProbe* probe = nullptr)
+TXKTStartupSeams TestSeams(RecordingExit::Log& exits, bool styles = true,
+                           const IXKTSystemProbe* probe = nullptr)
 {
     StyleCalls::lookedUp.clear();
     StyleCalls::appProperties.clear();
@@ -162,8 +163,8 @@ TEST_F(ControlSet, QuitWindowsGoesThroughTheExitSeam)
     EXPECT_TRUE(app.QuitWindows(ecQuit));
     EXPECT_TRUE(app.QuitWindows(ecReboot));
     EXPECT_TRUE(app.QuitWindows(ecRestart));
-    EXPECT_EQ(exits.calls, (std::vector<std::string>{"privilege", "exit 5", "terminate", "privilege", "exit 6",
-                                                     "terminate", "exit 0", "terminate"}));
+    EXPECT_EQ(exits.calls, (std::vector<std::string>{"privilege", "exit 5", "terminate", "privilege",
+                                                     "exit 6", "terminate", "exit 0", "terminate"}));
     exits.calls.clear();
     exits.privilege = false;
     EXPECT_FALSE(app.QuitWindows(ecQuit));
@@ -203,8 +204,8 @@ TEST_F(ControlSetLog, FirstEntryOfARunFollowsTheHeader)
     app.LogWrite("second");
     const std::string text = Read(app.LogName());
     EXPECT_EQ(text.rfind("\r\nLogFile started: ", 0), 0u) << text;
-    EXPECT_NE(text.find("\r\n" + std::string(80, '*') + "\r\n\r\nEntries:\r\n00001: entry\r\n" + std::string(80, '*')
-                        + "\r\n00002: second\r\n"),
+    EXPECT_NE(text.find("\r\n" + std::string(80, '*') + "\r\n\r\nEntries:\r\n00001: entry\r\n" +
+                        std::string(80, '*') + "\r\n00002: second\r\n"),
               std::string::npos)
         << text;
     EXPECT_EQ(app.LogCount(), 2);
@@ -264,7 +265,8 @@ TEST_F(ControlSet, LogNamesRegistryPathEditModeAndStopwatch)
     app.SetLogName("");
     EXPECT_EQ(app.LogName(), TApplication::ExeDir() + "win_control_set_tests.LOG");
     app.SetLogName("C:\\elsewhere\\trace");
-    EXPECT_EQ(app.LogName(), TApplication::ExeDir() + "trace.LOG") << "the program's folder, the name's file part";
+    EXPECT_EQ(app.LogName(), TApplication::ExeDir() + "trace.LOG")
+        << "the program's folder, the name's file part";
     app.SetLogName("trace.txt");
     EXPECT_EQ(app.LogName(), TApplication::ExeDir() + "trace.txt");
     app.SetLogPrefix(TXKTPathPrefix::ppFixed);
@@ -297,14 +299,37 @@ TEST_F(ControlSet, LogNamesRegistryPathEditModeAndStopwatch)
 
 TEST_F(ControlSet, StyleEntryPointsAreBoundByNameInOrder)
 {
-    const std::vector<std::string> names = {
-        "DrawThemeEdge", "DrawThemeBackground", "DrawThemeParentBackground", "DrawThemeText", "DrawThemeIcon",
-        "OpenThemeData", "CloseThemeData", "IsThemeBackgroundPartiallyTransparent", "GetThemeBackgroundContentRect",
-        "SetWindowTheme", "SetThemeAppProperties", "IsThemePartDefined", "GetThemeColor", "GetThemeMetric",
-        "GetThemeString", "GetThemeBool", "GetThemeInt", "GetThemeEnumValue", "GetThemePosition", "GetThemeFont",
-        "GetThemeRect", "GetThemeFilename", "GetThemeSysColor", "GetThemeSysColorBrush", "GetThemeSysBool",
-        "IsThemeActive", "IsAppThemed", "GetWindowTheme", "EnableThemeDialogTexture", "IsThemeDialogTextureEnabled",
-        "EnableTheming"};
+    const std::vector<std::string> names = {"DrawThemeEdge",
+                                            "DrawThemeBackground",
+                                            "DrawThemeParentBackground",
+                                            "DrawThemeText",
+                                            "DrawThemeIcon",
+                                            "OpenThemeData",
+                                            "CloseThemeData",
+                                            "IsThemeBackgroundPartiallyTransparent",
+                                            "GetThemeBackgroundContentRect",
+                                            "SetWindowTheme",
+                                            "SetThemeAppProperties",
+                                            "IsThemePartDefined",
+                                            "GetThemeColor",
+                                            "GetThemeMetric",
+                                            "GetThemeString",
+                                            "GetThemeBool",
+                                            "GetThemeInt",
+                                            "GetThemeEnumValue",
+                                            "GetThemePosition",
+                                            "GetThemeFont",
+                                            "GetThemeRect",
+                                            "GetThemeFilename",
+                                            "GetThemeSysColor",
+                                            "GetThemeSysColorBrush",
+                                            "GetThemeSysBool",
+                                            "IsThemeActive",
+                                            "IsAppThemed",
+                                            "GetWindowTheme",
+                                            "EnableThemeDialogTexture",
+                                            "IsThemeDialogTextureEnabled",
+                                            "EnableTheming"};
     EXPECT_EQ(StyleCalls::lookedUp, names);
     const TXKTXPStyles& table = set.Styles().Table();
     EXPECT_TRUE(table.available);
@@ -412,8 +437,10 @@ TEST_F(ControlSet, ThemeChangeGoesToTheControlsThenDepthFirstThenTheForm)
     EXPECT_TRUE(log.empty()) << "an unchanged switch does nothing";
     app.SetXPXKTOnly(true);
     app.SetXPThemeSupport(false);
-    EXPECT_EQ(StyleCalls::appProperties, (std::vector<DWORD>{0, 3})) << "XKT-only keeps the application's themes";
-    EXPECT_EQ(log, (std::vector<std::string>{"031A form", "B0D6 a", "B0D6 b", "031A a", "031A a1", "031A b"}));
+    EXPECT_EQ(StyleCalls::appProperties, (std::vector<DWORD>{0, 3}))
+        << "XKT-only keeps the application's themes";
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"031A form", "B0D6 a", "B0D6 b", "031A a", "031A a1", "031A b"}));
     form.SetVisible(false);
 }
 
@@ -512,7 +539,8 @@ TEST_F(ControlSet, SecondProcessOfTheProgramSeesAlreadyRunning)
     wchar_t program[MAX_PATH];
     GetModuleFileNameW(nullptr, program, MAX_PATH);
     SetEnvironmentVariableW(L"XKT_SECOND_PROCESS", L"1");
-    ChildProcess child(L"\"" + std::wstring(program) + L"\" --gtest_filter=ControlSetChild.ReportsAlreadyRunning");
+    ChildProcess child(L"\"" + std::wstring(program) +
+                       L"\" --gtest_filter=ControlSetChild.ReportsAlreadyRunning");
     ASSERT_TRUE(child.Started());
     const DWORD exitCode = child.Wait(60000);
     SetEnvironmentVariableW(L"XKT_SECOND_PROCESS", nullptr);
@@ -536,7 +564,8 @@ TEST(ControlSetSystem, VersionNumbersFromAnInjectedRecord)
         double number;
         const char* text;
         bool windows2000, windowsXP;
-    } cases[] = {{5, 0, 5.0, "5.0", true, false}, {5, 1, 5.1, "5.1", false, true}, {4, 10, 4.1, "4.10", false, false}};
+    } cases[] = {
+        {5, 0, 5.0, "5.0", true, false}, {5, 1, 5.1, "5.1", false, true}, {4, 10, 4.1, "4.10", false, false}};
     for (const Case& c : cases) {
         InjectedProbe probe;
         probe.record.platformId = 2;

@@ -97,7 +97,8 @@ STDMETHODIMP EventSink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIA
 HRESULT EventSink::Connect(IUnknown* control, DWORD* cookie)
 {
     ComPtr<IConnectionPointContainer> container;
-    HRESULT result = control->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(container.Put()));
+    HRESULT result =
+        control->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(container.Put()));
     if (FAILED(result))
         return result;
     ComPtr<IConnectionPoint> point;

@@ -47,7 +47,8 @@ protected:
         disabled.SetEnabled(false);
         under.SetBounds(100, 10, 40, 20); // the same place as the half control, below it
         panel.SetBounds(200, 10, 60, 60);
-        for (TControl* control : std::initializer_list<TControl*>{&form, &a, &b, &half, &hidden, &disabled, &under}) {
+        for (TControl* control :
+             std::initializer_list<TControl*>{&form, &a, &b, &half, &hidden, &disabled, &under}) {
             const std::string name = control->Name();
             control->OnClick = [this, name] { log += "click " + name + ";"; };
             control->OnMouseEnter = [this, name] { log += "+" + name + ";"; };
@@ -84,13 +85,13 @@ TEST_F(ControlTree, AClickGoesToTheTopmostWindowlessChildThatIsHit)
         const char* clicked;
     } cases[] = {
         {{15, 15}, "click A;"},
-        {{45, 25}, "click B;"},         // A and B overlap: B is above
+        {{45, 25}, "click B;"}, // A and B overlap: B is above
         {{85, 45}, "click B;"},
-        {{105, 15}, "click Half;"},      // the half that the control hits
-        {{135, 15}, "click Under;"},     // the other half: the control below it
-        {{15, 65}, ""},                  // hidden: neither hit nor clicked
-        {{65, 65}, ""},                  // disabled
-        {{300, 200}, ""},                // the form itself: no click events by default
+        {{105, 15}, "click Half;"},  // the half that the control hits
+        {{135, 15}, "click Under;"}, // the other half: the control below it
+        {{15, 65}, ""},              // hidden: neither hit nor clicked
+        {{65, 65}, ""},              // disabled
+        {{300, 200}, ""},            // the form itself: no click events by default
     };
     for (const auto& c : cases) {
         log.clear();
@@ -131,7 +132,8 @@ TEST_F(ControlTree, APressKeepsGoingToItsControlUntilTheRelease)
 
     events.clear();
     Send(WM_MOUSEMOVE, 45, 25);
-    EXPECT_EQ(events, std::vector<std::string>{"B moved"}) << "after the release the pointer's control gets the moves";
+    EXPECT_EQ(events, std::vector<std::string>{"B moved"})
+        << "after the release the pointer's control gets the moves";
 
     // Released inside after a drag through other controls: a click.
     log.clear();
@@ -147,14 +149,10 @@ TEST_F(ControlTree, EnterAndLeaveFollowTheControlUnderThePointer)
         POINT at; // x < 0: the window's leave notification
         const char* expected;
     } steps[] = {
-        {{15, 15}, "+A;"},
-        {{20, 15}, ""},                 // still over A
-        {{45, 25}, "-A;+B;"},
-        {{15, 65}, "-B;+Form;"},        // hidden: the form is under the pointer
-        {{105, 15}, "-Form;+Half;"},
-        {{135, 15}, "-Half;+Under;"},   // outside the half's hit area
-        {{-1, -1}, "-Under;"},
-        {{300, 200}, "+Form;"},
+        {{15, 15}, "+A;"},           {{20, 15}, ""},               // still over A
+        {{45, 25}, "-A;+B;"},        {{15, 65}, "-B;+Form;"},      // hidden: the form is under the pointer
+        {{105, 15}, "-Form;+Half;"}, {{135, 15}, "-Half;+Under;"}, // outside the half's hit area
+        {{-1, -1}, "-Under;"},       {{300, 200}, "+Form;"},
         {{-1, -1}, "-Form;"},
     };
     for (const auto& step : steps) {
@@ -217,9 +215,8 @@ TEST(ControlTreeAlignment, AlignedChildrenShareTheClientAreaAfterEveryResize)
 
     auto expectRect = [](const TControl& control, RECT expected, int w, int h) {
         const RECT r = control.BoundsRect();
-        EXPECT_TRUE(EqualRect(&r, &expected))
-            << control.Name() << " at " << w << "x" << h << ": " << r.left << "," << r.top << "," << r.right << ","
-            << r.bottom;
+        EXPECT_TRUE(EqualRect(&r, &expected)) << control.Name() << " at " << w << "x" << h << ": " << r.left
+                                              << "," << r.top << "," << r.right << "," << r.bottom;
     };
     for (const SIZE size : {SIZE{200, 100}, SIZE{300, 150}, SIZE{120, 60}}) {
         const int w = size.cx, h = size.cy;
@@ -335,7 +332,8 @@ TEST_F(ControlTree, WindowlessChildrenArePaintedByTheirParentInZOrderEachClipped
     TPainter& high = TComponent::Create<TPainter>(form, &box, "High", RECT{30, 20, 70, 50}, clBlue);
     TPainter& hidden = TComponent::Create<TPainter>(form, &box, "Hidden", RECT{80, 5, 110, 30}, clLime);
     hidden.Hide();
-    TPainter& edge = TComponent::Create<TPainter>(form, &box, "Edge", RECT{90, 60, 140, 100}, clAqua); // past the box
+    TPainter& edge =
+        TComponent::Create<TPainter>(form, &box, "Edge", RECT{90, 60, 140, 100}, clAqua); // past the box
 
     DibSurface surface(120, 80, kSentinel);
     box.PaintTo(surface.Dc());
@@ -355,8 +353,8 @@ TEST_F(ControlTree, WindowlessChildrenArePaintedByTheirParentInZOrderEachClipped
     for (int y = 0; y < surface.Height(); ++y)
         for (int x = 0; x < surface.Width(); ++x)
             if (surface.Pixel(x, y) != expected(x, y) && ++wrong <= 5)
-                ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << surface.Pixel(x, y) << " instead of "
-                              << expected(x, y);
+                ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << surface.Pixel(x, y)
+                              << " instead of " << expected(x, y);
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(hidden.paints, 0);
     EXPECT_EQ(low.paints, 1);

@@ -118,10 +118,14 @@ protected:
     void Press(int x, int y, TMouseButton button = TMouseButton::mbLeft)
     {
         const bool left = button == TMouseButton::mbLeft;
-        Mouse(form.Handle(), left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN, 10 + x, 10 + y, left ? MK_LBUTTON : MK_RBUTTON);
+        Mouse(form.Handle(), left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN, 10 + x, 10 + y,
+              left ? MK_LBUTTON : MK_RBUTTON);
     }
     void Release(int x, int y) { Mouse(form.Handle(), WM_LBUTTONUP, 10 + x, 10 + y, 0); }
-    void Move(int x, int y, WPARAM keys = MK_LBUTTON) { Mouse(form.Handle(), WM_MOUSEMOVE, 10 + x, 10 + y, keys); }
+    void Move(int x, int y, WPARAM keys = MK_LBUTTON)
+    {
+        Mouse(form.Handle(), WM_MOUSEMOVE, 10 + x, 10 + y, keys);
+    }
 
     TXKTSpinButton& spin = TComponent::Create<TXKTSpinButton>(form, &form, "Spin");
     std::string clicks;
@@ -271,7 +275,8 @@ TEST_F(SpinButtons, ThemedLookDrawsTheSpinPartsOfEachState)
         EXPECT_EQ(call.className, L"SPIN");
         drawn.emplace_back(call.part, call.state);
     }
-    const std::vector<std::pair<int, int>> expected{{1, 1}, {1, 2}, {1, 3}, {1, 4}, {2, 1}, {2, 2}, {2, 3}, {2, 4}};
+    const std::vector<std::pair<int, int>> expected{{1, 1}, {1, 2}, {1, 3}, {1, 4},
+                                                    {2, 1}, {2, 2}, {2, 3}, {2, 4}};
     EXPECT_EQ(drawn, expected);
     EXPECT_EQ(ThemeRecord::closed, static_cast<int>(ThemeRecord::opened.size()));
     // Themed halves: the top half is up.
@@ -290,7 +295,9 @@ protected:
         Bars::SetUp();
         bar.SetBounds(10, 100, 200, 16);
         bar.SetTimerService(&timers);
-        bar.OnScroll = [this](TXKTScrollBar&, Code code, std::int32_t&) { codes.push_back(static_cast<int>(code)); };
+        bar.OnScroll = [this](TXKTScrollBar&, Code code, std::int32_t&) {
+            codes.push_back(static_cast<int>(code));
+        };
     }
     void TearDown() override { bar.SetTimerService(nullptr); }
     int ThumbOffset() { return bar.Thumb().Left() - 1 - bar.ButtonWidth(); }
@@ -386,8 +393,8 @@ TEST_F(ScrollBars, KeysStepAndReportTheEnds)
         int after;
         std::vector<int> codes;
     } const cases[] = {
-        {5, VK_PRIOR, 0, {3, 8, 6}},   {50, VK_PRIOR, 40, {3}},  {95, VK_NEXT, 100, {2, 8, 7}},
-        {50, VK_LEFT, 49, {8, 1}},     {50, VK_DOWN, 51, {8, 0}}, {1, VK_UP, 0, {8, 1, 8, 6}},
+        {5, VK_PRIOR, 0, {3, 8, 6}},  {50, VK_PRIOR, 40, {3}},   {95, VK_NEXT, 100, {2, 8, 7}},
+        {50, VK_LEFT, 49, {8, 1}},    {50, VK_DOWN, 51, {8, 0}}, {1, VK_UP, 0, {8, 1, 8, 6}},
         {100, VK_RIGHT, 100, {8, 7}}, {50, VK_HOME, 50, {}},
     };
     for (const Case& c : cases) {

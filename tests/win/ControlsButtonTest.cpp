@@ -50,9 +50,9 @@ TXKTStartupSeams ManualSeams(bool themes)
 class ButtonForm : public TForm {
 public:
     ButtonForm()
-        : TForm(nullptr, "ButtonForm", DialogParams(L"TButtonTestForm", "Buttons", 320, 200, TPosition::poDesigned)),
-          one(AddControl<TXKTSpeedButton>(*this, "One")),
-          two(AddControl<TXKTSpeedButton>(*this, "Two")),
+        : TForm(nullptr, "ButtonForm",
+                DialogParams(L"TButtonTestForm", "Buttons", 320, 200, TPosition::poDesigned)),
+          one(AddControl<TXKTSpeedButton>(*this, "One")), two(AddControl<TXKTSpeedButton>(*this, "Two")),
           download(AddControl<TXKTSpeedButton>(*this, "Download")),
           cancel(AddControl<TXKTSpeedButton>(*this, "Cancel"))
     {
@@ -82,10 +82,7 @@ public:
         Mouse(button, WM_LBUTTONDOWN, 5, 5);
         Mouse(button, WM_LBUTTONUP, 5, 5);
     }
-    static void Run()
-    {
-        DispatchWaitingMessages();
-    }
+    static void Run() { DispatchWaitingMessages(); }
     // Puts the pointer on (x, y) of `button` without telling anyone.
     void Pointer(TControl& button, int x, int y) { PointerAt(button.Left() + x, button.Top() + y); }
     // The same at (x, y) of the form's client area.
@@ -409,7 +406,8 @@ TEST_F(SpeedButton, NoFreeTimerRaisesTheSetsError)
 }
 
 // A button that counts its paintings.
-template <class Base> class Counting : public Base {
+template <class Base>
+class Counting : public Base {
 public:
     using Base::Base;
     int paints = 0;
@@ -463,9 +461,20 @@ TEST_F(ThemedSpeedButton, ShowsItsStatesAsThemedButtonStates)
     TXKTSpeedButton& b = form.one;
     const Step steps[] = {
         {"up", [&] { b.Repaint(); }, 1},
-        {"hover", [&] { form.Pointer(b, 5, 5); form.Mouse(b, WM_MOUSEMOVE, 5, 5); }, 2},
+        {"hover",
+         [&] {
+             form.Pointer(b, 5, 5);
+             form.Mouse(b, WM_MOUSEMOVE, 5, 5);
+         },
+         2},
         {"down", [&] { form.Mouse(b, WM_LBUTTONDOWN, 5, 5); }, 3},
-        {"disabled", [&] { form.Mouse(b, WM_LBUTTONUP, 5, 5); b.SetEnabled(false); b.Repaint(); }, 4},
+        {"disabled",
+         [&] {
+             form.Mouse(b, WM_LBUTTONUP, 5, 5);
+             b.SetEnabled(false);
+             b.Repaint();
+         },
+         4},
     };
     for (const Step& s : steps) {
         ThemeRecord::Clear();

@@ -21,7 +21,8 @@
 namespace {
 
 const COLORREF kSentinel = RGB(255, 0, 255);
-const COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255), kYellow = RGB(255, 255, 0);
+const COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255),
+               kYellow = RGB(255, 255, 0);
 
 // 2 x 2 quadrants of one colour each: red, green / blue, yellow.
 COLORREF QuadrantColor(int x, int y, int width, int height)
@@ -33,7 +34,8 @@ COLORREF QuadrantColor(int x, int y, int width, int height)
 void FillQuadrants(TBitmap& bitmap)
 {
     const int w = bitmap.Width(), h = bitmap.Height();
-    const RECT quarters[] = {{0, 0, w / 2, h / 2}, {w / 2, 0, w, h / 2}, {0, h / 2, w / 2, h}, {w / 2, h / 2, w, h}};
+    const RECT quarters[] = {
+        {0, 0, w / 2, h / 2}, {w / 2, 0, w, h / 2}, {0, h / 2, w / 2, h}, {w / 2, h / 2, w, h}};
     for (const RECT& quarter : quarters) {
         bitmap.Canvas().Brush().SetColor(QuadrantColor(quarter.left, quarter.top, w, h));
         bitmap.Canvas().FillRect(quarter);
@@ -72,7 +74,8 @@ TEST(DrawingUtilities, TriangleRows)
     for (const Case& c : cases) {
         DibSurface surface(40, 40, kSentinel);
         XKTDrawTriangle(surface.Canvas(), 5, 6, c.size, clBlue, c.down, true);
-        ExpectPixels(surface, [&](int x, int y) { return c.lit(y - 6, x - 5) ? kBlue : kSentinel; }, c.name);
+        ExpectPixels(
+            surface, [&](int x, int y) { return c.lit(y - 6, x - 5) ? kBlue : kSentinel; }, c.name);
     }
     DibSurface surface(40, 40, kSentinel);
     XKTDrawTriangle(surface.Canvas(), 5, 6, 4, clBlue, false, true);
@@ -92,7 +95,9 @@ TEST(DrawingUtilities, DisabledTriangleLiesOverItsHighlightCopy)
     surface.Canvas().Pen().SetColor(clRed);
     XKTDrawTriangle(surface.Canvas(), 5, 6, 5, clBlue, true, false);
     EXPECT_EQ(surface.Canvas().Pen().Color(), clRed);
-    const auto lit = [](int i, int dx) { return (i >= 0 && i < 4 && dx >= i && dx <= 8 - i) || (i == 4 && dx == 4); };
+    const auto lit = [](int i, int dx) {
+        return (i >= 0 && i < 4 && dx >= i && dx <= 8 - i) || (i == 4 && dx == 4);
+    };
     const COLORREF grey = ColorToRGB(clGrayText), highlight = ColorToRGB(clHighlightText);
     ExpectPixels(
         surface,
@@ -147,17 +152,25 @@ TEST(DrawingUtilities, BitmapPlacement)
     const auto scaled = [](int x, int y, int w, int h) { return QuadrantColor(x, y, w, h); };
     const Case cases[] = {
         {"natural size", square, {5, 5, 60, 60}, 0, {5, 5, 25, 25}, natural(20, 20)},
-        {"centred, source larger: negative offsets", large, {10, 10, 20, 20}, XKTBmpFlags::Center, {2, 7, 28, 23},
+        {"centred, source larger: negative offsets",
+         large,
+         {10, 10, 20, 20},
+         XKTBmpFlags::Center,
+         {2, 7, 28, 23},
          natural(26, 16)},
         {"stretched", square, {0, 0, 60, 30}, XKTBmpFlags::Stretch, {0, 0, 60, 30}, scaled},
-        {"stretched, fitted at the top-left", square, {0, 0, 100, 50}, XKTBmpFlags::Stretch | XKTBmpFlags::Fit,
-         {0, 0, 50, 50}, scaled},
+        {"stretched, fitted at the top-left",
+         square,
+         {0, 0, 100, 50},
+         XKTBmpFlags::Stretch | XKTBmpFlags::Fit,
+         {0, 0, 50, 50},
+         scaled},
     };
     for (const Case& c : cases) {
         DibSurface surface(100, 60, kSentinel);
         const RECT drawn = XKTBmpDraw(surface.Canvas(), c.dest, c.bitmap, c.flags, 0);
-        EXPECT_TRUE(EqualRect(&drawn, &c.drawn)) << c.name << ": " << drawn.left << ',' << drawn.top << ','
-                                                 << drawn.right << ',' << drawn.bottom;
+        EXPECT_TRUE(EqualRect(&drawn, &c.drawn))
+            << c.name << ": " << drawn.left << ',' << drawn.top << ',' << drawn.right << ',' << drawn.bottom;
         const int w = c.drawn.right - c.drawn.left, h = c.drawn.bottom - c.drawn.top;
         ExpectPixels(
             surface,
@@ -177,19 +190,22 @@ TEST(DrawingUtilities, TilingClippedNeverPaintsOutside)
 
     DibSurface clipped(60, 50, kSentinel);
     XKTBmpClipDraw(clipped.Canvas(), dest, tile, XKTBmpFlags::Clip | XKTBmpFlags::Tile, 0, 0);
-    ExpectPixels(clipped, [&](int x, int y) { return Inside(x, y, dest) ? tiled(x, y) : kSentinel; }, "clipped");
+    ExpectPixels(
+        clipped, [&](int x, int y) { return Inside(x, y, dest) ? tiled(x, y) : kSentinel; }, "clipped");
 
     // Unclipped, the extra row and column of tiles lie beyond the rectangle.
     DibSurface open(60, 50, kSentinel);
     XKTBmpClipDraw(open.Canvas(), dest, tile, XKTBmpFlags::Tile, 0, 0);
     const RECT tiles{5, 4, 5 + 5 * 10, 4 + 5 * 8};
-    ExpectPixels(open, [&](int x, int y) { return Inside(x, y, tiles) ? tiled(x, y) : kSentinel; }, "unclipped");
+    ExpectPixels(
+        open, [&](int x, int y) { return Inside(x, y, tiles) ? tiled(x, y) : kSentinel; }, "unclipped");
 
     // The clip rectangle moved by (3, 2): the offset's low and high words.
     DibSurface moved(60, 50, kSentinel);
     XKTBmpClipDraw(moved.Canvas(), dest, tile, XKTBmpFlags::Clip | XKTBmpFlags::Tile, 3 | 2 << 16, 0);
     const RECT shifted{8, 6, 40, 31};
-    ExpectPixels(moved, [&](int x, int y) { return Inside(x, y, shifted) ? tiled(x, y) : kSentinel; }, "moved clip");
+    ExpectPixels(
+        moved, [&](int x, int y) { return Inside(x, y, shifted) ? tiled(x, y) : kSentinel; }, "moved clip");
     // The context has no clip region left.
     RECT box{};
     GetClipBox(moved.Dc(), &box);
@@ -317,10 +333,11 @@ TEST(DrawingUtilities, GreyscaleToneThresholds)
 {
     // Brightness sums of the pixels after the transparent one: mean 300,
     // so the thresholds are 650, 350 and 150.
-    const COLORREF pixels[] = {kSentinel, RGB(217, 217, 217), RGB(250, 250, 150), RGB(117, 117, 117),
-                               RGB(150, 100, 100), RGB(51, 50, 50), RGB(50, 50, 50), RGB(97, 0, 0), RGB(0, 0, 0)};
-    const TColor tones[] = {kSentinel, clWhite, clBtnHighlight, clBtnHighlight, clBtnShadow, clBtnShadow,
-                            clBlack,   clBlack, clBlack};
+    const COLORREF pixels[] = {kSentinel,          RGB(217, 217, 217), RGB(250, 250, 150),
+                               RGB(117, 117, 117), RGB(150, 100, 100), RGB(51, 50, 50),
+                               RGB(50, 50, 50),    RGB(97, 0, 0),      RGB(0, 0, 0)};
+    const TColor tones[] = {kSentinel,   clWhite, clBtnHighlight, clBtnHighlight, clBtnShadow,
+                            clBtnShadow, clBlack, clBlack,        clBlack};
     TBitmap source(9, 1, TPixelFormat::pf24bit);
     for (int x = 0; x < 9; ++x)
         source.Canvas().SetPixel(x, 0, pixels[x]);
@@ -368,9 +385,12 @@ TEST(DrawingUtilities, PaletteRealisedByTheRule)
         bool realised;
     };
     const Case cases[] = {
-        {XKTBmpFlags::Palette, false, 32, true}, {XKTBmpFlags::Palette, true, 32, true},
-        {XKTBmpFlags::Palette, true, 8, false},  {XKTBmpFlags::Palette, false, 8, true},
-        {0, false, 32, false},                   {0, true, 8, false},
+        {XKTBmpFlags::Palette, false, 32, true},
+        {XKTBmpFlags::Palette, true, 32, true},
+        {XKTBmpFlags::Palette, true, 8, false},
+        {XKTBmpFlags::Palette, false, 8, true},
+        {0, false, 32, false},
+        {0, true, 8, false},
     };
     for (const Case& c : cases) {
         ScopedScreenColorDepth depth(c.depth);
@@ -421,11 +441,14 @@ TEST(DrawingUtilities, PatternCombinesWithTheDestination)
         for (int x = 0; x < 8; ++x)
             pattern.Canvas().SetPixel(x, y, cell(x, y));
     DibSurface surface(20, 20, kSentinel);
-    const HGDIOBJ brush = GetCurrentObject(surface.Dc(), OBJ_BRUSH), pen = GetCurrentObject(surface.Dc(), OBJ_PEN);
+    const HGDIOBJ brush = GetCurrentObject(surface.Dc(), OBJ_BRUSH),
+                  pen = GetCurrentObject(surface.Dc(), OBJ_PEN);
     const RECT rect{3, 2, 15, 11};
     XKTFillPattern(surface.Dc(), rect, pattern);
-    ExpectPixels(surface, [&](int x, int y) { return Inside(x, y, rect) ? (cell(x % 8, y % 8) & kSentinel) : kSentinel; },
-                 "pattern");
+    ExpectPixels(
+        surface,
+        [&](int x, int y) { return Inside(x, y, rect) ? (cell(x % 8, y % 8) & kSentinel) : kSentinel; },
+        "pattern");
     EXPECT_EQ(GetCurrentObject(surface.Dc(), OBJ_BRUSH), brush);
     EXPECT_EQ(GetCurrentObject(surface.Dc(), OBJ_PEN), pen);
 }
@@ -437,13 +460,20 @@ TEST(DrawingUtilities, ContextRestoredWhenAnExceptionPasses)
     TBitmap bitmap;
     Quadrants(bitmap, 10, 10);
     const std::function<void(TCanvas&)> calls[] = {
-        [&](TCanvas& c) { XKTBmpClipDraw(c, {5, 5, 25, 25}, bitmap, XKTBmpFlags::Clip | XKTBmpFlags::Tile, 0, 0); },
         [&](TCanvas& c) {
-            XKTBmpClipDraw(c, {5, 5, 25, 25}, bitmap, XKTBmpFlags::Clip | XKTBmpFlags::TransparentColor, 0, clRed);
+            XKTBmpClipDraw(c, {5, 5, 25, 25}, bitmap, XKTBmpFlags::Clip | XKTBmpFlags::Tile, 0, 0);
         },
-        [&](TCanvas& c) { XKTBmpDraw(c, {5, 5, 25, 25}, bitmap, XKTBmpFlags::BrushCopy, clAqua); },
+        [&](TCanvas& c) {
+            XKTBmpClipDraw(c, {5, 5, 25, 25}, bitmap, XKTBmpFlags::Clip | XKTBmpFlags::TransparentColor, 0,
+                           clRed);
+        },
+        [&](TCanvas& c) {
+            XKTBmpDraw(c, {5, 5, 25, 25}, bitmap, XKTBmpFlags::BrushCopy, clAqua);
+        },
         [](TCanvas& c) { XKTDrawTriangle(c, 3, 3, 6, clBlue, true, false); },
-        [](TCanvas& c) { XKTDrawBorder(c, {1, 1, 20, 20}, clRed, clBlue); },
+        [](TCanvas& c) {
+            XKTDrawBorder(c, {1, 1, 20, 20}, clRed, clBlue);
+        },
     };
     int index = 0;
     for (const auto& call : calls) {

@@ -48,8 +48,8 @@ FormParams EditFormParams()
 class TRowEdit : public TXKTBaseEdit {
 public:
     static constexpr int kCharWidth = 8;
-    using TXKTBaseEdit::TXKTBaseEdit;
     using TXKTBaseEdit::TextRect;
+    using TXKTBaseEdit::TXKTBaseEdit;
     std::vector<std::int32_t> draws;
 
     int XOf(std::int32_t position) const { return TextRect().left + (position - 1) * kCharWidth + 1; }
@@ -59,8 +59,7 @@ protected:
     std::int32_t CalcMouseRow(int y) override { return y / 16; }
     std::int32_t CalcMousePos(POINT point) override
     {
-        return std::clamp<std::int32_t>((point.x - TextRect().left) / kCharWidth + 1, 1,
-                          GetLength() + 1);
+        return std::clamp<std::int32_t>((point.x - TextRect().left) / kCharWidth + 1, 1, GetLength() + 1);
     }
     void SetCaret() override {}
     void SetNewText() override { draws.push_back(-1); }
@@ -359,7 +358,7 @@ TEST_F(Edit, ContextMenuItemsFollowTheState)
     edit.SetSelLength(2);
     popup();
     ASSERT_EQ(shown.size(), 1u);
-    const Items full{{"&Undo", true}, {"-", true},     {"&Cut", true}, {"&Copy", true},
+    const Items full{{"&Undo", true},   {"-", true},       {"&Cut", true}, {"&Copy", true},
                      {"&Insert", true}, {"&Delete", true}, {"-", true},    {"Select all", true}};
     EXPECT_EQ(shown[0], full);
 
@@ -369,7 +368,7 @@ TEST_F(Edit, ContextMenuItemsFollowTheState)
     shown.clear();
     popup();
     ASSERT_EQ(shown.size(), 1u);
-    const Items readOnly{{"&Undo", false}, {"-", true},      {"&Cut", false}, {"&Copy", false},
+    const Items readOnly{{"&Undo", false},   {"-", true},        {"&Cut", false}, {"&Copy", false},
                          {"&Insert", false}, {"&Delete", false}, {"-", true},     {"Select all", true}};
     EXPECT_EQ(shown[0], readOnly);
 }

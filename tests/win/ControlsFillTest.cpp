@@ -49,29 +49,75 @@ TEST(Gradients, TenStylesSampled)
         std::vector<Sample> samples;
     };
     const Case cases[] = {
-        {"horizontal", S::gstHorizontal,
-         {{0, 0, 0}, {4, 9, 0}, {5, 0, 1}, {9, 9, 1}, {10, 5, 2}, {15, 5, 3}, {19, 9, 3}, {20, 5, -1}, {-1, 5, -1}}},
-        {"vertical", S::gstVertical,
-         {{0, 0, 0}, {19, 2, 0}, {10, 3, 1}, {10, 4, 1}, {10, 5, 2}, {10, 7, 2}, {10, 8, 3}, {19, 9, 3}, {10, 10, -1}}},
+        {"horizontal",
+         S::gstHorizontal,
+         {{0, 0, 0},
+          {4, 9, 0},
+          {5, 0, 1},
+          {9, 9, 1},
+          {10, 5, 2},
+          {15, 5, 3},
+          {19, 9, 3},
+          {20, 5, -1},
+          {-1, 5, -1}}},
+        {"vertical",
+         S::gstVertical,
+         {{0, 0, 0},
+          {19, 2, 0},
+          {10, 3, 1},
+          {10, 4, 1},
+          {10, 5, 2},
+          {10, 7, 2},
+          {10, 8, 3},
+          {19, 9, 3},
+          {10, 10, -1}}},
         // Rectangles without outline fill up to right - 1 and bottom - 1: the
         // outermost one (0, 0, 22, 12) reaches one pixel beyond the area.
-        {"square", S::gstSquare,
-         {{0, 0, 3}, {20, 10, 3}, {21, 5, -1}, {2, 1, 3}, {3, 1, 2}, {17, 5, 2}, {18, 5, 3}, {5, 3, 1}, {15, 7, 1},
-          {16, 7, 2}, {8, 4, 0}, {12, 6, 0}, {13, 6, 1}}},
+        {"square",
+         S::gstSquare,
+         {{0, 0, 3},
+          {20, 10, 3},
+          {21, 5, -1},
+          {2, 1, 3},
+          {3, 1, 2},
+          {17, 5, 2},
+          {18, 5, 3},
+          {5, 3, 1},
+          {15, 7, 1},
+          {16, 7, 2},
+          {8, 4, 0},
+          {12, 6, 0},
+          {13, 6, 1}}},
         // Radii Round(h / 1.4) and Round(v / 1.4) about (10, 5): 4 x 2, 7 x 4, 11 x 6, 14 x 7.
         {"elliptic", S::gstElliptic, {{10, 5, 0}, {5, 5, 1}, {1, 5, 2}, {10, 0, 2}}},
-        {"top left", S::gstTopLeft,
-         {{0, 0, 0}, {4, 2, 0}, {5, 2, 1}, {9, 4, 1}, {10, 4, 2}, {14, 7, 2}, {15, 7, 3}, {19, 9, 3}, {20, 9, -1}}},
-        {"top right", S::gstTopRight,
+        {"top left",
+         S::gstTopLeft,
+         {{0, 0, 0},
+          {4, 2, 0},
+          {5, 2, 1},
+          {9, 4, 1},
+          {10, 4, 2},
+          {14, 7, 2},
+          {15, 7, 3},
+          {19, 9, 3},
+          {20, 9, -1}}},
+        {"top right",
+         S::gstTopRight,
          {{19, 0, 0}, {15, 2, 0}, {14, 2, 1}, {10, 4, 1}, {10, 5, 2}, {5, 7, 2}, {4, 7, 3}, {0, 9, 3}}},
-        {"bottom left", S::gstBottomLeft,
+        {"bottom left",
+         S::gstBottomLeft,
          {{0, 9, 0}, {4, 7, 0}, {5, 7, 1}, {9, 5, 1}, {9, 4, 2}, {14, 2, 2}, {15, 2, 3}, {19, 0, 3}}},
-        {"bottom right", S::gstBottomRight,
+        {"bottom right",
+         S::gstBottomRight,
          {{19, 9, 0}, {15, 7, 0}, {14, 7, 1}, {10, 5, 1}, {10, 4, 2}, {5, 2, 2}, {4, 2, 3}, {0, 0, 3}}},
         // Parallelograms from the top-left corner: colour 0 is (0, 0), (10, 0), (0, 7), (-10, 7).
-        {"top left diagonal", S::gstTopLeftDiagonal, {{1, 1, 0}, {9, 1, 1}, {0, 9, 1}, {19, 1, 2}, {19, 9, 3}}},
+        {"top left diagonal",
+         S::gstTopLeftDiagonal,
+         {{1, 1, 0}, {9, 1, 1}, {0, 9, 1}, {19, 1, 2}, {19, 9, 3}}},
         // From the top-right corner: colour 0 is (21, 0), (11, 0), (21, 6), (31, 6).
-        {"top right diagonal", S::gstTopRightDiagonal, {{19, 1, 0}, {12, 1, 1}, {19, 7, 1}, {1, 1, 2}, {0, 9, 3}}},
+        {"top right diagonal",
+         S::gstTopRightDiagonal,
+         {{19, 1, 0}, {12, 1, 1}, {19, 7, 1}, {1, 1, 2}, {0, 9, 3}}},
     };
     for (const Case& c : cases) {
         DibSurface surface(26, 16, kSentinel);
@@ -86,7 +132,8 @@ TEST(Gradients, HorizontalStripesRoundHalvesAway)
 {
     const XKTColorList three(kFour.begin(), kFour.begin() + 3);
     DibSurface surface(14, 4, kSentinel);
-    XKTGradientPaintExt(surface.Canvas(), {2, 1, 12, 3}, TXKTGradientStyle::gstHorizontal, &three, nullptr, 0, 0);
+    XKTGradientPaintExt(surface.Canvas(), {2, 1, 12, 3}, TXKTGradientStyle::gstHorizontal, &three, nullptr, 0,
+                        0);
     // Columns 0-3, 3-7 (MulDiv takes 6.67 to 7) and 7-10 of the rectangle.
     ExpectPixels(
         surface,
@@ -99,9 +146,12 @@ TEST(Gradients, HorizontalStripesRoundHalvesAway)
 
     DibSurface untouched(14, 4, kSentinel);
     const XKTColorList empty;
-    XKTGradientPaintExt(untouched.Canvas(), {2, 1, 12, 3}, TXKTGradientStyle::gstVertical, &empty, nullptr, 0, 0);
-    XKTGradientPaintExt(untouched.Canvas(), {2, 1, 2, 3}, TXKTGradientStyle::gstVertical, &three, nullptr, 0, 0);
-    XKTGradientPaintExt(untouched.Canvas(), {2, 1, 12, 3}, TXKTGradientStyle::gstVertical, nullptr, nullptr, 0, 0);
+    XKTGradientPaintExt(untouched.Canvas(), {2, 1, 12, 3}, TXKTGradientStyle::gstVertical, &empty, nullptr, 0,
+                        0);
+    XKTGradientPaintExt(untouched.Canvas(), {2, 1, 2, 3}, TXKTGradientStyle::gstVertical, &three, nullptr, 0,
+                        0);
+    XKTGradientPaintExt(untouched.Canvas(), {2, 1, 12, 3}, TXKTGradientStyle::gstVertical, nullptr, nullptr,
+                        0, 0);
     EXPECT_EQ(untouched.CountOther(kSentinel), 0) << "an empty list or rectangle paints nothing";
 }
 
@@ -119,12 +169,15 @@ TEST(Gradients, OffScreenAndClipFlags)
         {"off-screen", 0x4 | 0x1, 3 | 5 << 16, {{0, 0, 3}, {19, 9, 3}, {20, 10, -1}, {20, 5, -1}, {8, 4, 0}}},
         {"clipped to the area", 0x1, 0, {{0, 0, 3}, {19, 9, 3}, {20, 10, -1}, {20, 5, -1}}},
         // The clip rectangle moved 3 right and 5 down.
-        {"clipped with offset", 0x1, 3 | 5 << 16, {{2, 4, -1}, {2, 8, -1}, {3, 5, 2}, {8, 5, 0}, {20, 10, 3}, {21, 10, -1}}},
+        {"clipped with offset",
+         0x1,
+         3 | 5 << 16,
+         {{2, 4, -1}, {2, 8, -1}, {3, 5, 2}, {8, 5, 0}, {20, 10, 3}, {21, 10, -1}}},
     };
     for (const Case& c : cases) {
         DibSurface surface(30, 20, kSentinel);
-        XKTGradientPaintExt(surface.Canvas(), {2, 3, 22, 13}, TXKTGradientStyle::gstSquare, &kFour, nullptr, c.flags,
-                            c.offset);
+        XKTGradientPaintExt(surface.Canvas(), {2, 3, 22, 13}, TXKTGradientStyle::gstSquare, &kFour, nullptr,
+                            c.flags, c.offset);
         for (const Sample& s : c.samples)
             EXPECT_EQ(surface.Pixel(2 + s.x, 3 + s.y), Expected(s.color))
                 << c.name << " at (" << s.x << ", " << s.y << ")";
@@ -194,8 +247,8 @@ TEST(Gradients, PaletteRelativeColours)
 
     // Palette-relative colours of the palette's own entries paint those colours.
     DibSurface surface(10, 2, kSentinel);
-    XKTGradientPaintExt(surface.Canvas(), {0, 0, 10, 2}, TXKTGradientStyle::gstHorizontal, &list, palette.Get(),
-                        0x1000 | 0x4, 0);
+    XKTGradientPaintExt(surface.Canvas(), {0, 0, 10, 2}, TXKTGradientStyle::gstHorizontal, &list,
+                        palette.Get(), 0x1000 | 0x4, 0);
     EXPECT_EQ(surface.Pixel(1, 1), RGB(250, 0, 0));
     EXPECT_EQ(surface.Pixel(9, 0), RGB(0, 0, 250));
 
@@ -220,7 +273,8 @@ TEST(Gradients, PaintFromColours)
 
     // Two colours with a palette of their own; system colours converted.
     DibSurface two(3, 1, kSentinel);
-    XKTGradientPaint(two.Canvas(), {0, 0, 3, 1}, clBtnFace, clWhite, 3, TXKTGradientStyle::gstHorizontal, 0x1000, 0);
+    XKTGradientPaint(two.Canvas(), {0, 0, 3, 1}, clBtnFace, clWhite, 3, TXKTGradientStyle::gstHorizontal,
+                     0x1000, 0);
     EXPECT_EQ(two.Pixel(0, 0), ColorToRGB(clBtnFace));
     EXPECT_EQ(two.Pixel(2, 0), RGB(255, 255, 255));
 }
@@ -279,7 +333,8 @@ TEST(GradientObject, ListPaletteAndNotification)
     const int before = heard.count;
     gradient.ReadColorArray(values);
     EXPECT_EQ(heard.count, before + 1);
-    EXPECT_EQ(gradient.WriteColorArray(), (std::vector<std::int32_t>{0, 0xFFFFFF, 0, 0xFFFFFF, 0xFF, 0xFF0000}));
+    EXPECT_EQ(gradient.WriteColorArray(),
+              (std::vector<std::int32_t>{0, 0xFFFFFF, 0, 0xFFFFFF, 0xFF, 0xFF0000}));
 
     TXKTGradient copy;
     Listener copyHeard(copy);
@@ -309,7 +364,8 @@ TEST(FillObject, BitmapStylesAndInnerFill)
     // No picture: the area in the given colour, and false.
     EXPECT_FALSE(fill.FillCanvas(surface.Canvas(), {1, 1, 11, 11}, clRed));
     ExpectPixels(
-        surface, [](int x, int y) { return x >= 1 && x < 11 && y >= 1 && y < 11 ? RGB(255, 0, 0) : kSentinel; },
+        surface,
+        [](int x, int y) { return x >= 1 && x < 11 && y >= 1 && y < 11 ? RGB(255, 0, 0) : kSentinel; },
         "inner fill");
 
     // A 4 x 4 blue picture, bottom right, moved (-1, -2).
@@ -367,7 +423,8 @@ TEST(FillObject, ClipFillMovesTheClipByThePackedOffset)
     DibSurface surface(20, 20, kSentinel);
     EXPECT_TRUE(fill.ClipFill(surface.Canvas(), {0, 0, 10, 10}, clWhite, 3 | 5 << 16));
     ExpectPixels(
-        surface, [](int x, int y) { return x >= 3 && x < 10 && y >= 5 && y < 10 ? RGB(255, 0, 0) : kSentinel; },
+        surface,
+        [](int x, int y) { return x >= 3 && x < 10 && y >= 5 && y < 10 ? RGB(255, 0, 0) : kSentinel; },
         "brush clipped");
 
     // An off-screen gradient is not clipped.
@@ -378,12 +435,14 @@ TEST(FillObject, ClipFillMovesTheClipByThePackedOffset)
     surface.Fill(kSentinel);
     EXPECT_TRUE(fill.ClipFill(surface.Canvas(), {0, 0, 10, 10}, clWhite, 3 | 5 << 16));
     ExpectPixels(
-        surface, [](int x, int y) { return x < 10 && y < 10 ? RGB(0, 255, 0) : kSentinel; }, "gradient unclipped");
+        surface, [](int x, int y) { return x < 10 && y < 10 ? RGB(0, 255, 0) : kSentinel; },
+        "gradient unclipped");
     fill.SetOptions({TXKTFillOption::foFillInner});
     surface.Fill(kSentinel);
     fill.ClipFill(surface.Canvas(), {0, 0, 10, 10}, clWhite, 3 | 5 << 16);
     ExpectPixels(
-        surface, [](int x, int y) { return x >= 3 && x < 10 && y >= 5 && y < 10 ? RGB(0, 255, 0) : kSentinel; },
+        surface,
+        [](int x, int y) { return x >= 3 && x < 10 && y >= 5 && y < 10 ? RGB(0, 255, 0) : kSentinel; },
         "gradient clipped");
 }
 
@@ -414,7 +473,10 @@ TEST(FillObject, BrushStyles)
     surface.Fill(kSentinel);
     EXPECT_TRUE(fill.FillCanvas(surface.Canvas(), {0, 0, 16, 4}, clBlue));
     ExpectPixels(
-        surface, [](int x, int y) { return y >= 4 ? kSentinel : x % 8 < 4 ? RGB(255, 0, 0) : RGB(0, 255, 0); },
+        surface,
+        [](int x, int y) { return y >= 4      ? kSentinel
+                                  : x % 8 < 4 ? RGB(255, 0, 0)
+                                              : RGB(0, 255, 0); },
         "pattern");
     EXPECT_EQ(surface.Canvas().Brush().Bitmap(), nullptr) << "the pattern is taken off the brush";
 }

@@ -85,8 +85,8 @@ T& Add(TForm& form, TWinControl& parent, const std::string& name, int left, int 
     return control;
 }
 
-TXKTCustomButton& AddButton(TForm& form, TWinControl& parent, const std::string& name, const std::string& caption,
-                            int left, int top, TXKTUserButtonStyle style)
+TXKTCustomButton& AddButton(TForm& form, TWinControl& parent, const std::string& name,
+                            const std::string& caption, int left, int top, TXKTUserButtonStyle style)
 {
     auto& button = TComponent::Create<TXKTCustomButton>(form, &parent, name, caption, left, top);
     button.SetBounds(left, top, 92, 25);
@@ -94,8 +94,8 @@ TXKTCustomButton& AddButton(TForm& form, TWinControl& parent, const std::string&
     return button;
 }
 
-TXKTCustomLabel& AddLabel(TForm& form, TWinControl& parent, const std::string& name, const std::string& caption,
-                          int left, int top, bool transparent)
+TXKTCustomLabel& AddLabel(TForm& form, TWinControl& parent, const std::string& name,
+                          const std::string& caption, int left, int top, bool transparent)
 {
     auto& label = Add<TXKTCustomLabel>(form, parent, name, left, top, 10, 10);
     label.SetTransparent(transparent);
@@ -105,8 +105,8 @@ TXKTCustomLabel& AddLabel(TForm& form, TWinControl& parent, const std::string& n
 
 // Labels, buttons and spin buttons: opaque on the plain panel, transparent
 // on the background panels.
-void FillPanel(TForm& form, TWinControl& panel, const std::string& prefix, bool transparent, TXKTImageList& glyphs,
-               TXKTImageList& faces)
+void FillPanel(TForm& form, TWinControl& panel, const std::string& prefix, bool transparent,
+               TXKTImageList& glyphs, TXKTImageList& faces)
 {
     auto& bevelled = AddLabel(form, panel, prefix + "Bevelled", "Bevelled label", 10, 10, transparent);
     Bevelled(bevelled.Bevel(), TXKTBevelStyle::bvLowered);

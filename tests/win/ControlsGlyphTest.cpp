@@ -19,7 +19,8 @@
 
 namespace {
 
-const COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255), kYellow = RGB(255, 255, 0);
+const COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255),
+               kYellow = RGB(255, 255, 0);
 const COLORREF kOlive = RGB(128, 128, 0), kWhite = RGB(255, 255, 255), kBlack = RGB(0, 0, 0);
 const COLORREF kSentinel = RGB(255, 0, 255);
 
@@ -32,7 +33,8 @@ void Fill(TBitmap& bitmap, const RECT& rect, COLORREF color)
 // A bitmap of cells of one colour each, `cell` pixels square.
 std::unique_ptr<TBitmap> Cells(const std::vector<COLORREF>& colors, int cell = 16)
 {
-    auto bitmap = std::make_unique<TBitmap>(cell * static_cast<int>(colors.size()), cell, TPixelFormat::pf24bit);
+    auto bitmap =
+        std::make_unique<TBitmap>(cell * static_cast<int>(colors.size()), cell, TPixelFormat::pf24bit);
     for (std::size_t i = 0; i < colors.size(); ++i) {
         const int left = static_cast<int>(i) * cell;
         Fill(*bitmap, {left, 0, left + cell, cell}, colors[i]);
@@ -232,7 +234,8 @@ TEST(ImageList, DelegatesToItsStripsAndChecksIndex)
     EXPECT_EQ(Centres(copy.Strip(0)), (std::vector<COLORREF>{kRed, kBlue}));
 
     for (int bad : {1, 5}) {
-        EXPECT_EQ(ErrorOf([&] { list.SetIndex(bad); }), "List index out of bounds (" + std::to_string(bad) + ")");
+        EXPECT_EQ(ErrorOf([&] { list.SetIndex(bad); }),
+                  "List index out of bounds (" + std::to_string(bad) + ")");
         EXPECT_THROW(list.SetIndex(bad), EInvalidGraphicOperation);
     }
     list.SetIndex(-1);

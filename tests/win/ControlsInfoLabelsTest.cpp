@@ -49,7 +49,8 @@ FormParams LabelFormParams()
     return params;
 }
 
-template <class Base> class Counting : public Base {
+template <class Base>
+class Counting : public Base {
 public:
     using Base::Base;
     int paints = 0;
@@ -235,7 +236,8 @@ protected:
     }
 
     std::string value = "1";
-    Counting<TXKTInformationLabel>& label = TComponent::Create<Counting<TXKTInformationLabel>>(form, &form, "Info");
+    Counting<TXKTInformationLabel>& label =
+        TComponent::Create<Counting<TXKTInformationLabel>>(form, &form, "Info");
 };
 
 TEST_F(InfoLabel, CaptionTabsColonAndDigitMask)
@@ -247,12 +249,9 @@ TEST_F(InfoLabel, CaptionTabsColonAndDigitMask)
         const char* mask;
         const char* text;
     } cases[] = {
-        {-1, "321", "", "Memory free\t321"},
-        {1, "321", "", "Memory free\t:321"},
-        {0, "321", "", "Memory free:\t321"},
-        {-1, "321", "0.00", "Memory free\t3.21"},
-        {-1, "21", "0.000", "Memory free\t0.021"},
-        {-1, "12", "000", "Memory free\t012"},
+        {-1, "321", "", "Memory free\t321"},       {1, "321", "", "Memory free\t:321"},
+        {0, "321", "", "Memory free:\t321"},       {-1, "321", "0.00", "Memory free\t3.21"},
+        {-1, "21", "0.000", "Memory free\t0.021"}, {-1, "12", "000", "Memory free\t012"},
     };
     for (const Case& c : cases) {
         label.SetInsertColon(c.colon);

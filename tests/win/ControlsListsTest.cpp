@@ -61,7 +61,8 @@ private:
 // A bitmap of cells of one colour each, `cell` pixels square.
 std::unique_ptr<TBitmap> Cells(const std::vector<COLORREF>& colors, int cell = 16)
 {
-    auto bitmap = std::make_unique<TBitmap>(cell * static_cast<int>(colors.size()), cell, TPixelFormat::pf24bit);
+    auto bitmap =
+        std::make_unique<TBitmap>(cell * static_cast<int>(colors.size()), cell, TPixelFormat::pf24bit);
     for (std::size_t i = 0; i < colors.size(); ++i) {
         const int left = static_cast<int>(i) * cell;
         bitmap->Canvas().Brush().SetColor(colors[i]);
@@ -145,7 +146,7 @@ TEST(StripRecord, MaskedStripKeepsItsMasks)
     ASSERT_EQ(copy.GetCount(), 2);
     TBitmap mask;
     copy.GetMaskBitmap(0, &mask);
-    EXPECT_EQ(mask.PixelColor(8, 8) & 0xFFFFFF, RGB(0, 0, 0));     // opaque
+    EXPECT_EQ(mask.PixelColor(8, 8) & 0xFFFFFF, RGB(0, 0, 0)); // opaque
     copy.GetMaskBitmap(1, &mask);
     EXPECT_EQ(mask.PixelColor(8, 8) & 0xFFFFFF, RGB(255, 255, 255)); // transparent
 }
@@ -412,8 +413,8 @@ TEST(GraphicList, AnswersPerPictureAndWhiteBacksOtherKinds)
         int width;
         TColor transparent;
     };
-    for (const Case c : {Case{0, 1, 8, kGreen}, Case{1, 1, 10, TColor{0xFFFFFF}}, Case{2, 0, 0, TColor{0x1FFFFFFF}},
-                         Case{3, 0, 0, TColor{0x1FFFFFFF}}}) {
+    for (const Case c : {Case{0, 1, 8, kGreen}, Case{1, 1, 10, TColor{0xFFFFFF}},
+                         Case{2, 0, 0, TColor{0x1FFFFFFF}}, Case{3, 0, 0, TColor{0x1FFFFFFF}}}) {
         SCOPED_TRACE(c.list);
         EXPECT_EQ(list.ItemCount(c.list), c.count);
         EXPECT_EQ(list.IsValidItem(c.list, 0), c.count == 1);
@@ -485,7 +486,8 @@ std::string WaveImage()
         return out;
     };
     const std::string format = le(1, 2) + le(1, 2) + le(8000, 4) + le(16000, 4) + le(2, 2) + le(16, 2);
-    const std::string body = "WAVEfmt " + le(16, 4) + format + "data" + le(4, 4) + std::string("\x10\x00\xF0\xFF", 4);
+    const std::string body =
+        "WAVEfmt " + le(16, 4) + format + "data" + le(4, 4) + std::string("\x10\x00\xF0\xFF", 4);
     return "RIFF" + le(static_cast<std::uint32_t>(body.size()), 4) + body;
 }
 
@@ -583,13 +585,19 @@ TEST(ContainerCtrl, InTheDesignerItsOwnListsReachTheGlobalOnesWhichItsRemovalEmp
     auto& ctrl = TComponent::Create<TXKTContainerCtrl>(form, "Lists");
     ASSERT_NE(&ctrl.Container(), &global);
     ctrl.Container().StringList().Add();
-    ctrl.Container().BitmapList().GetArrayItem(ctrl.Container().BitmapList().Add()).SetBitmap(*Cells({kBlue}, 8));
+    ctrl.Container()
+        .BitmapList()
+        .GetArrayItem(ctrl.Container().BitmapList().Add())
+        .SetBitmap(*Cells({kBlue}, 8));
     EXPECT_EQ(global.StringList().GetCount(), 1);
     EXPECT_EQ(global.BitmapList().GetCount(), 1);
     AddEach(global.ImageList().GetArrayItem(global.ImageList().Add()), {kRed});
 
     // A control that never sat on a form leaves them.
-    { TXKTContainerCtrl loose; loose.SetDesigning(true); }
+    {
+        TXKTContainerCtrl loose;
+        loose.SetDesigning(true);
+    }
     EXPECT_EQ(global.ImageList().GetCount(), 1);
     form.DestroyComponent(ctrl);
     EXPECT_EQ(global.StringList().GetCount(), 0);

@@ -361,7 +361,8 @@ TEST_F(Memo, TheMarginTakesItsWidthAndDrawsItsSeparator)
     // Each drawn row is offered to the margin painter.
     std::string seen;
     memo.OnMarginRowPaint = [&](TObject&, TCanvas&, RECT rect, std::int32_t firstChar, std::int32_t length) {
-        seen += std::to_string(firstChar) + ":" + std::to_string(length) + "@" + std::to_string(rect.left) + " ";
+        seen +=
+            std::to_string(firstChar) + ":" + std::to_string(length) + "@" + std::to_string(rect.left) + " ";
     };
     memo.SetText("ab\r\n\r\nxyz");
     seen.clear();
@@ -390,7 +391,8 @@ TEST_F(Memo, TheMarginIsFilledByItsFillOrTheBackground)
     DibSurface filled(400, 400, clBlack);
     Paint(&filled);
     EXPECT_EQ(filled.Pixel(x, y), RGB(255, 0, 0));
-    EXPECT_EQ(filled.Pixel(paint.left + 20 - 4, paint.bottom - 3), RGB(255, 255, 255)) << "the separator stays";
+    EXPECT_EQ(filled.Pixel(paint.left + 20 - 4, paint.bottom - 3), RGB(255, 255, 255))
+        << "the separator stays";
     // The text area keeps the memo's colour.
     EXPECT_EQ(filled.Pixel(paint.left + 40, paint.bottom - 3), RGB(255, 255, 255));
 }
@@ -416,7 +418,8 @@ TEST_F(Memo, CursorPositionsMouseAndCaretRows)
     Paint();
     const RECT text = memo.TextRect();
     // Far right of the second row: on its line break, where typing goes before the CR.
-    SendMessageW(memo.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(text.right - 5, text.top + RowHeight() + 2));
+    SendMessageW(memo.Handle(), WM_LBUTTONDOWN, MK_LBUTTON,
+                 MAKELPARAM(text.right - 5, text.top + RowHeight() + 2));
     SendMessageW(memo.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(text.right - 5, text.top + RowHeight() + 2));
     EXPECT_EQ(memo.CursorPos(), 10);
     EXPECT_EQ(memo.RowNr(), 2);

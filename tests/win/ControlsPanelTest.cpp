@@ -446,7 +446,8 @@ TEST(PanelPictures, TestFormClassicAndThemed)
         EXPECT_GT(surface.CountOther(RGB(255, 255, 255)), 0);
         TBitmap picture;
         picture.SetSize(surface.Width(), surface.Height());
-        BitBlt(picture.Canvas().Handle(), 0, 0, surface.Width(), surface.Height(), surface.Dc(), 0, 0, SRCCOPY);
+        BitBlt(picture.Canvas().Handle(), 0, 0, surface.Width(), surface.Height(), surface.Dc(), 0, 0,
+               SRCCOPY);
         const std::filesystem::path file = folder / (themed ? "panels-themed.bmp" : "panels-classic.bmp");
         picture.SaveToFile(file.string());
         EXPECT_TRUE(std::filesystem::exists(file));

@@ -77,7 +77,8 @@ protected:
 // A container of the set that offers the pattern as its background.
 class TPatternBack : public TXKTCustomControl {
 public:
-    TPatternBack(TComponent* owner, TWinControl* parent, std::string name) : TXKTCustomControl(owner, parent, name)
+    TPatternBack(TComponent* owner, TWinControl* parent, std::string name)
+        : TXKTCustomControl(owner, parent, name)
     {
         SetBounds(0, 0, 300, 250);
         PaintPattern(bitmap, 300, 250);
@@ -126,7 +127,8 @@ TEST_F(PanelsBack, ImageItemBecomesTheBackgroundTransparentChildrenShow)
     DibSurface alone(40, 30, clWhite);
     child.Perform(WM_PAINT, reinterpret_cast<WPARAM>(alone.Dc()), 0);
     EXPECT_TRUE(child.drew);
-    ExpectPixels(alone, [](int x, int y) { return BackAt(15 + x, 12 + y); }, "child");
+    ExpectPixels(
+        alone, [](int x, int y) { return BackAt(15 + x, 12 + y); }, "child");
 
     DibSurface whole(200, 150, clWhite);
     panel.PaintTo(whole.Dc());
@@ -155,7 +157,8 @@ TEST_F(PanelsBack, TransparentPanelLendsItsParentsBackground)
     child.SetTransparent(true);
     DibSurface alone(20, 10, clWhite);
     child.Perform(WM_PAINT, reinterpret_cast<WPARAM>(alone.Dc()), 0);
-    ExpectPixels(alone, [](int x, int y) { return BackAt(35 + x, 26 + y); }, "child");
+    ExpectPixels(
+        alone, [](int x, int y) { return BackAt(35 + x, 26 + y); }, "child");
 }
 
 // A brush (or bitmap) fill is rebuilt only when the panel outgrows it; a
@@ -302,8 +305,8 @@ TEST_F(PanelsBack, ScrollBoxRepaintsEveryDeltaAndAtTheEnd)
         // Per message: 'r' repainted, 's' OnScroll, '-' neither.
         std::vector<std::string> expected;
     };
-    const std::vector<WORD> script{SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN,
-                                   SB_ENDSCROLL, SB_LINEDOWN, SB_ENDSCROLL};
+    const std::vector<WORD> script{SB_LINEDOWN, SB_LINEDOWN,  SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN,
+                                   SB_LINEDOWN, SB_ENDSCROLL, SB_LINEDOWN, SB_ENDSCROLL};
     const std::vector<Case> cases{
         {"delta 3", true, true, {"-", "-", "rs", "-", "-", "rs", "r", "-", "r"}},
         {"only at the end", true, false, {"-", "-", "-", "-", "-", "-", "r", "-", "r"}},
@@ -377,7 +380,8 @@ TEST_F(PanelsBack, ScrollBoxLendsTheBackgroundUnderIt)
     DibSurface alone(20, 15, clWhite);
     child.Perform(WM_PAINT, reinterpret_cast<WPARAM>(alone.Dc()), 0);
     EXPECT_TRUE(child.drew);
-    ExpectPixels(alone, [&](int x, int y) { return BackAt(40 + half + 7 + x, 30 + half + 9 + y); }, "child");
+    ExpectPixels(
+        alone, [&](int x, int y) { return BackAt(40 + half + 7 + x, 30 + half + 9 + y); }, "child");
 }
 
 TEST_F(PanelsBack, SaveResourcesFreesTheWindowsOutOfSight)

@@ -108,7 +108,8 @@ TEST_F(Progress, DrawsOnlyWhenThePercentMovedByDeltaOrReachedAnEnd)
         int userValue;
         int draws;
         int drawn;
-    } const steps[] = {{53, 0, 50}, {55, 1, 55}, {56, 1, 55}, {98, 2, 98}, {100, 3, 100}, {99, 3, 100}, {0, 4, 0}};
+    } const steps[] = {{53, 0, 50},   {55, 1, 55},  {56, 1, 55}, {98, 2, 98},
+                       {100, 3, 100}, {99, 3, 100}, {0, 4, 0}};
     const int before = bar.draws;
     for (const Step& s : steps) {
         bar.SetUserValue(s.userValue);

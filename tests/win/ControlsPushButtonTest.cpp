@@ -106,7 +106,8 @@ TEST_F(PushButton, IsAnOwnerDrawnButtonThatDrawsItsStateOnRequest)
         item.hwndItem = button.Handle();
         item.hDC = surface.Dc();
         item.rcItem = {0, 0, 75, 25};
-        EXPECT_EQ(SendMessageW(form.Handle(), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item)), TRUE);
+        EXPECT_EQ(SendMessageW(form.Handle(), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item)),
+                  TRUE);
         EXPECT_EQ(button.GetState(), c.state) << c.itemState;
         // The face covers the button.
         EXPECT_EQ(surface.CountOther(RGB(255, 0, 255)), 75 * 25) << c.itemState;
@@ -129,11 +130,13 @@ TEST_F(PushButton, ADropDownButtonLeavesItsModalFormOpen)
         };
         // Clicked once the form runs; whatever is still open later is closed with Cancel.
         PostMessageW(button.Handle(), BM_CLICK, 0, 0);
-        TThreadTimer finish([&] {
-            finish.Stop();
-            events.push_back(form.Visible() ? "open" : "closed");
-            form.SetModalResult(mrCancel);
-        }, 300);
+        TThreadTimer finish(
+            [&] {
+                finish.Stop();
+                events.push_back(form.Visible() ? "open" : "closed");
+                form.SetModalResult(mrCancel);
+            },
+            300);
         finish.Start();
         const int result = form.ShowModal();
         finish.Stop();
@@ -166,12 +169,15 @@ TEST_F(PushButton, TheMenuOpensBelowOrBesideTheButtonMovedByTheIndent)
         button.SetDropDownIndent(c.indent);
         RECT shown{};
         bool seen = false;
-        TThreadTimer look([&] {
-            if (HWND window = FindWindowW(L"#32768", nullptr); window != nullptr && IsWindowVisible(window)) {
-                seen = GetWindowRect(window, &shown) != FALSE;
-                EndMenu();
-            }
-        }, 30);
+        TThreadTimer look(
+            [&] {
+                if (HWND window = FindWindowW(L"#32768", nullptr);
+                    window != nullptr && IsWindowVisible(window)) {
+                    seen = GetWindowRect(window, &shown) != FALSE;
+                    EndMenu();
+                }
+            },
+            30);
         TThreadTimer giveUp([] { EndMenu(); }, 3000);
         look.Start();
         giveUp.Start();

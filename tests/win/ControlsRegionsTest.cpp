@@ -29,7 +29,10 @@
 
 namespace {
 
-bool In(HRGN region, int x, int y) { return PtInRegion(region, x, y) != FALSE; }
+bool In(HRGN region, int x, int y)
+{
+    return PtInRegion(region, x, y) != FALSE;
+}
 
 RegionHandle Union(std::initializer_list<RECT> rects)
 {
@@ -59,32 +62,60 @@ TEST(ControlsRegions, BuildersByPointTests)
         std::function<HRGN()> build;
         std::vector<Probe> probes;
     } cases[] = {
-        {"diamond", [] { return XKTCreateDiamondRgn({0, 0, 11, 7}); }, {{5, 3, true}, {5, 1, true}, {1, 1, false}, {9, 6, false}}},
+        {"diamond",
+         [] {
+             return XKTCreateDiamondRgn({0, 0, 11, 7});
+         },
+         {{5, 3, true}, {5, 1, true}, {1, 1, false}, {9, 6, false}}},
         {"star",
-         [] { return XKTCreateStarRgn({0, 0, 100, 100}); },
+         [] {
+             return XKTCreateStarRgn({0, 0, 100, 100});
+         },
          {{50, 50, true}, {50, 5, true}, {93, 40, true}, {10, 10, false}, {50, 92, false}, {90, 10, false}}},
         {"octagon",
-         [] { return XKTCreateOctagonRgn({0, 0, 100, 100}); },
+         [] {
+             return XKTCreateOctagonRgn({0, 0, 100, 100});
+         },
          {{50, 50, true}, {50, 1, true}, {1, 50, true}, {3, 3, false}, {97, 97, false}}},
-        {"comb", [] { return XKTCreateCombRgn({0, 0, 100, 100}); }, {{50, 50, true}, {50, 2, true}, {2, 2, false}, {97, 97, false}}},
+        {"comb",
+         [] {
+             return XKTCreateCombRgn({0, 0, 100, 100});
+         },
+         {{50, 50, true}, {50, 2, true}, {2, 2, false}, {97, 97, false}}},
         // Body (10, 10, 100, 60), nose (0, 0), (10, 15), (10, 29).
         {"nose",
-         [] { return XKTCreateNoseRectRgn({0, 0, 100, 60}, 10, epLeftTop); },
+         [] {
+             return XKTCreateNoseRectRgn({0, 0, 100, 60}, 10, epLeftTop);
+         },
          {{50, 30, true}, {8, 16, true}, {5, 5, false}, {5, 40, false}, {9, 5, false}, {99, 59, true}}},
         // The round nose's offset along the left edge is RoundY (20): base from y 30 to 44.
         {"round nose",
-         [] { return XKTCreateRoundNoseRectRgn({0, 0, 100, 60}, 10, 20, 20, epLeftTop); },
+         [] {
+             return XKTCreateRoundNoseRectRgn({0, 0, 100, 60}, 10, 20, 20, epLeftTop);
+         },
          {{8, 30, true}, {8, 16, false}, {50, 30, true}}},
         // Body (20, 20, 120, 90); the largest bubble (diameter 10) on the body's corner;
         // the trail starts from the 1 x 1 pixel at the origin.
         {"think bubbles",
-         [] { return XKTCreateThinkBubbleRgn({0, 0, 120, 90}, 20, 4, epLeftTop); },
+         [] {
+             return XKTCreateThinkBubbleRgn({0, 0, 120, 90}, 20, 4, epLeftTop);
+         },
          {{16, 20, true}, {0, 0, true}, {5, 5, false}, {60, 50, true}, {15, 50, false}}},
         {"elliptic think bubbles",
-         [] { return XKTCreateEllipticThinkBubbleRgn({0, 0, 120, 90}, 20, 4, epLeftTop); },
+         [] {
+             return XKTCreateEllipticThinkBubbleRgn({0, 0, 120, 90}, 20, 4, epLeftTop);
+         },
          {{70, 55, true}, {26, 26, false}, {16, 20, true}}},
-        {"round shield", [] { return XKTCreateRoundShieldRgn({0, 0, 100, 100}); }, {{50, 50, true}, {50, 10, true}, {5, 5, false}, {50, 98, true}}},
-        {"sharp shield", [] { return XKTCreateSharpShieldRgn({0, 0, 100, 100}); }, {{50, 50, true}, {5, 5, false}, {10, 90, false}}},
+        {"round shield",
+         [] {
+             return XKTCreateRoundShieldRgn({0, 0, 100, 100});
+         },
+         {{50, 50, true}, {50, 10, true}, {5, 5, false}, {50, 98, true}}},
+        {"sharp shield",
+         [] {
+             return XKTCreateSharpShieldRgn({0, 0, 100, 100});
+         },
+         {{50, 50, true}, {5, 5, false}, {10, 90, false}}},
     };
     for (const Case& c : cases) {
         RegionHandle region(c.build());
@@ -131,7 +162,8 @@ TEST(ControlsRegions, NoneDrawsNothingInEveryFrame)
     using Frame = std::function<void(TCanvas&)>;
     const std::vector<std::pair<const char*, Frame>> frames{
         {"rect", [&](TCanvas& c) { XKTFrameRectRgn(c, r, kLight, kShadow, kSingle, rbNone); }},
-        {"round rect", [&](TCanvas& c) { XKTFrameRoundRectRgn(c, r, kLight, kShadow, kSingle, rbNone, 10, 10); }},
+        {"round rect",
+         [&](TCanvas& c) { XKTFrameRoundRectRgn(c, r, kLight, kShadow, kSingle, rbNone, 10, 10); }},
         {"ellipse", [&](TCanvas& c) { XKTFrameEllipticRgn(c, r, kLight, kShadow, kSingle, rbNone); }},
         {"half round", [&](TCanvas& c) { XKTFrameHalfRoundRgn(c, r, kLight, kShadow, kSingle, rbNone); }},
         {"diamond", [&](TCanvas& c) { XKTFrameDiamondRgn(c, r, kLight, kShadow, kSingle, rbNone); }},
@@ -141,8 +173,11 @@ TEST(ControlsRegions, NoneDrawsNothingInEveryFrame)
         {"round shield", [&](TCanvas& c) { XKTFrameRoundShieldRgn(c, r, kLight, kShadow, kSingle, rbNone); }},
         {"sharp shield", [&](TCanvas& c) { XKTFrameSharpShieldRgn(c, r, kLight, kShadow, kSingle, rbNone); }},
         {"bubbles",
-         [&](TCanvas& c) { XKTFrameThinkBubbleRgn(c, r, 8, 4, epLeftTop, kLight, kShadow, kSingle, rbNone); }},
-        {"nose", [&](TCanvas& c) { XKTFrameNoseRectRgn(c, r, 5, epLeftTop, kLight, kShadow, kSingle, rbNone); }},
+         [&](TCanvas& c) {
+             XKTFrameThinkBubbleRgn(c, r, 8, 4, epLeftTop, kLight, kShadow, kSingle, rbNone);
+         }},
+        {"nose",
+         [&](TCanvas& c) { XKTFrameNoseRectRgn(c, r, 5, epLeftTop, kLight, kShadow, kSingle, rbNone); }},
         {"point list",
          [&](TCanvas& c) {
              const TPoint points[] = {{5, 5}, {50, 5}, {50, 50}};
@@ -226,10 +261,10 @@ TEST(ControlsRegions, PointListFrameColoursByDirection)
     DibSurface surface(40, 40);
     const TPoint square[] = {{5, 5}, {30, 5}, {30, 30}, {5, 30}};
     XKTFramePointListRgn(surface.Canvas(), square, kLight, kShadow, kSingle, rbRaised);
-    EXPECT_EQ(surface.Pixel(15, 5), kLight);  // top, going right
+    EXPECT_EQ(surface.Pixel(15, 5), kLight);   // top, going right
     EXPECT_EQ(surface.Pixel(30, 15), kShadow); // right, going down
     EXPECT_EQ(surface.Pixel(15, 30), kShadow); // bottom, going left
-    EXPECT_EQ(surface.Pixel(5, 15), kLight);  // left, going up
+    EXPECT_EQ(surface.Pixel(5, 15), kLight);   // left, going up
 }
 
 TEST(ControlsRegions, NoseFrameLeavesAGapAndTheClipAsItWas)

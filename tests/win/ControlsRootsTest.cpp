@@ -92,7 +92,8 @@ COLORREF BackAt(int x, int y)
 // A container that offers a background bitmap to its children.
 class TBackContainer : public TXKTCustomControl {
 public:
-    TBackContainer(TComponent* owner, TWinControl* parent, std::string name) : TXKTCustomControl(owner, parent, name)
+    TBackContainer(TComponent* owner, TWinControl* parent, std::string name)
+        : TXKTCustomControl(owner, parent, name)
     {
         SetBounds(0, 0, 200, 150);
         bitmap.SetSize(200, 150);
@@ -310,7 +311,8 @@ TEST_F(ControlRoots, DesignModeBranchesOfShapesPoolsBarsAndPanels)
             TComponent::Create<TXKTFormShape>(*owner, "Another");
             ADD_FAILURE() << owner->Name() << ": made";
         } catch (const XKTEOneInstError& error) {
-            EXPECT_NE(error.Message().find("Invalid owner (<>TForm) or second instance on a form"), std::string::npos)
+            EXPECT_NE(error.Message().find("Invalid owner (<>TForm) or second instance on a form"),
+                      std::string::npos)
                 << error.Message();
         }
     }
@@ -524,12 +526,14 @@ TEST_F(ControlRoots, TransparentControlCopiesTheAreaUnderIt)
         copy.Perform(WM_PAINT, reinterpret_cast<WPARAM>(alone.Dc()), 0);
         EXPECT_TRUE(copy.drew);
         const int left = 20 + c.shift + 5, top = 30 + c.shift + 7;
-        ExpectPixels(alone, [&](int x, int y) { return BackAt(left + x, top + y); }, "control");
+        ExpectPixels(
+            alone, [&](int x, int y) { return BackAt(left + x, top + y); }, "control");
 
         // The panel's client area, the control on it.
         DibSurface whole(panel.ClientWidth(), panel.ClientHeight(), clWhite);
         panel.PaintTo(whole.Dc());
-        ExpectPixels(whole, [&](int x, int y) { return BackAt(20 + c.shift + x, 30 + c.shift + y); }, "panel");
+        ExpectPixels(
+            whole, [&](int x, int y) { return BackAt(20 + c.shift + x, 30 + c.shift + y); }, "panel");
         EXPECT_EQ(panel.BackMapPoint(TPoint{1, 1}), (TPoint{21 + c.shift, 31 + c.shift}));
 
         // Without an offer nothing is copied.

@@ -37,7 +37,8 @@ class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder_ = std::filesystem::temp_directory_path() / ("ControlsSettingsTest" + std::to_string(GetCurrentProcessId()));
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("ControlsSettingsTest" + std::to_string(GetCurrentProcessId()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         RegDeleteTreeW(HKEY_CURRENT_USER, ToWide(kTestKey).c_str());
@@ -335,7 +336,8 @@ TEST_F(SettingsTest, PlacedControlsSaveAndLoadTheirPublishedValues)
              label.SetJump("http://example.invalid/");
              label.SetJumpMode(TXKTJumpModes::jmApplication);
              label.SetTwinkleColor(clNone - 1);
-             label.SetOptions(TXKTLabelOptions{TXKTLabelOption::loPathEllipsis, TXKTLabelOption::loEditControl});
+             label.SetOptions(
+                 TXKTLabelOptions{TXKTLabelOption::loPathEllipsis, TXKTLabelOption::loEditControl});
              label.SetTransparent(false);
          }},
         {"speed button",
@@ -384,7 +386,8 @@ TEST_F(SettingsTest, PlacedControlsSaveAndLoadTheirPublishedValues)
         ini.SetTarget(target);
         for (const auto& test : cases) {
             SCOPED_TRACE(test.what);
-            const std::string name = std::string("Saved") + std::to_string(static_cast<int>(target)) + test.what[0];
+            const std::string name =
+                std::string("Saved") + std::to_string(static_cast<int>(target)) + test.what[0];
             TControl& saved = test.make(form, name);
             test.change(saved);
             ini.WriteObject(test.what, saved);

@@ -94,8 +94,8 @@ TEST(ShapeDraw, GivenListComesBackUnchanged)
         XKTShapeCalc(rect, shape, withTeeth ? &teeth : nullptr, false, nullptr, 33, &bevel, &shadow, &list);
         const std::vector<TPoint> before = list.Points();
         DibSurface surface(50, 50, kSentinel);
-        XKTShapeDraw(rect, surface.Canvas(), shape, withTeeth ? &teeth : nullptr, &list, false, SolidBrush(clLime),
-                     33, bevel, &shadow, nullptr, clWhite, clWhite);
+        XKTShapeDraw(rect, surface.Canvas(), shape, withTeeth ? &teeth : nullptr, &list, false,
+                     SolidBrush(clLime), 33, bevel, &shadow, nullptr, clWhite, clWhite);
         EXPECT_EQ(list.Points(), before) << "shape " << i;
         EXPECT_GT(surface.CountOther(kSentinel), 0) << "shape " << i;
         EXPECT_EQ(surface.Pixel(2, 2), kSentinel) << "shape " << i;
@@ -113,8 +113,9 @@ TEST(ShapeDraw, PictureThroughTheShapeMask)
     bevel.SetWidth(0);
     for (int origin : {0, 10}) {
         DibSurface surface(60, 60, kSentinel);
-        XKTShapeDraw({origin, origin, origin + 40, origin + 40}, surface.Canvas(), TXKTShapeType::stDiamond, nullptr,
-                     nullptr, false, SolidBrush(clLime), 33, bevel, nullptr, &picture, clRed, clWhite);
+        XKTShapeDraw({origin, origin, origin + 40, origin + 40}, surface.Canvas(), TXKTShapeType::stDiamond,
+                     nullptr, nullptr, false, SolidBrush(clLime), 33, bevel, nullptr, &picture, clRed,
+                     clWhite);
         const int c = origin + 20;
         EXPECT_EQ(surface.Pixel(c, c), RGB(0, 0, 255)) << origin;
         EXPECT_EQ(surface.Pixel(c, origin + 3), RGB(0, 0, 255)) << origin;
@@ -143,9 +144,9 @@ TEST(ShapeDraw, InsetBevelRunsOfARectangle)
     struct Sample {
         int x, y;
         COLORREF color;
-    } samples[] = {{2, 5, RGB(255, 0, 0)},   {10, 2, RGB(255, 0, 0)},      {21, 5, RGB(0, 0, 255)},
-                   {10, 11, RGB(0, 0, 255)}, {21, 2, RGB(0, 0, 255)},      {10, 6, RGB(255, 255, 255)},
-                   {3, 3, RGB(255, 255, 255)}, {1, 1, kSentinel},          {23, 13, kSentinel}};
+    } samples[] = {{2, 5, RGB(255, 0, 0)},     {10, 2, RGB(255, 0, 0)}, {21, 5, RGB(0, 0, 255)},
+                   {10, 11, RGB(0, 0, 255)},   {21, 2, RGB(0, 0, 255)}, {10, 6, RGB(255, 255, 255)},
+                   {3, 3, RGB(255, 255, 255)}, {1, 1, kSentinel},       {23, 13, kSentinel}};
     for (const Sample& s : samples)
         EXPECT_EQ(surface.Pixel(s.x, s.y), s.color) << s.x << ", " << s.y;
 }
@@ -204,10 +205,15 @@ TEST(ShapeDraw, InsetBevelRunsFollowTheOutlineOfPolygonShapes)
         std::vector<Run> runs;
     };
     const Case cases[] = {
-        {TXKTShapeType::stDiamond, {{3, 0, 0, shadow}, {0, 1, 0, shadow}, {1, 2, 0, light}, {2, 3, 0, light}}},
+        {TXKTShapeType::stDiamond,
+         {{3, 0, 0, shadow}, {0, 1, 0, shadow}, {1, 2, 0, light}, {2, 3, 0, light}}},
         {TXKTShapeType::stComb, {{4, 5, 0, shadow}, {5, 0, 0, shadow}, {1, 2, -1, light}, {3, 4, 0, light}}},
         {TXKTShapeType::stOctagon,
-         {{6, 7, 0, shadow}, {7, 0, 0, shadow}, {0, 1, 0, shadow}, {2, 3, -1, light}, {4, 5, 0, light},
+         {{6, 7, 0, shadow},
+          {7, 0, 0, shadow},
+          {0, 1, 0, shadow},
+          {2, 3, -1, light},
+          {4, 5, 0, light},
           {5, 6, 0, light}}},
     };
     const RECT area{4, 4, 44, 36};
@@ -224,8 +230,8 @@ TEST(ShapeDraw, InsetBevelRunsFollowTheOutlineOfPolygonShapes)
             outline.GetPoint(run.to, b);
             // The outline is the rectangle's own, from (0, 0).
             const int x = area.left + (a.X + b.X) / 2 + run.dx, y = area.top + (a.Y + b.Y) / 2;
-            EXPECT_EQ(surface.Pixel(x, y), run.colour) << "shape " << name << " run " << run.from << "-" << run.to
-                                                       << " at " << x << ", " << y;
+            EXPECT_EQ(surface.Pixel(x, y), run.colour)
+                << "shape " << name << " run " << run.from << "-" << run.to << " at " << x << ", " << y;
         }
         // The middle is the fill.
         EXPECT_EQ(surface.Pixel(24, 20), RGB(255, 255, 255)) << "shape " << name;
@@ -240,8 +246,8 @@ TEST(ShapeDraw, HatchedBrushOverTheBackgroundColour)
     TBrush brush;
     brush.SetColor(clBlack);
     brush.SetStyle(TBrushStyle::bsCross);
-    XKTShapeDraw({0, 0, 30, 30}, surface.Canvas(), TXKTShapeType::stRectangle, nullptr, nullptr, false, brush, 33,
-                 bevel, nullptr, nullptr, clWhite, clYellow);
+    XKTShapeDraw({0, 0, 30, 30}, surface.Canvas(), TXKTShapeType::stRectangle, nullptr, nullptr, false, brush,
+                 33, bevel, nullptr, nullptr, clWhite, clYellow);
     int black = 0, yellow = 0, other = 0;
     for (int y = 1; y < 29; ++y)
         for (int x = 1; x < 29; ++x) {

@@ -193,7 +193,8 @@ TEST(SpinEdit, WithTheEditorOffOnlyStepsChangeTheValue)
     };
     for (const auto& step : steps) {
         PostMessageW(spin.Handle(), step.message, step.wParam, 0);
-        EXPECT_TRUE(PumpUntil([&] { return spin.Value() == step.value; })) << step.name << ": " << spin.Text();
+        EXPECT_TRUE(PumpUntil([&] { return spin.Value() == step.value; }))
+            << step.name << ": " << spin.Text();
     }
     dialog.Mouse(WM_LBUTTONDOWN, 2, 2);
     dialog.Mouse(WM_LBUTTONUP, 2, 2);
@@ -215,7 +216,8 @@ TEST(SpinEdit, AlignmentChangesTheWindowAtRunTime)
     const struct {
         TAlignment alignment;
         DWORD style;
-    } cases[] = {{TAlignment::taRightJustify, ES_RIGHT}, {TAlignment::taCenter, ES_CENTER},
+    } cases[] = {{TAlignment::taRightJustify, ES_RIGHT},
+                 {TAlignment::taCenter, ES_CENTER},
                  {TAlignment::taLeftJustify, ES_LEFT}};
     for (const auto& c : cases) {
         spin.SetAlignment(c.alignment);
@@ -253,8 +255,12 @@ TEST(SpinEdit, KeyAndWheelEventsReachTheHostAroundTheirSteps)
         heard.push_back("wheel " + std::to_string(delta) + " at " + spin.Text());
         return false;
     };
-    spin.OnMouseWheelUp = [&](TObject&, TShiftState, POINT) { heard.push_back("wheel up at " + spin.Text()); };
-    spin.OnMouseWheelDown = [&](TObject&, TShiftState, POINT) { heard.push_back("wheel down at " + spin.Text()); };
+    spin.OnMouseWheelUp = [&](TObject&, TShiftState, POINT) {
+        heard.push_back("wheel up at " + spin.Text());
+    };
+    spin.OnMouseWheelDown = [&](TObject&, TShiftState, POINT) {
+        heard.push_back("wheel down at " + spin.Text());
+    };
 
     SendMessageW(spin.Handle(), WM_KEYDOWN, VK_UP, 0);
     SendMessageW(spin.Handle(), WM_KEYDOWN, VK_NEXT, 0);
@@ -266,8 +272,8 @@ TEST(SpinEdit, KeyAndWheelEventsReachTheHostAroundTheirSteps)
     SendMessageW(spin.Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
     SendMessageW(spin.Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
     const std::vector<std::string> expected{
-        "down 38 at 11", "down 34 at 1", "down 35 at 1", "press 9", "press 5", "wheel 120 at 51",
-        "wheel up at 51", "wheel -120 at 52", "wheel down at 52",
+        "down 38 at 11",   "down 34 at 1",   "down 35 at 1",     "press 9",          "press 5",
+        "wheel 120 at 51", "wheel up at 51", "wheel -120 at 52", "wheel down at 52",
     };
     EXPECT_EQ(heard, expected);
     EXPECT_EQ(spin.beeps, 1);
@@ -435,17 +441,20 @@ TEST(SpinButton, CellsOfTheFourStates)
     const int s = dialog.Side();
     const auto round = [](double value) { return static_cast<int>(std::nearbyint(value)); };
     const COLORREF face = ColorToRGB(clBtnFace), shadow = ColorToRGB(clBtnShadow),
-                   highlight = ColorToRGB(clBtnHighlight), frame = ColorToRGB(clWindowFrame), black = RGB(0, 0, 0);
+                   highlight = ColorToRGB(clBtnHighlight), frame = ColorToRGB(clWindowFrame),
+                   black = RGB(0, 0, 0);
     const auto paint = [&] {
         DibSurface surface(s, s, RGB(255, 0, 255));
         spin.SpinButton().Parent()->PaintTo(surface.Dc());
-        return std::vector<COLORREF>{surface.Pixel(0, 0),         surface.Pixel(s / 2, s - 1 - s / 2),
+        return std::vector<COLORREF>{surface.Pixel(0, 0), surface.Pixel(s / 2, s - 1 - s / 2),
                                      surface.Pixel(s / 2 - 3, 1), surface.Pixel(s / 2, s - 2),
                                      surface.Pixel(3, s / 2 + 1)};
     };
     // Arrow apexes: up at (x + 1, y) of its box, down at (x + 2, y + 2).
     const auto upApex = [&](int d) { return POINT{round(s / 4.0 - 2) + d + 1, round(s / 4.0 - 2) + d}; };
-    const auto downTip = [&](int e) { return POINT{round(3 * s / 4.0 - 2) - e + 2, round(3 * s / 4.0 - 2) - e + 2}; };
+    const auto downTip = [&](int e) {
+        return POINT{round(3 * s / 4.0 - 2) - e + 2, round(3 * s / 4.0 - 2) - e + 2};
+    };
     const auto pixelAt = [&](POINT at) {
         DibSurface surface(s, s, RGB(255, 0, 255));
         spin.SpinButton().Parent()->PaintTo(surface.Dc());
@@ -470,7 +479,8 @@ TEST(SpinButton, CellsOfTheFourStates)
     spin.SetEnabled(false);
     EXPECT_EQ(paint(), (std::vector<COLORREF>{frame, frame, highlight, shadow, face})) << "disabled";
     EXPECT_EQ(pixelAt(upApex(1)), ColorToRGB(clGrayText));
-    EXPECT_EQ(pixelAt({upApex(1).x + 3, upApex(1).y + 3}), ColorToRGB(clHighlightText)) << "the highlight copy";
+    EXPECT_EQ(pixelAt({upApex(1).x + 3, upApex(1).y + 3}), ColorToRGB(clHighlightText))
+        << "the highlight copy";
     // A disabled button does not step.
     dialog.Mouse(WM_LBUTTONDOWN, 2, 2);
     dialog.Mouse(WM_LBUTTONUP, 2, 2);

@@ -356,7 +356,8 @@ TEST(ControlsBitmapStreams, RoundTripsAndLengths)
     auto bitmap = Picture(5, 3, TPixelFormat::pf24bit);
     for (const bool compressed : {false, true}) {
         for (const int colors : {-1, 0}) {
-            SCOPED_TRACE(::testing::Message() << (compressed ? "compressed" : "plain") << ", colours " << colors);
+            SCOPED_TRACE(::testing::Message()
+                         << (compressed ? "compressed" : "plain") << ", colours " << colors);
             TMemoryStream stream;
             stWriteBitmap(stream, *bitmap, compressed, colors);
             stWriteInteger(stream, 77);
@@ -641,14 +642,17 @@ TEST_F(PlacedForms, FreshControlsStoreNothingButWhereTheyAre)
     // Bounds, the colour and the parent switches have no default (the font
     // is stored with the colour); every other property of a new control
     // holds its declared default, texts are empty.
-    const std::vector<std::string> always{"Left", "Top", "Width", "Height", "Color", "ParentColor", "ParentFont"};
+    const std::vector<std::string> always{"Left",  "Top",         "Width",     "Height",
+                                          "Color", "ParentColor", "ParentFont"};
     for (TComponent* control : fresh) {
         const TPropertyTable table = GetPropList(control->ClassType());
         for (const TPropInfo& info : table.Properties()) {
-            if (info.Kind == TTypeKind::tkClass || std::find(always.begin(), always.end(), info.Name) != always.end())
+            if (info.Kind == TTypeKind::tkClass ||
+                std::find(always.begin(), always.end(), info.Name) != always.end())
                 continue;
             if (info.Kind == TTypeKind::tkString)
-                EXPECT_EQ(std::get<std::string>(info.Get(*control)), "") << control->Name() << "." << info.Name;
+                EXPECT_EQ(std::get<std::string>(info.Get(*control)), "")
+                    << control->Name() << "." << info.Name;
             else
                 EXPECT_FALSE(IsStoredProp(*control, info)) << control->Name() << "." << info.Name;
         }
@@ -777,14 +781,16 @@ TEST_F(PlacedForms, ListsAndTheirEntriesComeBackByClass)
 
 TEST_F(PlacedForms, ClassesOfTheSetAreRegisteredAndOthersAreRefused)
 {
-    for (const char* name : {"TXKTSimplePanel", "TXKTProgress", "TXKTSimpleLabel", "TXKTSpeedButton", "TXKTSpinEdit",
-                             "TXKTMemo", "TXKTStatusBar", "TXKTStatusCustomPanel", "TXKTIniCtrl", "TXKTStringList",
-                             "TXKTStringListItem", "TXKTWaveList", "TXKTWaveListItem", "TXKTImageList",
-                             "TXKTImageListItem", "TXKTBitmapList", "TXKTBitmapListItem", "TXKTGenericListItem"})
+    for (const char* name :
+         {"TXKTSimplePanel", "TXKTProgress", "TXKTSimpleLabel", "TXKTSpeedButton", "TXKTSpinEdit", "TXKTMemo",
+          "TXKTStatusBar", "TXKTStatusCustomPanel", "TXKTIniCtrl", "TXKTStringList", "TXKTStringListItem",
+          "TXKTWaveList", "TXKTWaveListItem", "TXKTImageList", "TXKTImageListItem", "TXKTBitmapList",
+          "TXKTBitmapListItem", "TXKTGenericListItem"})
         EXPECT_NE(classes.Find(name), nullptr) << name;
     const std::string kEnd(1, '\0');
     TForm form{nullptr, "Other", StreamsFormParams()};
-    EXPECT_THROW(Read("SVF1" + kEnd + N("#TXKTUnknown") + N("A") + N("@") + kEnd + kEnd + kEnd, form), EClassNotFound);
+    EXPECT_THROW(Read("SVF1" + kEnd + N("#TXKTUnknown") + N("A") + N("@") + kEnd + kEnd + kEnd, form),
+                 EClassNotFound);
     EXPECT_EQ(form.ComponentCount(), 0);
 }
 

@@ -43,7 +43,8 @@ using BS = TXKTUserButtonStyle;
 using ST = TXKTButtonState;
 
 const COLORREF kSentinel = RGB(255, 0, 255);
-const COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 160, 0), kBlue = RGB(0, 0, 255), kYellow = RGB(255, 255, 0);
+const COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 160, 0), kBlue = RGB(0, 0, 255),
+               kYellow = RGB(255, 255, 0);
 const UINT kFormat = DT_LEFT | DT_TOP | DT_SINGLELINE;
 
 // The bounding box of the pixels that are not the sentinel (empty when none).
@@ -64,8 +65,9 @@ RECT Drawn(const DibSurface& surface)
 // A TrueType font without smoothing, so that every text pixel has the text colour.
 void PlainTrueType(TFont& font, int height = -16, int escapement = 0)
 {
-    font.SetHandle(CreateFontA(height, 0, escapement, escapement, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_TT_ONLY_PRECIS,
-                               CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH, "Tahoma"));
+    font.SetHandle(CreateFontA(height, 0, escapement, escapement, FW_BOLD, 0, 0, 0, ANSI_CHARSET,
+                               OUT_TT_ONLY_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH,
+                               "Tahoma"));
 }
 
 // Where plain text lands when drawn into `rect` moved by (dx, dy).
@@ -110,31 +112,86 @@ TEST(XktText, EffectsAreTheTextCompositedAtTheirOffsets)
         {"none", TS::tdNone, dsAuto, {en}, topLeft, {{0, 0, kGreen}}},
         {"sunken", TS::tdSunken, dsAuto, {en}, topLeft, {{2, 2, kRed}, {0, 0, kGreen}}},
         {"raised", TS::tdRaised, dsAuto, {en}, topLeft, {{0, 0, kRed}, {2, 2, kGreen}}},
-        {"sunken shadow", TS::tdSunkenShadow, dsAuto, {en}, topLeft, {{0, 0, kBlue}, {5, 5, kRed}, {3, 3, kGreen}}},
-        {"raised shadow", TS::tdRaisedShadow, dsAuto, {en}, topLeft, {{5, 5, kBlue}, {0, 0, kRed}, {2, 2, kGreen}}},
-        {"parent colour sunken", TS::tdPColorSunken, dsAuto, {en}, topLeft,
+        {"sunken shadow",
+         TS::tdSunkenShadow,
+         dsAuto,
+         {en},
+         topLeft,
+         {{0, 0, kBlue}, {5, 5, kRed}, {3, 3, kGreen}}},
+        {"raised shadow",
+         TS::tdRaisedShadow,
+         dsAuto,
+         {en},
+         topLeft,
+         {{5, 5, kBlue}, {0, 0, kRed}, {2, 2, kGreen}}},
+        {"parent colour sunken",
+         TS::tdPColorSunken,
+         dsAuto,
+         {en},
+         topLeft,
          {{0, 0, kBlue}, {5, 5, kRed}, {3, 3, kYellow}}},
-        {"parent colour raised", TS::tdPColorRaised, dsAuto, {en}, topLeft,
+        {"parent colour raised",
+         TS::tdPColorRaised,
+         dsAuto,
+         {en},
+         topLeft,
          {{5, 5, kBlue}, {0, 0, kRed}, {2, 2, kYellow}}},
         {"shadow", TS::tdShadow, dsAuto, {en}, topLeft, {{3, 3, kBlue}, {0, 0, kGreen}}},
-        {"extrude top left", TS::tdExtrude, dsAuto, {en}, topLeft,
+        {"extrude top left",
+         TS::tdExtrude,
+         dsAuto,
+         {en},
+         topLeft,
          {{1, 1, kBlue}, {2, 2, kBlue}, {3, 3, kBlue}, {3, 3, kGreen}}},
-        {"extrude bottom right", TS::tdExtrude, dsAuto, {en}, TXKTThreeDOrientation::toBottomRight,
+        {"extrude bottom right",
+         TS::tdExtrude,
+         dsAuto,
+         {en},
+         TXKTThreeDOrientation::toBottomRight,
          {{3, 3, kBlue}, {2, 2, kBlue}, {1, 1, kBlue}, {1, 1, kGreen}}},
-        {"extrude bottom left", TS::tdExtrude, dsAuto, {en}, TXKTThreeDOrientation::toBottomLeft,
+        {"extrude bottom left",
+         TS::tdExtrude,
+         dsAuto,
+         {en},
+         TXKTThreeDOrientation::toBottomLeft,
          {{1, 3, kBlue}, {2, 2, kBlue}, {3, 1, kBlue}, {3, 1, kGreen}}},
-        {"extrude top right", TS::tdExtrude, dsAuto, {en}, TXKTThreeDOrientation::toTopRight,
+        {"extrude top right",
+         TS::tdExtrude,
+         dsAuto,
+         {en},
+         TXKTThreeDOrientation::toTopRight,
          {{3, 1, kBlue}, {2, 2, kBlue}, {1, 3, kBlue}, {1, 3, kGreen}}},
-        {"enhanced extrusion runs from light to shadow", TS::tdExtrudeEnh, dsAuto, {en}, topLeft,
+        {"enhanced extrusion runs from light to shadow",
+         TS::tdExtrudeEnh,
+         dsAuto,
+         {en},
+         topLeft,
          {{1, 1, RGB(170, 0, 85)}, {2, 2, RGB(85, 0, 170)}, {3, 3, kBlue}, {3, 3, kGreen}}},
         {"disabled flat", TS::tdRaised, dsAuto, {DS::dtDisabled}, topLeft, {{0, 0, grey}}},
-        {"disabled 3D", TS::tdRaised, dsAuto, {DS::dtDisabled, DS::dt3DDisabled}, topLeft,
+        {"disabled 3D",
+         TS::tdRaised,
+         dsAuto,
+         {DS::dtDisabled, DS::dt3DDisabled},
+         topLeft,
          {{2, 2, kRed}, {0, 0, grey}}},
-        {"disabled style 3D", TS::tdShadow, TXKTDisabledStyle::ds3d, {}, topLeft, {{2, 2, kRed}, {0, 0, grey}}},
-        {"disabled standard keeps the effect", TS::tdShadow, TXKTDisabledStyle::dsStandard, {}, topLeft,
+        {"disabled style 3D",
+         TS::tdShadow,
+         TXKTDisabledStyle::ds3d,
+         {},
+         topLeft,
+         {{2, 2, kRed}, {0, 0, grey}}},
+        {"disabled standard keeps the effect",
+         TS::tdShadow,
+         TXKTDisabledStyle::dsStandard,
+         {},
+         topLeft,
          {{3, 3, kBlue}, {0, 0, grey}}},
-        {"disabled style none draws as enabled", TS::tdRaised, TXKTDisabledStyle::dsNone, {DS::dt3DDisabled},
-         topLeft, {{0, 0, kRed}, {2, 2, kGreen}}},
+        {"disabled style none draws as enabled",
+         TS::tdRaised,
+         TXKTDisabledStyle::dsNone,
+         {DS::dt3DDisabled},
+         topLeft,
+         {{0, 0, kRed}, {2, 2, kGreen}}},
     };
     const int w = 80, h = 40;
     const RECT rect{6, 8, 76, 36};
@@ -162,7 +219,8 @@ TEST(XktText, EffectsAreTheTextCompositedAtTheirOffsets)
                 if (mask[i])
                     expected[i] = layer.color;
         }
-        ExpectPixels(surface, [&](int x, int y) { return expected[static_cast<size_t>(y * w + x)]; }, c.name);
+        ExpectPixels(
+            surface, [&](int x, int y) { return expected[static_cast<size_t>(y * w + x)]; }, c.name);
     }
 }
 
@@ -364,25 +422,25 @@ std::vector<unsigned char> RasterFontFile()
         for (int i = 0; i < bytes; ++i)
             file[static_cast<size_t>(at + i)] = static_cast<unsigned char>(value >> (8 * i));
     };
-    put(0, 0x0200, 2);                         // version
+    put(0, 0x0200, 2); // version
     put(2, static_cast<unsigned>(file.size()), 4);
-    put(68, 10, 2);                            // points
-    put(70, 96, 2);                            // vertical and horizontal resolution
+    put(68, 10, 2); // points
+    put(70, 96, 2); // vertical and horizontal resolution
     put(72, 96, 2);
-    put(74, 10, 2);                            // ascent
-    put(83, 400, 2);                           // weight
-    put(86, 8, 2);                             // pixel width (fixed)
-    put(88, height, 2);                        // pixel height
-    put(90, 0x30, 1);                          // fixed pitch, modern
-    put(91, 8, 2);                             // average and maximum width
+    put(74, 10, 2);     // ascent
+    put(83, 400, 2);    // weight
+    put(86, 8, 2);      // pixel width (fixed)
+    put(88, height, 2); // pixel height
+    put(90, 0x30, 1);   // fixed pitch, modern
+    put(91, 8, 2);      // average and maximum width
     put(93, 8, 2);
     put(95, first, 1);
     put(96, last, 1);
-    put(97, '?' - first, 1);                   // default character
-    put(98, ' ' - first, 1);                   // break character
-    put(99, 2 * (last - first + 1), 2);        // width bytes
-    put(105, static_cast<unsigned>(face), 4);  // face name
-    put(113, static_cast<unsigned>(bits), 4);  // bits
+    put(97, '?' - first, 1);                  // default character
+    put(98, ' ' - first, 1);                  // break character
+    put(99, 2 * (last - first + 1), 2);       // width bytes
+    put(105, static_cast<unsigned>(face), 4); // face name
+    put(113, static_cast<unsigned>(bits), 4); // bits
     for (int c = 0; c < count; ++c) {
         put(table + 4 * c, 8, 2);
         put(table + 4 * c + 2, static_cast<unsigned>(bits + std::min(c, count - 2) * height), 2);
@@ -436,9 +494,9 @@ TEST(XktTextAndGlyph, CalculateDrawsNothingAndReturnsTheUnionGrownByTwo)
     std::array<RECT, 4> rects{};
     RECT glyphRect{0, 0, 10, 8};
     const RECT area{0, 0, 120, 50};
-    const RECT focus = XKTDrawTextAndGlyphExt(surface.Canvas(), "Ab", nullptr, area, &glyph.Canvas(), glyphRect,
-                                              nullptr, clNone, layout, false, false, false, {DS::dtCalculate}, 0,
-                                              rects);
+    const RECT focus =
+        XKTDrawTextAndGlyphExt(surface.Canvas(), "Ab", nullptr, area, &glyph.Canvas(), glyphRect, nullptr,
+                               clNone, layout, false, false, false, {DS::dtCalculate}, 0, rects);
     EXPECT_EQ(surface.CountOther(kSentinel), 0);
     RECT expected = rects[0];
     InflateRect(&expected, 2, 2);
@@ -465,8 +523,9 @@ TEST(XktTextAndGlyph, DrawsGlyphTextAndArrowWhereTheLayoutPutsThem)
     std::array<RECT, 4> rects{};
     RECT glyphRect{0, 0, 10, 8};
     const RECT area{0, 0, 120, 40};
-    const RECT focus = XKTDrawTextAndGlyphExt(canvas, "Ab", nullptr, area, &glyph.Canvas(), glyphRect, nullptr, clNone,
-                                              layout, false, false, false, {DS::dtEnabled, DS::dtRectGlyph}, 0, rects);
+    const RECT focus =
+        XKTDrawTextAndGlyphExt(canvas, "Ab", nullptr, area, &glyph.Canvas(), glyphRect, nullptr, clNone,
+                               layout, false, false, false, {DS::dtEnabled, DS::dtRectGlyph}, 0, rects);
     // The glyph rectangle holds the glyph and the arrow's room: 10 + 5 + 3.
     const RECT g = rects[2];
     EXPECT_EQ(g.right - g.left, 18);
@@ -493,8 +552,9 @@ TEST(XktTextAndGlyph, DrawsGlyphTextAndArrowWhereTheLayoutPutsThem)
     DibSurface plain(120, 40, kSentinel);
     PlainTrueType(plain.Canvas().Font());
     TXKTGlyphTextLayout textLayout;
-    const RECT textFocus = XKTDrawTextAndGlyph(plain.Canvas(), "Ab", nullptr, area, nullptr, nullptr, textLayout,
-                                               false, false, true, {DS::dtEnabled, DS::dtRectText}, 0);
+    const RECT textFocus =
+        XKTDrawTextAndGlyph(plain.Canvas(), "Ab", nullptr, area, nullptr, nullptr, textLayout, false, false,
+                            true, {DS::dtEnabled, DS::dtRectText}, 0);
     const RECT drawn = Drawn(plain);
     EXPECT_GE(drawn.left, textFocus.left + 1);
     EXPECT_LE(drawn.right, textFocus.right - 1);
@@ -511,7 +571,8 @@ struct FaceProbe {
 
 TEST(XktFaces, ClassicStylesByState)
 {
-    const COLORREF face = RGB(200, 200, 200), white = RGB(255, 255, 255), black = 0, grey = RGB(128, 128, 128);
+    const COLORREF face = RGB(200, 200, 200), white = RGB(255, 255, 255), black = 0,
+                   grey = RGB(128, 128, 128);
     const COLORREF highlight = ColorToRGB(clBtnHighlight), shadow = ColorToRGB(clBtnShadow);
     const COLORREF darkShadow = ColorToRGB(cl3DDkShadow), btnFace = ColorToRGB(clBtnFace);
     struct Case {
@@ -525,36 +586,100 @@ TEST(XktFaces, ClassicStylesByState)
     };
     const RECT up{3, 3, 17, 17}, down{4, 4, 18, 18};
     const std::vector<Case> cases{
-        {"push up", BS::ubsWin40, ST::bsUp, false, 0, up, {{0, 0, highlight}, {19, 19, darkShadow}, {10, 10, face}}},
-        {"push down", BS::ubsWin40, ST::bsDown, false, 0, down,
+        {"push up",
+         BS::ubsWin40,
+         ST::bsUp,
+         false,
+         0,
+         up,
+         {{0, 0, highlight}, {19, 19, darkShadow}, {10, 10, face}}},
+        {"push down",
+         BS::ubsWin40,
+         ST::bsDown,
+         false,
+         0,
+         down,
          {{0, 0, black}, {19, 10, black}, {1, 1, grey}, {18, 10, grey}, {10, 10, face}}},
-        {"push option set: checker of the colour", BS::ubsWin40, ST::bsOptionSet, false, 0, down,
+        {"push option set: checker of the colour",
+         BS::ubsWin40,
+         ST::bsOptionSet,
+         false,
+         0,
+         down,
          {{0, 0, black}, {5, 6, face}, {6, 5, face}, {6, 6, white}, {5, 5, white}}},
-        {"speed button pressed, sunken edge", BS::ubsWin40, ST::bsDown, false, 0x000C, down,
+        {"speed button pressed, sunken edge",
+         BS::ubsWin40,
+         ST::bsDown,
+         false,
+         0x000C,
+         down,
          {{0, 0, shadow}, {1, 1, darkShadow}, {19, 19, highlight}, {10, 10, face}}},
-        {"Win31 up", BS::ubsWin31, ST::bsUp, false, 0x0001, {4, 4, 16, 16},
+        {"Win31 up",
+         BS::ubsWin31,
+         ST::bsUp,
+         false,
+         0x0001,
+         {4, 4, 16, 16},
          {{0, 0, btnFace}, {19, 19, btnFace}, {10, 10, face}}},
         {"flat up: the colour only", BS::ubsFlat, ST::bsUp, false, 0, up, {{0, 0, face}, {19, 19, face}}},
         {"flat hot", BS::ubsFlat, ST::bsMouseOver, true, 0, up, {{0, 0, highlight}, {19, 19, shadow}}},
-        {"flat option set hot: the colour", BS::ubsFlat, ST::bsOptionSet, true, 0, down,
+        {"flat option set hot: the colour",
+         BS::ubsFlat,
+         ST::bsOptionSet,
+         true,
+         0,
+         down,
          {{0, 0, shadow}, {5, 6, face}, {6, 6, face}}},
-        {"flat option set: checker", BS::ubsFlat, ST::bsOptionSet, false, 0, down,
+        {"flat option set: checker",
+         BS::ubsFlat,
+         ST::bsOptionSet,
+         false,
+         0,
+         down,
          {{0, 0, shadow}, {5, 6, face}, {6, 6, white}}},
-        {"explorer up: nothing", BS::ubsExplorer, ST::bsUp, false, 0, up, {{0, 0, kSentinel}, {10, 10, kSentinel}}},
-        {"explorer pressed: sunken edge only", BS::ubsExplorerColored, ST::bsDown, false, 0, down,
+        {"explorer up: nothing",
+         BS::ubsExplorer,
+         ST::bsUp,
+         false,
+         0,
+         up,
+         {{0, 0, kSentinel}, {10, 10, kSentinel}}},
+        {"explorer pressed: sunken edge only",
+         BS::ubsExplorerColored,
+         ST::bsDown,
+         false,
+         0,
+         down,
          {{0, 0, shadow}, {19, 19, highlight}, {10, 10, kSentinel}}},
-        {"integrated up", BS::ubsIntegrated, ST::bsUp, false, 0, up,
+        {"integrated up",
+         BS::ubsIntegrated,
+         ST::bsUp,
+         false,
+         0,
+         up,
          {{19, 19, black}, {1, 1, white}, {18, 5, grey}, {10, 10, face}}},
-        {"integrated down", BS::ubsIntegrated, ST::bsDown, false, 0, down,
+        {"integrated down",
+         BS::ubsIntegrated,
+         ST::bsDown,
+         false,
+         0,
+         down,
          {{0, 0, grey}, {19, 19, grey}, {1, 1, face}}},
-        {"delphi down", BS::ubsDelphi, ST::bsDown, false, 0, down, {{0, 0, black}, {1, 1, grey}, {18, 18, face}}},
+        {"delphi down",
+         BS::ubsDelphi,
+         ST::bsDown,
+         false,
+         0,
+         down,
+         {{0, 0, black}, {1, 1, grey}, {18, 18, face}}},
         {"navigator hot", BS::ubsNavigator, ST::bsMouseOver, true, 0, up, {{0, 0, black}, {1, 1, highlight}}},
     };
     TXKTControlSet set;
     for (const Case& c : cases) {
         DibSurface surface(20, 20, kSentinel);
         RECT rect{0, 0, 20, 20};
-        EXPECT_TRUE(XKTDrawBtnFace(surface.Canvas(), c.mouse, rect, c.style, c.state, c.flags, face)) << c.name;
+        EXPECT_TRUE(XKTDrawBtnFace(surface.Canvas(), c.mouse, rect, c.style, c.state, c.flags, face))
+            << c.name;
         EXPECT_EQ(rect, c.content) << c.name;
         for (const FaceProbe& p : c.probes)
             EXPECT_EQ(surface.Pixel(p.x, p.y), p.color) << c.name << " at " << p.x << ", " << p.y;
@@ -588,9 +713,9 @@ TEST(XktFaces, UnthemedStylesDrawLikeTheirClassicForms)
         BS style, like;
     };
     const Pair pairs[] = {
-        {BS::ubsAutoDetect, BS::ubsWin40},       {BS::ubsWinXP, BS::ubsWin40},
-        {BS::ubsWinXPCombo, BS::ubsIntegrated},  {BS::ubsWinXPTool, BS::ubsExplorerColored},
-        {BS::ubsFlatUnColored, BS::ubsFlat},     {BS::ubsExplorer, BS::ubsExplorerColored},
+        {BS::ubsAutoDetect, BS::ubsWin40},      {BS::ubsWinXP, BS::ubsWin40},
+        {BS::ubsWinXPCombo, BS::ubsIntegrated}, {BS::ubsWinXPTool, BS::ubsExplorerColored},
+        {BS::ubsFlatUnColored, BS::ubsFlat},    {BS::ubsExplorer, BS::ubsExplorerColored},
     };
     const ST states[] = {ST::bsUp, ST::bsMouseOver, ST::bsOptionSet, ST::bsDown, ST::bsDisabledDown};
     for (const Pair& p : pairs)
@@ -598,7 +723,8 @@ TEST(XktFaces, UnthemedStylesDrawLikeTheirClassicForms)
             for (std::uint16_t flags : {0, 0x0002}) {
                 const bool mouse = state == ST::bsMouseOver;
                 EXPECT_TRUE(DrawFace(p.style, state, mouse, flags) == DrawFace(p.like, state, mouse, flags))
-                    << static_cast<int>(p.style) << " state " << static_cast<int>(state) << " flags " << flags;
+                    << static_cast<int>(p.style) << " state " << static_cast<int>(state) << " flags "
+                    << flags;
             }
 }
 
@@ -639,7 +765,8 @@ TEST(XktFaces, ThemedFacesGoThroughTheStyleTable)
         ThemeRecord::Clear();
         DibSurface surface(60, 40, kSentinel);
         RECT rect = same;
-        EXPECT_TRUE(XKTDrawBtnFaceExt(nullptr, surface.Canvas(), c.mouse, rect, c.style, c.state, c.flags, clRed));
+        EXPECT_TRUE(
+            XKTDrawBtnFaceExt(nullptr, surface.Canvas(), c.mouse, rect, c.style, c.state, c.flags, clRed));
         ASSERT_EQ(ThemeRecord::calls.size(), 1u) << static_cast<int>(c.style);
         const ThemeCall& call = ThemeRecord::calls[0];
         EXPECT_EQ(call.className, c.className);

@@ -55,7 +55,8 @@ class WindowRoutines : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = std::filesystem::temp_directory_path() / ("WindowRoutinesTest" + std::to_string(GetCurrentProcessId()));
+        folder = std::filesystem::temp_directory_path() /
+                 ("WindowRoutinesTest" + std::to_string(GetCurrentProcessId()));
         std::filesystem::create_directories(folder);
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
@@ -140,7 +141,7 @@ TEST_F(WindowRoutines, ChildrenByTheParentChain)
         const TControl* parent;
         bool child;
     } cases[] = {
-        {&inner, &panel, true}, {&inner, &form, true},  {&inner, &inner, true},  {&panel, &inner, false},
+        {&inner, &panel, true},  {&inner, &form, true},   {&inner, &inner, true},   {&panel, &inner, false},
         {&inner, &other, false}, {nullptr, &form, false}, {&inner, nullptr, false},
     };
     for (const auto& c : cases)
@@ -151,7 +152,9 @@ TEST_F(WindowRoutines, ChildrenByTheParentChain)
 // A form that records its going.
 class RecordedForm : public TForm {
 public:
-    RecordedForm(TComponent* owner, bool& gone) : TForm(owner, "Recorded", PlainParams(120, 80)), gone_(gone) {}
+    RecordedForm(TComponent* owner, bool& gone) : TForm(owner, "Recorded", PlainParams(120, 80)), gone_(gone)
+    {
+    }
     ~RecordedForm() override { gone_ = true; }
 
 private:
@@ -232,8 +235,8 @@ TEST(WindowRoutinesFirstInstance, ComesToTheFrontRestoredWhenAnotherRuns)
         windowClass.lpszClassName = L"TApplication";
         RegisterClassW(&windowClass);
         const std::wstring title(Application().Title().begin(), Application().Title().end());
-        const HWND first = CreateWindowW(L"TApplication", title.c_str(), WS_OVERLAPPEDWINDOW, 10, 10, 200, 100,
-                                         nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        const HWND first = CreateWindowW(L"TApplication", title.c_str(), WS_OVERLAPPEDWINDOW, 10, 10, 200,
+                                         100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         ASSERT_NE(first, nullptr);
         ShowWindow(first, SW_MINIMIZE);
         ASSERT_TRUE(IsIconic(first));

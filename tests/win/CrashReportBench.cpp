@@ -94,8 +94,11 @@ int main(int argc, char** argv)
         std::printf("the test build of the control library does not load (%lu)\n", GetLastError());
         return 1;
     }
-    const auto find = [&](const char* name) { return reinterpret_cast<void*>(GetProcAddress(library, name)); };
-    const auto getClassObject = reinterpret_cast<HRESULT(WINAPI*)(REFCLSID, REFIID, void**)>(find("DllGetClassObject"));
+    const auto find = [&](const char* name) {
+        return reinterpret_cast<void*>(GetProcAddress(library, name));
+    };
+    const auto getClassObject =
+        reinterpret_cast<HRESULT(WINAPI*)(REFCLSID, REFIID, void**)>(find("DllGetClassObject"));
     const auto arm = reinterpret_cast<void (*)(const char*)>(find("SonveloArmFault"));
     const auto setProfile = reinterpret_cast<void (*)(const char*)>(find("SonveloSetReportProfile"));
     const auto windowedHost = reinterpret_cast<void (*)(int)>(find("SonveloTakeAsWindowedHost"));
@@ -109,7 +112,8 @@ int main(int argc, char** argv)
         IClassFactory* factory = nullptr;
         if (FAILED(getClassObject(CLSID_Sonvelo, IID_IClassFactory, reinterpret_cast<void**>(&factory))))
             return 1;
-        const HRESULT result = factory->CreateInstance(nullptr, IID_ISonvelo, reinterpret_cast<void**>(&created));
+        const HRESULT result =
+            factory->CreateInstance(nullptr, IID_ISonvelo, reinterpret_cast<void**>(&created));
         factory->Release();
         if (FAILED(result))
             return 1;
@@ -144,8 +148,8 @@ int main(int argc, char** argv)
         caught.push_back(Milliseconds(from, Clock::now()) * 1000);
     }
 
-    const std::filesystem::path base = std::filesystem::temp_directory_path()
-                                       / ("crash-report-bench-" + std::to_string(GetCurrentProcessId()));
+    const std::filesystem::path base = std::filesystem::temp_directory_path() /
+                                       ("crash-report-bench-" + std::to_string(GetCurrentProcessId()));
     int missing = 0;
     for (int i = 0; i < faults; ++i) {
         // A fresh profile each time: every report is its log's first.

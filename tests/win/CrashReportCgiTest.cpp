@@ -47,8 +47,8 @@ RunResult RunProgram(const char* program, const char* requestMethod, const std::
     if (!argument.empty())
         commandLine += " " + argument;
     PROCESS_INFORMATION process{};
-    const bool started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                        &startup, &process);
+    const bool started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                        nullptr, &startup, &process);
     SetEnvironmentVariableA("REQUEST_METHOD", nullptr);
     CloseHandle(writeEnd);
     if (started) {
@@ -85,12 +85,14 @@ TEST(CgiErrorPage, AnswersWithHeaderAndPage)
     const RunResult run = RunCgi("GET");
     ASSERT_EQ(run.exitCode, 0u) << run.output;
     std::smatch header;
-    const std::regex headerForm("^Status: 200 Error\r\nContent-Type: text/html\r\nContent-Length: (\\d+)\r\nContent:\r\n\r\n");
+    const std::regex headerForm(
+        "^Status: 200 Error\r\nContent-Type: text/html\r\nContent-Length: (\\d+)\r\nContent:\r\n\r\n");
     ASSERT_TRUE(std::regex_search(run.output, header, headerForm)) << run.output.substr(0, 200);
     const std::string page = run.output.substr(header.length(0));
     EXPECT_EQ(std::to_string(page.size()), header[1].str());
     EXPECT_EQ(Count(page, crashreport::kOkButtonMarkup), 1u);
-    EXPECT_NE(page.find("Access violation at address 00401000.<br>\r\nRead of address 00000000."), std::string::npos);
+    EXPECT_NE(page.find("Access violation at address 00401000.<br>\r\nRead of address 00000000."),
+              std::string::npos);
     EXPECT_TRUE(std::regex_search(page, std::regex("<!-- QuenzelLog ID: [0-9A-F]{8} -->$"))) << page;
 
     // Each page carries a marker of its own; the text is escaped.
@@ -133,7 +135,8 @@ TEST(WebPrograms, ThisTestProgramIsNoWebProgram)
 
     EXPECT_FALSE(crashreport::ShowIntraWebErrorPage());
     EXPECT_EQ(GetLastQuenzelLogErrorCode(), TQuenzelLogErrorCode::eeShowError);
-    EXPECT_EQ(GetLastQuenzelLogErrorMsg(), "IntraWeb: IntraWebApplication e/o IntraWebServerController are set to nil.");
+    EXPECT_EQ(GetLastQuenzelLogErrorMsg(),
+              "IntraWeb: IntraWebApplication e/o IntraWebServerController are set to nil.");
 }
 
 TEST(StackText, ControlWritesTheLinesOfReturnAddresses)
@@ -147,15 +150,18 @@ TEST(StackText, ControlWritesTheLinesOfReturnAddresses)
     // A source line of the control, then a procedure known by its export only, then the end.
     const std::uintptr_t addresses[] = {
         reinterpret_cast<std::uintptr_t>(GetProcAddress(control, "DllGetClassObject")) + 1,
-        reinterpret_cast<std::uintptr_t>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "CreateFileW")) + 1, 0};
+        reinterpret_cast<std::uintptr_t>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "CreateFileW")) +
+            1,
+        0};
     char buffer[3 * 257 + 1];
     std::memset(buffer, '#', sizeof buffer);
     const char* end = logStackTrace(addresses, 3, buffer, false, false, false);
     ASSERT_GE(end, buffer);
     EXPECT_EQ(*end, '\0');
     const std::string text(static_cast<const char*>(buffer), end);
-    EXPECT_TRUE(std::regex_match(text, std::regex("\r\n [0-9A-F]{8,16} \\[SonveloXControl1\\.dll\\] [^\r]*\\(Line: \\d+\\)"
-                                                  "\r\n [0-9A-F]{8,16} \\[kernel32\\.dll\\] - CreateFileW ")))
+    EXPECT_TRUE(std::regex_match(
+        text, std::regex("\r\n [0-9A-F]{8,16} \\[SonveloXControl1\\.dll\\] [^\r]*\\(Line: \\d+\\)"
+                         "\r\n [0-9A-F]{8,16} \\[kernel32\\.dll\\] - CreateFileW ")))
         << text;
     FreeLibrary(control);
 }
@@ -198,7 +204,8 @@ TEST(ConsoleHost, TheReportGoesToTheStandardOutputAndTheMainThreadEndsWithCodeOn
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dialogType);
         HostProfile profile;
-        const RunResult run = RunProgram("ConsoleReportHost.exe", nullptr, "\"" + profile.folder + "\" " + c.dialogType);
+        const RunResult run =
+            RunProgram("ConsoleReportHost.exe", nullptr, "\"" + profile.folder + "\" " + c.dialogType);
         EXPECT_EQ(run.exitCode, 1u) << run.output;
         EXPECT_EQ(run.output.find("carried on"), std::string::npos) << "ended after the report";
         EXPECT_TRUE(profile.Logged());
@@ -206,8 +213,9 @@ TEST(ConsoleHost, TheReportGoesToTheStandardOutputAndTheMainThreadEndsWithCodeOn
             EXPECT_EQ(run.output, "");
             continue;
         }
-        const std::string head = "An error has occurred during program execution.\r\nPlease read the following "
-                                 "information for further details.\r\n\r\nQuenzelLog 6.0.10\r\n";
+        const std::string head =
+            "An error has occurred during program execution.\r\nPlease read the following "
+            "information for further details.\r\n\r\nQuenzelLog 6.0.10\r\n";
         EXPECT_EQ(run.output.substr(0, head.size()), head) << run.output;
         EXPECT_NE(run.output.find("Console host <failure> & more."), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("Call Stack Information:"), std::string::npos);
@@ -222,7 +230,8 @@ TEST(ConsoleHost, ACgiRequestGetsTheErrorPageOfTheReport)
     HostProfile profile;
     const RunResult run = RunProgram("ConsoleReportHost.exe", "GET", "\"" + profile.folder + "\" 2");
     EXPECT_EQ(run.exitCode, 1u) << run.output;
-    EXPECT_EQ(run.output.rfind("Status: 200 Error\r\nContent-Type: text/html\r\n", 0), 0u) << run.output.substr(0, 200);
+    EXPECT_EQ(run.output.rfind("Status: 200 Error\r\nContent-Type: text/html\r\n", 0), 0u)
+        << run.output.substr(0, 200);
     EXPECT_NE(run.output.find("Console host &lt;failure&gt; &amp; more."), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("Console host <failure>"), std::string::npos) << "only escaped";
     EXPECT_NE(run.output.find("QuenzelLog 6.0.10"), std::string::npos);

@@ -27,8 +27,10 @@ TEST(CrashReportData, ControlTellsItsData)
 {
     LoadedControl control;
     ASSERT_NE(control.module, nullptr);
-    auto isModule = reinterpret_cast<BOOL(WINAPI*)(HMODULE)>(reinterpret_cast<void*>(GetProcAddress(control.module, "IsQuenzelLogModule")));
-    auto version = reinterpret_cast<WORD(WINAPI*)(HMODULE)>(reinterpret_cast<void*>(GetProcAddress(control.module, "GetQuenzelLogModuleVersion")));
+    auto isModule = reinterpret_cast<BOOL(WINAPI*)(HMODULE)>(
+        reinterpret_cast<void*>(GetProcAddress(control.module, "IsQuenzelLogModule")));
+    auto version = reinterpret_cast<WORD(WINAPI*)(HMODULE)>(
+        reinterpret_cast<void*>(GetProcAddress(control.module, "GetQuenzelLogModuleVersion")));
     ASSERT_TRUE(isModule && version);
     EXPECT_TRUE(isModule(control.module));
     EXPECT_EQ(version(control.module), QuenzelLogCurrentVersion);
@@ -64,7 +66,8 @@ TEST(CrashReportData, SampledRowsResolveAsAddr2lineSays)
         std::getline(fields, file, '\t');
         std::getline(fields, lineText, '\t');
         std::getline(fields, procedure, '\t');
-        std::uint64_t address = reinterpret_cast<std::uintptr_t>(control.module) + std::stoull(rvaText, nullptr, 16);
+        std::uint64_t address =
+            reinterpret_cast<std::uintptr_t>(control.module) + std::stoull(rvaText, nullptr, 16);
         TQuenzelDebugInfo record = registry.LookupAddress(address);
         EXPECT_EQ(record.detail, ddSourceCode) << line;
         EXPECT_EQ(record.unitName, file.substr(0, 64)) << line;
@@ -109,7 +112,8 @@ TEST(CrashReportData, ExportsReachTheEndOfTheirRoutine)
         SCOPED_TRACE(f.Name);
         ++measured;
         EXPECT_EQ(registry.LookupAddress(f.Address + f.Size).procedureName, f.Name) << "its last byte";
-        EXPECT_NE(registry.LookupAddress(f.Address + f.Size + 1).procedureName, f.Name) << "the gap behind it";
+        EXPECT_NE(registry.LookupAddress(f.Address + f.Size + 1).procedureName, f.Name)
+            << "the gap behind it";
     }
     EXPECT_EQ(measured, 5) << "routines shorter than the way to the next export";
 }
@@ -131,7 +135,8 @@ TEST(CrashReportData, CurrentCallStackHoldsTheCallers)
     // The test program carries no data of its own: its frames are at module level, and they are there.
     bool ownModule = false;
     for (const TQuenzelDebugInfo& e : stack)
-        ownModule = ownModule || e.moduleHandle == reinterpret_cast<std::uintptr_t>(GetModuleHandleW(nullptr));
+        ownModule =
+            ownModule || e.moduleHandle == reinterpret_cast<std::uintptr_t>(GetModuleHandleW(nullptr));
     EXPECT_TRUE(ownModule);
     std::vector<std::string> text;
     TQzCallStackTitles titles{"Address", "Module", "Unit", "Class", "Procedure/Method", "Line"};

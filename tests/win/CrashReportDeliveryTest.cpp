@@ -56,9 +56,15 @@ public:
         const std::string text = ReadWholeFile(UnixToWinePath(state_ + "/" + name));
         return text.empty() ? 0 : std::stoi(text);
     }
-    std::string Path(const std::string& relative) const { return Narrow(UnixToWinePath(state_ + "/" + relative)); }
+    std::string Path(const std::string& relative) const
+    {
+        return Narrow(UnixToWinePath(state_ + "/" + relative));
+    }
     std::string RequestLog() const { return ReadWholeFile(UnixToWinePath(state_ + "/requests.log")); }
-    std::string Upload(const std::string& part) const { return ReadWholeFile(UnixToWinePath(state_ + "/uploads/" + part)); }
+    std::string Upload(const std::string& part) const
+    {
+        return ReadWholeFile(UnixToWinePath(state_ + "/uploads/" + part));
+    }
     bool Uploaded(const std::string& part) const
     {
         return GetFileAttributesA(Path("uploads/" + part).c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -307,10 +313,14 @@ TEST_F(Delivery, UploadPartsKeepTheFilesPositions)
     upload.Fields = {"product=Monitor"};
     std::vector<std::uint64_t> sent;
     std::string response;
-    EXPECT_EQ(HTTPUploadFiles(upload, {}, [&](TConnectionType kind, std::uint64_t, std::uint64_t done) {
-                  if (kind == ctSending)
-                      sent.push_back(done);
-              }, response), 0);
+    EXPECT_EQ(HTTPUploadFiles(
+                  upload, {},
+                  [&](TConnectionType kind, std::uint64_t, std::uint64_t done) {
+                      if (kind == ctSending)
+                          sent.push_back(done);
+                  },
+                  response),
+              0);
     EXPECT_FALSE(servers.Uploaded("qzl_upload_file_0=absent.txt"));
     EXPECT_EQ(servers.Upload("qzl_upload_file_1=present.txt"), "present");
     EXPECT_EQ(servers.Upload("product="), "Monitor");
@@ -335,8 +345,10 @@ TEST_F(Delivery, FtpWritesIntoTheFolder)
         request.options.WebURL = c.url;
         ASSERT_TRUE(DeliverReport(request, events)) << c.url << ": " << GetLastQuenzelLogErrorMsg();
         std::vector<TZipEntry> entries;
-        ASSERT_TRUE(ReadZipArchive(ReadWholeFile(UnixToWinePath(EnvironmentValue("SONVELO_REPORT_SERVER") + "/" + c.stored)),
-                                   "", entries)) << c.stored;
+        ASSERT_TRUE(ReadZipArchive(
+            ReadWholeFile(UnixToWinePath(EnvironmentValue("SONVELO_REPORT_SERVER") + "/" + c.stored)), "",
+            entries))
+            << c.stored;
         ASSERT_EQ(entries.size(), 1u);
         EXPECT_EQ(entries[0].Name, "Monitor.txt");
         ExpectTemporaryFilesGone();
@@ -405,8 +417,8 @@ TEST_F(Delivery, ChallengesOverPlainHttpGetNoCredentials)
         EXPECT_EQ(response.StatusCode, 401) << c.url;
         EXPECT_EQ(servers.RequestLog().substr(before), "http GET /challenge -\n") << c.url;
 
-        HINTERNET request = HttpOpenRequestA(connection.Handle(), "GET", "/challenge", nullptr, nullptr, nullptr,
-                                             INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_UI, 0);
+        HINTERNET request = HttpOpenRequestA(connection.Handle(), "GET", "/challenge", nullptr, nullptr,
+                                             nullptr, INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_UI, 0);
         ASSERT_TRUE(request);
         const std::size_t second = servers.RequestLog().size();
         EXPECT_TRUE(HttpSendRequestA(request, nullptr, 0, nullptr, 0));
@@ -459,8 +471,8 @@ TEST_F(Delivery, PagesAreReadWholeWithinTheirLimit)
         {base + "/landing", true, "<html>landed</html>", "http GET /landing -\n"},
         {base + "/missing", true, "", "http GET /missing -\n"},
         {base + "/flood", false, "", "http GET /flood -\n"},
-        {"http://reporter:secret@127.0.0.1:" + std::to_string(servers.Port("http_port")) + "/challenge", true, "",
-         "http GET /challenge -\n"},
+        {"http://reporter:secret@127.0.0.1:" + std::to_string(servers.Port("http_port")) + "/challenge", true,
+         "", "http GET /challenge -\n"},
         {"http://127.0.0.1:1/landing", false, "", ""},
     };
     for (const auto& c : cases) {

@@ -193,13 +193,18 @@ struct Fixture {
         details.cpuText = "Registers:\r\n-----\r\n";
         details.stack = &stack;
         details.threadHeading = [](const TQuenzelDebugInfo& e) {
-            const char* kind = !e.runningThread ? "Calling Thread" : e.exceptionAddress ? "Exception Thread" : "Running Thread";
+            const char* kind = !e.runningThread     ? "Calling Thread"
+                               : e.exceptionAddress ? "Exception Thread"
+                                                    : "Running Thread";
             return std::string(kind) + ": ID=" + std::to_string(e.threadId) + "; Priority=0";
         };
         details.moduleType = [](std::uint64_t) { return mtOSLibrary; };
-        details.compiledDate = [](std::uint64_t address) { return address == kHigh + 0x10001000 ? 46000.25 : 0.0; };
-        details.modules = {{0x10000000, "C:\\app\\SonveloXControl1.dll", "player", "1.0.0.0", 300000, 46000.0},
-                           {0x00400000, "C:\\app\\Monitor.exe", "monitor", "1.0.0.0", 900000, 46000.0}};
+        details.compiledDate = [](std::uint64_t address) {
+            return address == kHigh + 0x10001000 ? 46000.25 : 0.0;
+        };
+        details.modules = {
+            {0x10000000, "C:\\app\\SonveloXControl1.dll", "player", "1.0.0.0", 300000, 46000.0},
+            {0x00400000, "C:\\app\\Monitor.exe", "monitor", "1.0.0.0", 900000, 46000.0}};
         details.processes = {{42, "C:\\app\\Monitor.exe", "monitor", "1.0.0.0", 8192000, 0x20, 7}};
         char temp[MAX_PATH] = {};
         GetTempPathA(MAX_PATH, temp);
@@ -306,7 +311,8 @@ TEST(CrashReportDetailDialog, LinkOpensItForcedDetailedWithSixTabs)
         Fixture f(reports);
         std::vector<std::string> tabs;
         std::string ok, restart, copy, label, general;
-        bool detailsShown = true, sendShown = true, screenshotShown = true, copyShown = false, restartShown = false;
+        bool detailsShown = true, sendShown = true, screenshotShown = true, copyShown = false,
+             restartShown = false;
         bool sizable = false;
         ShowThroughTheLinkWhile(f, [&](HWND dialog) {
             tabs = TabTexts(dialog);
@@ -326,7 +332,8 @@ TEST(CrashReportDetailDialog, LinkOpensItForcedDetailedWithSixTabs)
                 SaveScreenshot(dialog, file);
             Click(dialog, QZL_OK);
         });
-        EXPECT_EQ(tabs, (std::vector<std::string>{"General", "Call Stack", "Modules", "Processes", "Assembler", "CPU"}));
+        EXPECT_EQ(tabs, (std::vector<std::string>{"General", "Call Stack", "Modules", "Processes",
+                                                  "Assembler", "CPU"}));
         EXPECT_EQ(ok, "&OK");
         EXPECT_EQ(copy, "&Copy to Clipboard");
         EXPECT_FALSE(detailsShown) << "forced detailed: no Details button";
@@ -547,8 +554,9 @@ TEST(CrashReportDetailDialog, GeneralPageShowsTextOfTheUsersCodePage)
     if (const std::string expected = EnvironmentValue("SONVELO_EXPECT_ACP"); !expected.empty()) {
         ASSERT_EQ(GetACP(), static_cast<UINT>(std::stoul(expected))) << "the locale of the run";
     }
-    const std::wstring value = GetACP() == 1251 ? L"\x41e\x448\x438\x431\x43a\x430 \x432\x44b\x432\x43e\x434\x430"
-                                                : L"Gr\xfc\xdf\x65 \xe0 \xe9t\xe9";
+    const std::wstring value = GetACP() == 1251
+                                   ? L"\x41e\x448\x438\x431\x43a\x430 \x432\x44b\x432\x43e\x434\x430"
+                                   : L"Gr\xfc\xdf\x65 \xe0 \xe9t\xe9";
     char bytes[128] = {};
     BOOL lost = FALSE;
     const int length = WideCharToMultiByte(CP_ACP, 0, value.c_str(), -1, bytes, sizeof bytes, nullptr, &lost);

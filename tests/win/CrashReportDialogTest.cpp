@@ -58,7 +58,8 @@ RECT ItemRect(HWND dialog, int id)
 // What a user sees of one classic dialog.
 struct SeenClassic {
     std::string caption, header, message, seeDetails, right, restart;
-    bool sendShown = false, emailShown = false, pleaseShown = false, restartShown = false, descriptionShown = false;
+    bool sendShown = false, emailShown = false, pleaseShown = false, restartShown = false,
+         descriptionShown = false;
     bool topMost = false;
     RECT client{}, rightButton{};
 };
@@ -109,7 +110,8 @@ void Click(HWND dialog, int id)
 // Runs the dialogs in this thread while `act` deals with each classic dialog that appears
 // (its index given) in a thread of its own; the dialogs seen come back.
 std::vector<SeenClassic> ShowWhile(const TQzDialogReport& report, TQzDialogSession& session,
-    const TQzDialogEvents& events, const std::function<void(HWND dialog, int index)>& act, int dialogs = 1)
+                                   const TQzDialogEvents& events,
+                                   const std::function<void(HWND dialog, int index)>& act, int dialogs = 1)
 {
     std::vector<SeenClassic> seen;
     std::thread user([&] {
@@ -223,7 +225,7 @@ TEST(CrashReportDialog, RestartBoxFromTheFourthReportAndItsChoiceEndsTheProgram)
                                   started.push_back(r);
                                   return true;
                               },
-            [&](UINT code) { ended.push_back(code); }};
+                              [&](UINT code) { ended.push_back(code); }};
         EndProgramAfterDialogs(f.session, f.options.TerminateBtnOperation, "C:\\start", end);
         ASSERT_EQ(started.size(), 1u);
         EXPECT_EQ(started[0].commandLine, GetCommandLineA());
@@ -233,7 +235,8 @@ TEST(CrashReportDialog, RestartBoxFromTheFourthReportAndItsChoiceEndsTheProgram)
     // Without the choice the program goes on.
     TQzDialogSession untouched;
     bool ended = false;
-    EndProgramAfterDialogs(untouched, tbRestart, "", {[](const TRestartRequest&) { return true; }, [&](UINT) { ended = true; }});
+    EndProgramAfterDialogs(untouched, tbRestart, "",
+                           {[](const TRestartRequest&) { return true; }, [&](UINT) { ended = true; }});
     EXPECT_FALSE(ended);
 }
 
@@ -259,8 +262,8 @@ namespace {
 
 HWND PlainWindow(const char* title)
 {
-    HWND window = CreateWindowExA(0, "STATIC", title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 300, 200, nullptr,
-        nullptr, GetModuleHandleA(nullptr), nullptr);
+    HWND window = CreateWindowExA(0, "STATIC", title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 300, 200,
+                                  nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     EXPECT_TRUE(window);
     return window;
 }
@@ -320,9 +323,11 @@ TEST(CrashReportDialog, ErrorPictureIsDrawnTransparentlyAndLeftUnchanged)
         int x, y;
         COLORREF expected;
         const char* what;
-    } cases[] = {{8, 8, ground, "the picture's transparent corner"}, {39, 39, ground, "its other corner"},
-        {2, 2, ground, "outside the picture"}, {8 + 16, 8 + 4, RGB(0xD0, 0x20, 0x20), "the red disc"},
-        {8 + 16, 8 + 16, RGB(255, 255, 255), "the white cross"}};
+    } cases[] = {{8, 8, ground, "the picture's transparent corner"},
+                 {39, 39, ground, "its other corner"},
+                 {2, 2, ground, "outside the picture"},
+                 {8 + 16, 8 + 4, RGB(0xD0, 0x20, 0x20), "the red disc"},
+                 {8 + 16, 8 + 16, RGB(255, 255, 255), "the white cross"}};
     for (const auto& c : cases)
         EXPECT_EQ(GetPixel(dc, c.x, c.y), c.expected) << c.what;
 

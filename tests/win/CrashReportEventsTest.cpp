@@ -68,7 +68,8 @@ protected:
 
 TEST_F(ReportEvents, HandlersOfAnotherModuleDecideTheReportInTheirOrder)
 {
-    auto callQuenzelLog = Export<void(WINAPI*)(const wchar_t*, const wchar_t*, const wchar_t*)>("CallQuenzelLog");
+    auto callQuenzelLog =
+        Export<void(WINAPI*)(const wchar_t*, const wchar_t*, const wchar_t*)>("CallQuenzelLog");
     ASSERT_TRUE(callQuenzelLog);
     struct Case {
         int scenario;
@@ -76,8 +77,11 @@ TEST_F(ReportEvents, HandlersOfAnotherModuleDecideTheReportInTheirOrder)
         std::size_t dialogs; // error dialogs shown by the report
         bool logged;
     } cases[] = {
-        {1, "notify:second:EOleSysError notify:first:EOleSysError notify:global:EOleSysError data:Operator=Ann, Channel = 2  "
-            "action:0 action:1 action:2 action:3 ", 1, true},
+        {1,
+         "notify:second:EOleSysError notify:first:EOleSysError notify:global:EOleSysError data:Operator=Ann, "
+         "Channel = 2  "
+         "action:0 action:1 action:2 action:3 ",
+         1, true},
         {2, "notify:stop ", 0, false},
         {3, "action:0 action:2 action:3 ", 0, true},
     };

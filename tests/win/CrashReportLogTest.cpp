@@ -93,12 +93,18 @@ public:
     std::string Value(TQzItem item) override
     {
         switch (item) {
-        case itAppVersionNumber: return "1.2.0.0";
-        case itExcType: return "EAccessViolation";
-        case itExcID: return id_;
-        case itExcCount: return "1";
-        case itExcStatus: return "New";
-        default: return {};
+        case itAppVersionNumber:
+            return "1.2.0.0";
+        case itExcType:
+            return "EAccessViolation";
+        case itExcID:
+            return id_;
+        case itExcCount:
+            return "1";
+        case itExcStatus:
+            return "New";
+        default:
+            return {};
         }
     }
 
@@ -139,7 +145,8 @@ struct Fixture {
             TQzSystemFiles files;
             return GetWorkingFile(name, programFolder, readOnly, userFolder, "Monitor.exe", files);
         };
-        logName = LogFileName(options, [](const std::string&) { return std::string(); }, profile.folder);
+        logName = LogFileName(
+            options, [](const std::string&) { return std::string(); }, profile.folder);
     }
 
     bool Save(const std::string& id, bool duplicate = false, const TQzLogSaveEvents& events = {})
@@ -329,7 +336,8 @@ TEST(CrashReportFields, SystemValuesInTheirForms)
     }
     const std::regex privilege("Se[A-Za-z]+ *- (ON|OFF)");
     const std::string privileges = source.Value(itUserPrivileges);
-    for (std::size_t start = 0, end; (end = privileges.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    for (std::size_t start = 0, end; (end = privileges.find("\r\n", start)) != std::string::npos;
+         start = end + 2) {
         const std::string line = privileges.substr(start, end - start);
         EXPECT_TRUE(std::regex_match(line, privilege)) << line;
         EXPECT_GE(line.find(" - "), 31u) << line;
@@ -370,7 +378,8 @@ TEST(CrashReportFields, WholeReportReadBackFromTheLog)
     facts.exceptionAddress = 0x00401A2B;
     facts.exceptionModuleFile = "C:\\Program Files\\Sonvelo\\SonveloXControl1.dll";
     facts.exceptionType = "EAccessViolation";
-    facts.exceptionMessage = "Access violation at address 00401A2B in module 'SonveloXControl1.dll'. Read of address 00000010.";
+    facts.exceptionMessage =
+        "Access violation at address 00401A2B in module 'SonveloXControl1.dll'. Read of address 00000010.";
     facts.bugId = "4F1A";
     facts.startTime = 46000.5;
     facts.exceptionTime = 46000.75;
@@ -435,8 +444,8 @@ TEST(CrashReportOptionsFile, SavedOptionsComeBackAndMissingFilesRaise)
     EXPECT_EQ(loaded.SaveToStream(), defaults.SaveToStream());
 
     // Readers may share the file, writers may not.
-    HANDLE writer = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE writer = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(writer, INVALID_HANDLE_VALUE);
     EXPECT_THROW(loaded.LoadFromFile(name, QuenzelLogCurrentVersion), EFOpenError);
     CloseHandle(writer);

@@ -27,7 +27,8 @@ void RemoveServerFile(const std::string& relative)
 
 class ReportMailing : public FaultBuild {
 protected:
-    using SetEmail = unsigned (*)(int, const char*, const char*, const char*, int, const char*, const char*, unsigned);
+    using SetEmail = unsigned (*)(int, const char*, const char*, const char*, int, const char*, const char*,
+                                  unsigned);
     void SetUp() override
     {
         FaultBuild::SetUp();

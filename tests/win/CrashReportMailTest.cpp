@@ -38,8 +38,14 @@ public:
         const std::string text = ReadWholeFile(UnixToWinePath(state_ + "/" + name));
         return text.empty() ? 0 : std::stoi(text);
     }
-    std::string Path(const std::string& relative) const { return Narrow(UnixToWinePath(state_ + "/" + relative)); }
-    std::string Read(const std::string& relative) const { return ReadWholeFile(UnixToWinePath(state_ + "/" + relative)); }
+    std::string Path(const std::string& relative) const
+    {
+        return Narrow(UnixToWinePath(state_ + "/" + relative));
+    }
+    std::string Read(const std::string& relative) const
+    {
+        return ReadWholeFile(UnixToWinePath(state_ + "/" + relative));
+    }
     void Remove(const std::string& relative) const { DeleteFileA(Path(relative).c_str()); }
     // The stored messages of one sink, in the order they came.
     std::vector<std::string> Messages(const std::string& sink) const
@@ -83,10 +89,12 @@ public:
     explicit TrustedCertificate(const std::string& pem)
     {
         DWORD size = 0;
-        if (!CryptStringToBinaryA(pem.c_str(), 0, CRYPT_STRING_BASE64HEADER, nullptr, &size, nullptr, nullptr))
+        if (!CryptStringToBinaryA(pem.c_str(), 0, CRYPT_STRING_BASE64HEADER, nullptr, &size, nullptr,
+                                  nullptr))
             return;
         std::vector<BYTE> der(size);
-        if (!CryptStringToBinaryA(pem.c_str(), 0, CRYPT_STRING_BASE64HEADER, der.data(), &size, nullptr, nullptr))
+        if (!CryptStringToBinaryA(pem.c_str(), 0, CRYPT_STRING_BASE64HEADER, der.data(), &size, nullptr,
+                                  nullptr))
             return;
         store_ = CertOpenStore(CERT_STORE_PROV_MEMORY, 0, 0, 0, nullptr);
         if (store_ && CertAddEncodedCertificateToStore(store_, X509_ASN_ENCODING, der.data(), size,
@@ -165,7 +173,8 @@ protected:
 };
 
 // The base64 lines of the attachment part named `name`, joined.
-std::string AttachmentBase64(const std::string& message, const std::string& name, std::vector<std::string>* lines)
+std::string AttachmentBase64(const std::string& message, const std::string& name,
+                             std::vector<std::string>* lines)
 {
     const std::size_t header = message.find("filename=\"" + name + "\"\r\n\r\n");
     if (header == std::string::npos)
@@ -216,7 +225,8 @@ TEST_F(MailDelivery, ClientModeAuthenticatesOnlyInsideTls)
     EXPECT_NE(message.find("Content-Type: multipart/mixed; boundary=\"=_xcjvnxkbhvfkxzhfdbvzldjhfv\";"),
               std::string::npos);
     EXPECT_NE(message.find("To: <bob@y.test>\r\n"), std::string::npos);
-    EXPECT_NE(message.find("\r\n.A line that starts with a dot\r\nLast line\r\n"), std::string::npos) << message;
+    EXPECT_NE(message.find("\r\n.A line that starts with a dot\r\nLast line\r\n"), std::string::npos)
+        << message;
     std::vector<std::string> lines;
     const std::string base64 = AttachmentBase64(message, "BugReport.zip", &lines);
     EXPECT_EQ(Base64DecodeString(base64), archiveBytes);
@@ -240,7 +250,8 @@ TEST_F(MailDelivery, NoCredentialsWithoutTlsAndNoneInAnyText)
     ASSERT_EQ(servers.Messages("smtp_plain").size(), 1u);
 
     // A hidden command that is refused shows up in the error only as "<hidden>".
-    TQuenzelClientSMTP smtp("127.0.0.1", static_cast<std::uint16_t>(servers.Port("smtp_plain_port")), true, 30000);
+    TQuenzelClientSMTP smtp("127.0.0.1", static_cast<std::uint16_t>(servers.Port("smtp_plain_port")), true,
+                            30000);
     smtp.Open();
     smtp.SendCommand("EHLO test", {250});
     try {
@@ -377,15 +388,16 @@ protected:
     {
         char value[2048] = {};
         DWORD size = sizeof value;
-        if (RegGetValueA(root, key, nullptr, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, nullptr, value,
-                         &size) != ERROR_SUCCESS)
+        if (RegGetValueA(root, key, nullptr, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, nullptr,
+                         value, &size) != ERROR_SUCCESS)
             return std::nullopt;
         return std::string(value);
     }
     static void SetValue(HKEY root, const char* key, const char* name, const std::string& value)
     {
         HKEY opened = nullptr;
-        ASSERT_EQ(RegCreateKeyExA(root, key, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &opened, nullptr), ERROR_SUCCESS);
+        ASSERT_EQ(RegCreateKeyExA(root, key, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &opened, nullptr),
+                  ERROR_SUCCESS);
         RegSetValueExA(opened, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                        static_cast<DWORD>(value.size() + 1));
         RegCloseKey(opened);
@@ -429,7 +441,8 @@ TEST_F(MailProgram, MapiGetsRecipientSubjectAndArchive)
     const std::string log = ReadWholeFile(std::wstring(mapiLog.begin(), mapiLog.end()));
     EXPECT_NE(log.find("subject=Crash report\n"), std::string::npos) << log;
     EXPECT_NE(log.find("to class=1 name=bob@y.test address=SMTP:bob@y.test\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("file path=" + archive + " name=BugReport.zip position=-1\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("file path=" + archive + " name=BugReport.zip position=-1\n"), std::string::npos)
+        << log;
     EXPECT_NE(log.find("note=Tom & Jerry\n"), std::string::npos) << log;
     EXPECT_NE(log.find("logoff session=90"), std::string::npos) << log;
     EXPECT_EQ(ReadWholeFile(std::wstring(mailtoLog.begin(), mailtoLog.end())), "");
@@ -443,9 +456,10 @@ TEST_F(MailProgram, RefusedLogonFallsBackToTheMailtoHandler)
 
     ASSERT_TRUE(SendByEmail(Request(), {}, {archive})) << GetLastQuenzelLogErrorMsg();
     const std::string line = WaitForMailtoLog();
-    EXPECT_NE(line.find(" mailto:bob@y.test?Subject=Crash%0D%0Areport&Body=Tom%20%26%20Jerry%0D%0A%0D%0A%0D%0A"
-                        "Call%20stack%3A%20A%20%26%20B"),
-              std::string::npos)
+    EXPECT_NE(
+        line.find(" mailto:bob@y.test?Subject=Crash%0D%0Areport&Body=Tom%20%26%20Jerry%0D%0A%0D%0A%0D%0A"
+                  "Call%20stack%3A%20A%20%26%20B"),
+        std::string::npos)
         << line;
 }
 

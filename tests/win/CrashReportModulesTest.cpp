@@ -106,9 +106,10 @@ TEST(CrashReportModules, RefreshListsLoadedModulesLightlyUntilLookedUp)
     ASSERT_EQ(GetModuleHandleW(kControl), nullptr);
     registry.RefreshModules();
     ASSERT_GT(registry.Modules().size(), 3u);
-    EXPECT_TRUE(std::is_sorted(registry.Modules().begin(), registry.Modules().end(), [](const auto& a, const auto& b) {
-        return reinterpret_cast<std::uintptr_t>(a->Handle) < reinterpret_cast<std::uintptr_t>(b->Handle);
-    }));
+    EXPECT_TRUE(std::is_sorted(
+        registry.Modules().begin(), registry.Modules().end(), [](const auto& a, const auto& b) {
+            return reinterpret_cast<std::uintptr_t>(a->Handle) < reinterpret_cast<std::uintptr_t>(b->Handle);
+        }));
     const TQuenzelModuleInfo* main = Listed(registry, own);
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->ModuleType, mtUnknown); // light record
@@ -198,8 +199,8 @@ TEST(CrashReportModules, KindsAndFileFacts)
     ASSERT_TRUE(SystemTimeToFileTime(&local, &localTime));
     ASSERT_TRUE(LocalFileTimeToFileTime(&localTime, &written));
     {
-        FileHandle file(CreateFileA((temp / "plain.txt").c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0,
-                                    nullptr));
+        FileHandle file(CreateFileA((temp / "plain.txt").c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                                    OPEN_EXISTING, 0, nullptr));
         ASSERT_TRUE(file);
         ASSERT_TRUE(SetFileTime(file.Get(), nullptr, nullptr, &written));
     }
@@ -213,9 +214,10 @@ TEST(CrashReportModules, ProcessesListHoldsThisProcess)
     TQuenzelProcessesList list = ReadProcessesList();
     SetPriorityClass(GetCurrentProcess(), NORMAL_PRIORITY_CLASS);
     ASSERT_FALSE(list.empty());
-    EXPECT_TRUE(std::is_sorted(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.ID < b.ID; }));
-    auto own = std::find_if(list.begin(), list.end(),
-                            [](const auto& p) { return p.ID == GetCurrentProcessId(); });
+    EXPECT_TRUE(
+        std::is_sorted(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.ID < b.ID; }));
+    auto own =
+        std::find_if(list.begin(), list.end(), [](const auto& p) { return p.ID == GetCurrentProcessId(); });
     ASSERT_NE(own, list.end());
     EXPECT_TRUE(EqualsIgnoringAsciiCase(own->Name, OwnFileName())) << own->Name;
     EXPECT_EQ(own->Version, "2.5.10.300");
@@ -302,9 +304,11 @@ TEST(CrashReportModules, WorkingFilesAreMadeAndRemoved)
 
 TEST(CrashReportModules, RegistryValues)
 {
-    const std::string path = "Software\\SonveloTests\\CrashReportModules" + std::to_string(GetCurrentProcessId());
+    const std::string path =
+        "Software\\SonveloTests\\CrashReportModules" + std::to_string(GetCurrentProcessId());
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                              nullptr),
               ERROR_SUCCESS);
     RegSetValueExA(key, "Text", 0, REG_SZ, reinterpret_cast<const BYTE*>("C:\\Root"), 8);
     RegSetValueExA(key, "Empty", 0, REG_SZ, reinterpret_cast<const BYTE*>(""), 1);
@@ -316,11 +320,8 @@ TEST(CrashReportModules, RegistryValues)
         const char* text;
         bool exists;
     } cases[] = {
-        {path, "Text", "C:\\Root", true},
-        {"\\" + path, "Text", "C:\\Root", true},
-        {path, "Empty", "", true},
-        {path, "Missing", "", false},
-        {path + "\\Missing", "Text", "", false},
+        {path, "Text", "C:\\Root", true}, {"\\" + path, "Text", "C:\\Root", true}, {path, "Empty", "", true},
+        {path, "Missing", "", false},     {path + "\\Missing", "Text", "", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ReadKey(HKEY_CURRENT_USER, c.path, c.value), c.text) << c.path << " " << c.value;
@@ -362,8 +363,8 @@ TEST(CrashReportModules, ClockCharacterSetAndInterfaces)
         unsigned codePage;
         std::uint8_t charSet;
     } charSets[] = {
-        {1252, ANSI_CHARSET}, {1251, RUSSIAN_CHARSET}, {1250, EASTEUROPE_CHARSET},
-        {932, SHIFTJIS_CHARSET}, {1253, GREEK_CHARSET}, {12345, DEFAULT_CHARSET},
+        {1252, ANSI_CHARSET},    {1251, RUSSIAN_CHARSET}, {1250, EASTEUROPE_CHARSET},
+        {932, SHIFTJIS_CHARSET}, {1253, GREEK_CHARSET},   {12345, DEFAULT_CHARSET},
     };
     for (const CharSet& c : charSets)
         EXPECT_EQ(CharSetOfCodePage(c.codePage), c.charSet) << c.codePage;
@@ -423,8 +424,8 @@ public:
         if (!update)
             return;
         if (!UpdateResourceA(update, MAKEINTRESOURCEA(10) /* RT_RCDATA */, "QZLDATA",
-                             MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL), const_cast<std::uint8_t*>(data.data()),
-                             static_cast<DWORD>(data.size())) ||
+                             MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL),
+                             const_cast<std::uint8_t*>(data.data()), static_cast<DWORD>(data.size())) ||
             !EndUpdateResourceA(update, FALSE))
             return;
         module_ = LoadLibraryA(copy.c_str());
@@ -469,10 +470,8 @@ TEST(CrashReportModules, LockedDataIsOpenedByTheModulesAnswerThenByTheHandlers)
         bool valid;
         int handlersAsked;
     } cases[] = {
-        {"s3cret", "wrong", false, true, 0},
-        {nullptr, "s3cret", false, true, 1},
-        {"wrong", "s3cret", false, true, 1},
-        {"wrong", "wrong", false, false, 1},
+        {"s3cret", "wrong", false, true, 0}, {nullptr, "s3cret", false, true, 1},
+        {"wrong", "s3cret", false, true, 1}, {"wrong", "wrong", false, false, 1},
         {"wrong", "s3cret", true, false, 0},
     };
     for (const auto& c : cases) {

@@ -73,11 +73,12 @@ TEST_F(ReportPipeline, TheWaveOutputFaultIsLoggedWithItsStackThenAForeignExcepti
     TLogFile first = ReadLog(ProgramFolder());
     ASSERT_EQ(first.GetCount(), 1u);
     EXPECT_EQ(first.GetItemValue("2.2", 0), AddressText(fault.address, kArch));
-    EXPECT_EQ(first.GetItemValue("2.3", 0).rfind("SonveloXControl1.dll", 0), 0u) << first.GetItemValue("2.3", 0);
+    EXPECT_EQ(first.GetItemValue("2.3", 0).rfind("SonveloXControl1.dll", 0), 0u)
+        << first.GetItemValue("2.3", 0);
     EXPECT_EQ(first.GetItemValue("2.5", 0), "EAccessViolation");
-    EXPECT_EQ(first.GetItemValue("2.6", 0), "Access violation at address " + AddressText(fault.address, kArch) +
-                                                 " in module 'SonveloXControl1.dll'. Read of address " +
-                                                 AddressText(0, kArch) + ".");
+    EXPECT_EQ(first.GetItemValue("2.6", 0),
+              "Access violation at address " + AddressText(fault.address, kArch) +
+                  " in module 'SonveloXControl1.dll'. Read of address " + AddressText(0, kArch) + ".");
     EXPECT_EQ(first.GetItemValue("2.7", 0).size(), 4u);
     const std::string report = first.GetItem(0);
     EXPECT_EQ(report.rfind("QuenzelLog 6.0.10\r\n", 0), 0u);
@@ -96,7 +97,8 @@ TEST_F(ReportPipeline, TheWaveOutputFaultIsLoggedWithItsStackThenAForeignExcepti
     EXPECT_NE(row.find("|" + std::to_string(faultLine) + "["), std::string::npos) << row;
     EXPECT_NE(report.find(calling, at), std::string::npos) << report;
     EXPECT_NE(report.find(running, at), std::string::npos) << report;
-    for (const char* section : {"Modules Information:", "Processes Information:", "Assembler Information:", "Registers:"})
+    for (const char* section :
+         {"Modules Information:", "Processes Information:", "Assembler Information:", "Registers:"})
         EXPECT_NE(report.find(section), std::string::npos) << section;
 
     // The host carries on: the output opens again.
@@ -155,7 +157,8 @@ TEST_F(ReportPipeline, HandlersTakePartInTheReportInTheirOrder)
     setReportOptions_(kClassicDialog, kNoEnd); // the watcher answers the dialog
     useHandlers(1);
     CallQuenzelLog(L"EOleSysError", L"With handlers");
-    EXPECT_EQ(Text(handlerLog), "notify:second notify:first notify:global action:0 action:1 action:2 action:3 ");
+    EXPECT_EQ(Text(handlerLog),
+              "notify:second notify:first notify:global action:0 action:1 action:2 action:3 ");
     ASSERT_EQ(watcher.Seen().size(), 1u);
     EXPECT_EQ(watcher.Seen()[0].caption, L"Error occurred");
     TLogFile log = ReadLog(UserFolder());
@@ -193,7 +196,8 @@ TEST_F(ReportPipeline, TheDialogShowsTheMessageOrTheTextAHandlerGaveForThatRepor
     const std::vector<SeenDialog> seen = watcher.Seen();
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].caption, L"Error occurred");
-    EXPECT_NE(seen[0].text.find(L"The recorder's audio could not be played."), std::wstring::npos) << seen[0].text;
+    EXPECT_NE(seen[0].text.find(L"The recorder's audio could not be played."), std::wstring::npos)
+        << seen[0].text;
     EXPECT_EQ(seen[0].text.find(L"Catastrophic failure"), std::wstring::npos) << seen[0].text;
     EXPECT_NE(seen[1].text.find(L"Class not registered."), std::wstring::npos) << seen[1].text;
     EXPECT_EQ(seen[1].text.find(L"could not be played"), std::wstring::npos) << "cleared for the next report";
@@ -290,7 +294,8 @@ TEST_F(ReportPipeline, SafeCallHandlingAndActiveOfTheOptionsDecideWhetherAReport
     auto queueFault = [&](const char* name) {
         arm_(name);
         VARIANT_BOOL queued = VARIANT_FALSE;
-        EXPECT_EQ(control->QueueBuffer(ByteString(std::string(1008, '\x11')).get(), &queued), DISP_E_EXCEPTION);
+        EXPECT_EQ(control->QueueBuffer(ByteString(std::string(1008, '\x11')).get(), &queued),
+                  DISP_E_EXCEPTION);
         return ErrorDescription();
     };
     constexpr unsigned kSafeCall = 1u << 6;
@@ -311,7 +316,8 @@ TEST_F(ReportPipeline, SafeCallHandlingAndActiveOfTheOptionsDecideWhetherAReport
     EXPECT_TRUE(InLibrary(lines.back().address)) << lines.back().message;
     TLogFile log = ReadLog(UserFolder());
     ASSERT_EQ(log.GetCount(), 2u);
-    EXPECT_EQ(log.GetItemValue("2.6", 0), "[SafeCall Exception]: Raised again.") << "no fault's state carried over";
+    EXPECT_EQ(log.GetItemValue("2.6", 0), "[SafeCall Exception]: Raised again.")
+        << "no fault's state carried over";
 
     setActive(0);
     CallQuenzelLog(L"EOleSysError", L"Inactive");
@@ -330,7 +336,7 @@ TEST_F(ReportPipeline, AReportCutAtACheckpointLeavesNoThreadPaused)
     auto cutAt = Export<void (*)(int)>("SonveloCutReportAt");
     ASSERT_TRUE(setBehaviour && cutAt);
     CreateControl();
-    OpenOwnFormat(); // the wave output's thread runs
+    OpenOwnFormat();                                   // the wave output's thread runs
     const unsigned previous = setBehaviour(0x1 | 0x4); // pause class-library and plain threads
     std::filesystem::create_directories(UserFolder());
     for (int checkpoint : {6, 7, 702, 704, 16}) {
@@ -366,11 +372,14 @@ const bool gEndChild = [] {
         return false;
     const std::string mode = EnvironmentValue("SONVELO_END_MODE");
     HMODULE library = LoadLibraryW((ModuleFolder() + L"faults\\SonveloXControl1.dll").c_str());
-    auto find = [library](const char* name) { return reinterpret_cast<void*>(GetProcAddress(library, name)); };
+    auto find = [library](const char* name) {
+        return reinterpret_cast<void*>(GetProcAddress(library, name));
+    };
     auto setProfile = reinterpret_cast<void (*)(const char*)>(find("SonveloSetReportProfile"));
     auto setOptions = reinterpret_cast<void (*)(int, int)>(find("SonveloSetReportOptions"));
     auto force = reinterpret_cast<BOOL (*)(int)>(find("ForceApplicationTermination"));
-    auto report = reinterpret_cast<void(WINAPI*)(const wchar_t*, const wchar_t*, const wchar_t*)>(find("CallQuenzelLog"));
+    auto report = reinterpret_cast<void(WINAPI*)(const wchar_t*, const wchar_t*, const wchar_t*)>(
+        find("CallQuenzelLog"));
     auto windowedHost = reinterpret_cast<void (*)(int)>(find("SonveloTakeAsWindowedHost"));
     if (!setProfile || !setOptions || !force || !report || !windowedHost)
         ExitProcess(3);
@@ -442,6 +451,6 @@ TEST(ReportEnd, TheProgramEndsWithCodeOneAfterTheReportThatAskedForIt)
         EXPECT_EQ(run.returned, c.returned);
         ASSERT_EQ(run.log.GetCount(), c.logged);
         EXPECT_EQ(run.log.GetItemValue("2.6", static_cast<int>(c.logged) - 1),
-            "Report " + std::to_string(c.logged) + ".");
+                  "Report " + std::to_string(c.logged) + ".");
     }
 }

@@ -69,12 +69,14 @@ TEST(CrashReportRequest, TheTypedStepsBecomeOneSectionHoweverTheWindowCloses)
         const char* kept; // "": no section
     } cases[] = {
         {"OK", "  Opened a call.\r\nPressed Play.  ",
-            [](HWND dialog) { SendMessageA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0); },
-            "Opened a call.\r\nPressed Play."},
+         [](HWND dialog) { SendMessageA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0); },
+         "Opened a call.\r\nPressed Play."},
         {"Escape", "Stopped the call.", [](HWND dialog) { PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0); },
-            "Stopped the call."},
-        {"window close", "Closed it.", [](HWND dialog) { PostMessageA(dialog, WM_CLOSE, 0, 0); }, "Closed it."},
-        {"nothing typed", "   ", [](HWND dialog) { SendMessageA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0); }, ""},
+         "Stopped the call."},
+        {"window close", "Closed it.", [](HWND dialog) { PostMessageA(dialog, WM_CLOSE, 0, 0); },
+         "Closed it."},
+        {"nothing typed", "   ", [](HWND dialog) { SendMessageA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0); },
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);

@@ -31,7 +31,8 @@ protected:
         setWebDelivery_ = Export<unsigned (*)(const char*, int, int, unsigned)>("SonveloSetWebDelivery");
         ASSERT_TRUE(setWebDelivery_);
         port_ = std::stoi(port);
-        uploaded_ = UnixToWinePath(EnvironmentValue("SONVELO_REPORT_SERVER") + "/uploads/qzl_upload_file_0=BugReport.zip");
+        uploaded_ = UnixToWinePath(EnvironmentValue("SONVELO_REPORT_SERVER") +
+                                   "/uploads/qzl_upload_file_0=BugReport.zip");
         DeleteFileW(uploaded_.c_str());
     }
     void TearDown() override
@@ -57,7 +58,8 @@ TEST_F(ReportSending, AReportIsUploadedAsTheArchiveOfItsLogAndXmlCopies)
 {
     TCommonSendOptions options;
     options.Include(sndSendXMLLogCopy);
-    sendOptions_ = setWebDelivery_("http://127.0.0.1/upload", port_, wsmHTTP, static_cast<unsigned>(options.bits));
+    sendOptions_ =
+        setWebDelivery_("http://127.0.0.1/upload", port_, wsmHTTP, static_cast<unsigned>(options.bits));
     auto call = Export<void(WINAPI*)(const wchar_t*, const wchar_t*, const wchar_t*)>("CallQuenzelLog");
     ASSERT_TRUE(call);
     call(L"EOleSysError", L"Sent to the server", L"Form1.Button1Click\r\n");

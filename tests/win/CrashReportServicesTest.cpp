@@ -52,7 +52,7 @@ std::vector<Window> MakeWindows(const std::vector<WindowSpec>& specs)
     for (const auto& spec : specs) {
         HWND owner = spec.owner >= 0 ? windows[static_cast<std::size_t>(spec.owner)].get() : nullptr;
         HWND window = CreateWindowExW(spec.exStyle, spec.className, L"test", WS_POPUP | WS_CAPTION, 40, 40,
-            spec.width, 80, owner, nullptr, GetModuleHandleW(nullptr), nullptr);
+                                      spec.width, 80, owner, nullptr, GetModuleHandleW(nullptr), nullptr);
         EXPECT_TRUE(window);
         if (spec.visible)
             ShowWindow(window, SW_SHOWNOACTIVATE);
@@ -74,17 +74,30 @@ TEST(CrashReportServices, MainWindowIsTheFirstVisibleUnownedOrMainFormOwnedWindo
         int main;                        // index, -1 for none
     } cases[] = {
         {"main form alone", {{kMainFormClass, 0, -1, true, 120}}, 0},
-        {"a tool window above it", {{kMainFormClass, 0, -1, true, 120}, {kPlainClass, tool, -1, true, 120}}, 0},
+        {"a tool window above it",
+         {{kMainFormClass, 0, -1, true, 120}, {kPlainClass, tool, -1, true, 120}},
+         0},
         {"a tool window that is also an application window",
-         {{kMainFormClass, 0, -1, true, 120}, {kPlainClass, appTool, -1, true, 120}}, 1},
+         {{kMainFormClass, 0, -1, true, 120}, {kPlainClass, appTool, -1, true, 120}},
+         1},
         {"a popup owned by another program window",
-         {{kMainFormClass, 0, -1, true, 120}, {kPlainClass, 0, -1, false, 120}, {kPlainClass, 0, 1, true, 120}}, 0},
-        {"a popup owned by the main form", {{kMainFormClass, 0, -1, true, 120}, {kPlainClass, 0, 0, true, 120}}, 1},
+         {{kMainFormClass, 0, -1, true, 120},
+          {kPlainClass, 0, -1, false, 120},
+          {kPlainClass, 0, 1, true, 120}},
+         0},
+        {"a popup owned by the main form",
+         {{kMainFormClass, 0, -1, true, 120}, {kPlainClass, 0, 0, true, 120}},
+         1},
         {"a popup owned by a tool window of the main form",
-         {{kMainFormClass, 0, -1, true, 120}, {kPlainClass, tool, 0, false, 120}, {kPlainClass, 0, 1, true, 120}},
+         {{kMainFormClass, 0, -1, true, 120},
+          {kPlainClass, tool, 0, false, 120},
+          {kPlainClass, 0, 1, true, 120}},
          2},
-        {"hidden and empty windows", {{kMainFormClass, 0, -1, true, 120}, {kPlainClass, 0, -1, false, 120},
-                                       {kPlainClass, 0, -1, true, 0}}, 0},
+        {"hidden and empty windows",
+         {{kMainFormClass, 0, -1, true, 120},
+          {kPlainClass, 0, -1, false, 120},
+          {kPlainClass, 0, -1, true, 0}},
+         0},
         {"nothing visible", {{kMainFormClass, 0, -1, false, 120}}, -1},
     };
     for (const auto& c : cases) {
@@ -100,7 +113,8 @@ TEST(CrashReportServices, WindowListAndCoveredRectangle)
     RegisterClasses();
     const DWORD self = GetCurrentProcessId();
     EXPECT_EQ(VisibleWindowsRect(self).left, -1) << "no visible window yet";
-    auto windows = MakeWindows({{kMainFormClass, 0, -1, true, 120}, {kPlainClass, 0, -1, true, 60},
+    auto windows = MakeWindows({{kMainFormClass, 0, -1, true, 120},
+                                {kPlainClass, 0, -1, true, 60},
                                 {kPlainClass, 0, -1, false, 300}});
     SetWindowPos(windows[1].get(), nullptr, 300, 200, 60, 50, SWP_NOZORDER | SWP_NOACTIVATE);
 
@@ -171,7 +185,7 @@ TEST(CrashReportServices, RichTextLoadsIntoARichEditAndItsBackgroundTakesSystemC
     HMODULE library = LoadLibraryW(L"riched20.dll");
     ASSERT_TRUE(library);
     HWND edit = CreateWindowExW(0, L"RichEdit20A", L"", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr,
-        GetModuleHandleW(nullptr), nullptr);
+                                GetModuleHandleW(nullptr), nullptr);
     ASSERT_TRUE(edit);
     EXPECT_TRUE(LoadRichText(edit, "{\\rtf1\\ansi {\\b Access violation} at 0040101A}"));
     char text[128] = {};

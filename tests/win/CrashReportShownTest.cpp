@@ -52,10 +52,7 @@ struct Shown {
 // Waits for the classic dialog of this process, notes it and presses OK.
 class DialogUser {
 public:
-    DialogUser()
-        : thread_([this] { Run(); })
-    {
-    }
+    DialogUser() : thread_([this] { Run(); }) {}
     ~DialogUser() { thread_.join(); }
     DialogUser(const DialogUser&) = delete;
     DialogUser& operator=(const DialogUser&) = delete;
@@ -126,7 +123,8 @@ TEST_F(ReportShown, AWaveOutputFaultShowsTheClassicDialogInThatThreadWhileTheHos
         ASSERT_NE(d.thread, 0u) << "the dialog, by class #32770 and caption";
         EXPECT_NE(d.thread, GetCurrentThreadId()) << "shown by the wave output's thread";
         EXPECT_EQ(d.message.rfind("Access violation at address ", 0), 0u) << d.message;
-        EXPECT_NE(d.message.find("in module 'SonveloXControl1.dll'. Read of address "), std::string::npos) << d.message;
+        EXPECT_NE(d.message.find("in module 'SonveloXControl1.dll'. Read of address "), std::string::npos)
+            << d.message;
         EXPECT_FALSE(d.sendShown);
         EXPECT_FALSE(d.restartShown);
         EXPECT_EQ(d.right, "&OK");
@@ -140,7 +138,10 @@ TEST_F(ReportShown, AWaveOutputFaultShowsTheClassicDialogInThatThreadWhileTheHos
 
     // After OK the host plays again.
     ASSERT_TRUE(PumpMessagesUntil(
-        [&] { return Text(registry_).find("thread=" + std::to_string(lines[0].thread) + " ") == std::string::npos; },
+        [&] {
+            return Text(registry_).find("thread=" + std::to_string(lines[0].thread) + " ") ==
+                   std::string::npos;
+        },
         20000));
     ASSERT_EQ(control->CloseIt(-1), S_OK);
     OpenOwnFormat();
@@ -170,7 +171,6 @@ TEST_F(ReportShown, AThrowInQueueBufferShowsTheDialogOnTheCallingThreadThenTheCo
     EXPECT_EQ(ErrorDescription(), L"[SafeCall Exception]: Fault switch: QueueBuffer");
 }
 
-
 // The window text of the detailed dialog's current page.
 std::string PageText(HWND dialog)
 {
@@ -178,7 +178,8 @@ std::string PageText(HWND dialog)
     HWND content = page ? GetDlgItem(page, QZL_PAGE_CONTENT) : nullptr;
     std::string text(static_cast<std::size_t>(content ? GetWindowTextLengthA(content) : 0) + 1, '\0');
     if (content)
-        text.resize(static_cast<std::size_t>(GetWindowTextA(content, text.data(), static_cast<int>(text.size()))));
+        text.resize(
+            static_cast<std::size_t>(GetWindowTextA(content, text.data(), static_cast<int>(text.size()))));
     return text;
 }
 
@@ -261,7 +262,8 @@ TEST_F(ReportShown, TheUsersEmailAndStepsJoinTheReportBehindItsCustomDataAndOnTh
     EXPECT_LT(custom, steps);
     EXPECT_LT(general.find("ann@example.org"), custom) << general;
     EXPECT_NE(general.find("Ann", custom), std::string::npos);
-    EXPECT_EQ(general.find("Call Stack Information:"), std::string::npos) << "the General page holds the general part";
+    EXPECT_EQ(general.find("Call Stack Information:"), std::string::npos)
+        << "the General page holds the general part";
 
     crashreport::TLogFile log;
     std::ifstream file(userFolder / "SonveloXControl1.qzf", std::ios::binary);

@@ -81,7 +81,8 @@ TEST(CrashReportMap, AModulesOwnDataGoesBeforeItsMapAndWineDllsHaveNeither)
 {
     HMODULE control = LoadLibraryW((ModuleFolder() + L"SonveloXControl1.dll").c_str());
     ASSERT_NE(control, nullptr);
-    ASSERT_TRUE(std::filesystem::exists(ModuleFolder() + L"SonveloXControl1.map")) << "the build writes the control's map";
+    ASSERT_TRUE(std::filesystem::exists(ModuleFolder() + L"SonveloXControl1.map"))
+        << "the build writes the control's map";
     TQzModuleRegistry registry;
     const auto address = reinterpret_cast<std::uintptr_t>(GetProcAddress(control, "DllGetClassObject")) + 1;
     TQuenzelDebugInfo record = registry.LookupAddress(address);
@@ -114,7 +115,8 @@ TEST(CrashReportMap, AModulesOwnDataGoesBeforeItsMapAndWineDllsHaveNeither)
     EXPECT_TRUE(info->DebugSource) << info->DebugSourceError;
 
     HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
-    record = registry.LookupAddress(reinterpret_cast<std::uintptr_t>(GetProcAddress(kernel, "CreateFileW")) + 1);
+    record =
+        registry.LookupAddress(reinterpret_cast<std::uintptr_t>(GetProcAddress(kernel, "CreateFileW")) + 1);
     EXPECT_EQ(record.detail, ddProcedure);
     EXPECT_EQ(record.procedureName, "CreateFileW");
     info = registry.LookupModule(kernel);
@@ -247,8 +249,10 @@ TEST_F(FaultStack, TheModulesOptionsAreItsDataAndAnAssertionWithoutTheReporter)
     EXPECT_EQ(Text(options_), "ActivateLog=1");
     Export<void (*)()>("SonveloStopCrashReporter")();
     const std::string message = Text(options_);
-    EXPECT_NE(message.find("Cannot use 'CurrentQuenzelLogOptions' function in module \"SonveloXControl1.dll\""),
-        std::string::npos) << message;
+    EXPECT_NE(
+        message.find("Cannot use 'CurrentQuenzelLogOptions' function in module \"SonveloXControl1.dll\""),
+        std::string::npos)
+        << message;
     EXPECT_NE(message.find("(QzReport, line 15180)"), std::string::npos) << message;
     EXPECT_EQ(Text(lastStack_), "") << "no stack without the reporter";
     Export<void (*)()>("SonveloStartCrashReporter")();

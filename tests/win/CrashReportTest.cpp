@@ -58,11 +58,13 @@ TEST(CrashReportImports, TheProgramsOwnSlotsArePatchedAndPutBack)
         TImportPatches patches;
         void* real = nullptr;
         ASSERT_TRUE(patches.TryHook(program, "kernel32.dll", "GetTickCount",
-            reinterpret_cast<const void*>(&FixedTickCount), &real));
-        EXPECT_EQ(real, reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetTickCount")));
+                                    reinterpret_cast<const void*>(&FixedTickCount), &real));
+        EXPECT_EQ(real,
+                  reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetTickCount")));
         EXPECT_EQ(TickCountThroughTheSlot(), 42u);
         // A library the program does not import: nothing, and no error.
-        EXPECT_EQ(patches.Patch(program, "nosuch.dll", real, reinterpret_cast<const void*>(&FixedTickCount)), 0);
+        EXPECT_EQ(patches.Patch(program, "nosuch.dll", real, reinterpret_cast<const void*>(&FixedTickCount)),
+                  0);
     }
     EXPECT_NE(TickCountThroughTheSlot(), 42u) << "the slot is put back";
 }
@@ -72,8 +74,10 @@ TEST(CrashReportImports, TheRaisingFormNamesTheMissingRoutineOrSlot)
 {
     HMODULE program = GetModuleHandleW(nullptr);
     TImportPatches patches;
-    void* real = patches.Hook(program, "kernel32.dll", "GetTickCount", reinterpret_cast<const void*>(&FixedTickCount));
-    EXPECT_EQ(real, reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetTickCount")));
+    void* real =
+        patches.Hook(program, "kernel32.dll", "GetTickCount", reinterpret_cast<const void*>(&FixedTickCount));
+    EXPECT_EQ(real,
+              reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetTickCount")));
     EXPECT_EQ(TickCountThroughTheSlot(), 42u);
     patches.RestoreAll();
     EXPECT_NE(TickCountThroughTheSlot(), 42u);
@@ -84,10 +88,12 @@ TEST(CrashReportImports, TheRaisingFormNamesTheMissingRoutineOrSlot)
         const char* routine;
         const char* message;
     } cases[] = {
-        {program, "kernel32.dll", "NoSuchRoutine", "Cannot hook a null procedure (\"kernel32.dll.NoSuchRoutine\")."},
+        {program, "kernel32.dll", "NoSuchRoutine",
+         "Cannot hook a null procedure (\"kernel32.dll.NoSuchRoutine\")."},
         {program, "nosuch.dll", "Anything", "Cannot hook a null procedure (\"nosuch.dll.Anything\")."},
         // A routine of kernel32 that this program does not import: no slot.
-        {program, "kernel32.dll", "GetProcessVersion", "Cannot hook the procedure \"kernel32.dll.GetProcessVersion\"."},
+        {program, "kernel32.dll", "GetProcessVersion",
+         "Cannot hook the procedure \"kernel32.dll.GetProcessVersion\"."},
         // Memory without a PE header: no import directory.
         {reinterpret_cast<HMODULE>(VirtualAlloc(nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE)),
          "kernel32.dll", "GetTickCount", "Cannot hook the procedure \"kernel32.dll.GetTickCount\"."},
@@ -216,7 +222,8 @@ TEST(CrashReportMemory, ReadabilityFollowsTheRegions)
     void* page = VirtualAlloc(nullptr, 8192, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
     ASSERT_TRUE(page);
     DWORD previous = 0;
-    ASSERT_TRUE(VirtualProtect(static_cast<char*>(page) + 4096, 4096, PAGE_READWRITE | PAGE_GUARD, &previous));
+    ASSERT_TRUE(
+        VirtualProtect(static_cast<char*>(page) + 4096, 4096, PAGE_READWRITE | PAGE_GUARD, &previous));
     EXPECT_TRUE(IsValidBlockAddr(page, 4096));
     EXPECT_FALSE(IsValidBlockAddr(static_cast<char*>(page) + 4000, 200)) << "ends inside a guard page";
     VirtualFree(page, 0, MEM_RELEASE);
@@ -224,7 +231,8 @@ TEST(CrashReportMemory, ReadabilityFollowsTheRegions)
 
 TEST(CrashReportServices, ShortNamesGetTheirLongFormsUpToTheFirstMissingComponent)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "Crash report long folder name";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "Crash report long folder name";
     std::filesystem::create_directories(folder);
     char shortName[MAX_PATH];
     ASSERT_GT(GetShortPathNameA(folder.string().c_str(), shortName, MAX_PATH), 0u);
@@ -233,7 +241,7 @@ TEST(CrashReportServices, ShortNamesGetTheirLongFormsUpToTheFirstMissingComponen
     ASSERT_GT(GetLongPathNameA(shortName, longName, MAX_PATH), 0u);
     EXPECT_EQ(GetLongNameFromShort(shortName), longName);
     EXPECT_EQ(GetLongNameFromShort(std::string(shortName) + "\\MISSIN~1\\x.txt"),
-        std::string(longName) + "\\MISSIN~1\\x.txt");
+              std::string(longName) + "\\MISSIN~1\\x.txt");
     EXPECT_EQ(GetLongNameFromShort("C:\\no tilde here"), "C:\\no tilde here");
     std::filesystem::remove_all(folder);
 }
@@ -247,7 +255,7 @@ TEST(CrashReportServices, AnInternalErrorWithoutADebuggerWritesNothing)
     InternalErrorHandler("702", nullptr, "boom");
     EXPECT_FALSE(std::filesystem::exists(log));
     EXPECT_EQ(ModuleFileName(nullptr).substr(ModuleFileName(nullptr).find_last_of('\\') + 1),
-        "win_crash_report_tests.exe");
+              "win_crash_report_tests.exe");
 }
 
 // The handler's text inside the catch block of an exception: every line in its order, the dump
@@ -267,9 +275,9 @@ TEST(CrashReportServices, TheInternalErrorTextHasEveryLineAndGoesToAWorkingFile)
         lines.push_back(text.substr(start, end - start));
         start = end + 2;
     }
-    const char* heads[] = {"Version   : ", "Date      : ", "OS        : ", "RAD       : ", "Dump      : ",
-                           "Section   : ", "LastExcept: ", "Address   : ", "Exception : ", "Message   : ",
-                           "Call Stack: "};
+    const char* heads[] = {
+        "Version   : ", "Date      : ", "OS        : ", "RAD       : ", "Dump      : ", "Section   : ",
+        "LastExcept: ", "Address   : ", "Exception : ", "Message   : ", "Call Stack: "};
     ASSERT_GE(lines.size(), std::size(heads)) << text;
     for (std::size_t i = 0; i < std::size(heads); ++i)
         EXPECT_EQ(lines[i].rfind(heads[i], 0), 0u) << lines[i];
@@ -285,9 +293,10 @@ TEST(CrashReportServices, TheInternalErrorTextHasEveryLineAndGoesToAWorkingFile)
     EXPECT_EQ(lines[4], "Dump      : " + dump);
     EXPECT_EQ(lines[5], "Section   : 702");
     char address[96];
-    std::snprintf(address, sizeof address, "$%8.8llx - [%8.8llx] win_crash_report_tests.exe - ",
-                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(at)),
-                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(GetModuleHandleW(nullptr))));
+    std::snprintf(
+        address, sizeof address, "$%8.8llx - [%8.8llx] win_crash_report_tests.exe - ",
+        static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(at)),
+        static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(GetModuleHandleW(nullptr))));
     EXPECT_EQ(lines[7].rfind(std::string("Address   : ") + address, 0), 0u) << lines[7];
     EXPECT_EQ(lines[8], "Exception : std::runtime_error");
     EXPECT_EQ(lines[9], "Message   : boom");
@@ -297,8 +306,8 @@ TEST(CrashReportServices, TheInternalErrorTextHasEveryLineAndGoesToAWorkingFile)
     EXPECT_NE(text.find("] win_crash_report_tests.exe "), std::string::npos) << text;
 
     // A place where the file cannot be written: the per-user folder takes it.
-    const std::filesystem::path user = std::filesystem::temp_directory_path() /
-                                       ("qzinternal-" + std::to_string(GetCurrentProcessId()));
+    const std::filesystem::path user =
+        std::filesystem::temp_directory_path() / ("qzinternal-" + std::to_string(GetCurrentProcessId()));
     std::filesystem::create_directories(user);
     std::string file = "Z:\\no such folder\\win_crash_report_tests.log";
     ASSERT_TRUE(WriteInternalErrorLog(text, file, user.string()));
@@ -368,7 +377,10 @@ TEST_F(FaultBuild, AFaultOnTheWaveOutputThreadIsReportedThereAndTheHostPlaysOn)
     ExpectRaiseTimeStack(lines[0]);
     // The faulting thread ends, and leaves the registry, once its report is made.
     EXPECT_TRUE(PumpMessagesUntil(
-        [&] { return Text(registry_).find("thread=" + std::to_string(lines[0].thread) + " ") == std::string::npos; },
+        [&] {
+            return Text(registry_).find("thread=" + std::to_string(lines[0].thread) + " ") ==
+                   std::string::npos;
+        },
         20000));
 
     // The output it served ends its playback at once: the host hears of it.
@@ -439,7 +451,8 @@ TEST_F(FaultBuild, TheWaveOutputThreadIsRegisteredWhileItRunsAndGoneAfter)
             added += line + "\n";
     }
     ASSERT_FALSE(added.empty()) << Text(registry_);
-    EXPECT_NE(added.find("starter=" + std::to_string(GetCurrentThreadId()) + " "), std::string::npos) << added;
+    EXPECT_NE(added.find("starter=" + std::to_string(GetCurrentThreadId()) + " "), std::string::npos)
+        << added;
     EXPECT_NE(added.find("object=1"), std::string::npos) << added;
     EXPECT_EQ(added.find("stackcopy=0 "), std::string::npos) << added;
 
@@ -471,7 +484,8 @@ TEST_F(FaultBuild, AThrowThatNothingCatchesIsDispatchedAtItsRaiseAndEndsItsThrea
 LONG CALLBACK ContinueTestRaises(EXCEPTION_POINTERS* pointers)
 {
     const DWORD code = pointers->ExceptionRecord->ExceptionCode;
-    return code == 0x406D1388 || code == 0xE0000001 ? EXCEPTION_CONTINUE_EXECUTION : EXCEPTION_CONTINUE_SEARCH;
+    return code == 0x406D1388 || code == 0xE0000001 ? EXCEPTION_CONTINUE_EXECUTION
+                                                    : EXCEPTION_CONTINUE_SEARCH;
 }
 
 TEST_F(FaultBuild, NamingAThreadRecordsNothing)
@@ -543,7 +557,8 @@ protected:
         EXPECT_EQ(line.thread, GetCurrentThreadId());
         EXPECT_EQ(line.message, "The application seems to be frozen.");
         const auto* tib = reinterpret_cast<const NT_TIB*>(NtCurrentTeb());
-        EXPECT_GE(line.stackPointer, reinterpret_cast<std::uintptr_t>(tib->StackLimit)) << "this thread's stack";
+        EXPECT_GE(line.stackPointer, reinterpret_cast<std::uintptr_t>(tib->StackLimit))
+            << "this thread's stack";
         EXPECT_LT(line.stackPointer, reinterpret_cast<std::uintptr_t>(tib->StackBase));
     }
     static void Pump(DWORD ms)
@@ -575,8 +590,8 @@ TEST_F(Watchdog, ATimedSectionLeftOpenIsAFreezeAndOneClosedInTimeIsNot)
 
 TEST_F(Watchdog, AMainWindowThatStopsAnsweringIsReportedWhileTheWatchdogIsOn)
 {
-    HWND window = CreateWindowExA(0, "STATIC", "Main window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200,
-        nullptr, nullptr, nullptr, nullptr);
+    HWND window = CreateWindowExA(0, "STATIC", "Main window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300,
+                                  200, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(window);
     setFreeze_(1, 1);
     Pump(1500);
@@ -761,7 +776,7 @@ TEST_F(PublicCalls, NotifyErrorAndTheLastExceptionAreReportedInThisThread)
         const char* name;
         const char* text;
         const char* className;
-        const char* message; // null: not checked
+        const char* message;    // null: not checked
         std::uintptr_t address; // 0: in the library
     } cases[] = {
         {"Notify", "noted", "std::runtime_error", "noted", publicCall},

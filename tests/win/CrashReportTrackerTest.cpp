@@ -20,7 +20,8 @@ using namespace crashreport;
 
 namespace {
 
-const std::string kReport = "QuenzelLog 6.0.10\r\n\r\nApplication:\r\n------------\r\n  1.1 Name: Monitor\r\n\r\n";
+const std::string kReport =
+    "QuenzelLog 6.0.10\r\n\r\nApplication:\r\n------------\r\n  1.1 Name: Monitor\r\n\r\n";
 const std::string kSummary = "[v2.1 - 1]: 1A2B (EAccessViolation)";
 
 struct Site {
@@ -32,7 +33,8 @@ void PrintTo(const Site& site, std::ostream* out)
 {
     *out << site.name;
 }
-const Site kSites[] = {{"mantis", wsmMantis, "file"}, {"bugzilla", wsmBugZilla, "data"}, {"fogbugz", wsmFogBugz, "File1"}};
+const Site kSites[] = {
+    {"mantis", wsmMantis, "file"}, {"bugzilla", wsmBugZilla, "data"}, {"fogbugz", wsmFogBugz, "File1"}};
 
 class TrackerServer {
 public:
@@ -42,7 +44,10 @@ public:
         const std::string text = ReadWholeFile(UnixToWinePath(state_ + "/port"));
         return text.empty() ? 0 : std::stoi(text);
     }
-    std::string File(const std::string& relative) const { return ReadWholeFile(UnixToWinePath(state_ + "/" + relative)); }
+    std::string File(const std::string& relative) const
+    {
+        return ReadWholeFile(UnixToWinePath(state_ + "/" + relative));
+    }
     // "site|number|status|summary|attached file" lines of one site.
     std::vector<std::string> Bugs(const std::string& site) const
     {
@@ -103,8 +108,9 @@ protected:
         o.TrakerPassword = "secret";
         o.TrakerProject = "Monitor";
         o.TrakerCategory = "Crash";
-        request.tracker = {"2.1", "EAccessViolation", "Access violation at address 00401000.", "1A2B",
-                           "Windows 10", "19045", "Pressed play twice"};
+        request.tracker = {
+            "2.1",   "EAccessViolation",  "Access violation at address 00401000.", "1A2B", "Windows 10",
+            "19045", "Pressed play twice"};
     }
     void TearDown() override
     {
@@ -113,12 +119,14 @@ protected:
         const std::string log = server.File("requests.log");
         for (const char* secret : {"secret", "webpass", "wrong-password"}) {
             EXPECT_EQ(log.find(secret), std::string::npos) << log;
-            EXPECT_EQ(GetLastQuenzelLogErrorMsg().find(secret), std::string::npos) << GetLastQuenzelLogErrorMsg();
+            EXPECT_EQ(GetLastQuenzelLogErrorMsg().find(secret), std::string::npos)
+                << GetLastQuenzelLogErrorMsg();
         }
     }
     std::string Attached(int number) const
     {
-        return std::string(site_.name) + "-" + std::to_string(number) + "-" + site_.fileField + "=BugReport.zip";
+        return std::string(site_.name) + "-" + std::to_string(number) + "-" + site_.fileField +
+               "=BugReport.zip";
     }
 
     Site site_{};
@@ -143,7 +151,8 @@ protected:
 TEST_P(Tracker, FilesAnEntryThenRaisesItsCounter)
 {
     ASSERT_TRUE(DeliverReport(request, events)) << GetLastQuenzelLogErrorMsg();
-    ASSERT_EQ(server.Bugs(GetParam().name), std::vector<std::string>{"1|open|" + kSummary + "|" + Attached(1)});
+    ASSERT_EQ(server.Bugs(GetParam().name),
+              std::vector<std::string>{"1|open|" + kSummary + "|" + Attached(1)});
     const std::string archive = server.File("uploads/" + Attached(1));
     ASSERT_GE(archive.size(), 4u);
     EXPECT_EQ(archive.substr(0, 4), std::string("PK\x03\x04", 4));
@@ -183,18 +192,23 @@ TEST_P(Tracker, WrongCredentialsEndAtTheLogin)
     request.options.TrakerPassword = "wrong-password";
     EXPECT_FALSE(DeliverReport(request, events));
     EXPECT_EQ(GetLastQuenzelLogErrorCode(), TQuenzelLogErrorCode::eeWebTrakerError);
-    EXPECT_EQ(GetLastQuenzelLogErrorMsg(), "Invalid login request.\r\n\r\nError Code: 0\r\nError Message: \"\"");
+    EXPECT_EQ(GetLastQuenzelLogErrorMsg(),
+              "Invalid login request.\r\n\r\nError Code: 0\r\nError Message: \"\"");
     EXPECT_TRUE(server.Bugs(GetParam().name).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sites, Tracker, ::testing::ValuesIn(kSites),
-                         [](const ::testing::TestParamInfo<Site>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Site>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(MantisTracker, UnknownProjectIsAnInvalidSelection)
 {
     request.options.TrakerProject = "Dictaphone";
     EXPECT_FALSE(DeliverReport(request, events));
-    EXPECT_EQ(GetLastQuenzelLogErrorMsg().rfind(std::string(QzVals[mtSend_InvalidSelectionMsg]) + "\r\n\r\n", 0), 0u)
+    EXPECT_EQ(
+        GetLastQuenzelLogErrorMsg().rfind(std::string(QzVals[mtSend_InvalidSelectionMsg]) + "\r\n\r\n", 0),
+        0u)
         << GetLastQuenzelLogErrorMsg();
     EXPECT_TRUE(server.Bugs("mantis").empty());
 }

@@ -83,7 +83,7 @@ private:
     void Run()
     {
         DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &handle_, 0, FALSE,
-            DUPLICATE_SAME_ACCESS);
+                        DUPLICATE_SAME_ACCESS);
         id_ = GetCurrentThreadId();
         stackTop_ = reinterpret_cast<std::uintptr_t>(reinterpret_cast<NT_TIB*>(NtCurrentTeb())->StackBase);
         WNDCLASSA windowClass{};
@@ -91,8 +91,8 @@ private:
         windowClass.hInstance = GetModuleHandleA(nullptr);
         windowClass.lpszClassName = "WatchdogTestMain";
         RegisterClassA(&windowClass);
-        HWND window = CreateWindowA("WatchdogTestMain", "main", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
-            GetModuleHandleA(nullptr), nullptr);
+        HWND window = CreateWindowA("WatchdogTestMain", "main", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
+                                    nullptr, GetModuleHandleA(nullptr), nullptr);
         window_ = window;
         MSG message;
         while (GetMessageA(&message, nullptr, 0, 0) > 0)

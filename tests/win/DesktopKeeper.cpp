@@ -11,7 +11,8 @@ int wmain(int argc, wchar_t** argv)
 {
     if (argc != 2 || !GetDesktopWindow())
         return 1;
-    if (!FileHandle(CreateFileW(argv[1], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)))
+    if (!FileHandle(
+            CreateFileW(argv[1], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)))
         return 1;
     Sleep(INFINITE);
     return 0;

@@ -55,7 +55,8 @@ int wmain(int argc, wchar_t**)
     const KernelHandle job(CreateJobObjectW(nullptr, nullptr));
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
     limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-    if (!job || !SetInformationJobObject(job.Get(), JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+    if (!job ||
+        !SetInformationJobObject(job.Get(), JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
         fwprintf(stderr, L"desktop_run: no job (error %lu)\n", GetLastError());
         return 2;
     }
@@ -70,8 +71,8 @@ int wmain(int argc, wchar_t**)
     // (ERROR_INTERNAL_ERROR): such a start is tried again after a short pause.
     const DWORD pausesMs[] = {200, 1000, 3000};
     for (std::size_t attempt = 0;; ++attempt) {
-        if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr, nullptr,
-                           &startup, &started))
+        if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
+                           nullptr, &startup, &started))
             break;
         const DWORD error = GetLastError();
         if (error != ERROR_INTERNAL_ERROR || attempt == std::size(pausesMs)) {

@@ -17,7 +17,7 @@ inline void ExpectPixels(const DibSurface& surface, const std::function<COLORREF
     for (int y = 0; y < surface.Height(); ++y)
         for (int x = 0; x < surface.Width(); ++x)
             if (surface.Pixel(x, y) != expected(x, y) && ++misses <= 5)
-                ADD_FAILURE() << name << ": pixel (" << x << ", " << y << ") is " << std::hex << surface.Pixel(x, y)
-                              << ", expected " << expected(x, y);
+                ADD_FAILURE() << name << ": pixel (" << x << ", " << y << ") is " << std::hex
+                              << surface.Pixel(x, y) << ", expected " << expected(x, y);
     EXPECT_EQ(misses, 0) << name;
 }

@@ -22,9 +22,9 @@ struct TDispatchLine {
     std::uintptr_t low = 0;
     std::uintptr_t high = 0;
     int kind = -1;
-    int given = -1;         // the caller gave the call stack
-    int handled = -1;       // reported as handled
-    std::size_t stack = 0;  // length of its text
+    int given = -1;        // the caller gave the call stack
+    int handled = -1;      // reported as handled
+    std::size_t stack = 0; // length of its text
     std::string className;
     std::string message;
 };
@@ -49,8 +49,9 @@ protected:
         registry_ = Export<TextExport>("SonveloThreadRegistry");
         ASSERT_TRUE(arm_ && dispatchLog_ && registry_);
         // Reports go to a fresh profile of this test.
-        profile_ = std::filesystem::temp_directory_path() /
-                   ("qzprofile-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount()));
+        profile_ =
+            std::filesystem::temp_directory_path() /
+            ("qzprofile-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount()));
         std::filesystem::create_directories(profile_);
         auto setProfile = Export<void (*)(const char*)>("SonveloSetReportProfile");
         ASSERT_TRUE(setProfile);
@@ -92,8 +93,10 @@ protected:
         auto getClassObject = Export<HRESULT(WINAPI*)(REFCLSID, REFIID, void**)>("DllGetClassObject");
         ASSERT_TRUE(getClassObject);
         ComPtr<IClassFactory> factory;
-        ASSERT_EQ(getClassObject(CLSID_Sonvelo, IID_IClassFactory, reinterpret_cast<void**>(factory.Put())), S_OK);
-        ASSERT_EQ(factory->CreateInstance(nullptr, IID_ISonvelo, reinterpret_cast<void**>(control.Put())), S_OK);
+        ASSERT_EQ(getClassObject(CLSID_Sonvelo, IID_IClassFactory, reinterpret_cast<void**>(factory.Put())),
+                  S_OK);
+        ASSERT_EQ(factory->CreateInstance(nullptr, IID_ISonvelo, reinterpret_cast<void**>(control.Put())),
+                  S_OK);
         sink = new EventSink;
         ASSERT_EQ(sink->Connect(control.Get()), S_OK);
     }
@@ -157,7 +160,8 @@ protected:
     static void ExpectRaiseTimeStack(const TDispatchLine& line)
     {
         EXPECT_NE(line.stackPointer, 0u);
-        EXPECT_GE(line.stackPointer, line.low) << "the raise-time stack position lies in the raising thread's stack";
+        EXPECT_GE(line.stackPointer, line.low)
+            << "the raise-time stack position lies in the raising thread's stack";
         EXPECT_LT(line.stackPointer, line.high);
     }
 
@@ -171,8 +175,9 @@ protected:
     {
         for (std::size_t i = 0; i < count; ++i) {
             VARIANT_BOOL queued = VARIANT_FALSE;
-            ASSERT_EQ(control->QueueBuffer(ByteString(std::string(1008, static_cast<char>(0x11 + i))).get(), &queued),
-                S_OK);
+            ASSERT_EQ(control->QueueBuffer(ByteString(std::string(1008, static_cast<char>(0x11 + i))).get(),
+                                           &queued),
+                      S_OK);
         }
     }
 

@@ -180,7 +180,8 @@ TEST_F(FtpClientTest, GetFailsWhenNothingArrivesForTheTimeOut)
                 RecorderFtpStandIn::AppendChannel(server, "6", more);
                 sent += more;
             }
-            ASSERT_TRUE(PumpMessagesUntil([&] { return client.BytesReceived() == static_cast<std::int64_t>(sent.size()); }));
+            ASSERT_TRUE(PumpMessagesUntil(
+                [&] { return client.BytesReceived() == static_cast<std::int64_t>(sent.size()); }));
             EXPECT_TRUE(client.Transferring());
             EXPECT_EQ(std::count(events.begin(), events.end(), "failed"), 0);
         }
@@ -209,15 +210,17 @@ TEST_F(FtpClientTest, GetFollowsTheGrowingFileAndAborXfersEndsIt)
     client.ShareLocalFile = true;
     ASSERT_TRUE(client.Get());
     for (int round = 2; round <= 4; ++round) {
-        ASSERT_TRUE(PumpMessagesUntil([&] { return client.BytesReceived() == static_cast<std::int64_t>(sent.size()); }))
-            << client.BytesReceived();
+        ASSERT_TRUE(PumpMessagesUntil([&] {
+            return client.BytesReceived() == static_cast<std::int64_t>(sent.size());
+        })) << client.BytesReceived();
         // Readable while it is written: every block is in the file already.
         ExpectSameBytes(ReadWholeFile(localFile), sent);
         const std::string more = Pattern(3000, round);
         RecorderFtpStandIn::AppendChannel(server, "7", more);
         sent += more;
     }
-    ASSERT_TRUE(PumpMessagesUntil([&] { return client.BytesReceived() == static_cast<std::int64_t>(sent.size()); }));
+    ASSERT_TRUE(
+        PumpMessagesUntil([&] { return client.BytesReceived() == static_cast<std::int64_t>(sent.size()); }));
     EXPECT_TRUE(client.Transferring());
     const std::size_t beforeAbort = sent.size();
     // A long stretch of recording: ABOR arrives while it is on its way.
@@ -242,9 +245,12 @@ TEST_F(FtpClientTest, GetFollowsTheGrowingFileAndAborXfersEndsIt)
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.back(), client.BytesReceived());
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
-    EXPECT_EQ(Words(Commands()), (std::vector<std::string>{"USER", "PASS", "TYPE", "PORT", "RETR", "ABOR", "QUIT"}));
+    EXPECT_EQ(Words(Commands()),
+              (std::vector<std::string>{"USER", "PASS", "TYPE", "PORT", "RETR", "ABOR", "QUIT"}));
     // Aborted by the client: no request-done event.
-    EXPECT_EQ(std::count(events.begin(), events.end(), "done") + std::count(events.begin(), events.end(), "failed"), 0);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "done") +
+                  std::count(events.begin(), events.end(), "failed"),
+              0);
 }
 
 TEST_F(FtpClientTest, GetEndsWhenTheRecordingEnds)
@@ -290,7 +296,8 @@ TEST_F(FtpClientTest, ServerClosingMidTransferClosesTheSession)
     ASSERT_TRUE(PumpMessagesUntil([&] { return !client.Connected(); }));
     EXPECT_EQ(events.back().rfind("closed", 0), 0u);
     EXPECT_FALSE(client.Transferring());
-    ExpectSameBytes(ReadWholeFile(localFile), Pattern(10000, 4).substr(0, static_cast<std::size_t>(client.BytesReceived())));
+    ExpectSameBytes(ReadWholeFile(localFile),
+                    Pattern(10000, 4).substr(0, static_cast<std::size_t>(client.BytesReceived())));
 }
 
 TEST_F(FtpClientTest, AReplyWithoutEndDuringAGetFailsItWithTheCauseBeforeTheClose)

@@ -148,7 +148,8 @@ TEST_F(FtpSessionsTest, AFailedRegistrationTellsWhy)
         for (std::int32_t retry = 1; retry <= c.retries; ++retry)
             EXPECT_EQ(std::count_if(pane.begin(), pane.end(),
                                     [&](const std::string& line) {
-                                        return line.rfind("127.0.0.2  Retry " + std::to_string(retry) + " ", 0) == 0;
+                                        return line.rfind("127.0.0.2  Retry " + std::to_string(retry) + " ",
+                                                          0) == 0;
                                     }),
                       1);
         const std::vector<std::string> commands = Commands();
@@ -237,7 +238,8 @@ TEST_F(FtpSessionsTest, ACallOnAnAlertEntryDownloadsItsChannelUntilTheHangUp)
     EXPECT_FALSE(window.Sessions().AlertSession());
     EXPECT_FALSE(window.Listening().TransferStarted());
     ExpectSameBytes(ReadWholeFile(local), sent);
-    EXPECT_EQ(Words(Commands()), (std::vector<std::string>{"USER", "PASS", "TYPE", "PORT", "RETR", "ABOR", "QUIT"}));
+    EXPECT_EQ(Words(Commands()),
+              (std::vector<std::string>{"USER", "PASS", "TYPE", "PORT", "RETR", "ABOR", "QUIT"}));
     EXPECT_EQ(Commands()[4], "RETR 7");
     EXPECT_EQ(PaneCount("  Mon>> PASS"), 1u);
     EXPECT_EQ(window.Find<TStatusBar>("StatusBar1")->PanelText(3), " ");
@@ -258,7 +260,8 @@ TEST_F(FtpSessionsTest, StopEndsAManualSession)
     EXPECT_FALSE(window.Sessions().MonitorRequested());
     EXPECT_EQ(PaneCount("127.0.0.2    Monitoring stopped"), 1u);
     EXPECT_EQ(PaneCount("127.0.0.2    Monitor disconnected"), 1u);
-    EXPECT_EQ(Words(Commands()), (std::vector<std::string>{"USER", "PASS", "TYPE", "PORT", "RETR", "ABOR", "QUIT"}));
+    EXPECT_EQ(Words(Commands()),
+              (std::vector<std::string>{"USER", "PASS", "TYPE", "PORT", "RETR", "ABOR", "QUIT"}));
     EXPECT_TRUE(window.Find<TMenuItem>("Monitor1")->Enabled());
 }
 

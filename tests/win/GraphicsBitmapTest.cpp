@@ -37,9 +37,9 @@ TEST(Bitmap, EveryPixelFormatRoundTripsThroughABmpStream)
         COLORREF ink; // a colour the format holds exactly
     };
     const Case cases[] = {
-        {TPixelFormat::pf1bit, 1, kBlack},   {TPixelFormat::pf4bit, 4, kRed},
-        {TPixelFormat::pf8bit, 8, kBlue},    {TPixelFormat::pf15bit, 16, kRed},
-        {TPixelFormat::pf24bit, 24, kBlue},  {TPixelFormat::pf32bit, 32, RGB(12, 34, 56)},
+        {TPixelFormat::pf1bit, 1, kBlack},  {TPixelFormat::pf4bit, 4, kRed},
+        {TPixelFormat::pf8bit, 8, kBlue},   {TPixelFormat::pf15bit, 16, kRed},
+        {TPixelFormat::pf24bit, 24, kBlue}, {TPixelFormat::pf32bit, 32, RGB(12, 34, 56)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bits);
@@ -79,7 +79,8 @@ TEST(Bitmap, BadStreamsLeaveTheBitmapAsItWas)
 {
     TBitmap bitmap(3, 3, TPixelFormat::pf24bit);
     const std::string before = Save(bitmap);
-    for (const std::string& data : {std::string("BM"), std::string("XX") + before.substr(2), before.substr(0, 60)}) {
+    for (const std::string& data :
+         {std::string("BM"), std::string("XX") + before.substr(2), before.substr(0, 60)}) {
         std::istringstream in(data);
         EXPECT_THROW(bitmap.LoadFromStream(in), std::runtime_error);
         EXPECT_EQ(Save(bitmap), before);
@@ -350,8 +351,8 @@ TEST(DeviceContexts, OwnersReleaseWhatTheyTook)
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.lpszClassName = L"GraphicsTestPaint";
     RegisterClassW(&windowClass);
-    HWND window = CreateWindowW(L"GraphicsTestPaint", L"", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
-                                GetModuleHandleW(nullptr), nullptr);
+    HWND window = CreateWindowW(L"GraphicsTestPaint", L"", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
+                                nullptr, GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(window, nullptr);
     int painted = 0;
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&painted));

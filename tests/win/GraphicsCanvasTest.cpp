@@ -286,7 +286,10 @@ TEST(Canvas, ObjectsReportChangesAndTheCanvasPicksThemUp)
         {"name", [&] { font.SetName("Arial"); }},
         {"size", [&] { font.SetSize(12); }},
         {"height", [&] { font.SetHeight(-20); }},
-        {"style", [&] { font.SetStyle({TFontStyle::fsBold, TFontStyle::fsUnderline}); }},
+        {"style",
+         [&] {
+             font.SetStyle({TFontStyle::fsBold, TFontStyle::fsUnderline});
+         }},
         {"colour", [&] { font.SetColor(clRed); }},
         {"charset", [&] { font.SetCharset(ANSI_CHARSET); }},
         {"pitch", [&] { font.SetPitch(TFontPitch::fpFixed); }},

@@ -16,7 +16,8 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(server.Port(), 0) << "update server stand-in not running";
-        folder = std::string("http-client/") + testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+        folder =
+            std::string("http-client/") + testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
         std::filesystem::create_directories(std::filesystem::path(server.ServedFile(folder)));
         client.OnDocData = [this](HttpClient&, const char* data, std::size_t length) {
             body.append(data, length);
@@ -62,9 +63,9 @@ TEST_F(HttpClientTest, DeliversLengthAndChunkedBodiesBlockByBlock)
 TEST_F(HttpClientTest, FailsOnEveryStatusOtherThanSuccessWithoutDeliveringTheBody)
 {
     Serve("file.bin", 100);
-    for (const std::string& path : {folder + "missing.bin", folder + "file.bin?status=401",
-                                    folder + "file.bin?status=407", folder + "file.bin?status=500",
-                                    folder + "file.bin?status=302"}) {
+    for (const std::string& path :
+         {folder + "missing.bin", folder + "file.bin?status=401", folder + "file.bin?status=407",
+          folder + "file.bin?status=500", folder + "file.bin?status=302"}) {
         client.SetUrl(server.Url(path));
         try {
             client.Get();

@@ -43,8 +43,9 @@ class MainWindowLanguage : public ::testing::Test {
 protected:
     MainWindowLanguage()
     {
-        folder_ = std::filesystem::temp_directory_path()
-                  / ("LanguageTest-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount()));
+        folder_ =
+            std::filesystem::temp_directory_path() /
+            ("LanguageTest-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount()));
         std::filesystem::create_directories(folder_);
         window.SetExeDir(folder_.string() + "\\");
     }
@@ -87,7 +88,10 @@ protected:
         const int index = toolBar.FindButton(button);
         return index + (index >= 3) + (index >= 5);
     }
-    std::string Column(const char* list, int column) { return ColumnTitle(*window.Find<TListView>(list), column); }
+    std::string Column(const char* list, int column)
+    {
+        return ColumnTitle(*window.Find<TListView>(list), column);
+    }
 
     TMonitorMainForm window;
     std::filesystem::path folder_;
@@ -104,7 +108,8 @@ TEST_F(MainWindowLanguage, ALanguageItemRewritesCaptionMenusHintsColumnsAndMessa
     Choose("MenuDutch");
     EXPECT_EQ(window.LanguageIndex(), 4);
     EXPECT_EQ(window.Caption(), "nl MainForm");
-    for (const char* item : {"File1", "Newdevice1", "RegisterselectedMainSub", "MenuLanguage", "Tarnholm1", "Stop1"})
+    for (const char* item :
+         {"File1", "Newdevice1", "RegisterselectedMainSub", "MenuLanguage", "Tarnholm1", "Stop1"})
         EXPECT_EQ(Menu(item), std::string("nl ") + item);
     EXPECT_EQ(Hint("ToolButton7"), "nl ToolButton7");
     EXPECT_EQ(Hint("ToolButtonStop"), "nl ToolButtonStop");
@@ -189,8 +194,11 @@ TEST_F(MainWindowLanguage, EachDialogTakesItsKeysFromTheFile)
 
     // Every caption of each list reaches its control.
     const std::pair<TForm*, std::span<const LanguageKey>> dialogs[] = {
-        {&view, FormViewLanguageKeys()}, {&settings, FormSettingsLanguageKeys()}, {&add, FormAddLanguageKeys()},
-        {&device, FormDeviceLanguageKeys()}, {&about, AboutBoxLanguageKeys()}};
+        {&view, FormViewLanguageKeys()},
+        {&settings, FormSettingsLanguageKeys()},
+        {&add, FormAddLanguageKeys()},
+        {&device, FormDeviceLanguageKeys()},
+        {&about, AboutBoxLanguageKeys()}};
     for (const auto& [form, keys] : dialogs)
         for (const LanguageKey& entry : keys) {
             const std::string expected = std::string(entry.section) + " " + entry.key;

@@ -29,7 +29,6 @@
 
 namespace {
 
-
 // Decodes own-format chunks of 1008 bytes as the player does after opening.
 std::string DecodedChunks(const std::string& bytes)
 {
@@ -37,8 +36,8 @@ std::string DecodedChunks(const std::string& bytes)
     decoder.ResetState();
     std::string pcm;
     for (std::size_t offset = 0; offset + 1008 <= bytes.size(); offset += 1008) {
-        const auto chunk = DecodeTalvoricChunk(decoder, reinterpret_cast<const std::uint8_t*>(bytes.data() + offset),
-                                               14976);
+        const auto chunk =
+            DecodeTalvoricChunk(decoder, reinterpret_cast<const std::uint8_t*>(bytes.data() + offset), 14976);
         pcm.append(reinterpret_cast<const char*>(chunk.data()), 14976);
     }
     return pcm;
@@ -89,7 +88,9 @@ protected:
     // The download writes the recording; `more` comes after what is there.
     void WriteRecording(const std::string& bytes, bool more = false) const
     {
-        std::ofstream(folder / "LastRecording.crf", more ? std::ios::binary | std::ios::app : std::ios::binary) << bytes;
+        std::ofstream(folder / "LastRecording.crf",
+                      more ? std::ios::binary | std::ios::app : std::ios::binary)
+            << bytes;
     }
     std::vector<std::string> Pane() const { return window.Find<TMemo>("Memo1")->Lines(); }
     bool PaneHas(const std::string& line) const
@@ -318,7 +319,8 @@ TEST_F(LiveListeningSession, TheMonitorCommandListensToTheSelectedCallUntilStop)
     EXPECT_FALSE(window.Sessions().MonitorRequested());
     EXPECT_TRUE(monitor.Enabled());
     const std::vector<std::string> commands = standIn.Commands(server, logStart);
-    EXPECT_EQ(Words(commands), (std::vector<std::string>{"USER", "PASS", "TYPE", "PORT", "RETR", "ABOR", "QUIT"}));
+    EXPECT_EQ(Words(commands),
+              (std::vector<std::string>{"USER", "PASS", "TYPE", "PORT", "RETR", "ABOR", "QUIT"}));
     EXPECT_NE(std::find(commands.begin(), commands.end(), "RETR 7"), commands.end());
 }
 
@@ -357,9 +359,9 @@ TEST_F(LiveListeningSession, ADownloadFasterThanTheRecorderRecordsEndsTheSession
     const std::string ended = server.address + "  Live listening ended: ";
     auto endedLine = [&] {
         const std::vector<std::string> lines = Pane();
-        return std::find_if(lines.begin(), lines.end(),
-                            [&](const std::string& text) { return text.rfind(ended, 0) == 0; })
-               != lines.end();
+        return std::find_if(lines.begin(), lines.end(), [&](const std::string& text) {
+                   return text.rfind(ended, 0) == 0;
+               }) != lines.end();
     };
     window.Notifications().NMUDP1DataReceived(CallOn('4', 'A'), 1001, server.address);
     ASSERT_TRUE(PumpMessagesUntil(endedLine, 60000));
@@ -463,14 +465,15 @@ TEST(LiveListeningWithoutPlayer, AControlThatIsNotRegisteredIsReportedAndTheMoni
     EXPECT_NE(report->find("0x80040154"), std::string::npos) << *report;
 
     // A download still runs its course; nothing reaches a player.
-    const std::filesystem::path folder = std::filesystem::path(WriteTempFile("LastRecording.crf", Pattern(3000, 12)))
-                                             .parent_path();
+    const std::filesystem::path folder =
+        std::filesystem::path(WriteTempFile("LastRecording.crf", Pattern(3000, 12))).parent_path();
     window.SetExeDir(folder.string() + "\\");
     Recorder entry;
     entry.Encoding = 'A';
     window.Listening().SetMonitoredRecord(&entry);
     window.Listening().DownloadProgress(3000);
-    EXPECT_TRUE(PumpMessagesUntil([&] { return window.Listening().PlayState() == TPlayState::Playing; }, 10000));
+    EXPECT_TRUE(
+        PumpMessagesUntil([&] { return window.Listening().PlayState() == TPlayState::Playing; }, 10000));
     EXPECT_EQ(window.Player().BufferFree(), 0);
     window.Listening().SetMonitoredRecord(nullptr);
 }

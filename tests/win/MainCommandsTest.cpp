@@ -66,8 +66,8 @@ private:
         wchar_t className[64] = {};
         GetClassNameW(window, className, 64);
         const std::wstring kind = className;
-        if (process != GetCurrentProcessId() || !IsWindowVisible(window)
-            || (kind != L"TOKBottomDlg" && kind != L"TFormMessage"))
+        if (process != GetCurrentProcessId() || !IsWindowVisible(window) ||
+            (kind != L"TOKBottomDlg" && kind != L"TFormMessage"))
             return TRUE;
         // Seen once: hidden by the answer before the next look.
         ShowWindow(window, SW_HIDE);
@@ -195,8 +195,8 @@ TEST(AllertCommands, RefusalsShowTheirPlainMessage)
         const char* item;
         int message;
     } cases[] = {
-        {Unregistered, "AllertMainSub", 26},      {Allert, "AllertPopSub", 27},
-        {ActiveAllert, "AllertMainSub", 28},      {Unregistered, "RemoveAllertPopSub", 30},
+        {Unregistered, "AllertMainSub", 26},     {Allert, "AllertPopSub", 27},
+        {ActiveAllert, "AllertMainSub", 28},     {Unregistered, "RemoveAllertPopSub", 30},
         {Registered, "RemoveAllertMainSub", 31},
     };
     for (const Case& c : cases) {

@@ -190,7 +190,8 @@ TEST(MonitorLists, RowsAndStatusPanelsFollowTheLists)
     // A selected row stays selected until the list is drawn again.
     devices.SelectRow(0);
     EXPECT_EQ(devices.SelectedRow(), 0);
-    EXPECT_EQ(ListView_GetItemState(devices.Handle(), 0, LVIS_SELECTED | LVIS_FOCUSED), LVIS_SELECTED | LVIS_FOCUSED);
+    EXPECT_EQ(ListView_GetItemState(devices.Handle(), 0, LVIS_SELECTED | LVIS_FOCUSED),
+              LVIS_SELECTED | LVIS_FOCUSED);
     window.DrawList();
     EXPECT_EQ(devices.SelectedRow(), -1);
     // A row comes and goes at the end.
@@ -247,8 +248,8 @@ std::string RecorderSections(int count)
 {
     std::string text;
     for (int i = 0; i < count; ++i)
-        text += "[" + std::to_string(i) + "]\r\nName=R" + std::to_string(i) + "\r\nIP=10.1." + std::to_string(i / 250)
-                + "." + std::to_string(i % 250) + "\r\nPass=adg\r\nRegAllways=0\r\n";
+        text += "[" + std::to_string(i) + "]\r\nName=R" + std::to_string(i) + "\r\nIP=10.1." +
+                std::to_string(i / 250) + "." + std::to_string(i % 250) + "\r\nPass=adg\r\nRegAllways=0\r\n";
     return text;
 }
 
@@ -302,7 +303,8 @@ TEST(MonitorIniFile, ALongListIsShownWholeAndWrittenBackWhole)
     const IniDocument saved(ini.Text());
     EXPECT_EQ(saved.ReadInteger("List", "Count", 0), count - 1);
     EXPECT_EQ(saved.ReadString(std::to_string(count - 2), "Name", ""), "R4999");
-    EXPECT_EQ(DecodeStoredPassword(saved.ReadString(std::to_string(count - 2), "Pass", ""), DpapiProtector()), "abc");
+    EXPECT_EQ(DecodeStoredPassword(saved.ReadString(std::to_string(count - 2), "Pass", ""), DpapiProtector()),
+              "abc");
 }
 
 // The close writes into the file as read at the start, or as it is then when
@@ -317,7 +319,8 @@ TEST(MonitorIniFile, TheCloseKeepsWhatOthersWroteBeforeAndDuringTheRun)
             window.TheList()[1].Name = "Renamed";
             if (changedDuringTheRun) {
                 Sleep(20); // a later time of the last write, whatever the file system's steps
-                std::ofstream(std::filesystem::path(ModuleFolder() + L"Monitor.ini"), std::ios::binary | std::ios::app)
+                std::ofstream(std::filesystem::path(ModuleFolder() + L"Monitor.ini"),
+                              std::ios::binary | std::ios::app)
                     << "[During]\r\nKept=2\r\n";
             }
             Close(window);
@@ -340,8 +343,9 @@ TEST(MonitorIniFile, ADamagedCountLoadsTheSectionsPresentAndSaysSo)
             EXPECT_EQ(window.Find<TListView>("ListView2")->RowCount(), 3);
             const std::vector<std::string> pane = window.Find<TMemo>("Memo1")->Lines();
             ASSERT_FALSE(pane.empty());
-            EXPECT_EQ(pane[0], std::string("Monitor.ini: the recorder count \"") + count
-                                   + "\" of [List] is not valid; the 3 recorder sections from [0] on were loaded");
+            EXPECT_EQ(pane[0],
+                      std::string("Monitor.ini: the recorder count \"") + count +
+                          "\" of [List] is not valid; the 3 recorder sections from [0] on were loaded");
             Close(window);
         }
         EXPECT_EQ(IniDocument(ini.Text()).ReadInteger("List", "Count", 0), 3);
@@ -353,8 +357,8 @@ TEST(MonitorIniFile, ADamagedCountLoadsTheSectionsPresentAndSaysSo)
 TEST(MonitorIniFile, APasswordProtectedForAnotherAccountIsNotUsed)
 {
     const std::string foreign = "{P}01000000D08C9DDF0115D1118C7A00C04FC297EB0100000000";
-    const ProgramIni ini("[List]\r\nCount=1\r\n[0]\r\nName=Far\r\nIP=10.9.9.9\r\nPass=" + foreign
-                         + "\r\nRegAllways=0\r\n");
+    const ProgramIni ini("[List]\r\nCount=1\r\n[0]\r\nName=Far\r\nIP=10.9.9.9\r\nPass=" + foreign +
+                         "\r\nRegAllways=0\r\n");
     {
         TMonitorMainForm window;
         ASSERT_EQ(window.TheList().Count(), 1u);
@@ -477,7 +481,8 @@ TEST(MonitorToolBar, ButtonsShowTheirPicturesAndArrowsInRowsThatFollowThePanel)
         SendMessageW(handle, TB_GETITEMRECT, 8, reinterpret_cast<LPARAM>(&last));
         EXPECT_LE(last.right, bar.ClientWidth()) << c.panelWidth;
         EXPECT_LE(bar.Height(), 80) << c.panelWidth;
-        EXPECT_EQ(window.Find<TListView>("ListView2")->Top(), bar.Height()) << "the list starts below the bar";
+        EXPECT_EQ(window.Find<TListView>("ListView2")->Top(), bar.Height())
+            << "the list starts below the bar";
         if (rows <= 3) {
             EXPECT_GE(bar.Height(), last.bottom) << "every row shows at " << c.panelWidth;
         }

@@ -78,8 +78,8 @@ private:
         GetWindowThreadProcessId(window, &process);
         wchar_t className[64] = {};
         GetClassNameW(window, className, 64);
-        if (process != GetCurrentProcessId() || className != catcher.className_ || !IsWindowVisible(window)
-            || catcher.closed_.count(window))
+        if (process != GetCurrentProcessId() || className != catcher.className_ || !IsWindowVisible(window) ||
+            catcher.closed_.count(window))
             return TRUE;
         if (catcher.className_ == L"#32770" && GetDlgItem(window, IDOK) == nullptr)
             return TRUE;

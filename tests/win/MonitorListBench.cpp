@@ -41,8 +41,8 @@ const int kChannels = 4;
 std::string Address(int recorder)
 {
     const int n = recorder + 1;
-    return "127." + std::to_string((n >> 16) & 255) + "." + std::to_string((n >> 8) & 255) + "."
-           + std::to_string(n & 255);
+    return "127." + std::to_string((n >> 16) & 255) + "." + std::to_string((n >> 8) & 255) + "." +
+           std::to_string(n & 255);
 }
 
 void WriteMonitorIni(const std::string& path, int entries)
@@ -54,9 +54,11 @@ void WriteMonitorIni(const std::string& path, int entries)
     for (int i = 0; i < entries; ++i) {
         const int recorder = i / kChannels;
         const auto pass = EncodeStoredPassword("pass" + std::to_string(recorder), protector);
-        text += "[" + std::to_string(i) + "]\r\nName=Rec" + std::to_string(recorder) + "(" + std::to_string(i % kChannels + 1)
-                + ")\r\nIP=" + Address(recorder) + "\r\nPass=" + pass.value_or("") + "\r\nPort=1\r\nRecorderType=1\r\niChannel="
-                + std::to_string(i % kChannels + 1) + "\r\nRegDirect=0\r\nRegAllways=0\r\nState=0\r\nPrevState=2\r\n";
+        text += "[" + std::to_string(i) + "]\r\nName=Rec" + std::to_string(recorder) + "(" +
+                std::to_string(i % kChannels + 1) + ")\r\nIP=" + Address(recorder) +
+                "\r\nPass=" + pass.value_or("") +
+                "\r\nPort=1\r\nRecorderType=1\r\niChannel=" + std::to_string(i % kChannels + 1) +
+                "\r\nRegDirect=0\r\nRegAllways=0\r\nState=0\r\nPrevState=2\r\n";
     }
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
@@ -80,8 +82,9 @@ void MeasureFile(const std::string& path, int entries)
     from = Clock::now();
     const std::size_t bytes = file.Document().Text().size();
     const double text = Seconds(from);
-    std::printf("%6d entries: Monitor.ini of %zu bytes: parse %.3f s, load %.3f s, save %.3f s, text %.3f s\n", entries,
-                bytes, parsed, loaded, saved, text);
+    std::printf(
+        "%6d entries: Monitor.ini of %zu bytes: parse %.3f s, load %.3f s, save %.3f s, text %.3f s\n",
+        entries, bytes, parsed, loaded, saved, text);
 }
 
 void Run(int entries)
@@ -122,9 +125,10 @@ void Run(int entries)
     MSG quit;
     PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
     const int saved = IniFile(ini).Document().ReadInteger("List", "Count", -1);
-    std::printf("%6d entries: start %6.2f s (window built %.2f s), close %6.2f s, redraw after a change %.2f ms"
-                "  (%d rows, Count=%d written)\n",
-                entries, started, built, closed, redrawn * 1000, rows, saved);
+    std::printf(
+        "%6d entries: start %6.2f s (window built %.2f s), close %6.2f s, redraw after a change %.2f ms"
+        "  (%d rows, Count=%d written)\n",
+        entries, started, built, closed, redrawn * 1000, rows, saved);
     std::fflush(stdout);
     DeleteFileA(ini.c_str());
 }

@@ -21,11 +21,12 @@ public:
         static std::atomic<int> counter{0};
         wchar_t temp[MAX_PATH];
         GetTempPathW(MAX_PATH, temp);
-        folder_ = std::filesystem::path(temp)
-                  / (L"MonitorTest-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter)
-                     + L"-" + std::to_wstring(GetTickCount()));
+        folder_ = std::filesystem::path(temp) /
+                  (L"MonitorTest-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                   std::to_wstring(++counter) + L"-" + std::to_wstring(GetTickCount()));
         std::filesystem::create_directories(folder_);
-        std::filesystem::copy_file(std::filesystem::path(ModuleFolder()) / L"Monitor.exe", folder_ / L"Monitor.exe");
+        std::filesystem::copy_file(std::filesystem::path(ModuleFolder()) / L"Monitor.exe",
+                                   folder_ / L"Monitor.exe");
     }
     ~MonitorProgramFolder()
     {

@@ -31,17 +31,21 @@ TEST(MonitorShell, TwoRecordersSurviveStartAndCloseWithEveryKeyRewritten)
     MonitorProgramFolder program;
     program.Write(L"Monitor.ini",
                   "[List]\r\nCount=2\r\n"
-                  "[0]\r\nName=Office(1)\r\nIP=10.1.1.5\r\nPass=" + ScramblePassword("secret") + "\r\nPort=2121\r\n"
-                  "TypeIndex=3\r\niChannel=1\r\nRegDirect=1\r\nRegAllways=1\r\nState=4\r\nPrevState=2\r\n"
-                  "[1]\r\nName=Desk\r\nIP=10.1.1.9\r\nPass=" + ScramblePassword("pw") + "\r\nRecorderType=0\r\n"
-                  "iChannel=3\r\nRegAllways=0\r\nState=1\r\nPrevState=2\r\n"
-                  "[2]\r\nName=Removed\r\nIP=10.1.1.10\r\n"
-                  "[ListColumns]\r\nCount=4\r\nWidthCol:1=120\r\n"
-                  "[ActiveColumns]\r\nCount=12\r\nWidthCol:11=77\r\n"
-                  "[Tools]\r\nStatusBar=1\r\nToolBar=0\r\nToolBHeight=30\r\n"
-                  "[MainForm]\r\nLeft=10\r\nTop=20\r\nWidth=700\r\nHeight=500\r\nWindowState=0\r\n"
-                  "Panel1W=220\r\nListView1H=150\r\nLanguage=4\r\n"
-                  "[Unrelated]\r\nKey=kept\r\n");
+                  "[0]\r\nName=Office(1)\r\nIP=10.1.1.5\r\nPass=" +
+                      ScramblePassword("secret") +
+                      "\r\nPort=2121\r\n"
+                      "TypeIndex=3\r\niChannel=1\r\nRegDirect=1\r\nRegAllways=1\r\nState=4\r\nPrevState=2\r\n"
+                      "[1]\r\nName=Desk\r\nIP=10.1.1.9\r\nPass=" +
+                      ScramblePassword("pw") +
+                      "\r\nRecorderType=0\r\n"
+                      "iChannel=3\r\nRegAllways=0\r\nState=1\r\nPrevState=2\r\n"
+                      "[2]\r\nName=Removed\r\nIP=10.1.1.10\r\n"
+                      "[ListColumns]\r\nCount=4\r\nWidthCol:1=120\r\n"
+                      "[ActiveColumns]\r\nCount=12\r\nWidthCol:11=77\r\n"
+                      "[Tools]\r\nStatusBar=1\r\nToolBar=0\r\nToolBHeight=30\r\n"
+                      "[MainForm]\r\nLeft=10\r\nTop=20\r\nWidth=700\r\nHeight=500\r\nWindowState=0\r\n"
+                      "Panel1W=220\r\nListView1H=150\r\nLanguage=4\r\n"
+                      "[Unrelated]\r\nKey=kept\r\n");
     // With the monitor pane shown, the active list keeps the height it was given.
     program.Write(L"MonSettings.ini", "[ViewList]\r\nViewMonList=1\r\n");
     HWND window = program.Start();
@@ -102,17 +106,19 @@ TEST(MonitorShell, AMaximisedWindowStartsMaximisedAndIsStoredSo)
     EXPECT_EQ(program.Close(window), 0u);
     const IniDocument ini(program.Read(L"Monitor.ini"));
     EXPECT_EQ(ini.ReadInteger("MainForm", "WindowState", -1), 2);
-    EXPECT_EQ(ini.ReadInteger("MainForm", "Width", -1), 600) << "placement of a maximised window is not applied";
+    EXPECT_EQ(ini.ReadInteger("MainForm", "Width", -1), 600)
+        << "placement of a maximised window is not applied";
 }
 
 TEST(MonitorShell, ADamagedMonitorIniDoesNotStopTheStart)
 {
     MonitorProgramFolder program;
-    program.Write(L"Monitor.ini", std::string("[List]\r\nCount=999999999\r\n[0]\r\nPass={P}ZZ\x01\r\nPort=x\r\n"
-                                              "[MainForm]\r\nWidth=-5\r\nHeight=2147483647\r\nPanel1W=-100\r\n"
-                                              "WindowState=7\r\n[ListColumns]\r\nCount=-3\r\n[ActiveColumns]\r\n"
-                                              "Count=500\r\nWidthCol:3=-9\r\n[Tools]\r\nToolBHeight=99999\r\n")
-                                  + std::string(5000, '\xFF') + "\r\n[\r\n=\r\n");
+    program.Write(L"Monitor.ini",
+                  std::string("[List]\r\nCount=999999999\r\n[0]\r\nPass={P}ZZ\x01\r\nPort=x\r\n"
+                              "[MainForm]\r\nWidth=-5\r\nHeight=2147483647\r\nPanel1W=-100\r\n"
+                              "WindowState=7\r\n[ListColumns]\r\nCount=-3\r\n[ActiveColumns]\r\n"
+                              "Count=500\r\nWidthCol:3=-9\r\n[Tools]\r\nToolBHeight=99999\r\n") +
+                      std::string(5000, '\xFF') + "\r\n[\r\n=\r\n");
     HWND window = program.Start();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(program.Close(window), 0u);

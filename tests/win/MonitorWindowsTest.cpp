@@ -15,7 +15,8 @@ using Clock = std::chrono::steady_clock;
 
 void PostClick(TButton& button)
 {
-    PostMessageW(GetParent(button.Handle()), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button.Handle()), BN_CLICKED),
+    PostMessageW(GetParent(button.Handle()), WM_COMMAND,
+                 MAKEWPARAM(GetDlgCtrlID(button.Handle()), BN_CLICKED),
                  reinterpret_cast<LPARAM>(button.Handle()));
 }
 
@@ -41,7 +42,8 @@ TEST(MessageWindow, ClosesItselfAfterAboutOneAndAHalfSeconds)
             EXPECT_EQ(message.Caption(), "Message");
             result = message.ShowModal();
         }
-        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        const auto elapsed =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
         EXPECT_EQ(result, mrOk);
         EXPECT_GE(elapsed, 1400) << "closed before its time";
         EXPECT_LT(elapsed, 20000);
@@ -77,7 +79,8 @@ TEST(QuestionWindow, AnswersOneForOkAndZeroOtherwise)
         {"Enter", [](TOKBottomDlg& d) { PostMessageW(d.Handle(), WM_KEYDOWN, VK_RETURN, 0); }, 1},
         {"close box", [](TOKBottomDlg& d) { PostMessageW(d.Handle(), WM_CLOSE, 0, 0); }, 0},
         {"OK before system close", [](TOKBottomDlg& d) { PostClick(*d.Find<TButton>("OKBtn")); }, 1},
-        {"system menu close", [](TOKBottomDlg& d) { PostMessageW(d.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }, 0},
+        {"system menu close", [](TOKBottomDlg& d) { PostMessageW(d.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); },
+         0},
     };
     std::uint8_t confirmResult = 0;
     for (const QuestionCase& c : cases) {

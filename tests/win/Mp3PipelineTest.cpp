@@ -33,7 +33,10 @@ struct MemoryStream {
     {
         auto* self = static_cast<MemoryStream*>(user);
         const auto size = static_cast<std::int32_t>(self->bytes.size());
-        self->position = std::clamp(origin == 0 ? offset : origin == 1 ? self->position + offset : size - offset, 0, size);
+        self->position = std::clamp(origin == 0   ? offset
+                                    : origin == 1 ? self->position + offset
+                                                  : size - offset,
+                                    0, size);
         return self->position;
     }
     static std::int32_t MP3DEC_CALL Read(void* user, void* buffer, std::int32_t size)
@@ -41,7 +44,8 @@ struct MemoryStream {
         auto* self = static_cast<MemoryStream*>(user);
         if (self->giveUpAt >= 0 && self->position + size > self->giveUpAt)
             return 0;
-        const auto count = std::clamp(static_cast<std::int32_t>(self->bytes.size()) - self->position, 0, size);
+        const auto count =
+            std::clamp(static_cast<std::int32_t>(self->bytes.size()) - self->position, 0, size);
         std::memcpy(buffer, self->bytes.data() + self->position, count);
         self->position += count;
         return count;
@@ -91,7 +95,8 @@ TEST_F(Mp3DecoderLibrary, DecodesInSecondsLikeTheSystemCodec)
     std::string second(kRate * 2, '\0');
     for (int round = 0; round < 100; ++round) {
         std::int32_t produced = -1;
-        ASSERT_EQ(library.decode(decoder, second.data(), static_cast<std::int32_t>(second.size()), &produced), 0);
+        ASSERT_EQ(library.decode(decoder, second.data(), static_cast<std::int32_t>(second.size()), &produced),
+                  0);
         if (produced == 0)
             break;
         decoded.append(second, 0, produced);
@@ -155,7 +160,10 @@ protected:
         }
     }
 
-    bool WaitForFinishes(int count) { return PumpMessagesUntil([&] { return finishes >= count; }, 60000); }
+    bool WaitForFinishes(int count)
+    {
+        return PumpMessagesUntil([&] { return finishes >= count; }, 60000);
+    }
 
     DialogWatcher watcher;
     MP3DecodeThread pipeline;
@@ -242,7 +250,7 @@ TEST_F(Mp3Pipeline, DataThatIsNoMp3IsReportedWithoutBlockingTheCaller)
     std::vector<std::wstring> last{seen[1].text, seen[2].text};
     std::sort(last.begin(), last.end());
     EXPECT_EQ(last, (std::vector<std::wstring>{L"Could not interpret MP3 data. MP3 data might be invalid.",
-                                                L"Filesize is 0."}));
+                                               L"Filesize is 0."}));
     EXPECT_EQ(finishes, 0);
 }
 

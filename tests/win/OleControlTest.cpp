@@ -66,10 +66,7 @@ protected:
         ASSERT_EQ(RegisterControlLibrary(), S_OK);
         RemoveCapture();
     }
-    void TearDown() override
-    {
-        EXPECT_EQ(watcher.Seen().size(), expectedBoxes) << "message boxes shown";
-    }
+    void TearDown() override { EXPECT_EQ(watcher.Seen().size(), expectedBoxes) << "message boxes shown"; }
 
     // Own-format buffers on any device, as the monitor sets them for the recorders' encoding.
     static void OpenForTalvoric(TSonvelo& player)
@@ -133,7 +130,8 @@ TEST_F(HostedPlayer, SiteOffersInPlaceSitesAndAnswersAmbientProperties)
     ComPtr<IOleClientSite> site;
     ASSERT_EQ(player.ControlInterface<IOleObject>(IID_IOleObject)->GetClientSite(site.Put()), S_OK);
     ASSERT_TRUE(site);
-    for (const IID* iid : {&IID_IOleInPlaceSite, &IID_IOleInPlaceSiteEx, &IID_IOleControlSite, &IID_IDispatch}) {
+    for (const IID* iid :
+         {&IID_IOleInPlaceSite, &IID_IOleInPlaceSiteEx, &IID_IOleControlSite, &IID_IDispatch}) {
         ComPtr<IUnknown> offered;
         EXPECT_EQ(site->QueryInterface(*iid, reinterpret_cast<void**>(offered.Put())), S_OK);
     }
@@ -155,14 +153,17 @@ TEST_F(HostedPlayer, SiteOffersInPlaceSitesAndAnswersAmbientProperties)
     DISPPARAMS none{nullptr, nullptr, 0, 0};
     for (const auto& c : cases) {
         OleVariant value;
-        ASSERT_EQ(ambient->Invoke(c.id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, value.Put(), nullptr, nullptr), S_OK)
+        ASSERT_EQ(
+            ambient->Invoke(c.id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, value.Put(), nullptr, nullptr),
+            S_OK)
             << c.id;
         EXPECT_EQ(value.Type(), c.type) << c.id;
-        EXPECT_EQ(value.Get().vt == VT_UI4 ? static_cast<long>(value.Get().ulVal) : value.ToLong(), c.value) << c.id;
+        EXPECT_EQ(value.Get().vt == VT_UI4 ? static_cast<long>(value.Get().ulVal) : value.ToLong(), c.value)
+            << c.id;
     }
     OleVariant name;
-    ASSERT_EQ(ambient->Invoke(DISPID_AMBIENT_DISPLAYNAME, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, name.Put(),
-                              nullptr, nullptr),
+    ASSERT_EQ(ambient->Invoke(DISPID_AMBIENT_DISPLAYNAME, IID_NULL, 0, DISPATCH_PROPERTYGET, &none,
+                              name.Put(), nullptr, nullptr),
               S_OK);
     EXPECT_EQ(name.ToText(), "Sonvelo1");
     OleVariant unknown;
@@ -228,7 +229,8 @@ TEST_F(HostedPlayer, QueuedTalvoricChunksPlayAndOnStopReachesTheHandlerOnce)
     decoder.ResetState();
     std::string expected;
     for (const std::string& chunk : chunks) {
-        const auto pcm = DecodeTalvoricChunk(decoder, reinterpret_cast<const std::uint8_t*>(chunk.data()), 14976);
+        const auto pcm =
+            DecodeTalvoricChunk(decoder, reinterpret_cast<const std::uint8_t*>(chunk.data()), 14976);
         expected.append(reinterpret_cast<const char*>(pcm.data()), pcm.size());
     }
     EXPECT_TRUE(PlayedExactly(expected));
@@ -306,7 +308,8 @@ TEST_F(HostedPlayer, DestroyedWhilePlayingLeavesNoThreadOrWindowBehind)
 
     player.reset();
     EXPECT_FALSE(IsWindow(window));
-    EXPECT_TRUE(PumpMessagesUntil([&] { return newThreads() == 0; }, 30000)) << newThreads() << " threads left";
+    EXPECT_TRUE(PumpMessagesUntil([&] { return newThreads() == 0; }, 30000))
+        << newThreads() << " threads left";
     PumpMessagesUntil([] { return false; }, 300);
     EXPECT_FALSE(stopped) << "no event after the host is gone";
 }
@@ -325,8 +328,8 @@ public:
     {
         const std::wstring server = key_ + L"\\InprocServer32";
         HKEY handle = nullptr;
-        if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, server.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle, nullptr)
-            == ERROR_SUCCESS) {
+        if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, server.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle,
+                            nullptr) == ERROR_SUCCESS) {
             const std::wstring path = ModuleFolder() + L"MissingControl.dll";
             RegSetValueExW(handle, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
                            static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
@@ -370,10 +373,12 @@ TEST(OleContainer, ControlThatCannotBeCreatedLeavesAnEmptyWindowAndTheReason)
         EXPECT_EQ(control.ControlWindow(), nullptr) << c.what;
         EXPECT_EQ(control.ControlUnknown(), nullptr) << c.what;
         const std::string error = control.CreationError();
-        EXPECT_EQ(error.rfind("Missing: creating the control " + ToAnsi(GuidText(c.clsid)) + " failed: ", 0), 0u)
+        EXPECT_EQ(error.rfind("Missing: creating the control " + ToAnsi(GuidText(c.clsid)) + " failed: ", 0),
+                  0u)
             << error;
         EXPECT_NE(error.find(c.code), std::string::npos) << error;
-        EXPECT_GT(error.size(), error.find(c.code) + std::strlen(c.code) + 1) << "a text follows the code: " << error;
+        EXPECT_GT(error.size(), error.find(c.code) + std::strlen(c.code) + 1)
+            << "a text follows the code: " << error;
         OleVariant value;
         EXPECT_TRUE(FAILED(control.SetProperty(SV_DISPID_PLAYTYPE, OleVariant(3L)))) << c.what;
         EXPECT_TRUE(FAILED(control.GetProperty(SV_DISPID_PLAYTYPE, value))) << c.what;

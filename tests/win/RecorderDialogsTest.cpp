@@ -71,8 +71,8 @@ protected:
     bool RegisterCommandEnabled()
     {
         TToolBar& toolBar = *window.Find<TToolBar>("ToolBar1");
-        return toolBar.ButtonEnabled(toolBar.FindButton("ToolButtonRegister"))
-               && window.Find<TMenuItem>("RegisterAllPop")->Enabled();
+        return toolBar.ButtonEnabled(toolBar.FindButton("ToolButtonRegister")) &&
+               window.Find<TMenuItem>("RegisterAllPop")->Enabled();
     }
     std::string RegistrationPanel() { return window.Find<TStatusBar>("StatusBar1")->PanelText(1); }
     // A listed entry, its row selected, as the edit dialog's entry.
@@ -201,8 +201,8 @@ TEST_F(RecorderDialogs, EmptyAndDuplicateFieldsAreNamedAndNothingIsAdded)
 {
     Fill("", "", "", "", RecorderSingle);
     add.ButtonAddClick();
-    EXPECT_EQ(messages.Take(),
-              (Texts{"No entry for Name", "No entry for IP Number", "No entry for Password", "No entry for Port"}));
+    EXPECT_EQ(messages.Take(), (Texts{"No entry for Name", "No entry for IP Number", "No entry for Password",
+                                      "No entry for Port"}));
     EXPECT_EQ(window.TheList().Count(), 0u);
 
     Recorder& office = window.TheList().Add();
@@ -211,7 +211,8 @@ TEST_F(RecorderDialogs, EmptyAndDuplicateFieldsAreNamedAndNothingIsAdded)
 
     Fill("Office(1)", "10.0.0.1", "pw", "21", RecorderSingle);
     add.ButtonAddClick();
-    EXPECT_EQ(messages.Take(), (Texts{"A device with that Name already exists", "A device with that IP Number already exists"}));
+    EXPECT_EQ(messages.Take(), (Texts{"A device with that Name already exists",
+                                      "A device with that IP Number already exists"}));
     EXPECT_EQ(add.EditName.Text(), "");
     EXPECT_EQ(add.EditIP.Text(), "");
     EXPECT_EQ(window.TheList().Count(), 1u);
@@ -254,7 +255,8 @@ TEST_F(RecorderDialogs, TypeRulesOfBothDialogs)
         bool enabled;
         int addValue;
         int maxValue; // Single's maximum of 1 is refused: the last one stays
-    } cases[] = {{RecorderISDN, true, true, 30, 30}, {RecorderMulti, false, true, 8, 8},
+    } cases[] = {{RecorderISDN, true, true, 30, 30},
+                 {RecorderMulti, false, true, 8, 8},
                  {RecorderSingle, false, false, 1, 8}};
     for (const auto& c : cases) {
         add.ComboType.SetItemIndex(c.type);

@@ -21,7 +21,8 @@ std::optional<std::wstring> ClassesValue(const std::wstring& key, const wchar_t*
 {
     wchar_t data[1024];
     DWORD size = sizeof data;
-    if (RegGetValueW(HKEY_CLASSES_ROOT, key.c_str(), name, RRF_RT_REG_SZ, nullptr, data, &size) != ERROR_SUCCESS)
+    if (RegGetValueW(HKEY_CLASSES_ROOT, key.c_str(), name, RRF_RT_REG_SZ, nullptr, data, &size) !=
+        ERROR_SUCCESS)
         return std::nullopt;
     return std::wstring(data);
 }
@@ -41,7 +42,11 @@ TEST(ControlRegistration, WritesAndRemovesTheClassProgIdAndTypeLibraryEntries)
     const auto server = ClassesValue(clsid + L"\\InprocServer32");
     ASSERT_TRUE(server.has_value());
     EXPECT_EQ(_wcsicmp(server->c_str(), dll.c_str()), 0) << *server;
-    struct Expected { std::wstring key; const wchar_t* name; std::wstring value; } expected[] = {
+    struct Expected {
+        std::wstring key;
+        const wchar_t* name;
+        std::wstring value;
+    } expected[] = {
         {clsid + L"\\InprocServer32", L"ThreadingModel", L"Single"},
         {clsid + L"\\ProgID", nullptr, L"SonveloXControl1.Sonvelo"},
         {L"SonveloXControl1.Sonvelo\\CLSID", nullptr, L"{AFC4F470-C482-11D4-9C77-00D0B721F0FC}"},

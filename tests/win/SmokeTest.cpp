@@ -19,7 +19,8 @@ TEST(ControlLibrary, ExportsTheFourServerEntryPoints)
 {
     HMODULE library = LoadLibraryW((ModuleFolder() + L"SonveloXControl1.dll").c_str());
     ASSERT_NE(library, nullptr);
-    for (const char* name : {"DllCanUnloadNow", "DllGetClassObject", "DllRegisterServer", "DllUnregisterServer"})
+    for (const char* name :
+         {"DllCanUnloadNow", "DllGetClassObject", "DllRegisterServer", "DllUnregisterServer"})
         EXPECT_NE(GetProcAddress(library, name), nullptr) << name;
     FreeLibrary(library);
 }

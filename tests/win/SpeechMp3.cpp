@@ -42,8 +42,8 @@ std::string CodecDecoding(const std::string& mp3)
     WAVEFORMATEX pcm{WAVE_FORMAT_PCM, 1, kRate, kRate * 2, 2, 16, 0};
 
     HACMSTREAM stream = nullptr;
-    if (acmStreamOpen(&stream, nullptr, &source.wfx, &pcm, nullptr, 0, 0, ACM_STREAMOPENF_NONREALTIME)
-        != MMSYSERR_NOERROR)
+    if (acmStreamOpen(&stream, nullptr, &source.wfx, &pcm, nullptr, 0, 0, ACM_STREAMOPENF_NONREALTIME) !=
+        MMSYSERR_NOERROR)
         return {};
     std::string in = mp3.substr(Id3TagSize(mp3));
     std::string out(in.size() * 200, '\0');
@@ -54,7 +54,8 @@ std::string CodecDecoding(const std::string& mp3)
     header.pbDst = reinterpret_cast<LPBYTE>(out.data());
     header.cbDstLength = static_cast<DWORD>(out.size());
     acmStreamPrepareHeader(stream, &header, 0);
-    const MMRESULT result = acmStreamConvert(stream, &header, ACM_STREAMCONVERTF_START | ACM_STREAMCONVERTF_END);
+    const MMRESULT result =
+        acmStreamConvert(stream, &header, ACM_STREAMCONVERTF_START | ACM_STREAMCONVERTF_END);
     out.resize(result == MMSYSERR_NOERROR ? header.cbDstLengthUsed : 0);
     acmStreamUnprepareHeader(stream, &header, 0);
     acmStreamClose(stream, 0);

@@ -39,7 +39,8 @@ inline HRESULT WINAPI FakeCloseThemeData(HTHEME theme)
     ThemeRecord::closed += theme == kRecordedTheme;
     return S_OK;
 }
-inline HRESULT WINAPI FakeDrawThemeBackground(HTHEME theme, HDC, int part, int state, LPCRECT rect, LPCRECT clip)
+inline HRESULT WINAPI FakeDrawThemeBackground(HTHEME theme, HDC, int part, int state, LPCRECT rect,
+                                              LPCRECT clip)
 {
     if (theme == kRecordedTheme)
         ThemeRecord::calls.push_back({ThemeRecord::opened.back(), part, state, *rect, clip ? *clip : RECT{}});

@@ -111,7 +111,8 @@ void MeetOnADroppedLock()
 }
 
 template <class Lock>
-class SlimLockLeaves : public testing::Test {};
+class SlimLockLeaves : public testing::Test {
+};
 using SlimLocks = testing::Types<TSlimLock, TRecursiveSlimLock>;
 TYPED_TEST_SUITE(SlimLockLeaves, SlimLocks);
 
@@ -161,4 +162,3 @@ TEST(RecursiveSlimLock, TheOwnerTakesItAgainAndOthersWaitForTheLastHold)
 }
 
 } // namespace
-

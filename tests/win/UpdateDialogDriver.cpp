@@ -27,7 +27,8 @@ std::string ControlText(HWND control)
 {
     char text[4096] = {};
     DWORD_PTR copied = 0;
-    SendMessageTimeoutA(control, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 10000, &copied);
+    SendMessageTimeoutA(control, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 10000,
+                        &copied);
     return std::string(text, std::min<std::size_t>(copied, sizeof text - 1));
 }
 
@@ -131,7 +132,9 @@ int Open()
     }
     // A monitor still starting may drop the keys: the menu is closed and tried again.
     HWND dialog = nullptr;
-    const auto opened = [&] { return (dialog = VisibleWindow(L"TFormUpdater")) != nullptr && !Text(dialog).empty(); };
+    const auto opened = [&] {
+        return (dialog = VisibleWindow(L"TFormUpdater")) != nullptr && !Text(dialog).empty();
+    };
     for (int attempt = 0; attempt < 8 && !opened(); ++attempt) {
         ChooseUpdate(main);
         if (WaitFor(opened, 10000))
@@ -147,8 +150,8 @@ int Open()
     }
     char appData[MAX_PATH] = {};
     SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, appData);
-    std::printf("pid=%lu\ncaption=%s\nupdates=%s\\Tarnholm\\Updates\\\n", ProcessOf(main), Text(dialog).c_str(),
-                appData);
+    std::printf("pid=%lu\ncaption=%s\nupdates=%s\\Tarnholm\\Updates\\\n", ProcessOf(main),
+                Text(dialog).c_str(), appData);
     return 0;
 }
 

@@ -75,8 +75,9 @@ public:
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         int length = sizeof address;
-        if (bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(socket_, 4) == 0
-            && getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        if (bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            listen(socket_, 4) == 0 &&
+            getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) == 0)
             port_ = ntohs(address.sin_port);
     }
     ~SilentServer()
@@ -99,7 +100,8 @@ void EndOwnCopiers()
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
     for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
-        if (entry.th32ParentProcessID != GetCurrentProcessId() || lstrcmpiW(entry.szExeFile, L"FileCopy.exe") != 0)
+        if (entry.th32ParentProcessID != GetCurrentProcessId() ||
+            lstrcmpiW(entry.szExeFile, L"FileCopy.exe") != 0)
             continue;
         if (const HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID)) {
             TerminateProcess(process, 1);
@@ -131,21 +133,24 @@ protected:
 
     void Publish()
     {
-        std::string text = "[General]\r\nLatestVersion=" + offer.latestVersion
-            + "\r\nVersionCount=1\r\nVersionSection0=Current\r\n[Current]\r\nMask=" + offer.mask
-            + "\r\nFileCount=" + std::to_string(offer.files.size())
-            + "\r\nDescriptionCount=2\r\nDescription0=Faster lists\r\nDescription1=German texts\r\n";
+        std::string text =
+            "[General]\r\nLatestVersion=" + offer.latestVersion +
+            "\r\nVersionCount=1\r\nVersionSection0=Current\r\n[Current]\r\nMask=" + offer.mask +
+            "\r\nFileCount=" + std::to_string(offer.files.size()) +
+            "\r\nDescriptionCount=2\r\nDescription0=Faster lists\r\nDescription1=German texts\r\n";
         for (std::size_t i = 0; i < offer.files.size(); ++i)
             text += "FileSection" + std::to_string(i) + "=File" + std::to_string(i) + "\r\n";
         for (std::size_t i = 0; i < offer.files.size(); ++i) {
             const File& file = offer.files[i];
             const Sha256Digest hash = Sha256(file.content);
-            text += "[File" + std::to_string(i) + "]\r\nSource=" + std::string(kUpdateServer) + "/softwupd/" + file.name
-                + "\r\nTarget=%MAIN_DIR%\\" + file.name + "\r\nSize=" + std::to_string(file.content.size())
-                + "\r\nSha256=" + ToHex(hash.data(), hash.size()) + "\r\nUseTemp=" + (file.useTemp ? "1" : "0")
-                + "\r\nNeedRestart=0\r\n";
+            text += "[File" + std::to_string(i) + "]\r\nSource=" + std::string(kUpdateServer) + "/softwupd/" +
+                    file.name + "\r\nTarget=%MAIN_DIR%\\" + file.name +
+                    "\r\nSize=" + std::to_string(file.content.size()) +
+                    "\r\nSha256=" + ToHex(hash.data(), hash.size()) +
+                    "\r\nUseTemp=" + (file.useTemp ? "1" : "0") + "\r\nNeedRestart=0\r\n";
             if (file.serve)
-                WriteFile(server.ServedFile("softwupd/" + file.name), file.served.empty() ? file.content : file.served);
+                WriteFile(server.ServedFile("softwupd/" + file.name),
+                          file.served.empty() ? file.content : file.served);
         }
         if (offer.publishDescription)
             WriteFile(server.ServedFile("softwupd/mntr.ini"),
@@ -183,8 +188,8 @@ protected:
 
     std::string Installed(const std::string& name) const
     {
-        return ReadWholeFile(std::wstring(updatesFolder.begin(), updatesFolder.end())
-                             + std::wstring(name.begin(), name.end()));
+        return ReadWholeFile(std::wstring(updatesFolder.begin(), updatesFolder.end()) +
+                             std::wstring(name.begin(), name.end()));
     }
 
     TXKTControlSet controlSet;
@@ -264,11 +269,12 @@ TEST_P(NoUpdateTest, SaysSoHidesDownloadAndCancelCloses)
     EXPECT_EQ(dialog->ModalResult(), mrCancel);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NoUpdateTest, testing::Values(
-    NoUpdateCase{"SameVersion", [](Offer& o) { o.latestVersion = "1.7.0.0"; }},
-    NoUpdateCase{"NoMatchingMask", [](Offer& o) { o.mask = "1.6.*"; }},
-    NoUpdateCase{"BadSignature", [](Offer& o) { o.signWithOtherKey = true; }},
-    NoUpdateCase{"NoDescription", [](Offer& o) { o.publishDescription = false; }}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoUpdateTest,
+    testing::Values(NoUpdateCase{"SameVersion", [](Offer& o) { o.latestVersion = "1.7.0.0"; }},
+                    NoUpdateCase{"NoMatchingMask", [](Offer& o) { o.mask = "1.6.*"; }},
+                    NoUpdateCase{"BadSignature", [](Offer& o) { o.signWithOtherKey = true; }},
+                    NoUpdateCase{"NoDescription", [](Offer& o) { o.publishDescription = false; }}));
 
 TEST_F(UpdateDialogTest, ShowsTheUpdateAndDownloadsItWithProgress)
 {
@@ -335,7 +341,9 @@ TEST_F(UpdateDialogTest, AnUpdateForTheCopierClosesWithOk)
     Click(dialog->ButtonUpdate, [&] { return dialog->ModalResult() != mrNone; });
     EXPECT_EQ(dialog->ModalResult(), mrOk);
     const std::string expected = "args: -id " + std::to_string(GetCurrentProcessId()) + " -p \"";
-    const auto logged = [] { return ReadWholeFile(ModuleFolder() + L"FileCopy.log").find('\n') != std::string::npos; };
+    const auto logged = [] {
+        return ReadWholeFile(ModuleFolder() + L"FileCopy.log").find('\n') != std::string::npos;
+    };
     EXPECT_TRUE(PumpUntil(logged, 30000));
     EXPECT_EQ(ReadWholeFile(ModuleFolder() + L"FileCopy.log").rfind(expected, 0), 0u);
 }
@@ -365,9 +373,10 @@ TEST_P(FailedDownloadTest, ShowsTheBoxAndCancels)
         EXPECT_FALSE(fs::exists(updatesFolder + file.name + ".temp")) << file.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FailedDownloadTest, testing::Values(
-    FailedCase{"TamperedFile", [](Offer& o) { o.files[0].served = Pattern(3000, 9); }},
-    FailedCase{"MissingFile", [](Offer& o) { o.files[0].serve = false; }}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailedDownloadTest,
+    testing::Values(FailedCase{"TamperedFile", [](Offer& o) { o.files[0].served = Pattern(3000, 9); }},
+                    FailedCase{"MissingFile", [](Offer& o) { o.files[0].serve = false; }}));
 
 TEST_F(UpdateDialogTest, AServerThatDoesNotAnswerEndsInNoUpdateWhileTheWindowPaints)
 {

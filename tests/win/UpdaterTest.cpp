@@ -26,11 +26,11 @@ struct PublishedFile {
     std::string content; // what the description announces
     bool useTemp = false;
     bool needRestart = false;
-    std::string query;   // scenario of the server, e.g. "?chunked=1"
-    std::string target;  // empty: "%MAIN_DIR%\" and the name
-    std::string served;  // empty: the content
+    std::string query;  // scenario of the server, e.g. "?chunked=1"
+    std::string target; // empty: "%MAIN_DIR%\" and the name
+    std::string served; // empty: the content
     bool serve = true;
-    bool https = false;  // announce an "https" source, which is not downloaded
+    bool https = false; // announce an "https" source, which is not downloaded
 };
 
 struct Scenario {
@@ -82,14 +82,16 @@ protected:
         fs::remove_all(fs::path(server.ServedFile(webFolder)));
         fs::create_directories(fs::path(server.ServedFile(webFolder)));
 
-        programFolder = ModuleFolder() + L"updater-tests\\" + std::wstring(plainName.begin(), plainName.end()) + L"\\";
+        programFolder =
+            ModuleFolder() + L"updater-tests\\" + std::wstring(plainName.begin(), plainName.end()) + L"\\";
         fs::remove_all(programFolder);
         fs::create_directories(programFolder);
         for (const wchar_t* program : {L"UpdaterHost.exe", L"FileCopy.exe"})
             fs::copy_file(ModuleFolder() + program, programFolder + program);
         hostBytes = ReadWholeFile(programFolder + L"UpdaterHost.exe");
         WriteFile(programFolder + L"Lng_DE.lng", "old language file");
-        WriteFile(programFolder + L"MonSettings.ini", "[Update]\r\nPublicKey=" + signer.PublicKeyHex() + "\r\n");
+        WriteFile(programFolder + L"MonSettings.ini",
+                  "[Update]\r\nPublicKey=" + signer.PublicKeyHex() + "\r\n");
 
         // The per-user folder is shared by the tests, which do not run at the same time.
         updatesFolder = TUpdater::GetUpdatesFolder();
@@ -110,9 +112,10 @@ protected:
 
     std::string DescriptionText() const
     {
-        std::string text = "[General]\r\nLatestVersion=" + scenario.latestVersion
-            + "\r\nVersionCount=1\r\nVersionSection0=From17\r\n[From17]\r\nMask=" + scenario.mask
-            + "\r\nFileCount=" + std::to_string(scenario.files.size()) + "\r\n";
+        std::string text =
+            "[General]\r\nLatestVersion=" + scenario.latestVersion +
+            "\r\nVersionCount=1\r\nVersionSection0=From17\r\n[From17]\r\nMask=" + scenario.mask +
+            "\r\nFileCount=" + std::to_string(scenario.files.size()) + "\r\n";
         for (std::size_t i = 0; i < scenario.files.size(); ++i)
             text += "FileSection" + std::to_string(i) + "=File" + std::to_string(i) + "\r\n";
         text += "DescriptionCount=2\r\nDescription0=Faster lists\r\nDescription1=German texts\r\n";
@@ -122,11 +125,12 @@ protected:
             std::string source = server.Url(webFolder + file.name + file.query);
             if (file.https)
                 source.replace(0, 4, "https");
-            text += "[File" + std::to_string(i) + "]\r\nSource=" + source
-                + "\r\nTarget=" + (file.target.empty() ? "%MAIN_DIR%\\" + file.name : file.target)
-                + "\r\nSize=" + std::to_string(file.content.size()) + "\r\nSha256=" + ToHex(hash.data(), hash.size())
-                + "\r\nUseTemp=" + (file.useTemp ? "1" : "0") + "\r\nNeedRestart=" + (file.needRestart ? "1" : "0")
-                + "\r\n";
+            text += "[File" + std::to_string(i) + "]\r\nSource=" + source +
+                    "\r\nTarget=" + (file.target.empty() ? "%MAIN_DIR%\\" + file.name : file.target) +
+                    "\r\nSize=" + std::to_string(file.content.size()) +
+                    "\r\nSha256=" + ToHex(hash.data(), hash.size()) +
+                    "\r\nUseTemp=" + (file.useTemp ? "1" : "0") +
+                    "\r\nNeedRestart=" + (file.needRestart ? "1" : "0") + "\r\n";
         }
         return text;
     }
@@ -139,17 +143,22 @@ protected:
                   scenario.signWithOtherKey ? UpdateSigner().Sign(text) : signer.Sign(text));
         for (const PublishedFile& file : scenario.files)
             if (file.serve)
-                WriteFile(server.ServedFile(webFolder + file.name), file.served.empty() ? file.content : file.served);
+                WriteFile(server.ServedFile(webFolder + file.name),
+                          file.served.empty() ? file.content : file.served);
     }
 
-    std::string DescriptionUrl() const { return server.Url(webFolder + "mntr.ini" + scenario.descriptionQuery); }
+    std::string DescriptionUrl() const
+    {
+        return server.Url(webFolder + "mntr.ini" + scenario.descriptionQuery);
+    }
 
     HostResult RunHost(const std::string& mode, const std::string& url, const std::string& proxy = "")
     {
         const std::wstring resultFile = programFolder + L"result.txt";
-        const std::wstring commandLine = L"\"" + programFolder + L"UpdaterHost.exe\" " + std::wstring(mode.begin(), mode.end())
-            + L" \"" + std::wstring(url.begin(), url.end()) + L"\" \"" + resultFile + L"\" "
-            + std::wstring(proxy.begin(), proxy.end());
+        const std::wstring commandLine = L"\"" + programFolder + L"UpdaterHost.exe\" " +
+                                         std::wstring(mode.begin(), mode.end()) + L" \"" +
+                                         std::wstring(url.begin(), url.end()) + L"\" \"" + resultFile +
+                                         L"\" " + std::wstring(proxy.begin(), proxy.end());
         ChildProcess host(commandLine);
         EXPECT_TRUE(host.Started());
         hostProcessId = host.Id();
@@ -182,7 +191,8 @@ protected:
         // Only complete, checked downloads stay in the updates folder.
         for (const auto& entry : fs::directory_iterator(updatesFolder)) {
             const std::string name = entry.path().filename().string();
-            EXPECT_TRUE(name == "update.ini" || name == "Lng_DE.lng") << "left in the updates folder: " << name;
+            EXPECT_TRUE(name == "update.ini" || name == "Lng_DE.lng")
+                << "left in the updates folder: " << name;
         }
     }
 
@@ -213,7 +223,8 @@ TEST_F(UpdaterTest, InstallsAnUpdateOfTwoFilesThroughTheCopier)
     Publish();
     const HostResult result = RunHost("update", DescriptionUrl());
     ASSERT_EQ(First(result, "check"), "1") << First(result, "error");
-    EXPECT_EQ(result.at("file"), (std::vector<std::string>{"%MAIN_DIR%\\Lng_DE.lng", "%MAIN_DIR%\\UpdaterHost.exe"}));
+    EXPECT_EQ(result.at("file"),
+              (std::vector<std::string>{"%MAIN_DIR%\\Lng_DE.lng", "%MAIN_DIR%\\UpdaterHost.exe"}));
     EXPECT_EQ(result.at("description"), (std::vector<std::string>{"Faster lists", "German texts"}));
     EXPECT_EQ(First(result, "update"), "1") << First(result, "error");
     EXPECT_EQ(First(result, "needrestart"), "1");
@@ -221,9 +232,10 @@ TEST_F(UpdaterTest, InstallsAnUpdateOfTwoFilesThroughTheCopier)
     EXPECT_GT(std::stoi(First(result, "progress")), 2);
 
     const std::string log = CopierLogWhenFinished();
-    const std::string expectedArguments = "-id " + std::to_string(hostProcessId) + " -p \""
-        + Narrow(programFolder) + "UpdaterHost.exe -u\" -f \"" + updatesFolder + "Lng_DE.lng\" -f \"" + updatesFolder
-        + "UpdaterHost.exe\"";
+    const std::string expectedArguments = "-id " + std::to_string(hostProcessId) + " -p \"" +
+                                          Narrow(programFolder) + "UpdaterHost.exe -u\" -f \"" +
+                                          updatesFolder + "Lng_DE.lng\" -f \"" + updatesFolder +
+                                          "UpdaterHost.exe\"";
     EXPECT_EQ(log.substr(0, log.find('\n')), "args: " + expectedArguments);
     EXPECT_NE(log.find("program ended\n"), std::string::npos) << log;
     ASSERT_NE(log.find("done\n"), std::string::npos) << log;
@@ -243,17 +255,17 @@ TEST_F(UpdaterTest, StartsNoCopierWhenNoFileAsksForIt)
     EXPECT_EQ(First(result, "copier"), "0");
     EXPECT_FALSE(fs::exists(programFolder + L"FileCopy.log"));
     // Downloaded in place into the updates folder, nothing installed.
-    EXPECT_TRUE(ReadWholeFile(std::wstring(updatesFolder.begin(), updatesFolder.end()) + L"UpdaterHost.exe")
-                == scenario.files[1].content);
+    EXPECT_TRUE(ReadWholeFile(std::wstring(updatesFolder.begin(), updatesFolder.end()) +
+                              L"UpdaterHost.exe") == scenario.files[1].content);
     EXPECT_TRUE(ReadWholeFile(programFolder + L"UpdaterHost.exe") == hostBytes);
 }
 
 struct RefusedCase {
     const char* name;
     std::function<void(Scenario&)> change;
-    bool checkPasses;   // the description is accepted
+    bool checkPasses;    // the description is accepted
     bool firstFileLoads; // the first file downloads before the failure
-    const char* why;    // part of the reported error
+    const char* why;     // part of the reported error
     friend void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -274,26 +286,31 @@ TEST_P(RefusedUpdateTest, LeavesTheInstalledFilesAndStartsNoCopier)
     ExpectNothingInstalled();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RefusedUpdateTest, testing::Values(
-    RefusedCase{"TamperedFile", [](Scenario& s) { s.files[1].served = Pattern(20000, 3); }, true, true,
-                "does not match"},
-    RefusedCase{"LongerFile", [](Scenario& s) { s.files[1].served = s.files[1].content + "x"; }, true, true,
-                "does not match"},
-    RefusedCase{"OnlyHttpsSources", [](Scenario& s) { s.files[0].https = s.files[1].https = true; }, true, false,
-                ""},
-    RefusedCase{"BadSignature", [](Scenario& s) { s.signWithOtherKey = true; }, false, false, "signature"},
-    RefusedCase{"MissingFile", [](Scenario& s) { s.files[0].serve = false; }, true, false, "404"},
-    RefusedCase{"TruncatedBody", [](Scenario& s) { s.files[1].query = "?truncate=1000"; }, true, true,
-                "before the end"},
-    RefusedCase{"AuthReplyForAFile", [](Scenario& s) { s.files[0].query = "?status=401"; }, true, false, "401"},
-    RefusedCase{"AuthReplyForTheDescription", [](Scenario& s) { s.descriptionQuery = "?status=401"; }, false, false,
-                "401"},
-    RefusedCase{"ProxyAuthReplyForAFile", [](Scenario& s) { s.files[1].query = "?status=407"; }, true, true, "407"},
-    RefusedCase{"TargetOutsideTheProgramFolder",
-                [](Scenario& s) { s.files[1].target = "%MAIN_DIR%\\..\\UpdaterHost.exe"; }, false, false,
-                "not a file of the program folder"},
-    RefusedCase{"AbsoluteTarget", [](Scenario& s) { s.files[0].target = "C:\\windows\\Lng_DE.lng"; }, false, false,
-                "not a file of the program folder"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedUpdateTest,
+    testing::Values(
+        RefusedCase{"TamperedFile", [](Scenario& s) { s.files[1].served = Pattern(20000, 3); }, true, true,
+                    "does not match"},
+        RefusedCase{"LongerFile", [](Scenario& s) { s.files[1].served = s.files[1].content + "x"; }, true,
+                    true, "does not match"},
+        RefusedCase{"OnlyHttpsSources", [](Scenario& s) { s.files[0].https = s.files[1].https = true; }, true,
+                    false, ""},
+        RefusedCase{"BadSignature", [](Scenario& s) { s.signWithOtherKey = true; }, false, false,
+                    "signature"},
+        RefusedCase{"MissingFile", [](Scenario& s) { s.files[0].serve = false; }, true, false, "404"},
+        RefusedCase{"TruncatedBody", [](Scenario& s) { s.files[1].query = "?truncate=1000"; }, true, true,
+                    "before the end"},
+        RefusedCase{"AuthReplyForAFile", [](Scenario& s) { s.files[0].query = "?status=401"; }, true, false,
+                    "401"},
+        RefusedCase{"AuthReplyForTheDescription", [](Scenario& s) { s.descriptionQuery = "?status=401"; },
+                    false, false, "401"},
+        RefusedCase{"ProxyAuthReplyForAFile", [](Scenario& s) { s.files[1].query = "?status=407"; }, true,
+                    true, "407"},
+        RefusedCase{"TargetOutsideTheProgramFolder",
+                    [](Scenario& s) { s.files[1].target = "%MAIN_DIR%\\..\\UpdaterHost.exe"; }, false, false,
+                    "not a file of the program folder"},
+        RefusedCase{"AbsoluteTarget", [](Scenario& s) { s.files[0].target = "C:\\windows\\Lng_DE.lng"; },
+                    false, false, "not a file of the program folder"}));
 
 TEST_F(UpdaterTest, FetchesTheDescriptionThroughAProxy)
 {

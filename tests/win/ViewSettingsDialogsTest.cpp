@@ -32,8 +32,9 @@ public:
     SettingsFolder()
     {
         static int counter = 0;
-        folder_ = std::filesystem::temp_directory_path()
-                  / ("MonSettingsTest-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter));
+        folder_ =
+            std::filesystem::temp_directory_path() /
+            ("MonSettingsTest-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter));
         std::filesystem::create_directories(folder_);
     }
     ~SettingsFolder()
@@ -43,7 +44,10 @@ public:
     }
     // As the main window keeps its folder: with a trailing backslash.
     std::string Dir() const { return folder_.string() + "\\"; }
-    void Write(const std::string& text) const { std::ofstream(folder_ / "MonSettings.ini", std::ios::binary) << text; }
+    void Write(const std::string& text) const
+    {
+        std::ofstream(folder_ / "MonSettings.ini", std::ios::binary) << text;
+    }
     IniDocument Read() const { return IniFile(folder_ / "MonSettings.ini").Document(); }
 
 private:
@@ -130,12 +134,15 @@ TEST_F(DialogsOnMainWindow, ActiveListHeadersAreSavedButShownAgainAtTheNextStart
         TFormView view(window);
         PostClicks({&In<TCheckBox>(view, "ShowColHeadActiveList"), &In<TButton>(view, "OKBtn")});
         ASSERT_EQ(view.ShowModal(), mrOk);
-        EXPECT_NE(GetWindowLongPtrW(In<TListView>(window, "ListView1").Handle(), GWL_STYLE) & LVS_NOCOLUMNHEADER, 0);
+        EXPECT_NE(GetWindowLongPtrW(In<TListView>(window, "ListView1").Handle(), GWL_STYLE) &
+                      LVS_NOCOLUMNHEADER,
+                  0);
     }
     EXPECT_EQ(folder.Read().ReadString("ViewList", "ActiveHeaders", ""), "0");
     TFormView view(window);
     EXPECT_TRUE(In<TCheckBox>(view, "ShowColHeadActiveList").Checked());
-    EXPECT_EQ(GetWindowLongPtrW(In<TListView>(window, "ListView1").Handle(), GWL_STYLE) & LVS_NOCOLUMNHEADER, 0);
+    EXPECT_EQ(GetWindowLongPtrW(In<TListView>(window, "ListView1").Handle(), GWL_STYLE) & LVS_NOCOLUMNHEADER,
+              0);
 }
 
 TEST_F(DialogsOnMainWindow, TheMonitorPaneTurnedOnTakesHalfOfTheRightPanel)
@@ -160,8 +167,9 @@ TEST_F(DialogsOnMainWindow, TheMonitorPaneTurnedOnTakesHalfOfTheRightPanel)
 
 TEST_F(DialogsOnMainWindow, SettingsFromTheFileAreClampedIntoTheDialogsRanges)
 {
-    folder.Write("[FTP]\r\nRetries=1000000\r\nSave=1\r\nTimeOut=-4\r\n[Audio]\r\nBuffers=1\r\nBufferSize=99999\r\n"
-                 "OutputDevice=40\r\n");
+    folder.Write(
+        "[FTP]\r\nRetries=1000000\r\nSave=1\r\nTimeOut=-4\r\n[Audio]\r\nBuffers=1\r\nBufferSize=99999\r\n"
+        "OutputDevice=40\r\n");
     TFormSettings settings(window, PlayerSettingsPort{});
     EXPECT_EQ(window.Sessions().Retries(), 16);
     EXPECT_EQ(window.Listening().ChunkSize(), 1050);

@@ -156,19 +156,16 @@ TEST(XktBevelPaint, EdgeWithoutSidesAndStandardBorders)
         RECT inside;
     };
     const Case cases[] = {
-        {TXKTBorderStyle::lsNone, {0, 0, 20, 20}},
-        {TXKTBorderStyle::lsSingleLowered, {1, 1, 19, 19}},
-        {TXKTBorderStyle::lsLowered, {2, 2, 18, 18}},
-        {TXKTBorderStyle::lsDoubleRaised, {2, 2, 18, 18}},
-        {TXKTBorderStyle::lsRaisedspb, {1, 1, 18, 18}},
-        {TXKTBorderStyle::lsLoweredExt, {2, 2, 18, 18}},
+        {TXKTBorderStyle::lsNone, {0, 0, 20, 20}},      {TXKTBorderStyle::lsSingleLowered, {1, 1, 19, 19}},
+        {TXKTBorderStyle::lsLowered, {2, 2, 18, 18}},   {TXKTBorderStyle::lsDoubleRaised, {2, 2, 18, 18}},
+        {TXKTBorderStyle::lsRaisedspb, {1, 1, 18, 18}}, {TXKTBorderStyle::lsLoweredExt, {2, 2, 18, 18}},
     };
     for (const Case& c : cases) {
         DibSurface standard(20, 20, kSentinel);
         RECT r{0, 0, 20, 20};
         EXPECT_TRUE(XKTDrawStdFrame(standard.Canvas(), r, c.style, 0));
-        EXPECT_TRUE(EqualRect(&r, &c.inside)) << int(c.style) << ": " << r.left << "," << r.top << "," << r.right
-                                               << "," << r.bottom;
+        EXPECT_TRUE(EqualRect(&r, &c.inside))
+            << int(c.style) << ": " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
         EXPECT_TRUE(standard.AllPixels(c.inside, kSentinel)) << int(c.style);
         EXPECT_EQ(PaintedBetween(standard, {0, 0, 20, 20}, c.inside) > 0, c.style != TXKTBorderStyle::lsNone)
             << int(c.style);

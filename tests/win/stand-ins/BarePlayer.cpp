@@ -39,7 +39,8 @@ int main(int argc, char** argv)
     MSG msg;
     PeekMessageW(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
     HWAVEOUT device = nullptr;
-    if (waveOutOpen(&device, WAVE_MAPPER, &format, GetCurrentThreadId(), 0, CALLBACK_THREAD) != MMSYSERR_NOERROR) {
+    if (waveOutOpen(&device, WAVE_MAPPER, &format, GetCurrentThreadId(), 0, CALLBACK_THREAD) !=
+        MMSYSERR_NOERROR) {
         std::printf("no wave output\n");
         return 1;
     }
@@ -48,7 +49,8 @@ int main(int argc, char** argv)
     long long played = 0;
     const auto fill = [&](int i) {
         for (short& sample : samples[i])
-            sample = static_cast<short>(2000 * std::sin(2 * 3.14159265358979 * 440 * static_cast<double>(played++) / kRate));
+            sample = static_cast<short>(
+                2000 * std::sin(2 * 3.14159265358979 * 440 * static_cast<double>(played++) / kRate));
     };
     for (int i = 0; i < kBuffers; ++i) {
         fill(i);

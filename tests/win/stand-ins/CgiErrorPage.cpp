@@ -16,7 +16,8 @@ using namespace crashreport;
 
 int main(int argc, char** argv)
 {
-    const std::string text = argc > 1 ? argv[1] : "Access violation at address 00401000.\r\nRead of address 00000000.";
+    const std::string text =
+        argc > 1 ? argv[1] : "Access violation at address 00401000.\r\nRead of address 00000000.";
     if (text == "stack") {
         _setmode(_fileno(stdout), _O_BINARY);
         const std::uintptr_t addresses[] = {reinterpret_cast<std::uintptr_t>(&main), 0};

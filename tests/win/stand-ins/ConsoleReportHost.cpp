@@ -19,10 +19,13 @@ int main(int argc, char** argv)
     HMODULE library = LoadLibraryW((folder + L"faults\\SonveloXControl1.dll").c_str());
     if (!library)
         return 2;
-    auto find = [library](const char* name) { return reinterpret_cast<void*>(GetProcAddress(library, name)); };
+    auto find = [library](const char* name) {
+        return reinterpret_cast<void*>(GetProcAddress(library, name));
+    };
     auto setProfile = reinterpret_cast<void (*)(const char*)>(find("SonveloSetReportProfile"));
     auto setOptions = reinterpret_cast<void (*)(int, int)>(find("SonveloSetReportOptions"));
-    auto report = reinterpret_cast<void(WINAPI*)(const wchar_t*, const wchar_t*, const wchar_t*)>(find("CallQuenzelLog"));
+    auto report = reinterpret_cast<void(WINAPI*)(const wchar_t*, const wchar_t*, const wchar_t*)>(
+        find("CallQuenzelLog"));
     if (!setProfile || !setOptions || !report)
         return 2;
     setProfile(argv[1]);

@@ -60,7 +60,7 @@ struct Search {
     std::string className, caption; // an empty caption matches any
     DWORD processId = 0;            // 0: any process
     DWORD notProcessId = 0;
-    int withItem = 0;               // a child of this id must exist
+    int withItem = 0; // a child of this id must exist
     HWND found = nullptr;
 };
 
@@ -73,7 +73,8 @@ BOOL CALLBACK Visit(HWND window, LPARAM param)
         return TRUE;
     if (!search.caption.empty() && WindowText(window) != search.caption)
         return TRUE;
-    if ((search.processId && processId != search.processId) || (search.notProcessId && processId == search.notProcessId))
+    if ((search.processId && processId != search.processId) ||
+        (search.notProcessId && processId == search.notProcessId))
         return TRUE;
     if (search.withItem && !GetDlgItem(window, search.withItem))
         return TRUE;
@@ -147,13 +148,13 @@ std::string CommandLineOf(DWORD processId)
         ReadProcessMemory(process, basic.PebBaseAddress, &peb, sizeof peb, nullptr) &&
         ReadProcessMemory(process, peb.ProcessParameters, &parameters, sizeof parameters, nullptr)) {
         std::wstring text(parameters.CommandLine.Length / sizeof(wchar_t), L'\0');
-        if (ReadProcessMemory(process, parameters.CommandLine.Buffer, text.data(), parameters.CommandLine.Length,
-                nullptr)) {
-            const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                nullptr, nullptr);
+        if (ReadProcessMemory(process, parameters.CommandLine.Buffer, text.data(),
+                              parameters.CommandLine.Length, nullptr)) {
+            const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                                 nullptr, 0, nullptr, nullptr);
             result.resize(static_cast<std::size_t>(size));
-            WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size, nullptr,
-                nullptr);
+            WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size,
+                                nullptr, nullptr);
         }
     }
     CloseHandle(process);
@@ -164,7 +165,8 @@ std::string CommandLineOf(DWORD processId)
 bool Answers(HWND window, int seconds)
 {
     DWORD_PTR result = 0;
-    return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, static_cast<UINT>(seconds) * 1000, &result) != 0;
+    return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, static_cast<UINT>(seconds) * 1000,
+                               &result) != 0;
 }
 
 bool Paints(HWND window, int seconds)
@@ -224,7 +226,8 @@ int Classic(int seconds, std::map<std::string, std::string> options)
     MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&ok), 2);
     Say("okOnTheRight", ok.left > client.right / 2 && ok.right <= client.right ? "1" : "0");
     Say("topmost", (GetWindowLongA(dialog, GWL_EXSTYLE) & WS_EX_TOPMOST) ? "1" : "0");
-    Say("sameThreadAsMonitor", GetWindowThreadProcessId(dialog, nullptr) == GetWindowThreadProcessId(main, nullptr) ? "1" : "0");
+    Say("sameThreadAsMonitor",
+        GetWindowThreadProcessId(dialog, nullptr) == GetWindowThreadProcessId(main, nullptr) ? "1" : "0");
     if (options.count("shot"))
         SaveScreenshot(dialog, options["shot"]);
     if (options.count("host")) {
@@ -245,23 +248,27 @@ int Classic(int seconds, std::map<std::string, std::string> options)
         Say("restartChecked",
             SendMessageA(GetDlgItem(dialog, QZL_MS_TERMINATE), BM_GETCHECK, 0, 0) == BST_CHECKED ? "1" : "0");
         const int button = press == "send" ? QZL_MS_SEND : QZL_MS_RIGHT;
-        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
     }
     Say("pressed", press);
-    Say("closed", WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, seconds) ? "1" : "0");
+    Say("closed",
+        WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, seconds) ? "1" : "0");
     return 0;
 }
 
 // The rectangle of a tab of a tab control of another process, through memory of that process.
 bool TabRect(HWND tabs, int index, RECT& rect)
 {
-    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, ProcessOf(tabs));
+    HANDLE process =
+        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, ProcessOf(tabs));
     if (!process)
         return false;
     void* remote = VirtualAllocEx(process, nullptr, sizeof rect, MEM_COMMIT, PAGE_READWRITE);
-    const bool done = remote && SendMessageA(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(index),
-                                    reinterpret_cast<LPARAM>(remote)) &&
-                      ReadProcessMemory(process, remote, &rect, sizeof rect, nullptr);
+    const bool done =
+        remote &&
+        SendMessageA(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(remote)) &&
+        ReadProcessMemory(process, remote, &rect, sizeof rect, nullptr);
     if (remote)
         VirtualFreeEx(process, remote, 0, MEM_RELEASE);
     CloseHandle(process);
@@ -271,7 +278,8 @@ bool TabRect(HWND tabs, int index, RECT& rect)
 // The page shown inside the tab control.
 HWND ShownPage(HWND tabs)
 {
-    for (HWND page = FindWindowExA(tabs, nullptr, "#32770", nullptr); page; page = FindWindowExA(tabs, page, "#32770", nullptr))
+    for (HWND page = FindWindowExA(tabs, nullptr, "#32770", nullptr); page;
+         page = FindWindowExA(tabs, page, "#32770", nullptr))
         if (IsWindowVisible(page))
             return page;
     return nullptr;
@@ -315,14 +323,21 @@ int Detailed(int seconds, std::map<std::string, std::string> options)
     if (TabRect(tabs, 1, tab)) {
         HWND before = ShownPage(tabs);
         ClickAt(tabs, POINT{(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2});
-        const bool switched = WaitUntil([&] {
-            return SendMessageA(tabs, TCM_GETCURSEL, 0, 0) == 1 && ShownPage(tabs) && ShownPage(tabs) != before;
-        }, 20);
+        const bool switched = WaitUntil(
+            [&] {
+                return SendMessageA(tabs, TCM_GETCURSEL, 0, 0) == 1 && ShownPage(tabs) &&
+                       ShownPage(tabs) != before;
+            },
+            20);
         Say("callStackShown", switched ? "1" : "0");
         HWND list = ShownPage(tabs) ? GetDlgItem(ShownPage(tabs), QZL_PAGE_CONTENT) : nullptr;
         Say("callStackClass", list ? ClassName(list) : "");
         Say("callStackRows", std::to_string(list ? SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) : 0));
-        WaitUntil([&] { return !GetUpdateRect(dialog, nullptr, FALSE) && !(list && GetUpdateRect(list, nullptr, FALSE)); },
+        WaitUntil(
+            [&] {
+                return !GetUpdateRect(dialog, nullptr, FALSE) &&
+                       !(list && GetUpdateRect(list, nullptr, FALSE));
+            },
             10);
         if (options.count("callstack"))
             SaveScreenshot(dialog, options["callstack"]);
@@ -335,9 +350,11 @@ int Detailed(int seconds, std::map<std::string, std::string> options)
             CloseClipboard();
         }
         SendMessageA(GetDlgItem(dialog, QZL_COPY), BM_CLICK, 0, 0);
-        Say("copyChecked", SendMessageA(GetDlgItem(dialog, QZL_COPY), BM_GETCHECK, 0, 0) == BST_CHECKED ? "1" : "0");
+        Say("copyChecked",
+            SendMessageA(GetDlgItem(dialog, QZL_COPY), BM_GETCHECK, 0, 0) == BST_CHECKED ? "1" : "0");
     }
-    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(QZL_OK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, QZL_OK)));
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(QZL_OK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, QZL_OK)));
     const bool closed = WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, seconds);
     Say("closed", closed ? "1" : "0");
     if (options.count("clipboard")) {

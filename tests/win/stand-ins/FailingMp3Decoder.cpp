@@ -23,17 +23,18 @@ __declspec(dllexport) int32_t MP3DEC_CALL mp3dec_set_config(mp3dec_t, int32_t, i
     return 0;
 }
 
-__declspec(dllexport) int32_t MP3DEC_CALL mp3dec_init_file(mp3dec_t decoder, void*, mp3dec_seek_callback,
-                                                           mp3dec_read_callback, mp3dec_close_callback, uint32_t,
-                                                           uint32_t, int32_t)
+__declspec(dllexport) int32_t MP3DEC_CALL
+    mp3dec_init_file(mp3dec_t decoder, void*, mp3dec_seek_callback, mp3dec_read_callback,
+                     mp3dec_close_callback, uint32_t, uint32_t, int32_t)
 {
     decoder->attached = true;
     decoder->decoded = 0;
     return 0;
 }
 
-__declspec(dllexport) int32_t MP3DEC_CALL mp3dec_get_stream_info(mp3dec_t, int32_t* channels, int32_t* sampleRate,
-                                                                 int32_t* frameBytes, int32_t* totalFrames)
+__declspec(dllexport) int32_t MP3DEC_CALL
+    mp3dec_get_stream_info(mp3dec_t, int32_t* channels, int32_t* sampleRate, int32_t* frameBytes,
+                           int32_t* totalFrames)
 {
     *channels = 1;
     *sampleRate = kFailingDecoderRate;
@@ -42,8 +43,8 @@ __declspec(dllexport) int32_t MP3DEC_CALL mp3dec_get_stream_info(mp3dec_t, int32
     return 0;
 }
 
-__declspec(dllexport) int32_t MP3DEC_CALL mp3dec_decode(mp3dec_t decoder, void* buffer, int32_t size,
-                                                        int32_t* produced)
+__declspec(dllexport) int32_t MP3DEC_CALL
+    mp3dec_decode(mp3dec_t decoder, void* buffer, int32_t size, int32_t* produced)
 {
     *produced = 0;
     if (!decoder->attached || decoder->decoded > 0)

@@ -26,11 +26,11 @@ public:
         if (!file_)
             return;
         // UTF-8, one line each.
-        const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
-                                             nullptr, nullptr);
+        const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr,
+                                             0, nullptr, nullptr);
         std::string line(static_cast<std::size_t>(size), '\0');
-        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), line.data(), size, nullptr,
-                            nullptr);
+        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), line.data(), size,
+                            nullptr, nullptr);
         line += '\n';
         fwrite(line.data(), 1, line.size(), file_);
         fflush(file_);
@@ -93,8 +93,8 @@ bool Parse(const std::wstring& text, Request& request)
     request.processId = static_cast<DWORD>(std::stoul(text.substr(at, digits - at)));
     at = digits;
     std::wstring program;
-    if (!TakeQuoted(text, at, L" -p \"", program) || program.size() < 3
-        || program.compare(program.size() - 3, 3, L" -u") != 0)
+    if (!TakeQuoted(text, at, L" -p \"", program) || program.size() < 3 ||
+        program.compare(program.size() - 3, 3, L" -u") != 0)
         return false;
     request.program = program.substr(0, program.size() - 3);
     while (at < text.size()) {
@@ -150,8 +150,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
-    if (CreateProcessW(request.program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                       &startup, &started)) {
+    if (CreateProcessW(request.program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                       nullptr, &startup, &started)) {
         CloseHandle(started.hThread);
         CloseHandle(started.hProcess);
         log.Line(L"restarted: " + request.program);

@@ -50,7 +50,8 @@ __declspec(dllexport) ULONG WINAPI MAPILogoff(LHANDLE session, ULONG_PTR, FLAGS,
     return SUCCESS_SUCCESS;
 }
 
-__declspec(dllexport) ULONG WINAPI MAPISendMail(LHANDLE session, ULONG_PTR, lpMapiMessage message, FLAGS flags, ULONG)
+__declspec(dllexport) ULONG WINAPI
+    MAPISendMail(LHANDLE session, ULONG_PTR, lpMapiMessage message, FLAGS flags, ULONG)
 {
     Note("send session=" + std::to_string(session) + " flags=" + std::to_string(flags));
     Note("subject=" + Text(message->lpszSubject));
@@ -59,7 +60,8 @@ __declspec(dllexport) ULONG WINAPI MAPISendMail(LHANDLE session, ULONG_PTR, lpMa
         Note("to class=" + std::to_string(message->lpRecips[i].ulRecipClass) + " name=" +
              Text(message->lpRecips[i].lpszName) + " address=" + Text(message->lpRecips[i].lpszAddress));
     for (ULONG i = 0; i < message->nFileCount; ++i)
-        Note("file path=" + Text(message->lpFiles[i].lpszPathName) + " name=" + Text(message->lpFiles[i].lpszFileName) +
+        Note("file path=" + Text(message->lpFiles[i].lpszPathName) +
+             " name=" + Text(message->lpFiles[i].lpszFileName) +
              " position=" + std::to_string(static_cast<long>(message->lpFiles[i].nPosition)));
     return Variable("SONVELO_MAPI_ABORT").empty() ? SUCCESS_SUCCESS : MAPI_USER_ABORT;
 }

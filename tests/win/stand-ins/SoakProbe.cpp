@@ -53,7 +53,8 @@ DWORD FindMonitor()
         return 0;
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
-    for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry))
+    for (BOOL more = Process32FirstW(snapshot.get(), &entry); more;
+         more = Process32NextW(snapshot.get(), &entry))
         if (lstrcmpiW(entry.szExeFile, L"Monitor.exe") == 0)
             return entry.th32ProcessID;
     return 0;
@@ -115,15 +116,15 @@ WindowCount Windows(DWORD processId)
 long GdiTableObjects(HANDLE process)
 {
     PROCESS_BASIC_INFORMATION basic{};
-    if (NtQueryInformationProcess(process, ProcessBasicInformation, &basic, sizeof basic, nullptr) != 0
-        || !basic.PebBaseAddress)
+    if (NtQueryInformationProcess(process, ProcessBasicInformation, &basic, sizeof basic, nullptr) != 0 ||
+        !basic.PebBaseAddress)
         return -1;
     const std::size_t tableField = sizeof(void*) == 8 ? 0xF8 : 0x94;
     void* table = nullptr;
     SIZE_T read = 0;
     if (!ReadProcessMemory(process, reinterpret_cast<const char*>(basic.PebBaseAddress) + tableField, &table,
-                           sizeof table, &read)
-        || !table)
+                           sizeof table, &read) ||
+        !table)
         return -1;
     constexpr std::size_t kEntry = 24;
     constexpr std::size_t kTypeAt = 14;
@@ -133,8 +134,8 @@ long GdiTableObjects(HANDLE process)
     long count = 0;
     for (std::size_t first = 0; first < kEntries; first += kBlock) {
         if (!ReadProcessMemory(process, static_cast<const char*>(table) + first * kEntry, entries.data(),
-                               entries.size(), &read)
-            || read != entries.size())
+                               entries.size(), &read) ||
+            read != entries.size())
             return -1;
         for (std::size_t i = 0; i < kBlock; ++i)
             if (entries[i * kEntry + kTypeAt] != 0)
@@ -194,8 +195,7 @@ std::string ObjectText(HANDLE handle, bool typeName)
     alignas(8) unsigned char buffer[4096] = {};
     ULONG length = 0;
     if (NtQueryObject(handle, typeName ? ObjectTypeInformation : ObjectNameInformation, buffer,
-                      sizeof buffer - sizeof(wchar_t), &length)
-        != 0)
+                      sizeof buffer - sizeof(wchar_t), &length) != 0)
         return {};
     // Both answers start with the name as a UNICODE_STRING.
     const auto& name = *reinterpret_cast<const UNICODE_STRING*>(buffer);
@@ -225,14 +225,16 @@ std::string SocketText(HANDLE handle)
     getsockopt(socket, SOL_SOCKET, SO_TYPE, reinterpret_cast<char*>(&type), &length);
     const auto text = [](const sockaddr_in& address) {
         const auto* bytes = reinterpret_cast<const unsigned char*>(&address.sin_addr);
-        return std::to_string(bytes[0]) + "." + std::to_string(bytes[1]) + "." + std::to_string(bytes[2]) + "."
-               + std::to_string(bytes[3]) + "." + std::to_string(ntohs(address.sin_port));
+        return std::to_string(bytes[0]) + "." + std::to_string(bytes[1]) + "." + std::to_string(bytes[2]) +
+               "." + std::to_string(bytes[3]) + "." + std::to_string(ntohs(address.sin_port));
     };
     sockaddr_in peer{};
     length = sizeof peer;
     const bool connected = getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &length) == 0;
-    return std::string(type == SOCK_STREAM ? "tcp/" : type == SOCK_DGRAM ? "udp/" : "socket/") + text(local) + ">"
-           + (connected ? text(peer) : "none");
+    return std::string(type == SOCK_STREAM  ? "tcp/"
+                       : type == SOCK_DGRAM ? "udp/"
+                                            : "socket/") +
+           text(local) + ">" + (connected ? text(peer) : "none");
 }
 
 // Of an event: "auto" or "manual" reset.
@@ -244,8 +246,8 @@ std::string EventText(HANDLE handle)
     } information{};
     // Not its state: a handle is the same whether its event is set or not.
     using Query = NTSTATUS(NTAPI*)(HANDLE, ULONG, PVOID, ULONG, PULONG);
-    static const auto query =
-        reinterpret_cast<Query>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryEvent")));
+    static const auto query = reinterpret_cast<Query>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryEvent")));
     if (!query || query(handle, 0, &information, sizeof information, nullptr) != 0)
         return {};
     return information.type == 1 ? "auto" : "manual";
@@ -261,21 +263,25 @@ public:
         }
         PROCESS_MEMORY_COUNTERS_EX memory{};
         memory.cb = sizeof memory;
-        GetProcessMemoryInfo(process_.get(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory);
+        GetProcessMemoryInfo(process_.get(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory),
+                             sizeof memory);
         DWORD handles = 0;
         const bool handlesRead = GetProcessHandleCount(process_.get(), &handles);
         // Wine leaves the private bytes to the page-file figure, which is the
         // same on Windows, and counts no handles of another process.
-        const unsigned long long privateBytes = memory.PrivateUsage ? memory.PrivateUsage : memory.PagefileUsage;
-        const long handleCount = handlesRead && handles ? static_cast<long>(handles) : HandlesInSystemList(processId_);
+        const unsigned long long privateBytes =
+            memory.PrivateUsage ? memory.PrivateUsage : memory.PagefileUsage;
+        const long handleCount =
+            handlesRead && handles ? static_cast<long>(handles) : HandlesInSystemList(processId_);
         const DWORD gdi = GetGuiResources(process_.get(), GR_GDIOBJECTS);
         const DWORD user = GetGuiResources(process_.get(), GR_USEROBJECTS);
         const WindowCount windows = Windows(processId_);
         char line[256];
-        std::snprintf(line, sizeof line,
-                      "sample private=%llu handles=%ld gdi=%lu user=%lu windows=%ld threads=%ld gdi_table=%ld",
-                      privateBytes, handleCount, static_cast<unsigned long>(gdi), static_cast<unsigned long>(user),
-                      windows.count, Threads(processId_), GdiTableObjects(process_.get()));
+        std::snprintf(
+            line, sizeof line,
+            "sample private=%llu handles=%ld gdi=%lu user=%lu windows=%ld threads=%ld gdi_table=%ld",
+            privateBytes, handleCount, static_cast<unsigned long>(gdi), static_cast<unsigned long>(user),
+            windows.count, Threads(processId_), GdiTableObjects(process_.get()));
         Say(line);
     }
 
@@ -296,9 +302,9 @@ public:
         for (const auto& [value, typeNumber] : handles) {
             HANDLE copy = nullptr;
             std::string type, name;
-            if (source
-                && DuplicateHandle(source.get(), reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(value)),
-                                   GetCurrentProcess(), &copy, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
+            if (source &&
+                DuplicateHandle(source.get(), reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(value)),
+                                GetCurrentProcess(), &copy, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
                 const UniqueHandle owned(copy);
                 type = ObjectText(copy, true);
                 name = ObjectText(copy, false);
@@ -338,7 +344,8 @@ private:
         processId_ = FindMonitor();
         if (!processId_)
             return false;
-        process_.reset(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | SYNCHRONIZE, FALSE, processId_));
+        process_.reset(
+            OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | SYNCHRONIZE, FALSE, processId_));
         return process_ != nullptr;
     }
 

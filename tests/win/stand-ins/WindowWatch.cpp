@@ -24,8 +24,8 @@ BOOL CALLBACK Visit(HWND window, LPARAM param)
     GetClassNameW(window, name, 64);
     DWORD processId = 0;
     GetWindowThreadProcessId(window, &processId);
-    if (lstrcmpW(name, search.className) == 0 && (search.processId == 0 || processId == search.processId)
-        && IsWindowVisible(window))
+    if (lstrcmpW(name, search.className) == 0 && (search.processId == 0 || processId == search.processId) &&
+        IsWindowVisible(window))
         search.found.insert(window);
     return TRUE;
 }

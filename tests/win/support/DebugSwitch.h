@@ -15,7 +15,8 @@ public:
     DebugSwitch()
     {
         HKEY key = nullptr;
-        RegCreateKeyExW(HKEY_CURRENT_USER, kDebugSwitchKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+        RegCreateKeyExW(HKEY_CURRENT_USER, kDebugSwitchKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                        nullptr);
         key_ = key;
         DWORD size = sizeof(saved_);
         hadValue_ = RegQueryValueExW(key_, L"Debug", nullptr, &savedType_, saved_, &size) == ERROR_SUCCESS;

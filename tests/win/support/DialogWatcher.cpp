@@ -34,8 +34,8 @@ BOOL CALLBACK CollectStaticText(HWND child, LPARAM param)
 
 BOOL CALLBACK FindDefaultPushButton(HWND child, LPARAM param)
 {
-    if (_wcsicmp(ClassName(child).c_str(), L"Button") == 0
-        && (GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+    if (_wcsicmp(ClassName(child).c_str(), L"Button") == 0 &&
+        (GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
         *reinterpret_cast<int*>(param) = GetDlgCtrlID(child);
         return FALSE;
     }
@@ -111,8 +111,8 @@ BOOL CALLBACK DialogWatcher::VisitTopLevel(HWND window, LPARAM param)
     auto* self = reinterpret_cast<DialogWatcher*>(param);
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
-    if ((self->processId_ == 0 || owner == self->processId_) && IsWindowVisible(window)
-        && ClassName(window) == L"#32770")
+    if ((self->processId_ == 0 || owner == self->processId_) && IsWindowVisible(window) &&
+        ClassName(window) == L"#32770")
         self->Handle(window);
     return TRUE;
 }

@@ -11,8 +11,7 @@ ChildProcess::ChildProcess(const std::wstring& commandLine)
     startup.cb = sizeof startup;
     std::vector<wchar_t> line(commandLine.begin(), commandLine.end());
     line.push_back(L'\0');
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &info_))
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info_))
         info_ = {};
 }
 
@@ -49,8 +48,8 @@ BOOL CALLBACK MatchTopLevel(HWND window, LPARAM param)
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
     wchar_t name[256];
-    if (owner == search->processId && IsWindowVisible(window)
-        && GetClassNameW(window, name, 256) && wcscmp(name, search->className) == 0) {
+    if (owner == search->processId && IsWindowVisible(window) && GetClassNameW(window, name, 256) &&
+        wcscmp(name, search->className) == 0) {
         search->found = window;
         return FALSE;
     }

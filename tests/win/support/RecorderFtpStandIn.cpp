@@ -35,7 +35,8 @@ RecorderFtpStandIn::RecorderFtpStandIn() : state_(EnvironmentValue("SONVELO_RECO
     std::string fault, address, folder;
     unsigned port = 0;
     while (listed >> fault >> address >> port >> folder)
-        servers_.push_back({fault, {address, static_cast<std::uint16_t>(port), UnixToWinePath(state_ + "/" + folder)}});
+        servers_.push_back(
+            {fault, {address, static_cast<std::uint16_t>(port), UnixToWinePath(state_ + "/" + folder)}});
 }
 
 RecorderFtpServer RecorderFtpStandIn::Server(const std::string& fault) const
@@ -59,7 +60,8 @@ std::vector<RecorderFtpEvent> RecorderFtpStandIn::Log() const
     return events;
 }
 
-std::vector<RecorderFtpEvent> RecorderFtpStandIn::Events(const RecorderFtpServer& server, std::size_t from) const
+std::vector<RecorderFtpEvent> RecorderFtpStandIn::Events(const RecorderFtpServer& server,
+                                                         std::size_t from) const
 {
     const std::vector<RecorderFtpEvent> all = Log();
     std::vector<RecorderFtpEvent> events;
@@ -88,7 +90,8 @@ void RecorderFtpStandIn::AppendChannel(const RecorderFtpServer& server, const st
 
 void RecorderFtpStandIn::EndChannel(const RecorderFtpServer& server, const std::string& file)
 {
-    std::ofstream(std::filesystem::path(server.folder + L"\\" + std::wstring(file.begin(), file.end()) + L".end"));
+    std::ofstream(
+        std::filesystem::path(server.folder + L"\\" + std::wstring(file.begin(), file.end()) + L".end"));
 }
 
 void RecorderFtpStandIn::RemoveChannel(const RecorderFtpServer& server, const std::string& file)

@@ -42,7 +42,8 @@ public:
     std::vector<std::string> Commands(const RecorderFtpServer& server, std::size_t from = 0) const;
 
     // The recording of a channel on a server: appends bytes; End() ends the call.
-    static void AppendChannel(const RecorderFtpServer& server, const std::string& file, const std::string& bytes);
+    static void AppendChannel(const RecorderFtpServer& server, const std::string& file,
+                              const std::string& bytes);
     static void EndChannel(const RecorderFtpServer& server, const std::string& file);
     static void RemoveChannel(const RecorderFtpServer& server, const std::string& file);
 

@@ -51,8 +51,8 @@ private:
         }
         char text[MAXERRORLENGTH] = {};
         waveOutGetErrorTextA(result, text, sizeof text);
-        return "the test sound card does not open: waveOutOpen gives " + std::to_string(result) + " (" + text
-               + "), with " + std::to_string(waveOutGetNumDevs()) + " output devices";
+        return "the test sound card does not open: waveOutOpen gives " + std::to_string(result) + " (" +
+               text + "), with " + std::to_string(waveOutGetNumDevs()) + " output devices";
     }
 
     bool checked_ = false;
