@@ -280,31 +280,6 @@ public:
 
 } // namespace
 
-void* QuenzelLog_CreateHandlers(const QuenzelLogHandlerTable* table)
-{
-    if (!table || !RunningState())
-        return nullptr;
-    try {
-        return new TForeignHandlers(*table);
-    } catch (...) {
-        return nullptr;
-    }
-}
-
-void QuenzelLog_FreeHandlers(void* handlers)
-{
-    delete static_cast<TForeignHandlers*>(handlers);
-}
-
-int QuenzelLog_SetGlobalHandlers(const QuenzelLogHandlerTable* table)
-{
-    TQuenzelLogHandlers* globals = QuenzelLogGlobalHandlers();
-    if (!globals || !RunningState())
-        return 0;
-    *globals = table ? Bind(*table) : TQuenzelLogHandlers();
-    return 1;
-}
-
 extern "C" BOOL QzForceApplicationTermination(int operation)
 {
     if (operation < tbNone || operation > tbRestart)
@@ -335,3 +310,31 @@ extern "C" void QzEndAntiFreeze()
 }
 
 } // namespace crashreport
+
+// The events' exports, at global scope with their declarations.
+using namespace crashreport;
+
+void* QuenzelLog_CreateHandlers(const QuenzelLogHandlerTable* table)
+{
+    if (!table || !RunningState())
+        return nullptr;
+    try {
+        return new TForeignHandlers(*table);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void QuenzelLog_FreeHandlers(void* handlers)
+{
+    delete static_cast<TForeignHandlers*>(handlers);
+}
+
+int QuenzelLog_SetGlobalHandlers(const QuenzelLogHandlerTable* table)
+{
+    TQuenzelLogHandlers* globals = QuenzelLogGlobalHandlers();
+    if (!globals || !RunningState())
+        return 0;
+    *globals = table ? Bind(*table) : TQuenzelLogHandlers();
+    return 1;
+}

@@ -98,7 +98,11 @@ TEST_F(ReportMailing, ClientAndServerModesDeliverTheArchive)
         sendOptions_ = setEmail_(c.mode, to.c_str(), "reporter@monitor.test", c.host, plainPort_, "", "", 0);
         Report(L"Mailed to the sink");
         const std::string archive = ArchiveSentTo(to);
-        ASSERT_FALSE(archive.empty()) << "no message reached the sink, mode " << c.mode;
+        ASSERT_FALSE(archive.empty())
+            << "no message reached the sink, mode " << static_cast<int>(c.mode)
+            << ", the reporter's last error " << Text(Export<TextExport>("SonveloLastError"))
+            << ", the sink's transcript:\n"
+            << ServerFile("transcript-smtp_plain.log");
         std::vector<TZipEntry> entries;
         ASSERT_TRUE(ReadZipArchive(archive, "", entries));
         ASSERT_FALSE(entries.empty());
