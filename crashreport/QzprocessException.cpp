@@ -1,5 +1,8 @@
 #include "QzprocessException.h"
 
+#include "QzreportDisplay.h"
+#include "QzreportRun.h"
+#include "QzreportStacks.h"
 #include "QzclassNames.h"
 #include "Clipboard.h"
 #include "QzprocessServices.h"
@@ -16,22 +19,16 @@
 #include "QzclassicDialog.h"
 #include "QzmoduleFacts.h"
 #include "Qzmodules.h"
-#include "Qzlogitem.h"
 #include "QzpipelineRules.h"
-#include "QzdetailDialog.h"
-#include "Qzdialog.h"
-#include "Qzprofile.h"
 #include "QzprocessRestart.h"
 #include "QzprocessList.h"
 #include "Qzreporttext.h"
 #include "QzsystemEnvironment.h"
-#include "QzthreadSnapshot.h"
 #include "QzwebApplication.h"
 #include "QzreportDelivery.h"
 #include "QzreporterApi.h"
 #include "QzreporterState.h"
 #include "QzreporterTexts.h"
-#include "Thread.h"
 
 #include <algorithm>
 #include <cstring>
@@ -43,90 +40,7 @@ namespace crashreport {
 
 namespace {
 
-// The version facts of the main module and of the module holding the exception's address.
-struct TReportFacts {
-    std::string mainFile, exceptionModuleFile;
-    TQzVersionFacts mainFacts, exceptionFacts;
-};
-
-// How a report is shown: an error page for a web request, the standard output of a console
-// program, else the error dialogs.
-enum class TShowType { GUI, Console, Web };
-
-} // namespace
-
-// The state of one report: what the dispatch gave, and what each step leaves to the later ones.
-struct TReportRun {
-    TReportRun(const TDispatchParams& dispatch, const TNotifyParams& notice)
-        : params(dispatch), notify(notice)
-    {
-    }
-    TReportRun(const TReportRun&) = delete;
-    TReportRun& operator=(const TReportRun&) = delete;
-
-    const TDispatchParams& params;
-    const TNotifyParams& notify;
-    const QzArch arch = ProcessArch();
-    const TQzProcessMemory memory;
-
-    TQuenzelExceptionRecord record;
-    TQuenzelModuleOptions options;
-    HMODULE optionsModule = nullptr;
-    std::int64_t checkpoint = 0;
-
-    // The exception: its time, the registered threads then, where and in which thread it was
-    // raised, and its system record and context when readable.
-    double exceptionTime = 0;
-    std::vector<TThreadInfo> threads;
-    const void* address = nullptr;
-    DWORD threadId = 0;
-    const EXCEPTION_RECORD* osRecord = nullptr;
-    const CONTEXT* context = nullptr;
-
-    TQuenzelStackList stack;
-    TQzFilterDecision filter;
-    TReportFacts facts;
-    std::vector<TQzModuleRow> moduleRows;
-    std::vector<TQzProcessRow> processRows;
-    TQzTexts texts;                             // the options' texts when the report text is built
-    std::optional<TQzSystemFieldSource> source; // the report's field values
-    TQzDialogSession session;                   // the dialogs' state and the user's choices
-    TQzDetailedReport details;                  // what the detailed dialog's pages show
-    std::size_t generalPartSize = 0;            // of the report text: sections go in behind it
-
-    std::string logFileName;
-    bool duplicate = false; // the log holds the same report already
-    bool local = true;      // not raised in a web request
-    TShowType form = TShowType::GUI;
-    bool sendRequested = false;
-    bool screenshotRequested = false;
-    bool send = false;     // the report goes out
-    std::string entireLog; // the whole log, when it goes out instead of the report
-    // The display's failure, the last error again unless the log fails after it.
-    std::optional<std::pair<TQuenzelLogErrorCode, std::string>> displayError;
-};
-
-namespace {
-
 constexpr std::size_t kOsRecordSize = 80;
-
-BOOL CALLBACK FoundWindow(HWND, LPARAM found)
-{
-    *reinterpret_cast<bool*>(found) = true;
-    return FALSE;
-}
-
-// A console program whose main thread has no window (a console host that made a form of its own
-// takes the dialogs like a windowed program), unless the test build takes its host for a
-// windowed one.
-bool IsConsoleHost(const TReporterState& state)
-{
-    if (state.presentation.windowedHost || !IsConsoleProgram())
-        return false;
-    bool windows = false;
-    EnumThreadWindows(state.mainThreadId, &FoundWindow, reinterpret_cast<LPARAM>(&windows));
-    return !windows;
-}
 
 void Checkpoint(TReporterState& state, TReportRun& run, std::int64_t number)
 {
@@ -222,192 +136,6 @@ std::string ExceptionMessageText(const TDispatchParams& params, const EXCEPTION_
     return WithFullStop(SanitizeReportText(message));
 }
 
-// The lines of a given call-stack text as the report's entries.
-void AddGivenStack(TQuenzelStackList& list, const std::string& text, DWORD threadId)
-{
-    std::size_t start = 0;
-    bool first = true;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = Trim(text.substr(start, end - start));
-        start = end + 1;
-        if (line.empty())
-            continue;
-        TQuenzelDebugInfo entry;
-        entry.detail = ddProcedure;
-        entry.threadId = threadId;
-        entry.runningThread = true;
-        entry.exceptionAddress = first;
-        entry.procedureName = line.substr(0, 64);
-        list.push_back(std::move(entry));
-        first = false;
-    }
-}
-
-QzAddressLookup Lookup(TReporterState& state)
-{
-    return [&state](std::uint64_t address, bool full) { return state.modules.LookupAddress(address, full); };
-}
-
-// A stack copy walked as the stack of the thread that started another one.
-void WalkStarterCopy(TQuenzelStackList& list, const TThreadInfo& entry, const IQzMemory& memory, QzArch arch,
-                     const QzAddressLookup& lookup)
-{
-    if (entry.stackCopy.empty() || !entry.stackCopyStart)
-        return;
-    TQzWalkParams params;
-    params.threadId = entry.starterThreadId;
-    params.runningThread = false;
-    WalkStackCopy(list, params, memory, entry.stackCopyStart, entry.stackCopy, arch, lookup);
-}
-
-// The exception thread's stack: the copy taken at the raise when it is this exception's, else
-// the live stack from the raise position.
-void WalkExceptionStack(TReporterState& state, TQuenzelStackList& list, const TDispatchParams& params,
-                        const void* address, DWORD threadId, const IQzMemory& memory, QzArch arch)
-{
-    const TStackSnapshot::TView snapshot = state.capture.snapshot.Copy();
-    TQzWalkParams walk;
-    walk.firstAddress = reinterpret_cast<std::uintptr_t>(address);
-    walk.threadId = threadId;
-    if (snapshot.threadId == threadId && threadId == GetCurrentThreadId() &&
-        snapshot.address == params.address && !snapshot.bytes.empty()) {
-        WalkStackCopy(list, walk, memory, snapshot.start, snapshot.bytes, arch, Lookup(state));
-        return;
-    }
-    const std::uintptr_t from = params.stackPointer ? params.stackPointer : CurrentStackPointer();
-    const std::uintptr_t top = params.stackTop ? params.stackTop : CurrentStackTop();
-    walk.stackStart = from;
-    walk.stackEnd = top > from ? top - 1 : from;
-    RawStackWalk(list, walk, memory, arch, Lookup(state));
-}
-
-// Stops, reads and restarts the registered threads of this process.
-class TRegisteredThreads final : public IQzThreadControl {
-public:
-    TRegisteredThreads(TReporterState& state, std::vector<HANDLE> handles)
-        : state_(state), handles_(std::move(handles))
-    {
-    }
-    bool Suspend(std::size_t index) override
-    {
-        return state_.capture.registry.Suspend(handles_[index]) != DWORD(-1);
-    }
-    void Resume(std::size_t index) override { state_.capture.realResumeThread(handles_[index]); }
-    bool ReadContext(std::size_t index, std::uint8_t* context, std::size_t size, std::uint64_t& ip,
-                     std::uint64_t& sp) override
-    {
-        CONTEXT record{};
-        record.ContextFlags = CONTEXT_CONTROL | CONTEXT_INTEGER;
-        if (!GetThreadContext(handles_[index], &record))
-            return false;
-#if defined(__x86_64__)
-        ip = record.Rip;
-        sp = record.Rsp;
-#else
-        ip = record.Eip;
-        sp = record.Esp;
-#endif
-        std::memcpy(context, &record, std::min(size, sizeof record));
-        return true;
-    }
-    bool ReadMemory(std::uint64_t address, void* buffer, std::size_t size) override
-    {
-        SIZE_T read = 0;
-        return ReadProcessMemory(GetCurrentProcess(), reinterpret_cast<const void*>(address), buffer, size,
-                                 &read) &&
-               read == size;
-    }
-
-private:
-    TReporterState& state_;
-    std::vector<HANDLE> handles_;
-};
-
-bool ShowsThread(const TQuenzelModuleOptions& options, const TThreadInfo& entry, DWORD mainThreadId)
-{
-    const bool library = entry.threadObject || entry.threadId == mainThreadId;
-    return options.CallStackOptions.Has(library ? csoShowBorlandThreads : csoShowWindowsThreads);
-}
-
-bool PausesThread(const TQuenzelModuleOptions& options, const TThreadInfo& entry, DWORD mainThreadId)
-{
-    const TBehaviourOptions& behaviour = options.BehaviourOptions;
-    if (!entry.threadObject && entry.threadId != mainThreadId)
-        return behaviour.Has(boPauseWindowsThreads);
-    if (entry.threadId == mainThreadId && behaviour.Has(boDoNotPauseMainThread))
-        return false;
-    return behaviour.Has(boPauseBorlandThreads);
-}
-
-// Threads paused for the report, running again when it goes (whatever ended the report).
-class TPausedThreads {
-public:
-    explicit TPausedThreads(TReporterState& state) : state_(state) {}
-    ~TPausedThreads()
-    {
-        for (HANDLE handle : paused_)
-            state_.capture.realResumeThread(handle);
-    }
-    TPausedThreads(const TPausedThreads&) = delete;
-    TPausedThreads& operator=(const TPausedThreads&) = delete;
-
-    void Pause(HANDLE handle)
-    {
-        paused_.reserve(paused_.size() + 1);
-        if (state_.capture.registry.Suspend(handle) != DWORD(-1))
-            paused_.push_back(handle);
-    }
-
-private:
-    TReporterState& state_;
-    std::vector<HANDLE> paused_;
-};
-
-// The other shown threads' stacks, each followed by the stack of the thread that started it.
-void WalkOtherThreads(TReporterState& state, TReportRun& run, const std::vector<TThreadInfo>& threads,
-                      DWORD exceptionThread, const IQzMemory& memory, QzArch arch)
-{
-    std::vector<const TThreadInfo*> shown;
-    std::vector<HANDLE> handles;
-    for (const TThreadInfo& entry : threads) {
-        if (entry.threadId == exceptionThread || entry.threadId == GetCurrentThreadId() || !entry.handle ||
-            !entry.stackTop || !ShowsThread(run.options, entry, state.mainThreadId) ||
-            !IsThreadAlive(entry.handle))
-            continue;
-        shown.push_back(&entry);
-        handles.push_back(entry.handle);
-    }
-    std::vector<TQzThreadCopy> copies(shown.size());
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        copies[i].threadId = shown[i]->threadId;
-        copies[i].stackTop = shown[i]->stackTop;
-    }
-    TRegisteredThreads control(state, std::move(handles));
-    CopySuspendedThreads(copies, sizeof(CONTEXT), control);
-    const QzAddressLookup lookup = Lookup(state);
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        WalkThreadCopy(run.stack, copies[i], memory, arch, lookup);
-        WalkStarterCopy(run.stack, *shown[i], memory, arch, lookup);
-    }
-}
-
-// The heading of a thread's block: its priority and class from the registry.
-TQzThreadHeading ThreadHeading(TReporterState& state, const TQzTexts& texts)
-{
-    return [&state, &texts](const TQuenzelDebugInfo& entry) {
-        const std::optional<LONG> priority = state.capture.registry.HeadingPriority(entry.threadId);
-        std::string className;
-        TThreadInfo info;
-        if (state.capture.registry.Find(entry.threadId, info) && info.threadObject)
-            className = TypeAndBaseNames(typeid(*info.threadObject)).front();
-        return ThreadHeadingText(entry, texts, priority ? std::to_string(*priority) : "??", className,
-                                 entry.threadId == state.mainThreadId);
-    };
-}
-
 std::vector<TQzModuleRow> ModuleRows(TQzModuleRegistry& modules)
 {
     modules.RefreshModules();
@@ -432,14 +160,6 @@ std::vector<TQzProcessRow> ProcessRows()
         rows.push_back({process.ID, process.Name, process.Description, process.Version, process.Memory,
                         process.PriorityClass, process.Threads});
     return rows;
-}
-
-TQzTexts ReportTexts(const TQuenzelModuleOptions& options)
-{
-    TQzTexts texts;
-    for (int i = 0; i < kMessageTypeCount; ++i)
-        texts[i] = options.GetCustomizedTexts(static_cast<TMessageType>(i));
-    return texts;
 }
 
 std::string ProfileFolder(const TReporterState& state)
@@ -490,18 +210,6 @@ private:
     TReporterState& state_;
 };
 
-// A section inserted behind the general part, which then covers it: the General page shows it
-// and the next section follows it.
-void InsertSection(TReportRun& run, const std::string& section)
-{
-    if (section.empty())
-        return;
-    InsertAfterGeneralPart(run.record.ReportText, run.generalPartSize, section);
-    const std::size_t size = std::min(run.record.ReportText.size(), run.generalPartSize + 2 + section.size());
-    run.details.generalText = run.record.ReportText.substr(0, size);
-    run.generalPartSize = size;
-}
-
 // An action event in the raising thread, with the Execute flag.
 void RaiseAction(TReporterState& state, const TQuenzelExceptionRecord& record, TQuenzelActionType action,
                  bool& execute)
@@ -537,114 +245,6 @@ private:
     TReporterState& state_;
     bool done_ = false;
 };
-
-TQzDialogReport DialogReport(const TReporterState& state, TReportRun& run, bool duplicate)
-{
-    TQzDialogReport report;
-    report.options = &run.options;
-    report.dialogType = run.filter.dialog;
-    report.message = run.record.ExceptionMessage;
-    report.customMessage = state.presentation.customErrorMessage;
-    report.reportsInRun = static_cast<int>(state.report.exceptionCount);
-    report.duplicate = duplicate;
-    report.details = &run.details;
-    return report;
-}
-
-// The pipeline's steps the dialogs reach (they run in the raising thread already).
-TQzDialogEvents DialogEvents(TReporterState& state, TReportRun& run)
-{
-    TQzDialogEvents events;
-    events.terminating = [&state, &run](bool execute) {
-        TQuenzelActionType action = atTerminating;
-        state.events.Raise(&TQuenzelLogHandlers::OnExceptionActionNotify, run.record, action, execute);
-        ReloadReportOptions();
-        return execute;
-    };
-    events.customButtonClick = [&state, &run] {
-        bool closeDialog = false;
-        state.events.Raise(&TQuenzelLogHandlers::OnCustomButtonClickNotify, run.record, closeDialog);
-        return closeDialog;
-    };
-    events.addSection = [&run](const std::string& header, const std::string& text, int index) {
-        TLogItem section(index);
-        section.AddHeader(header);
-        section.AddItem("", text, true);
-        InsertSection(run, section.GetString());
-    };
-    // A valid address the user typed: the report's sender and its item 3.3.
-    events.emailChanged = [&state, &run](const std::string& address) {
-        run.session.email = address;
-        // Published, so that reading the options again after the dialog keeps it.
-        if (TQuenzelModuleInfo* own = state.modules.LookupModule(state.module); own && own->Options)
-            own->Options->SetSMTPFrom(address);
-        run.options.SetSMTPFrom(address);
-        run.record.ReportText = WithReportEmail(run.record.ReportText, address);
-        run.details.generalText = WithReportEmail(run.details.generalText, address);
-    };
-    events.readEmail = [] {
-        TQzSystemIni ini;
-        return ini.Access().ReadString("QuenzelLog.ini", "User", "Email", "");
-    };
-    events.writeEmail = [](const std::string& address) {
-        TQzSystemIni ini;
-        ini.Access().WriteString("QuenzelLog.ini", "User", "Email", address);
-    };
-    return events;
-}
-
-TShowType ShowTypeOf(const TReporterState& state, TRaiserType mode)
-{
-    if (mode == TRaiserType::Web || (mode == TRaiserType::Unknown && IsWebApplication(state.module)))
-        return TShowType::Web;
-    return IsConsoleHost(state) ? TShowType::Console : TShowType::GUI;
-}
-
-// The caption and the report as one line on the standard output; throws when it cannot be written.
-void WriteReportToConsole(const TQzTexts& texts, const std::string& report)
-{
-    const std::string line = texts[mtDialog_ErrorMsgCaption] + "\r\n\r\n" + report + "\r\n";
-    HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-    DWORD written = 0;
-    if (!output || output == INVALID_HANDLE_VALUE ||
-        !WriteFile(output, line.data(), static_cast<DWORD>(line.size()), &written, nullptr) ||
-        written != line.size())
-        throw std::runtime_error(SystemErrorText(GetLastError()));
-}
-
-// The display step: the error dialogs, the console or the web page (or the display a test build
-// put in their place). A fault here is noted as the last error and clears Execute; the report
-// goes on.
-void ShowReport(TReporterState& state, TReportRun& run, bool duplicate, TShowType form, bool& execute)
-{
-    const char* what = form == TShowType::Console ? "Console" : "GUI";
-    try {
-        if (state.presentation.reportDisplay) {
-            state.presentation.reportDisplay(run.record, execute);
-            return;
-        }
-        const TQzTexts texts = ReportTexts(run.options);
-        switch (form) {
-        case TShowType::Web:
-            DeliverErrorPage(state.module, run.record.ReportText, run.options.HTMLLayout, texts, execute);
-            return;
-        case TShowType::Console:
-            WriteReportToConsole(texts, run.record.ReportText);
-            break;
-        case TShowType::GUI:
-            ShowReportDialogs(DialogReport(state, run, duplicate), run.session, DialogEvents(state, run));
-            break;
-        }
-        execute = true;
-    } catch (const std::exception& error) {
-        const std::string message = error.what();
-        SetLastQuenzelLogError(TQuenzelLogErrorCode::eeShowError, StepErrorNote(what, &message));
-        execute = false;
-    } catch (...) {
-        SetLastQuenzelLogError(TQuenzelLogErrorCode::eeShowError, StepErrorNote(what, nullptr));
-        execute = false;
-    }
-}
 
 bool TerminationRequested(const TReporterState& state, const TReportRun& run)
 {
