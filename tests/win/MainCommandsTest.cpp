@@ -9,6 +9,7 @@
 #include "Panel.h"
 #include "StatusBar.h"
 #include "TestFiles.h"
+#include "Timer.h"
 #include "ToolBar.h"
 
 #include <windows.h>
@@ -275,6 +276,8 @@ TEST(MonitorCommand, ListensToTheSelectedCallAndGivesItBackWhenTheConnectFails)
 TEST(CommandRefusals, ShowTheirMessageAndChangeNothing)
 {
     TMonitorMainForm window;
+    // The start-up registration would give the commands back during a message box below.
+    window.Find<TTimer>("RegAllatStartupTimer")->SetEnabled(false);
     DialogAnswerer answerer(true);
     window.Listening().SetPlaying(true);
     Choose(window, "MenuAudio");

@@ -83,6 +83,8 @@ TEST(MonitorPane, EveryLineReachesTheLogWhateverThePaneShows)
     const std::wstring log = ModuleFolder() + L"VirAre.log";
     EXPECT_EQ(ReadWholeFile(log), "") << "emptied at start";
     TMemo& pane = *window.Find<TMemo>("Memo1");
+    // Start-up lines stay out of the count (one says so when the player is not registered here).
+    const std::size_t startLines = pane.Lines().size();
 
     window.Pane().SetLogging(true);
     window.Pane().SetLevel(TFtpMessageLevel::None);
@@ -94,7 +96,9 @@ TEST(MonitorPane, EveryLineReachesTheLogWhateverThePaneShows)
     window.Pane().SetLogging(false);
     window.Pane().Add("unlogged line", true);
 
-    EXPECT_EQ(pane.Lines(), (std::vector<std::string>{"always line", "second basic line", "unlogged line"}));
+    const std::vector<std::string> lines = pane.Lines();
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(startLines), lines.end()),
+              (std::vector<std::string>{"always line", "second basic line", "unlogged line"}));
     EXPECT_EQ(ReadWholeFile(log), "basic line\r\nalways line\r\nall line\r\nsecond basic line\r\n");
 }
 
