@@ -9,7 +9,8 @@ TEST(MonitorProgram, OpensItsMainWindowAndExitsCleanlyOnClose)
 {
     ChildProcess monitor(L"\"" + ModuleFolder() + L"Monitor.exe\"");
     ASSERT_TRUE(monitor.Started());
-    HWND window = WaitForTopLevelWindow(monitor.Id(), L"TMonitorMainForm", 30000);
+    // A hang guard, not a goal: an emulated guest under load can take over half a minute.
+    HWND window = WaitForTopLevelWindow(monitor.Id(), L"TMonitorMainForm", 120000);
     ASSERT_NE(window, nullptr) << "no main window";
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(monitor.Wait(30000), 0u);
