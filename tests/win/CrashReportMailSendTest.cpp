@@ -99,7 +99,7 @@ TEST_F(ReportMailing, ClientAndServerModesDeliverTheArchive)
         Report(L"Mailed to the sink");
         const std::string archive = ArchiveSentTo(to);
         ASSERT_FALSE(archive.empty())
-            << "no message reached the sink, mode " << static_cast<int>(c.mode)
+            << "no message with the archive reached the sink, mode " << static_cast<int>(c.mode)
             << ", the reporter's last error " << Text(Export<TextExport>("SonveloLastError"))
             << ", the sink's transcript:\n"
             << ServerFile("transcript-smtp_plain.log");
