@@ -131,8 +131,6 @@ bool PausesThread(const TQuenzelModuleOptions& options, const TThreadInfo& entry
     return behaviour.Has(boPauseBorlandThreads);
 }
 
-
-
 void WalkOtherThreads(TReporterState& state, TReportRun& run, const std::vector<TThreadInfo>& threads,
                       DWORD exceptionThread, const IQzMemory& memory, QzArch arch)
 {
