@@ -29,11 +29,16 @@ namespace fs = std::filesystem;
 
 extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
 
+// Each harness's name and folders, defined beside it by the build.
+extern const char* const kFuzzName;
+extern const char* const kFuzzWorkDir;
+extern const char* const kFuzzSeedDir;
+
 namespace {
 
 std::string g_work; // folder of current.bin and the kept findings
 int g_current = -1; // open current.bin
-const char* g_name = SONVELO_FUZZ_NAME;
+const char* g_name = kFuzzName;
 volatile std::sig_atomic_t g_stop = 0; // SIGTERM or SIGINT: end after the running input
 
 std::string ReadFile(const fs::path& path)
@@ -247,8 +252,8 @@ int main(int argc, char** argv)
     double seconds = 0;
     unsigned timeout = 10;
     std::size_t maxLen = 1 << 16;
-    std::string seedDir = SONVELO_FUZZ_SEED_DIR, replay;
-    g_work = SONVELO_FUZZ_WORK_DIR;
+    std::string seedDir = kFuzzSeedDir, replay;
+    g_work = kFuzzWorkDir;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (i + 1 >= argc)
