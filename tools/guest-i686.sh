@@ -139,6 +139,14 @@ build() {
     if grep -qx "recipe=$key" "$cache/ready" 2>/dev/null; then
         return 0
     fi
+    # One build at a time; a run that waited for another finds the guest ready.
+    mkdir -p "$(dirname "$cache")"
+    exec 8>"$cache.lock"
+    flock 8
+    if grep -qx "recipe=$key" "$cache/ready" 2>/dev/null; then
+        exec 8>&-
+        return 0
+    fi
     [ "$(id -u)" = 0 ] || fail "building the guest needs root"
     local start=$SECONDS
     rm -rf "$cache"
@@ -179,6 +187,7 @@ EOF
     run_job "file=$cache/guest.img,format=raw,if=virtio" "$script" "tools $tools"$'\n' >"$cache/first-boot.log" 2>&1 ||
         { cat "$cache/first-boot.log" >&2; rm -f "$cache/guest.img"; fail "the first boot failed"; }
     echo "recipe=$key" >"$cache/ready"
+    exec 8>&-
     say "guest ready in $((SECONDS - start)) s, $(du -sh "$cache" | cut -f1)"
 }
 
