@@ -1,5 +1,6 @@
 #!/bin/bash
-# Configures and builds the three build trees under build/ (or $SONVELO_BUILD):
+# Configures and builds the three build trees under build/ (or $SONVELO_BUILD),
+# or those named (build.sh [TREE...], in that order):
 #   native   platform-neutral libraries and unit tests, host compiler, sanitizers
 #   win64    everything for 64-bit Windows: the build the Wine tests run where
 #            this machine cannot execute 32-bit code
@@ -8,7 +9,10 @@
 # The Windows trees build as shipped: optimised (-O2), the debug information split off into
 # build/<tree>/debug/ and the deliverables stripped. SONVELO_BUILD_TYPE=Debug builds them
 # unoptimised instead.
-# The native tree is unoptimised, with sanitizers.
+# The native tree is unoptimised, with sanitizers. Test code builds unoptimised.
+# A Windows tree whose whole suite does not run here builds what runs of it:
+# the deliverables, and in the 32-bit tree the i686 suite's programs
+# (tools/test-i686.sh). SONVELO_BUILD_ALL=1 builds every tree whole.
 # SONVELO_JOBS sets the number of parallel jobs (default: all cores).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -30,13 +34,28 @@ configure() { # dir, extra cmake arguments...
     cmake -S "$root" -B "$build/$dir" "$@" >/dev/null
 }
 
-configure native
-configure win64 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x86_64.cmake" -DSONVELO_RUN_WINE_TESTS=$win64_tests \
-    -DCMAKE_BUILD_TYPE=$build_type
-configure win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" -DSONVELO_RUN_WINE_TESTS=$win32_tests \
-    -DCMAKE_BUILD_TYPE=$build_type
-
-for dir in native win64 win32; do
-    echo "build: $dir"
-    cmake --build "$build/$dir" -j "$jobs" -- --no-print-directory -s | { grep -v -E '^\[ *[0-9]+%\] Built target' || true; }
+trees=("$@")
+[ ${#trees[@]} = 0 ] && trees=(native "$sonvelo_wine_tree" win32 win64)
+deliverables=(Monitor SonveloXControl1 mp3decdr)
+for dir in "${trees[@]}"; do
+    case " ${built:-} " in *" $dir "*) continue ;; esac
+    built+=" $dir"
+    case $dir in
+        native) configure native ;;
+        win64) configure win64 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x86_64.cmake" \
+            -DSONVELO_RUN_WINE_TESTS=$win64_tests -DCMAKE_BUILD_TYPE=$build_type ;;
+        win32) configure win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" \
+            -DSONVELO_RUN_WINE_TESTS=$win32_tests -DCMAKE_BUILD_TYPE=$build_type ;;
+        *) echo "build.sh: no tree '$dir' (native, win64, win32)" >&2; exit 2 ;;
+    esac
+    targets=()
+    if [ "${SONVELO_BUILD_ALL:-0}" != 1 ] && [ "$dir" != native ] && [ "$dir" != "$sonvelo_wine_tree" ]; then
+        targets=(--target "${deliverables[@]}")
+        [ "$dir" = win32 ] && targets+=($("$root/tools/test-i686.sh" --programs))
+    fi
+    echo "build: $dir${targets:+ (${targets[*]:1})}"
+    begin=$SECONDS
+    cmake --build "$build/$dir" -j "$jobs" "${targets[@]}" -- --no-print-directory -s |
+        { grep -v -E '^\[ *[0-9]+%\] (Built target|Building|Linking)' || true; }
+    echo "build: $dir took $(((SECONDS - begin) / 60)) min $(((SECONDS - begin) % 60)) s"
 done

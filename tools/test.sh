@@ -3,8 +3,13 @@
 # suite under Wine and the checks of the deliverables of both Windows builds.
 # The Windows suite runs in the shipped 32-bit build where this machine
 # executes 32-bit code; elsewhere in the 64-bit build of the same sources,
-# followed by the i686 suite of the 32-bit build in an emulated machine
-# (tools/test-i686.sh). SONVELO_WINE_ARCH=x86_64 or i686 chooses the build.
+# and then the i686 suite of the 32-bit build in an emulated machine
+# (tools/test-i686.sh), whose guest is made while the trees build.
+# SONVELO_WINE_ARCH=x86_64 or i686 chooses the build.
+# The suite's tree builds first and its suite starts at once: much of it waits
+# on real time (calls, sound cards, time-outs), so the other trees build and
+# test beside it, their builds below its priority (nice). Ends with each
+# tree's tests and when each phase began and how long it took.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${SONVELO_BUILD:-$root/build}
@@ -14,9 +19,33 @@ if [ "$wintree" = win32 ] && ! sonvelo_can_run_i686; then
     echo "test: the 32-bit build's suite needs a machine that executes 32-bit code; this one does not" >&2
     exit 2
 fi
+guest=0
+[ "$wintree" = win32 ] || guest=1
+logs=$build/logs
+phases=$build/logs/phases
+jobs=$(nproc)
 
-"$root/tools/setup.sh"
-"$root/tools/build.sh"
+# phase NAME COMMAND...: runs the command, noting when it began and its seconds.
+phase() {
+    local name=$1 begin=$SECONDS rc=0
+    shift
+    "$@" || rc=$?
+    echo "$name $((begin - start)) $((SECONDS - begin)) $rc" >>"$phases"
+    return $rc
+}
+
+start=$SECONDS
+mkdir -p "$logs"
+: >"$phases"
+phase setup "$root/tools/setup.sh"
+
+# The emulated machine is made (or found in its cache) while the trees build.
+if [ "$guest" = 1 ]; then
+    phase guest-build "$root/tools/guest-i686.sh" build >"$logs/guest-build.log" 2>&1 &
+    guest_build=$!
+fi
+
+phase "build-$wintree" "$root/tools/build.sh" "$wintree"
 
 export WINEPREFIX=$build/$wintree/wineprefix
 source "$root/tools/wine-env.sh"
@@ -35,19 +64,52 @@ rm -f "$keeper_ready"
 for _ in $(seq 300); do [ -f "$keeper_ready" ] && break; sleep 0.1; done
 [ -f "$keeper_ready" ] || echo "warning: the desktop keeper did not start" >&2
 
-# Every tree has tests: one without any is a fault of the build, not a pass.
-status=0 tested=
-for tree in native "$wintree" win32 win64; do
-    case " $tested " in *" $tree "*) continue ;; esac
-    tested+=" $tree"
-    echo "== tests: $tree"
-    ctest --test-dir "$build/$tree" --output-on-failure --no-tests=error -j "$(nproc)" || status=1
+# ctest of one tree; every tree has tests: one without any is a fault of the
+# build, not a pass.
+tests() { # tree
+    rm -rf "$build/$1/test-reports"/*.xml
+    ctest --test-dir "$build/$1" --output-on-failure --no-tests=error -j "$jobs"
+}
+
+# The whole Windows suite runs in the background while the rest is tested;
+# its output follows when it is done.
+phase "tests-$wintree" tests "$wintree" >"$logs/tests-$wintree.log" 2>&1 &
+suite=$!
+
+status=0
+for tree in win32 win64; do
+    [ "$tree" = "$wintree" ] && continue
+    phase "build-$tree" nice "$root/tools/build.sh" "$tree" || status=1
+    echo "== tests: $tree (deliverables)"
+    phase "tests-$tree" tests "$tree" || status=1
 done
 
 # The shipped 32-bit build where it cannot run here: its own suite under
-# 32-bit Wine in an emulated machine.
-if [ "$wintree" != win32 ]; then
-    echo "== tests: i686"
-    "$root/tools/test-i686.sh" "$build/win32" || status=1
+# 32-bit Wine in the emulated machine, beside the rest (its run waits for the
+# guest's build).
+if [ "$guest" = 1 ]; then
+    phase tests-i686 "$root/tools/test-i686.sh" "$build/win32" >"$logs/tests-i686.log" 2>&1 &
+    guest_run=$!
 fi
+
+phase build-native nice "$root/tools/build.sh" native || status=1
+echo "== tests: native"
+phase tests-native tests native || status=1
+
+if [ "$guest" = 1 ]; then
+    wait "$guest_build" || true
+    wait "$guest_run" || status=1
+    echo "== tests: i686 (the guest's build: $logs/guest-build.log)"
+    cat "$logs/tests-i686.log"
+fi
+wait "$suite" || status=1
+echo "== tests: $wintree"
+cat "$logs/tests-$wintree.log"
+
+echo "== summary"
+trees=("$build/native" "$build/$wintree")
+python3 "$root/tools/test-report.py" "${trees[@]}" || status=1
+echo "phases (minute of the start when each began, minutes it took):"
+sort -n -k2 "$phases" | awk '{ printf "  %-14s at %5.1f  took %5.1f%s\n", $1, $2 / 60, $3 / 60, ($4 == 0 ? "" : "  (failed)") }'
+awk -v s=$((SECONDS - start)) 'BEGIN { printf "  total %.1f minutes on %d cores\n", s / 60, '"$jobs"' }'
 exit $status
