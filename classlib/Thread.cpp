@@ -25,7 +25,8 @@ bool TThread::Start()
     if (handle_)
         return false;
     started_.Reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    if (!started_)
+    failed_.Reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!started_ || !failed_)
         return false;
     handle_.Reset(CreateThread(nullptr, 0, ThreadProc, this, 0, &threadId_));
     if (!handle_) {
@@ -42,6 +43,23 @@ bool TThread::WaitFor(DWORD timeoutMs)
     if (!handle_)
         return true;
     return WaitForSingleObject(handle_.Get(), timeoutMs) == WAIT_OBJECT_0;
+}
+
+bool TThread::WaitForEndOrFailure(DWORD timeoutMs)
+{
+    if (!handle_)
+        return true;
+    const HANDLE handles[] = {handle_.Get(), failed_.Get()};
+    const DWORD result = WaitForMultipleObjects(2, handles, FALSE, timeoutMs);
+    return result == WAIT_OBJECT_0 || result == WAIT_OBJECT_0 + 1;
+}
+
+void TThread::NoteBodyFailed() noexcept
+{
+    if (failNoted_.exchange(true))
+        return;
+    BodyFailed();
+    SetEvent(failed_.Get());
 }
 
 DWORD WINAPI TThread::ThreadProc(void* param)
@@ -62,8 +80,9 @@ DWORD WINAPI TThread::ThreadProc(void* param)
     } catch (...) {
         // A throw must not cross the system's thread start frame.
         self->fatal_ = std::current_exception();
+        self->NoteBodyFailed();
         ReportBoundaryException(TBoundary::ThreadBody);
     }
-    self->BodyFailed();
+    self->NoteBodyFailed();
     return 1;
 }

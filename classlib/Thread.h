@@ -26,6 +26,12 @@ public:
     bool Terminated() const { return terminated_; }
     // Waits for the thread to end; true when it ended (or never started).
     bool WaitFor(DWORD timeoutMs = INFINITE);
+    // Waits for the thread to end or for BodyFailed to have returned, whichever
+    // comes first; true when either happened (or it never started).
+    bool WaitForEndOrFailure(DWORD timeoutMs = INFINITE);
+    // On the thread, by a body wrapper, as soon as a fault ended Execute: runs
+    // BodyFailed now, before the wrapper reports the fault. Once.
+    void NoteBodyFailed() noexcept;
 
     DWORD ThreadId() const { return threadId_; }
     bool Started() const { return static_cast<bool>(handle_); }
@@ -45,8 +51,9 @@ protected:
     // The thread's body; an exception that escapes it ends the thread, is
     // kept in FatalException() and reported to the installed exception sink.
     virtual void Execute() = 0;
-    // Called on the thread when a fault or an escaped exception ended
-    // Execute, just before the thread ends with exit code 1.
+    // Called on the thread, once, when a fault or an escaped exception ended
+    // Execute: before it is reported, or else just before the thread ends
+    // with exit code 1.
     virtual void BodyFailed() noexcept {}
 
 private:
@@ -58,6 +65,8 @@ private:
     std::atomic<bool> terminated_{false};
     KernelHandle handle_;
     KernelHandle started_; // set once the thread owns its message queue
+    KernelHandle failed_;  // set once BodyFailed has returned
+    std::atomic<bool> failNoted_{false};
     DWORD threadId_ = 0;
     std::exception_ptr fatal_;
 };

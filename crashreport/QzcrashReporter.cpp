@@ -213,7 +213,8 @@ __attribute__((force_align_arg_pointer)) DWORD WINAPI PlainStart(LPVOID paramete
 // The body of every class-library thread: registered with its thread object
 // and stack top; an exception that escapes Execute is reported here, in the
 // thread, and goes on to the class library's own handling; after a fault
-// the answer is false, and the class library ends the thread.
+// the answer is false, and the class library ends the thread. Either way the
+// thread object hears of the end (BodyFailed) before the report.
 bool HookedThreadExecute(TThread& thread, void (*execute)(TThread& thread))
 {
     TReporterState* state = gState;
@@ -227,13 +228,16 @@ bool HookedThreadExecute(TThread& thread, void (*execute)(TThread& thread))
     try {
         completed = FaultGuarded([&] { execute(thread); });
     } catch (...) {
+        thread.NoteBodyFailed();
         ReportBoundaryException(TBoundary::ThreadBody);
         state->capture.registry.RemoveCurrent();
         throw;
     }
     // Reported while the thread is still registered: the report shows its starter.
-    if (!completed)
+    if (!completed) {
+        thread.NoteBodyFailed();
         ReportFaultAtBoundary(TBoundary::ThreadBody);
+    }
     state->capture.registry.RemoveCurrent();
     return completed;
 }

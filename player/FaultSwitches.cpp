@@ -1,9 +1,9 @@
 // The test build's fault switches and its exports for the tests: arming a
-// switch, the log of what reached the crash reporter's dispatcher, the
-// thread registry, a plain thread whose throw nothing catches, a raise
-// through the library's own import, a report cut at a checkpoint, the
-// profile the log goes to, the behaviour options, and the reporter's
-// tear-down and new start.
+// switch, the log of what reached the crash reporter's dispatcher, a report
+// held until the test lets it go on, the thread registry, a plain thread
+// whose throw nothing catches, a raise through the library's own import, a
+// report cut at a checkpoint, the profile the log goes to, the behaviour
+// options, and the reporter's tear-down and new start.
 #include "FaultSwitches.h"
 
 #include "ControlExceptionSink.h"
@@ -47,6 +47,13 @@ TTestState& Test()
     return state;
 }
 
+// Set by SonveloReleaseReport: the report the "ReportHeld" switch holds goes on.
+HANDLE ReportRelease()
+{
+    static const HANDLE release = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    return release;
+}
+
 void LogDispatch(const TDispatchParams& params, const TNotifyParams& notify)
 {
     char line[512];
@@ -59,8 +66,11 @@ void LogDispatch(const TDispatchParams& params, const TNotifyParams& notify)
                   params.givenCallStack ? 1 : 0, params.handled ? 1 : 0,
                   static_cast<unsigned>(params.givenStackText.size()), params.className.c_str(),
                   params.message.c_str());
-    std::lock_guard lock(Test().mutex);
-    Test().dispatchLog += line;
+    {
+        std::lock_guard lock(Test().mutex);
+        Test().dispatchLog += line;
+    }
+    SONVELO_FAULT_POINT("ReportHeld", WaitForSingleObject(ReportRelease(), 30000));
 }
 
 int CopyOut(const std::string& text, char* buffer, int size)
@@ -360,6 +370,12 @@ __declspec(dllexport) int SonveloLastError(char* buffer, int size)
 __declspec(dllexport) int SonveloHandlerLog(char* buffer, int size)
 {
     return CopyOut(Test().handlerLog, buffer, size);
+}
+
+// Lets the report the "ReportHeld" switch holds go on.
+__declspec(dllexport) void SonveloReleaseReport()
+{
+    SetEvent(ReportRelease());
 }
 
 // The profile folder whose "QuenzelLog" folder takes the reports.

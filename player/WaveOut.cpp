@@ -34,6 +34,17 @@ bool Failed(const char* operation, MMRESULT code)
     return false;
 }
 
+// Callback threads a fault ended that were still running when their output closed.
+void KeepUntilEnded(std::unique_ptr<TWaveOutThread> thread)
+{
+    static TSlimLock lock;
+    // Never destroyed: one still reporting at unload is not waited for under the loader lock.
+    static auto* kept = new std::vector<std::unique_ptr<TWaveOutThread>>;
+    std::lock_guard guard(lock);
+    std::erase_if(*kept, [](const std::unique_ptr<TWaveOutThread>& old) { return old->WaitFor(0); });
+    kept->push_back(std::move(thread));
+}
+
 } // namespace
 
 std::string WaveOutErrorText(const std::string& operation, MMRESULT code)
@@ -308,7 +319,11 @@ bool TWaveOut::Close()
     try {
         if (thread_) {
             thread_->Stop();
-            thread_->WaitFor();
+            thread_->WaitForEndOrFailure();
+            // A thread a fault ended has left the ring, but its report (a dialog waiting
+            // for the user) may go on: it is not waited for.
+            if (!thread_->WaitFor(0))
+                KeepUntilEnded(std::move(thread_));
         }
         thread_.reset();
     } catch (...) {

@@ -400,6 +400,35 @@ TEST_F(FaultBuild, AFaultOnTheWaveOutputThreadIsReportedThereAndTheHostPlaysOn)
     EXPECT_EQ(Dispatches().size(), 1u);
 }
 
+TEST_F(FaultBuild, TheHostClosesAndReopensTheOutputWhileItsFaultedThreadIsStillReporting)
+{
+    CreateControl();
+    auto release = Export<void (*)()>("SonveloReleaseReport");
+    ASSERT_TRUE(release);
+    arm_("ReportHeld");
+    arm_("WaveThreadNullRead");
+    OpenOwnFormat();
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !Dispatches().empty(); }, 10000));
+    const DWORD reporting = Dispatches()[0].thread;
+    const auto registered = [&] {
+        return Text(registry_).find("thread=" + std::to_string(reporting) + " ") != std::string::npos;
+    };
+
+    const ULONGLONG start = GetTickCount64();
+    ASSERT_EQ(control->CloseIt(-1), S_OK);
+    EXPECT_LT(GetTickCount64() - start, 10000u) << "the close waited for the report";
+    EXPECT_TRUE(registered()) << "the report is still held";
+    OpenOwnFormat();
+    QueueChunks(3);
+    ASSERT_EQ(control->Play(), S_OK);
+    EXPECT_TRUE(PumpMessagesUntil([&] { return sink->Count(SV_DISPID_ONBUFFERHANDLED) >= 1; }, 20000));
+
+    release();
+    EXPECT_TRUE(PumpMessagesUntil([&] { return !registered(); }, 20000));
+    ASSERT_EQ(control->CloseIt(-1), S_OK);
+    EXPECT_EQ(Dispatches().size(), 1u);
+}
+
 TEST_F(FaultBuild, AFaultInTheWaveOutputsBufferHandlingEndsThePlaybackAndFreesTheRing)
 {
     CreateControl();
