@@ -694,21 +694,25 @@ void TDetailPage::Notify(const NMHDR& header)
 {
     if (page_ != dpCallStack || !list_ || header.hwndFrom != list_->Handle())
         return;
-    const auto& activate = reinterpret_cast<const NMITEMACTIVATE&>(header);
     const int selected = ListView_GetNextItem(list_->Handle(), -1, LVNI_SELECTED);
-    // The row clicked or activated, else the selected one.
-    const int position = activate.iItem >= 0 ? activate.iItem : selected;
     if (header.code == NM_CLICK) {
+        // The row clicked, else the selected one.
+        const auto& click = reinterpret_cast<const NMITEMACTIVATE&>(header);
+        const int position = click.iItem >= 0 ? click.iItem : selected;
         if (selected >= 0 && position >= 0)
-            list_->ClickOnItem(position, activate.ptAction, true);
+            list_->ClickOnItem(position, click.ptAction, true);
     } else if (header.code == LVN_ITEMACTIVATE) {
+        // An activation by key comes with a bare header on some list views: the row is the
+        // focused one (a double click focuses its row first), else the selected one.
+        const int focused = ListView_GetNextItem(list_->Handle(), -1, LVNI_FOCUSED);
+        const int position = focused >= 0 ? focused : selected;
         const int index = list_->Rows().RowAt(position);
         if (index < 0)
             return;
         const TQzListRow& row = list_->Rows().Row(static_cast<std::size_t>(index));
         const std::string line = row.texts.size() > 5 ? Trim(row.texts[5]) : std::string();
         if (line.empty()) {
-            list_->ClickOnItem(position, activate.ptAction, false);
+            list_->ClickOnItem(position, POINT{}, false);
             return;
         }
         const std::uint64_t address = std::strtoull(Trim(row.texts[0]).c_str(), nullptr, 16);

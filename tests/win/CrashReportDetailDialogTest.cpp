@@ -520,7 +520,12 @@ TEST(CrashReportDetailDialog, ActivatedSourceRowSendsTheRecordToTheMailslot)
     ShowThroughTheLinkWhile(f, [&](HWND dialog) {
         HWND list = PageContent(dialog);
         ListView_SetItemState(list, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-        SendMessageA(list, WM_KEYDOWN, VK_RETURN, 0); // a heading: folds, sends nothing
+        // An activation by key may come with a bare header: what follows it names no row (here
+        // the source row 1), the focused heading is the one activated. It folds, sends nothing.
+        NMITEMACTIVATE byKey{};
+        byKey.hdr = {list, static_cast<UINT_PTR>(GetDlgCtrlID(list)), static_cast<UINT>(LVN_ITEMACTIVATE)};
+        byKey.iItem = 1;
+        SendMessageA(GetParent(list), WM_NOTIFY, byKey.hdr.idFrom, reinterpret_cast<LPARAM>(&byKey));
         afterHeading = pending();
         SendMessageA(list, WM_KEYDOWN, VK_RETURN, 0);
         Activate(list, 1);
