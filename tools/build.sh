@@ -40,20 +40,25 @@ deliverables=(Monitor SonveloXControl1 mp3decdr)
 for dir in "${trees[@]}"; do
     case " ${built:-} " in *" $dir "*) continue ;; esac
     built+=" $dir"
+    # A limited tree builds one target over the programs that run here, so that
+    # they build side by side (make builds a command line's goals in turn).
+    selected=()
+    if [ "${SONVELO_BUILD_ALL:-0}" != 1 ] && [ "$dir" != native ] && [ "$dir" != "$sonvelo_wine_tree" ]; then
+        selected=("${deliverables[@]}")
+        [ "$dir" = win32 ] && selected+=($("$root/tools/test-i686.sh" --programs))
+    fi
+    targets_list=$(IFS=';'; echo "${selected[*]}")
     case $dir in
         native) configure native ;;
         win64) configure win64 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x86_64.cmake" \
-            -DSONVELO_RUN_WINE_TESTS=$win64_tests -DCMAKE_BUILD_TYPE=$build_type ;;
+            -DSONVELO_RUN_WINE_TESTS=$win64_tests -DCMAKE_BUILD_TYPE=$build_type -DSONVELO_TARGETS="$targets_list" ;;
         win32) configure win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" \
-            -DSONVELO_RUN_WINE_TESTS=$win32_tests -DCMAKE_BUILD_TYPE=$build_type ;;
+            -DSONVELO_RUN_WINE_TESTS=$win32_tests -DCMAKE_BUILD_TYPE=$build_type -DSONVELO_TARGETS="$targets_list" ;;
         *) echo "build.sh: no tree '$dir' (native, win64, win32)" >&2; exit 2 ;;
     esac
     targets=()
-    if [ "${SONVELO_BUILD_ALL:-0}" != 1 ] && [ "$dir" != native ] && [ "$dir" != "$sonvelo_wine_tree" ]; then
-        targets=(--target "${deliverables[@]}")
-        [ "$dir" = win32 ] && targets+=($("$root/tools/test-i686.sh" --programs))
-    fi
-    echo "build: $dir${targets:+ (${targets[*]:1})}"
+    [ ${#selected[@]} = 0 ] || targets=(--target selected)
+    echo "build: $dir${selected:+ (${selected[*]})}"
     begin=$SECONDS
     cmake --build "$build/$dir" -j "$jobs" "${targets[@]}" -- --no-print-directory -s |
         { grep -v -E '^\[ *[0-9]+%\] (Built target|Building|Linking)' || true; }
