@@ -6,10 +6,10 @@
 # and then the i686 suite of the 32-bit build in an emulated machine
 # (tools/test-i686.sh), whose guest is made while the trees build.
 # SONVELO_WINE_ARCH=x86_64 or i686 chooses the build.
-# The Windows suite starts as soon as its tree is built; much of it waits on
-# real time (calls, sound cards, time-outs), so the rest builds and tests
-# beside it, the builds below its priority (nice). Ends with each tree's tests
-# and when each phase began and how long it took.
+# The suite's tree builds first and its suite starts at once: much of it waits
+# on real time (calls, sound cards, time-outs), so the other trees build and
+# test beside it, their builds below its priority (nice). Ends with each
+# tree's tests and when each phase began and how long it took.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${SONVELO_BUILD:-$root/build}
@@ -45,24 +45,7 @@ if [ "$guest" = 1 ]; then
     guest_build=$!
 fi
 
-# With few cores every build keeps them busy, and the Windows suite's waits
-# (calls, sound cards, time-outs) leave room for the next build beside it. With
-# many, one build leaves cores idle and a suite beside a build slows down: the
-# Windows trees build side by side first, then the suites run side by side.
-other=win64
-[ "$wintree" = win64 ] && other=win32
-side_by_side=0
-[ "$jobs" -ge 4 ] && side_by_side=1
-if [ "$side_by_side" = 1 ]; then
-    phase "build-$other" "$root/tools/build.sh" "$other" >"$logs/build-$other.log" 2>&1 &
-    other_build=$!
-fi
 phase "build-$wintree" "$root/tools/build.sh" "$wintree"
-status=0
-if [ "$side_by_side" = 1 ]; then
-    wait "$other_build" || status=1
-    cat "$logs/build-$other.log"
-fi
 
 export WINEPREFIX=$build/$wintree/wineprefix
 source "$root/tools/wine-env.sh"
@@ -93,11 +76,13 @@ tests() { # tree
 phase "tests-$wintree" tests "$wintree" >"$logs/tests-$wintree.log" 2>&1 &
 suite=$!
 
-if [ "$side_by_side" = 0 ]; then
-    phase "build-$other" nice "$root/tools/build.sh" "$other" || status=1
-fi
-echo "== tests: $other (deliverables)"
-phase "tests-$other" tests "$other" || status=1
+status=0
+for tree in win32 win64; do
+    [ "$tree" = "$wintree" ] && continue
+    phase "build-$tree" nice "$root/tools/build.sh" "$tree" || status=1
+    echo "== tests: $tree (deliverables)"
+    phase "tests-$tree" tests "$tree" || status=1
+done
 
 # The shipped 32-bit build where it cannot run here: its own suite under
 # 32-bit Wine in the emulated machine, beside the rest (its run waits for the
