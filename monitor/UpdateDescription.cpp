@@ -121,11 +121,15 @@ UpdateCollection CollectUpdate(const IniDocument& ini, std::string_view currentV
     if (!UpdateNeeded(current, TranslateVersion(result.latestVersion)))
         return result;
 
-    // The first version section whose mask matches the running version wins.
+    // The first version section whose mask matches the running version wins. Each counted
+    // section is a key of [General], so the loop stops at the number of its keys.
     std::string versionSection;
+    const std::size_t generalKeys = ini.KeyNames("General").size();
     const int versionCount = ini.ReadInteger("General", "VersionCount", 0);
-    for (int i = 0; i < versionCount; ++i) {
+    for (int i = 0; i < versionCount && static_cast<std::size_t>(i) < generalKeys; ++i) {
         const std::string name = ini.ReadString("General", "VersionSection" + std::to_string(i), "");
+        if (name.empty())
+            continue;
         if (VersionMatchesMask(current, TranslateVersion(ini.ReadString(name, "Mask", "")))) {
             versionSection = name;
             result.versionMatched = true;

@@ -188,6 +188,28 @@ TEST(CollectUpdate, CountsBeyondTheEntriesPresentNeitherLoopNorGrow)
     }
 }
 
+TEST(CollectUpdate, AVersionCountBeyondTheSectionsNamedEndsAtTheLastOne)
+{
+    const std::string sections = "[Old]\nMask=1.6.*\nFileCount=1\nFileSection0=A\n"
+                                 "[Ours]\nMask=1.7.*\nFileCount=1\nFileSection0=B\n" +
+                                 FileSection("A", "%MAIN_DIR%\\A") + FileSection("B", "%MAIN_DIR%\\B");
+    // Two billion counted, two named: one that matches after one that does not, then none.
+    const UpdateCollection found = CollectUpdate(
+        IniDocument("[General]\nLatestVersion=1.8\nVersionCount=2000000000\nVersionSection0=Old\n"
+                    "VersionSection1=Ours\n" +
+                    sections),
+        "1.7.0.0");
+    ASSERT_TRUE(found.versionMatched);
+    ASSERT_EQ(found.items.size(), 1u);
+    EXPECT_EQ(found.items[0].Target, "%MAIN_DIR%\\B");
+    const UpdateCollection none = CollectUpdate(
+        IniDocument("[General]\nLatestVersion=1.8\nVersionCount=2000000000\nVersionSection0=Old\n" +
+                    sections),
+        "1.7.0.0");
+    EXPECT_FALSE(none.versionMatched);
+    EXPECT_TRUE(none.items.empty());
+}
+
 TEST(CollectUpdate, RefusesFileSectionsWithoutAcceptedTargetSizeOrHash)
 {
     const std::string head = "[General]\nLatestVersion=1.8\nVersionCount=1\nVersionSection0=V\n"
