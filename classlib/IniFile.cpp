@@ -312,11 +312,20 @@ bool IniFile::Unchanged() const
 
 void IniFile::Save()
 {
-    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+    // The whole text goes to a file beside it first, which then replaces the file: a full disk
+    // or a crash leaves the previous file whole.
+    std::filesystem::path written = path_;
+    written += ".new";
+    std::ofstream out(written, std::ios::binary | std::ios::trunc);
     const std::string text = document_.Text();
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     out.close();
-    if (!out)
+    std::error_code error;
+    if (out)
+        std::filesystem::rename(written, path_, error);
+    if (!out || error) {
+        std::filesystem::remove(written, error);
         throw std::runtime_error("Cannot write " + path_.string());
+    }
     stamp_ = CurrentStamp();
 }

@@ -81,7 +81,8 @@ public:
     IniDocument& Document() { return document_; }
     const IniDocument& Document() const { return document_; }
 
-    // Writes the document back to the file; throws std::runtime_error on failure.
+    // Writes the document back to the file, replacing it only once the whole text is
+    // written; throws std::runtime_error on failure, the file left as it was.
     void Save();
 
     const std::filesystem::path& Path() const { return path_; }

@@ -2,6 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+
+#ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
 namespace {
 
 TEST(IniDocument, ReadsWithDefaultsAndWithoutRegardToCase)
@@ -68,6 +80,66 @@ TEST(IniDocument, WritesInPlaceAndKeepsWhatItDoesNotRewrite)
     ini.WriteBool("C", "off", false);
     EXPECT_EQ(ini.Text(), "[A]\r\nx=5\r\nkeep=yes\r\nnew=n\r\n\r\n[B]\r\ny=2\r\n[C]\r\nflag=1\r\noff=0\r\n");
     EXPECT_EQ(IniDocument(ini.Text()).ReadInteger("A", "x", 0), 5);
+}
+
+std::string FileText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(IniFileSave, ReplacesTheFileOnlyOnceTheWholeTextIsWritten)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("ini-save-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path path = folder / "Monitor.ini";
+    std::filesystem::path beside = path;
+    beside += ".new";
+    {
+        IniFile file(path);
+        file.Document().WriteString("List", "Count", "1");
+        file.Save();
+    }
+    const std::string before = FileText(path);
+    EXPECT_EQ(before, "[List]\r\nCount=1\r\n");
+    EXPECT_FALSE(std::filesystem::exists(beside));
+
+    IniFile file(path);
+    file.Document().WriteString("List", "Count", "2");
+    file.Document().WriteString("0", "Name", std::string(4096, 'n'));
+
+    // The text cannot be written beside it.
+    std::filesystem::create_directory(beside);
+    EXPECT_THROW(file.Save(), std::runtime_error);
+    EXPECT_EQ(FileText(path), before);
+    std::filesystem::remove_all(beside);
+
+#ifndef _WIN32
+    // The disk fills up halfway through the text.
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit full{1024, limit.rlim_max};
+    auto* const previous = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &full);
+    bool thrown = false;
+    try {
+        file.Save();
+    } catch (const std::runtime_error&) {
+        thrown = true;
+    }
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_TRUE(thrown);
+    EXPECT_EQ(FileText(path), before);
+    EXPECT_FALSE(std::filesystem::exists(beside));
+#endif
+
+    file.Save();
+    EXPECT_EQ(IniDocument(FileText(path)).ReadString("List", "Count", ""), "2");
+    EXPECT_FALSE(std::filesystem::exists(beside));
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
