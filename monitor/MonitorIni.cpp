@@ -49,6 +49,15 @@ std::string UnreadablePasswordLine(const Recorder& entry)
            " enter it again in the edit dialog";
 }
 
+std::string UnsavedPasswordsMessage(const std::vector<std::string>& names)
+{
+    std::string list;
+    for (const std::string& name : names)
+        list += (list.empty() ? "" : ", ") + name;
+    return "The passwords of these recorders could not be protected and were not saved in Monitor.ini: " +
+           list + ". Enter them again in the edit dialog.";
+}
+
 bool ReadStoredPassword(Recorder& entry, const PasswordProtector& protector)
 {
     if (!entry.StoredPass.empty()) {
@@ -164,8 +173,11 @@ std::vector<std::string> SaveMonitorIni(IniDocument& ini, const RecorderList& li
             ini.WriteString(section, "Pass", entry.UnreadablePass);
         else if (const auto stored = EncodeStoredPassword(entry.Pass, protector))
             ini.WriteString(section, "Pass", *stored);
-        else
+        else {
+            // The section may have held another entry's password: it goes.
+            ini.DeleteKey(section, "Pass");
             unprotected.push_back(entry.Name);
+        }
         ini.WriteInteger(section, "Port", entry.Port);
         ini.WriteInteger(section, "RecorderType", entry.RecorderType);
         ini.WriteInteger(section, "iChannel", entry.iChannel);

@@ -59,10 +59,13 @@ bool ReadStoredPassword(Recorder& entry, const PasswordProtector& protector);
 // The pane line for an entry whose stored password cannot be read here.
 std::string UnreadablePasswordLine(const Recorder& entry);
 
+// What the user is told of the entries whose passwords were not saved (by name).
+std::string UnsavedPasswordsMessage(const std::vector<std::string>& names);
+
 // Writes every key, section by section, leaving everything else in the file.
 // An entry whose stored password could not be read writes it back unchanged.
-// Returns the names of entries whose password could not be protected; their
-// `Pass` key keeps what the file held.
+// Returns the names of entries whose password could not be protected; they are
+// written without a `Pass` key.
 std::vector<std::string> SaveMonitorIni(IniDocument& ini, const RecorderList& list,
                                         const MonitorLayout& layout, const PasswordProtector& protector);
 

@@ -278,9 +278,12 @@ void TMonitorMainForm::SaveMonitorIniFile()
     const std::filesystem::path path = exeDir_ + kIniFile;
     if (!iniFile_ || iniFile_->Path() != path || !iniFile_->Unchanged())
         iniFile_ = std::make_unique<IniFile>(path);
-    // A password that cannot be protected keeps the value the file held.
-    SaveMonitorIni(iniFile_->Document(), theList_, CurrentLayout(), passwords_);
+    const std::vector<std::string> unsaved =
+        SaveMonitorIni(iniFile_->Document(), theList_, CurrentLayout(), passwords_);
     iniFile_->Save();
+    // A password that could not be protected is not written: the user is told whose.
+    if (!unsaved.empty())
+        DisplayMessage(UnsavedPasswordsMessage(unsaved));
 }
 
 void TMonitorMainForm::FormClose()

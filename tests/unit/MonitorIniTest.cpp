@@ -404,15 +404,19 @@ TEST(MonitorIniSave, RoundTripOfEntriesAndLayout)
     EXPECT_EQ(loaded.layout.language, 6);
 }
 
-TEST(MonitorIniSave, APasswordThatCannotBeProtectedKeepsTheStoredValue)
+TEST(MonitorIniSave, APasswordThatCannotBeProtectedIsLeftOutAndNamed)
 {
-    IniDocument ini("[0]\nPass=adg\n");
+    // Section 0 held the password of the entry that was first before.
+    IniDocument ini("[0]\nName=Warehouse\nPass=adg\n");
     RecorderList list;
-    list.Add().Name = "Office";
+    Recorder& office = list.Add();
+    office.Name = "Office";
+    office.Pass = "secret";
     ReversingProtector failing;
     failing.failProtect = true;
     EXPECT_EQ(SaveMonitorIni(ini, list, DesignedLayout(), failing), std::vector<std::string>{"Office"});
-    EXPECT_EQ(ini.ReadString("0", "Pass", ""), "adg");
+    EXPECT_EQ(ini.ReadString("0", "Name", ""), "Office");
+    EXPECT_FALSE(ini.ValueExists("0", "Pass"));
 }
 
 } // namespace
