@@ -71,9 +71,7 @@ void TXKTBevel::SetStyleOuter(TXKTBevelStyle value)
     SetBevelStyle(styleOuter_, styleInner_, value);
 }
 
-namespace {
-
-TXKTBevelWidth CheckedWidth(TXKTBevelWidth value, const char* name)
+TXKTBevelWidth CheckedBevelWidth(TXKTBevelWidth value, const char* name)
 {
     if (value > kXKTBevelWidthMax)
         throw EPropertyError(std::string("Property value out of range: ") + name + " " +
@@ -81,16 +79,14 @@ TXKTBevelWidth CheckedWidth(TXKTBevelWidth value, const char* name)
     return value;
 }
 
-} // namespace
-
 void TXKTBevel::SetWidthInner(TXKTBevelWidth value)
 {
-    SetAndChange(widthInner_, CheckedWidth(value, "WidthInner"));
+    SetAndChange(widthInner_, CheckedBevelWidth(value, "WidthInner"));
 }
 
 void TXKTBevel::SetWidthOuter(TXKTBevelWidth value)
 {
-    SetAndChange(widthOuter_, CheckedWidth(value, "WidthOuter"));
+    SetAndChange(widthOuter_, CheckedBevelWidth(value, "WidthOuter"));
 }
 
 void TXKTBevel::SetColor(int index, TColor value)

@@ -100,3 +100,7 @@ private:
     bool windowBorderSupport_ = false;
     bool recreateRequest_ = false;
 };
+
+// `value` when it is a width a bevel takes (0..kXKTBevelWidthMax), else an EPropertyError
+// naming the property `name`.
+TXKTBevelWidth CheckedBevelWidth(TXKTBevelWidth value, const char* name);

@@ -1,6 +1,7 @@
 #include "Xktsimplebevel.h"
 
 #include "PropertyTable.h"
+#include "Xktbevel.h"
 
 void TXKTSimpleBevel::PublishProperties(TPropertyTable& table)
 {
@@ -18,7 +19,7 @@ void TXKTSimpleBevel::PublishProperties(TPropertyTable& table)
 
 void TXKTSimpleBevel::SetWidth(TXKTBevelWidth value)
 {
-    SetAndChange(width_, value);
+    SetAndChange(width_, CheckedBevelWidth(value, "Width"));
 }
 
 void TXKTSimpleBevel::SetStyle(TXKTSimpleBevelStyle value)

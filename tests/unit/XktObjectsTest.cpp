@@ -5,6 +5,7 @@
 #include "Xktbuttonlayout.h"
 #include "Xktcustomcomponent.h"
 #include "Xktfxcaption.h"
+#include "Xktsimplebevel.h"
 #include "Xktsmallbar.h"
 
 #include <gtest/gtest.h>
@@ -245,6 +246,7 @@ TEST(XktBevel, WidthsAndArrowSizesOutsideTheirRangesAreRefused)
 {
     TXKTBevel bevel;
     TXKTButtonLayout layout;
+    TXKTSimpleBevel outline;
     struct Case {
         const char* name;
         std::function<void(int)> set;
@@ -258,6 +260,8 @@ TEST(XktBevel, WidthsAndArrowSizesOutsideTheirRangesAreRefused)
          [&] { return int{bevel.WidthOuter()}; }, 0, 50},
         {"ArrowSize", [&](int v) { layout.SetArrowSize(static_cast<TXKTDDArrowSize>(v)); },
          [&] { return int{layout.ArrowSize()}; }, 2, 10},
+        {"Width", [&](int v) { outline.SetWidth(static_cast<TXKTBevelWidth>(v)); },
+         [&] { return int{outline.Width()}; }, 0, 50},
     };
     for (const Case& c : cases) {
         for (const int v : {c.lowest, c.highest}) {
