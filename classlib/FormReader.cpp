@@ -14,6 +14,7 @@
 namespace {
 
 constexpr char kUnknownComponent[] = "Component %s does not exist";
+constexpr char kOtherClass[] = "Component %s is a %s, the stream stores a %s";
 
 const TPropInfo* FindPublished(const TPropertyTable& table, std::string_view name)
 {
@@ -115,8 +116,12 @@ TComponent& TReader::FindOrCreate(TComponent& owner, const std::string& classNam
 {
     if (name.empty())
         Malformed();
-    if (TComponent* existing = owner.FindComponent(name))
+    if (TComponent* existing = owner.FindComponent(name)) {
+        // Read into only what is a component of the stored class.
+        if (!existing->InheritsFrom(className))
+            throw EReadError(Format(kOtherClass, {name, std::string(existing->ClassName()), className}));
         return *existing;
+    }
     if (!classes_ || !classes_->Find(className))
         throw EClassNotFound(Format(RtlText::ClassNotFound, {className}));
     TComponent* parent = nullptr;

@@ -215,6 +215,23 @@ TEST(FormStream, MissingComponentsAreCreatedByClassOnTheirParents)
     EXPECT_EQ(held.FindComponent("Free"), &heldFree);
     EXPECT_FALSE(heldFree.Active());
     EXPECT_EQ(held.ComponentCount(), 4);
+    // One of a derived class too; one of another class is refused by name and classes.
+    TComponent derived(nullptr, "Root");
+    auto& placedFree = TComponent::Create<TPlaced>(derived, &derived, "Free");
+    ReadWith(classes, form, derived);
+    EXPECT_EQ(derived.FindComponent("Free"), &placedFree);
+    for (const char* other : {"Panel", "Notes"}) {
+        TComponent clash(nullptr, "Root");
+        TComponent::Create<TWidget>(clash, other);
+        try {
+            ReadWith(classes, form, clash);
+            ADD_FAILURE() << other << " was read into a TWidget";
+        } catch (const EReadError& error) {
+            EXPECT_NE(std::string(error.what()).find(std::string("Component ") + other + " is a TWidget"),
+                      std::string::npos)
+                << error.what();
+        }
+    }
 
     // Without a registry, or without the class in it, nothing is made.
     TComponent bare(nullptr, "Root");
