@@ -167,6 +167,9 @@ void TUpdater::CancelUpdate()
 
 void TUpdater::HttpCli1DocData(HttpClient&, const char* data, std::size_t length)
 {
+    // Nothing beyond the limit reaches the disk.
+    if (std::uint64_t{progress_} + length > byteLimit_)
+        throw HttpError(tooLarge_);
     if (outputFile_)
         WriteAll(outputFile_.Get(), data, length, "download");
     progress_ += static_cast<std::uint32_t>(length);
@@ -179,10 +182,14 @@ void TUpdater::HttpClientDocEnd(HttpClient&)
     outputFile_.Reset();
 }
 
-bool TUpdater::RunRequest(const std::string& url)
+bool TUpdater::RunRequest(const std::string& url, DWORD timeLimitMs, std::uint64_t byteLimit,
+                          std::string tooLarge)
 {
     HttpCli1.SetUrl(url);
     HttpCli1.SetProxy(ProxyServer, ProxyPort);
+    HttpCli1.SetTotalTimeout(timeLimitMs);
+    byteLimit_ = byteLimit;
+    tooLarge_ = std::move(tooLarge);
     progress_ = 0;
     try {
         HttpCli1.Get();
@@ -222,7 +229,9 @@ bool TUpdater::CheckUpdate()
             outputFile_ = CreateOutputFile(UpdateFile);
             if (!outputFile_)
                 lastError_ = ErrorText("Cannot create", UpdateFile);
-            else if (!RunRequest(URL))
+            else if (!RunRequest(URL, TimeLimitMs, kDescriptionLimit,
+                                 "The update description is larger than " +
+                                     std::to_string(kDescriptionLimit) + " bytes"))
                 return false;
         }
         outputFile_.Reset();
@@ -256,8 +265,18 @@ void TUpdater::ReadDescription()
     description_ = std::move(collection.description);
 }
 
-bool TUpdater::DownloadItem(const tItemUpdate& item)
+std::string TUpdater::OverTimeText() const
 {
+    return "The update's downloads took longer than " + std::to_string(TimeLimitMs / 1000) + " s";
+}
+
+bool TUpdater::DownloadItem(const tItemUpdate& item, ULONGLONG deadline)
+{
+    const ULONGLONG now = GetTickCount64();
+    if (now >= deadline) {
+        lastError_ = OverTimeText();
+        return false;
+    }
     // Nothing reaches the target's name before it is complete and checked.
     const std::string finalPath = item.Target + (item.UseTemp ? ".temp" : "");
     const std::string partialPath = finalPath + kPartialSuffix;
@@ -266,8 +285,13 @@ bool TUpdater::DownloadItem(const tItemUpdate& item)
         lastError_ = ErrorText("Cannot create", partialPath);
         return false;
     }
-    bool complete = RunRequest(item.Source);
+    bool complete = RunRequest(item.Source, static_cast<DWORD>(deadline - now),
+                               static_cast<std::uint64_t>(std::max<std::int64_t>(item.Size, 0)),
+                               "The download of " + item.Source + " is larger than its signed size of " +
+                                   std::to_string(item.Size) + " bytes");
     outputFile_.Reset();
+    if (!complete && GetTickCount64() >= deadline)
+        lastError_ = OverTimeText();
     if (complete) {
         bool matches = false;
         try {
@@ -299,6 +323,7 @@ bool TUpdater::DoUpdate()
         const std::string updatesFolder = GetUpdatesFolder();
         const std::string copierPath = ProgramFolder() + kCopierName;
         std::vector<std::string> targets;
+        const ULONGLONG deadline = GetTickCount64() + TimeLimitMs;
         for (tItemUpdate& item : *pending_) {
             const std::string protocol = item.Source.substr(0, item.Source.find(':'));
             const std::size_t mainDir = item.Target.find(kMainDirPrefix);
@@ -308,7 +333,7 @@ bool TUpdater::DoUpdate()
             if (AsciiLowerCase(protocol) != "http")
                 continue;
             fileSize_ = item.Size;
-            if (!DownloadItem(item)) {
+            if (!DownloadItem(item, deadline)) {
                 copierStarted_ = false;
                 return result;
             }

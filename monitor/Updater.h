@@ -37,6 +37,10 @@ public:
     // program folder, else the built-in key.
     std::string PublicKey;
     TProgressEvent OnProgress; // after each received block, with Progress()
+    // The longest a check, or all downloads of an update together, may take.
+    DWORD TimeLimitMs = 30 * 60 * 1000;
+    // The longest update description taken.
+    static constexpr std::uint32_t kDescriptionLimit = 1024 * 1024;
 
     // Fetches and reads the description; true when files are pending.
     bool CheckUpdate();
@@ -69,20 +73,25 @@ private:
     void HttpCli1DocData(HttpClient& sender, const char* data, std::size_t length);
     void HttpClientDocEnd(HttpClient& sender);
 
-    // Runs the HTTP request into the open output file; false on failure.
-    bool RunRequest(const std::string& url);
+    // Runs the HTTP request into the open output file within `timeLimitMs`, refusing a document
+    // beyond `byteLimit` bytes with `tooLarge`; false on failure.
+    bool RunRequest(const std::string& url, DWORD timeLimitMs, std::uint64_t byteLimit, std::string tooLarge);
     // Copies the "file://" source into UpdateFile.
     void FetchLocalDescription();
     // Checks the fetched description and appends its files; throws on refusal.
     void ReadDescription();
-    // Downloads one entry through a temporary file and checks it; false on failure.
-    bool DownloadItem(const tItemUpdate& item);
+    // Downloads one entry through a temporary file and checks it before the tick count
+    // `deadline`; false on failure.
+    bool DownloadItem(const tItemUpdate& item, ULONGLONG deadline);
+    std::string OverTimeText() const;
     bool HasPending() const { return pending_ && !pending_->empty(); }
 
     bool needRestart_ = false;
     bool copierStarted_ = false;
     std::optional<std::vector<tItemUpdate>> pending_;
     std::uint32_t progress_ = 0;
+    std::uint64_t byteLimit_ = 0;
+    std::string tooLarge_;
     std::vector<std::string> description_;
     std::string latestVersion_;
     std::int32_t fileSize_ = 0;

@@ -5,6 +5,7 @@
 #include "HttpUrl.h"
 #include "Socket.h"
 
+#include <algorithm>
 #include <array>
 
 void HttpClient::SetProxy(std::string host, std::string port)
@@ -25,6 +26,23 @@ void HttpClient::Get()
     } busyReset{busy_};
     status_ = 0;
 
+    // Each step waits at most what is left of the whole request's time.
+    const ULONGLONG deadline = totalTimeoutMs_ ? GetTickCount64() + totalTimeoutMs_ : 0;
+    const auto overTime = [&] { return deadline && GetTickCount64() >= deadline; };
+    const auto overTimeError = [&] {
+        return HttpError("HTTP request for " + url_ + " took longer than " +
+                             std::to_string((totalTimeoutMs_ + 999) / 1000) + " s",
+                         status_);
+    };
+    const auto stepTimeout = [&]() -> DWORD {
+        if (!deadline)
+            return timeoutMs_;
+        const ULONGLONG now = GetTickCount64();
+        if (now >= deadline)
+            throw overTimeError();
+        return static_cast<DWORD>(std::min<ULONGLONG>(timeoutMs_, deadline - now));
+    };
+
     try {
         const HttpUrl url = ParseHttpUrl(url_);
         const bool viaProxy = !proxyHost_.empty();
@@ -32,7 +50,7 @@ void HttpClient::Get()
         const std::uint16_t connectPort =
             viaProxy ? (proxyPort_.empty() ? 80 : ParsePortNumber(proxyPort_)) : url.port;
 
-        TcpConnection connection(connectHost, connectPort, timeoutMs_);
+        TcpConnection connection(connectHost, connectPort, stepTimeout());
         connection.SendAll("GET " + (viaProxy ? url.AbsoluteTarget() : url.target) +
                                " HTTP/1.1\r\n"
                                "Host: " +
@@ -42,7 +60,7 @@ void HttpClient::Get()
                                "User-Agent: Monitor\r\n"
                                "Connection: close\r\n"
                                "\r\n",
-                           timeoutMs_);
+                           stepTimeout());
 
         HttpResponseReader reader({
             [this](int status) {
@@ -58,7 +76,7 @@ void HttpClient::Get()
         });
         std::array<char, 16384> buffer;
         while (!reader.Complete()) {
-            const std::size_t count = connection.Receive(buffer.data(), buffer.size(), timeoutMs_);
+            const std::size_t count = connection.Receive(buffer.data(), buffer.size(), stepTimeout());
             if (count == 0) {
                 reader.FinishAtClose();
                 break;
@@ -68,6 +86,8 @@ void HttpClient::Get()
     } catch (const HttpError&) {
         throw;
     } catch (const std::exception& error) {
+        if (overTime())
+            throw overTimeError();
         throw HttpError("HTTP request for " + url_ + " failed: " + error.what(), status_);
     }
 

@@ -36,6 +36,8 @@ public:
     void SetProxy(std::string host, std::string port);
     // Longest wait for connecting and for each send or receive step.
     void SetTimeout(DWORD timeoutMs) { timeoutMs_ = timeoutMs; }
+    // Longest time the whole request may take, however its steps go; 0: no limit.
+    void SetTotalTimeout(DWORD timeoutMs) { totalTimeoutMs_ = timeoutMs; }
 
     // Called with each block of the document as it arrives.
     DocDataEvent OnDocData;
@@ -55,6 +57,7 @@ private:
     std::string proxyHost_;
     std::string proxyPort_;
     DWORD timeoutMs_ = 30000;
+    DWORD totalTimeoutMs_ = 0;
     int status_ = 0;
     bool busy_ = false;
 };

@@ -3,6 +3,7 @@
 // "update" runs DoUpdate after a successful check. The program's folder is
 // the program folder that the updater and the copier work with; its version
 // resource says 1.7.0.0. The result file gets one "name=value" line per fact.
+// UPDATER_HOST_TIME_LIMIT_MS sets the updater's time limit.
 #include "Updater.h"
 
 #include <shellapi.h>
@@ -33,6 +34,10 @@ int Run(int count, wchar_t** arguments)
         updater.ProxyServer = Narrow(arguments[4]);
         updater.ProxyPort = Narrow(arguments[5]);
     }
+    // A shorter time limit for the tests of a slow server.
+    char limit[16] = {};
+    if (GetEnvironmentVariableA("UPDATER_HOST_TIME_LIMIT_MS", limit, sizeof limit) > 0)
+        updater.TimeLimitMs = static_cast<DWORD>(std::stoul(limit));
     int progressEvents = 0;
     updater.OnProgress = [&](TUpdater&, std::uint32_t) { ++progressEvents; };
 

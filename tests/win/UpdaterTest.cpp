@@ -263,9 +263,10 @@ TEST_F(UpdaterTest, StartsNoCopierWhenNoFileAsksForIt)
 struct RefusedCase {
     const char* name;
     std::function<void(Scenario&)> change;
-    bool checkPasses;    // the description is accepted
-    bool firstFileLoads; // the first file downloads before the failure
-    const char* why;     // part of the reported error
+    bool checkPasses;      // the description is accepted
+    bool firstFileLoads;   // the first file downloads before the failure
+    const char* why;       // part of the reported error
+    DWORD timeLimitMs = 0; // the updater's time limit; 0: as shipped
     friend void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -276,7 +277,10 @@ TEST_P(RefusedUpdateTest, LeavesTheInstalledFilesAndStartsNoCopier)
     const RefusedCase& c = GetParam();
     c.change(scenario);
     Publish();
+    SetEnvironmentVariableA("UPDATER_HOST_TIME_LIMIT_MS",
+                            c.timeLimitMs ? std::to_string(c.timeLimitMs).c_str() : nullptr);
     const HostResult result = RunHost("update", DescriptionUrl());
+    SetEnvironmentVariableA("UPDATER_HOST_TIME_LIMIT_MS", nullptr);
     EXPECT_EQ(First(result, "check"), c.checkPasses ? "1" : "0");
     if (c.checkPasses) {
         EXPECT_EQ(First(result, "update"), c.firstFileLoads ? "1" : "0");
@@ -292,7 +296,13 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"TamperedFile", [](Scenario& s) { s.files[1].served = Pattern(20000, 3); }, true, true,
                     "does not match"},
         RefusedCase{"LongerFile", [](Scenario& s) { s.files[1].served = s.files[1].content + "x"; }, true,
-                    true, "does not match"},
+                    true, "larger than its signed size of 20000 bytes"},
+        RefusedCase{"EndlessFile", [](Scenario& s) { s.files[1].query = "?endless=1"; }, true, true,
+                    "larger than its signed size of 20000 bytes"},
+        RefusedCase{"EndlessDescription", [](Scenario& s) { s.descriptionQuery = "?endless=1"; }, false,
+                    false, "The update description is larger than 1048576 bytes"},
+        RefusedCase{"TricklingFile", [](Scenario& s) { s.files[1].query = "?trickle=20"; }, true, true,
+                    "took longer than 3 s", 3000},
         RefusedCase{"OnlyHttpsSources", [](Scenario& s) { s.files[0].https = s.files[1].https = true; }, true,
                     false, ""},
         RefusedCase{"BadSignature", [](Scenario& s) { s.signWithOtherKey = true; }, false, false,

@@ -11,6 +11,8 @@ address and port given, over HTTP/1.1, each body in several blocks. The query st
     truncate=N   announce the file's full length but send only N bytes, then close
     chunked=1    send the body with chunked transfer coding
     delay=MS     wait before replying
+    endless=1    send the file, then more bytes without end (chunked)
+    trickle=MS   send the body a byte at a time, one every MS milliseconds
 A missing file gives 404. Requests in absolute form (as sent to a proxy) are
 served too. Every request is logged to STATE_DIR/requests.log as
 "<request target> <Host header>".
@@ -54,6 +56,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
         self.send_response(200)
         self.send_header("Content-Type", "application/octet-stream")
+        if option("endless"):
+            self.send_header("Transfer-Encoding", "chunked")
+            self.end_headers()
+            block = body + b"\0" * BLOCK
+            try:
+                while True:
+                    self.wfile.write(b"%x\r\n%s\r\n" % (len(block), block))
+                    self.wfile.flush()
+                    block = b"\0" * BLOCK
+            except OSError:
+                self.close_connection = True
+            return
         if option("chunked"):
             self.send_header("Transfer-Encoding", "chunked")
             self.end_headers()
@@ -68,6 +82,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if option("truncate"):
             body = body[:int(option("truncate"))]
             self.close_connection = True
+        if option("trickle"):
+            try:
+                for byte in body:
+                    self.wfile.write(bytes([byte]))
+                    self.wfile.flush()
+                    time.sleep(int(option("trickle")) / 1000.0)
+            except OSError:
+                self.close_connection = True
+            return
         for start in range(0, len(body), BLOCK):
             self.wfile.write(body[start:start + BLOCK])
             self.wfile.flush()
