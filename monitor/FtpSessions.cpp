@@ -149,15 +149,24 @@ void FtpSessions::Register(Recorder& entry)
         RegistrationFailed(entry);
     } else if (RegisterConnect()) {
         // The listing only proves the session works; nobody reads it. Why it
-        // failed (a listing without end is cut short) shows in the pane.
-        if (!registration_.Dir())
+        // failed (a listing without end is cut short) shows in the pane; a
+        // session that ended meanwhile (a server flooding it) did not work.
+        const bool listed = registration_.Dir();
+        if (!listed)
             pane_.Line(host + "  " + messages_.Text(38) + PrintableText(registration_.ErrorMessage()),
                        PaneLevel::Always);
+        const bool works = listed || registration_.Connected();
         registration_.SetTimeout(1);
         registration_.Quit();
-        regResult_ = ResultSucceeded;
-        pane_.Line(host + " " + messages_.Text(36), PaneLevel::Always);
-        RegistrationSucceeded(entry);
+        if (works) {
+            regResult_ = ResultSucceeded;
+            pane_.Line(host + " " + messages_.Text(36), PaneLevel::Always);
+            RegistrationSucceeded(entry);
+        } else {
+            regResult_ = ResultFailed;
+            RegistrationFailed(entry);
+            pane_.Line(host + " " + messages_.Text(37), PaneLevel::Always);
+        }
     } else {
         const std::string error = PrintableText(registration_.ErrorMessage());
         regResult_ = ResultFailed;

@@ -22,6 +22,11 @@ const UINT kControlMessage = WM_APP + 1;
 const UINT kListenMessage = WM_APP + 2;
 const UINT kDataMessage = WM_APP + 3;
 const std::size_t kBlockSize = 65536;
+// Control connection reads (of 4 KiB) per socket notice.
+const int kControlReadsPerNotice = 16;
+// Replies one command may get (a greeting, a preliminary and a final reply, an abort's two):
+// more is a flood.
+const int kMaxRepliesPerCommand = 16;
 
 std::string WinsockText(const char* what, int error)
 {
@@ -173,6 +178,7 @@ bool TFtpClient::Connect()
         CloseControl(0);
     errorMessage_.clear();
     closeReason_.clear();
+    repliesToCommand_ = 0;
 
     unsigned port = 0;
     const auto parsed = std::from_chars(Port.data(), Port.data() + Port.size(), port);
@@ -456,6 +462,7 @@ void TFtpClient::FinishGet(bool succeeded, const std::string& error)
 
 void TFtpClient::Send(const std::string& command)
 {
+    repliesToCommand_ = 0;
     if (OnCommand)
         OnCommand(*this, command);
     output_ += command + "\r\n";
@@ -512,13 +519,13 @@ void TFtpClient::ControlNotice(int event, int error)
             OnSessionConnected(*this);
         break;
     case FD_READ:
-        ReadControl();
+        ReadControl(false);
         break;
     case FD_WRITE:
         FlushOutput();
         break;
     case FD_CLOSE:
-        ReadControl();
+        ReadControl(true);
         CloseControl(static_cast<unsigned>(error));
         break;
     default:
@@ -526,10 +533,12 @@ void TFtpClient::ControlNotice(int event, int error)
     }
 }
 
-void TFtpClient::ReadControl()
+void TFtpClient::ReadControl(bool closing)
 {
     std::array<char, 4096> buffer;
-    while (control_.Valid()) {
+    // A few blocks per notice, then back to the message loop (the socket posts another notice
+    // while data is left), unless the connection is closing.
+    for (int round = 0; control_.Valid() && (closing || round < kControlReadsPerNotice); ++round) {
         const int count = recv(control_.Get(), buffer.data(), static_cast<int>(buffer.size()), 0);
         if (count < 0) {
             const int error = WSAGetLastError();
@@ -549,6 +558,15 @@ void TFtpClient::ReadControl()
             return;
         }
         while (reader_.HasReply()) {
+            // A server that answers one command again and again floods the session: it ends.
+            if (++repliesToCommand_ > kMaxRepliesPerCommand) {
+                closeReason_ = "The server sent more than " + std::to_string(kMaxRepliesPerCommand) +
+                               " replies to one command";
+                // What it sent answers nothing that comes after.
+                replies_.clear();
+                CloseControl(0);
+                return;
+            }
             FtpReply reply = reader_.TakeReply();
             lastResponse_ = reply.LastLine();
             if (OnResponse)

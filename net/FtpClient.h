@@ -89,7 +89,8 @@ private:
     void ControlNotice(int event, int error);
     void ListenNotice(int error);
     void DataNotice(int event);
-    void ReadControl();
+    // Reads the control connection: a few blocks, or all that is left when `closing`.
+    void ReadControl(bool closing);
     void ReadData(bool closing);
     void HandleGetReply(const FtpReply& reply);
     void FinishGet(bool succeeded, const std::string& error);
@@ -139,6 +140,7 @@ private:
     FtpReplyReader reader_;
     std::deque<FtpReply> replies_; // replies for the synchronous operations
     std::string closeReason_;      // why the client itself dropped the connection
+    int repliesToCommand_ = 0;     // replies since the last command sent
     std::string output_;
     std::string lastResponse_;
     std::string errorMessage_;

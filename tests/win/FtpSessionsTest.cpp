@@ -120,6 +120,8 @@ TEST_F(FtpSessionsTest, AFailedRegistrationTellsWhy)
         {"no-banner", 0, nullptr, "426 Timeout", 0},
         {"refuse", 2, nullptr, "Connection failed", 0},
         {"endless-reply", 0, nullptr, "FTP reply 220 goes on beyond 200 lines", 0},
+        // Replies without end after the login: the session ends, and the window is free meanwhile.
+        {"reply-flood", 0, nullptr, "The server sent more than 16 replies to one command", 1},
         // The server's words reach the pane and the log as one plain line.
         {"hostile-530", 0, "127.0.0.2 User not known", "530 \\x1B[2Jgone\\x07\\x09bell", 1},
     };

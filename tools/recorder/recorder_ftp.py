@@ -24,7 +24,8 @@ is accepted), silent-data (RETR opens the data connection and sends nothing), ho
 fast as it can, whatever the file holds), long-reply-mid-transfer and
 endless-reply-mid-transfer (once a RETR has sent its first block, the control
 connection gets a reply line of 5000 bytes without end, or a multi-line reply
-of 300 lines without end).
+of 300 lines without end), reply-flood (after the login, answers TYPE with
+"200 x" lines as fast as they go, for a minute at most).
 """
 
 import itertools
@@ -43,7 +44,7 @@ RECORDER_USER = "[PVJD]"
 FAULTS = ("none", "refuse", "no-banner", "slow-banner", "endless-reply", "user-530", "pass-530", "pass-530-alternate",
           "retr-550",
           "close-mid-transfer", "thief", "huge-list", "silent-data", "hostile-530", "flood",
-          "long-reply-mid-transfer", "endless-reply-mid-transfer")
+          "long-reply-mid-transfer", "endless-reply-mid-transfer", "reply-flood")
 HOSTILE_REPLY = "530 \x1b[2Jgone\x07\tbell"
 HUGE_LISTING = 200 << 20
 FLOOD = 200 << 20
@@ -195,6 +196,26 @@ class RecorderHandler(FTPHandler):
             self.respond("530 Login incorrect.")
             return
         return super().ftp_PASS(line)
+
+    def ftp_TYPE(self, line):
+        if self.fault == "reply-flood":
+            self._reply_flood()
+            return
+        return super().ftp_TYPE(line)
+
+    def _reply_flood(self):
+        """Replies without end, as fast as the station takes them (a minute at most)."""
+        self.command_log.write(server=self._server_name(), peer=self._peer(), event="fault", detail=self.fault)
+        block = b"200 x\r\n" * 1000
+        offset = 0
+        end = time.time() + 60
+        while time.time() < end:
+            try:
+                offset = (offset + self.socket.send(block[offset:])) % len(block)
+            except BlockingIOError:
+                select.select([], [self.socket], [], 1)
+            except OSError:
+                break
 
     def ftp_PORT(self, line):
         if self.fault == "thief" and self.thief_address:
