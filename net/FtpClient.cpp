@@ -200,7 +200,7 @@ bool TFtpClient::Connect()
     if (WSAAsyncSelect(control_.Get(), window_.Handle(), kControlMessage,
                        FD_CONNECT | FD_READ | FD_WRITE | FD_CLOSE) != 0) {
         const int error = WSAGetLastError();
-        control_.Reset();
+        CloseSocket(control_, kControlMessage);
         return Fail(WinsockText("Cannot watch the socket", error));
     }
     connecting_ = true;
@@ -209,14 +209,14 @@ bool TFtpClient::Connect()
         const int error = WSAGetLastError();
         if (error != WSAEWOULDBLOCK) {
             connecting_ = false;
-            control_.Reset();
+            CloseSocket(control_, kControlMessage);
             return Fail(WinsockText("Connection failed", error));
         }
     }
     if (!WaitUntil([this] { return !connecting_; }))
         return false;
     if (!connected_) {
-        control_.Reset();
+        CloseSocket(control_, kControlMessage);
         if (connectError_ != 0)
             return Fail(WinsockText("Connection failed", connectError_));
         // Connected and closed again before the wait looked: by the server, or
@@ -267,13 +267,13 @@ bool TFtpClient::SendPort()
         listen(listen_.Get(), 2) != 0 ||
         WSAAsyncSelect(listen_.Get(), window_.Handle(), kListenMessage, FD_ACCEPT) != 0) {
         const int error = WSAGetLastError();
-        listen_.Reset();
+        CloseSocket(listen_, kListenMessage);
         return Fail(WinsockText("Cannot open a data port", error));
     }
     length = sizeof local;
     getsockname(listen_.Get(), reinterpret_cast<sockaddr*>(&local), &length);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(&local.sin_addr);
-    data_.Reset();
+    CloseSocket(data_, kDataMessage);
     dataOpen_ = false;
     dataDone_ = false;
     listingBytes_ = 0;
@@ -292,7 +292,7 @@ bool TFtpClient::Dir()
         ~DataScope()
         {
             client->CloseData();
-            client->listen_.Reset();
+            client->CloseSocket(client->listen_, kListenMessage);
         }
     } dataScope{this};
     if (!connected_ || getStep_ != GetStep::None)
@@ -339,7 +339,7 @@ bool TFtpClient::AbortXfer()
     const SyncScope scope{this, &TFtpClient::EndSync};
     getStep_ = GetStep::None;
     CloseData();
-    listen_.Reset();
+    CloseSocket(listen_, kListenMessage);
     Send("ABOR");
     // A transfer in progress answers first for itself (426), then for ABOR.
     FtpReply reply;
@@ -451,7 +451,7 @@ void TFtpClient::FinishGet(bool succeeded, const std::string& error)
     getStep_ = GetStep::None;
     getWatch_.SetEnabled(false);
     CloseData();
-    listen_.Reset();
+    CloseSocket(listen_, kListenMessage);
     if (!succeeded)
         errorMessage_ = error;
     if (OnRequestDone)
@@ -599,7 +599,7 @@ void TFtpClient::ListenNotice(int error)
         return;
     data_ = std::move(accepted);
     dataOpen_ = true;
-    listen_.Reset();
+    CloseSocket(listen_, kListenMessage);
     Activity();
 }
 
@@ -665,9 +665,21 @@ void TFtpClient::ReadData(bool closing)
 
 // ---- closing
 
+// The notices a closed socket left queued go with it: the next socket of its kind
+// may get the same handle value and must not take them for its own.
+void TFtpClient::CloseSocket(UniqueSocket& socket, UINT notice)
+{
+    if (!socket.Valid())
+        return;
+    socket.Reset();
+    MSG dropped;
+    while (PeekMessageW(&dropped, window_.Handle(), notice, notice, PM_REMOVE | PM_QS_POSTMESSAGE)) {
+    }
+}
+
 void TFtpClient::CloseData()
 {
-    data_.Reset();
+    CloseSocket(data_, kDataMessage);
     dataOpen_ = false;
     localFile_.Reset();
 }
@@ -681,8 +693,8 @@ void TFtpClient::CloseControl(unsigned error)
     connecting_ = false;
     getStep_ = GetStep::None;
     getWatch_.SetEnabled(false);
-    control_.Reset();
-    listen_.Reset();
+    CloseSocket(control_, kControlMessage);
+    CloseSocket(listen_, kListenMessage);
     CloseData();
     output_.clear();
     reader_.Clear();

@@ -119,6 +119,7 @@ private:
     bool OpenLocalFile();
     void CloseControl(unsigned error);
     void CloseData();
+    void CloseSocket(UniqueSocket& socket, UINT notice);
 
     WinsockSession winsock_;
     TMessageOnlyWindow window_; // receives the socket notices

@@ -5,6 +5,7 @@
 #include "AudioTestSupport.h"
 #include "FtpClient.h"
 #include "RecorderFtpStandIn.h"
+#include "Socket.h"
 #include "TestFiles.h"
 
 #include <windows.h>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -137,6 +139,70 @@ TEST_F(FtpClientTest, AnEndlessReplyIsNamedAsTheCauseOfTheFailure)
         EXPECT_FALSE(client.Connected());
         EXPECT_EQ(events, (std::vector<std::string>{"connected", "closed 0"}));
     }
+}
+
+// A server of the test's own on loopback: it greets, takes any login and hangs up a moment
+// later, for the given number of connections.
+class HangingUpServer {
+public:
+    explicit HangingUpServer(int connections) : listen_(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP))
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        int length = sizeof address;
+        if (bind(listen_.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+            listen(listen_.Get(), 4) != 0 ||
+            getsockname(listen_.Get(), reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this, connections] {
+            for (int i = 0; i < connections; ++i) {
+                UniqueSocket session(accept(listen_.Get(), nullptr, nullptr));
+                if (!session.Valid())
+                    return;
+                char line[512];
+                send(session.Get(), "220 hello\r\n", 11, 0);
+                recv(session.Get(), line, sizeof line, 0); // USER
+                send(session.Get(), "230 in\r\n", 8, 0);
+                Sleep(100);
+            }
+        });
+    }
+    ~HangingUpServer()
+    {
+        if (thread_.joinable()) {
+            shutdown(listen_.Get(), SD_BOTH);
+            listen_.Reset();
+            thread_.join();
+        }
+    }
+
+    std::uint16_t Port() const { return port_; }
+
+private:
+    WinsockSession winsock_;
+    UniqueSocket listen_;
+    std::uint16_t port_ = 0;
+    std::thread thread_;
+};
+
+// A server's hang-up left unread when the next session starts (its socket may get the
+// same handle) is the old session's, not the new one's.
+TEST_F(FtpClientTest, AHangUpLeftUnreadDoesNotEndTheNextSession)
+{
+    HangingUpServer hangingUp(3);
+    ASSERT_NE(hangingUp.Port(), 0);
+    client.HostName = "127.0.0.1";
+    client.Port = std::to_string(hangingUp.Port());
+    for (int session = 1; session <= 3; ++session) {
+        SCOPED_TRACE(session);
+        EXPECT_TRUE(client.Connect()) << client.ErrorMessage();
+        // The hang-up arrives while no message is read.
+        Sleep(300);
+    }
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"connected", "closed 0", "connected", "closed 0", "connected"}));
 }
 
 TEST_F(FtpClientTest, AListingWithoutEndIsStoppedAtItsLimit)

@@ -140,7 +140,8 @@ TEST_F(FtpSessionsTest, AFailedRegistrationTellsWhy)
         const std::string errorLine = std::string("127.0.0.2    Error: ") + c.error;
         EXPECT_EQ(std::count_if(pane.begin(), pane.end(),
                                 [&](const std::string& line) { return line.rfind(errorLine, 0) == 0; }),
-                  1);
+                  1)
+            << testing::PrintToString(pane);
         for (const std::string& line : pane)
             EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
         for (const char* diagnostic : {"127.0.0.2 User not known", "127.0.0.2 Password not known"})
