@@ -36,6 +36,8 @@ struct TTestState {
     std::map<std::string, int> armed; // each switch's remaining faults
     std::atomic<unsigned long> blockMs{0};
     std::string dispatchLog;
+    // Lines in dispatchLog, for threads that must not wait for the mutex.
+    std::atomic<int> dispatchCount{0};
     std::atomic<long long> failAt{0}; // the checkpoint at which the next report is cut
     std::unique_ptr<TQuenzelLog> firstHandlers, secondHandlers;
     std::string handlerLog; // what the handlers saw, in order
@@ -70,6 +72,7 @@ void LogDispatch(const TDispatchParams& params, const TNotifyParams& notify)
         std::lock_guard lock(Test().mutex);
         Test().dispatchLog += line;
     }
+    ++Test().dispatchCount;
     SONVELO_FAULT_POINT("ReportHeld", WaitForSingleObject(ReportRelease(), 30000));
 }
 
@@ -133,6 +136,13 @@ __declspec(dllexport) int SonveloDispatchLog(char* buffer, int size)
     SetDispatchObserver(&LogDispatch);
     std::lock_guard lock(Test().mutex);
     return CopyOut(Test().dispatchLog, buffer, size);
+}
+
+// Lock-free: a thread that a report may suspend polls this, never the log itself.
+__declspec(dllexport) int SonveloDispatchCount()
+{
+    SetDispatchObserver(&LogDispatch);
+    return Test().dispatchCount.load();
 }
 
 __declspec(dllexport) int SonveloThreadRegistry(char* buffer, int size)

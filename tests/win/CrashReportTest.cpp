@@ -604,7 +604,7 @@ TEST_F(Watchdog, ATimedSectionLeftOpenIsAFreezeAndOneClosedInTimeIsNot)
 {
     setFreeze_(1, 1);
     startSection_();
-    PumpMessagesUntil([&] { return !Frozen().empty(); }, 10000);
+    SleepUntilDispatched(1, 10000);
     endSection_();
     const std::vector<TDispatchLine> frozen = Frozen();
     ASSERT_EQ(frozen.size(), 1u) << "the section stayed open while this thread answered";
@@ -626,7 +626,8 @@ TEST_F(Watchdog, AMainWindowThatStopsAnsweringIsReportedWhileTheWatchdogIsOn)
     Pump(1500);
     EXPECT_TRUE(Frozen().empty()) << "an answering window";
     Sleep(2500); // no answer
-    PumpMessagesUntil([&] { return !Frozen().empty(); }, 5000);
+    SleepUntilDispatched(1, 5000);
+    Pump(300); // answering again before the log is read: no report meanwhile
     const std::vector<TDispatchLine> frozen = Frozen();
     ASSERT_FALSE(frozen.empty());
     ExpectThisThreadFrozen(frozen[0]);
@@ -646,7 +647,7 @@ TEST_F(Watchdog, AFrozenReportShowsTheErrorDialogFromTheWatchdogsThread)
     setReportOptions_(kClassicDialog, kNoEnd);
     setFreeze_(1, 1);
     startSection_();
-    const bool reported = PumpMessagesUntil([&] { return !Frozen().empty(); }, 20000);
+    const bool reported = SleepUntilDispatched(1, 20000);
     endSection_();
     ASSERT_TRUE(reported);
     ASSERT_TRUE(watcher.WaitFor(1, 10000));

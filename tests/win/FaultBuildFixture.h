@@ -47,7 +47,8 @@ protected:
         arm_ = Export<void (*)(const char*)>("SonveloArmFault");
         dispatchLog_ = Export<TextExport>("SonveloDispatchLog");
         registry_ = Export<TextExport>("SonveloThreadRegistry");
-        ASSERT_TRUE(arm_ && dispatchLog_ && registry_);
+        dispatchCount_ = Export<int (*)()>("SonveloDispatchCount");
+        ASSERT_TRUE(arm_ && dispatchLog_ && registry_ && dispatchCount_);
         // Reports go to a fresh profile of this test.
         profile_ =
             std::filesystem::temp_directory_path() /
@@ -67,6 +68,7 @@ protected:
         // The library may stay loaded from an earlier test of this program:
         // only what comes after this point counts.
         logStart_ = Text(dispatchLog_).size();
+        countStart_ = dispatchCount_();
     }
     void TearDown() override
     {
@@ -107,6 +109,20 @@ protected:
         function(text.data(), static_cast<int>(text.size()));
         text.pop_back();
         return text;
+    }
+
+    // Waits until `count` reports were dispatched since SetUp; false on time-out. A report of a
+    // freeze suspends this thread wherever it is: it waits here holding no lock the report needs
+    // (no heap, no window, not the log's mutex).
+    bool SleepUntilDispatched(int count, DWORD timeoutMs) const
+    {
+        const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+        while (dispatchCount_() - countStart_ < count) {
+            if (GetTickCount64() >= deadline)
+                return false;
+            Sleep(20);
+        }
+        return true;
     }
 
     std::vector<TDispatchLine> Dispatches() const
@@ -189,6 +205,8 @@ protected:
     void (*setReportOptions_)(int dialogType, int autoCrashOperation) = nullptr;
     std::filesystem::path profile_; // the profile the reports go to
     std::size_t logStart_ = 0;
+    int countStart_ = 0;
+    int (*dispatchCount_)() = nullptr;
     void (*arm_)(const char*) = nullptr;
     TextExport dispatchLog_ = nullptr;
     TextExport registry_ = nullptr;
