@@ -35,7 +35,8 @@ DWORD RunRegsvr32(const std::wstring& options)
 
 TEST(ControlRegistration, WritesAndRemovesTheClassProgIdAndTypeLibraryEntries)
 {
-    ASSERT_EQ(RunRegsvr32(L""), 0u);
+    ASSERT_EQ(RunRegsvr32(L""), 0u)
+        << "regsvr32's exit code (259: still running after 30 s, 255: not started)";
 
     const std::wstring dll = ModuleFolder() + L"SonveloXControl1.dll";
     const std::wstring clsid = kClsidKey;
