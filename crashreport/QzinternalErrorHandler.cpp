@@ -7,6 +7,7 @@
 #include "Qzfieldsource.h"
 #include "Qzfieldvalues.h"
 #include "Qzfolders.h"
+#include "Qzmapi.h"
 #include "Qzmodules.h"
 #include "Qzsockets.h"
 #include "Qzstack.h"
@@ -178,6 +179,31 @@ bool WriteInternalErrorLog(const std::string& text, std::string& fileName, const
     return static_cast<bool>(log);
 }
 
+void OfferInternalErrorMail(const std::string& message, const std::string& fileName)
+{
+    const UINT questionFlags = MB_YESNO | MB_ICONERROR | MB_TASKMODAL | MB_TOPMOST | MB_SERVICE_NOTIFICATION;
+    const std::string question =
+        "Error: '" + message +
+        "'\r\n\r\nThis is an internal QuenzelLog bug.\r\nDo you want to send the bug "
+        "information to QuenzelLog author?";
+    if (MessageBoxA(nullptr, question.c_str(), "Probably internal bug", questionFlags) != IDYES)
+        return;
+    std::string subject = "QuenzelLog ";
+    subject.append(kVersionText).append(" critical bug.");
+    TMapiMail mail;
+    mail.recipients = kReporterSupportAddress;
+    mail.subject = subject;
+    mail.body = subject;
+    mail.files = {fileName};
+    if (SendMAPIMail(mail) || SendMailtoMail(mail.recipients, subject, subject))
+        return;
+    const UINT noticeFlags = MB_OK | MB_ICONWARNING | MB_TASKMODAL | MB_TOPMOST | MB_SERVICE_NOTIFICATION;
+    const std::string notice = "Cannot connect with your email client.\r\nSend manually the \"" + fileName +
+                               "\" file to the " + kReporterSupportAddress +
+                               " email address, after click on OK button to close this box.";
+    MessageBoxA(nullptr, notice.c_str(), "Information", noticeFlags);
+}
+
 void InternalErrorHandler(const std::string& section, const void* address,
                           const std::string& message) noexcept
 {
@@ -193,7 +219,8 @@ void InternalErrorHandler(const std::string& section, const void* address,
         if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
             file.erase(dot);
         file += ".log";
-        WriteInternalErrorLog(InternalErrorText(section, address, message), file);
+        if (WriteInternalErrorLog(InternalErrorText(section, address, message), file))
+            OfferInternalErrorMail(message, file);
     } catch (...) {
     }
 }

@@ -40,8 +40,8 @@ std::string GetLastQuenzelLogErrorMsg();
 
 // What happens when the reporter itself fails (QzinternalErrorHandler.cpp): nothing for an
 // exception in flight of the kinds it leaves alone (EAbort, EQuenzelSocketError) or without a
-// debugger; under one, a line to the debugger output and the details in the program's ".log"
-// file (or where the working-file check puts it). No offer to mail them anywhere.
+// debugger; under one, a line to the debugger output, the details in the program's ".log"
+// file (or where the working-file check puts it), then the offer to mail that file.
 void InternalErrorHandler(const std::string& section, const void* address,
                           const std::string& message) noexcept;
 // The exception in flight is of a kind the handler leaves alone.
@@ -55,5 +55,12 @@ std::string InternalErrorText(const std::string& section, const void* address, c
 // per-user folder when not empty), which may move it; false when no usable place is found.
 bool WriteInternalErrorLog(const std::string& text, std::string& fileName,
                            const std::string& userFolder = {});
+
+// Where the offer of the internal error handler mails its file.
+inline constexpr char kReporterSupportAddress[] = "bugs@quenzellog.invalid";
+// Asks the user whether the file of an internal error is to be mailed to the reporter's
+// support address; on yes the user's mail program gets it (Simple MAPI, else the mailto
+// handler), and when neither takes it a second box says where to send the file by hand.
+void OfferInternalErrorMail(const std::string& message, const std::string& fileName);
 
 } // namespace crashreport

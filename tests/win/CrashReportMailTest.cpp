@@ -2,6 +2,7 @@
 // with STARTTLS and AUTH LOGIN, a server without STARTTLS, a refused greeting, one message per
 // recipient, the MX lookup at the local responder, and the mail program's MAPI library with the
 // mailto handler behind it.
+#include "DialogWatcher.h"
 #include "QzprocessServices.h"
 #include "Qzbase64.h"
 #include "Qzconsts.h"
@@ -470,6 +471,46 @@ TEST_F(MailProgram, WithoutAHandlerTheSystemSaysWhy)
     EXPECT_FALSE(SendMailtoMail("bob@y.test", "S", "B"));
     EXPECT_EQ(GetLastQuenzelLogErrorCode(), TQuenzelLogErrorCode::eeEmailShellError);
     EXPECT_NE(GetLastQuenzelLogErrorMsg(), "");
+}
+
+// The internal error handler's offer: yes (the default button) mails its file to the support
+// address through the mail program; when no mail program takes it, a second box says how to
+// send the file by hand.
+TEST_F(MailProgram, TheInternalErrorOfferMailsTheFileOrSaysHowToSendIt)
+{
+    const std::string file = folder + "Program.log";
+    std::ofstream(file, std::ios::binary) << "Version   : 6.0.10\r\n";
+    std::vector<SeenDialog> seen;
+    {
+        DialogWatcher watcher;
+        OfferInternalErrorMail("boom", file);
+        seen = watcher.Seen();
+    }
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].caption, L"Probably internal bug");
+    EXPECT_NE(seen[0].text.find(L"Error: 'boom'"), std::wstring::npos) << Narrow(seen[0].text);
+    const std::string log = ReadWholeFile(std::wstring(mapiLog.begin(), mapiLog.end()));
+    EXPECT_NE(log.find("subject=QuenzelLog 6.0.10 critical bug.\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("note=QuenzelLog 6.0.10 critical bug.\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(std::string("address=SMTP:") + kReporterSupportAddress + "\n"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("file path=" + file + " "), std::string::npos) << log;
+
+    SetEnvironmentVariableA("SONVELO_MAPI_REFUSE", "1");
+    SetValue(HKEY_CLASSES_ROOT, kMailtoCommand, nullptr, "\"" + folder + "missing.exe\" %1");
+    {
+        DialogWatcher watcher;
+        OfferInternalErrorMail("boom", file);
+        seen = watcher.Seen();
+    }
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].caption, L"Information");
+    EXPECT_NE(Narrow(seen[1].text)
+                  .find("Send manually the \"" + file + "\" file to the " + kReporterSupportAddress +
+                        " email address"),
+              std::string::npos)
+        << Narrow(seen[1].text);
+    DeleteFileA(file.c_str());
 }
 
 } // namespace
