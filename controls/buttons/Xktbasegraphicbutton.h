@@ -107,6 +107,9 @@ public:
     virtual RECT GetNeededSizeRect();
 
 protected:
+    // The base's published properties, from About to Action, for the
+    // tables of the placed buttons.
+    static void PublishButtonBase(TPropertyTable& table);
     void Loaded() override;
     void Notification(TComponent& component, TOperation operation) override;
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;

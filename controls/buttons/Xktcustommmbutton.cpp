@@ -5,8 +5,10 @@
 #include "FormReader.h"
 #include "FormWriter.h"
 #include "Stream.h"
+#include "Menus.h"
 #include "XktbackSource.h"
 #include "XktcontImageList.h"
+#include "Xktpublish.h"
 #include "XktutilsBmpDraw.h"
 
 #include <cstring>
@@ -31,6 +33,35 @@ void WriteInts(TStream& stream, const std::vector<std::int32_t>& values)
 }
 
 } // namespace
+
+void TXKTCustomMMButton::PublishProperties(TPropertyTable& table)
+{
+    using B = TXKTBaseGraphicButton;
+    using M = TXKTCustomMMButton;
+    for (const char* name : {"Left", "Top", "Width", "Height"})
+        XKTPublishControl(table, name);
+    PublishButtonBase(table);
+    table
+        .Enumeration("ButtonFaceStyle", &M::ButtonFaceStyle, &M::SetStyle,
+                     {"sbNone", "sbAutosize", "sbCenter", "sbStretch", "sbTile", "sbKeepAspRatio",
+                      "sbKeepWidth", "sbKeepHeight"})
+        .Default = 0;
+    table.Reference("ButtonFaceImageList", &M::ButtonFaceImageList, &M::SetButtonFaceImageList).StoredTest =
+        [](const TObject& object) { return static_cast<const M&>(object).ButtonFaceStored(); };
+    table.Property("CaptionDown", &M::CaptionDown, &M::SetCaptionDown).Default = 1;
+    table.Property("ForceTransparent", &M::ForceTransparent, &M::SetForceTransparent).Default = 1;
+    table.Property("QuickDraw", &M::QuickDraw, &M::SetQuickDraw).Default = 0;
+    table.Property("AllowAllUp", &B::AllowAllUp, &B::SetAllowAllUp).Default = 0;
+    table.Property("AllowMouseOver", &B::HotTracking, &M::SetHotTracking).Default = 0;
+    table.Property("AllowTransparency", &B::ShapedHitTest, &M::SetShapedHitTest).Default = 1;
+    table.Property("GroupIndex", &B::GroupIndex, &B::SetGroupIndex).Default = 0;
+    table.Property("Pressed", &B::Pressed, &B::SetPressed).Default = 0;
+    table.Reference("DropDownMenu", &B::DropDownMenu, &B::SetDropDownMenu);
+    table.Property("DropDownIndent", &B::DropDownIndent, &B::SetDropDownIndent).Default = 0;
+    table.Property("DropDownRight", &B::DropDownRight, &B::SetDropDownRight).Default = 0;
+    table.Property("Transparent", &B::Transparent, &B::SetTransparent).Default = 0;
+    table.Property("MultiLine", &B::MultiLine, &B::SetMultiLine).Default = 0;
+}
 
 TXKTCustomMMButton::TXKTCustomMMButton(TComponent* owner, TWinControl* parent, std::string name)
     : TXKTBaseGraphicButton(owner, parent, std::move(name)),

@@ -12,13 +12,15 @@
 #include <windows.h>
 
 class TXKTCustomMMButton : public TXKTBaseGraphicButton {
-    CLASSLIB_CLASS(TXKTCustomMMButton, TXKTBaseGraphicButton)
+    CLASSLIB_CLASS_PUBLISHED(TXKTCustomMMButton, TXKTBaseGraphicButton)
 public:
     TXKTCustomMMButton(TComponent* owner, TWinControl* parent, std::string name);
 
     // Not owned; the button hears of its changes and destruction.
     TXKTCustomImageList* ButtonFaceImageList() const { return faces_.List(); }
     void SetButtonFaceImageList(TXKTCustomImageList* list) { faces_.SetList(list); }
+    // ButtonFaceImageList is stored: a list is bound that the global container does not own.
+    bool ButtonFaceStored() const { return faces_.Stored(); }
     TXKTButtonFaceIndex GetButtonFaceIndex(TXKTButtonState state) const;
     // Repaints when `state` is the current one.
     void SetButtonFaceIndex(TXKTButtonState state, TXKTButtonFaceIndex face);

@@ -3,8 +3,43 @@
 #include "Bitmap.h"
 #include "WinGeometry.h"
 #include "Xktplacement.h"
+#include "Xktpublish.h"
 #include "XktcontImageList.h"
 #include "XktutilsText.h"
+
+void TXKTCustomGlyphLabel::PublishProperties(TPropertyTable& table)
+{
+    using B = TXKTBaseLabel;
+    using G = TXKTCustomGlyphLabel;
+    using R = TXKTBaseControl;
+    for (const char* name : {"Left", "Top", "Width", "Height"})
+        XKTPublishControl(table, name);
+    XKTPublishSubObject(table, "Bevel", &G::Bevel);
+    XKTPublishSubObject(table, "Font3D", &G::Font3D);
+    XKTPublishSubObject(table, "GlyphText", &G::GlyphText);
+    XKTPublishText(table, "About", &R::About);
+    XKTPublishControl(table, "Align");
+    table.Property("AutoSize", &B::AutoSize, &B::SetAutoSize).Default = 1;
+    for (const char* name : {"Caption", "Color", "Enabled"})
+        XKTPublishControl(table, name);
+    table.Reference("FocusControl", &B::FocusControl, &B::SetFocusControl);
+    XKTPublishControl(table, "Font");
+    table.Reference("ImageList", &R::ImageList, &R::SetImageList).StoredTest = [](const TObject& object) {
+        return static_cast<const R&>(object).HasControl();
+    };
+    table.Property("ImageIndex", &R::ImageIndex, &R::SetImageIndex).Default = 0;
+    table.Property("ListIndex", &R::ListIndex, &R::SetListIndex).Default = 0;
+    table.Property("MultiLine", &B::MultiLine, &B::SetMultiLine).Default = 0;
+    for (const char* name : {"ParentColor", "ParentFont", "PopupMenu"})
+        XKTPublishControl(table, name);
+    table.Property("ShowAccelChar", &B::ShowAccelChar, &B::SetShowAccelChar).Default = 1;
+    XKTPublishControl(table, "ShowHint");
+    table
+        .Property("Transparent", &TXKTBaseGraphicControl::Transparent,
+                  &TXKTBaseGraphicControl::SetTransparent)
+        .Default = 1;
+    XKTPublishControl(table, "Visible");
+}
 
 TXKTCustomGlyphLabel::TXKTCustomGlyphLabel(TComponent* owner, TWinControl* parent, std::string name)
     : TXKTBaseLabel(owner, parent, std::move(name)), font3D_(std::make_unique<TXKT3DCaption>()),

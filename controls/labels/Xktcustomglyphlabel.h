@@ -13,7 +13,7 @@
 #include <string>
 
 class TXKTCustomGlyphLabel : public TXKTBaseLabel {
-    CLASSLIB_CLASS(TXKTCustomGlyphLabel, TXKTBaseLabel)
+    CLASSLIB_CLASS_PUBLISHED(TXKTCustomGlyphLabel, TXKTBaseLabel)
 public:
     TXKTCustomGlyphLabel(TComponent* owner, TWinControl* parent, std::string name);
     ~TXKTCustomGlyphLabel() override;

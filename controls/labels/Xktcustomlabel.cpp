@@ -1,7 +1,37 @@
 #include "Xktcustomlabel.h"
 
 #include "WinGeometry.h"
+#include "Xktpublish.h"
 #include "XktutilsText.h"
+
+void TXKTCustomLabel::PublishProperties(TPropertyTable& table)
+{
+    using B = TXKTBaseLabel;
+    using L = TXKTCustomLabel;
+    for (const char* name : {"Left", "Top", "Width", "Height"})
+        XKTPublishControl(table, name);
+    XKTPublishSubObject(table, "Bevel", &L::Bevel);
+    XKTPublishSubObject(table, "FontFX", &L::FontFX);
+    XKTPublishText(table, "About", &TXKTBaseControl::About);
+    XKTPublishControl(table, "Align");
+    table.Enumeration("Alignment", &B::Alignment, &B::SetAlignment, XKTAlignmentNames()).Default = 0;
+    table.Property("AutoSize", &B::AutoSize, &B::SetAutoSize).Default = 1;
+    for (const char* name : {"Caption", "Color", "Enabled"})
+        XKTPublishControl(table, name);
+    table.Reference("FocusControl", &B::FocusControl, &B::SetFocusControl);
+    XKTPublishControl(table, "Font");
+    table.Property("MultiLine", &B::MultiLine, &B::SetMultiLine).Default = 0;
+    XKTPublishSet(table, "Options", &B::Options, &B::SetOptions);
+    for (const char* name : {"ParentColor", "ParentFont", "PopupMenu"})
+        XKTPublishControl(table, name);
+    table.Property("ShowAccelChar", &B::ShowAccelChar, &B::SetShowAccelChar).Default = 1;
+    XKTPublishControl(table, "ShowHint");
+    table
+        .Property("Transparent", &TXKTBaseGraphicControl::Transparent,
+                  &TXKTBaseGraphicControl::SetTransparent)
+        .Default = 1;
+    XKTPublishControl(table, "Visible");
+}
 
 TXKTCustomLabel::TXKTCustomLabel(TComponent* owner, TWinControl* parent, std::string name)
     : TXKTBaseLabel(owner, parent, std::move(name)), bevel_(std::make_unique<TXKTBevel>()),

@@ -11,7 +11,7 @@
 #include <string>
 
 class TXKTCustomLabel : public TXKTBaseLabel {
-    CLASSLIB_CLASS(TXKTCustomLabel, TXKTBaseLabel)
+    CLASSLIB_CLASS_PUBLISHED(TXKTCustomLabel, TXKTBaseLabel)
 public:
     TXKTCustomLabel(TComponent* owner, TWinControl* parent, std::string name);
     ~TXKTCustomLabel() override;

@@ -4,8 +4,89 @@
 #include "WinGeometry.h"
 #include "Xktclass.h"
 #include "Xktconst.h"
+#include "Xktpublish.h"
 #include "Xktsysin.h"
 #include "XktutilsText.h"
+
+void TXKTInformationLabel::PublishProperties(TPropertyTable& table)
+{
+    using B = TXKTBaseLabel;
+    using I = TXKTInformationLabel;
+    for (const char* name : {"Left", "Top", "Width", "Height"})
+        XKTPublishControl(table, name);
+    table
+        .Enumeration("Info", &I::Info, &I::SetInfo,
+                     {"itUser",
+                      "itWinDir",
+                      "itCurrentDir32",
+                      "itCurrentDiskFree32",
+                      "itCurrentDiskSize32",
+                      "itSystemDir",
+                      "itReg_Owner32",
+                      "itReg_Company32",
+                      "itVersion",
+                      "itColorDepth",
+                      "itScreenSaverDelay",
+                      "itMemSize",
+                      "itFreeSysRes",
+                      "itFreeGDIRes",
+                      "itFreeUserRes",
+                      "itComputerName32",
+                      "itMajorVerNr32",
+                      "itBuildNr32",
+                      "itMemLoaded32",
+                      "itMemFree32",
+                      "itMemPageFree32",
+                      "itMemPageTotal32",
+                      "itMemVirtFree32",
+                      "itMemVirtTotal32",
+                      "itPlatformID32",
+                      "itPlatform32",
+                      "itProcessorCont32",
+                      "itProcessor32",
+                      "itTempPath32",
+                      "itDOSVersion",
+                      "itNumLock",
+                      "itCapsLock",
+                      "itScroll",
+                      "itCurrentDateTime",
+                      "itProgCompany",
+                      "itProgName",
+                      "itProgVersion",
+                      "itFileVersion",
+                      "itFileVersionFull",
+                      "itFileVersionBuild",
+                      "itProgCopyright",
+                      "itProgTrademark",
+                      "itProgDescription",
+                      "itProgComments",
+                      "itCPUSpeed"})
+        .Default = 0;
+    table.Property("AutoSize", &B::AutoSize, &B::SetAutoSize).Default = 1;
+    XKTPublishSubObject(table, "Font3D", &I::Font3D);
+    table.Property("InsertTabs", &I::InsertTabs, &I::SetInsertTabs).Default = 1;
+    table.Property("DividerValue", &I::DividerValue, &I::SetDividerValue).Default = 0;
+    table.Property("UseStandardCaption", &I::UseStandardCaption, &I::SetUseStandardCaption).Default = 1;
+    table.Property("InsertColon", &I::InsertColon, &I::SetInsertColon).Default = -1;
+    XKTPublishSubObject(table, "Bevel", &I::Bevel);
+    table.Property("DateTimeFormat", &I::DateTimeFormat, &I::SetDateTimeFormat);
+    table.Property("NumberFormat", &I::NumberFormat, &I::SetNumberFormat);
+    XKTPublishText(table, "About", &TXKTBaseControl::About);
+    XKTPublishControl(table, "Align");
+    XKTPublishControl(table, "Font");
+    table.Enumeration("Alignment", &B::Alignment, &B::SetAlignment, XKTAlignmentNames()).Default = 0;
+    for (const char* name : {"Caption", "Color", "Enabled"})
+        XKTPublishControl(table, name);
+    table
+        .Property("Transparent", &TXKTBaseGraphicControl::Transparent,
+                  &TXKTBaseGraphicControl::SetTransparent)
+        .Default = 1;
+    for (const char* name : {"ParentFont", "ParentColor", "Hint", "ShowHint"})
+        XKTPublishControl(table, name);
+    table.Property("ShowAccelChar", &B::ShowAccelChar, &B::SetShowAccelChar).Default = 1;
+    XKTPublishControl(table, "Visible");
+    XKTPublishControl(table, "Cursor");
+}
 
 TXKTInformationLabel::TXKTInformationLabel(TComponent* owner, TWinControl* parent, std::string name)
     : TXKTBaseLabel(owner, parent, std::move(name)), dateTimeFormat_(XKTGetLocalInfo(24)),

@@ -16,7 +16,7 @@
 #include <string>
 
 class TXKTInformationLabel : public TXKTBaseLabel {
-    CLASSLIB_CLASS(TXKTInformationLabel, TXKTBaseLabel)
+    CLASSLIB_CLASS_PUBLISHED(TXKTInformationLabel, TXKTBaseLabel)
 public:
     // EOutOfResources when the pool has no timer left.
     TXKTInformationLabel(TComponent* owner, TWinControl* parent, std::string name);

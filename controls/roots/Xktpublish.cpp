@@ -27,6 +27,14 @@ TFont* FontOf(const TObject& object)
 
 } // namespace
 
+const std::vector<std::string>& XKTAlignmentNames()
+{
+    static const std::vector<std::string> names{"agTopLeft",    "agTopCenter",    "agTopRight",
+                                                "agCenterLeft", "agCenter",       "agCenterRight",
+                                                "agBottomLeft", "agBottomCenter", "agBottomRight"};
+    return names;
+}
+
 TPropInfo& XKTPublishControl(TPropertyTable& table, std::string_view name)
 {
     using C = TControl;

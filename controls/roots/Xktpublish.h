@@ -4,16 +4,24 @@
 // properties by name, so that each published class lists its properties in
 // its own order in one place.
 
+#include "Exceptions.h"
 #include "PropertyTable.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 // Adds the control property `name`: Left, Top, Width, Height, Align, Action,
 // Caption, Color (stored unless ParentColor), Cursor, Enabled, Font (stored
 // unless ParentFont), HelpContext, Hint, ParentColor, ParentFont, PopupMenu,
 // ShowHint, Tag or Visible. Another name is a programming error (throws).
 TPropInfo& XKTPublishControl(TPropertyTable& table, std::string_view name);
+
+// The names of TXKTAlignment's values, agTopLeft to agBottomRight.
+const std::vector<std::string>& XKTAlignmentNames();
 
 // A string field of class C, stored, without behaviour (About texts).
 template <class C>
@@ -51,4 +59,28 @@ TPropInfo& XKTPublishSubObject(TPropertyTable& table, std::string name, P& (C::*
     return table.SubObject(std::move(name), [get](const TObject& object) -> TPersistent* {
         return &(const_cast<C&>(static_cast<const C&>(object)).*get)();
     });
+}
+
+// A property whose setter takes an index before the value (SetInteger(index,
+// value) and the like): a Boolean as an enumeration, anything else as an integer.
+template <class C, class V>
+TPropInfo& XKTPublishIndexed(TPropertyTable& table, std::string name, V (C::*get)() const,
+                             void (C::*set)(int, V), int index)
+{
+    constexpr bool isBool = std::is_same_v<V, bool>;
+    return table.Custom(
+        std::move(name), isBool ? TTypeKind::tkEnumeration : TTypeKind::tkInteger,
+        [get](const TObject& object) -> TPropValue {
+            return static_cast<std::int64_t>((static_cast<const C&>(object).*get)());
+        },
+        [set, index](TObject& object, const TPropValue& value) {
+            const std::int64_t number = TPropertyTable::ValueAs<std::int64_t>(value);
+            if constexpr (isBool)
+                (static_cast<C&>(object).*set)(index, number != 0);
+            else if (!std::in_range<V>(number))
+                throw EPropertyError(RtlText::InvalidPropertyValue);
+            else
+                (static_cast<C&>(object).*set)(index, static_cast<V>(number));
+        },
+        isBool ? std::vector<std::string>{"False", "True"} : std::vector<std::string>{});
 }
