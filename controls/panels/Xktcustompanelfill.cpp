@@ -4,7 +4,34 @@
 #include "WinGeometry.h"
 #include "XktcontImageList.h"
 #include "XktcontrolMessages.h"
+#include "Xktpublish.h"
 #include "XktutilsText.h"
+
+void TXKTCustomPanelFill::PublishProperties(TPropertyTable& table)
+{
+    using C = TXKTCustomControl;
+    using F = TXKTCustomPanelFill;
+    for (const char* name : {"Left", "Top", "Width", "Height"})
+        XKTPublishControl(table, name);
+    XKTPublishText(table, "About", &C::About);
+    XKTPublishControl(table, "Align");
+    table.Enumeration("Alignment", &F::Alignment, &F::SetAlignment, XKTAlignmentNames()).Default =
+        static_cast<int>(TXKTAlignment::agCenter);
+    XKTPublishSubObject(table, "Bevel", &TXKTCustomBevelPanel::Bevel);
+    XKTPublishControl(table, "Caption");
+    XKTPublishControl(table, "Color");
+    table.Property("Ctl3D", &C::Ctl3D, &C::SetCtl3D).Default = 1;
+    XKTPublishControl(table, "Enabled");
+    XKTPublishSubObject(table, "FillObject", &F::FillObject);
+    XKTPublishControl(table, "Font");
+    XKTPublishSubObject(table, "FontFX", &F::FontFX);
+    for (const char* name : {"ParentColor", "ParentFont", "PopupMenu", "ShowHint"})
+        XKTPublishControl(table, name);
+    table.Property("TabStop", &C::TabStop, &C::SetTabStop).Default = 0;
+    table.Property("Transparent", &C::Transparent, &C::SetTransparent).Default = 0;
+    table.Property("TransparentBorder", &F::TransparentBorder, &F::SetTransparentBorder).Default = 0;
+    XKTPublishControl(table, "Visible");
+}
 
 TXKTCustomPanelFill::TXKTCustomPanelFill(TComponent* owner, TWinControl* parent, std::string name, int left,
                                          int top)

@@ -12,7 +12,7 @@
 #include <memory>
 
 class TXKTCustomPanelFill : public TXKTCustomParentPanel {
-    CLASSLIB_CLASS(TXKTCustomPanelFill, TXKTCustomParentPanel)
+    CLASSLIB_CLASS_PUBLISHED(TXKTCustomPanelFill, TXKTCustomParentPanel)
 public:
     TXKTCustomPanelFill(TComponent* owner, TWinControl* parent, std::string name, int left = 0, int top = 0);
     ~TXKTCustomPanelFill() override;

@@ -9,6 +9,7 @@
 #include "XktcontrolMessages.h"
 #include "XktcontrolRules.h"
 #include "Xktformshape.h"
+#include "Xktpublish.h"
 
 namespace {
 
@@ -31,6 +32,30 @@ TXKTScrollBoxBevel::TXKTScrollBoxBevel()
     BeginUpdate();
     SetMode(TXKTBevelMode::bmWindows);
     EndUpdate(false);
+}
+
+void TXKTCustomScrollBox::PublishProperties(TPropertyTable& table)
+{
+    using S = TXKTCustomScrollBox;
+    for (const char* name : {"Left", "Top", "Width", "Height"})
+        XKTPublishControl(table, name);
+    XKTPublishText(table, "About", &S::About);
+    XKTPublishControl(table, "Align");
+    XKTPublishSubObject(table, "Bevel", &S::Bevel);
+    XKTPublishControl(table, "Color");
+    table.Property("Ctl3D", &S::Ctl3D, &S::SetCtl3D).Default = 1;
+    table.Property("CtlXP", &S::CtlXP, &S::SetCtlXP).Default = 1;
+    table.Property("Delta", &S::Delta, &S::SetDelta).Default = 1;
+    table.Property("DeltaRepaint", &S::DeltaRepaint, &S::SetDeltaRepaint).Default = 1;
+    XKTPublishControl(table, "Enabled");
+    XKTPublishControl(table, "Font");
+    table.Property("FullRepaint", &S::FullRepaint, &S::SetFullRepaint).Default = 0;
+    for (const char* name : {"ParentColor", "ParentFont", "PopupMenu"})
+        XKTPublishControl(table, name);
+    table.Property("SaveResources", &S::SaveResources, &S::SetSaveResources).Default = 0;
+    XKTPublishControl(table, "ShowHint");
+    table.Property("Transparent", &S::Transparent, &S::SetTransparent).Default = 0;
+    XKTPublishControl(table, "Visible");
 }
 
 TXKTCustomScrollBox::TXKTCustomScrollBox(TComponent* owner, TWinControl* parent, std::string name, int left,

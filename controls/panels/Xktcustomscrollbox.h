@@ -27,7 +27,7 @@ public:
 };
 
 class TXKTCustomScrollBox : public TScrollBox, public IXKTBackSource {
-    CLASSLIB_CLASS(TXKTCustomScrollBox, TWinControl)
+    CLASSLIB_CLASS_PUBLISHED(TXKTCustomScrollBox, TWinControl)
 public:
     // 185 x 41 at (left, top) of `parent`.
     TXKTCustomScrollBox(TComponent* owner, TWinControl* parent, std::string name, int left = 0, int top = 0);

@@ -77,7 +77,7 @@ private:
 };
 
 class TXKTScrollBar : public TXKTCustomBevelPanel {
-    CLASSLIB_CLASS(TXKTScrollBar, TXKTCustomBevelPanel)
+    CLASSLIB_CLASS_PUBLISHED(TXKTScrollBar, TXKTCustomBevelPanel)
 public:
     using ScrollEvent =
         std::function<void(TXKTScrollBar& sender, TXKTScrollCode code, std::int32_t& position)>;
@@ -213,7 +213,7 @@ private:
 
 // Scroll-bar settings a control applies to its bars.
 class TXKTScrollBarObject : public TXKTObject {
-    CLASSLIB_CLASS(TXKTScrollBarObject, TXKTObject)
+    CLASSLIB_CLASS_PUBLISHED(TXKTScrollBarObject, TXKTObject)
 public:
     TXKTScrollBarObject();
     ~TXKTScrollBarObject() override;

@@ -4,6 +4,7 @@
 #include "ControlMessages.h"
 #include "XktthemeData.h"
 #include "Xktclass.h"
+#include "Xktpublish.h"
 #include "XktutilsEdges.h"
 #include "XktutilsFrames.h"
 
@@ -59,6 +60,28 @@ void SideArrow(TCanvas& canvas, POINT tip, int back, TColor color)
 }
 
 } // namespace
+
+void TXKTSpinButton::PublishProperties(TPropertyTable& table)
+{
+    for (const char* name : {"Left", "Top", "Width", "Height"})
+        XKTPublishControl(table, name);
+    // Stored: a new button has it on.
+    table.Property("CtlXP", &TXKTControl::CtlXP, &TXKTControl::SetCtlXP).Default = 0;
+    XKTPublishControl(table, "Enabled");
+    XKTPublishControl(table, "ShowHint");
+    table
+        .Property("Transparent", &TXKTBaseGraphicControl::Transparent,
+                  &TXKTBaseGraphicControl::SetTransparent)
+        .Default = 1;
+    XKTPublishSet(table, "SpinButtons", &TXKTSpinButton::SpinButtons, &TXKTSpinButton::SetBtns).Default =
+        TXKTSpinButtons{TXKTSingleSpinButton::sbUp}.ToBits();
+    XKTPublishControl(table, "Color").StoredTest = [](const TObject& object) {
+        const auto& button = static_cast<const TXKTSpinButton&>(object);
+        return !button.ParentColor() && button.Color() != clBtnFace;
+    };
+    for (const char* name : {"Hint", "ParentColor", "Visible"})
+        XKTPublishControl(table, name);
+}
 
 TXKTSpinButton::TXKTSpinButton(TComponent* owner, TWinControl* parent, std::string name)
     : TXKTGraphicControl(owner, parent, std::move(name))

@@ -35,7 +35,7 @@ enum class TXKTButtonPartState : std::uint8_t { bpsNormal, bpsHot, bpsPressed, b
 enum class TXKTSpinLook : std::uint8_t { slSpin, slScrollBar };
 
 class TXKTSpinButton : public TXKTGraphicControl {
-    CLASSLIB_CLASS(TXKTSpinButton, TXKTGraphicControl)
+    CLASSLIB_CLASS_PUBLISHED(TXKTSpinButton, TXKTGraphicControl)
 public:
     // 20 x 20, [sbUp], CtlXP on.
     TXKTSpinButton(TComponent* owner, TWinControl* parent, std::string name);
