@@ -24,11 +24,13 @@
 #include "Xktsimplelabel.h"
 #include "Xktsimplepanel.h"
 #include "Xktspeedbutton.h"
+#include "Xktspinbutton.h"
 #include "Xktstatusbar.h"
 #include "Xktstdca.h"
 #include "Xktstringlist.h"
 #include "Xktwavelist.h"
 #include "Xktxpthememanager.h"
+#include "XkttimerPool.h"
 
 namespace {
 
@@ -72,6 +74,7 @@ void XKTRegisterClasses(TClassRegistry& classes)
     RegisterControl<TXKTScrollBar>(classes);
     RegisterControl<TXKTCustomButton>(classes);
     RegisterControl<TXKTCustomScrollBox>(classes);
+    RegisterControl<TXKTSpinButton>(classes);
     classes.Register(
         TXKTSpinEdit::Class, [](TComponent& owner, TComponent* parent, std::string name) -> TComponent& {
             return TComponent::Create<TXKTSpinEdit>(owner, PlacedOn(parent), std::move(name), 0, 0);
@@ -81,6 +84,12 @@ void XKTRegisterClasses(TClassRegistry& classes)
     classes.Register<TXKTFormShape>();
     classes.Register<TXKTXPThemeManager>();
     classes.Register<TXKTContainerCtrl>();
+    classes.Register(TXKTTimerPool::Class,
+                     [](TComponent& owner, TComponent* /*parent*/, std::string name) -> TComponent& {
+                         auto& pool = TComponent::Create<TXKTTimerPool>(owner);
+                         pool.SetName(std::move(name));
+                         return pool;
+                     });
     // Containers and their entries.
     classes.Register<TXKTStringList>();
     classes.Register<TXKTStringListItem>();

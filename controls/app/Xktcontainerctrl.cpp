@@ -1,7 +1,13 @@
 #include "Xktcontainerctrl.h"
 
 #include "Filer.h"
+#include "PropertyTable.h"
 #include "XktcontGlobal.h"
+
+void TXKTContainerCtrl::PublishProperties(TPropertyTable& table)
+{
+    table.Property("About", &TXKTContainerCtrl::About, &TXKTContainerCtrl::SetAbout);
+}
 
 TXKTContainerCtrl::TXKTContainerCtrl(TComponent* owner, std::string name)
     : TXKTCustomComponent(owner, std::move(name)), placed_(owner != nullptr)

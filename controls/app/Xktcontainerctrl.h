@@ -13,7 +13,7 @@
 #include <memory>
 
 class TXKTContainerCtrl : public TXKTCustomComponent {
-    CLASSLIB_CLASS(TXKTContainerCtrl, TXKTCustomComponent)
+    CLASSLIB_CLASS_PUBLISHED(TXKTContainerCtrl, TXKTCustomComponent)
 public:
     explicit TXKTContainerCtrl(TComponent* owner = nullptr, std::string name = {});
     // In the designer, a control that was placed on a form empties the

@@ -1,6 +1,7 @@
 #include "XkttimerPool.h"
 
 #include "Exceptions.h"
+#include "PropertyTable.h"
 #include "Xktconst.h"
 
 #include <climits>
@@ -58,6 +59,12 @@ void TXKTTimerItem::Timer()
         auto handler = pool.OnTimer;
         handler(pool, ident_, counter_);
     }
+}
+
+void TXKTTimerPool::PublishProperties(TPropertyTable& table)
+{
+    table.Property("MinInterval", &TXKTTimerPool::MinInterval, &TXKTTimerPool::SetMinInterval).Default = 1000;
+    table.Property("About", &TXKTCustomComponent::About, &TXKTCustomComponent::SetAbout);
 }
 
 TXKTTimerPool::TXKTTimerPool(TComponent* owner, ClockFactory clock)

@@ -74,7 +74,7 @@ private:
 };
 
 class TXKTTimerPool : public TXKTCustomComponent {
-    CLASSLIB_CLASS(TXKTTimerPool, TXKTCustomComponent)
+    CLASSLIB_CLASS_PUBLISHED(TXKTTimerPool, TXKTCustomComponent)
 public:
     using ClockFactory = std::function<std::unique_ptr<IXKTPoolClock>(TXKTTimerPool& pool)>;
     using PoolEvent = std::function<void(TXKTTimerPool& sender, std::uint16_t ident, std::int32_t counter)>;

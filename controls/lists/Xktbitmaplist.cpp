@@ -1,6 +1,7 @@
 #include "Xktbitmaplist.h"
 
 #include "AnsiText.h"
+#include "PropertyTable.h"
 #include "WinHandles.h"
 
 #include "XktcontFile.h"
@@ -47,6 +48,13 @@ bool XKTBmpLoadFromFile(const std::string& fileName, std::uint16_t ident, TBitma
     if (!module)
         return false;
     return XKTBmpLoad(module.Get(), ident, bitmap);
+}
+
+void TXKTBitmapListItem::PublishProperties(TPropertyTable& table)
+{
+    // Held by the entry's record ("Internal"), not written on their own.
+    table.Property("Ident", &TXKTListItem::Ident, &TXKTListItem::SetIdent).Stored = false;
+    table.Property("Description", &TXKTListItem::Description, &TXKTListItem::SetDescription).Stored = false;
 }
 
 TXKTBitmapListItem::TXKTBitmapListItem(TComponent* owner, std::string name)
@@ -143,6 +151,16 @@ bool XKTBMLGetItem(const std::string& fileName, int index, TBitmap& bitmap)
     const bool read = XKTListGetItemFromFile(fileName, TXKTListItemClassType::icBitmap, nullptr, index, item);
     bitmap.Assign(item.StoredBitmap());
     return read;
+}
+
+void TXKTBitmapList::PublishProperties(TPropertyTable& table)
+{
+    using L = TXKTCustomImageList;
+    table.Property("DefaultCompressed", &L::DefaultCompressed, &L::SetDefaultCompressed).Default = 0;
+    table
+        .Enumeration("DefaultPixelFormat", &L::DefaultPixelFormat, &L::SetDefaultPixelFormat,
+                     {"spfDefault", "spfMono", "spf4bit", "spf8bit"})
+        .Default = 0;
 }
 
 TXKTBitmapList::TXKTBitmapList(TComponent* owner, std::string name)

@@ -11,7 +11,7 @@
 #include <string>
 
 class TXKTBitmapListItem : public TXKTListItem {
-    CLASSLIB_CLASS(TXKTBitmapListItem, TXKTListItem)
+    CLASSLIB_CLASS_PUBLISHED(TXKTBitmapListItem, TXKTListItem)
 public:
     explicit TXKTBitmapListItem(TComponent* owner = nullptr, std::string name = {});
 
@@ -58,7 +58,7 @@ bool XKTBmpLoad(HMODULE module, std::uint16_t ident, TBitmap& bitmap);
 bool XKTBMLGetItem(const std::string& fileName, int index, TBitmap& bitmap);
 
 class TXKTBitmapList : public TXKTCustomImageList {
-    CLASSLIB_CLASS(TXKTBitmapList, TXKTCustomImageList)
+    CLASSLIB_CLASS_PUBLISHED(TXKTBitmapList, TXKTCustomImageList)
 public:
     explicit TXKTBitmapList(TComponent* owner = nullptr, std::string name = {});
 

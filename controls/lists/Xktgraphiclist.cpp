@@ -2,6 +2,7 @@
 
 #include "Bitmap.h"
 #include "Canvas.h"
+#include "PropertyTable.h"
 #include "XktutilsBitmaps.h"
 #include "XktutilsBmpDraw.h"
 
@@ -11,6 +12,12 @@ constexpr TColor kWhite = 0xFFFFFF;
 constexpr TColor kNoColor = 0x1FFFFFFF;
 
 } // namespace
+
+// The picture is not stored: the class library's picture has no stream form.
+void TXKTGraphicListItem::PublishProperties(TPropertyTable& table)
+{
+    table.Property("Name", &TXKTGraphicListItem::Name, &TXKTGraphicListItem::SetName);
+}
 
 TXKTGraphicListItem::TXKTGraphicListItem()
 {
@@ -55,6 +62,13 @@ TXKTGraphicListItems::TXKTGraphicListItems(TXKTGraphicList& list)
 void TXKTGraphicListItems::Update(TCollectionItem* /*item*/)
 {
     list_.EntryChanged();
+}
+
+void TXKTGraphicList::PublishProperties(TPropertyTable& table)
+{
+    table.SubObject("Graphics", [](const TObject& object) -> TPersistent* {
+        return &const_cast<TXKTGraphicList&>(static_cast<const TXKTGraphicList&>(object)).graphics_;
+    });
 }
 
 TXKTGraphicList::TXKTGraphicList(TComponent* owner, std::string name)

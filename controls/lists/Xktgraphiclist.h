@@ -14,7 +14,7 @@
 class TXKTGraphicList;
 
 class TXKTGraphicListItem : public TCollectionItem {
-    CLASSLIB_CLASS(TXKTGraphicListItem, TCollectionItem)
+    CLASSLIB_CLASS_PUBLISHED(TXKTGraphicListItem, TCollectionItem)
 public:
     TXKTGraphicListItem();
 
@@ -47,7 +47,7 @@ private:
 };
 
 class TXKTGraphicList : public TXKTCustomImageList {
-    CLASSLIB_CLASS(TXKTGraphicList, TXKTCustomImageList)
+    CLASSLIB_CLASS_PUBLISHED(TXKTGraphicList, TXKTCustomImageList)
 public:
     explicit TXKTGraphicList(TComponent* owner = nullptr, std::string name = {});
 

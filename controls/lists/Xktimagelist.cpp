@@ -1,5 +1,6 @@
 #include "Xktimagelist.h"
 
+#include "PropertyTable.h"
 #include "XktcontFile.h"
 
 namespace {
@@ -7,6 +8,16 @@ namespace {
 constexpr TColor kOutsideColor = 0xFFFFFF;
 
 } // namespace
+
+void TXKTImageList::PublishProperties(TPropertyTable& table)
+{
+    using L = TXKTCustomImageList;
+    table.Property("DefaultCompressed", &L::DefaultCompressed, &L::SetDefaultCompressed).Default = 0;
+    table
+        .Enumeration("DefaultPixelFormat", &L::DefaultPixelFormat, &L::SetDefaultPixelFormat,
+                     {"spfDefault", "spfMono", "spf4bit", "spf8bit"})
+        .Default = 0;
+}
 
 TXKTImageList::TXKTImageList(TComponent* owner, std::string name)
     : TXKTCustomImageList(owner, std::move(name), TXKTListItemClassType::icImageList)

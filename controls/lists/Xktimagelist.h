@@ -7,7 +7,7 @@
 #include "XktimagelistStrip.h"
 
 class TXKTImageList : public TXKTCustomImageList {
-    CLASSLIB_CLASS(TXKTImageList, TXKTCustomImageList)
+    CLASSLIB_CLASS_PUBLISHED(TXKTImageList, TXKTCustomImageList)
 public:
     explicit TXKTImageList(TComponent* owner = nullptr, std::string name = {});
 

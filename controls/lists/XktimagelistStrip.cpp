@@ -2,6 +2,7 @@
 
 #include "Exceptions.h"
 #include "Format.h"
+#include "PropertyTable.h"
 #include "XktrasterCopy.h"
 #include "XktcontStream.h"
 #include "XktimagelistGrowth.h"
@@ -41,6 +42,16 @@ RECT CellAt(int left, int width, int height)
 }
 
 } // namespace
+
+void TXKTImageListItem::PublishProperties(TPropertyTable& table)
+{
+    using S = TXKTImageListItem;
+    table.Property("AllocBy", &S::AllocBy, &S::SetAllocBy).Default = 4;
+    table.Property("Description", &TXKTListItem::Description, &TXKTListItem::SetDescription);
+    table.Property("Masked", &S::Masked, &S::SetMasked).Default = 0;
+    table.Property("Height", &S::Height, &S::SetHeight).Default = 16;
+    table.Property("Width", &S::Width, &S::SetWidth).Default = 16;
+}
 
 TXKTImageListItem::TXKTImageListItem(TComponent* owner, std::string name)
     : TXKTListItem(owner, std::move(name))

@@ -18,7 +18,7 @@
 #include <vector>
 
 class TXKTImageListItem : public TXKTListItem {
-    CLASSLIB_CLASS(TXKTImageListItem, TXKTListItem)
+    CLASSLIB_CLASS_PUBLISHED(TXKTImageListItem, TXKTListItem)
 public:
     explicit TXKTImageListItem(TComponent* owner = nullptr, std::string name = {});
     // Without owner, of that image size: EInvalidGraphicOperation "Invalid

@@ -1,6 +1,7 @@
 #include "Xktimagelistconnector.h"
 
 #include "Bitmap.h"
+#include "PropertyTable.h"
 #include "XktutilsBmpDraw.h"
 
 namespace {
@@ -8,6 +9,13 @@ namespace {
 constexpr TColor kWhite = 0xFFFFFF;
 
 } // namespace
+
+// The bound list is not stored: the class library's image lists are not
+// components a form can name.
+void TXKTBorImageListItem::PublishProperties(TPropertyTable& table)
+{
+    table.Property("Name", &TXKTBorImageListItem::Name, &TXKTBorImageListItem::SetName);
+}
 
 TXKTBorImageListItem::TXKTBorImageListItem()
 {
@@ -55,6 +63,14 @@ TXKTBorImageListItems::TXKTBorImageListItems(TXKTImageListConnector& connector)
 void TXKTBorImageListItems::Update(TCollectionItem* /*item*/)
 {
     connector_.EntryChanged();
+}
+
+void TXKTImageListConnector::PublishProperties(TPropertyTable& table)
+{
+    table.SubObject("ImageLists", [](const TObject& object) -> TPersistent* {
+        return &const_cast<TXKTImageListConnector&>(static_cast<const TXKTImageListConnector&>(object))
+                    .lists_;
+    });
 }
 
 TXKTImageListConnector::TXKTImageListConnector(TComponent* owner, std::string name)

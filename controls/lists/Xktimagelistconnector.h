@@ -15,7 +15,7 @@
 class TXKTImageListConnector;
 
 class TXKTBorImageListItem : public TCollectionItem {
-    CLASSLIB_CLASS(TXKTBorImageListItem, TCollectionItem)
+    CLASSLIB_CLASS_PUBLISHED(TXKTBorImageListItem, TCollectionItem)
 public:
     TXKTBorImageListItem();
 
@@ -51,7 +51,7 @@ private:
 };
 
 class TXKTImageListConnector : public TXKTCustomImageList {
-    CLASSLIB_CLASS(TXKTImageListConnector, TXKTCustomImageList)
+    CLASSLIB_CLASS_PUBLISHED(TXKTImageListConnector, TXKTCustomImageList)
 public:
     explicit TXKTImageListConnector(TComponent* owner = nullptr, std::string name = {});
 
