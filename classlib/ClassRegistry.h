@@ -37,6 +37,8 @@ public:
     TComponent& Create(std::string_view className, TComponent& owner, TComponent* parent,
                        std::string name) const;
     int Count() const { return static_cast<int>(entries_.size()); }
+    // The class of entry `index` (0 to Count() - 1), in the order registered.
+    const TClass& ClassAt(int index) const { return *entries_.at(static_cast<std::size_t>(index)).type; }
 
 private:
     struct Entry {

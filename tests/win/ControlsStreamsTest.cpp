@@ -1,5 +1,6 @@
 #include "Bitmap.h"
 #include "ClassRegistry.h"
+#include "Collection.h"
 #include "Exceptions.h"
 #include "Form.h"
 #include "FormStreamBytes.h"
@@ -33,6 +34,9 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -777,6 +781,264 @@ TEST_F(PlacedForms, ListsAndTheirEntriesComeBackByClass)
     ASSERT_EQ(blobs2->GetCount(), 1);
     EXPECT_EQ(blobs2->GetItem(0).ClassName(), "TXKTGenericListItem");
     EXPECT_EQ(Written(copy), bytes);
+}
+
+// A published property of a registered class, by path ("Name", "Sub.Name",
+// "Collection[1].Name"), and a value a new object does not have.
+struct PublishedValue {
+    std::string path;
+    TPropValue value;
+};
+
+// Every class the set registers, with the values its table is checked with;
+// a class without values publishes nothing.
+struct PublishedRow {
+    std::string className;
+    std::vector<PublishedValue> values;
+};
+
+std::string Shown(const TPropValue& value)
+{
+    std::ostringstream text;
+    if (const auto* number = std::get_if<std::int64_t>(&value))
+        text << *number;
+    else if (const auto* real = std::get_if<double>(&value))
+        text << *real;
+    else if (const auto* string = std::get_if<std::string>(&value))
+        text << '"' << *string << '"';
+    else
+        text << "object " << NameOf(std::get<TPersistent*>(value));
+    return text.str();
+}
+
+// The object that holds the last property of `path`, collections grown to
+// the entries the path names; `leaf` the property's name.
+TPersistent& HolderOf(TPersistent& root, const std::string& path, std::string& leaf)
+{
+    TPersistent* object = &root;
+    std::string rest = path;
+    for (std::size_t dot; (dot = rest.find('.')) != std::string::npos; rest.erase(0, dot + 1)) {
+        std::string step = rest.substr(0, dot);
+        const std::size_t bracket = step.find('[');
+        auto* sub = std::get<TPersistent*>(GetPropValue(*object, step.substr(0, bracket)));
+        if (sub == nullptr)
+            throw std::runtime_error("no object " + step);
+        if (bracket != std::string::npos) {
+            auto* collection = dynamic_cast<TCollection*>(sub);
+            if (collection == nullptr)
+                throw std::runtime_error("not a collection: " + step);
+            const int index = std::stoi(step.substr(bracket + 1));
+            while (collection->Count() <= index)
+                collection->Add();
+            sub = &collection->Items(index);
+        }
+        object = sub;
+    }
+    leaf = rest;
+    return *object;
+}
+
+TPropValue PathValue(TPersistent& root, const std::string& path)
+{
+    std::string leaf;
+    TPersistent& holder = HolderOf(root, path, leaf);
+    return GetPropValue(holder, leaf);
+}
+
+void SetPathValue(TPersistent& root, const PublishedValue& entry)
+{
+    std::string leaf;
+    TPersistent& holder = HolderOf(root, entry.path, leaf);
+    SetPropValue(holder, leaf, entry.value);
+}
+
+const std::vector<PublishedRow>& PublishedRows()
+{
+    using V = std::int64_t;
+    static const std::vector<PublishedRow> rows{
+        {"TXKTSimplePanel",
+         {{"Left", V{7}},
+          {"About", std::string("panel")},
+          {"Locked", V{1}},
+          {"Ctl3D", V{0}},
+          {"TabStop", V{1}},
+          {"UseDockManager", V{0}},
+          {"Bevel.WidthOuter", V{3}}}},
+        {"TXKTProgress", {{"MaxValue", V{500}}, {"Step", V{20}}, {"UseFontColor", V{1}}}},
+        {"TXKTSimpleLabel",
+         {{"Caption", std::string("Visit")}, {"MultiLine", V{1}}, {"TwinkleColor", V{0xFF}}}},
+        {"TXKTSpeedButton",
+         {{"Caption", std::string("Go")},
+          {"GroupIndex", V{2}},
+          {"DropDownIndent", V{4}},
+          {"ButtonLayout.ArrowSize", V{5}}}},
+        {"TXKTMemo",
+         {{"TabChars", V{4}},
+          {"HorizScrollBar.ButtonWidth", V{20}},
+          {"HorizScrollBar.BackStyle", V{1}},
+          {"VertScrollBar.Ctl3D", V{0}},
+          {"VertScrollBar.ThumbColor", V{0xFF}},
+          {"VertScrollBar.Bevel.WidthOuter", V{2}}}},
+        {"TXKTStatusBar",
+         {{"SimpleText", std::string("ready")},
+          {"ControlGap", V{5}},
+          {"Panels[1].Text", std::string("second")}}},
+        {"TXKTStatusCustomPanel", {{"Color", V{0xFFFF00}}}},
+        {"TXKTCustomLabel",
+         {{"Left", V{7}},
+          {"Caption", std::string("bevelled")},
+          {"Alignment", V{4}},
+          {"AutoSize", V{0}},
+          {"MultiLine", V{1}},
+          {"ShowAccelChar", V{0}},
+          {"Transparent", V{0}},
+          {"Options", V{2}},
+          {"Bevel.WidthOuter", V{2}},
+          {"FontFX.PosX", V{3}}}},
+        {"TXKTCustomGlyphLabel",
+         {{"Caption", std::string("glyph")},
+          {"AutoSize", V{0}},
+          {"ImageIndex", V{3}},
+          {"ListIndex", V{1}},
+          {"Transparent", V{0}},
+          {"GlyphText.Spacing", V{6}},
+          {"Font3D.Style", V{1}},
+          {"Bevel.WidthOuter", V{2}}}},
+        {"TXKTInformationLabel",
+         {{"Info", V{9}},
+          {"AutoSize", V{0}},
+          {"InsertTabs", V{2}},
+          {"DividerValue", V{1024}},
+          {"UseStandardCaption", V{0}},
+          {"InsertColon", V{0}},
+          {"DateTimeFormat", std::string("yyyy")},
+          {"NumberFormat", std::string("#,##0")},
+          {"Alignment", V{2}},
+          {"Font3D.Style", V{1}},
+          {"Bevel.WidthInner", V{2}}}},
+        {"TXKTCustomMMButton",
+         {{"Caption", std::string("mm")},
+          {"ButtonFaceStyle", V{3}},
+          {"CaptionDown", V{2}},
+          {"ForceTransparent", V{0}},
+          {"QuickDraw", V{1}},
+          {"AllowMouseOver", V{1}},
+          {"AllowTransparency", V{0}},
+          {"GroupIndex", V{3}},
+          {"DropDownRight", V{1}},
+          {"Transparent", V{1}},
+          {"MultiLine", V{1}}}},
+        {"TXKTCustomPanelFill",
+         {{"Caption", std::string("fill")},
+          {"Alignment", V{0}},
+          {"TransparentBorder", V{1}},
+          {"FillObject.OffsetX", V{4}},
+          {"FontFX.PosY", V{2}},
+          {"Bevel.WidthOuter", V{2}}}},
+        {"TXKTScrollBar",
+         {{"Max", V{200}},
+          {"Min", V{10}},
+          {"Position", V{50}},
+          {"SmallChange", V{2}},
+          {"LargeChange", V{20}},
+          {"ThumbLength", V{20}},
+          {"BackStyle", V{1}},
+          {"ThumbFlat", V{1}},
+          {"ThumbColor", V{0xFF}},
+          {"ThumbCursor", V{-3}},
+          {"Kind", V{0}},
+          {"ButtonWidth", V{12}},
+          {"AllowMousePos", V{0}},
+          {"TabStop", V{0}},
+          {"CtlXP", V{0}},
+          {"Flat", V{1}},
+          {"ThumbBevel.WidthOuter", V{2}},
+          {"Back.OffsetY", V{3}}}},
+        {"TXKTCustomButton", {{"Caption", std::string("OK")}, {"Cancel", V{1}}, {"ModalResult", V{2}}}},
+        {"TXKTCustomScrollBox",
+         {{"About", std::string("box")},
+          {"Ctl3D", V{0}},
+          {"CtlXP", V{0}},
+          {"Delta", V{3}},
+          {"DeltaRepaint", V{0}},
+          {"FullRepaint", V{1}},
+          {"Transparent", V{1}},
+          {"SaveResources", V{1}},
+          {"Bevel.WidthOuter", V{2}}}},
+        {"TXKTSpinButton",
+         {{"SpinButtons", V{4}}, {"Transparent", V{0}}, {"Hint", std::string("spin")}, {"Color", V{0xFF}}}},
+        {"TXKTSpinEdit", {{"MaxValue", V{30}}, {"Suffix", std::string(" ch")}, {"Interval", V{150}}}},
+        {"TXKTIniCtrl",
+         {{"MaxEntries", V{8}}, {"Encoded", V{1}}, {"RegPath", std::string("Software\\Test")}}},
+        {"TXKTFormShape", {{"ShowFormCaption", V{0}}, {"FormDragable", V{0}}}},
+        {"TXKTXPThemeManager", {}},
+        {"TXKTContainerCtrl", {{"About", std::string("lists")}}},
+        {"TXKTTimerPool", {{"MinInterval", V{250}}, {"About", std::string("pool")}}},
+        {"TXKTStringList", {{"DefaultCompressed", V{1}}, {"About", std::string("texts")}}},
+        {"TXKTStringListItem", {{"Description", std::string("d")}, {"Ident", V{5}}}},
+        {"TXKTGenericList", {{"DefaultCompressed", V{1}}}},
+        {"TXKTGenericListItem", {}},
+        {"TXKTWaveList", {{"DefaultCompressed", V{1}}}},
+        {"TXKTWaveListItem", {{"Description", std::string("w")}, {"Ident", V{6}}}},
+        {"TXKTImageList", {{"DefaultCompressed", V{1}}, {"DefaultPixelFormat", V{2}}}},
+        {"TXKTImageListItem",
+         {{"AllocBy", V{8}},
+          {"Description", std::string("strip")},
+          {"Masked", V{1}},
+          {"Height", V{24}},
+          {"Width", V{32}}}},
+        {"TXKTBitmapList", {{"DefaultCompressed", V{1}}, {"DefaultPixelFormat", V{3}}}},
+        {"TXKTBitmapListItem", {{"Description", std::string("logo")}, {"Ident", V{7}}}},
+        {"TXKTGraphicList",
+         {{"About", std::string("pictures")}, {"Graphics[1].Name", std::string("second")}}},
+        {"TXKTImageListConnector", {{"ImageLists[0].Name", std::string("first")}}},
+    };
+    return rows;
+}
+
+TEST_F(PlacedForms, EveryRegisteredClassReadsBackTheValuesOfItsPublishedProperties)
+{
+    std::set<std::string> registered, listed;
+    for (int i = 0; i < classes.Count(); ++i)
+        registered.insert(std::string(classes.ClassAt(i).ClassName()));
+    for (const PublishedRow& row : PublishedRows())
+        listed.insert(row.className);
+    EXPECT_EQ(listed, registered);
+
+    for (const PublishedRow& row : PublishedRows()) {
+        SCOPED_TRACE(row.className);
+        const TClass* type = classes.Find(row.className);
+        ASSERT_NE(type, nullptr);
+        if (row.values.empty()) {
+            EXPECT_TRUE(GetPropList(*type).Properties().empty());
+            continue;
+        }
+        TForm form{nullptr, "Source", StreamsFormParams()};
+        TComponent& object = classes.Create(row.className, form, &form, "Object");
+        try {
+            object.Load([&] {
+                for (const PublishedValue& entry : row.values) {
+                    EXPECT_FALSE(PathValue(object, entry.path) == entry.value)
+                        << entry.path << " is already " << Shown(entry.value);
+                    SetPathValue(object, entry);
+                    EXPECT_TRUE(PathValue(object, entry.path) == entry.value) << entry.path;
+                }
+            });
+            const std::string bytes = Written(form);
+            TForm copy{nullptr, "Source", StreamsFormParams()};
+            Read(bytes, copy);
+            TComponent* read = copy.FindComponent("Object");
+            ASSERT_NE(read, nullptr);
+            EXPECT_EQ(read->ClassName(), row.className);
+            for (const PublishedValue& entry : row.values) {
+                const TPropValue value = PathValue(*read, entry.path);
+                EXPECT_TRUE(value == entry.value)
+                    << entry.path << ": " << Shown(value) << ", set " << Shown(entry.value);
+            }
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << error.what();
+        }
+    }
 }
 
 TEST_F(PlacedForms, ClassesOfTheSetAreRegisteredAndOthersAreRefused)
