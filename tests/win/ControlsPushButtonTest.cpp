@@ -13,6 +13,7 @@
 #include "FormWriter.h"
 #include "ImageList.h"
 #include "Menus.h"
+#include "RasterFont.h"
 #include "Stream.h"
 #include "ThreadTimer.h"
 #include "Xktstartup.h"
@@ -310,6 +311,25 @@ TEST_F(PushButton, EscapePressesTheCancelButtonWhichItsFormForgetsWhenItGoes)
     EXPECT_EQ(form.CancelButton(), nullptr);
 }
 
+// A rotated caption needs a TrueType font: with a raster font, a change of the font turns the
+// caption back to 0 degrees, and turning the caption changes the font to Arial.
+TEST_F(PushButton, ARotatedCaptionKeepsToTrueTypeFonts)
+{
+    const InstalledRasterFont raster;
+    ASSERT_TRUE(raster.Installed());
+    button.Font().SetName("Arial");
+    button.FontFX().SetAngle(90);
+    EXPECT_EQ(button.FontFX().Angle(), 90) << "a TrueType font turns";
+
+    button.Font().SetName(InstalledRasterFont::kFace);
+    EXPECT_EQ(button.FontFX().Angle(), 0);
+    EXPECT_EQ(button.Font().Name(), InstalledRasterFont::kFace);
+
+    button.FontFX().SetAngle(90);
+    EXPECT_EQ(button.Font().Name(), "Arial");
+    EXPECT_EQ(button.FontFX().Angle(), 90);
+}
+
 TEST_F(PushButton, PublishedPropertiesThroughTheFormStreams)
 {
     EXPECT_TRUE(button.ParentColor());
@@ -481,6 +501,8 @@ TEST_F(MultimediaButton, FaceTableThroughTheFormStreams)
     for (int i = 0; i < kXKTFaceStates; ++i)
         faces[static_cast<std::size_t>(i)] = {i % 2, 8 - i};
     button.SetButtonFaceIndices(faces);
+    // Streamed alone, the button cannot name the form's list: the table goes without it.
+    button.SetButtonFaceImageList(nullptr);
     TMemoryStream stream;
     TWriter(stream).WriteRoot(button);
     stream.SetPosition(0);

@@ -6,6 +6,7 @@
 #include "Bitmap.h"
 #include "DibPixelChecks.h"
 #include "DibSurface.h"
+#include "RasterFont.h"
 #include "ScreenColors.h"
 #include "ThemeRecording.h"
 #include "Xktstartup.h"
@@ -410,57 +411,14 @@ TEST(XktTextMeasure, AlignedTextRectAndMetrics)
     EXPECT_EQ(XKTGet3DTextHeight(nullptr, font), ab.cy);
 }
 
-// A raster font file (version 2.0) of one face, "XktRaster": 13 pixels
-// high, 8 wide, characters 32 to 126, each a bar in the first column.
-std::vector<unsigned char> RasterFontFile()
-{
-    const int first = 32, last = 126, height = 13, count = last - first + 2;
-    const int table = 118, bits = table + 4 * count, face = bits + (last - first + 1) * height;
-    const char name[] = "XktRaster";
-    std::vector<unsigned char> file(static_cast<size_t>(face) + sizeof name);
-    const auto put = [&](int at, unsigned value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            file[static_cast<size_t>(at + i)] = static_cast<unsigned char>(value >> (8 * i));
-    };
-    put(0, 0x0200, 2); // version
-    put(2, static_cast<unsigned>(file.size()), 4);
-    put(68, 10, 2); // points
-    put(70, 96, 2); // vertical and horizontal resolution
-    put(72, 96, 2);
-    put(74, 10, 2);     // ascent
-    put(83, 400, 2);    // weight
-    put(86, 8, 2);      // pixel width (fixed)
-    put(88, height, 2); // pixel height
-    put(90, 0x30, 1);   // fixed pitch, modern
-    put(91, 8, 2);      // average and maximum width
-    put(93, 8, 2);
-    put(95, first, 1);
-    put(96, last, 1);
-    put(97, '?' - first, 1);                  // default character
-    put(98, ' ' - first, 1);                  // break character
-    put(99, 2 * (last - first + 1), 2);       // width bytes
-    put(105, static_cast<unsigned>(face), 4); // face name
-    put(113, static_cast<unsigned>(bits), 4); // bits
-    for (int c = 0; c < count; ++c) {
-        put(table + 4 * c, 8, 2);
-        put(table + 4 * c + 2, static_cast<unsigned>(bits + std::min(c, count - 2) * height), 2);
-    }
-    for (int i = bits; i < face; ++i)
-        file[static_cast<size_t>(i)] = 0x80;
-    std::copy(std::begin(name), std::end(name), file.begin() + face);
-    return file;
-}
-
 TEST(XktTextMeasure, TrueTypeBitByFont)
 {
     TFont trueType;
     PlainTrueType(trueType);
     EXPECT_TRUE(XKTIsTrueTypeFont(trueType));
 
-    std::vector<unsigned char> file = RasterFontFile();
-    DWORD installed = 0;
-    HANDLE resource = AddFontMemResourceEx(file.data(), static_cast<DWORD>(file.size()), nullptr, &installed);
-    ASSERT_NE(resource, nullptr);
+    const InstalledRasterFont installed;
+    ASSERT_TRUE(installed.Installed());
     TFont raster;
     raster.SetHandle(CreateFontA(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_RASTER_PRECIS,
                                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH, "XktRaster"));
@@ -472,7 +430,6 @@ TEST(XktTextMeasure, TrueTypeBitByFont)
     EXPECT_EQ(XKTGetFontHeight(raster), 13);
     surface.Canvas().SetFont(trueType);
     EXPECT_TRUE(XKTIsTrueTypeFontCheck(surface.Canvas()));
-    RemoveFontMemResourceEx(resource);
 }
 
 // A 10 x 8 glyph of solid blue.

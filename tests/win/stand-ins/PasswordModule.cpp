@@ -1,7 +1,13 @@
 // A module whose reporter data the tests lock with a password: it answers the password request
 // through its export with the answer the test set (none: the request is left as it came) and
-// counts the requests; PasswordModuleCode is the code its data names.
+// counts the requests; PasswordModuleCode is the code its data names. Built with
+// PASSWORD_MODULE_EX it answers through the request that carries the report, and keeps the
+// message of the last report it was asked with.
 #include <windows.h>
+
+#ifdef PASSWORD_MODULE_EX
+#include "QzreporterApiEvents.h"
+#endif
 
 #include <cstring>
 
@@ -10,6 +16,7 @@ namespace {
 char gAnswer[256] = {};
 bool gAnswers = false;
 LONG gAsked = 0;
+char gReportMessage[256] = {};
 
 } // namespace
 
@@ -23,12 +30,31 @@ __declspec(dllexport) void PasswordModuleSet(const char* answer)
         gAnswer[sizeof gAnswer - 1] = '\0';
     }
     gAsked = 0;
+    gReportMessage[0] = '\0';
 }
 
 __declspec(dllexport) int PasswordModuleAsked()
 {
     return gAsked;
 }
+
+#ifdef PASSWORD_MODULE_EX
+
+__declspec(dllexport) void QuenzelLog_PasswordRequestEvent(unsigned char* password, int maxLength);
+
+__declspec(dllexport) void QuenzelLog_PasswordRequestEventEx(const QuenzelLogEventRecord* report,
+                                                             unsigned char* password, int maxLength)
+{
+    std::strncpy(gReportMessage, report && report->ExceptionMessage ? report->ExceptionMessage : "(none)",
+                 sizeof gReportMessage - 1);
+    QuenzelLog_PasswordRequestEvent(password, maxLength);
+}
+
+__declspec(dllexport) const char* PasswordModuleReport()
+{
+    return gReportMessage;
+}
+#endif
 
 __declspec(dllexport) void QuenzelLog_PasswordRequestEvent(unsigned char* password, int maxLength)
 {
