@@ -487,11 +487,21 @@ void StartCrashReporter(HMODULE module, ICrashDisplay* display) noexcept
                 // The module's own data is answered by its handlers through its own export; another
                 // module's data that its own answer does not open gets this module's handlers' answer.
                 state->modules.PasswordQuestion.self = module;
-                state->modules.PasswordQuestion.askHandlers = [state](HMODULE, const std::string& current) {
+                state->modules.PasswordQuestion.askHandlers = [state](HMODULE, const std::string& current,
+                                                                      const QuenzelLogEventRecord*) {
                     std::string password = current;
                     const TQuenzelExceptionRecord none;
-                    state->events.Raise(&TQuenzelLogHandlers::OnPasswordRequest, none, password);
+                    const TQuenzelExceptionRecord* report = state->report.record;
+                    state->events.Raise(&TQuenzelLogHandlers::OnPasswordRequest, report ? *report : none,
+                                        password);
                     return password;
+                };
+                // A module first met during a report is asked with that report's record.
+                state->modules.PasswordQuestion.currentReport = [state](QuenzelLogEventRecord& view) {
+                    if (!state->report.record)
+                        return false;
+                    view = RecordView(*state->report.record);
+                    return true;
                 };
                 state->modules.MakeOptions =
                     [state](HMODULE owner,

@@ -197,11 +197,13 @@ public:
     {
         state_.presentation.dialogSession = &run.session;
         state_.presentation.reportOptions = &run.options;
+        state_.report.record = &run.record;
     }
     ~TReportMarks()
     {
         state_.presentation.dialogSession = nullptr;
         state_.presentation.reportOptions = nullptr;
+        state_.report.record = nullptr;
     }
     TReportMarks(const TReportMarks&) = delete;
     TReportMarks& operator=(const TReportMarks&) = delete;
@@ -251,7 +253,7 @@ bool TerminationRequested(const TReporterState& state, const TReportRun& run)
     return run.session.terminate || state.presentation.terminateRequested;
 }
 
-// After the delivery (or where nothing was sent): the screenshot's file goes and the
+// After the delivery (or where nothing was sent): the report's temporary files go and the
 // auto-crash rule may ask for the program's end.
 void AfterDelivery(TReporterState& state, TReportRun& run)
 {

@@ -161,19 +161,6 @@ void EndAntiFreeze()
 
 namespace {
 
-// The record as handlers of another module see it.
-struct TRecordView {
-    explicit TRecordView(const TQuenzelExceptionRecord& record)
-    {
-        view.ExceptionAddress = record.RaiseAddress;
-        view.ThreadId = record.RaiseThreadId;
-        view.ExceptionClass = record.ExceptionClass.c_str();
-        view.ExceptionMessage = record.ExceptionMessage.c_str();
-        view.BugId = record.BugId.c_str();
-    }
-    QuenzelLogEventRecord view{};
-};
-
 using TLines = std::vector<std::string>;
 
 int LinesCount(void* list)
@@ -215,9 +202,9 @@ TExceptionNotify FlagHandler(void* context, TFlagProc proc)
     if (!proc)
         return {};
     return [context, proc](const TQuenzelExceptionRecord& record, bool& flag) {
-        const TRecordView shown(record);
+        const QuenzelLogEventRecord shown = RecordView(record);
         int value = flag ? 1 : 0;
-        proc(context, &shown.view, &value);
+        proc(context, &shown, &value);
         flag = value != 0;
     };
 }
@@ -227,9 +214,9 @@ TExceptionActionNotify ActionHandler(void* context, TActionProc proc)
     if (!proc)
         return {};
     return [context, proc](const TQuenzelExceptionRecord& record, TQuenzelActionType action, bool& flag) {
-        const TRecordView shown(record);
+        const QuenzelLogEventRecord shown = RecordView(record);
         int value = flag ? 1 : 0;
-        proc(context, &shown.view, static_cast<int>(action), &value);
+        proc(context, &shown, static_cast<int>(action), &value);
         flag = value != 0;
     };
 }
@@ -239,9 +226,9 @@ TLinesRequestNotify LinesHandler(void* context, TLinesProc proc)
     if (!proc)
         return {};
     return [context, proc](const TQuenzelExceptionRecord& record, TLines& lines) {
-        const TRecordView shown(record);
+        const QuenzelLogEventRecord shown = RecordView(record);
         const QuenzelLogLines access{&lines, &LinesCount, &LinesGet, &LinesAdd, &LinesClear};
-        proc(context, &shown.view, &access);
+        proc(context, &shown, &access);
     };
 }
 
@@ -256,10 +243,10 @@ TQuenzelLogHandlers Bind(const QuenzelLogHandlerTable& table)
     if (auto proc = table.PasswordRequest)
         handlers.OnPasswordRequest = [context, proc](const TQuenzelExceptionRecord& record,
                                                      std::string& password) {
-            const TRecordView shown(record);
+            const QuenzelLogEventRecord shown = RecordView(record);
             char buffer[256] = {};
             std::memcpy(buffer, password.data(), std::min<std::size_t>(password.size(), 255));
-            proc(context, &shown.view, buffer, sizeof buffer);
+            proc(context, &shown, buffer, sizeof buffer);
             password.assign(buffer, strnlen(buffer, 255));
         };
     handlers.OnCustomDataRequest = LinesHandler(context, table.CustomDataRequest);

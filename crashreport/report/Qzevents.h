@@ -4,6 +4,7 @@
 #pragma once
 
 #include "QzcoreOptions.h"
+#include "QzreporterApiEvents.h"
 #include "Qzstack.h"
 
 #include <cstdint>
@@ -27,6 +28,18 @@ struct TQuenzelExceptionRecord {
     std::string ExceptionMessage; // as item 2.6 shows it
     std::string BugId;
 };
+
+// The record as handlers of another module see it; its texts live as long as the record's.
+inline QuenzelLogEventRecord RecordView(const TQuenzelExceptionRecord& record)
+{
+    QuenzelLogEventRecord view{};
+    view.ExceptionAddress = record.RaiseAddress;
+    view.ThreadId = record.RaiseThreadId;
+    view.ExceptionClass = record.ExceptionClass.c_str();
+    view.ExceptionMessage = record.ExceptionMessage.c_str();
+    view.BugId = record.BugId.c_str();
+    return view;
+}
 
 enum TQuenzelActionType : std::uint8_t {
     atShowingExceptionInfo,

@@ -15,6 +15,7 @@ namespace crashreport {
 
 // The state of one report.
 struct TReportRun;
+struct TQuenzelExceptionRecord;
 
 // Observes each checkpoint of a report (test builds cut reports there by throwing).
 using TCheckpointObserver = void (*)(std::int64_t checkpoint);
@@ -26,6 +27,8 @@ struct TReportState {
     std::string profileFolder; // whose QuenzelLog folder takes the log; empty: the user's
     // The report from its checkpoint 704 to its end, else null.
     TReportRun* running = nullptr;
+    // The record of the report being made, from its start to its end, else null.
+    const TQuenzelExceptionRecord* record = nullptr;
     std::atomic<TCheckpointObserver> checkpointObserver{nullptr};
     unsigned exceptionCount = 0;
     std::string lastReportedClass; // the class of the last report's exception

@@ -213,14 +213,15 @@ void TQzPasswordBuffer::Put(const std::string& text, int maxLength)
     std::memcpy(bytes + 1, text.data(), length);
 }
 
-std::string AskModuleForPassword(HMODULE module, const std::string& current)
+std::string AskModuleForPassword(HMODULE module, const std::string& current,
+                                 const QuenzelLogEventRecord* report)
 {
     using TAskEx = void (*)(const QuenzelLogEventRecord* record, unsigned char* password, int maxLength);
     using TAsk = void (*)(unsigned char* password, int maxLength);
     TQzPasswordBuffer buffer(current);
     if (auto askEx = reinterpret_cast<TAskEx>(
             reinterpret_cast<void*>(GetProcAddress(module, "QuenzelLog_PasswordRequestEventEx")))) {
-        askEx(nullptr, buffer.bytes, 255);
+        askEx(report, buffer.bytes, 255);
     } else if (auto ask = reinterpret_cast<TAsk>(
                    reinterpret_cast<void*>(GetProcAddress(module, "QuenzelLog_PasswordRequestEvent")))) {
         ask(buffer.bytes, 255);
@@ -232,12 +233,19 @@ void TQzModuleRegistry::CheckPassword(TQuenzelModuleInfo& info)
 {
     const TQzPasswordQuestion& question = PasswordQuestion;
     info.Password.clear();
+    QuenzelLogEventRecord view{};
+    const QuenzelLogEventRecord* report = nullptr;
+    try {
+        if (question.currentReport && question.currentReport(view))
+            report = &view;
+    } catch (...) {
+    }
     // A question must not end the loading: a failing one leaves the password as it was.
     auto ask = [&](const TQzPasswordQuestion::TAsk& asker) {
         if (!asker)
             return;
         try {
-            info.Password = asker(info.Handle, info.Password);
+            info.Password = asker(info.Handle, info.Password, report);
         } catch (...) {
         }
         info.PasswordValid = CheckQzPassword(info.Data, info.Password, info.Cipher);

@@ -54,17 +54,22 @@ struct TQuenzelModuleInfo {
 // The password of a module's data: the module itself is asked first (through its exported
 // password request); when that does not open the data of a module other than `self`, this
 // module's own password handlers are asked and the data tried once more. Each question gets
-// the password tried so far and answers the one to try.
+// the password tried so far and the report running (null: none), and answers the one to try.
 struct TQzPasswordQuestion {
-    using TAsk = std::function<std::string(HMODULE module, const std::string& current)>;
+    using TAsk = std::function<std::string(HMODULE module, const std::string& current,
+                                           const QuenzelLogEventRecord* report)>;
     HMODULE self = nullptr;
     TAsk askModule;
     TAsk askHandlers;
+    // Fills the view of the report running, if one runs (its texts live while the question
+    // is asked); false when none runs.
+    std::function<bool(QuenzelLogEventRecord& view)> currentReport;
 };
 
-// Asks a module through its exports "QuenzelLog_PasswordRequestEventEx" (with no report) or
+// Asks a module through its exports "QuenzelLog_PasswordRequestEventEx" (with the report) or
 // else "QuenzelLog_PasswordRequestEvent"; the current password when it has neither.
-std::string AskModuleForPassword(HMODULE module, const std::string& current);
+std::string AskModuleForPassword(HMODULE module, const std::string& current,
+                                 const QuenzelLogEventRecord* report = nullptr);
 
 // The length-prefixed text of a password request (at most 255 characters).
 struct TQzPasswordBuffer {
@@ -92,7 +97,7 @@ public:
     // Reporter units are shown at module level unless this is set.
     bool ShowQuenzelLogUnits = false;
     // Where the passwords of modules' data come from; by default each module is asked alone.
-    TQzPasswordQuestion PasswordQuestion{nullptr, &AskModuleForPassword, {}};
+    TQzPasswordQuestion PasswordQuestion{nullptr, &AskModuleForPassword, {}, {}};
     // Makes the options object of a module's record; plain options when not set.
     std::function<std::unique_ptr<TQuenzelModuleOptions>(HMODULE module, const std::string& name)>
         MakeOptions;

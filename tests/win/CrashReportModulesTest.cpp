@@ -10,6 +10,7 @@
 #include "QzmoduleFacts.h"
 #include "Qzdebuginfo.h"
 #include "Qzencrypt.h"
+#include "Qzevents.h"
 #include "Qzmoduledata.h"
 #include "Qzmodules.h"
 #include "QzprocessList.h"
@@ -397,10 +398,10 @@ std::string ProgramFolder()
 // code of PasswordModuleCode "Vault.Open" in "Secret.cpp".
 class LockedModule {
 public:
-    explicit LockedModule(const TempFolder& folder)
+    explicit LockedModule(const TempFolder& folder, const std::string& source = "password_module.dll")
     {
         const std::string copy = folder / "locked_module.dll";
-        if (!CopyFileA((ProgramFolder() + "password_module.dll").c_str(), copy.c_str(), FALSE))
+        if (!CopyFileA((ProgramFolder() + source).c_str(), copy.c_str(), FALSE))
             return;
         // Where the code lies, from a first load of the copy.
         HMODULE probe = LoadLibraryA(copy.c_str());
@@ -434,6 +435,7 @@ public:
         set_ = reinterpret_cast<void (*)(const char*)>(GetProcAddress(module_, "PasswordModuleSet"));
         asked_ = reinterpret_cast<int (*)()>(GetProcAddress(module_, "PasswordModuleAsked"));
         code_ = reinterpret_cast<std::uintptr_t>(GetProcAddress(module_, "PasswordModuleCode"));
+        report_ = reinterpret_cast<const char* (*)()>(GetProcAddress(module_, "PasswordModuleReport"));
     }
     ~LockedModule()
     {
@@ -445,12 +447,16 @@ public:
     void Answer(const char* password) const { set_(password); }
     int Asked() const { return asked_(); }
     std::uintptr_t Code() const { return code_; }
+    // The message of the report the module was last asked with ("(none)": without one); null
+    // for the module that is asked without reports.
+    const char* ReportMessage() const { return report_ ? report_() : nullptr; }
 
 private:
     HMODULE module_ = nullptr;
     void (*set_)(const char*) = nullptr;
     int (*asked_)() = nullptr;
     std::uintptr_t code_ = 0;
+    const char* (*report_)() = nullptr;
 };
 
 } // namespace
@@ -482,7 +488,8 @@ TEST(CrashReportModules, LockedDataIsOpenedByTheModulesAnswerThenByTheHandlers)
         int moduleAskedBefore = -1;
         TQzModuleRegistry registry;
         registry.PasswordQuestion.self = c.self ? locked.Module() : GetModuleHandleW(nullptr);
-        registry.PasswordQuestion.askHandlers = [&](HMODULE module, const std::string& current) {
+        registry.PasswordQuestion.askHandlers = [&](HMODULE module, const std::string& current,
+                                                    const QuenzelLogEventRecord*) {
             EXPECT_EQ(module, locked.Module());
             ++handlersAsked;
             moduleAskedBefore = locked.Asked();
@@ -508,5 +515,32 @@ TEST(CrashReportModules, LockedDataIsOpenedByTheModulesAnswerThenByTheHandlers)
             EXPECT_EQ(where.unitName.substr(0, 2), "?c") << "enciphered, as stored";
             EXPECT_EQ(where.procedureName.substr(0, 1), "?");
         }
+    }
+}
+
+// A module whose data is first opened while a report runs is asked with that report's record.
+TEST(CrashReportModules, TheModulesPasswordRequestCarriesTheReportRunning)
+{
+    TempFolder folder;
+    LockedModule locked(folder, "password_module_ex.dll");
+    ASSERT_TRUE(locked.Ready() && locked.ReportMessage()) << "the locked copy of password_module_ex.dll";
+    TQuenzelExceptionRecord record;
+    record.ExceptionClass = "EAccessViolation";
+    record.ExceptionMessage = "Access violation at address 00000000";
+    for (const bool running : {true, false}) {
+        SCOPED_TRACE(running ? "a report runs" : "no report");
+        locked.Answer("s3cret");
+        TQzModuleRegistry registry;
+        registry.PasswordQuestion.self = GetModuleHandleW(nullptr);
+        registry.PasswordQuestion.currentReport = [&](QuenzelLogEventRecord& view) {
+            if (running)
+                view = RecordView(record);
+            return running;
+        };
+        const TQuenzelModuleInfo* info = registry.LookupModule(locked.Module());
+        ASSERT_TRUE(info);
+        EXPECT_TRUE(info->PasswordValid);
+        EXPECT_EQ(locked.Asked(), 1);
+        EXPECT_STREQ(locked.ReportMessage(), running ? record.ExceptionMessage.c_str() : "(none)");
     }
 }
