@@ -6,22 +6,37 @@
 #include "QzpipelineRules.h"
 #include "QzsystemEnvironment.h"
 #include "QzfileNames.h"
+#include "Qzfolders.h"
 #include "QzreporterState.h"
 
 namespace crashreport {
 
 namespace {
 
-void RemoveScreenshotFile(TReporterState& state)
+// The report's own folder under the temporary folder, made on first need.
+const std::string& ReportFolder(TReporterState& state)
+{
+    std::string& folder = state.delivery.reportFolder;
+    if (folder.empty())
+        folder = MakeOwnFolder(SystemTempFolder());
+    return folder;
+}
+
+// The screenshot's file and the report's folder with whatever the delivery left in it.
+void RemoveReportFiles(TReporterState& state)
 {
     if (!state.delivery.screenshot.savedFile.empty())
         DeleteFileA(state.delivery.screenshot.savedFile.c_str());
     state.delivery.screenshot = TReportScreenshot();
+    std::string& folder = state.delivery.reportFolder;
+    if (!folder.empty() && folder != SystemTempFolder())
+        RemoveFolderAndFiles(folder);
+    folder.clear();
 }
 
 void CaptureScreenshot(TReporterState& state, const TQuenzelModuleOptions& options)
 {
-    RemoveScreenshotFile(state); // a report cut short left its own
+    RemoveReportFiles(state); // a report cut short left its own
     if (!options.CommonSendOptions.Has(sndSendScreenshot) || !SendModeSet(options))
         return; // nothing can go with a report
     TQzScreenshotRequest request;
@@ -38,7 +53,7 @@ void FinishScreenshot(TReporterState& state, bool attach)
     std::unique_ptr<TQzScreenshot> capture = std::move(state.delivery.screenshot.capture);
     if (!capture || !attach)
         return;
-    const std::string fileName = SystemTempFolder() + "Screenshot.png";
+    const std::string fileName = ReportFolder(state) + "Screenshot.png";
     if (capture->Save(fileName))
         state.delivery.screenshot.savedFile = fileName;
 }
@@ -63,6 +78,7 @@ TQzDeliveryRequest DeliveryRequest(TReporterState& state, const TReportDeliveryI
     request.textToSend = input.textToSend;
     request.reportText = record.ReportText;
     request.files = ReportFileContext(input.logFileName, input.exceptionTime);
+    request.files.tempFolder = ReportFolder(state);
     request.files.screenshotRequested = input.screenshot && !state.delivery.screenshot.savedFile.empty();
     request.logOutputFolder = ExtractFilePath(input.logFileName);
     request.passPhrase = PassPhrase(state);
@@ -109,7 +125,7 @@ TReportDelivery MakeReportDelivery(TReporterState& state)
             return;
         StartDelivery(DeliveryRequest(state, input), DeliveryEvents(state, *input.record));
     };
-    delivery.afterDelivery = [&state] { RemoveScreenshotFile(state); };
+    delivery.afterDelivery = [&state] { RemoveReportFiles(state); };
     return delivery;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The delivery stage's state: the screenshot of the report running, kept by the delivery's
-// steps between the exception events and the dialogs.
+// steps between the exception events and the dialogs, and the report's temporary folder.
 
 #include "Qzscreenshot.h"
 
@@ -18,6 +18,9 @@ struct TReportScreenshot {
 
 struct TDeliveryState {
     TReportScreenshot screenshot;
+    // The report's own temporary folder (ending with "\"), made on first need and removed
+    // with its files when the report's delivery ends: reports never share attachment files.
+    std::string reportFolder;
 };
 
 } // namespace crashreport

@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <atomic>
+
 namespace crashreport {
 
 namespace {
@@ -111,6 +113,36 @@ double GetModifiedDate(const std::string& fileName)
         !FileTimeToDosDateTime(&local, &date, &time))
         return 0;
     return DosDateTimeToDateTime(date, time);
+}
+
+std::string MakeOwnFolder(const std::string& parent)
+{
+    static std::atomic<unsigned> next{0};
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const std::string folder = parent + "QuenzelLog-" + std::to_string(GetCurrentProcessId()) + "-" +
+                                   std::to_string(next++) + "\\";
+        if (CreateDirectoryA(folder.c_str(), nullptr))
+            return folder;
+        if (GetLastError() != ERROR_ALREADY_EXISTS)
+            break;
+    }
+    return parent;
+}
+
+void RemoveFolderAndFiles(const std::string& folder)
+{
+    if (folder.empty())
+        return;
+    WIN32_FIND_DATAA found{};
+    const HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                DeleteFileA((folder + found.cFileName).c_str());
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryA(folder.c_str());
 }
 
 } // namespace crashreport

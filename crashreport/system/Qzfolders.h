@@ -35,4 +35,10 @@ bool GetWorkingFile(std::string& name, bool programFolder, bool readOnly, const 
 // Last-write time of the first file of that name, local time in 2-second steps; 0 when none.
 double GetModifiedDate(const std::string& fileName);
 
+// A new folder of this process under `parent` (which ends with "\"), named
+// "QuenzelLog-<process>-<n>\" by the first n not taken; `parent` itself when none can be made.
+std::string MakeOwnFolder(const std::string& parent);
+// Deletes the files in the folder (not in its subfolders), then the folder when it is empty.
+void RemoveFolderAndFiles(const std::string& folder);
+
 } // namespace crashreport

@@ -111,4 +111,35 @@ TEST_F(ReportMailing, ClientAndServerModesDeliverTheArchive)
     }
 }
 
+// A report's files live in a folder of its own, which goes with them: a name taken in the
+// temporary folder (here by a folder called "BugReport.zip") stops nothing, and nothing stays.
+TEST_F(ReportMailing, TheReportsFilesLiveInAFolderOfItsOwnThatGoesWithThem)
+{
+    wchar_t temp[MAX_PATH + 1] = {};
+    GetTempPathW(MAX_PATH + 1, temp);
+    const std::wstring taken = std::wstring(temp) + L"BugReport.zip";
+    const bool madeTaken = CreateDirectoryW(taken.c_str(), nullptr) != FALSE;
+    const std::string to = "own-" + std::to_string(GetCurrentProcessId()) + "@one.mx.test";
+    sendOptions_ =
+        setEmail_(esmSMTPClient, to.c_str(), "reporter@monitor.test", "127.0.0.1", plainPort_, "", "", 0);
+    Report(L"Mailed from its own folder");
+    if (madeTaken)
+        RemoveDirectoryW(taken.c_str());
+    const std::string archive = ArchiveSentTo(to);
+    ASSERT_FALSE(archive.empty()) << "the reporter's last error "
+                                  << Text(Export<TextExport>("SonveloLastError"));
+    std::vector<TZipEntry> entries;
+    ASSERT_TRUE(ReadZipArchive(archive, "", entries));
+    ASSERT_FALSE(entries.empty());
+    EXPECT_NE(entries[0].Content.find("Mailed from its own folder."), std::string::npos);
+
+    WIN32_FIND_DATAW found{};
+    const std::wstring left =
+        std::wstring(temp) + L"QuenzelLog-" + std::to_wstring(GetCurrentProcessId()) + L"-*";
+    const HANDLE search = FindFirstFileW(left.c_str(), &found);
+    EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "a report folder stayed";
+    if (search != INVALID_HANDLE_VALUE)
+        FindClose(search);
+}
+
 } // namespace
