@@ -1,3 +1,4 @@
+#include "AudioTestSupport.h"
 #include "TestFiles.h"
 #include "TestSoundFormat.h"
 
@@ -8,7 +9,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <vector>
 
 namespace {
@@ -26,10 +26,8 @@ std::vector<std::int16_t> TestTone()
 
 TEST(SoundCard, CapturesExactlyTheBytesPlayedThroughWaveOut)
 {
-    const std::string capturePath = EnvironmentValue("SONVELO_PCM_FILE");
-    ASSERT_FALSE(capturePath.empty()) << "SONVELO_PCM_FILE is not set";
-    const std::wstring capture = UnixToWinePath(capturePath);
-    std::filesystem::remove(std::filesystem::path(capture));
+    ASSERT_FALSE(EnvironmentValue("SONVELO_PCM_FILE").empty()) << "SONVELO_PCM_FILE is not set";
+    RemoveCapture();
 
     std::vector<std::int16_t> tone = TestTone();
     const WAVEFORMATEX format = Pcm8kMono16();
@@ -47,17 +45,9 @@ TEST(SoundCard, CapturesExactlyTheBytesPlayedThroughWaveOut)
     waveOutUnprepareHeader(device, &header, sizeof header);
     EXPECT_EQ(waveOutClose(device), MMSYSERR_NOERROR);
 
+    // Every sample played, in order, and nothing else; the card's own silence between them aside.
     const std::string expected(reinterpret_cast<const char*>(tone.data()), header.dwBufferLength);
-    std::string captured;
-    // The sound card may write the file shortly after the device closes.
-    for (int i = 0; i < 100; ++i) {
-        captured = ReadWholeFile(capture);
-        if (captured.find(expected) != std::string::npos)
-            break;
-        Sleep(50);
-    }
-    EXPECT_NE(captured.find(expected), std::string::npos)
-        << "captured " << captured.size() << " bytes, played " << expected.size();
+    EXPECT_TRUE(PlayedExactly(expected));
 }
 
 } // namespace
