@@ -9,6 +9,7 @@
 #include "DibPixelChecks.h"
 #include "DibSurface.h"
 #include "Form.h"
+#include "RasterFont.h"
 #include "ThemeRecording.h"
 #include "Xktstartup.h"
 #include "Xktbitmaplist.h"
@@ -265,6 +266,21 @@ TEST_F(PanelsBack, PanelFillDrawsItsCaptionWhereItsAlignmentSaysTurnedByItsEffec
 }
 
 // A panel whose background is a picture of 256 colours with its palette.
+// A turned caption needs a TrueType font: turning it while the font is a raster one makes the
+// font Arial.
+TEST_F(PanelsBack, PanelFillTurnsItsCaptionOnlyInATrueTypeFont)
+{
+    const InstalledRasterFont raster;
+    ASSERT_TRUE(raster.Installed());
+    auto& panel = TComponent::Create<TXKTCustomPanelFill>(form, &form, "Raster");
+    panel.Font().SetName(InstalledRasterFont::kFace);
+    panel.FontFX().SetAngle(0);
+    EXPECT_EQ(panel.Font().Name(), InstalledRasterFont::kFace) << "unturned, any font";
+    panel.FontFX().SetAngle(90);
+    EXPECT_EQ(panel.Font().Name(), "Arial");
+    EXPECT_EQ(panel.FontFX().Angle(), 90);
+}
+
 class TPalettedPanel : public TXKTCustomParentPanel {
 public:
     using TXKTCustomParentPanel::TXKTCustomParentPanel;
