@@ -105,6 +105,10 @@ bool Deflate(const std::string& in, std::string& out)
 constexpr std::uint64_t kMaxInflation = 1032;
 constexpr std::uint64_t kMaxEntrySize = 128 * 1024 * 1024;
 
+// What all entries of one archive may hold together: entries may share their packed data, so
+// each one's own bound is not enough.
+constexpr std::uint64_t kMaxArchiveContent = kMaxEntrySize;
+
 bool PossibleInflatedSize(std::uint64_t packedSize, std::uint64_t size)
 {
     return size <= kMaxEntrySize && size <= packedSize * kMaxInflation + 64;
@@ -334,9 +338,29 @@ bool TZipWriter::AddFile(const std::string& path, const std::string& name)
     return Archive && Archive->AddFile(path, name, Password);
 }
 
-bool ReadZipArchive(const std::string& bytes, const std::string& password, std::vector<TZipEntry>& entries)
+namespace {
+
+// What the entries of the central directory at `at` would hold together stays within the
+// archive's bound; looked at before any entry is read.
+bool WithinArchiveBound(const std::string& bytes, std::uint64_t at, std::uint32_t count)
 {
-    entries.clear();
+    std::uint64_t total = 0;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (!Inside(bytes.size(), at, 46))
+            return false;
+        const auto record = static_cast<std::size_t>(at);
+        const bool deflated = Get16(bytes, record + 10) == Z_DEFLATED;
+        total += deflated ? Get32(bytes, record + 24) : Get32(bytes, record + 20);
+        if (total > kMaxArchiveContent)
+            return false;
+        at += 46 + static_cast<std::uint64_t>(Get16(bytes, record + 28)) + Get16(bytes, record + 30) +
+              Get16(bytes, record + 32);
+    }
+    return true;
+}
+
+bool ReadEntries(const std::string& bytes, const std::string& password, std::vector<TZipEntry>& entries)
+{
     if (bytes.size() < 22)
         return false;
     std::size_t end = bytes.size() - 22;
@@ -347,6 +371,8 @@ bool ReadZipArchive(const std::string& bytes, const std::string& password, std::
     }
     std::uint32_t count = Get16(bytes, end + 10);
     std::uint64_t at = Get32(bytes, end + 16);
+    if (!WithinArchiveBound(bytes, at, count))
+        return false;
     for (std::uint32_t i = 0; i < count; ++i) {
         if (!Inside(bytes.size(), at, 46) || Get32(bytes, static_cast<std::size_t>(at)) != kCentralSignature)
             return false;
@@ -400,6 +426,20 @@ bool ReadZipArchive(const std::string& bytes, const std::string& password, std::
     return true;
 }
 
+} // namespace
+
+bool ReadZipArchive(const std::string& bytes, const std::string& password, std::vector<TZipEntry>& entries)
+{
+    entries.clear();
+    try {
+        if (ReadEntries(bytes, password, entries))
+            return true;
+    } catch (const std::bad_alloc&) {
+    }
+    entries.clear();
+    return false;
+}
+
 bool ExtractZipFiles(const std::string& archive, const std::string& folder, const std::string& password)
 {
     const std::optional<std::string> bytes = ReadWholeFile(archive);
@@ -437,10 +477,6 @@ bool ExtractZipFiles(const std::string& archive, const std::string& folder, cons
     }
     return true;
 }
-
-namespace {
-
-} // namespace
 
 std::vector<std::string> OldZipCopies(const std::vector<std::string>& names)
 {

@@ -203,6 +203,35 @@ TEST_F(QzzipFiles, DeclaredSizesThePackedDataCannotGiveFailCleanly)
     }
 }
 
+// Central records may all name the same packed data: what the entries hold together has one
+// bound for the whole archive, beyond each entry's own.
+TEST_F(QzzipFiles, EntriesSharingTheirDataHaveOneBoundTogether)
+{
+    std::mt19937 random(11);
+    std::string noise(1 << 20, '\0');
+    for (char& c : noise)
+        c = static_cast<char>(random());
+    const std::string one = ArchiveOf({{"n.bin", noise}});
+    const std::size_t central = CentralRecord(one);
+    const std::string record = one.substr(central, EndRecord(one) - central);
+    const auto repeated = [&](std::uint32_t count) {
+        std::string archive = one.substr(0, central);
+        for (std::uint32_t i = 0; i < count; ++i)
+            archive += record;
+        std::string end = one.substr(EndRecord(one));
+        Put(end, 8, 2, count);
+        Put(end, 10, 2, count);
+        Put(end, 12, 4, static_cast<std::uint32_t>(count * record.size()));
+        return archive + end;
+    };
+    std::vector<TZipEntry> entries;
+    ASSERT_TRUE(ReadZipArchive(repeated(3), "", entries));
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_TRUE(entries[2].Intact);
+    EXPECT_FALSE(ReadZipArchive(repeated(129), "", entries)) << "129 MiB from 1 MiB of data";
+    EXPECT_TRUE(entries.empty());
+}
+
 TEST_F(QzzipFiles, OffsetsAndLengthsPastTheEndFailCleanly)
 {
     const std::string archive = ArchiveOf({{"a.txt", "first"}});
