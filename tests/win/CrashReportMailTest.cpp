@@ -349,6 +349,37 @@ TEST_F(MailDelivery, ServerModeAsksOnlyTheGivenResponder)
     EXPECT_EQ(servers.Read("transcript-smtp_plain.log").find("C: AUTH"), std::string::npos);
 }
 
+// A server that takes the connection and never answers: waiting for its reply ends after the
+// socket's time-out, with "Socket timeout." and what was said so far.
+TEST(QuenzelSocket, AServerThatNeverAnswersEndsInASocketTimeout)
+{
+    WSADATA winsock{};
+    ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &winsock), 0);
+    const SOCKET silent = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int length = sizeof address;
+    ASSERT_EQ(bind(silent, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(silent, 1), 0);
+    ASSERT_EQ(getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    {
+        TQuenzelClientSocket client("127.0.0.1", ntohs(address.sin_port), true, 300);
+        client.Open();
+        const ULONGLONG start = GetTickCount64();
+        try {
+            client.ReceiveFullText();
+            ADD_FAILURE() << "a reply that never came was taken";
+        } catch (const EQuenzelSocketError& error) {
+            EXPECT_EQ(std::string(error.what()).rfind("Socket timeout.\r\nSocket log:", 0), 0u)
+                << error.what();
+        }
+        EXPECT_GE(GetTickCount64() - start, 300u) << "it waited for the time-out";
+    }
+    closesocket(silent);
+    WSACleanup();
+}
+
 class MailProgram : public ::testing::Test {
 protected:
     void SetUp() override
