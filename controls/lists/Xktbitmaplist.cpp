@@ -155,12 +155,7 @@ bool XKTBMLGetItem(const std::string& fileName, int index, TBitmap& bitmap)
 
 void TXKTBitmapList::PublishProperties(TPropertyTable& table)
 {
-    using L = TXKTCustomImageList;
-    table.Property("DefaultCompressed", &L::DefaultCompressed, &L::SetDefaultCompressed).Default = 0;
-    table
-        .Enumeration("DefaultPixelFormat", &L::DefaultPixelFormat, &L::SetDefaultPixelFormat,
-                     {"spfDefault", "spfMono", "spf4bit", "spf8bit"})
-        .Default = 0;
+    PublishDefaults(table);
 }
 
 TXKTBitmapList::TXKTBitmapList(TComponent* owner, std::string name)

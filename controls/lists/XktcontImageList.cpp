@@ -2,6 +2,7 @@
 
 #include "Exceptions.h"
 #include "Format.h"
+#include "PropertyTable.h"
 
 namespace {
 
@@ -84,4 +85,14 @@ RECT TXKTCustomImageList::DrawExt(TCanvas&, const RECT&, std::uint16_t, int, int
 void TXKTCustomImageList::ClipDraw(TCanvas&, const RECT&, std::uint16_t, int, TColor, int, int)
 {
     Abstract();
+}
+
+void TXKTCustomImageList::PublishDefaults(TPropertyTable& table)
+{
+    using L = TXKTCustomImageList;
+    table.Property("DefaultCompressed", &L::DefaultCompressed, &L::SetDefaultCompressed).Default = 0;
+    table
+        .Enumeration("DefaultPixelFormat", &L::DefaultPixelFormat, &L::SetDefaultPixelFormat,
+                     {"spfDefault", "spfMono", "spf4bit", "spf8bit"})
+        .Default = 0;
 }

@@ -46,6 +46,8 @@ public:
                           int list, int item);
 
 protected:
+    // The image lists' own published settings: DefaultCompressed and DefaultPixelFormat.
+    static void PublishDefaults(TPropertyTable& table);
     // Stores the index unchecked.
     void ResetIndex(int value) { index_ = value; }
     void AssignSettings(const TXKTCustomContainer& source) override;

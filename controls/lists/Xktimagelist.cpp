@@ -11,12 +11,7 @@ constexpr TColor kOutsideColor = 0xFFFFFF;
 
 void TXKTImageList::PublishProperties(TPropertyTable& table)
 {
-    using L = TXKTCustomImageList;
-    table.Property("DefaultCompressed", &L::DefaultCompressed, &L::SetDefaultCompressed).Default = 0;
-    table
-        .Enumeration("DefaultPixelFormat", &L::DefaultPixelFormat, &L::SetDefaultPixelFormat,
-                     {"spfDefault", "spfMono", "spf4bit", "spf8bit"})
-        .Default = 0;
+    PublishDefaults(table);
 }
 
 TXKTImageList::TXKTImageList(TComponent* owner, std::string name)
