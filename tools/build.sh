@@ -31,7 +31,11 @@ if [ "$SONVELO_WINE_ARCH" = i686 ]; then win64_tests=OFF win32_tests=ON; else wi
 configure() { # dir, extra cmake arguments...
     local dir=$1
     shift
-    cmake -S "$root" -B "$build/$dir" "$@" >/dev/null
+    # Trees build with Ninja; one made by another generator is configured afresh.
+    if [ -f "$build/$dir/CMakeCache.txt" ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$build/$dir/CMakeCache.txt"; then
+        rm -rf "$build/$dir/CMakeCache.txt" "$build/$dir/CMakeFiles"
+    fi
+    cmake -G Ninja -S "$root" -B "$build/$dir" "$@" >/dev/null
 }
 
 trees=("$@")
@@ -40,8 +44,7 @@ deliverables=(Monitor SonveloXControl1 mp3decdr)
 for dir in "${trees[@]}"; do
     case " ${built:-} " in *" $dir "*) continue ;; esac
     built+=" $dir"
-    # A limited tree builds one target over the programs that run here, so that
-    # they build side by side (make builds a command line's goals in turn).
+    # A limited tree builds one target over the programs that run here.
     selected=()
     if [ "${SONVELO_BUILD_ALL:-0}" != 1 ] && [ "$dir" != native ] && [ "$dir" != "$sonvelo_wine_tree" ]; then
         selected=("${deliverables[@]}")
@@ -60,7 +63,7 @@ for dir in "${trees[@]}"; do
     [ ${#selected[@]} = 0 ] || targets=(--target selected)
     echo "build: $dir${selected:+ (${selected[*]})}"
     begin=$SECONDS
-    cmake --build "$build/$dir" -j "$jobs" "${targets[@]}" -- --no-print-directory -s |
-        { grep -v -E '^\[ *[0-9]+%\] (Built target|Building|Linking)' || true; }
+    cmake --build "$build/$dir" -j "$jobs" "${targets[@]}" |
+        { grep -v -E '^\[[0-9]+/[0-9]+\] ' || true; }
     echo "build: $dir took $(((SECONDS - begin) / 60)) min $(((SECONDS - begin) % 60)) s"
 done

@@ -1,13 +1,25 @@
 #!/bin/bash
-# Puts the reporter's data (resource QZLDATA) into a just linked DLL: writes the data from the
-# DLL's DWARF, links again with the resource (the last command of CMake's link.txt, run in the
-# target's build folder), checks that code and data stayed byte for byte and that .text sits at
+# Links a DLL with the reporter's data (resource QZLDATA) in it, as the target's linker launcher:
+# runs the link command, writes the data from the DLL's DWARF, links again with the resource
+# (the same command), checks that code and data stayed byte for byte and that .text sits at
 # RVA 0x1000, keeps an unstripped copy and strips the deliverable's debug sections and symbols; then
 # compares sampled line rows of the project's own code through the embedded data with
 # addr2line, kept beside the unstripped copy (.rows) for the tests under Wine.
-#   qzldata-embed.sh TOOL TRIPLE LINK_DIR LINK_TXT DLL WORK_DIR UNSTRIPPED
+#   qzldata-embed.sh TOOL TRIPLE WORK_DIR DEBUG_DIR -- LINK_COMMAND...
+# The unstripped copy goes to DEBUG_DIR under the DLL's name (the link command's -o).
 set -euo pipefail
-tool=$1 triple=$2 link_dir=$3 link_txt=$4 dll=$5 work=$6 unstripped=$7
+tool=$1 triple=$2 work=$3 debug_dir=$4
+[ "${5:-}" = -- ] || { echo "qzldata-embed: no link command after --" >&2; exit 2; }
+shift 5
+dll=
+previous=
+for argument in "$@"; do
+    [ "$previous" = -o ] && dll=$argument
+    previous=$argument
+done
+[ -n "$dll" ] || { echo "qzldata-embed: the link command names no output (-o)" >&2; exit 2; }
+unstripped=$debug_dir/$(basename "$dll")
+"$@"
 mkdir -p "$work" "$(dirname "$unstripped")"
 cp "$dll" "$work/first-link.dll"
 "$tool" build "$triple-objdump" "$work/first-link.dll" "$work/QZLDATA.bin"
@@ -15,8 +27,7 @@ printf 'QZLDATA RCDATA "%s"\n' "$work/QZLDATA.bin" > "$work/qzldata.rc"
 "$triple-windres" "$work/qzldata.rc" -O coff -o "$work/qzldata.res.obj"
 
 # The second link: the same command and output, with the resource added.
-link=$(tail -n 1 "$link_txt")
-(cd "$link_dir" && eval "$link \"$work/qzldata.res.obj\"")
+"$@" "$work/qzldata.res.obj"
 
 section() { "$triple-objcopy" -O binary --only-section="$2" "$1" "$3"; }
 for name in .text .data .rdata; do

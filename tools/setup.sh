@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    cmake make g++ file
+    cmake ninja-build make g++ file
     gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix
     gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix
     binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 mingw-w64-tools
