@@ -9,15 +9,18 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 # One program a line: its lane, its name in the tree's bin/, then the
-# environment it runs in. The two lanes run side by side, each program after
+# environment it runs in. The three lanes run side by side, each program after
 # the other in its lane: lane 2 holds the programs that bind the monitor's UDP
-# port or register the control and most that play sound, lane 1 the rest. The sound
+# port or register the control and most that play sound, lane 3 the programs of
+# the platform-neutral code, lane 1 the rest. The sound
 # tests write what they play to a file of their own (under $results, set
 # before it is called).
 suite() {
     local name
-    for name in unit_tests decoder_tests update_tests net_tests mp3_tests crashreport_tests controls_tests win_crash_report_data_tests \
-        win_thread_tests win_classlib_tests win_crash_report_watchdog_tests; do
+    for name in unit_tests decoder_tests update_tests net_tests mp3_tests crashreport_tests controls_tests; do
+        echo "3 $name"
+    done
+    for name in win_crash_report_data_tests win_thread_tests win_classlib_tests win_crash_report_watchdog_tests; do
         echo "1 $name"
     done
     for name in win_smoke_tests win_control_tests; do
@@ -75,7 +78,7 @@ program() { # name, environment...
     cat "\$log.summary"
 }
 EOF
-    for lane in 1 2; do
+    for lane in 1 2 3; do
         echo "("
         suite | while read -r number name environment; do
             if [ "$number" = "$lane" ] && { [ ${#only[@]} = 0 ] || [[ " ${only[*]} " == *" $name "* ]]; }; then
