@@ -1,6 +1,7 @@
 #include "QzcrashReporter.h"
 
 #include "QzfaultGuard.h"
+#include "QzmainModule.h"
 #include "QzprocessException.h"
 #include "QzprocessServices.h"
 #include "QzprocessWindows.h"
@@ -66,56 +67,26 @@ LONG CALLBACK FirstChanceHandler(EXCEPTION_POINTERS* pointers)
     TReporterState* state = gState;
     const EXCEPTION_RECORD& record = *pointers->ExceptionRecord;
     if (!state || record.ExceptionCode == kThreadNamingCode || !IsHardwareFault(record.ExceptionCode) ||
-        !state->InModule(record.ExceptionAddress))
+        !state->InModule(record.ExceptionAddress) || !RecordFault(record, *pointers->ContextRecord))
         return EXCEPTION_CONTINUE_SEARCH;
-    TThreadExceptionState& thread = CurrentExceptionState();
-    if (thread.captureBusy)
-        return EXCEPTION_CONTINUE_SEARCH;
-    thread.captureBusy = true;
-    const DWORD lastError = GetLastError();
-    thread.context = *pointers->ContextRecord;
-    thread.record = record;
-    thread.record.ExceptionRecord = nullptr;
-    thread.raiseStackPointer = StackPointerOf(*pointers->ContextRecord);
-    thread.object = nullptr;
-    thread.type = nullptr;
-    thread.address = record.ExceptionAddress;
-    thread.afterCall = false;
-    state->capture.SetRaiseNotes(nullptr, record.ExceptionAddress, false);
-    state->capture.snapshot.Take(thread.raiseStackPointer, record.ExceptionAddress);
-    SetLastError(lastError);
-    thread.captureBusy = false;
     return RedirectToFaultLanding(*pointers->ContextRecord) ? EXCEPTION_CONTINUE_EXECUTION
                                                             : EXCEPTION_CONTINUE_SEARCH;
 }
 
-// Every C++ throw of the module: the raise-time state of its thread. A throw inside a report
-// of the thread (not reported again) leaves the state of the exception being reported alone.
+// Every C++ throw of the module: the raise-time state of its thread.
 void OnThrow(const TThrowInfo& info) noexcept
 {
-    TReporterState* state = gState;
-    if (!state || !state->installed)
-        return;
-    TThreadExceptionState& thread = CurrentExceptionState();
-    if (thread.captureBusy || thread.dispatchBusy)
-        return;
-    thread.captureBusy = true;
-    const DWORD lastError = GetLastError();
-    ++thread.throwSerial;
-    thread.object = info.object;
-    thread.type = info.type;
-    thread.address = info.returnAddress;
-    thread.afterCall = true;
-    thread.raiseStackPointer = reinterpret_cast<std::uintptr_t>(info.stackPointer);
-    thread.context.ContextFlags = 0;
-    thread.record = EXCEPTION_RECORD{};
-    state->capture.SetRaiseNotes(info.object, info.returnAddress, true);
-    if (info.type)
-        state->capture.lastType = info.type;
-    if (state->active && IsQuenzelLogActiveInThread(GetCurrentThreadId()))
-        state->capture.snapshot.Take(thread.raiseStackPointer, info.returnAddress);
-    SetLastError(lastError);
-    thread.captureBusy = false;
+    RecordThrow(info.object, info.type, info.returnAddress,
+                reinterpret_cast<std::uintptr_t>(info.stackPointer),
+                CurrentExceptionState().hookStackPointer);
+}
+
+// The calling thread's entry leaves the registry (and the main module's).
+void ForgetCurrentThread(TReporterState& state)
+{
+    state.capture.registry.RemoveCurrent();
+    if (state.mainModule.exitThread)
+        state.mainModule.exitThread();
 }
 
 // The message of a thrown standard exception, else empty.
@@ -184,7 +155,7 @@ void OnUncaught(const TThrowInfo& info) noexcept
     thread.dispatchedSerial = thread.throwSerial;
     if (GetCurrentThreadId() == state->mainThreadId)
         ExitProcess(1);
-    state->capture.registry.RemoveCurrent();
+    ForgetCurrentThread(*state);
     state->capture.realExitThread(1);
 }
 
@@ -206,7 +177,7 @@ __attribute__((force_align_arg_pointer)) DWORD WINAPI PlainStart(LPVOID paramete
         ReportFaultAtBoundary(TBoundary::ThreadBody);
         result = 1;
     }
-    state->capture.registry.RemoveCurrent();
+    ForgetCurrentThread(*state);
     return result;
 }
 
@@ -230,7 +201,7 @@ bool HookedThreadExecute(TThread& thread, void (*execute)(TThread& thread))
     } catch (...) {
         thread.NoteBodyFailed();
         ReportBoundaryException(TBoundary::ThreadBody);
-        state->capture.registry.RemoveCurrent();
+        ForgetCurrentThread(*state);
         throw;
     }
     // Reported while the thread is still registered: the report shows its starter.
@@ -238,7 +209,7 @@ bool HookedThreadExecute(TThread& thread, void (*execute)(TThread& thread))
         thread.NoteBodyFailed();
         ReportFaultAtBoundary(TBoundary::ThreadBody);
     }
-    state->capture.registry.RemoveCurrent();
+    ForgetCurrentThread(*state);
     return completed;
 }
 
@@ -274,7 +245,10 @@ HANDLE WINAPI HookedCreateThread(LPSECURITY_ATTRIBUTES attributes, SIZE_T stackS
         return nullptr;
     entry.threadId = *threadId;
     entry.handle = handle;
+    const QuenzelLogThreadEntry plain = PlainEntry(entry);
     state->capture.registry.Add(std::move(entry));
+    if (state->mainModule.createThread)
+        state->mainModule.createThread(&plain);
     if (!(flags & CREATE_SUSPENDED))
         HookedResumeThread(handle);
     return handle;
@@ -285,9 +259,17 @@ DWORD WINAPI HookedResumeThread(HANDLE thread)
     TReporterState* state = gState;
     if (!state || !state->installed)
         return KernelRoutine<decltype(&ResumeThread)>("ResumeThread")(thread);
-    if (!CurrentExceptionState().processing)
-        state->capture.registry.NoteResume(thread,
-                                           reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)));
+    if (!CurrentExceptionState().processing) {
+        TThreadInfo entry;
+        const bool delegating = state->mainModule.resumeThread != nullptr;
+        if (state->capture.registry.NoteResume(thread,
+                                               reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)),
+                                               delegating ? &entry : nullptr) &&
+            delegating) {
+            const QuenzelLogThreadEntry plain = PlainEntry(entry);
+            state->mainModule.resumeThread(thread, &plain);
+        }
+    }
     return state->capture.realResumeThread(thread);
 }
 
@@ -295,7 +277,7 @@ DWORD WINAPI HookedResumeThread(HANDLE thread)
 {
     TReporterState* state = gState;
     if (state && state->installed)
-        state->capture.registry.RemoveCurrent();
+        ForgetCurrentThread(*state);
     (state ? state->capture.realExitThread : KernelRoutine<decltype(&ExitThread)>("ExitThread"))(exitCode);
     __builtin_unreachable();
 }
@@ -343,10 +325,12 @@ void ReportFreeze(const TFreezeReport& freeze)
     DispatchException(params);
 }
 
-// Starts the watchdog over the module's own options (read at every test, without lock).
+// Starts the watchdog over the module's own options (read at every test, without lock), unless
+// the main module this module hands its work to watches with its own options.
 void StartWatchdog(TReporterState& state, const TQuenzelModuleOptions& options)
 {
-    if (state.capture.watchdog.Running())
+    if (state.capture.watchdog.Running() ||
+        (state.mainModule.Delegating() && options.BehaviourOptions.Has(boUseMainModuleOptions)))
         return;
     TWatchdogSetup setup;
     setup.mainThread = state.mainThread;
@@ -402,6 +386,70 @@ TReporterState* ReporterState() noexcept
     return gState;
 }
 
+void RecordThrow(const void* object, const std::type_info* type, const void* address,
+                 std::uintptr_t stackPointer, std::uintptr_t hookStackPointer) noexcept
+{
+    TReporterState* state = gState;
+    if (!state || !state->installed)
+        return;
+    // A throw inside a report of the thread (not reported again) leaves the state of the
+    // exception being reported alone.
+    TThreadExceptionState& thread = CurrentExceptionState();
+    if (thread.captureBusy || thread.dispatchBusy)
+        return;
+    thread.captureBusy = true;
+    const DWORD lastError = GetLastError();
+    ++thread.throwSerial;
+    thread.object = object;
+    thread.type = type;
+    thread.address = address;
+    thread.afterCall = true;
+    thread.hookStackPointer = hookStackPointer;
+    thread.raiseStackPointer = stackPointer;
+    thread.context.ContextFlags = 0;
+    thread.record = EXCEPTION_RECORD{};
+    state->capture.SetRaiseNotes(object, address, true);
+    if (type)
+        state->capture.lastType = type;
+    if (state->active && IsQuenzelLogActiveInThread(GetCurrentThreadId()))
+        state->capture.snapshot.Take(stackPointer, address);
+    if (state->mainModule.generalRaise) {
+        const ULONG_PTR arguments[kThrowRaiseArguments] = {
+            reinterpret_cast<ULONG_PTR>(address), reinterpret_cast<ULONG_PTR>(object),
+            reinterpret_cast<ULONG_PTR>(type), static_cast<ULONG_PTR>(stackPointer)};
+        state->mainModule.generalRaise(kThrowRaiseCode, 0, kThrowRaiseArguments, arguments, hookStackPointer);
+    }
+    SetLastError(lastError);
+    thread.captureBusy = false;
+}
+
+bool RecordFault(const EXCEPTION_RECORD& record, const CONTEXT& context) noexcept
+{
+    TReporterState* state = gState;
+    if (!state || !state->installed)
+        return false;
+    TThreadExceptionState& thread = CurrentExceptionState();
+    if (thread.captureBusy)
+        return false;
+    thread.captureBusy = true;
+    const DWORD lastError = GetLastError();
+    thread.context = context;
+    thread.record = record;
+    thread.record.ExceptionRecord = nullptr;
+    thread.raiseStackPointer = StackPointerOf(context);
+    thread.object = nullptr;
+    thread.type = nullptr;
+    thread.address = record.ExceptionAddress;
+    thread.afterCall = false;
+    state->capture.SetRaiseNotes(nullptr, record.ExceptionAddress, false);
+    state->capture.snapshot.Take(thread.raiseStackPointer, record.ExceptionAddress);
+    if (state->mainModule.exceptObject)
+        state->mainModule.exceptObject(&thread.record, &thread.context);
+    SetLastError(lastError);
+    thread.captureBusy = false;
+    return true;
+}
+
 void TCrashReportSink::ExceptionAtBoundary(TBoundary boundary) noexcept
 {
     TReporterState* state = gState;
@@ -454,6 +502,9 @@ void StartCrashReporter(HMODULE module, ICrashDisplay* display) noexcept
                 gState = state;
                 if (!::IsQuenzelLogModule(module))
                     return; // not installed: nothing diverted
+                // Inside a program whose own reporter is not older, reports, raises and threads
+                // go on to it as well.
+                state->mainModule = LinkMainModule(module);
 
                 InitializeCriticalSection(&state->processing);
                 state->mainThreadId = GetCurrentThreadId();

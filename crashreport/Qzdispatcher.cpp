@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -126,6 +127,16 @@ bool AssumedHandled(TReporterState& state, TDispatchKind kind)
     return options && !options->BehaviourOptions.Has(boHandleSafeCallExceptions);
 }
 
+// The text a COM caller of a safecall report receives, kept for the boundary.
+void NoteSafeCallText(TDispatchParams& params)
+{
+    if (params.kind != TDispatchKind::SafeCall)
+        return;
+    params.message = SafeCallText(params.message);
+    tSafeCallText = params.message;
+    tHasSafeCallText = true;
+}
+
 } // namespace
 
 void SetReportStep(TReportStep step)
@@ -158,6 +169,10 @@ bool DispatchException(TDispatchParams& params)
     TReporterState* state = ReporterState();
     if (!state || !state->installed || IsAbort(params.type))
         return true;
+    if (std::optional<bool> forwarded = ForwardDispatch(state->mainModule, params)) {
+        NoteSafeCallText(params);
+        return *forwarded;
+    }
     TReservationRelease release(*state);
     TProcessingLock lock(*state);
     TThreadExceptionState& thread = CurrentExceptionState();
@@ -201,11 +216,7 @@ bool DispatchException(TDispatchParams& params)
             thread.context.ContextFlags = 0;
             thread.record = EXCEPTION_RECORD{};
         }
-        if (params.kind == TDispatchKind::SafeCall) {
-            params.message = SafeCallText(params.message);
-            tSafeCallText = params.message;
-            tHasSafeCallText = true;
-        }
+        NoteSafeCallText(params);
     } catch (const std::exception& error) {
         thread.processing = false;
         InternalErrorHandler("DispatchException", params.address, error.what());

@@ -9,6 +9,7 @@
 #include "QzcaptureState.h"
 #include "QzdeliveryState.h"
 #include "Qzdispatcher.h"
+#include "QzmainModule.h"
 #include "QzmethodHooks.h"
 #include "QzpresentationState.h"
 #include "QzsharedOptions.h"
@@ -36,6 +37,7 @@ struct TReporterState {
     DWORD mainThreadId = 0;
     HANDLE mainThread = nullptr;
     std::string startDirectory; // the current directory at start-up (a restart runs there)
+    TMainModuleLink mainModule; // the main module's reporter this module hands its work to
     TQzSharedOptions sharedOptions;
     TQzModuleRegistry modules; // used under the processing lock
     CRITICAL_SECTION processing{};

@@ -27,7 +27,9 @@ check SonveloXControl1.dll "$dll_type" "$(file -b "$bin/SonveloXControl1.dll")"
 exports=$($objdump -p "$bin/SonveloXControl1.dll" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p')
 for name in DllCanUnloadNow DllGetClassObject DllRegisterServer DllUnregisterServer IsQuenzelLogModule \
     GetQuenzelLogModuleVersion ForceApplicationTermination SetCustomErrorMessage StartAntiFreeze \
-    EndAntiFreeze QuenzelLog_CreateHandlers QuenzelLog_FreeHandlers QuenzelLog_SetGlobalHandlers; do
+    EndAntiFreeze QuenzelLog_CreateHandlers QuenzelLog_FreeHandlers QuenzelLog_SetGlobalHandlers \
+    ExceptionManager QuenzelLog_CallGeneralRaise QuenzelLog_CallExceptObject QuenzelLog_CallCreateThread \
+    QuenzelLog_CallResumeThread QuenzelLog_CallExitThread; do
     check "export $name" "] $name" "$exports"
 done
 # The MP3 decoder library lies next to the control library.

@@ -69,7 +69,7 @@ void TThreadRegistry::Purge()
     });
 }
 
-bool TThreadRegistry::NoteResume(HANDLE handle, std::uintptr_t from)
+bool TThreadRegistry::NoteResume(HANDLE handle, std::uintptr_t from, TThreadInfo* out)
 {
     TWriteLock lock(lock_);
     for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry) {
@@ -87,7 +87,21 @@ bool TThreadRegistry::NoteResume(HANDLE handle, std::uintptr_t from)
                 entry->stackCopyStart = from;
             }
         }
+        if (out)
+            *out = *entry;
         return true;
+    }
+    return false;
+}
+
+bool TThreadRegistry::Replace(HANDLE handle, TThreadInfo entry)
+{
+    TWriteLock lock(lock_);
+    for (auto found = entries_.rbegin(); found != entries_.rend(); ++found) {
+        if (found->handle == handle) {
+            *found = std::move(entry);
+            return true;
+        }
     }
     return false;
 }

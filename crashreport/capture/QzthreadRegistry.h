@@ -29,6 +29,7 @@ struct TThreadInfo {
     std::vector<std::uint8_t> stackCopy; // the starter's stack at the resume
     std::uintptr_t stackCopyStart = 0;   // where that copy began in the starter's stack
     bool inException = false;
+    bool foreignCopy = false; // received from another module's registry (its stack copy copied here)
 };
 
 // Readers share, writers exclude one another.
@@ -44,8 +45,12 @@ public:
     // Removes the entries of threads that are no longer alive.
     void Purge();
     // Notes the starter of the thread with `handle` and copies its stack from
-    // `from` to its top; false when the thread is not registered.
-    bool NoteResume(HANDLE handle, std::uintptr_t from);
+    // `from` to its top; false when the thread is not registered. Copies the
+    // entry to `out` when given.
+    bool NoteResume(HANDLE handle, std::uintptr_t from, TThreadInfo* out = nullptr);
+    // Puts `entry` in place of the entry of the thread with `handle`; false
+    // when that thread is not registered.
+    bool Replace(HANDLE handle, TThreadInfo entry);
     // Stores the calling thread's stack top (and thread object) in its entry;
     // false when it has none. Copies the entry to `out` when given.
     bool NoteStarted(TThread* threadObject, TThreadInfo* out = nullptr);

@@ -1,0 +1,54 @@
+// A library that links the crash reporter (stand-ins/DelegationLibrary.cpp) inside programs that
+// link it too (stand-ins/DelegationHost.cpp): a host whose reporter data is of the library's
+// version or newer reports the library's throws and faults, once, and knows their raise and the
+// library's thread; a host with older data or none leaves the library to report by itself.
+#include "Process.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cwchar>
+#include <string>
+
+namespace {
+
+struct THostCase {
+    const wchar_t* program;
+    bool delegates; // the library hands its work to the host
+};
+
+const THostCase kHosts[] = {
+    {L"DelegationHost.exe", true},       // the same data version
+    {L"DelegationHostNewer.exe", true},  // a newer one
+    {L"DelegationHostOlder.exe", false}, // an older one
+    {L"DelegationHostBare.exe", false},  // no data
+};
+
+// The host's lines: each fault reported once, by the host or by the library.
+std::string Expected(bool delegates)
+{
+    const std::string reports = delegates ? "host=1 library=0 last=1" : "host=0 library=1 last=0";
+    return "thread: " + reports + " registered=" + (delegates ? "1" : "0") + " gone=1\n" +
+           "call: " + reports + "\n" + "fault: " + reports + "\n";
+}
+
+} // namespace
+
+TEST(Delegation, TheLibraryReportsThroughAHostWhoseDataIsNotOlder)
+{
+    wchar_t temp[MAX_PATH] = {};
+    ASSERT_NE(GetTempPathW(MAX_PATH, temp), 0u);
+    for (const THostCase& host : kHosts) {
+        SCOPED_TRACE(testing::Message() << std::string(host.program, host.program + wcslen(host.program)));
+        const std::wstring result = std::wstring(temp) + L"delegation-" +
+                                    std::to_wstring(GetCurrentProcessId()) + L"-" + host.program + L".txt";
+        DeleteFileW(result.c_str());
+        ChildProcess child(L"\"" + ModuleFolder() + host.program + L"\" \"" + result + L"\"");
+        ASSERT_TRUE(child.Started());
+        EXPECT_EQ(child.Wait(60000), 0u);
+        EXPECT_EQ(ReadWholeFile(result), Expected(host.delegates));
+        DeleteFileW(result.c_str());
+    }
+}

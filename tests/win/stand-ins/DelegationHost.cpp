@@ -1,0 +1,96 @@
+// A program that links the crash reporter and hosts a library that links it too
+// (stand-ins/DelegationLibrary.cpp), built with reporter data of its own, with a newer or an
+// older data version only, or with none. It runs the library's three faults and writes one line
+// for each to the file named by its argument: the reports its own reporter made and the
+// library's, whether its last noted exception is the library's, and for the thread whether its
+// own registry held the thread, received from the library and started by the main thread, and
+// let it go when it ended.
+// Exit code 2: the library could not be used.
+#include "QzcrashReporter.h"
+#include "Qzdispatcher.h"
+#include "QzreporterTestHook.h"
+#include "WinHandles.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <fstream>
+#include <string>
+
+using namespace crashreport;
+
+namespace {
+
+DWORD gMainThread = 0;
+std::atomic<int> gReports{0};
+std::atomic<bool> gThreadRegistered{false};
+
+bool Registered(DWORD threadId, bool fromLibrary)
+{
+    for (const TThreadInfo& entry : RegisteredThreads()) {
+        if (entry.threadId == threadId)
+            return !fromLibrary || (entry.foreignCopy && entry.starterThreadId == gMainThread);
+    }
+    return false;
+}
+
+bool CountReport(const TDispatchParams&, const TNotifyParams& notify)
+{
+    ++gReports;
+    if (notify.threadId != gMainThread && Registered(notify.threadId, true))
+        gThreadRegistered = true;
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return 2;
+    gMainThread = GetCurrentThreadId();
+    StartCrashReporter(GetModuleHandleW(nullptr), nullptr);
+    SetReportStep(&CountReport);
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder(path);
+    folder.erase(folder.find_last_of(L"\\/") + 1);
+    const LibraryHandle library(LoadLibraryW((folder + L"DelegationLibrary.dll").c_str()));
+    if (!library)
+        return 2;
+    auto find = [&library](const char* name) {
+        return reinterpret_cast<void*>(GetProcAddress(library.Get(), name));
+    };
+    auto reports = reinterpret_cast<int (*)()>(find("DelegationLibraryReports"));
+    auto lastAddress = reinterpret_cast<const void* (*)()>(find("DelegationLibraryLastAddress"));
+    auto throwInThread = reinterpret_cast<DWORD (*)()>(find("DelegationThrowInThread"));
+    auto throwHere = reinterpret_cast<void (*)()>(find("DelegationThrowHere"));
+    auto faultHere = reinterpret_cast<void (*)()>(find("DelegationFaultHere"));
+    if (!reports || !lastAddress || !throwInThread || !throwHere || !faultHere)
+        return 2;
+
+    std::ofstream out(argv[1], std::ios::binary);
+    // One fault of the library: the reports each reporter made of it, and whether this
+    // program's last exception is the library's.
+    auto run = [&](const char* name, auto fault) {
+        const int hostBefore = gReports.load();
+        const int libraryBefore = reports();
+        const std::string extra = fault();
+        out << name << ": host=" << gReports.load() - hostBefore << " library=" << reports() - libraryBefore
+            << " last=" << (GetLastExceptionAddress() == lastAddress() ? 1 : 0) << extra << "\n";
+    };
+    run("thread", [&] {
+        const DWORD thread = throwInThread();
+        return " registered=" + std::to_string(gThreadRegistered ? 1 : 0) +
+               " gone=" + std::to_string(thread && !Registered(thread, false) ? 1 : 0);
+    });
+    run("call", [&] {
+        throwHere();
+        return std::string();
+    });
+    run("fault", [&] {
+        faultHere();
+        return std::string();
+    });
+    return out ? 0 : 2;
+}
