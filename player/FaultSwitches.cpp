@@ -3,7 +3,7 @@
 // held until the test lets it go on, the thread registry, a plain thread
 // whose throw nothing catches, a raise through the library's own import, a
 // report cut at a checkpoint, the profile and folder the log goes to, the
-// behaviour options, the internal error handler's switch, a meeting of
+// behaviour options, the internal error handler's text, a meeting of
 // reports of several programs before they send, and the reporter's tear-down
 // and new start.
 #include "FaultSwitches.h"
@@ -14,7 +14,6 @@
 #include "QzeventsComponent.h"
 #include "Qzsockets.h"
 #include "QzreporterApi.h"
-#include "QzreporterState.h"
 #include "QzreporterTestHook.h"
 #include "QzthreadExceptionState.h"
 #include "WinHandles.h"
@@ -404,11 +403,10 @@ __declspec(dllexport) void SonveloSetOutputPath(const char* folder)
     CurrentQuenzelLogOptions().SetOutputPath(folder ? folder : "");
 }
 
-// 1 while the lookups keep the reporter's own units in full (the internal error handler's switch).
-__declspec(dllexport) int SonveloOwnUnitsShown()
+// The internal error handler's text for a failure of the section, from this module's reporter.
+__declspec(dllexport) int SonveloInternalErrorText(const char* section, char* buffer, int size)
 {
-    const TReporterState* state = ReporterState();
-    return state && state->modules.ShowQuenzelLogUnits ? 1 : 0;
+    return CopyOut(InternalErrorText(section ? section : "", nullptr, "Fault switch"), buffer, size);
 }
 
 // With names, every report meets the reports of other programs before it sends: it releases the
