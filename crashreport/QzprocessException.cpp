@@ -263,13 +263,15 @@ void AfterDelivery(TReporterState& state, TReportRun& run)
         ForceApplicationTermination(*operation);
 }
 
-// The exception: its time, the registered threads, the address (a call's return address taken
+// The exception: its time and class, the registered threads, the address (a call's return address taken
 // back to the call), the thread and the record's first fields. Modules that changed since the
 // last report are dropped first.
 void NoteTheException(TReporterState& state, TReportRun& run)
 {
     const TDispatchParams& params = run.params;
     run.exceptionTime = LocalNow();
+    // The internal error handler names it from here on, whatever step of the report fails.
+    state.report.lastReportedClass = ExceptionClassText(params);
     state.presentation.customErrorMessage.clear();
     Checkpoint(state, run, 1);
     run.threads = state.capture.registry.Snapshot();
@@ -342,7 +344,6 @@ void IdentifyTheBug(TReporterState& state, TReportRun& run)
     facts.exceptionModuleFile = ModuleFile(ModuleOfAddress(run.address));
     facts.exceptionFacts = ReadVersionFacts(facts.exceptionModuleFile);
     run.record.ExceptionClass = ExceptionClassText(run.params);
-    state.report.lastReportedClass = run.record.ExceptionClass;
     run.record.BugId = BugIdentifier(ModuleNameText(facts.mainFile, facts.mainFacts.version),
                                      ModuleNameText(facts.exceptionModuleFile, facts.exceptionFacts.version),
                                      run.record.ExceptionClass, run.stack);

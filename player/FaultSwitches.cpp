@@ -2,8 +2,10 @@
 // switch, the log of what reached the crash reporter's dispatcher, a report
 // held until the test lets it go on, the thread registry, a plain thread
 // whose throw nothing catches, a raise through the library's own import, a
-// report cut at a checkpoint, the profile the log goes to, the behaviour
-// options, and the reporter's tear-down and new start.
+// report cut at a checkpoint, the profile and folder the log goes to, the
+// behaviour options, the internal error handler's text, a meeting of
+// reports of several programs before they send, and the reporter's tear-down
+// and new start.
 #include "FaultSwitches.h"
 
 #include "ControlExceptionSink.h"
@@ -14,6 +16,7 @@
 #include "QzreporterApi.h"
 #include "QzreporterTestHook.h"
 #include "QzthreadExceptionState.h"
+#include "WinHandles.h"
 
 #include <windows.h>
 
@@ -392,6 +395,42 @@ __declspec(dllexport) void SonveloReleaseReport()
 __declspec(dllexport) void SonveloSetReportProfile(const char* folder)
 {
     SetReportProfileFolder(folder ? folder : "");
+}
+
+// The module's log folder (OutputPath); empty: the profile's.
+__declspec(dllexport) void SonveloSetOutputPath(const char* folder)
+{
+    CurrentQuenzelLogOptions().SetOutputPath(folder ? folder : "");
+}
+
+// The internal error handler's text for a failure of the section, from this module's reporter.
+__declspec(dllexport) int SonveloInternalErrorText(const char* section, char* buffer, int size)
+{
+    return CopyOut(InternalErrorText(section ? section : "", nullptr, "Fault switch"), buffer, size);
+}
+
+// With names, every report meets the reports of other programs before it sends: it releases the
+// named semaphore `arrived`, then waits for the named event `go` (30 s at most). Null: no meeting.
+__declspec(dllexport) void SonveloMeetBeforeSending(const char* arrived, const char* go)
+{
+    TQuenzelLogHandlers* globals = QuenzelLogGlobalHandlers();
+    if (!globals)
+        return;
+    if (!arrived || !go) {
+        globals->OnExceptionActionNotify = nullptr;
+        return;
+    }
+    globals->OnExceptionActionNotify = [semaphoreName = std::string(arrived), eventName = std::string(go)](
+                                           const TQuenzelExceptionRecord&, TQuenzelActionType action, bool&) {
+        if (action != atSendingEmail && action != atSendingWebMessage)
+            return;
+        const KernelHandle semaphore(OpenSemaphoreA(SEMAPHORE_MODIFY_STATE, FALSE, semaphoreName.c_str()));
+        const KernelHandle event(OpenEventA(SYNCHRONIZE, FALSE, eventName.c_str()));
+        if (semaphore)
+            ReleaseSemaphore(semaphore.Get(), 1, nullptr);
+        if (event)
+            WaitForSingleObject(event.Get(), 30000);
+    };
 }
 
 // Sets the module's behaviour options; returns the earlier ones.

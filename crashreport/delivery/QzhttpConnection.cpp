@@ -169,6 +169,7 @@ bool THttpConnection::SendRequest(THTTPResponse& response, bool showProgress)
         send.Headers = headers + BasicAuthorizationLine(https_, user_, password_);
         send.ProxyUser = proxyUser_;
         send.ProxyPassword = proxyPassword_;
+        send.Encrypted = https_;
         if (showProgress)
             send.Sent = [&](std::size_t sent) {
                 SetSendState(ssSending,

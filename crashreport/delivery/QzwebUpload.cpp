@@ -122,6 +122,7 @@ long HTTPUploadFiles(const THttpUpload& upload, const TUploadProxy& proxy, const
                        BasicAuthorizationLine(upload.Ssl, upload.User, upload.Password);
         send.ProxyUser = proxy.User;
         send.ProxyPassword = proxy.Password;
+        send.Encrypted = upload.Ssl;
         send.Sent = [&](std::size_t sent) { Report(progress, ctSending, body.size(), sent); };
         send.Piece = kUploadPiece;
         if (!SendWinInetRequest(api, request->Get(), body, send))

@@ -23,6 +23,34 @@ std::string LastResponseText(const TWinInet& api)
     return text;
 }
 
+bool SendOnce(const TWinInet& api, HINTERNET request, const std::string& body, const TWinInetSend& send)
+{
+    INTERNET_BUFFERSA buffers{};
+    buffers.dwStructSize = sizeof buffers;
+    buffers.dwBufferTotal = static_cast<DWORD>(body.size());
+    if (!api.SendEx(request, &buffers, nullptr, 0, 0))
+        return false;
+    return WriteInPieces(api, request, body, send.Piece, send.Sent) &&
+           api.EndRequest(request, nullptr, 0, 0) != FALSE;
+}
+
+// The answer is a proxy's Basic challenge, read to its end (at most kMaxChallengeBytes) so that
+// the request can go again.
+constexpr std::size_t kMaxChallengeBytes = 64 * 1024;
+bool ProxyAsksForBasic(const TWinInet& api, HINTERNET request)
+{
+    const auto status = QueryInfoText(api, request, HTTP_QUERY_STATUS_CODE);
+    const auto challenge = QueryInfoText(api, request, HTTP_QUERY_PROXY_AUTHENTICATE);
+    if (!status || *status != "407" || !challenge || _strnicmp(challenge->c_str(), "Basic", 5) != 0)
+        return false;
+    char block[1024];
+    DWORD read = 0;
+    for (std::size_t total = 0; total <= kMaxChallengeBytes; total += read)
+        if (!api.Read(request, block, sizeof block, &read) || read == 0)
+            return true;
+    return false;
+}
+
 } // namespace
 
 std::string WinInetFailure(const TWinInet& api, unsigned long code)
@@ -83,13 +111,18 @@ bool SendWinInetRequest(const TWinInet& api, HINTERNET request, const std::strin
         !api.AddHeaders(request, send.Headers.c_str(), static_cast<DWORD>(send.Headers.size()),
                         HTTP_ADDREQ_FLAG_ADD))
         return false;
-    INTERNET_BUFFERSA buffers{};
-    buffers.dwStructSize = sizeof buffers;
-    buffers.dwBufferTotal = static_cast<DWORD>(body.size());
-    if (!api.SendEx(request, &buffers, nullptr, 0, 0))
+    if (!SendOnce(api, request, body, send))
         return false;
-    return WriteInPieces(api, request, body, send.Piece, send.Sent) &&
-           api.EndRequest(request, nullptr, 0, 0) != FALSE;
+    // WinInet answers a proxy's challenge itself only to a request sent whole; this one, sent in
+    // pieces, ends with the challenge. Over plain HTTP the header goes to the proxy alone.
+    const bool proxyCredentials = !send.ProxyUser.empty() || !send.ProxyPassword.empty();
+    if (send.Encrypted || !proxyCredentials || !ProxyAsksForBasic(api, request))
+        return true;
+    const std::string line = "Proxy-Authorization: Basic " +
+                             Base64EncodeString(send.ProxyUser + ":" + send.ProxyPassword) + "\r\n";
+    return api.AddHeaders(request, line.c_str(), static_cast<DWORD>(line.size()),
+                          HTTP_ADDREQ_FLAG_ADD | HTTP_ADDREQ_FLAG_REPLACE) &&
+           SendOnce(api, request, body, send);
 }
 
 std::optional<std::string> QueryInfoText(const TWinInet& api, HINTERNET request, DWORD info)

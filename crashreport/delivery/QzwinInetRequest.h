@@ -25,6 +25,7 @@ std::string BasicAuthorizationLine(bool encrypted, const std::string& user, cons
 struct TWinInetSend {
     std::string Headers;                        // CRLF-ended lines, added when there are any
     std::string ProxyUser, ProxyPassword;       // set on the request when either is given
+    bool Encrypted = false;                     // over SSL: headers never reach a proxy
     std::function<void(std::size_t sent)> Sent; // after each piece of the body
     std::size_t Piece = 4096;                   // bytes handed to WinInet at a time
 };
@@ -34,7 +35,8 @@ struct TWinInetSend {
 bool WriteInPieces(const TWinInet& api, HINTERNET handle, const std::string& bytes, std::size_t piece,
                    const std::function<void(std::size_t sent)>& sent);
 
-// Sends an opened request with its body and ends it. False at the first call that fails (its
+// Sends an opened request with its body and ends it; a proxy's Basic challenge to a plain HTTP
+// request is answered once with the proxy's credentials. False at the first call that fails (its
 // error left for LastWinInetFailure).
 bool SendWinInetRequest(const TWinInet& api, HINTERNET request, const std::string& body,
                         const TWinInetSend& send);

@@ -31,7 +31,7 @@ struct TReportState {
     const TQuenzelExceptionRecord* record = nullptr;
     std::atomic<TCheckpointObserver> checkpointObserver{nullptr};
     unsigned exceptionCount = 0;
-    std::string lastReportedClass; // the class of the last report's exception
+    std::string lastReportedClass; // the class of the exception the last report took up
 };
 
 } // namespace crashreport

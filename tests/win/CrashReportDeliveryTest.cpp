@@ -1,6 +1,7 @@
 // Delivery of a report to the stand-in servers (stand-ins/report_server.py): the archive of the
 // log copy, screenshot and XML copy uploaded over HTTP, the failures and their last errors, the
-// certificate check of HTTPS, FTP folders, and the temporary files removed on every way out.
+// certificate check of HTTPS, FTP folders, a proxy that wants credentials, and the temporary
+// files removed on every way out.
 #include "QzprocessServices.h"
 #include "QzprocessWindows.h"
 #include "Qzconsts.h"
@@ -392,6 +393,40 @@ TEST_F(Delivery, ConnectionFollowsRedirectsAsGet)
     }
     EXPECT_EQ(states.front(), ssConnecting);
     EXPECT_EQ(states.back(), ssSent);
+}
+
+// Through a proxy that asks for credentials, to a server only the proxy reaches: the upload of a
+// report and a tracker connection's page go to the proxy and carry its credentials.
+TEST_F(Delivery, AProxyTakesTheRequestsWithItsCredentials)
+{
+    const std::string proxy = "127.0.0.1:" + std::to_string(servers.Port("proxy_port"));
+    request.options.WebURL = "http://reports.invalid/upload";
+    request.options.WebPort = 0;
+    request.options.ProxyURL = "127.0.0.1";
+    request.options.ProxyPort = static_cast<std::uint16_t>(servers.Port("proxy_port"));
+    request.options.ProxyUserID = "relay";
+    request.options.ProxyPassword = "secret";
+    std::size_t before = servers.RequestLog().size();
+    ASSERT_TRUE(DeliverReport(request, events)) << GetLastQuenzelLogErrorMsg();
+    EXPECT_EQ(servers.RequestLog().substr(before),
+              "proxy POST http://reports.invalid:80/upload -\n"
+              "proxy POST http://reports.invalid:80/upload Basic cmVsYXk6c2VjcmV0\n");
+    std::vector<TZipEntry> entries;
+    ASSERT_TRUE(ReadZipArchive(servers.Upload("qzl_upload_file_0=BugReport.zip"), "", entries));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].Content, kReport + "\r\n\r\n\r\n");
+    ExpectTemporaryFilesGone();
+
+    THttpConnection connection("http://reports.invalid/", proxy, {}, {"", "", "relay", "secret"});
+    connection.SetRequest("landing", rmGET);
+    before = servers.RequestLog().size();
+    THTTPResponse response;
+    ASSERT_TRUE(connection.SendRequest(response, false)) << response.ErrorMessage;
+    EXPECT_EQ(response.StatusCode, 200);
+    EXPECT_EQ(response.Content, "<html>landed</html>");
+    EXPECT_EQ(servers.RequestLog().substr(before),
+              "proxy GET http://reports.invalid:80/landing -\n"
+              "proxy GET http://reports.invalid:80/landing Basic cmVsYXk6c2VjcmV0\n");
 }
 
 // A server that asks for credentials over plain HTTP never gets them, whether they came with

@@ -1,13 +1,18 @@
 // A report of the control library's test build sent by its own options by mail: to the stand-in
 // SMTP sink (stand-ins/mail_server.py) directly, and through the MX record of the stand-in DNS
-// responder, with the archive "BugReport.zip" attached.
+// responder, with the archive "BugReport.zip" attached; two programs reporting at once, and a log
+// kept in the temporary folder itself.
 #include "FaultBuildFixture.h"
+#include "Process.h"
 #include "Qzbase64.h"
 #include "Qztypes.h"
 #include "Qzzip.h"
+#include "WinHandles.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +29,42 @@ void RemoveServerFile(const std::string& relative)
 {
     DeleteFileW(UnixToWinePath(EnvironmentValue("SONVELO_MAIL_SERVER") + "/" + relative).c_str());
 }
+
+// A run of this program as one of several reporting at once (SONVELO_MAIL_CHILD: its number,
+// recipient, the sink's port, the names of the meeting's semaphore and event, its profile, each
+// followed by "|"): one report mailed to the plain sink after the meeting, then the end.
+const bool gMailChild = [] {
+    std::istringstream fields(EnvironmentValue("SONVELO_MAIL_CHILD"));
+    std::string number, recipient, port, arrived, go, profile;
+    for (std::string* field : {&number, &recipient, &port, &arrived, &go, &profile})
+        std::getline(fields, *field, '|');
+    if (profile.empty())
+        return false;
+    HMODULE library = LoadLibraryW((ModuleFolder() + L"faults\\SonveloXControl1.dll").c_str());
+    auto find = [library](const char* name) {
+        return reinterpret_cast<void*>(GetProcAddress(library, name));
+    };
+    auto windowedHost = reinterpret_cast<void (*)(int)>(find("SonveloTakeAsWindowedHost"));
+    auto setProfile = reinterpret_cast<void (*)(const char*)>(find("SonveloSetReportProfile"));
+    auto setOptions = reinterpret_cast<void (*)(int, int)>(find("SonveloSetReportOptions"));
+    auto setEmail =
+        reinterpret_cast<unsigned (*)(int, const char*, const char*, const char*, int, const char*,
+                                      const char*, unsigned)>(find("SonveloSetEmailDelivery"));
+    auto meet = reinterpret_cast<void (*)(const char*, const char*)>(find("SonveloMeetBeforeSending"));
+    auto report = reinterpret_cast<void(WINAPI*)(const wchar_t*, const wchar_t*, const wchar_t*)>(
+        find("CallQuenzelLog"));
+    if (!windowedHost || !setProfile || !setOptions || !setEmail || !meet || !report)
+        ExitProcess(3);
+    windowedHost(1);
+    setProfile(profile.c_str());
+    setOptions(0, 0);
+    setEmail(esmSMTPClient, recipient.c_str(), "reporter@monitor.test", "127.0.0.1", std::stoi(port), "", "",
+             0);
+    meet(arrived.c_str(), go.c_str());
+    report(L"EOleSysError", (L"Report of program " + std::wstring(number.begin(), number.end())).c_str(),
+           L"Form1.Button1Click\r\n");
+    ExitProcess(0);
+}();
 
 class ReportMailing : public FaultBuild {
 protected:
@@ -140,6 +181,87 @@ TEST_F(ReportMailing, TheReportsFilesLiveInAFolderOfItsOwnThatGoesWithThem)
     EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "a report folder stayed";
     if (search != INVALID_HANDLE_VALUE)
         FindClose(search);
+}
+
+// Two programs report at once, each waiting before it sends until both have made their
+// archives: each archive arrives whole, with its own report, and no report folder stays.
+TEST_F(ReportMailing, TwoProgramsReportingAtOnceSendTheirOwnArchives)
+{
+    ASSERT_FALSE(gMailChild);
+    const std::string tag = std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount());
+    const std::string arrivedName = "qzmeet-arrived-" + tag, goName = "qzmeet-go-" + tag;
+    const KernelHandle arrived(CreateSemaphoreA(nullptr, 0, 2, arrivedName.c_str()));
+    const KernelHandle go(CreateEventA(nullptr, TRUE, FALSE, goName.c_str()));
+    ASSERT_TRUE(arrived && go);
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::vector<std::string> recipients;
+    std::vector<std::unique_ptr<ChildProcess>> children;
+    for (int i = 1; i <= 2; ++i) {
+        recipients.push_back("both" + std::to_string(i) + "-" + tag + "@one.mx.test");
+        const std::string child = std::to_string(i) + "|" + recipients.back() + "|" +
+                                  std::to_string(plainPort_) + "|" + arrivedName + "|" + goName + "|" +
+                                  profile_.string() + "\\" + std::to_string(i) + "|";
+        std::filesystem::create_directories(profile_ / std::to_string(i));
+        SetEnvironmentVariableA("SONVELO_MAIL_CHILD", child.c_str());
+        children.push_back(
+            std::make_unique<ChildProcess>(L"\"" + std::wstring(self) + L"\" --gtest_list_tests"));
+        SetEnvironmentVariableA("SONVELO_MAIL_CHILD", nullptr);
+        ASSERT_TRUE(children.back()->Started());
+    }
+    int met = 0;
+    while (met < 2 && WaitForSingleObject(arrived.Get(), 120000) == WAIT_OBJECT_0)
+        ++met;
+    SetEvent(go.Get());
+    EXPECT_EQ(met, 2) << "both reports reach their sending";
+    wchar_t temp[MAX_PATH + 1] = {};
+    GetTempPathW(MAX_PATH + 1, temp);
+    for (const auto& child : children) {
+        EXPECT_EQ(child->Wait(120000), 0u);
+        WIN32_FIND_DATAW found{};
+        const std::wstring left = std::wstring(temp) + L"QuenzelLog-" + std::to_wstring(child->Id()) + L"-*";
+        const HANDLE search = FindFirstFileW(left.c_str(), &found);
+        EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "a report folder stayed";
+        if (search != INVALID_HANDLE_VALUE)
+            FindClose(search);
+    }
+    for (int i = 1; i <= 2; ++i) {
+        SCOPED_TRACE(i);
+        const std::string archive = ArchiveSentTo(recipients[i - 1]);
+        std::vector<TZipEntry> entries;
+        ASSERT_TRUE(ReadZipArchive(archive, "", entries)) << "archive of " << archive.size() << " bytes";
+        ASSERT_FALSE(entries.empty());
+        for (const TZipEntry& entry : entries)
+            EXPECT_TRUE(entry.Intact) << entry.Name;
+        EXPECT_NE(entries[0].Content.find("Report of program " + std::to_string(i) + "."), std::string::npos)
+            << entries[0].Content;
+        EXPECT_EQ(entries[0].Content.find("Report of program " + std::to_string(3 - i) + "."),
+                  std::string::npos)
+            << entries[0].Content;
+    }
+}
+
+// A log kept in the temporary folder itself stays after its report was sent, and holds the
+// report: the report's copies live in the report's own folder.
+TEST_F(ReportMailing, ALogInTheTemporaryFolderOutlivesItsDelivery)
+{
+    auto setOutputPath = Export<void (*)(const char*)>("SonveloSetOutputPath");
+    ASSERT_TRUE(setOutputPath);
+    char temp[MAX_PATH + 1] = {};
+    GetTempPathA(MAX_PATH + 1, temp);
+    const std::string log = std::string(temp) + "SonveloXControl1.qzf";
+    DeleteFileA(log.c_str());
+    const std::string to = "kept-" + std::to_string(GetCurrentProcessId()) + "@one.mx.test";
+    sendOptions_ =
+        setEmail_(esmSMTPClient, to.c_str(), "reporter@monitor.test", "127.0.0.1", plainPort_, "", "", 0);
+    setOutputPath(temp);
+    Report(L"Kept in the temporary folder");
+    setOutputPath(nullptr);
+    EXPECT_FALSE(ArchiveSentTo(to).empty())
+        << "the reporter's last error " << Text(Export<TextExport>("SonveloLastError"));
+    const std::string kept = ReadWholeFile(std::wstring(log.begin(), log.end()));
+    EXPECT_NE(kept.find("Kept in the temporary folder."), std::string::npos) << kept;
+    DeleteFileA(log.c_str());
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The crash reporter's whole report in the control library's test build: each exception appends
 // one report to "SonveloXControl1.qzf" in the profile's "QuenzelLog" folder, with the call
 // stacks of the exception thread and the others; a report cut at a checkpoint leaves no thread
-// paused; the host carries on.
+// paused, and its internal error names the exception it took up; the host carries on.
 #include "FaultBuildFixture.h"
 #include "Process.h"
 #include "SwallowPaint.h"
@@ -361,6 +361,29 @@ TEST_F(ReportPipeline, AReportCutAtACheckpointLeavesNoThreadPaused)
     EXPECT_EQ(ReadLog(UserFolder()).GetCount(), 1u) << "only the report cut after its log was saved is kept";
     setBehaviour(previous);
     ASSERT_EQ(control->CloseIt(-1), S_OK);
+}
+
+// A report cut short: the internal error's text names the class of the exception the pipeline
+// took up last, also when the report failed before it identified the bug.
+TEST_F(ReportPipeline, AnInternalErrorNamesTheExceptionTheCutReportTookUp)
+{
+    auto cutAt = Export<void (*)(int)>("SonveloCutReportAt");
+    auto internalErrorText = Export<int (*)(const char*, char*, int)>("SonveloInternalErrorText");
+    ASSERT_TRUE(cutAt && internalErrorText);
+    auto lastExcept = [&] {
+        std::string text(static_cast<std::size_t>(internalErrorText("1", nullptr, 0)), '\0');
+        internalErrorText("1", text.data(), static_cast<int>(text.size()));
+        const std::size_t at = text.find("\r\nLastExcept: ");
+        return at == std::string::npos ? text : text.substr(at + 14, text.find("\r\n", at + 2) - at - 14);
+    };
+    CallQuenzelLog(L"EConvertError", L"Taken up whole");
+    EXPECT_EQ(lastExcept(), "EConvertError");
+    for (int checkpoint : {1, 702}) {
+        SCOPED_TRACE(checkpoint);
+        cutAt(checkpoint);
+        CallQuenzelLog(checkpoint == 1 ? L"EOleSysError" : L"EInOutError", L"Cut short");
+        EXPECT_EQ(lastExcept(), checkpoint == 1 ? "EOleSysError" : "EInOutError");
+    }
 }
 
 // A run of this program as a child: it loads the test build and reports until the reporter

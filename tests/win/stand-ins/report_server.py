@@ -12,11 +12,15 @@ On 127.0.0.1, ports in STATE_DIR/http_port, https_port and ftp_port:
     GET  /challenge  401 with a Basic challenge unless the request carries credentials, then 200
     GET  /flood      200 with a body of 4 MiB;  POST /upload-flood: stores as /upload, then
                      answers 200 with a body of 4 MiB
+  A proxy on the port in STATE_DIR/proxy_port: a request without a Proxy-Authorization header
+    gets 407 with a Basic challenge (realm "relay"); one with it is answered as the HTTP server
+    above would answer its path, whatever host it names.
   HTTPS again on the port in STATE_DIR/trusted_port, with a certificate for 127.0.0.1 issued by
     a test authority made at start (STATE_DIR/authority.pem): trusted only where a test lays
     that authority beside the system's (run-trusting.sh).
   Every request is logged to STATE_DIR/requests.log as
-  "<scheme> <method> <path> <Authorization header or ->".
+  "<scheme> <method> <path> <Authorization header or ->"; the proxy's as
+  "proxy <method> <URL> <Proxy-Authorization header or ->".
   FTP (pyftpdlib): user "reporter", password "secret", home STATE_DIR/ftp (with "reports").
 """
 import email.parser
@@ -26,6 +30,7 @@ import os
 import ssl
 import subprocess
 import threading
+import urllib.parse
 
 import standin
 
@@ -66,7 +71,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def do_GET(self):
         self.log_request_line()
-        path = self.path.split("?")[0]
+        self.answer_get(self.path)
+
+    def answer_get(self, target):
+        path = target.split("?")[0]
         if path == "/refresh":
             self.reply(200, b"<html>moving</html>", [("Refresh", "0; url=/landing")])
         elif path == "/landing":
@@ -84,13 +92,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def do_POST(self):
         data = self.body()
         self.log_request_line()
-        if self.path == "/upload":
+        self.answer_post(self.path, data)
+
+    def answer_post(self, path, data):
+        if path == "/upload":
             self.store_parts(data)
             self.reply(200, b"stored")
-        elif self.path == "/upload-flood":
+        elif path == "/upload-flood":
             self.store_parts(data)
             self.flood()
-        elif self.path == "/moved":
+        elif path == "/moved":
             self.reply(302, b"", [("Location", "/landing")])
         else:
             self.reply(404)
@@ -107,6 +118,35 @@ class Handler(http.server.BaseHTTPRequestHandler):
             target = "%s=%s" % (name, filename if filename is not None else "")
             with open(os.path.join(folder, os.path.basename(target)), "wb") as f:
                 f.write(payload)
+
+
+class ProxyHandler(Handler):
+    """A proxy that wants Basic credentials, then answers for the server named in the URL."""
+
+    def log_request_line(self):
+        self.server.owner.log(self.server.owner.state, "proxy %s %s %s" % (
+            self.command, self.path, self.headers.get("Proxy-Authorization", "-")))
+
+    def admitted(self):
+        if "Proxy-Authorization" in self.headers:
+            return True
+        self.reply(407, b"", [("Proxy-Authenticate", 'Basic realm="relay"')])
+        return False
+
+    def target(self):
+        url = urllib.parse.urlsplit(self.path)
+        return (url.path or "/") + ("?" + url.query if url.query else "")
+
+    def do_GET(self):
+        self.log_request_line()
+        if self.admitted():
+            self.answer_get(self.target())
+
+    def do_POST(self):
+        data = self.body()
+        self.log_request_line()
+        if self.admitted():
+            self.answer_post(self.target(), data)
 
 
 class Servers(standin.Activity):
@@ -151,6 +191,9 @@ def serve(state):
     context.load_cert_chain(cert)
     https_server.socket = context.wrap_socket(https_server.socket, server_side=True)
 
+    proxy_server = standin.ThreadingServer(("127.0.0.1", 0), ProxyHandler)
+    proxy_server.owner, proxy_server.scheme = owner, "proxy"
+
     trusted_server = standin.ThreadingServer(("127.0.0.1", 0), Handler)
     trusted_server.owner, trusted_server.scheme = owner, "https"
     trusted_server.socket = authority_context(state).wrap_socket(trusted_server.socket, server_side=True)
@@ -166,16 +209,17 @@ def serve(state):
     ftp_server = ThreadedFTPServer(("127.0.0.1", 0), handler)
 
     for target in (http_server.serve_forever, https_server.serve_forever, trusted_server.serve_forever,
-                   ftp_server.serve_forever):
+                   proxy_server.serve_forever, ftp_server.serve_forever):
         threading.Thread(target=target, daemon=True).start()
     standin.record_pid(state)
     standin.write_port(state, "https_port", https_server.server_address[1])
     standin.write_port(state, "ftp_port", ftp_server.address[1])
     standin.write_port(state, "trusted_port", trusted_server.server_address[1])
+    standin.write_port(state, "proxy_port", proxy_server.server_address[1])
     standin.write_port(state, "http_port", http_server.server_address[1])
     owner.wait_idle()
 
 
 if __name__ == "__main__":
-    standin.main(__file__, serve, ready="http_port", clear=("https_port", "trusted_port", "ftp_port", "requests.log"),
+    standin.main(__file__, serve, ready="http_port", clear=("https_port", "trusted_port", "proxy_port", "ftp_port", "requests.log"),
                  label="report servers")
