@@ -31,9 +31,11 @@ if [ "$SONVELO_WINE_ARCH" = i686 ]; then win64_tests=OFF win32_tests=ON; else wi
 configure() { # dir, extra cmake arguments...
     local dir=$1
     shift
-    # Trees build with Ninja; one made by another generator is configured afresh.
+    # Trees build with Ninja; one made by another generator is configured afresh
+    # (with the host tool's tree inside it).
     if [ -f "$build/$dir/CMakeCache.txt" ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$build/$dir/CMakeCache.txt"; then
-        rm -rf "$build/$dir/CMakeCache.txt" "$build/$dir/CMakeFiles"
+        rm -rf "$build/$dir/CMakeCache.txt" "$build/$dir/CMakeFiles" "$build/$dir/qzldata-host" \
+            "$build/$dir/crashreport/qzldata_host-prefix"
     fi
     cmake -G Ninja -S "$root" -B "$build/$dir" "$@" >/dev/null
 }
