@@ -1,6 +1,7 @@
 #include "QzcrashReporter.h"
 
 #include "QzfaultGuard.h"
+#include "Qzlogmanager.h"
 #include "QzmainModule.h"
 #include "QzprocessException.h"
 #include "QzprocessServices.h"
@@ -9,6 +10,7 @@
 #include "QzreportDeliverySteps.h"
 #include "QzreporterState.h"
 #include "QzreporterThread.h"
+#include "QzwebApplication.h"
 #include "Thread.h"
 #include "ThrowHooks.h"
 
@@ -292,6 +294,38 @@ void WINAPI HookedRaise(DWORD code, DWORD flags, DWORD count, const ULONG_PTR* a
            : KernelRoutine<decltype(&RaiseException)>("RaiseException"))(code, flags, count, arguments);
 }
 
+// A block a CGI program writes to its standard output is the last page sent to its client,
+// unless it is the reporter's own error page (it carries the page's marker).
+void KeepLastPage(TReporterState& state, HANDLE file, const void* buffer, DWORD count) noexcept
+{
+    if (!buffer || count == 0 || file == nullptr || file == INVALID_HANDLE_VALUE ||
+        file != GetStdHandle(STD_OUTPUT_HANDLE) || !IsCGI())
+        return;
+    const DWORD lastError = GetLastError();
+    try {
+        std::string page(static_cast<const char*>(buffer), count);
+        const std::string marker = LastPageMarker();
+        if (marker.empty() || page.find(marker) == std::string::npos) {
+            if (state.delivery.lastPage.saveToFile)
+                SaveLastHTMLPage(SystemTempFolder() + "LastHTMLPage.html", page);
+            state.delivery.lastPage.Keep(std::move(page));
+        }
+    } catch (...) {
+    }
+    SetLastError(lastError);
+}
+
+BOOL WINAPI HookedWriteFile(HANDLE file, LPCVOID buffer, DWORD count, LPDWORD written,
+                            LPOVERLAPPED overlapped)
+{
+    TReporterState* state = gState;
+    if (state)
+        KeepLastPage(*state, file, buffer, count);
+    return (state && state->capture.realWriteFile
+                ? state->capture.realWriteFile
+                : KernelRoutine<decltype(&WriteFile)>("WriteFile"))(file, buffer, count, written, overlapped);
+}
+
 std::uintptr_t ImageEnd(HMODULE module)
 {
     const auto* base = reinterpret_cast<const BYTE*>(module);
@@ -526,6 +560,13 @@ void StartCrashReporter(HMODULE module, ICrashDisplay* display) noexcept
                            state->capture.realResumeThread);
                 HookImport(*state, kernel, "ExitThread", &HookedExitThread, state->capture.realExitThread);
                 HookImport(*state, kernel, "RaiseException", &HookedRaise, state->capture.realRaiseException);
+                HookImport(*state, kernel, "WriteFile", &HookedWriteFile, state->capture.realWriteFile);
+                // The program's own writes too: a CGI program writes its pages itself.
+                if (HMODULE program = GetModuleHandleW(nullptr); program != module) {
+                    void* found = nullptr;
+                    state->capture.imports.TryHook(program, "kernel32.dll", "WriteFile",
+                                                   reinterpret_cast<const void*>(&HookedWriteFile), &found);
+                }
 
                 state->capture.firstChanceHandler = AddVectoredExceptionHandler(1, &FirstChanceHandler);
                 SetThrowObservers(&OnThrow, &OnUncaught);
@@ -565,6 +606,8 @@ void StartCrashReporter(HMODULE module, ICrashDisplay* display) noexcept
                         options->OnPublish = [state](const TQuenzelModuleOptions& published) {
                             state->capture.catchHandled =
                                 published.BehaviourOptions.Has(boCatchHandledExceptions);
+                            state->delivery.lastPage.saveToFile =
+                                published.CommonSendOptions.Has(sndSendLastHTMLPage);
                         };
                         return options;
                     }

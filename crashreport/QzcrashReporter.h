@@ -6,8 +6,9 @@
 // Start-up (first thing in DLL_PROCESS_ATTACH, loader-lock safe: no thread,
 // no library load, no COM) makes the reporter active when the module carries
 // its data (resource QZLDATA), points the module's own imports of
-// CreateThread, ResumeThread, ExitThread and RaiseException at the
-// reporter's replacements, adds a first-chance handler for faults of the
+// CreateThread, ResumeThread, ExitThread, RaiseException and WriteFile (and
+// the program's WriteFile: a CGI program's last page) at the reporter's
+// replacements, adds a first-chance handler for faults of the
 // module's code, follows every C++ throw, runs every class-library thread
 // body through the thread wrapper and installs the reporter's sink. Tear-down
 // puts every import slot back and removes all of it.

@@ -660,6 +660,7 @@ void DeliverTheReport(TReporterState& state, TReportRun& run)
         input.email = run.session.email;
         input.exceptionTime = run.exceptionTime;
         input.screenshot = run.screenshotRequested;
+        input.lastPage = run.lastPage;
         input.appVersion = run.facts.mainFacts.version;
         input.osType = run.source->Value(itOSType);
         input.osBuild = run.source->Value(itOSBuildN);
@@ -701,6 +702,8 @@ bool RunReport(TReporterState& state, TReportRun& run)
     running.Set(run);
     FindDuplicate(state, run);
     SetReportVariables(state, run);
+    // The page the program sent before the report (the error page comes later).
+    run.lastPage = state.delivery.lastPage.Current();
     RestoreMainWindowFirst(run);
 
     // A handler that clears Handled ends the report here.

@@ -80,6 +80,8 @@ TQzDeliveryRequest DeliveryRequest(TReporterState& state, const TReportDeliveryI
     request.files = ReportFileContext(input.logFileName, input.exceptionTime);
     request.files.tempFolder = ReportFolder(state);
     request.files.screenshotRequested = input.screenshot && !state.delivery.screenshot.savedFile.empty();
+    request.files.lastPageCaptured = input.lastPage.has_value();
+    request.lastPage = input.lastPage.value_or(std::string());
     request.logOutputFolder = ExtractFilePath(input.logFileName);
     request.passPhrase = PassPhrase(state);
     request.tracker.appVersion = input.appVersion;

@@ -83,6 +83,8 @@ struct TReportRun {
     bool screenshotRequested = false;
     bool send = false;     // the report goes out
     std::string entireLog; // the whole log, when it goes out instead of the report
+    // The CGI program's last page as the report began.
+    std::optional<std::string> lastPage;
     // The display's failure, the last error again unless the log fails after it.
     std::optional<std::pair<TQuenzelLogErrorCode, std::string>> displayError;
 };

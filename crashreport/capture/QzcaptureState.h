@@ -58,6 +58,7 @@ struct TCaptureState {
     decltype(&ResumeThread) realResumeThread = nullptr;
     decltype(&ExitThread) realExitThread = nullptr;
     decltype(&RaiseException) realRaiseException = nullptr;
+    decltype(&WriteFile) realWriteFile = nullptr;
 
     void SetRaiseNotes(const void* object, const void* address, bool afterCall)
     {

@@ -6,11 +6,13 @@
 #include "QzfileNames.h"
 #include "QzhttpConnection.h"
 #include "Qzlogfile.h"
+#include "Qzlogmanager.h"
 #include "Qzmapi.h"
 #include "QzsendDialog.h"
 #include "Qzsmtp.h"
 #include "QzsystemEnvironment.h"
 #include "Qzurl.h"
+#include "QzwebApplication.h"
 #include "QzwebUpload.h"
 #include "Qzweberrors.h"
 #include "QzxmlCopy.h"
@@ -436,8 +438,12 @@ bool DeliverReport(const TQzDeliveryRequest& request, const TQzDeliveryEvents& e
     const std::string archive = ZipFileName(request.files);
     const std::string logCopy = LogCopyFileName(request.files);
     const std::string xmlCopy = XMLCopyFileName(options, request.files);
+    const std::string lastPage =
+        request.files.lastPageCaptured ? LastHTMLPageFileName(options, request.files) : std::string();
     temporary.Add(archive);
     temporary.Add(xmlCopy);
+    if (!IsCGI())
+        temporary.Add(lastPage); // a CGI program keeps its last page's file
     temporary.Add(logCopy);
     if (request.files.screenshotRequested)
         temporary.Add(ScreenshotFileName(options, request.files));
@@ -446,6 +452,7 @@ bool DeliverReport(const TQzDeliveryRequest& request, const TQzDeliveryEvents& e
     if (text.size() < 6 || text.compare(text.size() - 6, 6, "\r\n\r\n\r\n") != 0)
         text += "\r\n\r\n\r\n";
     WriteWholeFile(logCopy, text);
+    SaveLastHTMLPage(lastPage, request.lastPage);
     if (!xmlCopy.empty()) {
         try {
             CreateXMLCopy(request, FileExists(logCopy) ? logCopy : std::string(), xmlCopy);

@@ -1,12 +1,17 @@
 #pragma once
 
 // The delivery stage's state: the screenshot of the report running, kept by the delivery's
-// steps between the exception events and the dialogs, and the report's temporary folder.
+// steps between the exception events and the dialogs, the report's temporary folder, and the
+// last page a CGI program sent.
 
 #include "Qzscreenshot.h"
 
+#include <atomic>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 
 namespace crashreport {
 
@@ -16,11 +21,41 @@ struct TReportScreenshot {
     std::string savedFile; // empty when the report goes without it
 };
 
+// The last page a CGI program sent to its client, kept by the reporter's WriteFile in whichever
+// thread writes it; a report takes a copy when it begins.
+class TLastPage {
+public:
+    void Keep(std::string page)
+    {
+        std::lock_guard guard(lock_);
+        page_ = std::move(page);
+    }
+    // Empty until a page was sent. A report of a freeze may hold the writing thread inside
+    // Keep: after a bounded number of tries the page is taken for missing.
+    std::optional<std::string> Current() const
+    {
+        for (int tries = 0; tries < 1000; ++tries) {
+            if (std::unique_lock guard(lock_, std::try_to_lock); guard)
+                return page_;
+            std::this_thread::yield();
+        }
+        return std::nullopt;
+    }
+    // sndSendLastHTMLPage of the module's options as last published: a page kept is saved as
+    // the temporary folder's "LastHTMLPage.html" as well.
+    std::atomic<bool> saveToFile{true};
+
+private:
+    mutable std::mutex lock_;
+    std::optional<std::string> page_;
+};
+
 struct TDeliveryState {
     TReportScreenshot screenshot;
     // The report's own temporary folder (ending with "\"), made on first need and removed
     // with its files when the report's delivery ends: reports never share attachment files.
     std::string reportFolder;
+    TLastPage lastPage;
 };
 
 } // namespace crashreport

@@ -144,13 +144,14 @@ bool SendWebErrorPage(HMODULE module, const std::string& page)
         return false;
     }
     if (IsCGI()) {
+        // Header and page in one block: the capture of the program's own pages knows the block
+        // by the page's marker and leaves it out.
         HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
         if (output == nullptr || output == INVALID_HANDLE_VALUE ||
-            !WriteAll(output, WebErrorPageHeader(true, page.size()))) {
+            !WriteAll(output, WebErrorPageHeader(true, page.size()) + page)) {
             SetLastQuenzelLogError(TQuenzelLogErrorCode::eeShowError, "CGI: Cannot write in the ouput file.");
             return false;
         }
-        WriteAll(output, page);
         return true;
     }
     if (IsWinCGI()) {

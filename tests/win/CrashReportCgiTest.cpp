@@ -2,10 +2,14 @@
 // and without REQUEST_METHOD: the header lines, the page with its marker and one Ok button; and
 // the kinds of web program this test program is not. A console host of the control's test build
 // (stand-ins/ConsoleReportHost.cpp) gets its report on its standard output, or as the error page
-// of a CGI request, and its main thread ends with exit code 1 after the report.
+// of a CGI request, and its main thread ends with exit code 1 after the report; as a CGI program
+// that wrote a page of its own first, it mails that page's last block with the report.
+#include "Qzbase64.h"
 #include "QzprocessServices.h"
+#include "Qztypes.h"
 #include "QzwebApplication.h"
 #include "QzwebPage.h"
+#include "Qzzip.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +19,7 @@
 #include <cstring>
 #include <regex>
 #include <string>
+#include <vector>
 
 using namespace crashreport;
 
@@ -237,4 +242,97 @@ TEST(ConsoleHost, ACgiRequestGetsTheErrorPageOfTheReport)
     EXPECT_NE(run.output.find("QuenzelLog 6.0.10"), std::string::npos);
     EXPECT_EQ(Count(run.output, "</html>"), 1u);
     EXPECT_TRUE(profile.Logged());
+}
+
+namespace {
+
+// A file of the SMTP sink's state (stand-ins/mail_server.py); empty when it is not running.
+std::string MailServerFile(const std::string& relative)
+{
+    const std::string state = EnvironmentValue("SONVELO_MAIL_SERVER");
+    return state.empty() ? std::string() : ReadWholeFile(UnixToWinePath(state + "/" + relative));
+}
+
+// The entries of "BugReport.zip" in the last message the plain sink stored for `recipient`.
+std::vector<TZipEntry> ArchiveSentTo(const std::string& recipient)
+{
+    std::string found;
+    for (int n = 1; n < 200; ++n) {
+        const std::string message = MailServerFile("messages/smtp_plain-" + std::to_string(n) + ".eml");
+        if (message.find("To: <" + recipient + ">") != std::string::npos)
+            found = message;
+    }
+    const std::string header = "filename=\"BugReport.zip\"\r\n\r\n";
+    const std::size_t start = found.find(header);
+    std::vector<TZipEntry> entries;
+    if (start == std::string::npos)
+        return entries;
+    std::string base64;
+    for (std::size_t at = start + header.size(); at < found.size() && found.compare(at, 2, "--") != 0;) {
+        const std::size_t end = found.find("\r\n", at);
+        if (end == std::string::npos)
+            break;
+        base64 += found.substr(at, end - at);
+        at = end + 2;
+    }
+    ReadZipArchive(Base64DecodeString(base64), "", entries);
+    return entries;
+}
+
+const TZipEntry* EntryNamed(const std::vector<TZipEntry>& entries, const std::string& name)
+{
+    for (const TZipEntry& entry : entries)
+        if (entry.Name == name)
+            return &entry;
+    return nullptr;
+}
+
+} // namespace
+
+// The host writes a page of its own in two blocks (stand-ins/ConsoleReportHost.cpp), then
+// reports; the report goes to the SMTP sink. With sndSendLastHTMLPage the archive carries the
+// second block alone as "LastHTMLPage.html", and the temporary folder's last-page file holds it
+// too: the reporter's error page that follows it is no page of the program's. Without the
+// option neither is made.
+TEST(ConsoleHost, ACgiProgramsLastPageGoesWithItsReport)
+{
+    const std::string port = MailServerFile("smtp_plain_port");
+    if (port.empty())
+        GTEST_SKIP() << "mail servers not running (SONVELO_MAIL_SERVER)";
+    const std::string page = "Content-Type: text/html\r\n\r\n<html><body>\r\n<p>First block</p>\r\n"
+                             "<p>Second block</p>\r\n</body></html>\r\n";
+    const std::string secondBlock = page.substr(page.find("<p>Second"));
+    wchar_t temp[MAX_PATH + 1] = {};
+    GetTempPathW(MAX_PATH + 1, temp);
+    const std::wstring lastPageFile = std::wstring(temp) + L"LastHTMLPage.html";
+    struct Case {
+        unsigned sendOptions;
+        bool lastPage;
+    } cases[] = {{1u << sndSendLastHTMLPage, true}, {0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sendOptions);
+        DeleteFileW(lastPageFile.c_str());
+        HostProfile profile;
+        const std::string to = "cgi-" + std::to_string(c.sendOptions) + "-" +
+                               std::to_string(GetCurrentProcessId()) + "@one.mx.test";
+        const RunResult run = RunProgram("ConsoleReportHost.exe", "GET",
+                                         "\"" + profile.folder + "\" 2 " + to + " " + port + " " +
+                                             std::to_string(c.sendOptions));
+        EXPECT_EQ(run.exitCode, 1u) << run.output;
+        EXPECT_EQ(run.output.rfind(page + "Status: 200 Error\r\n", 0), 0u) << run.output.substr(0, 300);
+
+        const std::vector<TZipEntry> entries = ArchiveSentTo(to);
+        ASSERT_NE(EntryNamed(entries, "SonveloXControl1.qzf"), nullptr)
+            << "no report reached the sink; its transcript:\n"
+            << MailServerFile("transcript-smtp_plain.log");
+        const TZipEntry* attached = EntryNamed(entries, "LastHTMLPage.html");
+        const bool saved = GetFileAttributesW(lastPageFile.c_str()) != INVALID_FILE_ATTRIBUTES;
+        ASSERT_EQ(attached != nullptr, c.lastPage);
+        ASSERT_EQ(saved, c.lastPage);
+        if (c.lastPage) {
+            EXPECT_EQ(attached->Content, secondBlock);
+            EXPECT_EQ(ReadWholeFile(lastPageFile), secondBlock);
+        }
+    }
+    DeleteFileW(lastPageFile.c_str());
 }
