@@ -36,6 +36,10 @@ using namespace crashreport;
 
 namespace {
 
+// Hang guard of a wait for a report: in the emulated 32-bit machine on two cores one takes
+// tens of seconds.
+constexpr DWORD kReportBound = 120000;
+
 // ---- Mechanisms on the test program itself --------------------------------
 
 DWORD WINAPI FixedTickCount()
@@ -367,7 +371,7 @@ TEST_F(FaultBuild, AFaultOnTheWaveOutputThreadIsReportedThereAndTheHostPlaysOn)
     CreateControl();
     arm_("WaveThreadNullRead");
     OpenOwnFormat();
-    ASSERT_TRUE(PumpMessagesUntil([&] { return !Dispatches().empty(); }, 10000));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !Dispatches().empty(); }, kReportBound));
     const auto lines = Dispatches();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].thread, GetCurrentThreadId()) << "reported in the wave output's thread";
@@ -381,12 +385,12 @@ TEST_F(FaultBuild, AFaultOnTheWaveOutputThreadIsReportedThereAndTheHostPlaysOn)
             return Text(registry_).find("thread=" + std::to_string(lines[0].thread) + " ") ==
                    std::string::npos;
         },
-        20000));
+        kReportBound));
 
     // The output it served ends its playback at once: the host hears of it.
     QueueChunks(3);
     ASSERT_EQ(control->Play(), S_OK);
-    EXPECT_TRUE(PumpMessagesUntil([&] { return sink->Count(SV_DISPID_ONSTOP) >= 1; }, 20000));
+    EXPECT_TRUE(PumpMessagesUntil([&] { return sink->Count(SV_DISPID_ONSTOP) >= 1; }, kReportBound));
     EXPECT_EQ(sink->Count(SV_DISPID_ONBUFFERHANDLED), 0);
 
     // The output closes, and a new one plays.
@@ -394,9 +398,9 @@ TEST_F(FaultBuild, AFaultOnTheWaveOutputThreadIsReportedThereAndTheHostPlaysOn)
     OpenOwnFormat();
     QueueChunks(3);
     ASSERT_EQ(control->Play(), S_OK);
-    EXPECT_TRUE(PumpMessagesUntil([&] { return sink->Count(SV_DISPID_ONBUFFERHANDLED) >= 1; }, 20000));
+    EXPECT_TRUE(PumpMessagesUntil([&] { return sink->Count(SV_DISPID_ONBUFFERHANDLED) >= 1; }, kReportBound));
     ASSERT_EQ(control->Stop(), S_OK);
-    EXPECT_TRUE(PumpMessagesUntil([&] { return sink->Count(SV_DISPID_ONSTOP) >= 2; }, 20000));
+    EXPECT_TRUE(PumpMessagesUntil([&] { return sink->Count(SV_DISPID_ONSTOP) >= 2; }, kReportBound));
     EXPECT_EQ(Dispatches().size(), 1u);
 }
 
@@ -408,7 +412,7 @@ TEST_F(FaultBuild, TheHostClosesAndReopensTheOutputWhileItsFaultedThreadIsStillR
     arm_("ReportHeld");
     arm_("WaveThreadNullRead");
     OpenOwnFormat();
-    ASSERT_TRUE(PumpMessagesUntil([&] { return !Dispatches().empty(); }, 10000));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !Dispatches().empty(); }, kReportBound));
     const DWORD reporting = Dispatches()[0].thread;
     const auto registered = [&] {
         return Text(registry_).find("thread=" + std::to_string(reporting) + " ") != std::string::npos;
@@ -421,10 +425,10 @@ TEST_F(FaultBuild, TheHostClosesAndReopensTheOutputWhileItsFaultedThreadIsStillR
     OpenOwnFormat();
     QueueChunks(3);
     ASSERT_EQ(control->Play(), S_OK);
-    EXPECT_TRUE(PumpMessagesUntil([&] { return sink->Count(SV_DISPID_ONBUFFERHANDLED) >= 1; }, 20000));
+    EXPECT_TRUE(PumpMessagesUntil([&] { return sink->Count(SV_DISPID_ONBUFFERHANDLED) >= 1; }, kReportBound));
 
     release();
-    EXPECT_TRUE(PumpMessagesUntil([&] { return !registered(); }, 20000));
+    EXPECT_TRUE(PumpMessagesUntil([&] { return !registered(); }, kReportBound));
     ASSERT_EQ(control->CloseIt(-1), S_OK);
     EXPECT_EQ(Dispatches().size(), 1u);
 }
@@ -436,7 +440,7 @@ TEST_F(FaultBuild, AFaultInTheWaveOutputsBufferHandlingEndsThePlaybackAndFreesTh
     QueueChunks(3);
     arm_("WaveBufferNullRead");
     ASSERT_EQ(control->Play(), S_OK);
-    ASSERT_TRUE(PumpMessagesUntil([&] { return sink->Count(SV_DISPID_ONSTOP) >= 1; }, 20000))
+    ASSERT_TRUE(PumpMessagesUntil([&] { return sink->Count(SV_DISPID_ONSTOP) >= 1; }, kReportBound))
         << "the playback whose output thread died ends";
     ASSERT_EQ(Dispatches().size(), 1u);
     EXPECT_EQ(Dispatches()[0].className, "EAccessViolation");
@@ -455,7 +459,7 @@ TEST_F(FaultBuild, AThrowInTheEventTimerIsReportedOnceByTheReporterAlone)
     QueueChunks(3);
     arm_("EventTimer");
     ASSERT_EQ(control->Play(), S_OK);
-    ASSERT_TRUE(PumpMessagesUntil([&] { return !Dispatches().empty(); }, 20000));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !Dispatches().empty(); }, kReportBound));
     const auto lines = Dispatches();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].thread, GetCurrentThreadId()) << "the timer runs on the host's thread";
@@ -495,7 +499,7 @@ TEST_F(FaultBuild, AThrowThatNothingCatchesIsDispatchedAtItsRaiseAndEndsItsThrea
     ASSERT_TRUE(start);
     HANDLE thread = start();
     ASSERT_TRUE(thread);
-    ASSERT_EQ(WaitForSingleObject(thread, 20000), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(thread, kReportBound), WAIT_OBJECT_0);
     DWORD code = 0;
     GetExitCodeThread(thread, &code);
     EXPECT_EQ(code, 1u);
@@ -604,7 +608,7 @@ TEST_F(Watchdog, ATimedSectionLeftOpenIsAFreezeAndOneClosedInTimeIsNot)
 {
     setFreeze_(1, 1);
     startSection_();
-    SleepUntilDispatched(1, 10000);
+    SleepUntilDispatched(1, kReportBound);
     endSection_();
     const std::vector<TDispatchLine> frozen = Frozen();
     ASSERT_EQ(frozen.size(), 1u) << "the section stayed open while this thread answered";
