@@ -37,6 +37,30 @@ sonvelo_reg() {
     "$SONVELO_WINE" reg add "$@" /f >/dev/null 2>&1 9>&-
 }
 
+# Wine copies its own DLLs into a new prefix, about 600 MB each time: the
+# copies that are byte for byte the installed files become links to them
+# (hard links where the file system allows, else symbolic ones).
+sonvelo_prefix_link_dlls() {
+    local windows=$WINEPREFIX/drive_c/windows pairs
+    if [ "$WINEARCH" = win32 ]; then
+        pairs=("system32:/usr/lib/i386-linux-gnu/wine/i386-windows")
+    else
+        pairs=("system32:/usr/lib/x86_64-linux-gnu/wine/x86_64-windows"
+            "syswow64:/usr/lib/i386-linux-gnu/wine/i386-windows")
+    fi
+    local pair folder installed copy name
+    for pair in "${pairs[@]}"; do
+        folder=$windows/${pair%%:*} installed=${pair#*:}
+        [ -d "$folder" ] && [ -d "$installed" ] || continue
+        for copy in "$folder"/*; do
+            name=${copy##*/}
+            [ -f "$copy" ] && [ ! -L "$copy" ] && [ -f "$installed/$name" ] || continue
+            cmp -s "$copy" "$installed/$name" || continue
+            ln -f "$installed/$name" "$copy" 2>/dev/null || ln -sf "$installed/$name" "$copy"
+        done
+    done
+}
+
 # Creates the prefix once (safe when several processes ask at the same time).
 sonvelo_prefix_ensure() {
     mkdir -p "$(dirname "$WINEPREFIX")"
@@ -45,6 +69,7 @@ sonvelo_prefix_ensure() {
         if [ ! -f "$WINEPREFIX/.sonvelo-ready" ]; then
             rm -rf "$WINEPREFIX"
             "$SONVELO_WINE" wineboot -i >/dev/null 2>&1 9>&- || true
+            sonvelo_prefix_link_dlls
             # A crash must fail the program, not start the debugger.
             sonvelo_reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /t REG_SZ /d ''
             sonvelo_reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Auto /t REG_SZ /d 0
