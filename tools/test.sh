@@ -8,8 +8,11 @@
 # SONVELO_WINE_ARCH=x86_64 or i686 chooses the build.
 # The suite's tree builds first and its suite starts at once: much of it waits
 # on real time (calls, sound cards, time-outs), so the other trees build and
-# test beside it, their builds below its priority (nice). Ends with each
-# tree's tests and when each phase began and how long it took.
+# test beside it, their builds below its priority (nice). Where the i686 suite
+# runs in the guest, the 32-bit tree builds first instead (beside the guest's
+# build), so that the guest's suite runs while the 64-bit tree builds below
+# its priority. Ends with each tree's tests and when each phase began and how
+# long it took.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${SONVELO_BUILD:-$root/build}
@@ -45,7 +48,33 @@ if [ "$guest" = 1 ]; then
     guest_build=$!
 fi
 
-phase "build-$wintree" "$root/tools/build.sh" "$wintree"
+# ctest of one tree; every tree has tests: one without any is a fault of the
+# build, not a pass.
+tests() { # tree
+    rm -rf "$build/$1/test-reports"/*.xml
+    ctest --test-dir "$build/$1" --output-on-failure --no-tests=error -j "$jobs"
+}
+
+# deliverables TREE: builds the tree that is not the suite's (below the
+# priority of what runs beside it) and checks its deliverables.
+status=0
+deliverables() {
+    phase "build-$1" nice "$root/tools/build.sh" "$1" || status=1
+    echo "== tests: $1 (deliverables)"
+    phase "tests-$1" tests "$1" || status=1
+}
+
+# The shipped 32-bit build where it cannot run here: its own suite under
+# 32-bit Wine in the emulated machine (its run waits for the guest's build),
+# beside the build of the suite's tree.
+if [ "$guest" = 1 ]; then
+    deliverables win32
+    phase tests-i686 "$root/tools/test-i686.sh" "$build/win32" >"$logs/tests-i686.log" 2>&1 &
+    guest_run=$!
+    phase "build-$wintree" nice "$root/tools/build.sh" "$wintree"
+else
+    phase "build-$wintree" "$root/tools/build.sh" "$wintree"
+fi
 
 export WINEPREFIX=$build/$wintree/wineprefix
 source "$root/tools/wine-env.sh"
@@ -64,33 +93,12 @@ rm -f "$keeper_ready"
 for _ in $(seq 300); do [ -f "$keeper_ready" ] && break; sleep 0.1; done
 [ -f "$keeper_ready" ] || echo "warning: the desktop keeper did not start" >&2
 
-# ctest of one tree; every tree has tests: one without any is a fault of the
-# build, not a pass.
-tests() { # tree
-    rm -rf "$build/$1/test-reports"/*.xml
-    ctest --test-dir "$build/$1" --output-on-failure --no-tests=error -j "$jobs"
-}
-
 # The whole Windows suite runs in the background while the rest is tested;
 # its output follows when it is done.
 phase "tests-$wintree" tests "$wintree" >"$logs/tests-$wintree.log" 2>&1 &
 suite=$!
 
-status=0
-for tree in win32 win64; do
-    [ "$tree" = "$wintree" ] && continue
-    phase "build-$tree" nice "$root/tools/build.sh" "$tree" || status=1
-    echo "== tests: $tree (deliverables)"
-    phase "tests-$tree" tests "$tree" || status=1
-done
-
-# The shipped 32-bit build where it cannot run here: its own suite under
-# 32-bit Wine in the emulated machine, beside the rest (its run waits for the
-# guest's build).
-if [ "$guest" = 1 ]; then
-    phase tests-i686 "$root/tools/test-i686.sh" "$build/win32" >"$logs/tests-i686.log" 2>&1 &
-    guest_run=$!
-fi
+[ "$guest" = 1 ] || deliverables win64
 
 phase build-native nice "$root/tools/build.sh" native || status=1
 echo "== tests: native"
