@@ -409,6 +409,13 @@ __declspec(dllexport) int SonveloInternalErrorText(const char* section, char* bu
     return CopyOut(InternalErrorText(section ? section : "", nullptr, "Fault switch"), buffer, size);
 }
 
+// The internal error handler for a failure of the section, as it runs on a failure of this module's
+// reporter (only under a debugger).
+__declspec(dllexport) void SonveloRunInternalErrorHandler(const char* section)
+{
+    InternalErrorHandler(section ? section : "", nullptr, "Fault switch");
+}
+
 // With names, every report meets the reports of other programs before it sends: it releases the
 // named semaphore `arrived`, then waits for the named event `go` (30 s at most). Null: no meeting.
 __declspec(dllexport) void SonveloMeetBeforeSending(const char* arrived, const char* go)

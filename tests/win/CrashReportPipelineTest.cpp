@@ -1,7 +1,8 @@
 // The crash reporter's whole report in the control library's test build: each exception appends
 // one report to "SonveloXControl1.qzf" in the profile's "QuenzelLog" folder, with the call
 // stacks of the exception thread and the others; a report cut at a checkpoint leaves no thread
-// paused, and its internal error names the exception it took up; the host carries on.
+// paused, and its internal error names the exception it took up (the internal error handler names
+// the reporter's own units while it runs); the host carries on.
 #include "FaultBuildFixture.h"
 #include "Process.h"
 #include "SwallowPaint.h"
@@ -10,10 +11,17 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <winternl.h>
+
+#include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 
 using namespace crashreport;
 
@@ -384,6 +392,67 @@ TEST_F(ReportPipeline, AnInternalErrorNamesTheExceptionTheCutReportTookUp)
         CallQuenzelLog(checkpoint == 1 ? L"EOleSysError" : L"EInOutError", L"Cut short");
         EXPECT_EQ(lastExcept(), checkpoint == 1 ? "EOleSysError" : "EInOutError");
     }
+}
+
+// The internal error handler, with its question answered here ("No": no mail program starts).
+class InternalErrorHandling : public FaultBuildLibrary {};
+
+// The handler shows the reporter's own units in its call stack while it runs, and only then. It
+// runs under a debugger only: the process's flag says so while it runs.
+TEST_F(InternalErrorHandling, NamesTheReportersOwnUnitsWhileItRunsAndAsksBeforeMailing)
+{
+    auto handler = Export<void (*)(const char*)>("SonveloRunInternalErrorHandler");
+    auto internalErrorText = Export<int (*)(const char*, char*, int)>("SonveloInternalErrorText");
+    ASSERT_TRUE(handler && internalErrorText);
+    auto callStack = [](const std::string& text) {
+        const std::size_t at = text.find("\r\nCall Stack: ");
+        return at == std::string::npos ? std::string() : text.substr(at);
+    };
+    auto plainStack = [&] {
+        std::string text(static_cast<std::size_t>(internalErrorText("1", nullptr, 0)), '\0');
+        internalErrorText("1", text.data(), static_cast<int>(text.size()));
+        return callStack(text);
+    };
+    const std::string ownUnit = "QzinternalErrorHandler";
+    const std::string before = plainStack();
+    ASSERT_NE(before.find("SonveloXControl1.dll"), std::string::npos) << before;
+    EXPECT_EQ(before.find(ownUnit), std::string::npos) << before;
+
+    wchar_t program[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    std::wstring logFile = program;
+    logFile.replace(logFile.rfind(L'.'), std::wstring::npos, L".log");
+    DeleteFileW(logFile.c_str());
+
+    std::atomic<bool> asked{false};
+    std::atomic<bool> done{false};
+    std::thread answer([&] {
+        while (!done) {
+            if (HWND box = FindWindowW(nullptr, L"Probably internal bug")) {
+                asked = true;
+                PostMessageW(box, WM_COMMAND, IDNO, 0);
+                return;
+            }
+            Sleep(50);
+        }
+    });
+    PEB* process = NtCurrentTeb()->ProcessEnvironmentBlock;
+    const BYTE wasDebugged = process->BeingDebugged;
+    process->BeingDebugged = TRUE;
+    handler("7");
+    process->BeingDebugged = wasDebugged;
+    done = true;
+    answer.join();
+    EXPECT_TRUE(asked);
+
+    std::ifstream log(std::filesystem::path(logFile), std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    log.close();
+    DeleteFileW(logFile.c_str());
+    EXPECT_NE(written.find("\r\nSection   : 7\r\n"), std::string::npos) << written;
+    EXPECT_NE(callStack(written).find(ownUnit), std::string::npos) << written;
+    const std::string after = plainStack();
+    EXPECT_EQ(after.find(ownUnit), std::string::npos) << after;
 }
 
 // A run of this program as a child: it loads the test build and reports until the reporter
