@@ -294,16 +294,13 @@ void WINAPI HookedRaise(DWORD code, DWORD flags, DWORD count, const ULONG_PTR* a
            : KernelRoutine<decltype(&RaiseException)>("RaiseException"))(code, flags, count, arguments);
 }
 
-// A block a CGI program writes to its standard output is the last page sent to its client,
-// unless it is the reporter's own error page (it carries the page's marker).
-void KeepLastPage(TReporterState& state, HANDLE file, const void* buffer, DWORD count) noexcept
+// A block sent to the web client is the last page, unless it is the reporter's own error page
+// (it carries the page's marker).
+void KeepPage(TReporterState& state, const char* buffer, std::size_t count) noexcept
 {
-    if (!buffer || count == 0 || file == nullptr || file == INVALID_HANDLE_VALUE ||
-        file != GetStdHandle(STD_OUTPUT_HANDLE) || !IsCGI())
-        return;
     const DWORD lastError = GetLastError();
     try {
-        std::string page(static_cast<const char*>(buffer), count);
+        std::string page(buffer, count);
         const std::string marker = LastPageMarker();
         if (marker.empty() || page.find(marker) == std::string::npos) {
             if (state.delivery.lastPage.saveToFile)
@@ -313,6 +310,45 @@ void KeepLastPage(TReporterState& state, HANDLE file, const void* buffer, DWORD 
     } catch (...) {
     }
     SetLastError(lastError);
+}
+
+// What a CGI program writes to its standard output goes to its client.
+void KeepLastPage(TReporterState& state, HANDLE file, const void* buffer, DWORD count) noexcept
+{
+    if (!buffer || count == 0 || file == nullptr || file == INVALID_HANDLE_VALUE ||
+        file != GetStdHandle(STD_OUTPUT_HANDLE) || !IsCGI())
+        return;
+    KeepPage(state, static_cast<const char*>(buffer), count);
+}
+
+// An ISAPI module's writes to its client, a zero-terminated text each, unless the reporter's
+// error page is being sent; then the server's own routine.
+BOOL WINAPI HookedWriteClient(HCONN connection, LPVOID buffer, LPDWORD bytes, DWORD reserved)
+{
+    TReporterState* state = gState;
+    if (state && buffer && bytes && *bytes != 0 && !SendingISAPIErrorPage()) {
+        const auto* text = static_cast<const char*>(buffer);
+        KeepPage(*state, text, strnlen(text, *bytes));
+    }
+    const TWriteClient server = ServerWriteClient();
+    if (!server) {
+        SetLastError(ERROR_INVALID_FUNCTION);
+        return FALSE;
+    }
+    return server(connection, buffer, bytes, reserved);
+}
+
+// Notes the request's extension control block and its server's client-write routine, puts the
+// replacement into the block and runs the module's own routine.
+DWORD WINAPI HookedHttpExtensionProc(EXTENSION_CONTROL_BLOCK* block)
+{
+    TReporterState* state = gState;
+    if (block && block->WriteClient != &HookedWriteClient) {
+        NoteISAPIRequest(block, block->WriteClient);
+        block->WriteClient = &HookedWriteClient;
+    }
+    return state && state->capture.realHttpExtensionProc ? state->capture.realHttpExtensionProc(block)
+                                                         : HSE_STATUS_ERROR;
 }
 
 BOOL WINAPI HookedWriteFile(HANDLE file, LPCVOID buffer, DWORD count, LPDWORD written,
@@ -567,6 +603,12 @@ void StartCrashReporter(HMODULE module, ICrashDisplay* display) noexcept
                     state->capture.imports.TryHook(program, "kernel32.dll", "WriteFile",
                                                    reinterpret_cast<const void*>(&HookedWriteFile), &found);
                 }
+                // An ISAPI module's requests, for the pages it writes to its client.
+                if (IsISAPI(module))
+                    state->capture.realHttpExtensionProc =
+                        reinterpret_cast<PFN_HTTPEXTENSIONPROC>(state->capture.extensionProcExport.Patch(
+                            module, "HttpExtensionProc",
+                            reinterpret_cast<const void*>(&HookedHttpExtensionProc)));
 
                 state->capture.firstChanceHandler = AddVectoredExceptionHandler(1, &FirstChanceHandler);
                 SetThrowObservers(&OnThrow, &OnUncaught);
@@ -643,6 +685,7 @@ void StopCrashReporter(bool processEnding) noexcept
             RemoveVectoredExceptionHandler(state->capture.firstChanceHandler);
         SetExceptionSink(state->capture.previousSink);
         state->capture.imports.RestoreAll();
+        state->capture.extensionProcExport.Restore();
         state->methods.RestoreAll();
         state->capture.splices.UnhookAll();
         if (state->mainThread)

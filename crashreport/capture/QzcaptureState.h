@@ -5,6 +5,7 @@
 // reporter is off in, the exception sink at the boundaries and the freeze watchdog.
 
 #include "ExceptionSink.h"
+#include "QzexportPatch.h"
 #include "QzimportPatch.h"
 #include "QzprocessMemory.h"
 #include "Qzwatchdog.h"
@@ -12,6 +13,7 @@
 #include "QzthreadRegistry.h"
 
 #include <windows.h>
+#include <httpext.h>
 
 #include <atomic>
 #include <mutex>
@@ -59,6 +61,9 @@ struct TCaptureState {
     decltype(&ExitThread) realExitThread = nullptr;
     decltype(&RaiseException) realRaiseException = nullptr;
     decltype(&WriteFile) realWriteFile = nullptr;
+    // An ISAPI module's HttpExtensionProc, whose export leads to the reporter's replacement.
+    TExportPatch extensionProcExport;
+    PFN_HTTPEXTENSIONPROC realHttpExtensionProc = nullptr;
 
     void SetRaiseNotes(const void* object, const void* address, bool afterCall)
     {

@@ -5,6 +5,7 @@
 #include "Qzfieldvalues.h"
 #include "QzwebPage.h"
 
+#include <atomic>
 #include <mutex>
 #include <random>
 
@@ -16,6 +17,21 @@ struct TWebPageState {
     std::mutex lock;
     std::string marker;       // of the last page built
     std::string winCgiOutput; // found by IsWinCGI
+    EXTENSION_CONTROL_BLOCK* serverECB = nullptr;
+    TWriteClient serverWriteClient = nullptr;
+    std::atomic<bool> sendingErrorPage{false};
+};
+
+// The flag the replaced client-write routine reads, set while the error page is sent.
+class TSendingErrorPage {
+public:
+    explicit TSendingErrorPage(TWebPageState& state) : state_(state) { state_.sendingErrorPage = true; }
+    ~TSendingErrorPage() { state_.sendingErrorPage = false; }
+    TSendingErrorPage(const TSendingErrorPage&) = delete;
+    TSendingErrorPage& operator=(const TSendingErrorPage&) = delete;
+
+private:
+    TWebPageState& state_;
 };
 
 TWebPageState& WebPageState()
@@ -136,12 +152,53 @@ std::string LastPageMarker()
     return state.marker;
 }
 
+void NoteISAPIRequest(EXTENSION_CONTROL_BLOCK* block, TWriteClient serverWriteClient)
+{
+    TWebPageState& state = WebPageState();
+    std::lock_guard lock(state.lock);
+    state.serverECB = block;
+    state.serverWriteClient = serverWriteClient;
+}
+
+TWriteClient ServerWriteClient()
+{
+    TWebPageState& state = WebPageState();
+    std::lock_guard lock(state.lock);
+    return state.serverWriteClient;
+}
+
+bool SendingISAPIErrorPage()
+{
+    return WebPageState().sendingErrorPage;
+}
+
 bool SendWebErrorPage(HMODULE module, const std::string& page)
 {
     if (IsISAPI(module)) {
-        // The extension control block of a request is never diverted to this reporter.
-        SetLastQuenzelLogError(TQuenzelLogErrorCode::eeShowError, "ISAPI: ServerECB = nil");
-        return false;
+        TWebPageState& state = WebPageState();
+        EXTENSION_CONTROL_BLOCK* block = nullptr;
+        {
+            std::lock_guard lock(state.lock);
+            block = state.serverECB;
+        }
+        if (!block) {
+            SetLastQuenzelLogError(TQuenzelLogErrorCode::eeShowError, "ISAPI: ServerECB = nil");
+            return false;
+        }
+        const TSendingErrorPage sending(state);
+        block->dwHttpStatusCode = 200;
+        std::string status = "200 Error";
+        std::string header = WebErrorPageHeader(false, page.size());
+        DWORD statusSize = static_cast<DWORD>(status.size());
+        std::string body = page;
+        DWORD bodySize = static_cast<DWORD>(body.size());
+        if (!block->ServerSupportFunction(block->ConnID, HSE_REQ_SEND_RESPONSE_HEADER, status.data(),
+                                          &statusSize, reinterpret_cast<LPDWORD>(header.data())) ||
+            !block->WriteClient(block->ConnID, body.data(), &bodySize, 0)) {
+            SetLastQuenzelLogError(TQuenzelLogErrorCode::eeShowError, "ISAPI: Cannot write to the client.");
+            return false;
+        }
+        return true;
     }
     if (IsCGI()) {
         // Header and page in one block: the capture of the program's own pages knows the block

@@ -5,6 +5,7 @@
 #include "Qzreporttext.h"
 
 #include <windows.h>
+#include <httpext.h>
 
 #include <string>
 
@@ -30,6 +31,16 @@ std::string GenerateHTML(const std::string& layout, const std::string& text, boo
                          const std::string& title);
 // The marker of the last page built; empty before the first.
 std::string LastPageMarker();
+
+// ISAPI: the extension control block of the current request, noted by the reporter's
+// replacement of HttpExtensionProc, which puts its own client-write routine into the block;
+// the server's routine is noted with it.
+using TWriteClient = decltype(EXTENSION_CONTROL_BLOCK::WriteClient);
+void NoteISAPIRequest(EXTENSION_CONTROL_BLOCK* block, TWriteClient serverWriteClient);
+// The server's client-write routine of the block noted (null before the first request).
+TWriteClient ServerWriteClient();
+// True while the reporter's error page goes out through the block.
+bool SendingISAPIErrorPage();
 
 // Writes the page to the web client of this kind of program; false with the last error
 // eeShowError when it cannot.

@@ -3,7 +3,9 @@
 // the kinds of web program this test program is not. A console host of the control's test build
 // (stand-ins/ConsoleReportHost.cpp) gets its report on its standard output, or as the error page
 // of a CGI request, and its main thread ends with exit code 1 after the report; as a CGI program
-// that wrote a page of its own first, it mails that page's last block with the report.
+// that wrote a page of its own first, it mails that page's last block with the report. An ISAPI
+// extension that links the reporter (stand-ins/IsapiExtension.cpp) has its client writes kept as
+// the last page and its error page sent through the request.
 #include "Qzbase64.h"
 #include "QzprocessServices.h"
 #include "Qztypes.h"
@@ -15,8 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <httpext.h>
 
 #include <cstring>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -335,4 +339,85 @@ TEST(ConsoleHost, ACgiProgramsLastPageGoesWithItsReport)
         }
     }
     DeleteFileW(lastPageFile.c_str());
+}
+
+namespace {
+
+// The server's side of the requests: what the extension wrote to its client, and the status and
+// header it sent.
+struct ServerSide {
+    std::vector<std::string> written;
+    std::string status;
+    std::string header;
+};
+ServerSide* gServer = nullptr;
+
+BOOL WINAPI ServerWriteClient(HCONN, LPVOID buffer, LPDWORD bytes, DWORD)
+{
+    gServer->written.emplace_back(static_cast<const char*>(buffer), *bytes);
+    return TRUE;
+}
+
+BOOL WINAPI ServerSupport(HCONN, DWORD request, LPVOID buffer, LPDWORD, LPDWORD dataType)
+{
+    if (request != HSE_REQ_SEND_RESPONSE_HEADER)
+        return FALSE;
+    gServer->status = static_cast<const char*>(buffer);
+    gServer->header = reinterpret_cast<const char*>(dataType);
+    return TRUE;
+}
+
+} // namespace
+
+// Before a request there is no block to answer through. Then each block the extension writes
+// reaches the server and the last one is its last page; the reporter's error page goes out
+// through the request (status "200 Error", then the page the header announces) and is no page of
+// the extension's.
+TEST(IsapiExtension, ItsClientWritesAreItsLastPageAndTheErrorPageGoesThroughItsRequest)
+{
+    const std::unique_ptr<std::remove_pointer_t<HMODULE>, decltype(&FreeLibrary)> extension(
+        LoadLibraryW((ModuleFolder() + L"IsapiExtension.dll").c_str()), &FreeLibrary);
+    ASSERT_TRUE(extension);
+    auto find = [&](const char* name) {
+        return reinterpret_cast<void*>(GetProcAddress(extension.get(), name));
+    };
+    auto proc = reinterpret_cast<PFN_HTTPEXTENSIONPROC>(find("HttpExtensionProc"));
+    auto lastPage = reinterpret_cast<int (*)(char*, int)>(find("IsapiLastPage"));
+    auto sendErrorPage = reinterpret_cast<int (*)(char*, int)>(find("IsapiSendErrorPage"));
+    ASSERT_TRUE(proc && lastPage && sendErrorPage);
+    auto lastPageText = [&] {
+        const int size = lastPage(nullptr, 0);
+        if (size < 0)
+            return std::string("(none)");
+        std::string text(static_cast<std::size_t>(size) + 1, '\0');
+        lastPage(text.data(), size + 1);
+        text.resize(static_cast<std::size_t>(size));
+        return text;
+    };
+    char error[256] = {};
+    EXPECT_EQ(sendErrorPage(error, sizeof error), 0);
+    EXPECT_STREQ(error, "ISAPI: ServerECB = nil");
+
+    ServerSide server;
+    gServer = &server;
+    EXTENSION_CONTROL_BLOCK block{};
+    block.cbSize = sizeof block;
+    block.ConnID = reinterpret_cast<HCONN>(1);
+    block.WriteClient = &ServerWriteClient;
+    block.ServerSupportFunction = &ServerSupport;
+    EXPECT_EQ(proc(&block), static_cast<DWORD>(HSE_STATUS_SUCCESS));
+    EXPECT_EQ(server.written,
+              (std::vector<std::string>{"<p>First block</p>\r\n", "<p>Second block</p>\r\n"}));
+    EXPECT_EQ(lastPageText(), "<p>Second block</p>\r\n");
+
+    EXPECT_EQ(sendErrorPage(error, sizeof error), 1) << error;
+    EXPECT_EQ(block.dwHttpStatusCode, 200u);
+    EXPECT_EQ(server.status, "200 Error");
+    ASSERT_EQ(server.written.size(), 3u);
+    const std::string& page = server.written[2];
+    EXPECT_NE(page.find("Access violation at address 00401000."), std::string::npos) << page;
+    EXPECT_EQ(server.header, "Content-Type: text/html\r\nContent-Length: " + std::to_string(page.size()) +
+                                 "\r\nContent:\r\n\r\n");
+    EXPECT_EQ(lastPageText(), "<p>Second block</p>\r\n");
+    gServer = nullptr;
 }
