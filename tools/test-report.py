@@ -4,8 +4,9 @@
 Each ctest entry of a GoogleTest program writes TREE/test-reports/ENTRY.xml;
 this prints, per tree, how many tests passed, failed and were skipped, and
 names each failed test with the first line of its failure. An entry that
-ended without its report (a crash, a hang) is named too. Exit status 1 when
-a test failed.
+ended without its report (a crash, a hang), and an entry that ctest counted
+as failed (TREE/Testing/Temporary/LastTestsFailed.log) that no report names
+(a test script), is named too. Exit status 1 when a test failed.
 """
 import glob
 import os
@@ -33,6 +34,13 @@ def summary(tree):
                 skipped += 1
             elif case.get("status", "run") == "run":
                 passed += 1
+    failed_entries = os.path.join(tree, "Testing", "Temporary", "LastTestsFailed.log")
+    if os.path.exists(failed_entries):
+        with open(failed_entries) as f:
+            for line in f:
+                entry = line.strip().split(":", 1)[-1]
+                if entry and not any(f"({entry})" in item or item.startswith(f"{entry}:") for item in failed):
+                    failed.append(f"{entry}: the ctest entry failed (its output is in the run's log)")
     return passed, failed, skipped
 
 

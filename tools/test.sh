@@ -51,7 +51,7 @@ fi
 # ctest of one tree; every tree has tests: one without any is a fault of the
 # build, not a pass.
 tests() { # tree
-    rm -rf "$build/$1/test-reports"/*.xml
+    rm -rf "$build/$1/test-reports"/*.xml "$build/$1/Testing/Temporary/LastTestsFailed.log"
     ctest --test-dir "$build/$1" --output-on-failure --no-tests=error -j "$jobs"
 }
 

@@ -36,6 +36,7 @@ import re
 import shutil
 import subprocess
 import sys
+import time
 
 from monitor_bench import (ROOT, WINERUN, MonitorRun, check, commands, exit_status, ini_states, monitor_ini,
                            notify, wait_until, with_recorders, words)
@@ -112,6 +113,26 @@ class Listening:
         """A "Play", and a "Stop" after the last "Play"."""
         marks = self.marks()
         return "Play" in marks and marks[-1] == "Stop"
+
+    def start_pending(self):
+        """A "Need bytes" line after the last "Stop": the player may start
+        again (the session's last data can complete it while the session
+        ends) or the start is dropped with the session."""
+        lines = self.lines()
+        last_stop = max((i for i, line in enumerate(lines) if line == "Stop"), default=-1)
+        return any(line.startswith("Need bytes ") for line in lines[last_stop + 1:])
+
+    def quiet_for(self, seconds):
+        """The log has not grown for `seconds` (polled)."""
+        size, now = len(read_bytes(self.path)), time.monotonic()
+        if size != getattr(self, "_size", None):
+            self._size, self._since = size, now
+        return now - self._since >= seconds
+
+    def settled(self):
+        """Played out, and a start pending at the session's end made or
+        dropped."""
+        return self.played_out() and (not self.start_pending() or self.quiet_for(5))
 
     def opened_at(self):
         """The chunk counts at which the player was opened (and told how
@@ -266,7 +287,7 @@ class Bench:
                   f"{name}: the download holds the recording byte for byte ({len(local)} bytes)")
         finally:
             recording.end()
-        check(wait_until(log.played_out, 60), f"{name}: the player plays out: \"Stop\" after \"Play\" "
+        check(wait_until(log.settled, 60), f"{name}: the player plays out: \"Stop\" after \"Play\" "
               f"({log.marks()})")
         if steady:
             check(log.marks() == ["Play", "Stop"], f"{name}: one start and one stop ({log.marks()})")
