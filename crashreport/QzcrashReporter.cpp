@@ -339,16 +339,21 @@ BOOL WINAPI HookedWriteClient(HCONN connection, LPVOID buffer, LPDWORD bytes, DW
 }
 
 // Notes the request's extension control block and its server's client-write routine, puts the
-// replacement into the block and runs the module's own routine.
+// replacement into the block and runs the module's own routine. A request that did not stay
+// pending has ended with it: its block is forgotten.
 DWORD WINAPI HookedHttpExtensionProc(EXTENSION_CONTROL_BLOCK* block)
 {
     TReporterState* state = gState;
+    if (!state || !state->capture.realHttpExtensionProc)
+        return HSE_STATUS_ERROR;
     if (block && block->WriteClient != &HookedWriteClient) {
         NoteISAPIRequest(block, block->WriteClient);
         block->WriteClient = &HookedWriteClient;
     }
-    return state && state->capture.realHttpExtensionProc ? state->capture.realHttpExtensionProc(block)
-                                                         : HSE_STATUS_ERROR;
+    const DWORD status = state->capture.realHttpExtensionProc(block);
+    if (status != HSE_STATUS_PENDING)
+        ForgetISAPIRequest(block);
+    return status;
 }
 
 BOOL WINAPI HookedWriteFile(HANDLE file, LPCVOID buffer, DWORD count, LPDWORD written,

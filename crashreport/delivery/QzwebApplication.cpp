@@ -160,6 +160,14 @@ void NoteISAPIRequest(EXTENSION_CONTROL_BLOCK* block, TWriteClient serverWriteCl
     state.serverWriteClient = serverWriteClient;
 }
 
+void ForgetISAPIRequest(EXTENSION_CONTROL_BLOCK* block)
+{
+    TWebPageState& state = WebPageState();
+    std::lock_guard lock(state.lock);
+    if (state.serverECB == block)
+        state.serverECB = nullptr;
+}
+
 TWriteClient ServerWriteClient()
 {
     TWebPageState& state = WebPageState();

@@ -37,6 +37,9 @@ std::string LastPageMarker();
 // the server's routine is noted with it.
 using TWriteClient = decltype(EXTENSION_CONTROL_BLOCK::WriteClient);
 void NoteISAPIRequest(EXTENSION_CONTROL_BLOCK* block, TWriteClient serverWriteClient);
+// The request of `block` has ended: the server may free the block, which is no longer answered
+// through.
+void ForgetISAPIRequest(EXTENSION_CONTROL_BLOCK* block);
 // The server's client-write routine of the block noted (null before the first request).
 TWriteClient ServerWriteClient();
 // True while the reporter's error page goes out through the block.

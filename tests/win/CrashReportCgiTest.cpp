@@ -369,10 +369,10 @@ BOOL WINAPI ServerSupport(HCONN, DWORD request, LPVOID buffer, LPDWORD, LPDWORD 
 
 } // namespace
 
-// Before a request there is no block to answer through. Then each block the extension writes
-// reaches the server and the last one is its last page; the reporter's error page goes out
-// through the request (status "200 Error", then the page the header announces) and is no page of
-// the extension's.
+// Each block the extension writes reaches the server and the last one is its last page. The
+// reporter's error page goes out through the request it is sent in (status "200 Error", then the
+// page the header announces) and is no page of the extension's. Outside a request (before the
+// first, after the last) there is no block to answer through.
 TEST(IsapiExtension, ItsClientWritesAreItsLastPageAndTheErrorPageGoesThroughItsRequest)
 {
     const std::unique_ptr<std::remove_pointer_t<HMODULE>, decltype(&FreeLibrary)> extension(
@@ -384,7 +384,8 @@ TEST(IsapiExtension, ItsClientWritesAreItsLastPageAndTheErrorPageGoesThroughItsR
     auto proc = reinterpret_cast<PFN_HTTPEXTENSIONPROC>(find("HttpExtensionProc"));
     auto lastPage = reinterpret_cast<int (*)(char*, int)>(find("IsapiLastPage"));
     auto sendErrorPage = reinterpret_cast<int (*)(char*, int)>(find("IsapiSendErrorPage"));
-    ASSERT_TRUE(proc && lastPage && sendErrorPage);
+    auto requestErrorPage = reinterpret_cast<int (*)(char*, int)>(find("IsapiRequestErrorPage"));
+    ASSERT_TRUE(proc && lastPage && sendErrorPage && requestErrorPage);
     auto lastPageText = [&] {
         const int size = lastPage(nullptr, 0);
         if (size < 0)
@@ -400,18 +401,26 @@ TEST(IsapiExtension, ItsClientWritesAreItsLastPageAndTheErrorPageGoesThroughItsR
 
     ServerSide server;
     gServer = &server;
-    EXTENSION_CONTROL_BLOCK block{};
-    block.cbSize = sizeof block;
-    block.ConnID = reinterpret_cast<HCONN>(1);
-    block.WriteClient = &ServerWriteClient;
-    block.ServerSupportFunction = &ServerSupport;
-    EXPECT_EQ(proc(&block), static_cast<DWORD>(HSE_STATUS_SUCCESS));
+    auto request = [&](const char* query) {
+        auto block = std::make_unique<EXTENSION_CONTROL_BLOCK>();
+        block->cbSize = sizeof *block;
+        block->ConnID = reinterpret_cast<HCONN>(1);
+        block->lpszQueryString = const_cast<char*>(query);
+        block->WriteClient = &ServerWriteClient;
+        block->ServerSupportFunction = &ServerSupport;
+        EXPECT_EQ(proc(block.get()), static_cast<DWORD>(HSE_STATUS_SUCCESS));
+        return block;
+    };
+    request("");
     EXPECT_EQ(server.written,
               (std::vector<std::string>{"<p>First block</p>\r\n", "<p>Second block</p>\r\n"}));
     EXPECT_EQ(lastPageText(), "<p>Second block</p>\r\n");
+    EXPECT_EQ(sendErrorPage(error, sizeof error), 0);
+    EXPECT_STREQ(error, "ISAPI: ServerECB = nil");
 
-    EXPECT_EQ(sendErrorPage(error, sizeof error), 1) << error;
-    EXPECT_EQ(block.dwHttpStatusCode, 200u);
+    const auto block = request("error");
+    EXPECT_EQ(requestErrorPage(error, sizeof error), 1) << error;
+    EXPECT_EQ(block->dwHttpStatusCode, 200u);
     EXPECT_EQ(server.status, "200 Error");
     ASSERT_EQ(server.written.size(), 3u);
     const std::string& page = server.written[2];

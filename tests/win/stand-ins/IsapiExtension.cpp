@@ -1,6 +1,6 @@
-// An ISAPI extension that links the crash reporter and carries its data: each request writes a
-// page to its client in two blocks. Its exports answer the last page the reporter kept and send
-// the reporter's error page to the client of the last request.
+// An ISAPI extension that links the crash reporter and carries its data: a request writes a page
+// to its client in two blocks, or (query "error") sends the reporter's error page to its client.
+// Its exports answer the last page the reporter kept and send the error page outside a request.
 #include "Qzconsts.h"
 #include "QzcrashReporter.h"
 #include "QzprocessServices.h"
@@ -44,14 +44,31 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
 
 extern "C" {
 
+__declspec(dllexport) int IsapiSendErrorPage(char* error, int size);
+
+char gRequestError[256] = {};
+int gRequestErrorPageSent = -1;
+
 __declspec(dllexport) DWORD WINAPI HttpExtensionProc(EXTENSION_CONTROL_BLOCK* block)
 {
+    if (block->lpszQueryString && std::strcmp(block->lpszQueryString, "error") == 0) {
+        gRequestErrorPageSent = IsapiSendErrorPage(gRequestError, sizeof gRequestError);
+        return HSE_STATUS_SUCCESS;
+    }
     for (const char* text : {"<p>First block</p>\r\n", "<p>Second block</p>\r\n"}) {
         DWORD count = static_cast<DWORD>(std::strlen(text));
         if (!block->WriteClient(block->ConnID, const_cast<char*>(text), &count, 0))
             return HSE_STATUS_ERROR;
     }
     return HSE_STATUS_SUCCESS;
+}
+
+// What the error page sent in the last "error" request answered (as IsapiSendErrorPage; -1: no
+// such request), with its error.
+__declspec(dllexport) int IsapiRequestErrorPage(char* error, int size)
+{
+    CopyOut(gRequestError, error, size);
+    return gRequestErrorPageSent;
 }
 
 // The last page the reporter kept; -1 for none.
