@@ -1,21 +1,14 @@
 #include "QzexportPatch.h"
 
+#include "QzimportPatch.h"
+#include "QzprocessMemory.h"
+
 #include <cstdint>
 #include <cstring>
 
 namespace crashreport {
 
 namespace {
-
-const IMAGE_NT_HEADERS* NtHeaders(HMODULE module)
-{
-    const auto* base = reinterpret_cast<const BYTE*>(module);
-    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-    if (dos->e_magic != IMAGE_DOS_SIGNATURE)
-        return nullptr;
-    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    return nt->Signature == IMAGE_NT_SIGNATURE ? nt : nullptr;
-}
 
 // The export address table's entry of `routine`, found through the name table.
 DWORD* ExportSlot(HMODULE module, const char* routine)
@@ -39,16 +32,6 @@ DWORD* ExportSlot(HMODULE module, const char* routine)
     return nullptr;
 }
 
-bool WriteSlot(DWORD* slot, DWORD rva)
-{
-    DWORD oldProtection = 0;
-    if (!VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &oldProtection))
-        return false;
-    *slot = rva;
-    VirtualProtect(slot, sizeof *slot, oldProtection, &oldProtection);
-    return true;
-}
-
 } // namespace
 
 void* TExportPatch::Patch(HMODULE module, const char* routine, const void* replacement)
@@ -63,7 +46,8 @@ void* TExportPatch::Patch(HMODULE module, const char* routine, const void* repla
     if (target <= base || target - base >= nt->OptionalHeader.SizeOfImage)
         return nullptr;
     const DWORD oldRva = *slot;
-    if (!WriteSlot(slot, static_cast<DWORD>(target - base)))
+    const auto rva = static_cast<DWORD>(target - base);
+    if (!PatchCode(slot, &rva, sizeof rva))
         return nullptr;
     slot_ = slot;
     oldRva_ = oldRva;
@@ -73,7 +57,7 @@ void* TExportPatch::Patch(HMODULE module, const char* routine, const void* repla
 void TExportPatch::Restore()
 {
     if (slot_)
-        WriteSlot(slot_, oldRva_);
+        PatchCode(slot_, &oldRva_, sizeof oldRva_);
     slot_ = nullptr;
 }
 

@@ -5,8 +5,6 @@
 
 namespace crashreport {
 
-namespace {
-
 const IMAGE_NT_HEADERS* NtHeaders(HMODULE module)
 {
     const auto* base = reinterpret_cast<const BYTE*>(module);
@@ -18,8 +16,6 @@ const IMAGE_NT_HEADERS* NtHeaders(HMODULE module)
         return nullptr;
     return nt;
 }
-
-} // namespace
 
 std::vector<void**> ImportSlots(HMODULE module, const char* library)
 {

@@ -45,5 +45,7 @@ private:
 
 // The import address table slots of `module` for `library` (case ignored).
 std::vector<void**> ImportSlots(HMODULE module, const char* library);
+// `module`'s NT headers, read with checks; null when they are not a valid image's.
+const IMAGE_NT_HEADERS* NtHeaders(HMODULE module);
 
 } // namespace crashreport
