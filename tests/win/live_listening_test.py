@@ -87,6 +87,7 @@ class Listening:
     def __init__(self, work):
         self.path = os.path.join(work, "VirAre.log")
         self.start = len(read_bytes(self.path))
+        self.size, self.since = None, 0.0  # the log's size when last seen grown (quiet_for)
 
     def events(self):
         """(text, chunks queued before it) for each line, in order, and the
@@ -125,9 +126,9 @@ class Listening:
     def quiet_for(self, seconds):
         """The log has not grown for `seconds` (polled)."""
         size, now = len(read_bytes(self.path)), time.monotonic()
-        if size != getattr(self, "_size", None):
-            self._size, self._since = size, now
-        return now - self._since >= seconds
+        if size != self.size:
+            self.size, self.since = size, now
+        return now - self.since >= seconds
 
     def settled(self):
         """Played out, and a start pending at the session's end made or
