@@ -40,8 +40,8 @@ import xml.dom.minidom
 import zipfile
 import zlib
 
-from monitor_bench import (ROOT, WINERUN, check, commands, exit_status, notify, port_1001_bound, wait_until,
-                           with_recorders, words)
+from monitor_bench import (ROOT, WINERUN, check, commands, exit_status, in_own_network, notify, port_1001_bound,
+                           wait_until, with_recorders, words)
 from live_listening_test import PASSWORD, RECORDER, SERVER, STALL_CHANNEL, TALVORIC_CHANNEL, Bench, Listening, \
     call_text, read_bytes, wine_path
 import recorder_ftp
@@ -385,6 +385,9 @@ def run(prefix, bin_dir, work, state):
 
 def main():
     prefix, bin_dir, work = sys.argv[1:4]
+    status = in_own_network([prefix])
+    if status is not None:
+        return status
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     display = Display()

@@ -38,8 +38,8 @@ import subprocess
 import sys
 import time
 
-from monitor_bench import (ROOT, WINERUN, MonitorRun, check, commands, exit_status, ini_states, monitor_ini,
-                           notify, wait_until, with_recorders, words)
+from monitor_bench import (ROOT, WINERUN, MonitorRun, check, commands, exit_status, in_own_network, ini_states,
+                           monitor_ini, notify, wait_until, with_recorders, words)
 import paced_card
 import recorder_ftp
 import recording_audio
@@ -427,6 +427,9 @@ def run(prefix, bin_dir, work, state, paced):
 
 def main():
     prefix, bin_dir, work = sys.argv[1:4]
+    status = in_own_network([prefix])
+    if status is not None:
+        return status
     paced = sys.argv[sys.argv.index("--paced") + 1] if "--paced" in sys.argv else None
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)

@@ -20,8 +20,8 @@ WINERUN = os.path.join(ROOT, "tools", "winerun")
 sys.path.insert(0, os.path.join(ROOT, "tools", "recorder"))
 
 STATION = "198.18.0.1"
-# Held while a test uses the recorders' network: one test at a time on this
-# machine, whichever build tree runs it.
+# Held while a test uses the machine's recorders' network: one test at a time
+# on this machine, whichever build tree runs it.
 NETWORK_LOCK = "/tmp/sonvelo-recorder-net.lock"
 
 failures = []
@@ -48,6 +48,36 @@ def wait_until(predicate, seconds):
             return True
         time.sleep(0.1)
     return predicate()
+
+
+def in_own_network(prefixes):
+    """Runs this script again in a network namespace of its own: the station's
+    loopback, UDP port 1001 and link to a recorders' namespace of its own, so
+    that the test runs beside others that use theirs. The Wine servers of the
+    prefixes are ended before and after: a server's sockets are in its own
+    namespace. The script's exit status; None inside the namespace, or
+    without root (the machine's network then)."""
+    if os.environ.get("SONVELO_STATION_NS") or os.geteuid() != 0:
+        return None
+    ns, recorders = f"sonvelo-st{os.getpid()}", f"sonvelo-rec{os.getpid()}"
+
+    def end_servers():
+        for prefix in prefixes:
+            if os.path.isdir(prefix):
+                env = dict(os.environ, WINEPREFIX=prefix)
+                subprocess.run(["/usr/bin/wineserver", "-k"], env=env, stderr=subprocess.DEVNULL)
+                subprocess.run(["/usr/bin/wineserver", "-w"], env=env, stderr=subprocess.DEVNULL)
+
+    end_servers()
+    subprocess.run(["ip", "netns", "add", ns], check=True)
+    try:
+        subprocess.run(["ip", "netns", "exec", ns, "ip", "link", "set", "lo", "up"], check=True)
+        env = dict(os.environ, SONVELO_STATION_NS=ns, SONVELO_RECORDER_NS=recorders)
+        return subprocess.run(["ip", "netns", "exec", ns, sys.executable, *sys.argv], env=env).returncode
+    finally:
+        end_servers()
+        subprocess.run(["ip", "netns", "del", ns])
+        subprocess.run(["ip", "netns", "del", recorders], stderr=subprocess.DEVNULL)
 
 
 def port_1001_bound():
@@ -112,6 +142,9 @@ def notify(address, text, options=()):
 def network_lock(seconds=600):
     """The recorders' network for this test alone (waiting up to seconds for
     another test to finish with it)."""
+    if os.environ.get("SONVELO_STATION_NS"):
+        yield  # the test's own (in_own_network)
+        return
     with open(NETWORK_LOCK, "w") as lock:
         deadline = time.monotonic() + seconds
         while True:

@@ -18,7 +18,8 @@ import subprocess
 import sys
 import threading
 
-from monitor_bench import (ROOT, WINERUN, check, exit_status, network_lock, port_1001_bound, wait_until)
+from monitor_bench import (ROOT, WINERUN, check, exit_status, in_own_network, network_lock, port_1001_bound,
+                           wait_until)
 import recorder_sim
 import recording_audio
 
@@ -117,6 +118,9 @@ def main():
     bin_dir, work = sys.argv[1:3]
     arch = os.environ.get("SONVELO_WINE_ARCH", "x86_64")
     tree = "win32" if arch == "i686" else "win64"
+    status = in_own_network([os.path.join(work, "build", tree, "run-prefix")])
+    if status is not None:
+        return status
     os.makedirs(work, exist_ok=True)
     with network_lock():
         if check(wait_until(lambda: not port_1001_bound(), 180), "UDP port 1001 is free before the test starts"):

@@ -1,7 +1,8 @@
 #!/bin/bash
 # The simulated recorders' own network: a namespace joined to the station by a
-# veth pair. The station (the monitor under Wine) stays in the main namespace
-# at 198.18.0.1; recorder N has 198.18.0.(N+1).
+# veth pair. The station (the monitor under Wine) stays in the caller's
+# namespace (the main one, or a test's own) at 198.18.0.1; recorder N has
+# 198.18.0.(N+1). SONVELO_RECORDER_NS names the recorders' namespace.
 #   recorder-net.sh up [COUNT]   create (idempotent), COUNT recorder addresses (default 4)
 #   recorder-net.sh down         remove
 #   recorder-net.sh exec CMD...  run a command inside the recorders' namespace
@@ -15,7 +16,7 @@ station=198.18.0.1
 case ${1:-} in
 up)
     count=${2:-4}
-    if ! ip netns list | grep -qw "$ns"; then
+    if [ ! -e "/run/netns/$ns" ]; then
         ip netns add "$ns"
         ip link add "$station_if" type veth peer name "$recorder_if"
         ip link set "$recorder_if" netns "$ns"
