@@ -41,7 +41,7 @@ import zipfile
 import zlib
 
 from monitor_bench import (ROOT, WINERUN, check, commands, exit_status, in_own_network, notify, port_1001_bound,
-                           wait_until, with_recorders, words)
+                           prefix_ready, wait_until, with_recorders, words)
 from live_listening_test import PASSWORD, RECORDER, SERVER, STALL_CHANNEL, TALVORIC_CHANNEL, Bench, Listening, \
     call_text, read_bytes, wine_path
 import recorder_ftp
@@ -353,6 +353,8 @@ def upload(bench, server_state):
 
 
 def register_fault_build(prefix, bin_dir):
+    if not prefix_ready(prefix):
+        return False
     code, _ = wine(prefix, "regsvr32", "/s", wine_path(os.path.join(bin_dir, "faults", "SonveloXControl1.dll")))
     return check(code == 0, "the control's test build is registered")
 

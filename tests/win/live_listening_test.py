@@ -39,7 +39,7 @@ import sys
 import time
 
 from monitor_bench import (ROOT, WINERUN, MonitorRun, check, commands, exit_status, in_own_network, ini_states,
-                           monitor_ini, notify, wait_until, with_recorders, words)
+                           monitor_ini, notify, prefix_ready, wait_until, with_recorders, words)
 import paced_card
 import recorder_ftp
 import recording_audio
@@ -392,6 +392,8 @@ class Bench:
 
 
 def register_control(prefix, bin_dir):
+    if not prefix_ready(prefix):
+        return False
     registered = subprocess.run([WINERUN, prefix, "regsvr32", "/s",
                                  wine_path(os.path.join(bin_dir, "SonveloXControl1.dll"))],
                                 stdin=subprocess.DEVNULL, capture_output=True, timeout=120)

@@ -80,6 +80,14 @@ def in_own_network(prefixes):
         subprocess.run(["ip", "netns", "del", recorders], stderr=subprocess.DEVNULL)
 
 
+def prefix_ready(prefix, seconds=600):
+    """Makes the Wine prefix if need be (minutes on a busy machine) and starts
+    Wine's services in it; whether that worked."""
+    done = subprocess.run([WINERUN, prefix, "cmd", "/c", "exit"], stdin=subprocess.DEVNULL,
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=seconds)
+    return check(done.returncode == 0, f"the Wine prefix is ready ({prefix})")
+
+
 def port_1001_bound():
     with open("/proc/net/udp") as f:
         return any(line.split()[1].endswith(":03E9") for line in f.readlines()[1:])
