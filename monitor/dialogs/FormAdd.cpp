@@ -9,7 +9,7 @@
 #include "MaskEdit.h"
 #include "MainWindowPort.h"
 #include "RecorderDialogFields.h"
-#include "RecorderList.h"
+#include "recorders/RecorderList.h"
 #include "Xktstdca.h"
 
 TFormAdd::TFormAdd(MainWindowPort& main)

@@ -6,7 +6,7 @@
 // when "Register directly" is checked.
 
 #include "Form.h"
-#include "LanguageTables.h"
+#include "lang/LanguageTables.h"
 #include "RecorderDialogFields.h"
 
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include "Language.h"
 #include "MaskEdit.h"
 #include "MainWindowPort.h"
-#include "Recorder.h"
+#include "recorders/Recorder.h"
 #include "RecorderDialogFields.h"
 #include "Xktstdca.h"
 

@@ -4,7 +4,7 @@
 // (one channel) in place: the entry the main window's Open device chose.
 
 #include "Form.h"
-#include "LanguageTables.h"
+#include "lang/LanguageTables.h"
 #include "RecorderDialogFields.h"
 
 #include <cstdint>

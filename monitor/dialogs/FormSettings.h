@@ -5,8 +5,8 @@
 // player, applies them on OK, reloads them on Cancel and saves them on every close.
 
 #include "Form.h"
-#include "LanguageTables.h"
-#include "MonSettings.h"
+#include "lang/LanguageTables.h"
+#include "settings/MonSettings.h"
 
 #include <functional>
 #include <string>

@@ -6,7 +6,7 @@
 // main window closes too. Fixed English texts.
 
 #include "Form.h"
-#include "Updater.h"
+#include "update/Updater.h"
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 // applied when created, applied on OK, reloaded on Cancel, saved on every close.
 
 #include "Form.h"
-#include "MonSettings.h"
+#include "settings/MonSettings.h"
 
 #include <array>
 #include <string>

@@ -7,7 +7,6 @@
 #include "IniFile.h"
 #include "ListView.h"
 #include "Menus.h"
-#include "Monitormain.h"
 #include "PageControl.h"
 #include "ToolBar.h"
 
@@ -77,9 +76,9 @@ void TLanguage::Translate(TForm& form, std::span<const LanguageKey> keys, Messag
         SetText(form, entry, ReadLanguageText(file.Document(), entry), messages);
 }
 
-void TLanguage::TranslateMainForm(TMonitorMainForm& form) const
+void TLanguage::TranslateMainForm(TForm& form, MessageTexts& messages) const
 {
-    Translate(form, MainFormLanguageKeys(), &form.Messages());
+    Translate(form, MainFormLanguageKeys(), &messages);
 }
 
 void TLanguage::TranslateFormView(TFormView& form) const

@@ -4,7 +4,7 @@
 // window's captions, hints, menu texts, column titles and message texts.
 // Created for one translation and destroyed after it; no file stays open.
 
-#include "LanguageTables.h"
+#include "lang/LanguageTables.h"
 
 #include <cstdint>
 #include <span>
@@ -15,7 +15,6 @@ class TFormAdd;
 class TFormDevice;
 class TFormSettings;
 class TFormView;
-class TMonitorMainForm;
 
 class TLanguage {
 public:
@@ -26,7 +25,8 @@ public:
 
     // Each reads its window's keys in order and sets every target at once.
     // Without a file at the path nothing changes.
-    void TranslateMainForm(TMonitorMainForm& form) const;
+    // `messages`: the main window's message texts.
+    void TranslateMainForm(TForm& form, MessageTexts& messages) const;
     void TranslateFormView(TFormView& form) const;
     void TranslateFormAdd(TFormAdd& form) const;
     void TranslateFormDevice(TFormDevice& form) const;

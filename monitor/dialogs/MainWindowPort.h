@@ -3,8 +3,8 @@
 // MainWindowPort: what the dialogs may ask and tell the main window. The
 // main window implements it; the dialogs reach nothing else of it.
 
-#include "MonitorDialog.h"
-#include "MonitorPane.h"
+#include "windows/MonitorDialog.h"
+#include "windows/MonitorPane.h"
 
 #include <cstdint>
 #include <string>

@@ -5,7 +5,7 @@
 #include "Form.h"
 #include "Label.h"
 #include "MaskEdit.h"
-#include "Recorder.h"
+#include "recorders/Recorder.h"
 #include "Xktstdca.h"
 
 #include <algorithm>

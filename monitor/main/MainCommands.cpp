@@ -3,16 +3,16 @@
 // update and about.
 #include "Monitormain.h"
 
-#include "FormAdd.h"
-#include "FormDevice.h"
-#include "FormSettings.h"
-#include "FormUpdater.h"
-#include "FormView.h"
-#include "Language.h"
+#include "dialogs/FormAdd.h"
+#include "dialogs/FormDevice.h"
+#include "dialogs/FormSettings.h"
+#include "dialogs/FormUpdater.h"
+#include "dialogs/FormView.h"
+#include "dialogs/Language.h"
 #include "ListView.h"
 #include "MainViewRules.h"
 #include "Menus.h"
-#include "RecorderStates.h"
+#include "recorders/RecorderStates.h"
 #include "ToolBar.h"
 
 void TMonitorMainForm::CreateCommands()

@@ -1,6 +1,6 @@
 #include "MainMenuTable.h"
 
-#include "ToolImages.h"
+#include "windows/ToolImages.h"
 
 namespace {
 

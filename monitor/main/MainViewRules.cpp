@@ -1,7 +1,7 @@
 #include "MainViewRules.h"
 
-#include "LanguageTables.h"
-#include "Recorder.h"
+#include "lang/LanguageTables.h"
+#include "recorders/Recorder.h"
 
 AllertEnabling AllertEnablingRule(const Recorder* selected)
 {

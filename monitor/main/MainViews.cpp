@@ -7,7 +7,7 @@
 #include "Memo.h"
 #include "Panel.h"
 #include "StatusBar.h"
-#include "StateImages.h"
+#include "windows/StateImages.h"
 
 #include <algorithm>
 

@@ -1,29 +1,29 @@
 #include "Monitormain.h"
 
-#include "AboutBox.h"
+#include "windows/AboutBox.h"
 #include "Application.h"
-#include "DpapiProtector.h"
+#include "settings/DpapiProtector.h"
 #include "FileStream.h"
-#include "FormSettings.h"
-#include "FormUpdater.h"
+#include "dialogs/FormSettings.h"
+#include "dialogs/FormUpdater.h"
 #include "FtpClient.h"
 #include "IniFile.h"
-#include "Language.h"
+#include "dialogs/Language.h"
 #include "ListView.h"
 #include "MainMenuTable.h"
 #include "MainViewRules.h"
 #include "Memo.h"
 #include "Menus.h"
-#include "MessageWindow.h"
+#include "windows/MessageWindow.h"
 #include "Panel.h"
 #include "PrintableText.h"
-#include "QuestionWindow.h"
+#include "windows/QuestionWindow.h"
 #include "Registry.h"
-#include "Sonvelo.h"
+#include "playback/Sonvelo.h"
 #include "StatusBar.h"
 #include "Timer.h"
 #include "ToolBar.h"
-#include "ToolImages.h"
+#include "windows/ToolImages.h"
 #include "UdpSocket.h"
 
 #include <algorithm>
@@ -135,7 +135,7 @@ TMonitorMainForm::TMonitorMainForm()
     // 5. Recorder list and layout.
     LoadMonitorIniFile();
     // 6. Texts of the chosen language.
-    TLanguage(exeDir_, languageIndex_).TranslateMainForm(*this);
+    TLanguage(exeDir_, languageIndex_).TranslateMainForm(*this, Messages());
     // 7. Bars by their View menu items, then the device list.
     ToolBar1.SetVisible(Toolbar2.Checked());
     StatusBar1.SetVisible(Statusbar2.Checked());
@@ -394,7 +394,7 @@ void TMonitorMainForm::About1Click()
 void TMonitorMainForm::MenuLanguageClick(std::int32_t languageIndex)
 {
     languageIndex_ = languageIndex;
-    TLanguage(exeDir_, languageIndex_).TranslateMainForm(*this);
+    TLanguage(exeDir_, languageIndex_).TranslateMainForm(*this, Messages());
 }
 
 void TMonitorMainForm::DialogShown(MonitorDialog dialog, bool shown)

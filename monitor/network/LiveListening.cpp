@@ -7,11 +7,11 @@
 #include "FileStream.h"
 #include "FtpClient.h"
 #include "FtpSessionRules.h"
-#include "LanguageTables.h"
+#include "lang/LanguageTables.h"
 #include "ListeningRules.h"
-#include "MonitorPane.h"
-#include "Recorder.h"
-#include "Sonvelo.h"
+#include "windows/MonitorPane.h"
+#include "recorders/Recorder.h"
+#include "playback/Sonvelo.h"
 #include "Timer.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "MonitorIni.h"
 
 #include "IniFile.h"
-#include "RecorderStates.h"
+#include "recorders/RecorderStates.h"
 
 #include <algorithm>
 #include <string>

@@ -11,7 +11,7 @@
 //   [MainForm]        Left, Top, Width, Height, WindowState, Panel1W,
 //                     ListView1H, Language
 
-#include "RecorderList.h"
+#include "recorders/RecorderList.h"
 #include "StoredPassword.h"
 
 #include <vector>

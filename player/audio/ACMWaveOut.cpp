@@ -1,6 +1,6 @@
 #include "ACMWaveOut.h"
 
-#include "FileLayout.h"
+#include "decoders/FileLayout.h"
 #include "ShowMessage.h"
 
 #include <algorithm>

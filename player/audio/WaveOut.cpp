@@ -1,6 +1,6 @@
 #include "WaveOut.h"
 
-#include "FaultSwitches.h"
+#include "faults/FaultSwitches.h"
 #include "ShowMessage.h"
 #include "WaveOutThread.h"
 

@@ -1,6 +1,6 @@
 #include "WaveOutThread.h"
 
-#include "FaultSwitches.h"
+#include "faults/FaultSwitches.h"
 #include "WaveOut.h"
 
 #include <mmsystem.h>

@@ -1,6 +1,6 @@
 #include "ClassFactory.h"
 
-#include "ServerModule.h"
+#include "com/ServerModule.h"
 #include "SonveloPropertyPage.h"
 #include "Sonveloimpl1.h"
 

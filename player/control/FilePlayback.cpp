@@ -5,8 +5,8 @@
 #include "Sonveloimpl1.h"
 
 #include "AnsiText.h"
-#include "FileLayout.h"
-#include "G7231Decoder.h"
+#include "decoders/FileLayout.h"
+#include "decoders/G7231Decoder.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "SonveloAbout.h"
 
-#include "ServerModule.h"
+#include "com/ServerModule.h"
 #include "SonveloResources.h"
 #include "WinHandles.h"
 

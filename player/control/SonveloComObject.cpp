@@ -5,10 +5,10 @@
 
 #include "AnsiText.h"
 #include "ExceptionSink.h"
-#include "ComEnumerator.h"
-#include "ComError.h"
+#include "com/ComEnumerator.h"
+#include "com/ComError.h"
 #include "ScreenMetrics.h"
-#include "ServerModule.h"
+#include "com/ServerModule.h"
 #include "SonveloAbout.h"
 
 #include <oleauto.h>

@@ -3,8 +3,8 @@
 // class and the "Contents" stream of IPersistStorage).
 #include "Sonveloimpl1.h"
 
-#include "ComEnumerator.h"
-#include "ComError.h"
+#include "com/ComEnumerator.h"
+#include "com/ComError.h"
 #include "ScreenMetrics.h"
 
 #include <new>

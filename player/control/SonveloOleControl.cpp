@@ -4,7 +4,7 @@
 // activates the control.
 #include "Sonveloimpl1.h"
 
-#include "ComError.h"
+#include "com/ComError.h"
 #include "SonveloPropertyPage.h"
 
 #include <algorithm>

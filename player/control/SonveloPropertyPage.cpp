@@ -1,6 +1,6 @@
 #include "SonveloPropertyPage.h"
 
-#include "ServerModule.h"
+#include "com/ServerModule.h"
 #include "SonveloResources.h"
 
 #include <cstring>

@@ -5,13 +5,13 @@
 
 #include "AnsiText.h"
 #include "ExceptionSink.h"
-#include "ChunkDecoding.h"
-#include "ComError.h"
-#include "FaultSwitches.h"
-#include "FileLayout.h"
-#include "G7231Decoder.h"
-#include "ShowMessage.h"
-#include "TemplateFormat.h"
+#include "decoders/ChunkDecoding.h"
+#include "com/ComError.h"
+#include "faults/FaultSwitches.h"
+#include "decoders/FileLayout.h"
+#include "decoders/G7231Decoder.h"
+#include "audio/ShowMessage.h"
+#include "audio/TemplateFormat.h"
 
 #include <oleauto.h>
 

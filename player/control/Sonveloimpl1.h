@@ -4,16 +4,16 @@
 // that created it.
 #pragma once
 
-#include "ACMWaveOut.h"
+#include "audio/ACMWaveOut.h"
 #include "ComPtr.h"
-#include "ConnectionPoint.h"
+#include "com/ConnectionPoint.h"
 #include "ThreadTimer.h"
-#include "SonveloMp3.h"
-#include "SonveloDispIds.h"
+#include "mp3/SonveloMp3.h"
+#include "interface/SonveloDispIds.h"
 #include "SonveloWindow.h"
 #include "SonveloXControl1_h.h"
-#include "WaveOut.h"
-#include "svDecode.h"
+#include "audio/WaveOut.h"
+#include "decoders/svDecode.h"
 
 #include <ocidl.h>
 #include <olectl.h>

@@ -8,7 +8,7 @@
 // and new start.
 #include "FaultSwitches.h"
 
-#include "ControlExceptionSink.h"
+#include "com/ControlExceptionSink.h"
 #include "QzcrashReporter.h"
 #include "QzprocessServices.h"
 #include "QzeventsComponent.h"
