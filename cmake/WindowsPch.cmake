@@ -9,7 +9,8 @@ target_precompile_headers(sonvelo_windows_pch PRIVATE
 function(sonvelo_windows_pch_targets dir)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target ${targets})
-    if(target MATCHES "^(classlib|net|monitor_win|monitor_updater|Monitor|player_audio|player_mp3|SonveloXControl1.*|mp3decdr|crashreport(_[a-z]+)?|controls(_[a-z]+)?)$"
+    get_target_property(type ${target} TYPE)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY" AND target MATCHES "^(classlib|net|monitor_[a-z]+|Monitor|player_(audio|com|control|fault_switches|mp3)(_faults)?|SonveloXControl1.*|mp3decdr|crashreport(_[a-z]+)?|controls(_[a-z]+)?)$"
         AND NOT target MATCHES "_core$|_resources$")
       target_precompile_headers(${target} REUSE_FROM sonvelo_windows_pch)
     endif()

@@ -1,14 +1,14 @@
 // Program entry of the call monitor. No command-line arguments are read.
-#include "AboutBox.h"
+#include "windows/AboutBox.h"
 #include "Application.h"
-#include "FormDevice.h"
-#include "FormAdd.h"
-#include "FormSettings.h"
-#include "FormUpdater.h"
-#include "FormView.h"
-#include "Monitormain.h"
-#include "Sonvelo.h"
-#include "WaveOutDevices.h"
+#include "dialogs/FormDevice.h"
+#include "dialogs/FormAdd.h"
+#include "dialogs/FormSettings.h"
+#include "dialogs/FormUpdater.h"
+#include "dialogs/FormView.h"
+#include "main/Monitormain.h"
+#include "playback/Sonvelo.h"
+#include "playback/WaveOutDevices.h"
 #include "Xktstartup.h"
 
 #include <memory>

@@ -1,11 +1,11 @@
 // Entry points of the in-process COM server.
-#include "ClassFactory.h"
-#include "ControlExceptionSink.h"
+#include "control/ClassFactory.h"
+#include "com/ControlExceptionSink.h"
 #include "QzcrashReporter.h"
-#include "FaultSwitches.h"
-#include "Registration.h"
-#include "ServerModule.h"
-#include "SonveloPropertyPage.h"
+#include "faults/FaultSwitches.h"
+#include "control/Registration.h"
+#include "com/ServerModule.h"
+#include "control/SonveloPropertyPage.h"
 #include "SonveloXControl1_h.h"
 
 #include <windows.h>

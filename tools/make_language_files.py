@@ -1150,9 +1150,9 @@ SPANISH = {
 }
 
 def built_in_messages():
-    """The messages' built-in texts as the monitor holds them (monitor/LanguageTables.cpp):
+    """The messages' built-in texts as the monitor holds them (monitor/lang/LanguageTables.cpp):
     the American file carries them unchanged."""
-    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "monitor", "LanguageTables.cpp")
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "monitor", "lang", "LanguageTables.cpp")
     with open(source, encoding="utf-8") as text:
         pairs = re.findall(r'^    \{"((?:MMF|AD|DV|SM)\d+)", "(.*)"\},$', text.read(), re.M)
     return {"Strings/" + key: value for key, value in pairs}

@@ -1,6 +1,6 @@
 #include "MP3DecodeThread.h"
 
-#include "ShowMessage.h"
+#include "audio/ShowMessage.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,7 +7,7 @@
 #include "SlimLock.h"
 #include "Thread.h"
 #include "WinHandles.h"
-#include "WaveOut.h"
+#include "audio/WaveOut.h"
 
 #include <atomic>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "WinHandles.h"
-#include "mp3decdr.h"
+#include "mp3decdr/mp3decdr.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 // The recording files' layout: sizes, declared data lengths, positions and seeks as read from a
 // file's header and the control's calls, checked to stay within the file and the 32-bit range.
-#include "FileLayout.h"
+#include "decoders/FileLayout.h"
 #include "FuzzDriver.h"
 
 #include <algorithm>

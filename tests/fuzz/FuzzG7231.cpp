@@ -2,8 +2,8 @@
 // frames as long as their types, every fourth one marked lost. Seeds: the start of the unit
 // tests' recordings.
 #include "FuzzDriver.h"
-#include "G7231Decoder.h"
-#include "G7231Frame.h"
+#include "decoders/G7231Decoder.h"
+#include "decoders/G7231Frame.h"
 
 #include <algorithm>
 #include <fstream>

@@ -2,9 +2,9 @@
 // the view, audio and FTP settings, saved and loaded again to the same entries.
 #include "FuzzDriver.h"
 #include "IniFile.h"
-#include "MonSettings.h"
-#include "MonitorIni.h"
-#include "StoredPassword.h"
+#include "settings/MonSettings.h"
+#include "settings/MonitorIni.h"
+#include "settings/StoredPassword.h"
 
 namespace {
 

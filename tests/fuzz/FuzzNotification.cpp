@@ -1,6 +1,6 @@
 // The recorder's call and hang-up datagrams: any bytes decode, the fields within their columns.
 #include "FuzzDriver.h"
-#include "Notification.h"
+#include "network/Notification.h"
 
 std::vector<std::string> FuzzSeeds()
 {

@@ -1,8 +1,8 @@
 // The Talvoric speech decoder: any bytes decoded as whole 28-byte frames, with and without the
 // postfilter, and as the player's chunk. Seeds: the start of the unit tests' recordings.
-#include "ChunkDecoding.h"
+#include "decoders/ChunkDecoding.h"
 #include "FuzzDriver.h"
-#include "svDecode.h"
+#include "decoders/svDecode.h"
 
 #include <fstream>
 #include <iterator>

@@ -2,7 +2,7 @@
 // the description read for the running version. UpdateDescriptionError is the refusal.
 #include "FuzzDriver.h"
 #include "IniFile.h"
-#include "UpdateDescription.h"
+#include "update/UpdateDescription.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "ChunkDecoding.h"
-#include "G7231Decoder.h"
+#include "decoders/ChunkDecoding.h"
+#include "decoders/G7231Decoder.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 //   decoders_bench --decode STREAM OUT decodes the stream once into 16-bit
 //                                      little-endian PCM (for timing whole
 //                                      processes, see tools/g7231_bench.sh)
-#include "G7231Decoder.h"
-#include "G7231Frame.h"
-#include "svDecode.h"
+#include "decoders/G7231Decoder.h"
+#include "decoders/G7231Frame.h"
+#include "decoders/svDecode.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,5 +1,5 @@
-#include "ConnectTimeout.h"
-#include "FtpSessionRules.h"
+#include "network/ConnectTimeout.h"
+#include "network/FtpSessionRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "G7231BasicOps.h"
+#include "decoders/G7231BasicOps.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "G7231Decoder.h"
-#include "G7231Frame.h"
-#include "G7231Lsp.h"
+#include "decoders/G7231Decoder.h"
+#include "decoders/G7231Frame.h"
+#include "decoders/G7231Lsp.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // saturate. Here they meet the plain chains of saturating operators on
 // values of every scale, full-scale and -0x8000 included, where the
 // shortcuts must give way.
-#include "G7231Excitation.h"
-#include "G7231Math.h"
-#include "G7231PitchPostfilter.h"
-#include "G7231Synthesis.h"
+#include "decoders/G7231Excitation.h"
+#include "decoders/G7231Math.h"
+#include "decoders/G7231PitchPostfilter.h"
+#include "decoders/G7231Synthesis.h"
 
 #include <gtest/gtest.h>
 

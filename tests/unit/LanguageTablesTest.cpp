@@ -1,5 +1,5 @@
 #include "IniFile.h"
-#include "LanguageTables.h"
+#include "lang/LanguageTables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "LanguageTables.h"
-#include "MainViewRules.h"
-#include "Recorder.h"
+#include "lang/LanguageTables.h"
+#include "main/MainViewRules.h"
+#include "recorders/Recorder.h"
 
 #include <gtest/gtest.h>
 

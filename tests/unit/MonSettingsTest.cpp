@@ -1,5 +1,5 @@
 #include "IniFile.h"
-#include "MonSettings.h"
+#include "settings/MonSettings.h"
 
 #include <gtest/gtest.h>
 

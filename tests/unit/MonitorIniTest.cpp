@@ -1,6 +1,6 @@
 #include "IniFile.h"
-#include "MonitorIni.h"
-#include "PasswordScramble.h"
+#include "settings/MonitorIni.h"
+#include "settings/PasswordScramble.h"
 
 #include <gtest/gtest.h>
 

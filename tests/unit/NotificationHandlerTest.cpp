@@ -1,4 +1,4 @@
-#include "NotificationHandler.h"
+#include "network/NotificationHandler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "StoredPassword.h"
+#include "settings/StoredPassword.h"
 
 #include <gtest/gtest.h>
 

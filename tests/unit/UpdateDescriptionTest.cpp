@@ -1,7 +1,7 @@
-#include "CopierCommandLine.h"
+#include "update/CopierCommandLine.h"
 #include "IniFile.h"
-#include "UpdateDescription.h"
-#include "UpdateVersion.h"
+#include "update/UpdateDescription.h"
+#include "update/UpdateVersion.h"
 
 #include <gtest/gtest.h>
 

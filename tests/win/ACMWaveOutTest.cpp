@@ -1,4 +1,4 @@
-#include "ACMWaveOut.h"
+#include "audio/ACMWaveOut.h"
 #include "AudioTestSupport.h"
 #include "DialogWatcher.h"
 #include "TestFiles.h"

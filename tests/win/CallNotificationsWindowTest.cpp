@@ -4,12 +4,12 @@
 // socket from 127.0.0.1, an unknown sender, which is only logged.
 
 #include "IniFile.h"
-#include "Language.h"
+#include "dialogs/Language.h"
 #include "Memo.h"
 #include "Menus.h"
 #include "MessagePump.h"
 #include "MessageWindowCatcher.h"
-#include "Monitormain.h"
+#include "main/Monitormain.h"
 #include "Socket.h"
 #include "StatusBar.h"
 #include "Timer.h"
@@ -189,7 +189,7 @@ TEST(AutomaticListeningGate, SpeaksTheLanguageOfTheWindow)
     for (const char* key : {"MMF19", "MMF20", "MMF21", "MMF22", "MMF23", "MMF25", "MMF47", "MMF58"})
         ASSERT_NE(text(key), BuiltInMessage(key)) << key << " is German in the shipped file";
     const auto translated = [](TMonitorMainForm& window) {
-        TLanguage(SONVELO_LANGUAGE_FILES, 2).TranslateMainForm(window);
+        TLanguage(SONVELO_LANGUAGE_FILES, 2).TranslateMainForm(window, window.Messages());
     };
     MessageWindowCatcher messages;
     {

@@ -3,14 +3,14 @@
 // Length and Position in their units, seeks while opened, playing and paused,
 // and the files that cannot be played.
 #include "AudioTestSupport.h"
-#include "ChunkDecoding.h"
+#include "decoders/ChunkDecoding.h"
 #include "ControlTestSupport.h"
 #include "DialogWatcher.h"
-#include "FileLayout.h"
-#include "G7231Decoder.h"
+#include "decoders/FileLayout.h"
+#include "decoders/G7231Decoder.h"
 #include "TestFiles.h"
 #include "WinHandles.h"
-#include "svDecode.h"
+#include "decoders/svDecode.h"
 
 #include <gtest/gtest.h>
 

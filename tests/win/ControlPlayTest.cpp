@@ -3,12 +3,12 @@
 // chunk on each OnBufferHandled and waits for OnStop; the sound card's
 // captured output is compared with what the decoders make of the chunks.
 #include "AudioTestSupport.h"
-#include "ChunkDecoding.h"
+#include "decoders/ChunkDecoding.h"
 #include "ControlTestSupport.h"
 #include "DialogWatcher.h"
-#include "G7231Decoder.h"
+#include "decoders/G7231Decoder.h"
 #include "TestFiles.h"
-#include "svDecode.h"
+#include "decoders/svDecode.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "ComString.h"
 #include "DialogWatcher.h"
 #include "DibSurface.h"
-#include "SonveloDispIds.h"
+#include "interface/SonveloDispIds.h"
 #include "SonveloXControl1_h.h"
 
 #include <windows.h>

@@ -7,7 +7,7 @@
 #include "FtpClient.h"
 #include "Memo.h"
 #include "Menus.h"
-#include "Monitormain.h"
+#include "main/Monitormain.h"
 #include "RecorderFtpStandIn.h"
 #include "StatusBar.h"
 #include "TestFiles.h"

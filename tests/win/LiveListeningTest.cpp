@@ -4,7 +4,7 @@
 
 #include "AnsiText.h"
 #include "AudioTestSupport.h"
-#include "ChunkDecoding.h"
+#include "decoders/ChunkDecoding.h"
 #include "ControlTestSupport.h"
 #include "DebugSwitch.h"
 #include "DialogWatcher.h"
@@ -13,13 +13,13 @@
 #include "Memo.h"
 #include "Menus.h"
 #include "MessageWindowCatcher.h"
-#include "Monitormain.h"
+#include "main/Monitormain.h"
 #include "RecorderFtpStandIn.h"
-#include "Sonvelo.h"
+#include "playback/Sonvelo.h"
 #include "StatusBar.h"
 #include "TestFiles.h"
 #include "Timer.h"
-#include "svDecode.h"
+#include "decoders/svDecode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The main window's commands in process: removing devices with their
 // questions, the Allert items, refusals, help and the status panels.
-#include "HelpService.h"
+#include "windows/HelpService.h"
 #include "ListView.h"
 #include "Memo.h"
 #include "Menus.h"
 #include "MessageWindowCatcher.h"
-#include "Monitormain.h"
+#include "main/Monitormain.h"
 #include "Panel.h"
 #include "StatusBar.h"
 #include "TestFiles.h"

@@ -5,10 +5,10 @@
 #include "Application.h"
 #include "DebugSwitch.h"
 #include "TestFiles.h"
-#include "Monitormain.h"
+#include "main/Monitormain.h"
 #include "Panel.h"
 #include "ToolBar.h"
-#include "DpapiProtector.h"
+#include "settings/DpapiProtector.h"
 #include "IniFile.h"
 
 #include <commctrl.h>

@@ -9,12 +9,12 @@
 //   wine monitor_list_bench.exe [entries...]   (default 0 5000 50000)
 
 #include "Application.h"
-#include "DpapiProtector.h"
+#include "settings/DpapiProtector.h"
 #include "IniFile.h"
 #include "ListView.h"
 #include "Memo.h"
-#include "MonitorIni.h"
-#include "Monitormain.h"
+#include "settings/MonitorIni.h"
+#include "main/Monitormain.h"
 #include "Timer.h"
 
 #include <windows.h>

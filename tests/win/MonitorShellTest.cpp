@@ -1,7 +1,7 @@
-#include "DpapiProtector.h"
+#include "settings/DpapiProtector.h"
 #include "IniFile.h"
 #include "MonitorProgramFolder.h"
-#include "PasswordScramble.h"
+#include "settings/PasswordScramble.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "AboutBox.h"
+#include "windows/AboutBox.h"
 #include "Application.h"
 #include "Button.h"
 #include "Label.h"
-#include "MessageWindow.h"
-#include "QuestionWindow.h"
+#include "windows/MessageWindow.h"
+#include "windows/QuestionWindow.h"
 
 #include <gtest/gtest.h>
 

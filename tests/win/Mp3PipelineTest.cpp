@@ -1,9 +1,9 @@
 #include "AudioTestSupport.h"
 #include "DialogWatcher.h"
 #include "FailingMp3Decoder.h"
-#include "MP3DecodeThread.h"
-#include "Mp3Library.h"
-#include "SonveloMp3.h"
+#include "mp3/MP3DecodeThread.h"
+#include "mp3/Mp3Library.h"
+#include "mp3/SonveloMp3.h"
 #include "SpeechMp3.h"
 #include "TestFiles.h"
 

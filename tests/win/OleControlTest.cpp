@@ -3,16 +3,16 @@
 // device list, playback with OnStop, a missing class, and destruction while
 // the control plays.
 #include "AudioTestSupport.h"
-#include "ChunkDecoding.h"
+#include "decoders/ChunkDecoding.h"
 #include "ControlTestSupport.h"
 #include "DialogWatcher.h"
 #include "AnsiText.h"
 #include "Application.h"
 #include "Form.h"
 #include "OleControl.h"
-#include "Sonvelo.h"
+#include "playback/Sonvelo.h"
 #include "TestFiles.h"
-#include "svDecode.h"
+#include "decoders/svDecode.h"
 
 #include <olectl.h>
 #include <tlhelp32.h>

@@ -1,4 +1,4 @@
-#include "SonveloDispIds.h"
+#include "interface/SonveloDispIds.h"
 #include "TestFiles.h"
 
 #include <windows.h>

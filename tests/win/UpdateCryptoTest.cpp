@@ -1,7 +1,7 @@
 // The checks of downloads against known answers: SHA-256 test vectors, and a
 // signature made by a standard command-line tool (ECDSA P-256, r and s).
-#include "UpdateCrypto.h"
-#include "UpdateDescription.h"
+#include "update/UpdateCrypto.h"
+#include "update/UpdateDescription.h"
 
 #include <gtest/gtest.h>
 

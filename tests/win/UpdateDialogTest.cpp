@@ -2,14 +2,14 @@
 // as a proxy (the dialog's server address stays the program's own), with
 // the copier stand-in "FileCopy.exe" of the test program's folder.
 #include "DialogWatcher.h"
-#include "FormUpdater.h"
+#include "dialogs/FormUpdater.h"
 #include "Image.h"
 #include "JpegImage.h"
 #include "Memo.h"
 #include "MessagePump.h"
 #include "ScreenPicture.h"
 #include "TestFiles.h"
-#include "UpdateCrypto.h"
+#include "update/UpdateCrypto.h"
 #include "UpdateServerStandIn.h"
 #include "UpdateSigner.h"
 #include "Xktstartup.h"

@@ -4,7 +4,7 @@
 // the program folder that the updater and the copier work with; its version
 // resource says 1.7.0.0. The result file gets one "name=value" line per fact.
 // UPDATER_HOST_TIME_LIMIT_MS sets the updater's time limit.
-#include "Updater.h"
+#include "update/Updater.h"
 
 #include <shellapi.h>
 

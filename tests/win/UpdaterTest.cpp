@@ -2,10 +2,10 @@
 // the update server stand-in, with the copier stand-in "FileCopy.exe".
 #include "Process.h"
 #include "TestFiles.h"
-#include "UpdateCrypto.h"
+#include "update/UpdateCrypto.h"
 #include "UpdateServerStandIn.h"
 #include "UpdateSigner.h"
-#include "Updater.h"
+#include "update/Updater.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "DialogWatcher.h"
 #include "Process.h"
 #include "TestFiles.h"
-#include "WaveOut.h"
+#include "audio/WaveOut.h"
 
 #include <gtest/gtest.h>
 

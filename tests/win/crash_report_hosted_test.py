@@ -205,7 +205,7 @@ def wave_fault(bench):
     thread = log[log.find("|Exception Thread:"):]
     first = re.search(r"^\|(?:[0-9A-F]{8}){1,2}\|SonveloXControl1\.dll *\|([^|]*)\|([^|]*)\|([^|]*)\|([^|]*)\|", thread, re.M)
     row = tuple(field.strip() for field in first.groups()) if first else ()
-    line = fault_line("WaveOutThread.cpp", '"WaveThreadNullRead"')
+    line = fault_line("audio/WaveOutThread.cpp", '"WaveThreadNullRead"')
     check(row[:3] == ("WaveOutThread.cpp", "TWaveOutThread", "Execute") and row[3].startswith(f"{line}["),
           f"{name}: the stack's first row names the fault's file, class, procedure and line {line} ({row})")
     # The next call is heard.

@@ -29,7 +29,7 @@ from live_listening_test import (ALAW_CHUNK, PASSWORD, SERVER, Bench, register_c
 from monitor_bench import WINERUN, check, exit_status, with_recorders
 
 # What the monitor waits for before the first sample of a call (the timers
-# of monitor/Monitormain.cpp, the rule of monitor/LiveListening.cpp): the
+# of monitor/main/Monitormain.cpp, the rule of monitor/network/LiveListening.cpp): the
 # start timer from the download's first data, two chunks on disk at the
 # recorder's rate, and at most one tick of the play timer until Play.
 START_PLAY_TIMER = 1.0

@@ -1,7 +1,7 @@
 // mp3decdr-failing.dll: the decoder library's entry points over a stream
 // that decodes one second and then fails with nothing produced.
 #include "FailingMp3Decoder.h"
-#include "mp3decdr.h"
+#include "mp3decdr/mp3decdr.h"
 
 #include <algorithm>
 #include <cstring>

@@ -6,7 +6,7 @@
 // decoder starts afresh before chunk 0 and before each chunk index given
 // (where the control was opened again); its filter memories run on, as they
 // do in the control's process. Exit status 0, or 1 with a line on stderr.
-#include "ChunkDecoding.h"
+#include "decoders/ChunkDecoding.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "UpdateSigner.h"
 
-#include "UpdateCrypto.h"
+#include "update/UpdateCrypto.h"
 
 #include <stdexcept>
 #include <vector>
