@@ -11,6 +11,7 @@
 #include "Menus.h"
 #include "PropertyTable.h"
 #include "Screen.h"
+#include "WinHandles.h"
 #include "Xktclass.h"
 #include "Xktconst.h"
 #include "XktcontImageList.h"
@@ -102,13 +103,12 @@ void TXKTCustomButton::GetChange(TObject* sender)
         return;
     const bool fontChange = sender == nullptr || sender == fontFx_.get();
     if (fontChange && fontFx_->Angle() != 0) {
+        const WindowDc dc(nullptr);
         TCanvas screen;
-        screen.SetHandle(GetDC(nullptr));
+        screen.SetHandle(dc.Get());
         screen.SetFont(Font());
         const bool trueType = XKTIsTrueTypeFontCheck(screen);
-        const HDC dc = screen.Handle();
         screen.SetHandle(nullptr);
-        ReleaseDC(nullptr, dc);
         if (!trueType) {
             if (sender == nullptr) {
                 fontFx_->SetAngle(0);
