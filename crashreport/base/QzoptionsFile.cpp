@@ -4,7 +4,6 @@
 #include "AnsiText.h"
 #include "Exceptions.h"
 #include "Format.h"
-#include "WholeFile.h"
 #include "WinHandles.h"
 
 #include <windows.h>
@@ -33,15 +32,20 @@ void TQuenzelModuleOptions::SaveToFile(const std::string& fileName) const
 
 void TQuenzelModuleOptions::LoadFromFile(const std::string& fileName, int version)
 {
-    WholeFileFault fault;
-    const std::optional<std::vector<std::uint8_t>> bytes =
-        ReadWholeFileBytes(fileName, kMaxOptionsFile, &fault);
-    if (!bytes) {
-        if (fault == WholeFileFault::CannotOpen)
-            throw EFOpenError(Format(RtlText::FOpenError, {fileName}));
+    FileHandle file(CreateFileW(ToWide(fileName).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
+        throw EFOpenError(Format(RtlText::FOpenError, {fileName}));
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.Get(), &size) || static_cast<std::uint64_t>(size.QuadPart) > kMaxOptionsFile)
         throw EReadError(RtlText::ReadError);
-    }
-    LoadFromStream(bytes->data(), bytes->size(), version);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size.QuadPart));
+    DWORD read = 0;
+    if (!bytes.empty() &&
+        (!ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
+         read != bytes.size()))
+        throw EReadError(RtlText::ReadError);
+    LoadFromStream(bytes.data(), bytes.size(), version);
 }
 
 } // namespace crashreport
