@@ -5,6 +5,7 @@
 #include "ControlMessages.h"
 #include "GraphicsObjects.h"
 #include "WinControl.h"
+#include "WinHandles.h"
 
 #include <windowsx.h>
 
@@ -260,10 +261,9 @@ void TControl::Repaint()
         return;
     }
     // Opaque: painted now, with the siblings above it.
-    HDC dc = GetDC(parent_->Handle());
+    const WindowDc dc(parent_->Handle());
     const RECT area = BoundsRect();
-    parent_->PaintControls(dc, &area);
-    ReleaseDC(parent_->Handle(), dc);
+    parent_->PaintControls(dc.Get(), &area);
 }
 
 bool TControl::MouseCapture() const

@@ -7,19 +7,13 @@
 TControlCanvas::~TControlCanvas()
 {
     FreeHandle();
-    if (nowhereDc_)
-        DeleteDC(nowhereDc_);
 }
 
 void TControlCanvas::FreeHandle()
 {
     if (HandleAllocated())
         SetHandle(nullptr);
-    if (!windowDc_)
-        return;
-    ReleaseDC(window_, windowDc_);
-    windowDc_ = nullptr;
-    window_ = nullptr;
+    windowDc_.Reset();
 }
 
 void TControlCanvas::BeginPaint(HDC dc)
@@ -58,16 +52,16 @@ void TControlCanvas::CreateHandle()
     if (!window || !control_.Showing()) {
         // Drawing goes nowhere: an empty clip area on a memory context.
         if (!nowhereDc_)
-            nowhereDc_ = CreateCompatibleDC(nullptr);
-        ::IntersectClipRect(nowhereDc_, 0, 0, 0, 0);
-        SetHandle(nowhereDc_);
+            nowhereDc_ = CreateMemoryDc();
+        ::IntersectClipRect(nowhereDc_.Get(), 0, 0, 0, 0);
+        SetHandle(nowhereDc_.Get());
         return;
     }
-    HDC dc = GetDC(window);
-    if (!dc)
+    WindowDc windowDc(window);
+    if (!windowDc)
         return;
-    window_ = window;
-    windowDc_ = dc;
+    windowDc_ = std::move(windowDc);
+    HDC dc = windowDc_.Get();
     if (!windowed) {
         const RECT bounds = control_.BoundsRect();
         SetViewportOrgEx(dc, bounds.left, bounds.top, nullptr);

@@ -5,6 +5,7 @@
 
 #include "Canvas.h"
 #include "WinControl.h"
+#include "WinHandles.h"
 
 #include <memory>
 
@@ -30,9 +31,8 @@ protected:
 
 private:
     TControl& control_;
-    HWND window_ = nullptr; // whose context is held, if any
-    HDC windowDc_ = nullptr;
-    HDC nowhereDc_ = nullptr;
+    WindowDc windowDc_; // held outside painting, if any
+    MemoryDcHandle nowhereDc_;
 };
 
 class TGraphicControl : public TControl {

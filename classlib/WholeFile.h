@@ -3,10 +3,20 @@
 // A file's whole content, read in binary mode.
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
-// Nothing when the file cannot be opened.
-std::optional<std::string> ReadWholeFile(const std::string& path);
-std::optional<std::vector<std::uint8_t>> ReadWholeFileBytes(const std::string& path);
+// Why a read gave nothing.
+enum class WholeFileFault { None, CannotOpen, TooLarge, Unreadable };
+
+inline constexpr std::uint64_t kAnyFileSize = std::numeric_limits<std::uint64_t>::max();
+
+// Nothing when the file cannot be opened or read, or holds more than `limit` bytes; `fault`,
+// when given, says which.
+std::optional<std::string> ReadWholeFile(const std::string& path, std::uint64_t limit = kAnyFileSize,
+                                         WholeFileFault* fault = nullptr);
+std::optional<std::vector<std::uint8_t>> ReadWholeFileBytes(const std::string& path,
+                                                            std::uint64_t limit = kAnyFileSize,
+                                                            WholeFileFault* fault = nullptr);

@@ -62,6 +62,34 @@ struct FileHandleTraits {
 };
 using FileHandle = UniqueHandle<FileHandleTraits>;
 
+// File searches (FindFirstFile), whose "no handle" is INVALID_HANDLE_VALUE.
+struct FindTraits {
+    using Handle = HANDLE;
+    static Handle Invalid() { return INVALID_HANDLE_VALUE; }
+    static void Close(Handle h) { FindClose(h); }
+};
+using FindHandle = UniqueHandle<FindTraits>;
+
+// The process and first thread CreateProcess started: both handles close with the owner.
+class ProcessInformation {
+public:
+    ProcessInformation() = default;
+    explicit ProcessInformation(const PROCESS_INFORMATION& started)
+        : process_(started.hProcess), thread_(started.hThread), id_(started.dwProcessId)
+    {
+    }
+
+    HANDLE Process() const { return process_.Get(); }
+    HANDLE Thread() const { return thread_.Get(); }
+    DWORD Id() const { return id_; }
+    explicit operator bool() const { return static_cast<bool>(process_); }
+
+private:
+    KernelHandle process_;
+    KernelHandle thread_;
+    DWORD id_ = 0;
+};
+
 // Libraries loaded by name.
 struct LibraryTraits {
     using Handle = HMODULE;

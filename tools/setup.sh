@@ -12,6 +12,7 @@ packages=(
     wine wine64 wine32:i386 libwine-dev:i386
     xvfb xauth
     googletest
+    clang-format-14 # the sources' layout (tools/format.sh)
     python3 python3-pyftpdlib python3-cryptography iproute2
     ffmpeg espeak-ng
     qemu-system-x86 mmdebstrap e2fsprogs # the emulated machine of the 32-bit tests

@@ -1,6 +1,7 @@
 #!/bin/bash
-# Sets up, builds and runs every test: the native unit tests, the whole Windows
-# suite under Wine and the checks of the deliverables of both Windows builds.
+# Sets up, checks the sources (their layout, the owners of handles), builds and runs
+# every test: the native unit tests, the whole Windows suite under Wine and the checks
+# of the deliverables of both Windows builds.
 # The Windows suite runs in the shipped 32-bit build where this machine
 # executes 32-bit code; elsewhere in the 64-bit build of the same sources,
 # and then the i686 suite of the 32-bit build in an emulated machine
@@ -41,6 +42,13 @@ start=$SECONDS
 mkdir -p "$logs"
 : >"$phases"
 phase setup "$root/tools/setup.sh"
+
+# The sources' checks come before any build: a fault there ends the run at once.
+checks() {
+    "$root/tools/format.sh" --check || { echo "test: tools/format.sh would change the files above" >&2; return 1; }
+    /usr/bin/python3 "$root/tools/check-owners.py" "$root"
+}
+phase checks checks || exit 1
 
 # The emulated machine is made (or found in its cache) while the trees build.
 if [ "$guest" = 1 ]; then

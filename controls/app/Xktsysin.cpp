@@ -1,6 +1,7 @@
 #include "Xktsysin.h"
 
 #include "AnsiText.h"
+#include "ScreenMetrics.h"
 #include "Xktstartup.h"
 #include "Xktconst.h"
 
@@ -39,12 +40,8 @@ public:
     }
     std::uint8_t ColorDepth() const override
     {
-        HDC display = CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr);
-        if (display == nullptr)
-            return 0;
-        const int depth = GetDeviceCaps(display, PLANES) * GetDeviceCaps(display, BITSPIXEL);
-        DeleteDC(display);
-        return static_cast<std::uint8_t>(depth);
+        const std::optional<TScreenMetrics> screen = ScreenMetrics();
+        return screen ? static_cast<std::uint8_t>(screen->planes * screen->bitsPerPixel) : 0;
     }
 };
 

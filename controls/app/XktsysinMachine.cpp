@@ -165,12 +165,8 @@ void XKTNCCalcDrawingArea(HWND window, RECT& captionRect, RECT& textRect, std::u
 
 bool XKTSIStretchBltPossible()
 {
-    HDC display = CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr);
-    if (display == nullptr)
-        return false;
-    const bool possible = (GetDeviceCaps(display, RASTERCAPS) & RC_STRETCHBLT) != 0;
-    DeleteDC(display);
-    return possible;
+    const MemoryDcHandle display(CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr));
+    return display && (GetDeviceCaps(display.Get(), RASTERCAPS) & RC_STRETCHBLT) != 0;
 }
 
 int XKTSIScreenSaverDelay()

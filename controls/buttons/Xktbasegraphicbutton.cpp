@@ -11,6 +11,7 @@
 #include "Screen.h"
 #include "XktcontImageList.h"
 #include "WinControl.h"
+#include "XktbuttonGlyphMenu.h"
 #include "Xktclass.h"
 #include "Xktconst.h"
 #include "Xktpublish.h"
@@ -214,11 +215,7 @@ void TXKTBaseGraphicButton::ActionChange(TAction& action, bool checkDefaults)
     const int index = action.ImageIndex();
     if ((Glyph().Empty() || glyphFromAction_) && images != nullptr && index >= 0 && index < images->Count()) {
         TBitmap picture;
-        picture.SetSize(images->Width(), images->Height());
-        picture.Canvas().Brush().SetColor(clFuchsia);
-        picture.Canvas().FillRect(RECT{0, 0, picture.Width(), picture.Height()});
-        images->Draw(picture.Canvas(), 0, 0, index);
-        picture.SetTransparentColor(clFuchsia);
+        XKTActionGlyph(*images, index, picture);
         glyph_->SetGlyph(&picture);
         glyphFromAction_ = true;
         Invalidate();
@@ -360,18 +357,14 @@ void TXKTBaseGraphicButton::HostPopupMenu()
 {
     if (OnDropDown)
         OnDropDown(this);
-    POINT at = dropDownRight_ ? POINT{Width(), dropDownIndent_} : POINT{dropDownIndent_, Height()};
+    POINT at = XKTDropDownPoint(Width(), Height(), dropDownIndent_, dropDownRight_);
     const POINT origin = ClientOrigin();
     at.x += origin.x;
     at.y += origin.y;
     HWND window = Parent() ? Parent()->Handle() : nullptr;
     dropDownMenu_->Popup(at.x, at.y, window);
-    // The clicks that closed the menu are not the button's.
-    MSG message;
-    while (PeekMessageW(&message, nullptr, WM_MOUSEFIRST, WM_MOUSEWHEEL, PM_REMOVE)) {
-    }
-    if (HWND capture = GetCapture())
-        SendMessageW(capture, WM_CANCELMODE, 0, 0);
+    // The clicks that closed the menu are not the button's; a windowless button's went to any window.
+    XKTDropMenuClicks(nullptr);
 }
 
 void TXKTBaseGraphicButton::HostInformOptionSet()

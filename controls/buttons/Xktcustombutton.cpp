@@ -11,6 +11,8 @@
 #include "Menus.h"
 #include "PropertyTable.h"
 #include "Screen.h"
+#include "WinHandles.h"
+#include "XktbuttonGlyphMenu.h"
 #include "Xktclass.h"
 #include "Xktconst.h"
 #include "XktcontImageList.h"
@@ -102,13 +104,12 @@ void TXKTCustomButton::GetChange(TObject* sender)
         return;
     const bool fontChange = sender == nullptr || sender == fontFx_.get();
     if (fontChange && fontFx_->Angle() != 0) {
+        const WindowDc dc(nullptr);
         TCanvas screen;
-        screen.SetHandle(GetDC(nullptr));
+        screen.SetHandle(dc.Get());
         screen.SetFont(Font());
         const bool trueType = XKTIsTrueTypeFontCheck(screen);
-        const HDC dc = screen.Handle();
         screen.SetHandle(nullptr);
-        ReleaseDC(nullptr, dc);
         if (!trueType) {
             if (sender == nullptr) {
                 fontFx_->SetAngle(0);
@@ -153,10 +154,7 @@ void TXKTCustomButton::ActionChange(TAction& action, bool checkDefaults)
     if (images != nullptr && index >= 0 && index < images->Count()) {
         // Redone at every change, so that the glyph follows the action's picture.
         TBitmap picture;
-        picture.SetSize(images->Width(), images->Height());
-        picture.Canvas().Brush().SetColor(clFuchsia);
-        picture.Canvas().FillRect({0, 0, images->Width(), images->Height()});
-        images->Draw(picture.Canvas(), 0, 0, index, true);
+        XKTActionGlyph(*images, index, picture);
         glyph_->SetGlyph(&picture);
         Refresh();
     } else if (!action.Loading()) {
@@ -267,11 +265,7 @@ void TXKTCustomButton::DropDown()
         TXKTCustomButton& button;
         ~Closed()
         {
-            MSG message;
-            while (PeekMessageW(&message, button.Handle(), WM_MOUSEFIRST, WM_MOUSEWHEEL, PM_REMOVE)) {
-            }
-            if (HWND capture = GetCapture())
-                SendMessageW(capture, WM_CANCELMODE, 0, 0);
+            XKTDropMenuClicks(button.Handle());
             button.dropDownOpen_ = false;
             button.state_ = BS::bsUp;
             SendMessageW(button.Handle(), BM_SETSTATE, 0, 0);
@@ -279,7 +273,7 @@ void TXKTCustomButton::DropDown()
     } closed{*this};
     if (OnDropDown)
         OnDropDown(this);
-    POINT at = dropDownRight_ ? POINT{Width(), dropDownIndent_} : POINT{dropDownIndent_, Height()};
+    POINT at = XKTDropDownPoint(Width(), Height(), dropDownIndent_, dropDownRight_);
     ::ClientToScreen(Handle(), &at);
     dropDownMenu_->Popup(at.x, at.y, Handle());
 }

@@ -34,8 +34,10 @@ public:
     explicit TextDrawingState(HDC dc) : dc_(dc) {}
     ~TextDrawingState()
     {
-        if (region_ && DeleteObject(std::exchange(region_, nullptr)))
+        if (region_) {
+            region_.Reset();
             SelectClipRgn(dc_, nullptr);
+        }
         if (tracing_)
             SetTextCharacterExtra(dc_, 0);
     }
@@ -44,8 +46,8 @@ public:
 
     void Clip(const RECT& rect)
     {
-        region_ = CreateRectRgnIndirect(&rect);
-        SelectClipRgn(dc_, region_);
+        region_.Reset(CreateRectRgnIndirect(&rect));
+        SelectClipRgn(dc_, region_.Get());
     }
     void Tracing(int extra)
     {
@@ -55,7 +57,7 @@ public:
 
 private:
     HDC dc_;
-    HRGN region_ = nullptr;
+    RegionHandle region_;
     bool tracing_ = false;
 };
 

@@ -350,11 +350,11 @@ void TXKTCustomScrollBox::PaintBevel()
 {
     if (Loading() || !HandleAllocated())
         return;
-    HDC dc = GetWindowDC(Handle());
-    if (dc == nullptr)
+    const WindowDc dc = WindowDc::WholeWindow(Handle());
+    if (!dc)
         return;
     canvas_->Lock();
-    canvas_->BeginPaint(dc);
+    canvas_->BeginPaint(dc.Get());
     const RECT whole{0, 0, Width(), Height()};
     if (UseXP())
         BevelXP(*canvas_, whole);
@@ -362,7 +362,6 @@ void TXKTCustomScrollBox::PaintBevel()
         bevel_->PaintBevel(*canvas_, ToTRect(whole), false);
     canvas_->EndPaint();
     canvas_->Unlock();
-    ReleaseDC(Handle(), dc);
 }
 
 void TXKTCustomScrollBox::ScrollMessage(TControlScrollBar& bar, WORD code)

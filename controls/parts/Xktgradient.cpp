@@ -104,8 +104,7 @@ void TXKTGradient::InitPalette()
 
 void TXKTGradient::DestroyPalette()
 {
-    if (palette_ && DeleteObject(palette_.Get()))
-        palette_.Release();
+    palette_.Reset();
     colorList_.clear();
 }
 

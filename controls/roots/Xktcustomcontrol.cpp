@@ -10,6 +10,7 @@
 #include "Xktcontrol.h"
 #include "Xktclass.h"
 #include "XktcontrolMessages.h"
+#include "WinHandles.h"
 
 int XKTCheckForFormComponent(const TComponent* component, const TClass* classType)
 {
@@ -72,25 +73,19 @@ namespace {
 // A canvas on a window's whole area (its border included).
 class WindowCanvas {
 public:
-    explicit WindowCanvas(HWND window) : window_(window), dc_(GetWindowDC(window))
+    explicit WindowCanvas(HWND window) : dc_(WindowDc::WholeWindow(window))
     {
-        if (dc_ != nullptr)
-            canvas_.SetHandle(dc_);
+        if (dc_)
+            canvas_.SetHandle(dc_.Get());
     }
-    ~WindowCanvas()
-    {
-        canvas_.SetHandle(nullptr);
-        if (dc_ != nullptr)
-            ReleaseDC(window_, dc_);
-    }
+    ~WindowCanvas() { canvas_.SetHandle(nullptr); }
     WindowCanvas(const WindowCanvas&) = delete;
     WindowCanvas& operator=(const WindowCanvas&) = delete;
-    bool Valid() const { return dc_ != nullptr; }
+    bool Valid() const { return static_cast<bool>(dc_); }
     TCanvas& Canvas() { return canvas_; }
 
 private:
-    HWND window_;
-    HDC dc_;
+    WindowDc dc_;
     TCanvas canvas_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "Exceptions.h"
 #include "Xktstreamutils.h"
+#include "WinHandles.h"
 
 #include <windows.h>
 
@@ -70,8 +71,8 @@ std::vector<std::uint8_t> DibImage(TBitmap& bitmap, int colors, bool monochromeR
     std::memcpy(header, &fields, sizeof fields);
 
     bitmap.FreeContext();
-    const HWND window = GetFocus();
-    const HDC dc = GetDC(window);
+    const WindowDc focusDc(GetFocus());
+    const HDC dc = focusDc.Get();
     HPALETTE previous = nullptr;
     if (const HPALETTE palette = bitmap.Palette()) {
         previous = SelectPalette(dc, palette, FALSE);
@@ -82,7 +83,6 @@ std::vector<std::uint8_t> DibImage(TBitmap& bitmap, int colors, bool monochromeR
                                DIB_RGB_COLORS);
     if (previous)
         SelectPalette(dc, previous, FALSE);
-    ReleaseDC(window, dc);
     if (rows == 0 && info.bmHeight != 0)
         throw EInvalidGraphicOperation(kInvalidBitmap);
     // GetDIBits may fill in the colours used; the image says 0.

@@ -172,22 +172,21 @@ bool SendMailtoMail(const std::string& recipients, const std::string& subject, c
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_SHOWMAXIMIZED;
-    PROCESS_INFORMATION process{};
+    PROCESS_INFORMATION started{};
     if (line.empty() || !CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE,
                                         NORMAL_PRIORITY_CLASS | CREATE_DEFAULT_ERROR_MODE, nullptr, nullptr,
-                                        &startup, &process)) {
+                                        &startup, &started)) {
         const DWORD code = line.empty() ? ERROR_FILE_NOT_FOUND : GetLastError();
         SetLastQuenzelLogError(TQuenzelLogErrorCode::eeEmailShellError, SystemErrorText(code));
         return false;
     }
+    const ProcessInformation process(started);
     // Never wait for the mail program to end: it may stay open as long as the user likes.
-    if (WaitForInputIdle(process.hProcess, kInputIdleMs) == 0 &&
-        WaitForSingleObject(process.hProcess, kSettleMs) == WAIT_TIMEOUT) {
-        if (HWND window = MainWindowOf(process.dwProcessId))
+    if (WaitForInputIdle(process.Process(), kInputIdleMs) == 0 &&
+        WaitForSingleObject(process.Process(), kSettleMs) == WAIT_TIMEOUT) {
+        if (HWND window = MainWindowOf(process.Id()))
             SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
     return true;
 }
 

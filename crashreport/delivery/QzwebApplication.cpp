@@ -4,6 +4,8 @@
 #include "QzprocessServices.h"
 #include "Qzfieldvalues.h"
 #include "QzwebPage.h"
+#include "WholeFile.h"
+#include "WinHandles.h"
 
 #include <atomic>
 #include <mutex>
@@ -49,22 +51,10 @@ public:
     }
     bool Read(const std::string& path, std::size_t limit, std::string& content) override
     {
-        HANDLE file =
-            CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE)
-            return false;
-        LARGE_INTEGER size{};
-        bool ok = GetFileSizeEx(file, &size) && static_cast<unsigned long long>(size.QuadPart) <= limit;
-        if (ok) {
-            content.assign(static_cast<std::size_t>(size.QuadPart), '\0');
-            DWORD read = 0;
-            ok = content.empty() ||
-                 (ReadFile(file, content.data(), static_cast<DWORD>(content.size()), &read, nullptr) &&
-                  read == content.size());
-        }
-        CloseHandle(file);
-        return ok;
+        std::optional<std::string> read = ReadWholeFile(path, limit);
+        if (read)
+            content = std::move(*read);
+        return read.has_value();
     }
 };
 
@@ -226,14 +216,12 @@ bool SendWebErrorPage(HMODULE module, const std::string& page)
             std::lock_guard lock(state.lock);
             path = state.winCgiOutput;
         }
-        HANDLE file =
-            CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                        nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        const bool written = file != INVALID_HANDLE_VALUE &&
-                             WriteAll(file, WebErrorPageHeader(true, page.size())) && WriteAll(file, page);
+        const FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        const bool written =
+            file && WriteAll(file.Get(), WebErrorPageHeader(true, page.size())) && WriteAll(file.Get(), page);
         const DWORD error = GetLastError();
-        if (file != INVALID_HANDLE_VALUE)
-            CloseHandle(file);
         if (!written) {
             SetLastQuenzelLogError(TQuenzelLogErrorCode::eeShowError, "[WinCGI] Cannot write \"" + path +
                                                                           "\" (error " +

@@ -4,6 +4,7 @@
 #include "QzclassicDialog.h"
 #include "QzdetailDialog.h"
 #include "Qzfonts.h"
+#include "WinHandles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -169,7 +170,8 @@ int SetupCaption(HWND dialog, bool ownLook, bool classic, bool topMost, bool gro
 
 void PaintOwnCaption(HWND dialog, const std::string& text, bool active, const TQzDialogFonts& fonts)
 {
-    HDC dc = GetWindowDC(dialog);
+    const WindowDc windowDc = WindowDc::WholeWindow(dialog);
+    const HDC dc = windowDc.Get();
     if (!dc)
         return;
     RECT window{};
@@ -213,7 +215,6 @@ void PaintOwnCaption(HWND dialog, const std::string& text, bool active, const TQ
         SetTextColor(dc, RGB(224, 224, 224));
     }
     DrawTextA(dc, text.c_str(), -1, &textRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    ReleaseDC(dialog, dc);
 }
 
 void PresentDialogs(const TQzDialogReport& report, TQzDialogSession& session, const TQzDialogEvents& events,

@@ -1,7 +1,8 @@
 #include "Qzmap.h"
 
+#include "WholeFile.h"
+
 #include <algorithm>
-#include <fstream>
 
 namespace crashreport {
 
@@ -269,23 +270,15 @@ bool TQzMapReader::LoadFile(const std::string& fileName, std::size_t maxSize)
 {
     units_.clear();
     procedures_.clear();
-    std::ifstream in(fileName, std::ios::binary | std::ios::ate);
-    if (!in) {
-        error_ = "no linker map " + fileName;
+    WholeFileFault fault;
+    const std::optional<std::string> text = ReadWholeFile(fileName, maxSize, &fault);
+    if (!text) {
+        error_ = fault == WholeFileFault::CannotOpen ? "no linker map " + fileName
+                 : fault == WholeFileFault::TooLarge ? "linker map " + fileName + " too large"
+                                                     : "linker map " + fileName + " unreadable";
         return false;
     }
-    std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<std::uint64_t>(size) > maxSize) {
-        error_ = "linker map " + fileName + " too large";
-        return false;
-    }
-    std::string text(static_cast<std::size_t>(size), '\0');
-    in.seekg(0);
-    if (!in.read(text.data(), size)) {
-        error_ = "linker map " + fileName + " unreadable";
-        return false;
-    }
-    return Parse(text);
+    return Parse(*text);
 }
 
 bool TQzMapReader::Locate(std::uint64_t offset, TQzSourceLocation& location) const

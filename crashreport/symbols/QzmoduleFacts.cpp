@@ -2,6 +2,7 @@
 
 #include "Qzlists.h"
 #include "Qzmodules.h"
+#include "WinHandles.h"
 
 #include <cstring>
 #include <vector>
@@ -53,10 +54,8 @@ std::string MainModuleVersion()
 std::uint32_t FileSizeOf(const std::string& fileName)
 {
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(fileName.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
+    if (!FindHandle(FindFirstFileA(fileName.c_str(), &found)))
         return 0;
-    FindClose(search);
     return found.nFileSizeLow;
 }
 

@@ -103,10 +103,8 @@ bool GetWorkingFile(std::string& name, bool programFolder, bool readOnly)
 double GetModifiedDate(const std::string& fileName)
 {
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(fileName.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
+    if (!FindHandle(FindFirstFileA(fileName.c_str(), &found)))
         return 0;
-    FindClose(search);
     FILETIME local;
     WORD date = 0, time = 0;
     if (!FileTimeToLocalFileTime(&found.ftLastWriteTime, &local) ||
@@ -134,13 +132,11 @@ void RemoveFolderAndFiles(const std::string& folder)
     if (folder.empty())
         return;
     WIN32_FIND_DATAA found{};
-    const HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
+    if (const FindHandle search{FindFirstFileA((folder + "*").c_str(), &found)}) {
         do {
             if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
                 DeleteFileA((folder + found.cFileName).c_str());
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
+        } while (FindNextFileA(search.Get(), &found));
     }
     RemoveDirectoryA(folder.c_str());
 }

@@ -1,5 +1,7 @@
 #include "QzprocessRestart.h"
 
+#include "WinHandles.h"
+
 #include <vector>
 
 namespace crashreport {
@@ -13,14 +15,14 @@ TProcessEnd SystemProcessEnd()
         GetStartupInfoA(&startup);
         std::vector<char> commandLine(request.commandLine.begin(), request.commandLine.end());
         commandLine.push_back('\0');
-        PROCESS_INFORMATION process{};
+        PROCESS_INFORMATION started{};
         if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, request.creationFlags,
                             nullptr,
                             request.currentDirectory.empty() ? nullptr : request.currentDirectory.c_str(),
-                            &startup, &process))
+                            &startup, &started))
             return false;
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
+        // The new process runs on its own: its handles are not kept.
+        const ProcessInformation process(started);
         return true;
     };
     end.terminate = [](UINT exitCode) { TerminateProcess(GetCurrentProcess(), exitCode); };

@@ -52,11 +52,8 @@ std::string GetLongNameFromShort(const std::string& name)
         const std::size_t end = path.find('\\', next + 1);
         const std::string component = path.substr(next + 1, end == std::string::npos ? end : end - next - 1);
         WIN32_FIND_DATAA found;
-        HANDLE search = component.empty() ? INVALID_HANDLE_VALUE
-                                          : FindFirstFileA((result + "\\" + component).c_str(), &found);
-        if (search == INVALID_HANDLE_VALUE)
+        if (component.empty() || !FindHandle(FindFirstFileA((result + "\\" + component).c_str(), &found)))
             return result + path.substr(next);
-        FindClose(search);
         result += "\\";
         result += found.cFileName;
         next = end;

@@ -57,4 +57,32 @@ TEST_F(WholeFile, EmptyFileIsEmptyAndMissingFileIsNothing)
     EXPECT_FALSE(ReadWholeFileBytes(missing));
 }
 
+TEST_F(WholeFile, LimitRefusesOnlyALargerFile)
+{
+    const std::string longer(70000, 'x'); // beyond one read
+    struct Case {
+        std::string content;
+        std::uint64_t limit;
+        bool read;
+    };
+    const Case cases[] = {
+        {"", 0, true},         {"a", 0, false},        {"abc", 3, true},       {"abc", 2, false},
+        {longer, 70000, true}, {longer, 69999, false}, {longer, 65536, false}, {longer, kAnyFileSize, true},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Write("limited.bin", c.content);
+        WholeFileFault fault = WholeFileFault::Unreadable;
+        const auto text = ReadWholeFile(path, c.limit, &fault);
+        EXPECT_EQ(text.has_value(), c.read) << c.content.size() << " bytes, limit " << c.limit;
+        if (text) {
+            EXPECT_EQ(*text, c.content);
+        }
+        EXPECT_EQ(fault, c.read ? WholeFileFault::None : WholeFileFault::TooLarge) << c.limit;
+        EXPECT_EQ(ReadWholeFileBytes(path, c.limit).has_value(), c.read) << c.limit;
+    }
+    WholeFileFault fault = WholeFileFault::None;
+    EXPECT_FALSE(ReadWholeFile((folder_ / "missing.txt").string(), 10, &fault));
+    EXPECT_EQ(fault, WholeFileFault::CannotOpen);
+}
+
 } // namespace

@@ -1,0 +1,82 @@
+#!/usr/bin/python3
+"""Refuses raw release calls and demangling outside their owners.
+
+Handles are released by the owners in classlib/WinHandles.h (or an owner class of its own
+kind), names are demangled in one place: a call of one of the functions below in any other
+product source fails the check. Each allowed file says why. An entry with no folder matches
+the file wherever it stands.
+Usage: check-owners.py [ROOT]   (the checkout's root by default)
+"""
+import os
+import re
+import subprocess
+import sys
+
+RELEASES = [
+    "CloseHandle", "ReleaseDC", "DeleteObject", "DeleteDC", "InternetCloseHandle", "FindClose",
+    "RegCloseKey", "UnmapViewOfFile", "FreeLibrary", "DestroyMenu", "LocalFree", "ImageList_Destroy",
+]
+DEMANGLE = ["__cxa_demangle"]
+
+# file -> (calls it may make, why)
+ALLOWED = {
+    "classlib/WinHandles.h": (RELEASES, "the owners themselves"),
+    "classlib/ListView.cpp": (["ImageList_Destroy"], "defines the image list owner's release"),
+    "crashreport/delivery/QzwinInet.h": (["InternetCloseHandle"], "the WinInet handle owner, bound at run time"),
+    "QzcrashReporter.cpp": (["CloseHandle", "FreeLibrary"],
+                            "uninstall closes the module state's thread handle; a pool callback "
+                            "that never ran gives back its module reference"),
+    # The demangling copies, each its own until they share one routine.
+    "classlib/StackTrace.cpp": (DEMANGLE, "throw-site stack names"),
+    "Qzdispatcher.cpp": (DEMANGLE, "the type of a caught exception"),
+    "QzinternalErrorHandler.cpp": (DEMANGLE, "the type of the reporter's own failure"),
+    "crashreport/base/QzclassNames.cpp": (DEMANGLE, "class names of the report"),
+    "crashreport/symbols/Qzlookup.cpp": (DEMANGLE, "symbol names of the stack"),
+    "crashreport/tool/QzldataBuild.cpp": (DEMANGLE, "the data tool, host only"),
+    "crashreport/tool/QzldataTool.cpp": (DEMANGLE, "the data tool, host only"),
+}
+
+PRODUCT = ("classlib", "controls", "crashreport", "monitor", "net", "player")
+SOURCE = re.compile(r"\.(c|cc|cpp|h|hpp|inc)$")
+CALL = re.compile(r"(?<![\w.>:])(?:::)?(%s)\s*\(" % "|".join(map(re.escape, RELEASES + DEMANGLE)))
+# String and character literals, then comments, go before the search.
+LITERAL = re.compile(r'"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'')
+COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
+
+
+def allowed(path, name):
+    for entry, (names, _) in ALLOWED.items():
+        if (path == entry or path.endswith("/" + entry)) and name in names:
+            return True
+    return False
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    files = subprocess.run(["git", "-C", root, "ls-files", "--cached", "--others", "--exclude-standard", "--",
+                            *PRODUCT], check=True, capture_output=True, text=True).stdout.split("\n")
+    faults = 0
+    for path in files:
+        if not SOURCE.search(path) or not os.path.isfile(os.path.join(root, path)):
+            continue
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as source:
+            text = source.read()
+        # Blanked, not removed: line numbers stay.
+        text = LITERAL.sub(lambda m: re.sub(r"[^\n]", " ", m.group()), text)
+        text = COMMENT.sub(lambda m: re.sub(r"[^\n]", " ", m.group()), text)
+        for match in CALL.finditer(text):
+            name = match.group(1)
+            if allowed(path, name):
+                continue
+            line = text.count("\n", 0, match.start()) + 1
+            owner = "one demangling routine" if name in DEMANGLE else "an owner of classlib/WinHandles.h"
+            print(f"{path}:{line}: raw {name}: use {owner}")
+            faults += 1
+    if faults:
+        print(f"check-owners: {faults} raw call(s); an owner releases, or the file is allowed with a reason")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
