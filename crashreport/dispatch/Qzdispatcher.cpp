@@ -3,7 +3,6 @@
 #include "QzactiveXException.h"
 #include "AnsiText.h"
 #include "QzclassNames.h"
-#include "QzprocessException.h"
 #include "QzprocessServices.h"
 #include "QztextRoutines.h"
 #include "QzreporterState.h"
@@ -143,12 +142,6 @@ void SetReportStep(TReportStep step)
 {
     if (TReporterState* state = ReporterState())
         state->reportStep = std::move(step);
-}
-
-void SetDispatchObserver(TDispatchObserver observer)
-{
-    if (TReporterState* state = ReporterState())
-        state->observer = observer;
 }
 
 std::string SafeCallText(const std::string& message)
@@ -373,16 +366,6 @@ extern "C" void __stdcall CallQuenzelLog(const wchar_t* typeText, const wchar_t*
         DispatchException(params);
     } catch (...) {
     }
-}
-
-void RunInRaisingThread(const std::function<void()>& step)
-{
-    // A library reports in the raising thread: the step runs here.
-    try {
-        step();
-    } catch (...) {
-    }
-    ReloadReportOptions();
 }
 
 bool IsQuenzelLogInstalled()
