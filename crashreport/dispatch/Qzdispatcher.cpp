@@ -3,6 +3,7 @@
 #include "QzactiveXException.h"
 #include "AnsiText.h"
 #include "QzclassNames.h"
+#include "Qzdemangle.h"
 #include "QzprocessServices.h"
 #include "QztextRoutines.h"
 #include "QzreporterState.h"
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
-#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -31,12 +31,7 @@ bool IsAbort(const std::type_info* type)
 
 std::string TypeName(const std::type_info* type)
 {
-    if (!type)
-        return {};
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(type->name(), nullptr, nullptr, &status),
-                                                 std::free);
-    return status == 0 && plain ? std::string(plain.get()) : std::string(type->name());
+    return type ? crashreport::TypeName(*type) : std::string();
 }
 
 // The focused window of this thread (asking no other thread), its text
