@@ -1,8 +1,11 @@
 #include "QzcrashReporter.h"
 
+#include "Qzdispatcher.h"
 #include "QzfaultGuard.h"
 #include "Qzlogmanager.h"
 #include "QzmainModule.h"
+#include "QzmethodHooks.h"
+#include "QzpipelineState.h"
 #include "QzprocessException.h"
 #include "QzprocessServices.h"
 #include "QzprocessWindows.h"
@@ -23,6 +26,7 @@ namespace crashreport {
 namespace {
 
 TReporterState* gState = nullptr;
+TPipelineState* gPipeline = nullptr; // made and gone with the state
 
 // A system routine by name, for the replacements when the reporter is gone.
 template <class Routine>
@@ -461,6 +465,18 @@ TReporterState* ReporterState() noexcept
     return gState;
 }
 
+void* HookVirtualMethod(void** table, std::size_t index, void* replacement)
+{
+    TReporterState* state = ReporterState();
+    return state && state->installed ? state->methods.Hook(table, index, replacement) : nullptr;
+}
+
+bool UnhookVirtualMethod(void** table, std::size_t index)
+{
+    TReporterState* state = ReporterState();
+    return state && state->installed && state->methods.Unhook(table, index);
+}
+
 void RecordThrow(const void* object, const std::type_info* type, const void* address,
                  std::uintptr_t stackPointer, std::uintptr_t hookStackPointer) noexcept
 {
@@ -570,11 +586,13 @@ void StartCrashReporter(HMODULE module, ICrashDisplay* display) noexcept
         SafeExec(
             [&] {
                 auto* state = new TReporterState;
+                auto* pipeline = new TPipelineState;
                 state->module = module;
                 state->moduleBase = reinterpret_cast<std::uintptr_t>(module);
                 state->moduleEnd = ImageEnd(module);
                 state->presentation.display = display;
                 gState = state;
+                gPipeline = pipeline;
                 if (!::IsQuenzelLogModule(module))
                     return; // not installed: nothing diverted
                 // Inside a program whose own reporter is not older, reports, raises and threads
@@ -621,8 +639,11 @@ void StartCrashReporter(HMODULE module, ICrashDisplay* display) noexcept
                 TThread::SetBodyWrapper(&HookedThreadExecute);
                 SetBoundaryFaultGuard(&RunFaultGuarded,
                                       [](TBoundary boundary) noexcept { ReportFaultAtBoundary(boundary); });
-                state->reportStep = &ProcessException;
-                state->deliverySteps = MakeReportDelivery(*state);
+                state->reportStep = [state, pipeline](const TDispatchParams& params,
+                                                      const TNotifyParams& notify) {
+                    return ProcessException(*state, *pipeline, params, notify);
+                };
+                pipeline->deliverySteps = MakeReportDelivery(*state);
                 // The module's own data is answered by its handlers through its own export; another
                 // module's data that its own answer does not open gets this module's handlers' answer.
                 state->modules.PasswordQuestion.self = module;
@@ -703,6 +724,8 @@ void StopCrashReporter(bool processEnding) noexcept
         VirtualFree(state->capture.reservation, 0, MEM_RELEASE);
     gState = nullptr;
     delete state;
+    delete gPipeline;
+    gPipeline = nullptr;
 }
 
 } // namespace crashreport

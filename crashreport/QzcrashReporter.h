@@ -17,6 +17,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <string>
 
 namespace crashreport {
@@ -47,5 +48,10 @@ void ReportFaultAtBoundary(TBoundary boundary, std::string* text = nullptr) noex
 // this thread was about (the message with the safecall prefix), or `message`
 // when none was made.
 std::string TakeSafeCallText(const std::string& message);
+
+// Points slot `index` of a method table at `replacement` in the reporter's list of hooked
+// methods, and takes it back (nothing and null, or false, while the reporter is not running).
+void* HookVirtualMethod(void** table, std::size_t index, void* replacement);
+bool UnhookVirtualMethod(void** table, std::size_t index);
 
 } // namespace crashreport

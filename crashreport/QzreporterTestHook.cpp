@@ -3,7 +3,27 @@
 #include "QzreporterState.h"
 #include "QzthreadExceptionState.h"
 
+#include <utility>
+
 namespace crashreport {
+
+void SetDispatchObserver(TDispatchObserver observer)
+{
+    if (TReporterState* state = ReporterState())
+        state->observer = observer;
+}
+
+void SetCheckpointObserver(TCheckpointObserver observer)
+{
+    if (TReporterState* state = ReporterState())
+        state->report.checkpointObserver = observer;
+}
+
+void SetReportDisplay(TReportDisplay display)
+{
+    if (TReporterState* state = ReporterState())
+        state->presentation.reportDisplay = std::move(display);
+}
 
 void ClearRaiseReplacementNote()
 {

@@ -16,8 +16,7 @@
 
 namespace crashreport {
 
-// Observes every dispatch that reaches the report step (test builds log them).
-using TDispatchObserver = void (*)(const TDispatchParams& params, const TNotifyParams& notify);
+// Observes every dispatch that reaches the report step (TDispatchObserver).
 void SetDispatchObserver(TDispatchObserver observer);
 
 // Observes each checkpoint of a report (test builds cut reports there by throwing).

@@ -2,12 +2,11 @@
 
 #include "AsciiCase.h"
 #include "ClassInfo.h"
+#include "Qzdemangle.h"
 
 #include <cxxabi.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <type_traits>
 
 namespace crashreport {
@@ -48,17 +47,9 @@ bool IsReadableText(const char* text, const TReadableTest& readable)
     }
 }
 
-std::string Demangled(const char* mangled)
-{
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                 std::free);
-    return status == 0 && plain ? std::string(plain.get()) : std::string(mangled);
-}
-
 void CollectNames(const std::type_info& type, std::vector<std::string>& names)
 {
-    names.push_back(Demangled(type.name()));
+    names.push_back(TypeName(type));
     if (const auto* single = dynamic_cast<const abi::__si_class_type_info*>(&type)) {
         CollectNames(*single->__base_type, names);
     } else if (const auto* multiple = dynamic_cast<const abi::__vmi_class_type_info*>(&type)) {

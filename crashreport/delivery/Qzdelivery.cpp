@@ -8,7 +8,6 @@
 #include "Qzlogfile.h"
 #include "Qzlogmanager.h"
 #include "Qzmapi.h"
-#include "QzsendDialog.h"
 #include "Qzsmtp.h"
 #include "QzsystemEnvironment.h"
 #include "Qzurl.h"
@@ -66,7 +65,7 @@ void CreateXMLCopy(const TQzDeliveryRequest& request, const std::string& logCopy
 // The send window's feed of an upload's steps.
 class TUploadFeed {
 public:
-    TUploadFeed(TQzSendDialog& dialog, const TQzTexts& texts) : dialog_(dialog), texts_(texts) {}
+    TUploadFeed(IQzSendWindow& dialog, const TQzTexts& texts) : dialog_(dialog), texts_(texts) {}
     void operator()(TConnectionType kind, std::uint64_t total, std::uint64_t done)
     {
         switch (kind) {
@@ -86,7 +85,7 @@ public:
     }
 
 private:
-    TQzSendDialog& dialog_;
+    IQzSendWindow& dialog_;
     const TQzTexts& texts_;
 };
 
@@ -101,6 +100,26 @@ bool SendDialogWanted(const TQzDeliveryRequest& request)
 bool OwnLook(const TQzDeliveryRequest& request)
 {
     return request.options.ExceptionDialogOptions.Has(edoUseQuenzelLogLookAndFeel);
+}
+
+// The window in place of a send window the request has no maker for.
+class TNoSendWindow final : public IQzSendWindow {
+public:
+    void Status(const std::string&) override {}
+    void Progress(int) override {}
+    void Close() override {}
+    bool Shown() const override { return false; }
+};
+
+// The send window of a delivery method (a window that shows nothing unless one is wanted).
+std::unique_ptr<IQzSendWindow> SendWindow(const TQzDeliveryRequest& request)
+{
+    const bool foreground = !request.options.CommonSendOptions.Has(sndSendInSeparatedThread);
+    if (request.sendWindow)
+        if (auto window = request.sendWindow(SendDialogWanted(request), request.texts[mtSendDialog_Caption],
+                                             OwnLook(request), foreground))
+            return window;
+    return std::make_unique<TNoSendWindow>();
 }
 
 // Records the upload's outcome as the last error; true on success.
@@ -129,7 +148,7 @@ TUploadProxy UploadProxy(const TQuenzelModuleOptions& options)
 }
 
 bool SendByHTTP(const TQzDeliveryRequest& request, const TQzDeliveryEvents& events,
-                const std::vector<std::string>& attachments, const TUrlParts& url, TQzSendDialog& dialog)
+                const std::vector<std::string>& attachments, const TUrlParts& url, IQzSendWindow& dialog)
 {
     std::vector<std::string> fields;
     if (events.customWebFields)
@@ -164,7 +183,7 @@ bool SendByHTTP(const TQzDeliveryRequest& request, const TQzDeliveryEvents& even
 }
 
 bool SendByFTP(const TQzDeliveryRequest& request, const std::vector<std::string>& attachments,
-               const TUrlParts& url, TQzSendDialog& dialog)
+               const TUrlParts& url, IQzSendWindow& dialog)
 {
     const auto& options = request.options;
     TFtpUpload upload;
@@ -185,7 +204,7 @@ bool SendByFTP(const TQzDeliveryRequest& request, const std::vector<std::string>
 // The send window's feed of a tracker posting's steps.
 class TTrackerFeed {
 public:
-    TTrackerFeed(TQzSendDialog& dialog, const TQzTexts& texts) : dialog_(dialog), texts_(texts) {}
+    TTrackerFeed(IQzSendWindow& dialog, const TQzTexts& texts) : dialog_(dialog), texts_(texts) {}
     void operator()(TSendState state, int value)
     {
         static constexpr TMessageType kTexts[] = {mtSendDialog_Connecting,    mtSendDialog_Connected,
@@ -201,7 +220,7 @@ public:
     }
 
 private:
-    TQzSendDialog& dialog_;
+    IQzSendWindow& dialog_;
     const TQzTexts& texts_;
 };
 
@@ -223,7 +242,7 @@ std::unique_ptr<THTTPSendReport> TrackerClient(TWebSendMode mode)
 // credentials go to the connection, never into a URL text. `quietOutcome` is set when the
 // bug-closed message took the place of the delivery's own outcome message.
 bool SendToTracker(const TQzDeliveryRequest& request, const std::vector<std::string>& attachments,
-                   TQzSendDialog& dialog, bool& quietOutcome)
+                   IQzSendWindow& dialog, bool& quietOutcome)
 {
     const auto& options = request.options;
     const TQzTrackerFacts& facts = request.tracker;
@@ -255,7 +274,7 @@ bool SendToTracker(const TQzDeliveryRequest& request, const std::vector<std::str
     THTTPResponse response;
     TSendResult result = srUnknownError;
     std::string failure;
-    const bool dialogShown = dialog.Window() != nullptr;
+    const bool dialogShown = dialog.Shown();
     try {
         result = SendWebTrakerReport(connectionClass, *client, posting, response);
     } catch (const std::exception& error) {
@@ -318,8 +337,8 @@ bool SendByWebNoting(const TQzDeliveryRequest& request, const TQzDeliveryEvents&
     const auto& options = request.options;
     return RunDeliveryMethod(events, atSendingWebMessage, atSentWebMessage, [&] {
         bool result = false;
-        TQzSendDialog dialog(SendDialogWanted(request), request.texts[mtSendDialog_Caption], OwnLook(request),
-                             !request.options.CommonSendOptions.Has(sndSendInSeparatedThread));
+        const std::unique_ptr<IQzSendWindow> window = SendWindow(request);
+        IQzSendWindow& dialog = *window;
         TUrlParts url;
         if (!ElaborateURL(options.WebURL, url)) {
             SetLastQuenzelLogError(TQuenzelLogErrorCode::eeWebHTTPError,
@@ -387,9 +406,8 @@ bool SendByEmail(const TQzDeliveryRequest& request, const TQzDeliveryEvents& eve
     return RunDeliveryMethod(events, atSendingEmail, atSentEmail, [&] {
         bool result = false;
         if (options.EMailSendMode == esmSMTPClient || options.EMailSendMode == esmSMTPServer) {
-            TQzSendDialog dialog(SendDialogWanted(request), request.texts[mtSendDialog_Caption],
-                                 OwnLook(request),
-                                 !request.options.CommonSendOptions.Has(sndSendInSeparatedThread));
+            const std::unique_ptr<IQzSendWindow> window = SendWindow(request);
+            IQzSendWindow& dialog = *window;
             TSmtpMail mail;
             mail.serverMode = options.EMailSendMode == esmSMTPServer;
             mail.sender = options.SMTPFrom;

@@ -9,6 +9,7 @@
 #include "Qzevents.h"
 #include "Qzreportfiles.h"
 #include "Qzreporttext.h"
+#include "QzsendWindow.h"
 #include "Qzxmlbuilder.h"
 
 #include <functional>
@@ -35,7 +36,8 @@ struct TQzDeliveryRequest {
     std::string passPhrase;      // deciphers enciphered names in the XML copy
     bool interactive = true;     // a window program: the send window and message boxes may show
     TQzTrackerFacts tracker;
-    EnvLookup environment; // expands the mail's subject and body (the process's when empty)
+    EnvLookup environment;         // expands the mail's subject and body (the process's when empty)
+    TQzSendWindowMaker sendWindow; // none: no send window is shown
 };
 
 // The delivery's events, raised in the delivering thread.

@@ -65,13 +65,7 @@ THttpConnection::THttpConnection(const std::string& url, const std::string& prox
         throw std::runtime_error("Cannot find the \"wininet.dll\" library.");
     internet_ = OpenInternetSession(api_, proxy);
     if (internet_)
-        // Over plain HTTP WinInet would answer a server's challenge with the credentials in
-        // clear text: they go to the connection only where they travel encrypted.
-        connection_ =
-            api_.Connect(internet_, host_.c_str(), static_cast<INTERNET_PORT>(port_),
-                         https_ && !user_.empty() ? user_.c_str() : nullptr,
-                         https_ && !password_.empty() ? password_.c_str() : nullptr, INTERNET_SERVICE_HTTP,
-                         INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_KEEP_CONNECTION, 0);
+        connection_ = ConnectHttp(api_, internet_, host_, port_, https_, user_, password_);
     if (!connection_) {
         if (internet_)
             api_.Close(internet_);
@@ -194,18 +188,14 @@ bool THttpConnection::SendRequest(THTTPResponse& response, bool showProgress)
         long length = std::atol(HeaderValue(response.RawHeaders, "Content-Length").c_str());
         if (length <= 0)
             length = 1;
-        char block[4096];
-        DWORD read = 0;
-        while (api_.Read(request.Get(), block, sizeof block, &read) && read != 0) {
-            if (response.Content.size() + read > kMaxAnswerBytes) {
-                response.ErrorCode = ERROR_INSUFFICIENT_BUFFER;
-                response.ErrorMessage = AnswerTooLong();
-                return false;
-            }
-            response.Content.append(block, read);
+        const auto received = [&](std::size_t size) {
             if (showProgress)
-                SetSendState(ssSending, static_cast<int>(
-                                            std::lround(double(response.Content.size()) / length * 5 + 95)));
+                SetSendState(ssSending, static_cast<int>(std::lround(double(size) / length * 5 + 95)));
+        };
+        if (!ReadAnswer(api_, request.Get(), response.Content, kMaxAnswerBytes, received)) {
+            response.ErrorCode = ERROR_INSUFFICIENT_BUFFER;
+            response.ErrorMessage = AnswerTooLong();
+            return false;
         }
 
         std::string next;

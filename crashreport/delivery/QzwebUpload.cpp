@@ -54,15 +54,9 @@ bool GetHTMLPage(const std::string& url, std::string& page, const TUploadProxy& 
                                           INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE, 0));
     if (!file)
         return false;
-    char block[1024];
-    DWORD read = 0;
-    while (api.Read(file.Get(), block, sizeof block, &read) && read != 0) {
-        if (page.size() + read > kMaxAnswerBytes) {
-            page.clear();
-            SetLastError(ERROR_INSUFFICIENT_BUFFER);
-            return false;
-        }
-        page.append(block, read);
+    if (!ReadAnswer(api, file.Get(), page, kMaxAnswerBytes)) {
+        page.clear();
+        return false;
     }
     return true;
 }
@@ -101,9 +95,7 @@ long HTTPUploadFiles(const THttpUpload& upload, const TUploadProxy& proxy, const
         code = LastWinInetFailure();
     std::optional<TInternetHandle> connection, request;
     if (code == 0) {
-        connection.emplace(api, api.Connect(internet.Get(), upload.Host.c_str(),
-                                            static_cast<INTERNET_PORT>(upload.Port), nullptr, nullptr,
-                                            INTERNET_SERVICE_HTTP, 0, 0));
+        connection.emplace(api, ConnectHttp(api, internet.Get(), upload.Host, upload.Port, upload.Ssl));
         if (!*connection)
             code = LastWinInetFailure();
     }

@@ -43,12 +43,8 @@ bool ProxyAsksForBasic(const TWinInet& api, HINTERNET request)
     const auto challenge = QueryInfoText(api, request, HTTP_QUERY_PROXY_AUTHENTICATE);
     if (!status || *status != "407" || !challenge || _strnicmp(challenge->c_str(), "Basic", 5) != 0)
         return false;
-    char block[1024];
-    DWORD read = 0;
-    for (std::size_t total = 0; total <= kMaxChallengeBytes; total += read)
-        if (!api.Read(request, block, sizeof block, &read) || read == 0)
-            return true;
-    return false;
+    std::string answer;
+    return ReadAnswer(api, request, answer, kMaxChallengeBytes);
 }
 
 } // namespace
@@ -73,6 +69,15 @@ HINTERNET OpenInternetSession(const TWinInet& api, const std::string& proxyServe
     if (!proxyServer.empty())
         return api.Open(kAgent, INTERNET_OPEN_TYPE_PROXY, proxyServer.c_str(), "<local>", 0);
     return api.Open(kAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+}
+
+HINTERNET ConnectHttp(const TWinInet& api, HINTERNET session, const std::string& host, int port,
+                      bool encrypted, const std::string& user, const std::string& password)
+{
+    return api.Connect(session, host.c_str(), static_cast<INTERNET_PORT>(port),
+                       encrypted && !user.empty() ? user.c_str() : nullptr,
+                       encrypted && !password.empty() ? password.c_str() : nullptr, INTERNET_SERVICE_HTTP,
+                       INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_KEEP_CONNECTION, 0);
 }
 
 std::string BasicAuthorizationLine(bool encrypted, const std::string& user, const std::string& password)
@@ -123,6 +128,23 @@ bool SendWinInetRequest(const TWinInet& api, HINTERNET request, const std::strin
     return api.AddHeaders(request, line.c_str(), static_cast<DWORD>(line.size()),
                           HTTP_ADDREQ_FLAG_ADD | HTTP_ADDREQ_FLAG_REPLACE) &&
            SendOnce(api, request, body, send);
+}
+
+bool ReadAnswer(const TWinInet& api, HINTERNET handle, std::string& answer, std::size_t limit,
+                const std::function<void(std::size_t received)>& received)
+{
+    char block[4096];
+    DWORD read = 0;
+    while (api.Read(handle, block, sizeof block, &read) && read != 0) {
+        if (answer.size() + read > limit) {
+            SetLastError(ERROR_INSUFFICIENT_BUFFER);
+            return false;
+        }
+        answer.append(block, read);
+        if (received)
+            received(answer.size());
+    }
+    return true;
 }
 
 std::optional<std::string> QueryInfoText(const TWinInet& api, HINTERNET request, DWORD info)

@@ -18,6 +18,11 @@ inline constexpr DWORD kRequestFlags = 0x8460C200;
 // A session through the proxy "host:port", or as the system is set up when there is none.
 HINTERNET OpenInternetSession(const TWinInet& api, const std::string& proxyServer);
 
+// Connects the session to an HTTP server. The credentials go to the connection (WinInet answers
+// a server's challenge with them) only where they travel encrypted.
+HINTERNET ConnectHttp(const TWinInet& api, HINTERNET session, const std::string& host, int port,
+                      bool encrypted, const std::string& user = {}, const std::string& password = {});
+
 // The header line of Basic credentials where they travel encrypted; none otherwise, and none
 // without credentials.
 std::string BasicAuthorizationLine(bool encrypted, const std::string& user, const std::string& password);
@@ -40,6 +45,11 @@ bool WriteInPieces(const TWinInet& api, HINTERNET handle, const std::string& byt
 // error left for LastWinInetFailure).
 bool SendWinInetRequest(const TWinInet& api, HINTERNET request, const std::string& body,
                         const TWinInetSend& send);
+
+// Reads an answer to its end onto `answer`, `received` told its size after each block. False,
+// with ERROR_INSUFFICIENT_BUFFER as the last error, when it would grow beyond `limit` bytes.
+bool ReadAnswer(const TWinInet& api, HINTERNET handle, std::string& answer, std::size_t limit,
+                const std::function<void(std::size_t received)>& received = {});
 
 // A text answer of HttpQueryInfo (status code, status text), at most 511 characters.
 std::optional<std::string> QueryInfoText(const TWinInet& api, HINTERNET request, DWORD info);

@@ -103,8 +103,13 @@ private:
 
     INT_PTR Handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     {
-        if (TQzDialogTimers::IsInput(message))
-            timers_.InputSeen();
+        const auto close = [&] {
+            session_.nextDialog = ndNone;
+            Close(dialog);
+        };
+        if (const auto answer =
+                frame_.Handle(dialog, message, wParam, {Text(mtDialog_Caption)}, session_.painted, close))
+            return *answer;
         switch (message) {
         case WM_INITDIALOG:
             Initialize(dialog);
@@ -132,23 +137,6 @@ private:
         case WM_COMMAND:
             Command(dialog, LOWORD(wParam));
             return TRUE;
-        case WM_CLOSE:
-            session_.nextDialog = ndNone;
-            Close(dialog);
-            return TRUE;
-        case WM_TIMER: {
-            bool mustClose = false;
-            if (!timers_.OnTimer(wParam, session_.painted, mustClose))
-                return FALSE;
-            if (mustClose) {
-                session_.nextDialog = ndNone;
-                Close(dialog);
-            }
-            return TRUE;
-        }
-        case WM_DESTROY:
-            timers_.Stop();
-            return FALSE;
         default:
             return FALSE;
         }
@@ -246,7 +234,7 @@ private:
         SetWindowPos(dialog, nullptr, 0, 0, layout.width, layout.height,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         CenterOnWorkArea(dialog, session_.workArea);
-        timers_.Start(dialog, options_.AutoCloseDialogSecs, topMost);
+        frame_.Timers().Start(dialog, options_.AutoCloseDialogSecs, topMost);
         // Shown now, so that its first paint comes before the check timer's tick.
         ShowWindow(dialog, SW_SHOW);
         SetForegroundWindow(dialog);
@@ -321,7 +309,7 @@ private:
         }
         if (!session_.terminate)
             session_.terminate = IsDlgButtonChecked(dialog, QZL_MS_TERMINATE) == BST_CHECKED;
-        timers_.Stop();
+        frame_.Timers().Stop();
         EndDialog(dialog, IDOK);
     }
 
@@ -331,7 +319,7 @@ private:
     const TQzDialogEvents& events_;
     std::unique_ptr<TQzDialogFonts> fonts_;
     BitmapHandle bitmap_;
-    TQzDialogTimers timers_;
+    TQzDialogFrame frame_;
     bool sendOption_ = false;
     TQzDrawnLink link_;
 };
@@ -355,8 +343,10 @@ private:
 
     INT_PTR Handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     {
-        if (TQzDialogTimers::IsInput(message))
-            timers_.InputSeen();
+        const TQzDialogFrame::TLook look{Text(mtReproduceDialog_Caption), OwnLook(), fonts_.get()};
+        if (const auto answer =
+                frame_.Handle(dialog, message, wParam, look, session_.painted, [&] { Close(dialog); }))
+            return *answer;
         switch (message) {
         case WM_INITDIALOG:
             Initialize(dialog);
@@ -364,34 +354,10 @@ private:
         case WM_PAINT:
             session_.painted = true;
             return FALSE;
-        case WM_NCPAINT:
-        case WM_NCACTIVATE:
-            if (!OwnLook())
-                return FALSE;
-            if (message == WM_NCACTIVATE)
-                active_ = wParam != FALSE;
-            PaintOwnCaption(dialog, Text(mtReproduceDialog_Caption), active_, *fonts_);
-            SetWindowLongPtrA(dialog, DWLP_MSGRESULT, TRUE);
-            return TRUE;
         case WM_COMMAND:
             if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)
                 Close(dialog);
             return TRUE;
-        case WM_CLOSE:
-            Close(dialog);
-            return TRUE;
-        case WM_TIMER: {
-            // Never painted by its first tick: nobody can answer it.
-            bool mustClose = false;
-            if (!timers_.OnTimer(wParam, session_.painted, mustClose))
-                return FALSE;
-            if (mustClose)
-                Close(dialog);
-            return TRUE;
-        }
-        case WM_DESTROY:
-            timers_.Stop();
-            return FALSE;
         default:
             (void)lParam;
             return FALSE;
@@ -423,7 +389,7 @@ private:
         Place(dialog, QZL_REQUEST_EDIT, layout.edit);
         Place(dialog, IDOK, layout.ok);
         CenterOnWorkArea(dialog, session_.workArea);
-        timers_.Start(dialog, options_.AutoCloseDialogSecs, topMost);
+        frame_.Timers().Start(dialog, options_.AutoCloseDialogSecs, topMost);
         // Shown now, so that its first paint comes before the check timer's tick.
         ShowWindow(dialog, SW_SHOW);
         SetFocus(GetDlgItem(dialog, QZL_REQUEST_EDIT));
@@ -434,7 +400,7 @@ private:
         session_.howToReproduce = Trim(ControlText(dialog, QZL_REQUEST_EDIT));
         if (!session_.howToReproduce.empty() && events_.addSection)
             events_.addSection(Text(mtReproduceDialog_Caption), session_.howToReproduce, kSectionReproduce);
-        timers_.Stop();
+        frame_.Timers().Stop();
         EndDialog(dialog, IDOK);
     }
 
@@ -442,8 +408,7 @@ private:
     TQzDialogSession& session_;
     const TQzDialogEvents& events_;
     std::unique_ptr<TQzDialogFonts> fonts_;
-    TQzDialogTimers timers_;
-    bool active_ = true;
+    TQzDialogFrame frame_;
 };
 
 } // namespace

@@ -120,7 +120,7 @@ public:
     const TQzDetailedReport& Details() const { return details_; }
     const TQzDialogFonts& Fonts() const { return *fonts_; }
     HBRUSH Background() const { return background_.Get(); }
-    void InputSeen() { timers_.InputSeen(); }
+    void InputSeen() { frame_.Timers().InputSeen(); }
 
     int ReadInteger(const char* key, int defaultValue)
     {
@@ -137,8 +137,10 @@ private:
 
     INT_PTR Handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     {
-        if (TQzDialogTimers::IsInput(message))
-            timers_.InputSeen();
+        const TQzDialogFrame::TLook look{Text(mtDialog_Caption), OwnLook(), fonts_.get()};
+        if (const auto answer =
+                frame_.Handle(dialog, message, wParam, look, session_.painted, [this] { Close(false); }))
+            return *answer;
         switch (message) {
         case WM_INITDIALOG:
             dialog_ = dialog;
@@ -146,15 +148,6 @@ private:
             return FALSE; // the focus is set
         case WM_PAINT:
             Paint();
-            return TRUE;
-        case WM_NCPAINT:
-        case WM_NCACTIVATE:
-            if (!OwnLook())
-                return FALSE;
-            if (message == WM_NCACTIVATE)
-                active_ = wParam != FALSE;
-            PaintOwnCaption(dialog, Text(mtDialog_Caption), active_, *fonts_);
-            SetWindowLongPtrA(dialog, DWLP_MSGRESULT, TRUE);
             return TRUE;
         case WM_CTLCOLORDLG:
         case WM_CTLCOLORSTATIC:
@@ -196,17 +189,6 @@ private:
                 ShellExecuteA(dialog, "open", options_.SupportURL.c_str(), nullptr, nullptr,
                               SW_SHOWMAXIMIZED);
             }
-            return TRUE;
-        case WM_TIMER: {
-            bool mustClose = false;
-            if (!timers_.OnTimer(wParam, session_.painted, mustClose))
-                return FALSE;
-            if (mustClose)
-                Close(false);
-            return TRUE;
-        }
-        case WM_CLOSE:
-            Close(false);
             return TRUE;
         case WM_DESTROY:
             Destroy();
@@ -278,7 +260,7 @@ private:
         SetFocus(GetDlgItem(dialog_, QZL_OK));
 
         Layout();
-        timers_.Start(dialog_, options_.AutoCloseDialogSecs, topMost);
+        frame_.Timers().Start(dialog_, options_.AutoCloseDialogSecs, topMost);
     }
 
     int TabOfPage(int page) const { return !modulesShown_ && page >= dpAssembler ? page - 2 : page; }
@@ -500,7 +482,6 @@ private:
 
     void Destroy()
     {
-        timers_.Stop();
         session_.userSend = IsDlgButtonChecked(dialog_, QZL_SEND) == BST_CHECKED;
         session_.userScreenshot = IsDlgButtonChecked(dialog_, QZL_SCREENSHOT) == BST_CHECKED;
         session_.userCopy = IsDlgButtonChecked(dialog_, QZL_COPY) == BST_CHECKED;
@@ -519,14 +500,13 @@ private:
     std::unique_ptr<TQzDialogFonts> fonts_;
     BitmapHandle bitmap_;
     BrushHandle background_, white_;
-    TQzDialogTimers timers_;
+    TQzDialogFrame frame_;
     std::unique_ptr<TDetailPage> page_;
     TQzGeometry geometry_;
     bool sizeRemembered_ = false;
     bool expanded_ = false;
     bool sendOption_ = false, screenshotOption_ = false, copyOption_ = false, supportLink_ = false;
     bool modulesShown_ = false, assemblerShown_ = false;
-    bool active_ = true;
     int bottom_ = 0;
     int captionHeight_ = 0;
     TQzDrawnLink link_;

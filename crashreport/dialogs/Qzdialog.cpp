@@ -168,6 +168,41 @@ int SetupCaption(HWND dialog, bool ownLook, bool classic, bool topMost, bool gro
     return captionHeight;
 }
 
+std::optional<INT_PTR> TQzDialogFrame::Handle(HWND dialog, UINT message, WPARAM wParam, const TLook& look,
+                                              bool painted, const std::function<void()>& close)
+{
+    if (TQzDialogTimers::IsInput(message))
+        timers_.InputSeen();
+    switch (message) {
+    case WM_NCPAINT:
+    case WM_NCACTIVATE:
+        if (!look.ownLook || !look.fonts)
+            return FALSE;
+        if (message == WM_NCACTIVATE)
+            active_ = wParam != FALSE;
+        PaintOwnCaption(dialog, look.caption, active_, *look.fonts);
+        SetWindowLongPtrA(dialog, DWLP_MSGRESULT, TRUE);
+        return TRUE;
+    case WM_CLOSE:
+        close();
+        return TRUE;
+    case WM_TIMER: {
+        // Never painted by the check timer's first tick: nobody can answer it.
+        bool mustClose = false;
+        if (!timers_.OnTimer(wParam, painted, mustClose))
+            return FALSE;
+        if (mustClose)
+            close();
+        return TRUE;
+    }
+    case WM_DESTROY:
+        timers_.Stop();
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
 void PaintOwnCaption(HWND dialog, const std::string& text, bool active, const TQzDialogFonts& fonts)
 {
     const WindowDc windowDc = WindowDc::WholeWindow(dialog);

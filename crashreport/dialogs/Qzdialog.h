@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace crashreport {
@@ -126,6 +127,32 @@ private:
 int SetupCaption(HWND dialog, bool ownLook, bool classic, bool topMost, bool grow);
 // Own caption painting (non-client paint and activation with the own look and feel).
 void PaintOwnCaption(HWND dialog, const std::string& text, bool active, const TQzDialogFonts& fonts);
+
+// The caption, timer and close handling the report's modal dialogs share: their timers and the
+// own caption's active state.
+class TQzDialogFrame {
+public:
+    // The caption as the dialog shows it now: its text, in the reporter's own look or the
+    // system's, with the dialog's fonts once made.
+    struct TLook {
+        const std::string& caption;
+        bool ownLook = false;
+        const TQzDialogFonts* fonts = nullptr;
+    };
+
+    TQzDialogTimers& Timers() { return timers_; }
+
+    // Input restarts the auto-close count. The own caption is painted on non-client paint and
+    // activation. The close box, the auto-close timer and the check timer of a dialog never
+    // painted close the dialog through `close`. The timers stop when the window goes. None: the
+    // dialog handles the message (input and WM_DESTROY go on to it as well).
+    std::optional<INT_PTR> Handle(HWND dialog, UINT message, WPARAM wParam, const TLook& look, bool painted,
+                                  const std::function<void()>& close);
+
+private:
+    TQzDialogTimers timers_;
+    bool active_ = true;
+};
 
 // The procedure of a dialog run by an object of type Dialog, which comes as WM_INITDIALOG's
 // parameter and answers Handle(dialog, message, wParam, lParam). Nothing may leave a dialog

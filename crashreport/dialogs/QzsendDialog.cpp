@@ -34,6 +34,12 @@ TQzSendDialog::TQzSendDialog(bool show, const std::string& caption, bool ownLook
     ProcessWaitingMessages();
 }
 
+std::unique_ptr<IQzSendWindow> MakeSendDialog(bool show, const std::string& caption, bool ownLook,
+                                              bool foreground)
+{
+    return std::make_unique<TQzSendDialog>(show, caption, ownLook, foreground);
+}
+
 TQzSendDialog::~TQzSendDialog()
 {
     Close();

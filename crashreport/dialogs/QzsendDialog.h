@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Qzdialog.h"
+#include "QzsendWindow.h"
 #include "WinHandles.h"
 
 #include <windows.h>
@@ -17,21 +18,21 @@ class TQzDialogFonts;
 // The private message on which the send window ends itself.
 inline constexpr UINT kCloseSendDialogMessage = WM_USER + 1234;
 
-class TQzSendDialog {
+class TQzSendDialog final : public IQzSendWindow {
 public:
     // Nothing is shown when `show` is false; every write is then a no-op. `ownLook` paints the
     // caption in the reporter's own look. In the foreground the window is centred and kept in
     // front of this process's earlier windows; in the background it sits in the bottom-right
     // corner of the work area with its tool-window caption.
     TQzSendDialog(bool show, const std::string& caption, bool ownLook = false, bool foreground = true);
-    ~TQzSendDialog();
+    ~TQzSendDialog() override;
     TQzSendDialog(const TQzSendDialog&) = delete;
     TQzSendDialog& operator=(const TQzSendDialog&) = delete;
 
-    void Status(const std::string& text);
-    // 0 to 100; more shows a full bar.
-    void Progress(int percent);
-    void Close();
+    void Status(const std::string& text) override;
+    void Progress(int percent) override;
+    void Close() override;
+    bool Shown() const override { return window_ != nullptr; }
     HWND Window() const { return window_; }
 
     template <class Dialog>
@@ -53,5 +54,9 @@ private:
     BitmapHandle picture_;
     TQzDialogTimers timers_;
 };
+
+// The send window for a delivery (TQzSendWindowMaker).
+std::unique_ptr<IQzSendWindow> MakeSendDialog(bool show, const std::string& caption, bool ownLook,
+                                              bool foreground);
 
 } // namespace crashreport

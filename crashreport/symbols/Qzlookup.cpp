@@ -1,12 +1,13 @@
 #include "Qzlookup.h"
 
 #include "AsciiCase.h"
+#include "Qzdemangle.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <cxxabi.h>
-#include <memory>
+#include <optional>
+#include <utility>
 
 namespace crashreport {
 
@@ -201,12 +202,10 @@ std::vector<std::string> CppNameScopes(const std::string& name)
     std::string text = name;
     std::string mangled = name.rfind("__Z", 0) == 0 ? name.substr(1) : name;
     if (mangled.rfind("_Z", 0) == 0) {
-        int status = 0;
-        std::unique_ptr<char, void (*)(void*)> demangled(
-            abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status), std::free);
-        if (status != 0 || !demangled)
+        std::optional<std::string> demangled = Demangled(mangled.c_str());
+        if (!demangled)
             return {};
-        text = demangled.get();
+        text = std::move(*demangled);
     }
     // A scope in parentheses would end the name at its "("; ABI tags are no part of a name.
     for (std::size_t at; (at = text.find("(anonymous namespace)")) != std::string::npos;)

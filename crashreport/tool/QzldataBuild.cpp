@@ -1,11 +1,10 @@
 #include "QzldataBuild.h"
 
 #include "Qzbytes.h"
+#include "Qzdemangle.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <cxxabi.h>
-#include <memory>
 #include <map>
 #include <sstream>
 
@@ -340,14 +339,11 @@ std::vector<TQzProcedure> ParseCoffFunctions(std::istream& dump, std::uint64_t c
             continue;
         std::string name = t[3];
         std::string mangled = name.rfind("__Z", 0) == 0 ? name.substr(1) : name;
-        int status = 0;
-        std::unique_ptr<char, void (*)(void*)> demangled(
-            mangled.rfind("_Z", 0) == 0 ? abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status)
-                                        : nullptr,
-            std::free);
-        if (demangled && status == 0) {
+        const std::optional<std::string> demangled =
+            mangled.rfind("_Z", 0) == 0 ? Demangled(mangled.c_str()) : std::nullopt;
+        if (demangled) {
             // "ns::Class::Method(args)": the last two scopes outside template arguments.
-            std::string text = demangled.get();
+            const std::string& text = *demangled;
             int depth = 0;
             std::vector<std::string> parts(1);
             for (std::size_t i = 0; i < text.size(); ++i) {

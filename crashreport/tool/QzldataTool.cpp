@@ -8,13 +8,12 @@
 #include "QzldataBuild.h"
 
 #include "Qzconsts.h"
+#include "Qzdemangle.h"
 #include "Qzmoduledata.h"
 #include "WholeFile.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <cxxabi.h>
-#include <memory>
 #include <ctime>
 #include <fstream>
 #include <iostream>
@@ -144,10 +143,7 @@ std::string Demangled(std::string name)
                                                     : std::string();
     if (mangled.empty())
         return name;
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> text(
-        abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status), std::free);
-    return status == 0 && text ? std::string(text.get()) : name;
+    return crashreport::Demangled(mangled.c_str()).value_or(name);
 }
 
 // The function's own name: no scope, return type, parameters or template arguments.

@@ -5,6 +5,7 @@
 #include "QzprocessServices.h"
 #include "Qzconsts.h"
 #include "Qzdelivery.h"
+#include "QzsendDialog.h"
 #include "QzhttpConnection.h"
 #include "Qzurl.h"
 #include "TestFiles.h"
@@ -173,6 +174,7 @@ TEST_P(Tracker, ClosedOrFullEntriesStayAndCountAsDelivered)
     server.Control(std::string("set?site=") + GetParam().name + "&count=3&status=closed");
     // With the send window shown, the bug-closed message takes the place of the outcome message.
     request.interactive = true;
+    request.sendWindow = &MakeSendDialog;
     request.options.CommonSendOptions.Include(sndShowSendDialog);
     request.options.CommonSendOptions.Include(sndShowSuccessFailureMsg);
     std::vector<std::string> boxes;

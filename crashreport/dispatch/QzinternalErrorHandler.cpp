@@ -2,6 +2,7 @@
 #include "QzprocessServices.h"
 
 #include "QzclassNames.h"
+#include "Qzdemangle.h"
 #include "QzprocessMemory.h"
 #include "Qzclock.h"
 #include "Qzfieldsource.h"
@@ -26,14 +27,6 @@ namespace {
 
 constexpr char kVersionText[] = "6.0.10";
 constexpr char kBuildTool[] = "GNU C++ " __VERSION__;
-
-std::string TypeName(const std::type_info& type)
-{
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                 std::free);
-    return status == 0 && plain ? std::string(plain.get()) : std::string(type.name());
-}
 
 // The reporter's own units shown in full while the handler runs.
 class TOwnUnitsShown {

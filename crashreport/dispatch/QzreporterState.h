@@ -2,23 +2,18 @@
 
 // The crash reporter's module-wide state (internal to the reporter): the module it serves, the
 // processing lock, the options and module data shared by every stage, the dispatch's switches,
-// the event handlers, the hooked methods, the steps the pipeline calls for the screenshot and
-// the sending, the recent reports for the auto-crash rule, and one state object per stage of a
-// report.
+// the event handlers, the hooked methods and one state object per stage of a report.
 
 #include "QzcaptureState.h"
 #include "QzdeliveryState.h"
-#include "Qzdispatcher.h"
+#include "QzdispatchParams.h"
 #include "QzmainModule.h"
 #include "QzmethodHooks.h"
 #include "QzpresentationState.h"
 #include "QzsharedOptions.h"
 #include "Qzevents.h"
 #include "Qzmodules.h"
-#include "QzpipelineRules.h"
-#include "QzreportDelivery.h"
 #include "QzreportState.h"
-#include "QzreporterTestHook.h"
 
 #include <windows.h>
 
@@ -45,8 +40,6 @@ struct TReporterState {
     std::atomic<TDispatchObserver> observer{nullptr};
     TQzEventRegistry events; // not locked: handlers run under the processing lock
     THookedMethods methods;
-    TReportDelivery deliverySteps;  // screenshot and sending steps (empty: none)
-    TQzRecentReports recentReports; // for the auto-crash rule
 
     TCaptureState capture;
     TReportState report;

@@ -3,7 +3,7 @@
 #include "QzactiveXException.h"
 #include "AnsiText.h"
 #include "QzclassNames.h"
-#include "QzprocessException.h"
+#include "Qzdemangle.h"
 #include "QzprocessServices.h"
 #include "QztextRoutines.h"
 #include "QzreporterState.h"
@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
-#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -32,12 +31,7 @@ bool IsAbort(const std::type_info* type)
 
 std::string TypeName(const std::type_info* type)
 {
-    if (!type)
-        return {};
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(type->name(), nullptr, nullptr, &status),
-                                                 std::free);
-    return status == 0 && plain ? std::string(plain.get()) : std::string(type->name());
+    return type ? crashreport::TypeName(*type) : std::string();
 }
 
 // The focused window of this thread (asking no other thread), its text
@@ -143,12 +137,6 @@ void SetReportStep(TReportStep step)
 {
     if (TReporterState* state = ReporterState())
         state->reportStep = std::move(step);
-}
-
-void SetDispatchObserver(TDispatchObserver observer)
-{
-    if (TReporterState* state = ReporterState())
-        state->observer = observer;
 }
 
 std::string SafeCallText(const std::string& message)
@@ -373,16 +361,6 @@ extern "C" void __stdcall CallQuenzelLog(const wchar_t* typeText, const wchar_t*
         DispatchException(params);
     } catch (...) {
     }
-}
-
-void RunInRaisingThread(const std::function<void()>& step)
-{
-    // A library reports in the raising thread: the step runs here.
-    try {
-        step();
-    } catch (...) {
-    }
-    ReloadReportOptions();
 }
 
 bool IsQuenzelLogInstalled()

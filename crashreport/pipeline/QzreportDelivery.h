@@ -35,7 +35,4 @@ struct TReportDelivery {
     std::function<void()> afterDelivery;
 };
 
-// Sets the steps for the reports to come; an empty struct sends nothing.
-void SetReportDelivery(TReportDelivery delivery);
-
 } // namespace crashreport

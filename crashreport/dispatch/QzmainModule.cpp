@@ -2,6 +2,7 @@
 // the exports that receive it from another module.
 #include "QzmainModule.h"
 
+#include "Qzdispatcher.h"
 #include "Qzmoduledata.h"
 #include "Qzmodules.h"
 #include "QzprocessMemory.h"

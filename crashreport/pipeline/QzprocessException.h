@@ -6,21 +6,14 @@
 // events, the error dialogs, the log file, the delivery steps and the end of
 // the program when one was asked for.
 
-#include "Qzdispatcher.h"
-#include "Qzevents.h"
-
-#include <windows.h>
-
-#include <cstdint>
-#include <functional>
+#include "QzdispatchParams.h"
+#include "QzpipelineState.h"
+#include "QzreporterState.h"
 
 namespace crashreport {
 
 // Runs the report; true when the caller's own handling should still run.
-bool ProcessException(const TDispatchParams& params, const TNotifyParams& notify);
-
-// After a step that ran in the raising thread: the report's options read
-// again from the module's private copy (an event may have changed them).
-void ReloadReportOptions();
+bool ProcessException(TReporterState& state, TPipelineState& pipeline, const TDispatchParams& params,
+                      const TNotifyParams& notify);
 
 } // namespace crashreport

@@ -3,6 +3,7 @@
 #include "Qzdelivery.h"
 #include "Qzlogmanager.h"
 #include "Qzmodules.h"
+#include "QzsendDialog.h"
 #include "QzpipelineRules.h"
 #include "QzsystemEnvironment.h"
 #include "QzfileNames.h"
@@ -91,6 +92,7 @@ TQzDeliveryRequest DeliveryRequest(TReporterState& state, const TReportDeliveryI
     request.tracker.osType = input.osType;
     request.tracker.osBuild = input.osBuild;
     request.tracker.reproduceText = input.reproduceText;
+    request.sendWindow = &MakeSendDialog;
     return request;
 }
 

@@ -1,5 +1,6 @@
 #include "QzprocessException.h"
 
+#include "QzraisingThread.h"
 #include "QzreportDisplay.h"
 #include "QzreportRun.h"
 #include "QzreportStacks.h"
@@ -223,7 +224,7 @@ void RaiseAction(TReporterState& state, const TQuenzelExceptionRecord& record, T
 // The screenshot taken for the report: released when the report ends, whatever ended it.
 class TScreenshotRelease {
 public:
-    explicit TScreenshotRelease(TReporterState& state) : state_(state) {}
+    explicit TScreenshotRelease(TReportDelivery& steps) : steps_(steps) {}
     ~TScreenshotRelease()
     {
         try {
@@ -239,12 +240,12 @@ public:
         if (done_)
             return;
         done_ = true;
-        if (state_.deliverySteps.finishScreenshot)
-            state_.deliverySteps.finishScreenshot(attach);
+        if (steps_.finishScreenshot)
+            steps_.finishScreenshot(attach);
     }
 
 private:
-    TReporterState& state_;
+    TReportDelivery& steps_;
     bool done_ = false;
 };
 
@@ -255,11 +256,11 @@ bool TerminationRequested(const TReporterState& state, const TReportRun& run)
 
 // After the delivery (or where nothing was sent): the report's temporary files go and the
 // auto-crash rule may ask for the program's end.
-void AfterDelivery(TReporterState& state, TReportRun& run)
+void AfterDelivery(TPipelineState& pipeline, TReportRun& run)
 {
-    if (state.deliverySteps.afterDelivery)
-        state.deliverySteps.afterDelivery();
-    if (const auto operation = state.recentReports.AutoCrashDue(run.options))
+    if (pipeline.deliverySteps.afterDelivery)
+        pipeline.deliverySteps.afterDelivery();
+    if (const auto operation = pipeline.recentReports.AutoCrashDue(run.options))
         ForceApplicationTermination(*operation);
 }
 
@@ -541,10 +542,10 @@ bool RaiseExceptionEvents(TReporterState& state, TReportRun& run)
     return handled;
 }
 
-void CaptureScreenshot(TReporterState& state, TReportRun& run)
+void CaptureScreenshot(TPipelineState& pipeline, TReportRun& run)
 {
-    if (state.deliverySteps.captureScreenshot)
-        RunInRaisingThread([&] { state.deliverySteps.captureScreenshot(run.options); });
+    if (pipeline.deliverySteps.captureScreenshot)
+        RunInRaisingThread([&] { pipeline.deliverySteps.captureScreenshot(run.options); });
 }
 
 // Custom data: a section of its own after the general part.
@@ -650,9 +651,9 @@ void CopyWhenAsked(TReporterState& state, TReportRun& run)
 }
 
 // The report (or the whole log) over the configured methods, then what follows the delivery.
-void DeliverTheReport(TReporterState& state, TReportRun& run)
+void DeliverTheReport(TReporterState& state, TPipelineState& pipeline, TReportRun& run)
 {
-    if (run.send && state.deliverySteps.deliver) {
+    if (run.send && pipeline.deliverySteps.deliver) {
         TReportDeliveryInput input;
         input.record = &run.record;
         input.textToSend = run.entireLog.empty() ? run.record.ReportText : run.entireLog;
@@ -665,9 +666,9 @@ void DeliverTheReport(TReporterState& state, TReportRun& run)
         input.osType = run.source->Value(itOSType);
         input.osBuild = run.source->Value(itOSBuildN);
         input.reproduceText = run.session.howToReproduce;
-        RunInRaisingThread([&] { state.deliverySteps.deliver(input); });
+        RunInRaisingThread([&] { pipeline.deliverySteps.deliver(input); });
     }
-    AfterDelivery(state, run);
+    AfterDelivery(pipeline, run);
     Checkpoint(state, run, 17);
 }
 
@@ -680,7 +681,7 @@ void EndAsTheFilterAsks(TReporterState& state, TReportRun& run)
 }
 
 // The report's steps in order; true when the caller's own handling should still run.
-bool RunReport(TReporterState& state, TReportRun& run)
+bool RunReport(TReporterState& state, TPipelineState& pipeline, TReportRun& run)
 {
     NoteTheException(state, run);
     TakeModuleOptions(state, run);
@@ -708,12 +709,12 @@ bool RunReport(TReporterState& state, TReportRun& run)
 
     // A handler that clears Handled ends the report here.
     const bool handled = RaiseExceptionEvents(state, run);
-    CaptureScreenshot(state, run);
-    TScreenshotRelease screenshot(state);
+    CaptureScreenshot(pipeline, run);
+    TScreenshotRelease screenshot(pipeline.deliverySteps);
     Checkpoint(state, run, 8);
     if (!handled)
         return true;
-    state.recentReports.Note(run.exceptionTime, run.options);
+    pipeline.recentReports.Note(run.exceptionTime, run.options);
     AddCustomData(state, run);
     ++state.report.exceptionCount;
     Checkpoint(state, run, 10);
@@ -727,24 +728,22 @@ bool RunReport(TReporterState& state, TReportRun& run)
 
     SaveTheLog(state, run);
     CopyWhenAsked(state, run);
-    DeliverTheReport(state, run);
+    DeliverTheReport(state, pipeline, run);
     EndAsTheFilterAsks(state, run);
     return run.options.BehaviourOptions.Has(boCallRTLExceptionEvent);
 }
 
 } // namespace
 
-bool ProcessException(const TDispatchParams& params, const TNotifyParams& notify)
+bool ProcessException(TReporterState& state, TPipelineState& pipeline, const TDispatchParams& params,
+                      const TNotifyParams& notify)
 {
-    TReporterState* state = ReporterState();
-    if (!state)
-        return true;
     TReportRun run(params, notify);
     bool result = false;
     {
-        TReportMarks marks(*state, run);
+        TReportMarks marks(state, run);
         try {
-            result = RunReport(*state, run);
+            result = RunReport(state, pipeline, run);
         } catch (const std::exception& error) {
             InternalErrorHandler(std::to_string(run.checkpoint), params.address, error.what());
         } catch (...) {
@@ -752,54 +751,24 @@ bool ProcessException(const TDispatchParams& params, const TNotifyParams& notify
         }
     }
     // The termination step, with every paused thread running again: restart or end as asked.
-    if (TerminationRequested(*state, run)) {
-        const TPresentationState& presentation = state->presentation;
+    if (TerminationRequested(state, run)) {
+        const TPresentationState& presentation = state.presentation;
         const TTerminateBtnOperation operation = presentation.terminateOperation
                                                      ? *presentation.terminateOperation
                                                      : run.options.TerminateBtnOperation;
         TQzDialogSession ending;
         ending.terminate = true;
-        EndProgramAfterDialogs(ending, operation, state->startDirectory);
+        EndProgramAfterDialogs(ending, operation, state.startDirectory);
         // Still here: the operation keeps the program running.
-        state->presentation.terminateRequested = false;
-        state->presentation.terminateOperation.reset();
+        state.presentation.terminateRequested = false;
+        state.presentation.terminateOperation.reset();
     }
     // A console program ends after a report from its main thread; not after the exception of a
     // COM member, which its caller receives as an error and may go on from.
     const DWORD reportThread = notify.threadId ? notify.threadId : GetCurrentThreadId();
-    if (params.kind != TDispatchKind::SafeCall && IsConsoleHost(*state) &&
-        reportThread == state->mainThreadId)
+    if (params.kind != TDispatchKind::SafeCall && IsConsoleHost(state) && reportThread == state.mainThreadId)
         SystemProcessEnd().terminate(1);
     return result;
-}
-
-void SetReportDelivery(TReportDelivery delivery)
-{
-    if (TReporterState* state = ReporterState()) {
-        TProcessingLock lock(*state);
-        state->deliverySteps = std::move(delivery);
-    }
-}
-
-void SetReportDisplay(TReportDisplay display)
-{
-    if (TReporterState* state = ReporterState())
-        state->presentation.reportDisplay = std::move(display);
-}
-
-void SetCheckpointObserver(TCheckpointObserver observer)
-{
-    if (TReporterState* state = ReporterState())
-        state->report.checkpointObserver = observer;
-}
-
-void ReloadReportOptions()
-{
-    TReporterState* state = ReporterState();
-    if (!state || !state->report.running)
-        return;
-    state->sharedOptions.LoadSharedData(state->report.running->options,
-                                        reinterpret_cast<std::uintptr_t>(state->module));
 }
 
 } // namespace crashreport

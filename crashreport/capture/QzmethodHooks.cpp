@@ -1,7 +1,6 @@
 #include "QzmethodHooks.h"
 
 #include "QzprocessMemory.h"
-#include "QzreporterState.h"
 
 #include <windows.h>
 
@@ -68,18 +67,6 @@ std::size_t THookedMethods::Count() const
 {
     std::lock_guard guard(lock_);
     return hooked_.size();
-}
-
-void* HookVirtualMethod(void** table, std::size_t index, void* replacement)
-{
-    TReporterState* state = ReporterState();
-    return state && state->installed ? state->methods.Hook(table, index, replacement) : nullptr;
-}
-
-bool UnhookVirtualMethod(void** table, std::size_t index)
-{
-    TReporterState* state = ReporterState();
-    return state && state->installed && state->methods.Unhook(table, index);
 }
 
 } // namespace crashreport

@@ -3,7 +3,7 @@
 #include "QzclassicDialog.h"
 #include "QzdetailDialog.h"
 #include "Qzlogitem.h"
-#include "QzprocessException.h"
+#include "QzraisingThread.h"
 #include "QzprocessServices.h"
 #include "Qzprofile.h"
 #include "QzwebApplication.h"

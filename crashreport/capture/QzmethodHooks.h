@@ -45,8 +45,4 @@ void** MethodTable(T& object)
     return *reinterpret_cast<void***>(&object);
 }
 
-// The reporter's list (nothing and null, or false, while the reporter is not running).
-void* HookVirtualMethod(void** table, std::size_t index, void* replacement);
-bool UnhookVirtualMethod(void** table, std::size_t index);
-
 } // namespace crashreport
