@@ -22,7 +22,7 @@ public:
 // Makes the send window: nothing is shown unless `show`; `ownLook` paints its caption in the
 // reporter's own look; in the `foreground` it is centred and kept in front, else it sits in the
 // corner of the work area.
-using TQzSendWindowMaker = std::function<std::unique_ptr<IQzSendWindow>(
-    bool show, const std::string& caption, bool ownLook, bool foreground)>;
+using TQzSendWindowMaker = std::function<std::unique_ptr<IQzSendWindow>(bool show, const std::string& caption,
+                                                                        bool ownLook, bool foreground)>;
 
 } // namespace crashreport
