@@ -1,14 +1,12 @@
 #include "StackTrace.h"
 
+#include "Demangle.h"
+
 #include <windows.h>
 #include <dbghelp.h>
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <mutex>
 #include <typeinfo>
 
@@ -22,10 +20,7 @@ std::string Demangle(const char* name)
     std::string mangled = name;
     if (mangled.rfind("Z", 0) == 0)
         mangled = "_" + mangled;
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> plain(
-        abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status), std::free);
-    return status == 0 && plain ? std::string(plain.get()) : std::string(name);
+    return Demangled(mangled.c_str()).value_or(name);
 }
 
 std::string ModuleName(DWORD64 address)

@@ -26,14 +26,7 @@ ALLOWED = {
     "QzcrashReporter.cpp": (["CloseHandle", "FreeLibrary"],
                             "uninstall closes the module state's thread handle; a pool callback "
                             "that never ran gives back its module reference"),
-    # The demangling copies, each its own until they share one routine.
-    "classlib/StackTrace.cpp": (DEMANGLE, "throw-site stack names"),
-    "Qzdispatcher.cpp": (DEMANGLE, "the type of a caught exception"),
-    "QzinternalErrorHandler.cpp": (DEMANGLE, "the type of the reporter's own failure"),
-    "crashreport/base/QzclassNames.cpp": (DEMANGLE, "class names of the report"),
-    "crashreport/symbols/Qzlookup.cpp": (DEMANGLE, "symbol names of the stack"),
-    "crashreport/tool/QzldataBuild.cpp": (DEMANGLE, "the data tool, host only"),
-    "crashreport/tool/QzldataTool.cpp": (DEMANGLE, "the data tool, host only"),
+    "classlib/Demangle.cpp": (DEMANGLE, "the one demangling routine"),
 }
 
 PRODUCT = ("classlib", "controls", "crashreport", "monitor", "net", "player")
