@@ -11,9 +11,9 @@
 # on real time (calls, sound cards, time-outs), so the other trees build and
 # test beside it, their builds below its priority (nice). Where the i686 suite
 # runs in the guest, the 32-bit tree builds first instead (beside the guest's
-# build), so that the guest's suite runs while the 64-bit tree builds (below
-# its priority on a machine of fewer than twice the guest's cores). Ends with
-# each tree's tests and when each phase began and how long it took.
+# build), so that the guest's suite runs while the 64-bit tree builds below
+# its priority. Ends with each tree's tests and when each phase began and how
+# long it took.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${SONVELO_BUILD:-$root/build}
@@ -79,11 +79,7 @@ if [ "$guest" = 1 ]; then
     deliverables win32
     phase tests-i686 "$root/tools/test-i686.sh" "$build/win32" >"$logs/tests-i686.log" 2>&1 &
     guest_run=$!
-    # The guest's processors keep their share: the build yields to them,
-    # unless the machine has twice as many cores as they are.
-    yield=nice
-    [ "$jobs" -ge $((2 * ${SONVELO_GUEST_CPUS:-4})) ] && yield=
-    phase "build-$wintree" $yield "$root/tools/build.sh" "$wintree"
+    phase "build-$wintree" nice "$root/tools/build.sh" "$wintree"
 else
     phase "build-$wintree" "$root/tools/build.sh" "$wintree"
 fi
