@@ -50,6 +50,26 @@ def wait_until(predicate, seconds):
     return predicate()
 
 
+def end_wine_server(prefix):
+    """Ends the Wine server of the prefix, if one runs, and waits until it has."""
+    env = dict(os.environ, WINEPREFIX=prefix)
+    subprocess.run(["/usr/bin/wineserver", "-k"], env=env, stderr=subprocess.DEVNULL)
+    subprocess.run(["/usr/bin/wineserver", "-w"], env=env, stderr=subprocess.DEVNULL)
+
+
+@contextlib.contextmanager
+def fresh_namespace(ns):
+    """A network namespace of that name with its loopback up, made anew (one left
+    from an earlier run goes first) and removed afterwards."""
+    subprocess.run(["ip", "netns", "del", ns], stderr=subprocess.DEVNULL)
+    subprocess.run(["ip", "netns", "add", ns], check=True)
+    try:
+        subprocess.run(["ip", "netns", "exec", ns, "ip", "link", "set", "lo", "up"], check=True)
+        yield
+    finally:
+        subprocess.run(["ip", "netns", "del", ns])
+
+
 def in_own_network(prefixes):
     """Runs this script again in a network namespace of its own: the station's
     loopback, UDP port 1001 and link to a recorders' namespace of its own, so
@@ -64,19 +84,15 @@ def in_own_network(prefixes):
     def end_servers():
         for prefix in prefixes:
             if os.path.isdir(prefix):
-                env = dict(os.environ, WINEPREFIX=prefix)
-                subprocess.run(["/usr/bin/wineserver", "-k"], env=env, stderr=subprocess.DEVNULL)
-                subprocess.run(["/usr/bin/wineserver", "-w"], env=env, stderr=subprocess.DEVNULL)
+                end_wine_server(prefix)
 
     end_servers()
-    subprocess.run(["ip", "netns", "add", ns], check=True)
     try:
-        subprocess.run(["ip", "netns", "exec", ns, "ip", "link", "set", "lo", "up"], check=True)
-        env = dict(os.environ, SONVELO_STATION_NS=ns, SONVELO_RECORDER_NS=recorders)
-        return subprocess.run(["ip", "netns", "exec", ns, sys.executable, *sys.argv], env=env).returncode
+        with fresh_namespace(ns):
+            env = dict(os.environ, SONVELO_STATION_NS=ns, SONVELO_RECORDER_NS=recorders)
+            return subprocess.run(["ip", "netns", "exec", ns, sys.executable, *sys.argv], env=env).returncode
     finally:
         end_servers()
-        subprocess.run(["ip", "netns", "del", ns])
         subprocess.run(["ip", "netns", "del", recorders], stderr=subprocess.DEVNULL)
 
 

@@ -29,7 +29,7 @@ import subprocess
 import sys
 import time
 
-from monitor_bench import ROOT, WINERUN, check, exit_status, wait_until
+from monitor_bench import ROOT, WINERUN, check, end_wine_server, exit_status, fresh_namespace, wait_until
 
 from cryptography.hazmat.primitives import hashes, serialization
 from cryptography.hazmat.primitives.asymmetric import ec
@@ -51,17 +51,14 @@ def namespace():
     """The namespace with its hosts file, for this test alone."""
     with open(LOCK, "w") as lock:
         fcntl.flock(lock, fcntl.LOCK_EX)
-        subprocess.run(["ip", "netns", "del", NS], stderr=subprocess.DEVNULL)
-        subprocess.run(["ip", "netns", "add", NS], check=True)
-        subprocess.run(in_ns("ip", "link", "set", "lo", "up"), check=True)
         etc = f"/etc/netns/{NS}"
         os.makedirs(etc, exist_ok=True)
         with open(os.path.join(etc, "hosts"), "w") as f:
             f.write(f"127.0.0.1 localhost\n127.0.0.1 {HOST}\n")
         try:
-            yield
+            with fresh_namespace(NS):
+                yield
         finally:
-            subprocess.run(["ip", "netns", "del", NS])
             shutil.rmtree(etc, ignore_errors=True)
 
 
@@ -115,8 +112,7 @@ class Bench:
 
     def start(self):
         # The prefix's Wine server must live in the namespace: its sockets are the programs'.
-        subprocess.run(["/usr/bin/wineserver", "-k"], env=self.env, stderr=subprocess.DEVNULL)
-        subprocess.run(["/usr/bin/wineserver", "-w"], env=self.env, stderr=subprocess.DEVNULL)
+        end_wine_server(self.prefix)
         self.wine("cmd", "/c", "exit", timeout=300)  # creates the prefix
         subprocess.run(["/usr/bin/wineserver", "-k"], env=self.env, stderr=subprocess.DEVNULL)
         subprocess.run(in_ns("/usr/bin/wineserver", "-p", "600"), env=self.env, check=True)
