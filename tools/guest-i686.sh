@@ -17,14 +17,12 @@
 #   SONVELO_GUEST_CACHE    the cache (default /var/cache/sonvelo/guest-i686): kept
 #                          across runs and work trees, rebuilt when this recipe or
 #                          the Wine environment changes
-#   SONVELO_GUEST_CPUS     guest processors (default 2: on a machine busy with builds
-#                          four took more processor time for the same run),
-#                          SONVELO_GUEST_MEMORY MiB (2048)
+#   SONVELO_GUEST_CPUS     guest processors (default 4), SONVELO_GUEST_MEMORY MiB (2048)
 #   SONVELO_GUEST_TIMEOUT  seconds one run may take (default 3600)
 set -euo pipefail
 tools=$(cd "$(dirname "$0")" && pwd)
 cache=${SONVELO_GUEST_CACHE:-/var/cache/sonvelo/guest-i686}
-cpus=${SONVELO_GUEST_CPUS:-2}
+cpus=${SONVELO_GUEST_CPUS:-4}
 memory=${SONVELO_GUEST_MEMORY:-2048}
 run_timeout=${SONVELO_GUEST_TIMEOUT:-3600}
 prefix=/root/wineprefix
@@ -93,9 +91,6 @@ EOF
 
 # Boots the guest on disk options $1 with the job folder $2 (whose "shares"
 # lists tag and path of each further share); the console goes to $3.
-# The disks are opened with cache=unsafe: the guest's flushes would wait on
-# the host's disk for nothing, as a failed first boot throws its image away
-# and what a run writes to the disk is thrown away anyway.
 boot() {
     local disk=$1 job=$2 console=$3 shares=() tag path
     while read -r tag path; do
@@ -189,7 +184,7 @@ sonvelo_prefix_ensure
 test -f $prefix/.sonvelo-ready && test -f $prefix/drive_c/windows/system32/kernel32.dll
 EOF
     say "first boot: the Wine prefix"
-    run_job "file=$cache/guest.img,format=raw,if=virtio,cache=unsafe" "$script" "tools $tools"$'\n' >"$cache/first-boot.log" 2>&1 ||
+    run_job "file=$cache/guest.img,format=raw,if=virtio" "$script" "tools $tools"$'\n' >"$cache/first-boot.log" 2>&1 ||
         { cat "$cache/first-boot.log" >&2; rm -f "$cache/guest.img"; fail "the first boot failed"; }
     echo "recipe=$key" >"$cache/ready"
     exec 8>&-
@@ -207,7 +202,7 @@ run() {
         shares+="share$i $dir"$'\n'
         i=$((i + 1))
     done
-    run_job "file=$cache/guest.img,format=raw,if=virtio,snapshot=on,cache=unsafe" "$script" "$shares"
+    run_job "file=$cache/guest.img,format=raw,if=virtio,snapshot=on" "$script" "$shares"
 }
 
 case "${1:-}" in

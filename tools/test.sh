@@ -56,16 +56,6 @@ if [ "$guest" = 1 ]; then
     guest_build=$!
 fi
 
-# So is the suite's Wine prefix, which needs Wine but no build.
-suite_prefix() {
-    export WINEPREFIX=$build/$wintree/wineprefix
-    source "$root/tools/wine-env.sh"
-    sonvelo_prefix_ensure
-    "$SONVELO_WINESERVER" -w
-}
-phase suite-prefix suite_prefix >"$logs/suite-prefix.log" 2>&1 &
-prefix_job=$!
-
 # ctest of one tree; every tree has tests: one without any is a fault of the
 # build, not a pass.
 tests() { # tree
@@ -94,7 +84,6 @@ else
     phase "build-$wintree" "$root/tools/build.sh" "$wintree"
 fi
 
-wait "$prefix_job" || true
 export WINEPREFIX=$build/$wintree/wineprefix
 source "$root/tools/wine-env.sh"
 sonvelo_prefix_ensure
