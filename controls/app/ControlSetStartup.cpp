@@ -1,7 +1,7 @@
-#include "Xktstartup.h"
+#include "ControlSetStartup.h"
 
 #include "Exceptions.h"
-#include "XktcontGlobal.h"
+#include "Xktcont_global.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 // first form and keeps it for its whole run; a test makes one with its own
 // seams.
 
-#include "XktosVersion.h"
+#include "OsVersion.h"
 #include "Xktclass.h"
 #include "Xktsysin.h"
 #include "Xktxpstyles.h"

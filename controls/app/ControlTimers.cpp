@@ -1,4 +1,4 @@
-#include "XktcontrolTimers.h"
+#include "ControlTimers.h"
 
 #include "Xktclass.h"
 

@@ -1,6 +1,6 @@
-#include "XktinfoText.h"
+#include "InfoText.h"
 
-#include "Xktconst.h"
+#include "common/Xktconst.h"
 
 std::string XKTSIInfoToString(int infoType)
 {

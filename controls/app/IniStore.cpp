@@ -1,4 +1,4 @@
-#include "XktiniStore.h"
+#include "IniStore.h"
 
 #include "Component.h"
 #include "NumberText.h"

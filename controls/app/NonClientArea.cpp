@@ -1,4 +1,4 @@
-#include "XktnonClientArea.h"
+#include "NonClientArea.h"
 
 namespace {
 

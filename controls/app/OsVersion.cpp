@@ -1,4 +1,4 @@
-#include "XktosVersion.h"
+#include "OsVersion.h"
 
 TXKTOSFlags XKTComputeOSFlags(const TXKTOSVersionRecord& version)
 {

@@ -1,8 +1,8 @@
-#include "XkttimerPool.h"
+#include "TimerPool.h"
 
 #include "Exceptions.h"
 #include "PropertyTable.h"
-#include "Xktconst.h"
+#include "common/Xktconst.h"
 
 #include <climits>
 #include <string>

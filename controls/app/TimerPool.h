@@ -10,7 +10,7 @@
 // given (on Windows one timer of the class library's timer service). Without
 // one, ticks come only from Tick(), as in tests.
 
-#include "Xktcustomcomponent.h"
+#include "common/Xktcustomcomponent.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "XkttimerService.h"
+#include "TimerService.h"
 
 int XKTPoolTimers::AddTimer(std::uint16_t intervalMs, std::function<void()> onTimer)
 {

@@ -5,7 +5,7 @@
 // enable or disable it, remove it. XKTPoolTimers serves them from the
 // application's timer pool.
 
-#include "XkttimerPool.h"
+#include "TimerPool.h"
 
 #include <cstdint>
 #include <functional>

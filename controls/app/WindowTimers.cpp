@@ -1,7 +1,7 @@
-#include "XktwindowTimers.h"
+#include "WindowTimers.h"
 
 #include "Exceptions.h"
-#include "Xktconst.h"
+#include "common/Xktconst.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // (intervals are positive multiples of 50 ms).
 
 #include "ThreadTimer.h"
-#include "XkttimerService.h"
+#include "TimerService.h"
 
 #include <map>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "XktcontGlobal.h"
+#include "Xktcont_global.h"
 
-#include "Xktstartup.h"
-#include "Xktgraphiclist.h"
+#include "ControlSetStartup.h"
+#include "lists/Xktgraphiclist.h"
 
 TXKTContainer* XKTGlobalContainer()
 {

@@ -4,9 +4,9 @@
 // the set can bind to by identifier. The control set's start-up makes it
 // before the application object and its shut-down frees it.
 
-#include "XktcontGlobalIdent.h"
+#include "lists/Xktcont_globalIdent.h"
 #include "Xktcontainer.h"
-#include "Xktimagelistconnector.h"
+#include "lists/Xktimagelistconnector.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "Xktcustomcomponent.h"
+#include "common/Xktcustomcomponent.h"
 
 #include "Xktclass.h"
 

@@ -1,4 +1,4 @@
-#include "XktiniNames.h"
+#include "Xktinictrl_names.h"
 
 #include "AsciiCase.h"
 

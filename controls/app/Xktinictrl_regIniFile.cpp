@@ -1,4 +1,4 @@
-#include "XktregIniFile.h"
+#include "Xktinictrl_regIniFile.h"
 
 #include "AnsiText.h"
 

@@ -6,7 +6,7 @@
 // creating the path when missing.
 
 #include "Registry.h"
-#include "XktiniStore.h"
+#include "IniStore.h"
 
 class TXKTRegIniFile : public TXKTIniStore {
 public:

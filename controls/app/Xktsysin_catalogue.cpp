@@ -5,7 +5,7 @@
 #include "AnsiText.h"
 #include "DateTime.h"
 #include "NumberText.h"
-#include "XktinfoText.h"
+#include "InfoText.h"
 
 #include <windows.h>
 

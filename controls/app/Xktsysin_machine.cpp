@@ -4,13 +4,13 @@
 #include "Xktsysin.h"
 
 #include "WinGeometry.h"
-#include "XktnonClientArea.h"
+#include "NonClientArea.h"
 #include "AnsiText.h"
 #include "Registry.h"
 #include "StringList.h"
 #include "WinHandles.h"
-#include "Xktstartup.h"
-#include "Xktconst.h"
+#include "ControlSetStartup.h"
+#include "common/Xktconst.h"
 
 #include <windows.h>
 #include <shellapi.h>

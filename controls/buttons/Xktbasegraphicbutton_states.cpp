@@ -1,4 +1,4 @@
-#include "XktbuttonStates.h"
+#include "Xktbasegraphicbutton_states.h"
 
 #include "Exceptions.h"
 

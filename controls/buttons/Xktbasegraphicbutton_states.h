@@ -7,8 +7,8 @@
 // broadcast to the other buttons are the host's.
 
 #include "Geometry.h"
-#include "XkttimerService.h"
-#include "Xktgraph.h"
+#include "app/TimerService.h"
+#include "common/Xktgraph.h"
 
 #include <cstdint>
 #include <string>

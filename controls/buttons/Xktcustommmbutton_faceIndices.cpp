@@ -1,4 +1,4 @@
-#include "XktfaceIndices.h"
+#include "Xktcustommmbutton_faceIndices.h"
 
 std::optional<TXKTButtonState> XKTSelectFace(TXKTButtonState state,
                                              const std::function<bool(TXKTButtonState)>& hasFace)

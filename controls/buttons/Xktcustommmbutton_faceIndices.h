@@ -4,7 +4,7 @@
 // state, the face shown when a state's own is missing, the draw mode of a
 // face style, and the stored forms of the table.
 
-#include "Xktgraph.h"
+#include "common/Xktgraph.h"
 
 #include <array>
 #include <cstdint>

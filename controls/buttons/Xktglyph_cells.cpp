@@ -1,4 +1,4 @@
-#include "XktglyphCells.h"
+#include "Xktglyph_cells.h"
 
 int XKTGlyphCellOf(TXKTButtonState state, int numGlyphs, TXKTGlyphStyle style)
 {

@@ -4,7 +4,7 @@
 // images the strip lacks are made from its first cell. The strip's cells,
 // left to right: up, disabled, mouse over, option set, down.
 
-#include "Xktgraph.h"
+#include "common/Xktgraph.h"
 
 #include <cstdint>
 

@@ -1,11 +1,11 @@
-#include "XktutilsFaces.h"
+#include "Xktutils_faces.h"
 
 #include "ScreenColors.h"
 #include "WinControl.h"
-#include "XktthemeData.h"
-#include "Xktclass.h"
-#include "Xktsysin.h"
-#include "XktutilsFrames.h"
+#include "app/ThemeData.h"
+#include "app/Xktclass.h"
+#include "app/Xktsysin.h"
+#include "draw/Xktutils_frames.h"
 
 #include <utility>
 

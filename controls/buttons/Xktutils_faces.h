@@ -6,8 +6,8 @@
 
 #include "Canvas.h"
 #include "Colors.h"
-#include "Xktgraph.h"
-#include "XktutilsFacesRules.h"
+#include "common/Xktgraph.h"
+#include "Xktutils_facesRules.h"
 
 #include <windows.h>
 

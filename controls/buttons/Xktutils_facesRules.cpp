@@ -1,4 +1,4 @@
-#include "XktutilsFacesRules.h"
+#include "Xktutils_facesRules.h"
 
 using BS = TXKTUserButtonStyle;
 using ST = TXKTButtonState;

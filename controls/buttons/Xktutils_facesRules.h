@@ -4,7 +4,7 @@
 // pressed, how a style resolves with and without visual styles, and the
 // theme class, part and state a themed face is drawn with.
 
-#include "Xktgraph.h"
+#include "common/Xktgraph.h"
 
 #include <cstdint>
 

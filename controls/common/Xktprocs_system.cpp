@@ -1,4 +1,4 @@
-#include "XktprocsSystem.h"
+#include "Xktprocs_system.h"
 
 #include "AnsiText.h"
 #include "Xktstrings.h"

@@ -1,4 +1,4 @@
-#include "XktstringsFont.h"
+#include "Xktstrings_font.h"
 
 #include "Exceptions.h"
 #include "Format.h"

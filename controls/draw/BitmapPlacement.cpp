@@ -1,4 +1,4 @@
-#include "XktbmpPlacement.h"
+#include "BitmapPlacement.h"
 
 #include "Arithmetic.h"
 

@@ -1,4 +1,4 @@
-#include "XktrasterCopy.h"
+#include "RasterCopy.h"
 
 #include "ScreenColors.h"
 #include "WinHandles.h"

@@ -1,4 +1,4 @@
-#include "XktbmpPixels.h"
+#include "Xktbmp_pixels.h"
 
 #include "Arithmetic.h"
 

@@ -1,9 +1,9 @@
-#include "XktutilsBitmaps.h"
+#include "Xktutils_bitmaps.h"
 
 #include "ScreenColors.h"
 #include "WinHandles.h"
-#include "XktbmpPlacement.h"
-#include "XktrasterCopy.h"
+#include "BitmapPlacement.h"
+#include "RasterCopy.h"
 
 #include <cstdint>
 

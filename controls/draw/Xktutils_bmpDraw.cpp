@@ -1,9 +1,9 @@
-#include "XktutilsBmpDraw.h"
+#include "Xktutils_bmpDraw.h"
 
 #include "ScreenColors.h"
 #include "WinGeometry.h"
-#include "XktrasterCopy.h"
-#include "XktutilsBitmaps.h"
+#include "RasterCopy.h"
+#include "Xktutils_bitmaps.h"
 
 namespace {
 

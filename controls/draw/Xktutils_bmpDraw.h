@@ -1,6 +1,6 @@
 #pragma once
 
-// Drawing bitmaps by the flags of XktbmpPlacement.h: natural size, centred,
+// Drawing bitmaps by the flags of BitmapPlacement.h: natural size, centred,
 // stretched (proportions kept on request) or tiled, opaque or transparent
 // (by a colour, by brush copy or by the caller's mask), clipped, with the
 // bitmap's palette. Each returns the destination context as it found it.
@@ -8,7 +8,7 @@
 #include "Bitmap.h"
 #include "Canvas.h"
 #include "Colors.h"
-#include "XktbmpPlacement.h"
+#include "BitmapPlacement.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "XktutilsEdges.h"
+#include "Xktutils_edges.h"
 
 void XKTDrawBorder(TCanvas& canvas, const RECT& rect, TColor topLeft, TColor bottomRight)
 {

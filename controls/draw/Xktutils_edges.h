@@ -5,7 +5,7 @@
 
 #include "Canvas.h"
 #include "Colors.h"
-#include "XktborderStyle.h"
+#include "common/BorderStyle.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "XktutilsFills.h"
+#include "Xktutils_fills.h"
 
 #include "WinHandles.h"
 

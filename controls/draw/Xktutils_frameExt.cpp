@@ -1,4 +1,4 @@
-#include "XktutilsFrameExt.h"
+#include "Xktutils_frameExt.h"
 
 int XKTDrawStdFrameExt(TXKTBorderStyle style)
 {

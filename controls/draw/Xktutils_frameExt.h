@@ -2,7 +2,7 @@
 
 // The width a standard border style takes on each side.
 
-#include "Xktgraph.h"
+#include "common/Xktgraph.h"
 
 // 0 for lsNone; 1 for lsSingle, lsSingleRaised and lsSingleLowered; 2 for the others.
 int XKTDrawStdFrameExt(TXKTBorderStyle style);

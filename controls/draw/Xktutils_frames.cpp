@@ -1,4 +1,4 @@
-#include "XktutilsFrames.h"
+#include "Xktutils_frames.h"
 
 namespace {
 

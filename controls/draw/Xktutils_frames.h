@@ -6,8 +6,8 @@
 
 #include "Canvas.h"
 #include "Colors.h"
-#include "Xktgraph.h"
-#include "XktutilsFrameExt.h"
+#include "common/Xktgraph.h"
+#include "Xktutils_frameExt.h"
 
 #include <windows.h>
 

@@ -1,9 +1,9 @@
-#include "XktutilsGradient.h"
+#include "Xktutils_gradient.h"
 
 #include "Bitmap.h"
 #include "ScreenColors.h"
-#include "XktbmpPlacement.h"
-#include "XktutilsBmpDraw.h"
+#include "BitmapPlacement.h"
+#include "Xktutils_bmpDraw.h"
 
 #include <memory>
 #include <optional>

@@ -8,8 +8,8 @@
 #include "Canvas.h"
 #include "Colors.h"
 #include "WinHandles.h"
-#include "Xktgraph.h"
-#include "XktutilsGradientColors.h"
+#include "common/Xktgraph.h"
+#include "Xktutils_gradientColors.h"
 
 #include <windows.h>
 

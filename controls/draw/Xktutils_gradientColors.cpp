@@ -1,4 +1,4 @@
-#include "XktutilsGradientColors.h"
+#include "Xktutils_gradientColors.h"
 
 #include "Arithmetic.h"
 

@@ -7,7 +7,7 @@
 
 #include "Colors.h"
 #include "Geometry.h"
-#include "Xktgraph.h"
+#include "common/Xktgraph.h"
 
 #include <array>
 #include <cstdint>

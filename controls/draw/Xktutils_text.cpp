@@ -1,12 +1,12 @@
-#include "XktutilsText.h"
+#include "Xktutils_text.h"
 
 #include "ScreenColors.h"
 #include "WinGeometry.h"
 #include "WinHandles.h"
-#include "XkttextLayout.h"
-#include "XktutilsBmpDraw.h"
-#include "XktutilsEdges.h"
-#include "XktutilsGradientColors.h"
+#include "Xktutils_textLayout.h"
+#include "Xktutils_bmpDraw.h"
+#include "Xktutils_edges.h"
+#include "Xktutils_gradientColors.h"
 #include "Xktbuttonlayout.h"
 #include "Xktfxcaption.h"
 

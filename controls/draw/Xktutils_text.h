@@ -10,7 +10,7 @@
 #include "GraphicsObjects.h"
 #include "Xkt3dcaption.h"
 #include "Xktglyphtextlayout.h"
-#include "Xktgraph.h"
+#include "common/Xktgraph.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
-#include "XkttextLayout.h"
+#include "Xktutils_textLayout.h"
 
 #include "Arithmetic.h"
-#include "Xktprocs.h"
+#include "common/Xktprocs.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 // focus.
 
 #include "Geometry.h"
-#include "Xktgraph.h"
+#include "common/Xktgraph.h"
 
 #include <cstdint>
 

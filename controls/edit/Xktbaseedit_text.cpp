@@ -1,4 +1,4 @@
-#include "XkteditText.h"
+#include "Xktbaseedit_text.h"
 
 #include "AsciiCase.h"
 

@@ -7,7 +7,7 @@
 // replaced for Undo and Redo. The owner supplies drawing, caret placement,
 // the shared edit mode, clipboard, prompts and code-page conversion.
 
-#include "Xktdynlifobuffer.h"
+#include "storage/Xktdynlifobuffer.h"
 
 #include <bitset>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "XktmemoLines.h"
+#include "Xktcustommemo_lines.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "XktmemoRows.h"
+#include "Xktcustommemo_rows.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "XktspinNumber.h"
+#include "Xktstdca_spinNumber.h"
 
 #include "Exceptions.h"
 #include "NumberText.h"

@@ -1,4 +1,4 @@
-#include "Xktregionobject.h"
+#include "RegionObject.h"
 
 #include "Canvas.h"
 #include "FormReader.h"
@@ -6,7 +6,7 @@
 #include "GraphicsObjects.h"
 #include "PropertyTable.h"
 #include "WinControl.h"
-#include "Xktclass.h"
+#include "app/Xktclass.h"
 
 #include <vector>
 

@@ -9,8 +9,8 @@
 
 #include "Colors.h"
 #include "WinHandles.h"
-#include "Xktobject.h"
-#include "Xktpointlist.h"
+#include "common/Xktobject.h"
+#include "parts/Xktpointlist.h"
 #include "Xktregion.h"
 #include "Xktregionmask.h"
 #include "Xktrgnshadow.h"

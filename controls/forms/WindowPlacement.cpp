@@ -1,4 +1,4 @@
-#include "Xktplacement.h"
+#include "WindowPlacement.h"
 
 #include <algorithm>
 

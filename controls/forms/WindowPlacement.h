@@ -5,7 +5,7 @@
 // the explode effects.
 
 #include "Geometry.h"
-#include "Xktgraph.h"
+#include "common/Xktgraph.h"
 
 #include <cstdint>
 

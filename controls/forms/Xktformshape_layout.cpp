@@ -1,4 +1,4 @@
-#include "XktformshapeLayout.h"
+#include "Xktformshape_layout.h"
 
 namespace {
 

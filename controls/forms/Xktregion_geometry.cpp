@@ -1,4 +1,4 @@
-#include "XktregionGeometry.h"
+#include "Xktregion_geometry.h"
 
 #include "Arithmetic.h"
 

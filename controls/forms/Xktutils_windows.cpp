@@ -1,4 +1,4 @@
-#include "XktutilsWindows.h"
+#include "Xktutils_windows.h"
 
 #include "AnsiText.h"
 #include "Application.h"
@@ -7,10 +7,10 @@
 #include "StringList.h"
 #include "WinGeometry.h"
 #include "WinHandles.h"
-#include "XktiniStore.h"
-#include "Xktclass.h"
-#include "XktprocsSystem.h"
-#include "Xktsysin.h"
+#include "app/IniStore.h"
+#include "app/Xktclass.h"
+#include "common/Xktprocs_system.h"
+#include "app/Xktsysin.h"
 
 #include <cmath>
 

@@ -6,8 +6,8 @@
 // the explode effects before a form is shown, and lists of custom colours
 // in INI files.
 
-#include "Xktplacement.h"
-#include "Xktprocs.h"
+#include "WindowPlacement.h"
+#include "common/Xktprocs.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "XktcontFile.h"
+#include "Xktcont_file.h"
 
 #include "Exceptions.h"
 #include "FileStream.h"

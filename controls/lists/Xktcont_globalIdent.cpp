@@ -1,6 +1,6 @@
-#include "XktcontGlobalIdent.h"
+#include "Xktcont_globalIdent.h"
 
-#include "XktcontKinds.h"
+#include "Xktcont_kinds.h"
 
 std::string_view XKTGlobalIdentText(TXKTGlobalList list)
 {

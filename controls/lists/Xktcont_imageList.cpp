@@ -1,4 +1,4 @@
-#include "XktcontImageList.h"
+#include "Xktcont_imageList.h"
 
 #include "Exceptions.h"
 #include "Format.h"

@@ -7,8 +7,8 @@
 #include "Bitmap.h"
 #include "Canvas.h"
 #include "Colors.h"
-#include "XktcontItems.h"
-#include "Xktgraph.h"
+#include "Xktcont_items.h"
+#include "common/Xktgraph.h"
 
 #include <windows.h>
 

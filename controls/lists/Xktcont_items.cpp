@@ -1,4 +1,4 @@
-#include "XktcontItems.h"
+#include "Xktcont_items.h"
 
 #include "ClassRegistry.h"
 #include "PropertyTable.h"

@@ -8,9 +8,9 @@
 // entries' ReadData and WriteData, which the concrete kinds define.
 
 #include "List.h"
-#include "XktcontKinds.h"
-#include "XktcontLinks.h"
-#include "Xktprocs.h"
+#include "Xktcont_kinds.h"
+#include "Xktcont_links.h"
+#include "common/Xktprocs.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -145,7 +145,7 @@ public:
     // offsets. Another signature raises and leaves the entries as they are.
     void ReadListFile(TStream& stream);
     void WriteListFile(TStream& stream);
-    // The list file on disk (Windows: XktcontFile.cpp).
+    // The list file on disk (Windows: Xktcont_file.cpp).
     void LoadFromFile(const std::string& name);
     void SaveToFile(const std::string& name);
 

@@ -1,4 +1,4 @@
-#include "XktcontKinds.h"
+#include "Xktcont_kinds.h"
 
 #include <array>
 

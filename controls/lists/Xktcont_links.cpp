@@ -1,4 +1,4 @@
-#include "XktcontLinks.h"
+#include "Xktcont_links.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // control registers a change link; a change of the container calls every
 // registered link, in registration order, before its own OnChange.
 
-#include "Xktcustomcomponent.h"
+#include "common/Xktcustomcomponent.h"
 
 #include <vector>
 

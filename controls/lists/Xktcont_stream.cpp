@@ -1,11 +1,11 @@
-#include "XktcontStream.h"
+#include "Xktcont_stream.h"
 
 #include "Exceptions.h"
 #include "Filer.h"
 #include "Format.h"
 #include "Stream.h"
-#include "XktcontItems.h"
-#include "Xktstreamutils.h"
+#include "Xktcont_items.h"
+#include "storage/Xktstreamutils.h"
 
 #include <algorithm>
 

@@ -8,8 +8,8 @@
 // is allocated or positioned by them: EReadError "Stream read error". A
 // compressed payload whose block cannot expand raises EStreamError.
 
-#include "XktcontKinds.h"
-#include "Xktgraph.h"
+#include "Xktcont_kinds.h"
+#include "common/Xktgraph.h"
 
 #include <cstdint>
 #include <string>

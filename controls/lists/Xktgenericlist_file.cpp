@@ -1,7 +1,7 @@
 #include "Xktgenericlist.h"
 
 #include "FileStream.h"
-#include "XktprocsSystem.h"
+#include "common/Xktprocs_system.h"
 
 #include <windows.h>
 

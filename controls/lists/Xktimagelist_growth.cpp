@@ -1,4 +1,4 @@
-#include "XktimagelistGrowth.h"
+#include "Xktimagelist_growth.h"
 
 #include "Exceptions.h"
 

@@ -1,12 +1,12 @@
-#include "XktimagelistStrip.h"
+#include "Xktimagelist_strip.h"
 
 #include "Exceptions.h"
 #include "FileStream.h"
 #include "Filer.h"
-#include "XktcontStream.h"
-#include "XktimagelistGrowth.h"
-#include "Xktstreamutils.h"
-#include "XktstreamutilsBitmap.h"
+#include "Xktcont_stream.h"
+#include "Xktimagelist_growth.h"
+#include "storage/Xktstreamutils.h"
+#include "storage/Xktstreamutils_bitmap.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "XktimagelistStrip.h"
+#include "Xktimagelist_strip.h"
 
 #include "Exceptions.h"
 #include "Format.h"
 #include "PropertyTable.h"
-#include "XktrasterCopy.h"
-#include "XktcontStream.h"
-#include "XktimagelistGrowth.h"
-#include "XktutilsBitmaps.h"
-#include "XktutilsBmpDraw.h"
+#include "draw/RasterCopy.h"
+#include "Xktcont_stream.h"
+#include "Xktimagelist_growth.h"
+#include "draw/Xktutils_bitmaps.h"
+#include "draw/Xktutils_bmpDraw.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -8,8 +8,8 @@
 
 #include "Bitmap.h"
 #include "Canvas.h"
-#include "XktcontItems.h"
-#include "Xktgraph.h"
+#include "Xktcont_items.h"
+#include "common/Xktgraph.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "XktwaveFormat.h"
+#include "Xktwave_format.h"
 
 #include <array>
 #include <cstring>

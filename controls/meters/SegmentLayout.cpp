@@ -1,7 +1,7 @@
-#include "XktsegmentLayout.h"
+#include "SegmentLayout.h"
 
 #include "Arithmetic.h"
-#include "XktmeterModel.h"
+#include "Xktbasemeter_model.h"
 
 bool XKTIsVerticalMeter(TXKTMeterDirection direction)
 {

@@ -5,7 +5,7 @@
 
 #include "Geometry.h"
 #include "Xktsmallbar.h"
-#include "Xktgraph.h"
+#include "common/Xktgraph.h"
 
 #include <cstdint>
 #include <optional>

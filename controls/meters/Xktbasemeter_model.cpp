@@ -1,4 +1,4 @@
-#include "XktmeterModel.h"
+#include "Xktbasemeter_model.h"
 
 #include "Arithmetic.h"
 

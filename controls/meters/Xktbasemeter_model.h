@@ -4,7 +4,7 @@
 // percent, and the rule that decides when a new percent is worth a repaint.
 // The setters answer whether the caller has to draw or invalidate.
 
-#include "Xktgraph.h"
+#include "common/Xktgraph.h"
 
 #include <cstdint>
 #include <optional>

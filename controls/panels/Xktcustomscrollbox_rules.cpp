@@ -1,4 +1,4 @@
-#include "XktscrollRules.h"
+#include "Xktcustomscrollbox_rules.h"
 
 void TXKTScrollRepaintCounter::SetDelta(std::uint8_t value)
 {

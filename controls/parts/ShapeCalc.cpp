@@ -1,4 +1,4 @@
-#include "XktgrapaCalc.h"
+#include "ShapeCalc.h"
 
 #include "Xktpointlist.h"
 #include "Xktshadow.h"

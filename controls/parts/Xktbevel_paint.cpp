@@ -2,7 +2,7 @@
 
 #include "Xktbevel.h"
 #include "WinGeometry.h"
-#include "XktutilsFrames.h"
+#include "draw/Xktutils_frames.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "XktbuttonGlyphMenu.h"
+#include "ButtonGlyphMenu.h"
 
 #include "Bitmap.h"
 #include "ImageList.h"

@@ -1,4 +1,4 @@
-#include "XktcontrolRules.h"
+#include "ControlRules.h"
 
 TXKTBoundsChangeStates XKTBoundsChangeOf(const TRect& before, const TRect& after)
 {

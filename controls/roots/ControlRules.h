@@ -5,7 +5,7 @@
 // a themed edit border, and the four strips of a bevel.
 
 #include "Geometry.h"
-#include "Xktgraph.h"
+#include "common/Xktgraph.h"
 
 #include <array>
 #include <cstdint>

@@ -1,9 +1,9 @@
-#include "XktimageBinding.h"
+#include "ImageBinding.h"
 
-#include "XktcontGlobal.h"
-#include "XktcontImageList.h"
-#include "Xktbitmapeffectobject.h"
-#include "Xktimagelistconnector.h"
+#include "app/Xktcont_global.h"
+#include "lists/Xktcont_imageList.h"
+#include "parts/Xktbitmapeffectobject.h"
+#include "lists/Xktimagelistconnector.h"
 
 TXKTImageBinding::TXKTImageBinding(TComponent& holder, std::function<void(TObject* sender)> changed)
     : holder_(holder), changed_(std::move(changed))

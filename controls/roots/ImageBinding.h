@@ -4,7 +4,7 @@
 // the image and sub-list indices, and the change link through which the list
 // reports its changes. The holder hears of the list's destruction.
 
-#include "XktcontLinks.h"
+#include "lists/Xktcont_links.h"
 
 #include <cstdint>
 #include <functional>

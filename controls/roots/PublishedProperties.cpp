@@ -1,4 +1,4 @@
-#include "Xktpublish.h"
+#include "PublishedProperties.h"
 
 #include "Action.h"
 #include "AsciiCase.h"

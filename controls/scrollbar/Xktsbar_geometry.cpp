@@ -1,4 +1,4 @@
-#include "XktscrollBarGeometry.h"
+#include "Xktsbar_geometry.h"
 
 #include "Arithmetic.h"
 

@@ -1,7 +1,7 @@
 // The published properties of the scroll bar and of its settings object.
 
 #include "Menus.h"
-#include "Xktpublish.h"
+#include "roots/PublishedProperties.h"
 #include "Xktsbar.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "XktstatusPanelLayout.h"
+#include "Xktstatusbar_panelLayout.h"
 
 #include <algorithm>
 

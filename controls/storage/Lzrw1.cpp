@@ -1,4 +1,4 @@
-#include "Xktlzrw.h"
+#include "Lzrw1.h"
 
 #include "Exceptions.h"
 

@@ -1,4 +1,4 @@
-#include "XktstreamutilsBitmap.h"
+#include "Xktstreamutils_bitmap.h"
 
 #include "Exceptions.h"
 #include "Xktstreamutils.h"
