@@ -1,7 +1,7 @@
-#include "QzreporterTestHook.h"
+#include "ReporterTestHook.h"
 
-#include "QzreporterState.h"
-#include "QzthreadExceptionState.h"
+#include "dispatch/ReporterState.h"
+#include "capture/ThreadExceptionState.h"
 
 #include <utility>
 

@@ -6,10 +6,10 @@
 // the log goes to and the host taken for a windowed program. Nothing here changes a report of
 // the shipped library, where none of it is called.
 
-#include "Qzdispatcher.h"
-#include "QzpresentationState.h"
-#include "QzreportState.h"
-#include "QzthreadRegistry.h"
+#include "dispatch/Dispatcher.h"
+#include "dialogs/PresentationState.h"
+#include "report/ReportState.h"
+#include "capture/ThreadRegistry.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "QzeventsComponent.h"
+#include "EventsComponent.h"
 
-#include "QzreporterState.h"
+#include "dispatch/ReporterState.h"
 
 namespace crashreport {
 

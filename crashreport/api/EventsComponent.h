@@ -4,7 +4,7 @@
 // while it lives (the last one made is asked first), and the module's nine
 // global handlers, asked after them.
 
-#include "Qzevents.h"
+#include "report/EventHandlers.h"
 
 namespace crashreport {
 

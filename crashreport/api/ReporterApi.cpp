@@ -1,11 +1,11 @@
-#include "QzreporterApi.h"
+#include "ReporterApi.h"
 
 #include "Exceptions.h"
 #include "Format.h"
-#include "Qzdialog.h"
-#include "Qzmodules.h"
-#include "QzeventsComponent.h"
-#include "QzreporterState.h"
+#include "dialogs/DialogPresenter.h"
+#include "symbols/ModuleRegistry.h"
+#include "EventsComponent.h"
+#include "dispatch/ReporterState.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,9 +4,9 @@
 // them: the calling thread's stack, the stack copied at the last exception,
 // a stack as a text table, and this module's options.
 
-#include "QzcoreOptions.h"
-#include "Qzstack.h"
-#include "QzreporterApiEvents.h"
+#include "base/ModuleOptions.h"
+#include "symbols/StackScan.h"
+#include "base/ReporterApiEvents.h"
 
 #include <windows.h>
 
@@ -47,7 +47,7 @@ void EndAntiFreeze();
 
 } // namespace crashreport
 
-// The events' plain exports (QzreporterApiEvents.h).
+// The events' plain exports (ReporterApiEvents.h).
 extern "C" {
 __declspec(dllexport) void* QuenzelLog_CreateHandlers(const QuenzelLogHandlerTable* table);
 __declspec(dllexport) void QuenzelLog_FreeHandlers(void* handlers);

@@ -1,9 +1,9 @@
 // The password request of this module's data as plain exports: another module's reporter (or
 // this module's own registry) asks, this module's password handlers answer.
-#include "Qzevents.h"
-#include "Qzmodules.h"
-#include "QzreporterApiEvents.h"
-#include "QzreporterState.h"
+#include "report/EventHandlers.h"
+#include "symbols/ModuleRegistry.h"
+#include "base/ReporterApiEvents.h"
+#include "dispatch/ReporterState.h"
 
 #include <cstring>
 #include <string>

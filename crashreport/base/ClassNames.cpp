@@ -1,8 +1,8 @@
-#include "QzclassNames.h"
+#include "ClassNames.h"
 
 #include "AsciiCase.h"
 #include "ClassInfo.h"
-#include "Qzdemangle.h"
+#include "Demangling.h"
 
 #include <cxxabi.h>
 

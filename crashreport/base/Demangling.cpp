@@ -1,4 +1,4 @@
-#include "Qzdemangle.h"
+#include "Demangling.h"
 
 namespace crashreport {
 

@@ -1,6 +1,6 @@
-#include "Qzfilters.h"
+#include "ExceptionFilters.h"
 
-#include "QzclassNames.h"
+#include "ClassNames.h"
 
 namespace crashreport {
 

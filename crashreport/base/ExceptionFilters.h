@@ -2,7 +2,7 @@
 // decides for the report.
 #pragma once
 
-#include "QzcoreOptions.h"
+#include "ModuleOptions.h"
 
 #include <string>
 #include <vector>

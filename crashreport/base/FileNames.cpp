@@ -1,4 +1,4 @@
-#include "QzfileNames.h"
+#include "FileNames.h"
 
 namespace crashreport {
 

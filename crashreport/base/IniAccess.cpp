@@ -1,4 +1,4 @@
-#include "QziniAccess.h"
+#include "IniAccess.h"
 
 namespace crashreport {
 

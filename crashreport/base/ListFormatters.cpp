@@ -1,4 +1,4 @@
-#include "Qzlists.h"
+#include "ListFormatters.h"
 
 namespace crashreport {
 

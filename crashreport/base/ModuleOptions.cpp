@@ -1,9 +1,9 @@
-#include "QzcoreOptions.h"
+#include "ModuleOptions.h"
 
 #include "AsciiCase.h"
-#include "Qzbytes.h"
+#include "LittleEndian.h"
 #include "Qzconsts.h"
-#include "QzfileNames.h"
+#include "FileNames.h"
 
 #include <algorithm>
 #include <cctype>

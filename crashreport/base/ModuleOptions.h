@@ -2,7 +2,7 @@
 // log file's name.
 #pragma once
 
-#include "Qzbytes.h"
+#include "LittleEndian.h"
 #include "Qzcore.h"
 #include "Qztypes.h"
 
@@ -45,7 +45,7 @@ public:
     void LoadFromStream(const std::uint8_t* data, std::size_t size, int version);
     // The same from the reader's position; the reader ends after the stream.
     void LoadFromStream(QzByteReader& in, int version);
-    // The options stream in a file (Windows build, QzoptionsFile.cpp): SaveToFile creates or
+    // The options stream in a file (Windows build, OptionsFile.cpp): SaveToFile creates or
     // replaces the file; LoadFromFile reads it opened read-only, denying writers meanwhile.
     // EFCreateError or EFOpenError when the file cannot be made or opened, EReadError for a
     // file too large to be an options stream.

@@ -1,5 +1,5 @@
 // The options stream in a file.
-#include "QzcoreOptions.h"
+#include "ModuleOptions.h"
 
 #include "AnsiText.h"
 #include "Exceptions.h"

@@ -1,4 +1,4 @@
-#include "QzreporterTexts.h"
+#include "ReporterTexts.h"
 
 #include "Exceptions.h"
 

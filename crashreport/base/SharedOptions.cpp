@@ -1,4 +1,4 @@
-#include "QzsharedOptions.h"
+#include "SharedOptions.h"
 
 #include "Qzconsts.h"
 

@@ -3,7 +3,7 @@
 // module can open it.
 #pragma once
 
-#include "QzcoreOptions.h"
+#include "ModuleOptions.h"
 
 #include <cstdint>
 #include <functional>

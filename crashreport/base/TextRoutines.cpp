@@ -1,4 +1,4 @@
-#include "QztextRoutines.h"
+#include "TextRoutines.h"
 
 #include "AsciiCase.h"
 

@@ -5,12 +5,12 @@
 // reporter is off in, the exception sink at the boundaries and the freeze watchdog.
 
 #include "ExceptionSink.h"
-#include "QzexportPatch.h"
-#include "QzimportPatch.h"
-#include "QzprocessMemory.h"
+#include "ExportPatch.h"
+#include "ImportPatch.h"
+#include "ProcessMemory.h"
 #include "Qzwatchdog.h"
-#include "QzthreadExceptionState.h"
-#include "QzthreadRegistry.h"
+#include "ThreadExceptionState.h"
+#include "ThreadRegistry.h"
 
 #include <windows.h>
 #include <httpext.h>

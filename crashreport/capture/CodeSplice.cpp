@@ -1,6 +1,6 @@
-#include "QzcodeSplice.h"
+#include "CodeSplice.h"
 
-#include "QzasmSize.h"
+#include "InstructionLengths.h"
 
 #include <algorithm>
 #include <cstring>

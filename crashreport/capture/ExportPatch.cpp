@@ -1,7 +1,7 @@
-#include "QzexportPatch.h"
+#include "ExportPatch.h"
 
-#include "QzimportPatch.h"
-#include "QzprocessMemory.h"
+#include "ImportPatch.h"
+#include "ProcessMemory.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "QzfaultGuard.h"
+#include "FaultGuard.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-#include "QzimportPatch.h"
+#include "ImportPatch.h"
 
-#include "QzcodeSplice.h"
-#include "QzprocessMemory.h"
+#include "CodeSplice.h"
+#include "ProcessMemory.h"
 
 namespace crashreport {
 

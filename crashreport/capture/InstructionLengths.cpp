@@ -1,4 +1,4 @@
-#include "QzasmSize.h"
+#include "InstructionLengths.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "QzmethodHooks.h"
+#include "MethodHooks.h"
 
-#include "QzprocessMemory.h"
+#include "ProcessMemory.h"
 
 #include <windows.h>
 

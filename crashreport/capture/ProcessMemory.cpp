@@ -1,4 +1,4 @@
-#include "QzprocessMemory.h"
+#include "ProcessMemory.h"
 
 #include <windows.h>
 

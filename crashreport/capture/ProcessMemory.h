@@ -2,8 +2,8 @@
 
 // The process's own memory: readability tests and code patches.
 
-#include "QzclassNames.h"
-#include "QzcodeSplice.h"
+#include "base/ClassNames.h"
+#include "CodeSplice.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "QzthreadExceptionState.h"
+#include "ThreadExceptionState.h"
 
-#include "QzprocessMemory.h"
+#include "ProcessMemory.h"
 
 #include <algorithm>
 #include <cstring>

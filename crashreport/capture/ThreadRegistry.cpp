@@ -1,7 +1,7 @@
-#include "QzthreadRegistry.h"
+#include "ThreadRegistry.h"
 
-#include "QzprocessMemory.h"
-#include "QzthreadExceptionState.h"
+#include "ProcessMemory.h"
+#include "ThreadExceptionState.h"
 
 #include <algorithm>
 #include <cstring>

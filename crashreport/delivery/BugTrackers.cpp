@@ -1,8 +1,8 @@
-#include "QzbugTrackers.h"
+#include "BugTrackers.h"
 
 #include "AsciiCase.h"
-#include "QzhtmlScraping.h"
-#include "Qzmultipart.h"
+#include "HtmlScraping.h"
+#include "Multipart.h"
 
 #include <cstdio>
 #include <stdexcept>

@@ -3,8 +3,8 @@
 // or raise the occurrence counter in the found entry's summary.
 #pragma once
 
-#include "QzhttpConnectionBase.h"
-#include "Qzreporttext.h"
+#include "HttpConnectionBase.h"
+#include "report/ReportText.h"
 
 #include <functional>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "Qzquantize.h"
+#include "ColorQuantizer.h"
 
 namespace crashreport {
 

@@ -4,13 +4,13 @@
 // a compressed copy kept when delivery failed, and the removal of every temporary file.
 #pragma once
 
-#include "Qzcore.h"
-#include "QzcoreOptions.h"
-#include "Qzevents.h"
-#include "Qzreportfiles.h"
-#include "Qzreporttext.h"
-#include "QzsendWindow.h"
-#include "Qzxmlbuilder.h"
+#include "base/Qzcore.h"
+#include "base/ModuleOptions.h"
+#include "report/EventHandlers.h"
+#include "report/ReportFiles.h"
+#include "report/ReportText.h"
+#include "SendWindow.h"
+#include "report/Qzxmlbuilder.h"
 
 #include <functional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "Qzdnsmx.h"
+#include "DnsMx.h"
 
 namespace crashreport {
 

@@ -1,7 +1,7 @@
-#include "QzhtmlScraping.h"
+#include "HtmlScraping.h"
 
 #include "AsciiCase.h"
-#include "Qzcore.h"
+#include "base/Qzcore.h"
 
 #include <cstdlib>
 #include <utility>

@@ -1,9 +1,9 @@
-#include "QzhttpConnection.h"
+#include "HttpConnection.h"
 
 #include "AsciiCase.h"
-#include "Qzmultipart.h"
-#include "Qzurl.h"
-#include "QzwinInetRequest.h"
+#include "Multipart.h"
+#include "UrlRoutines.h"
+#include "WinInetRequest.h"
 #include "WholeFile.h"
 
 #include <cmath>

@@ -3,8 +3,8 @@
 // header with "url=") as GET requests.
 #pragma once
 
-#include "QzhttpConnectionBase.h"
-#include "QzwinInet.h"
+#include "HttpConnectionBase.h"
+#include "WinInet.h"
 
 #include <functional>
 #include <string>

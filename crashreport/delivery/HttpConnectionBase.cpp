@@ -1,7 +1,7 @@
-#include "QzhttpConnectionBase.h"
+#include "HttpConnectionBase.h"
 
 #include "AsciiCase.h"
-#include "QzhtmlScraping.h"
+#include "HtmlScraping.h"
 
 #include <cmath>
 

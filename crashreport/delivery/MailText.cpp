@@ -1,9 +1,9 @@
-#include "Qzmailtext.h"
+#include "MailText.h"
 
 #include "AsciiCase.h"
-#include "Qzbase64.h"
-#include "Qzcore.h"
-#include "QztextRoutines.h"
+#include "base/Qzbase64.h"
+#include "base/Qzcore.h"
+#include "base/TextRoutines.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,13 +1,13 @@
-#include "Qzmapi.h"
+#include "MapiMail.h"
 
-#include "QzprocessServices.h"
-#include "QzprocessWindows.h"
-#include "Qzcore.h"
-#include "QzfileNames.h"
-#include "QzsystemEnvironment.h"
-#include "Qzmailtext.h"
-#include "Qzregistry.h"
-#include "QztextRoutines.h"
+#include "system/ProcessServices.h"
+#include "system/ProcessWindows.h"
+#include "base/Qzcore.h"
+#include "base/FileNames.h"
+#include "system/SystemEnvironment.h"
+#include "MailText.h"
+#include "system/RegistryValues.h"
+#include "base/TextRoutines.h"
 #include "WinHandles.h"
 
 #include <windows.h>

@@ -1,4 +1,4 @@
-#include "Qzmultipart.h"
+#include "Multipart.h"
 
 #include <cstdio>
 #include <random>

@@ -1,6 +1,6 @@
-#include "Qzpng.h"
+#include "PalettePng.h"
 
-#include "Qzzlib.h"
+#include "base/Qzzlib.h"
 
 #include <zlib.h>
 

@@ -3,7 +3,7 @@
 // exchanger (server mode).
 #pragma once
 
-#include "Qzreporttext.h"
+#include "report/ReportText.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "QztlsChannel.h"
+#include "TlsChannel.h"
 
-#include "QzprocessServices.h"
+#include "system/ProcessServices.h"
 
 #include <atomic>
 #include <vector>

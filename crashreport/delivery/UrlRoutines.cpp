@@ -1,7 +1,7 @@
-#include "Qzurl.h"
+#include "UrlRoutines.h"
 
 #include "AsciiCase.h"
-#include "Qzcore.h"
+#include "base/Qzcore.h"
 
 #include <algorithm>
 #include <cctype>

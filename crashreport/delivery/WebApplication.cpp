@@ -1,9 +1,9 @@
-#include "QzwebApplication.h"
+#include "WebApplication.h"
 
 #include "AsciiCase.h"
-#include "QzprocessServices.h"
-#include "Qzfieldvalues.h"
-#include "QzwebPage.h"
+#include "system/ProcessServices.h"
+#include "report/FieldValues.h"
+#include "WebErrorPage.h"
 #include "WholeFile.h"
 #include "WinHandles.h"
 

@@ -2,7 +2,7 @@
 // here) and the HTML error page it answers them with instead of a dialog.
 #pragma once
 
-#include "Qzreporttext.h"
+#include "report/ReportText.h"
 
 #include <windows.h>
 #include <httpext.h>

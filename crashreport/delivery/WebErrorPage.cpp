@@ -1,9 +1,9 @@
-#include "QzwebPage.h"
+#include "WebErrorPage.h"
 
 #include "AsciiCase.h"
 #include "IniFile.h"
-#include "Qzcore.h"
-#include "QzcoreOptions.h"
+#include "base/Qzcore.h"
+#include "base/ModuleOptions.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "Qzweberrors.h"
+#include "WebErrors.h"
 
 #include <cstdlib>
 

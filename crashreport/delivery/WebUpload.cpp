@@ -1,10 +1,10 @@
-#include "QzwebUpload.h"
+#include "WebUpload.h"
 
-#include "QzhttpConnectionBase.h"
-#include "Qzmultipart.h"
-#include "Qzurl.h"
-#include "Qzweberrors.h"
-#include "QzwinInetRequest.h"
+#include "HttpConnectionBase.h"
+#include "Multipart.h"
+#include "UrlRoutines.h"
+#include "WebErrors.h"
+#include "WinInetRequest.h"
 #include "WholeFile.h"
 
 #include <wininet.h>

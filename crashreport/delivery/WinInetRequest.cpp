@@ -1,8 +1,8 @@
-#include "QzwinInetRequest.h"
+#include "WinInetRequest.h"
 
-#include "QzprocessServices.h"
-#include "Qzbase64.h"
-#include "Qzweberrors.h"
+#include "system/ProcessServices.h"
+#include "base/Qzbase64.h"
+#include "WebErrors.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // pieces, the answer's status.
 #pragma once
 
-#include "QzwinInet.h"
+#include "WinInet.h"
 
 #include <cstddef>
 #include <functional>

@@ -1,10 +1,10 @@
-#include "QzclassicDialog.h"
+#include "ClassicDialog.h"
 
-#include "Qzcore.h"
-#include "QzdialogBitmap.h"
+#include "base/Qzcore.h"
+#include "DialogBitmap.h"
 #include "QzdialogResources.h"
-#include "QzdrawnLink.h"
-#include "Qzfonts.h"
+#include "DrawnLink.h"
+#include "DialogFonts.h"
 
 #include <memory>
 

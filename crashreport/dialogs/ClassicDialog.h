@@ -2,7 +2,7 @@
 // request for the steps that led to the error.
 #pragma once
 
-#include "Qzdialog.h"
+#include "DialogPresenter.h"
 
 namespace crashreport {
 

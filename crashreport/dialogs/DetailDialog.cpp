@@ -1,17 +1,17 @@
-#include "QzdetailDialog.h"
+#include "DetailDialog.h"
 
 #include "QzListView.h"
-#include "Qzcore.h"
-#include "QzdialogBitmap.h"
+#include "base/Qzcore.h"
+#include "DialogBitmap.h"
 #include "QzdialogResources.h"
-#include "QzdrawnLink.h"
-#include "Qzfonts.h"
-#include "QzideLink.h"
-#include "Qzlang.h"
-#include "Qzlogitem.h"
-#include "Qzprofile.h"
-#include "QzrichText.h"
-#include "QzrichEditText.h"
+#include "DrawnLink.h"
+#include "DialogFonts.h"
+#include "IdeLink.h"
+#include "system/Qzlang.h"
+#include "report/Qzlogitem.h"
+#include "system/PrivateProfile.h"
+#include "RichText.h"
+#include "RichEditText.h"
 
 #include <commctrl.h>
 #include <shellapi.h>

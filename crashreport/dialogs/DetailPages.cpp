@@ -1,11 +1,11 @@
-#include "QzdetailPages.h"
+#include "DetailPages.h"
 
 #include "AsciiCase.h"
 #include "DateTime.h"
-#include "Qzcore.h"
-#include "QzfileNames.h"
+#include "base/Qzcore.h"
+#include "base/FileNames.h"
 #include "NumberText.h"
-#include "Qzlists.h"
+#include "base/ListFormatters.h"
 
 #include <algorithm>
 

@@ -3,10 +3,10 @@
 // collapsed size.
 #pragma once
 
-#include "Qzfieldvalues.h"
-#include "QzmoduleKind.h"
-#include "Qzreporttext.h"
-#include "Qztypes.h"
+#include "report/FieldValues.h"
+#include "symbols/ModuleKind.h"
+#include "report/ReportText.h"
+#include "base/Qztypes.h"
 
 #include <functional>
 #include <span>

@@ -1,4 +1,4 @@
-#include "QzdialogBitmap.h"
+#include "DialogBitmap.h"
 
 #include "WinHandles.h"
 

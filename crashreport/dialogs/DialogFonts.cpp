@@ -1,7 +1,7 @@
-#include "Qzfonts.h"
+#include "DialogFonts.h"
 
-#include "QzdialogRules.h"
-#include "Qzlang.h"
+#include "DialogRules.h"
+#include "system/Qzlang.h"
 
 #include <cmath>
 #include <cstddef>

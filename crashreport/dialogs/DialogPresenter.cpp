@@ -1,9 +1,9 @@
-#include "Qzdialog.h"
+#include "DialogPresenter.h"
 
-#include "QzprocessServices.h"
-#include "QzclassicDialog.h"
-#include "QzdetailDialog.h"
-#include "Qzfonts.h"
+#include "system/ProcessServices.h"
+#include "ClassicDialog.h"
+#include "DetailDialog.h"
+#include "DialogFonts.h"
 #include "WinHandles.h"
 
 #include <algorithm>

@@ -3,10 +3,10 @@
 // front), caption setup and own caption painting, and the end of the program after them.
 #pragma once
 
-#include "QzprocessRestart.h"
-#include "QzprocessWindows.h"
-#include "QzcoreOptions.h"
-#include "QzdialogRules.h"
+#include "system/ProcessRestart.h"
+#include "system/ProcessWindows.h"
+#include "base/ModuleOptions.h"
+#include "DialogRules.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
-#include "QzdialogRules.h"
+#include "DialogRules.h"
 
-#include "Qzcore.h"
-#include "QzcoreOptions.h"
+#include "base/Qzcore.h"
+#include "base/ModuleOptions.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // caption's colours, the e-mail test and what ends the program after the dialogs.
 #pragma once
 
-#include "Qztypes.h"
+#include "base/Qztypes.h"
 
 #include <cstdint>
 #include <functional>

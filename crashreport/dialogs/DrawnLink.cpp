@@ -1,4 +1,4 @@
-#include "QzdrawnLink.h"
+#include "DrawnLink.h"
 
 #include "WinHandles.h"
 

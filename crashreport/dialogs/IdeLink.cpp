@@ -1,6 +1,6 @@
-#include "QzideLink.h"
+#include "IdeLink.h"
 
-#include "Qzcore.h"
+#include "base/Qzcore.h"
 
 #include <charconv>
 #include <cstring>

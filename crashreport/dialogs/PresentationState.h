@@ -5,7 +5,7 @@
 // one), the dialogs' session of the report being shown, the text they show in place of the
 // message, and the program's end asked for there or outside a report.
 
-#include "Qztypes.h"
+#include "base/Qztypes.h"
 
 #include <functional>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "QzListViewRows.h"
+#include "QzListView_rows.h"
 
-#include "Qzcore.h"
+#include "base/Qzcore.h"
 
 namespace crashreport {
 

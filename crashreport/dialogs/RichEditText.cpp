@@ -1,4 +1,4 @@
-#include "QzrichEditText.h"
+#include "RichEditText.h"
 
 #include <richedit.h>
 

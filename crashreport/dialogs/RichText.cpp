@@ -1,6 +1,6 @@
-#include "QzrichText.h"
+#include "RichText.h"
 
-#include "Qzcore.h"
+#include "base/Qzcore.h"
 
 #include <functional>
 #include <vector>

@@ -1,9 +1,9 @@
-#include "QzsendDialog.h"
+#include "SendDialog.h"
 
-#include "QzprocessWindows.h"
-#include "QzdialogBitmap.h"
+#include "system/ProcessWindows.h"
+#include "DialogBitmap.h"
 #include "QzdialogResources.h"
-#include "Qzfonts.h"
+#include "DialogFonts.h"
 
 #include <commctrl.h>
 

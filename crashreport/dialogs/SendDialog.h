@@ -2,8 +2,8 @@
 // delivered. It is modeless in the delivering thread, whose waiting messages every write pumps.
 #pragma once
 
-#include "Qzdialog.h"
-#include "QzsendWindow.h"
+#include "DialogPresenter.h"
+#include "delivery/SendWindow.h"
 #include "WinHandles.h"
 
 #include <windows.h>

@@ -1,12 +1,12 @@
-#include "Qzdispatcher.h"
+#include "Dispatcher.h"
 
-#include "QzactiveXException.h"
+#include "ActiveXException.h"
 #include "AnsiText.h"
-#include "QzclassNames.h"
-#include "Qzdemangle.h"
-#include "QzprocessServices.h"
-#include "QztextRoutines.h"
-#include "QzreporterState.h"
+#include "base/ClassNames.h"
+#include "base/Demangling.h"
+#include "system/ProcessServices.h"
+#include "base/TextRoutines.h"
+#include "ReporterState.h"
 
 #include <cxxabi.h>
 

@@ -6,7 +6,7 @@
 // boundaries and callers use. The switches and getters of the reporter's
 // state live here too.
 
-#include "QzdispatchParams.h"
+#include "DispatchParams.h"
 
 #include <windows.h>
 

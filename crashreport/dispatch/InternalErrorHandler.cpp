@@ -1,19 +1,19 @@
 // The crash reporter's handler of its own failures.
-#include "QzprocessServices.h"
+#include "system/ProcessServices.h"
 
-#include "QzclassNames.h"
-#include "Qzdemangle.h"
-#include "QzprocessMemory.h"
-#include "Qzclock.h"
-#include "Qzfieldsource.h"
-#include "Qzfieldvalues.h"
-#include "Qzfolders.h"
-#include "Qzmapi.h"
-#include "Qzmodules.h"
-#include "Qzsockets.h"
-#include "Qzstack.h"
-#include "QzreporterState.h"
-#include "QzthreadExceptionState.h"
+#include "base/ClassNames.h"
+#include "base/Demangling.h"
+#include "capture/ProcessMemory.h"
+#include "system/Clock.h"
+#include "report/FieldSource.h"
+#include "report/FieldValues.h"
+#include "system/Folders.h"
+#include "delivery/MapiMail.h"
+#include "symbols/ModuleRegistry.h"
+#include "delivery/Qzsockets.h"
+#include "symbols/StackScan.h"
+#include "ReporterState.h"
+#include "capture/ThreadExceptionState.h"
 
 #include <cxxabi.h>
 

@@ -5,8 +5,8 @@
 // and its threads' comings and goings, through the main module's exports below. Every module
 // built from these sources offers the exports and may call them in another.
 
-#include "QzdispatchParams.h"
-#include "QzthreadRegistry.h"
+#include "DispatchParams.h"
+#include "capture/ThreadRegistry.h"
 
 #include <windows.h>
 

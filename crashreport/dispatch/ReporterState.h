@@ -4,16 +4,16 @@
 // processing lock, the options and module data shared by every stage, the dispatch's switches,
 // the event handlers, the hooked methods and one state object per stage of a report.
 
-#include "QzcaptureState.h"
-#include "QzdeliveryState.h"
-#include "QzdispatchParams.h"
-#include "QzmainModule.h"
-#include "QzmethodHooks.h"
-#include "QzpresentationState.h"
-#include "QzsharedOptions.h"
-#include "Qzevents.h"
-#include "Qzmodules.h"
-#include "QzreportState.h"
+#include "capture/CaptureState.h"
+#include "delivery/DeliveryState.h"
+#include "DispatchParams.h"
+#include "MainModule.h"
+#include "capture/MethodHooks.h"
+#include "dialogs/PresentationState.h"
+#include "base/SharedOptions.h"
+#include "report/EventHandlers.h"
+#include "symbols/ModuleRegistry.h"
+#include "report/ReportState.h"
 
 #include <windows.h>
 

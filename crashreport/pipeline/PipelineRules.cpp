@@ -1,4 +1,4 @@
-#include "QzpipelineRules.h"
+#include "PipelineRules.h"
 
 #include <algorithm>
 

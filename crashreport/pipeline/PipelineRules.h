@@ -3,7 +3,7 @@
 // termination a filter asks for, and the auto-crash rule over the times of recent reports.
 #pragma once
 
-#include "QzcoreOptions.h"
+#include "base/ModuleOptions.h"
 
 #include <deque>
 #include <optional>

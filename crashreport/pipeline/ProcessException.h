@@ -6,9 +6,9 @@
 // events, the error dialogs, the log file, the delivery steps and the end of
 // the program when one was asked for.
 
-#include "QzdispatchParams.h"
-#include "QzpipelineState.h"
-#include "QzreporterState.h"
+#include "dispatch/DispatchParams.h"
+#include "PipelineState.h"
+#include "dispatch/ReporterState.h"
 
 namespace crashreport {
 

@@ -1,7 +1,7 @@
-#include "QzraisingThread.h"
+#include "RaisingThread.h"
 
-#include "QzreportRun.h"
-#include "QzreporterState.h"
+#include "ReportRun.h"
+#include "dispatch/ReporterState.h"
 
 #include <cstdint>
 

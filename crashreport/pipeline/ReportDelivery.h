@@ -2,7 +2,7 @@
 // when it calls them. Each step may be left empty (nothing is captured or sent).
 #pragma once
 
-#include "Qzevents.h"
+#include "report/EventHandlers.h"
 
 #include <functional>
 #include <optional>

@@ -1,14 +1,14 @@
-#include "QzreportDeliverySteps.h"
+#include "ReportDeliverySteps.h"
 
-#include "Qzdelivery.h"
-#include "Qzlogmanager.h"
-#include "Qzmodules.h"
-#include "QzsendDialog.h"
-#include "QzpipelineRules.h"
-#include "QzsystemEnvironment.h"
-#include "QzfileNames.h"
-#include "Qzfolders.h"
-#include "QzreporterState.h"
+#include "delivery/Delivery.h"
+#include "report/Qzlogmanager.h"
+#include "symbols/ModuleRegistry.h"
+#include "dialogs/SendDialog.h"
+#include "PipelineRules.h"
+#include "system/SystemEnvironment.h"
+#include "base/FileNames.h"
+#include "system/Folders.h"
+#include "dispatch/ReporterState.h"
 
 namespace crashreport {
 

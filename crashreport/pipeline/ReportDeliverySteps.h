@@ -2,7 +2,7 @@
 // events and the dialogs, and the report delivered over the configured methods.
 #pragma once
 
-#include "QzreportDelivery.h"
+#include "ReportDelivery.h"
 
 namespace crashreport {
 

@@ -1,12 +1,12 @@
-#include "QzreportDisplay.h"
+#include "ReportDisplay.h"
 
-#include "QzclassicDialog.h"
-#include "QzdetailDialog.h"
-#include "Qzlogitem.h"
-#include "QzraisingThread.h"
-#include "QzprocessServices.h"
-#include "Qzprofile.h"
-#include "QzwebApplication.h"
+#include "dialogs/ClassicDialog.h"
+#include "dialogs/DetailDialog.h"
+#include "report/Qzlogitem.h"
+#include "RaisingThread.h"
+#include "system/ProcessServices.h"
+#include "system/PrivateProfile.h"
+#include "delivery/WebApplication.h"
 
 #include <algorithm>
 #include <stdexcept>

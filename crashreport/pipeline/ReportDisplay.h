@@ -2,8 +2,8 @@
 // error page of a web request, and the pipeline's steps the dialogs reach.
 #pragma once
 
-#include "QzreportRun.h"
-#include "QzreporterState.h"
+#include "ReportRun.h"
+#include "dispatch/ReporterState.h"
 
 #include <string>
 

@@ -1,20 +1,20 @@
 // The state of one report as the pipeline's steps pass it on.
 #pragma once
 
-#include "QzcpuText.h"
-#include "QzdetailDialog.h"
-#include "Qzdialog.h"
-#include "Qzevents.h"
-#include "Qzdispatcher.h"
-#include "Qzfieldsource.h"
-#include "Qzfilters.h"
-#include "QzmoduleFacts.h"
-#include "Qzmodules.h"
-#include "QzprocessList.h"
-#include "QzprocessMemory.h"
-#include "Qzreporttext.h"
-#include "QzreporterTexts.h"
-#include "QzthreadRegistry.h"
+#include "report/CpuText.h"
+#include "dialogs/DetailDialog.h"
+#include "dialogs/DialogPresenter.h"
+#include "report/EventHandlers.h"
+#include "dispatch/Dispatcher.h"
+#include "report/FieldSource.h"
+#include "base/ExceptionFilters.h"
+#include "symbols/ModuleFacts.h"
+#include "symbols/ModuleRegistry.h"
+#include "symbols/ProcessList.h"
+#include "capture/ProcessMemory.h"
+#include "report/ReportText.h"
+#include "base/ReporterTexts.h"
+#include "capture/ThreadRegistry.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
-#include "QzreportStacks.h"
+#include "ReportStacks.h"
 
-#include "QzclassNames.h"
-#include "QzthreadSnapshot.h"
+#include "base/ClassNames.h"
+#include "symbols/ThreadSnapshot.h"
 #include "Thread.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 // of each thread's block.
 #pragma once
 
-#include "QzreportRun.h"
-#include "QzreporterState.h"
+#include "ReportRun.h"
+#include "dispatch/ReporterState.h"
 
 #include <windows.h>
 

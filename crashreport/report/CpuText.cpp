@@ -1,4 +1,4 @@
-#include "QzcpuText.h"
+#include "CpuText.h"
 
 #include "NumberText.h"
 

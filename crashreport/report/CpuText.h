@@ -2,7 +2,7 @@
 // the bytes at the exception address.
 #pragma once
 
-#include "Qzstack.h"
+#include "symbols/StackScan.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "Qzevents.h"
+#include "EventHandlers.h"
 
 #include "AsciiCase.h"
-#include "Qzcore.h"
+#include "base/Qzcore.h"
 #include "Qzlogitem.h"
 
 #include <algorithm>

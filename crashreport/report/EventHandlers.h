@@ -3,9 +3,9 @@
 // that a report shows as its "Custom Information" section.
 #pragma once
 
-#include "QzcoreOptions.h"
-#include "QzreporterApiEvents.h"
-#include "Qzstack.h"
+#include "base/ModuleOptions.h"
+#include "base/ReporterApiEvents.h"
+#include "symbols/StackScan.h"
 
 #include <cstdint>
 #include <functional>

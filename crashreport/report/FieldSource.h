@@ -2,8 +2,8 @@
 // knows (times, modules, exception) handed in.
 #pragma once
 
-#include "Qzfieldvalues.h"
-#include "Qzreporttext.h"
+#include "FieldValues.h"
+#include "ReportText.h"
 
 #include <windows.h>
 

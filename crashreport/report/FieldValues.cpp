@@ -1,8 +1,8 @@
-#include "Qzfieldvalues.h"
+#include "FieldValues.h"
 
-#include "Qzcore.h"
-#include "QzfileNames.h"
-#include "Qzhash.h"
+#include "base/Qzcore.h"
+#include "base/FileNames.h"
+#include "base/Qzhash.h"
 
 #include "DateTime.h"
 #include "NumberText.h"

@@ -2,7 +2,7 @@
 // messages, memory and disk sizes, network and privilege lists, the bug identifier.
 #pragma once
 
-#include "Qzstack.h"
+#include "symbols/StackScan.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
-#include "Qznames.h"
+#include "MachineNames.h"
 
-#include "Qzfieldsource.h"
+#include "FieldSource.h"
 
 #include <windows.h>
 

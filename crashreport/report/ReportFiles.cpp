@@ -1,7 +1,7 @@
-#include "Qzreportfiles.h"
+#include "ReportFiles.h"
 
-#include "Qzcore.h"
-#include "QzfileNames.h"
+#include "base/Qzcore.h"
+#include "base/FileNames.h"
 
 #include "DateTime.h"
 

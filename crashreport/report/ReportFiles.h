@@ -1,7 +1,7 @@
 // Names of the files that go with a delivered report, and the attachment list.
 #pragma once
 
-#include "QzcoreOptions.h"
+#include "base/ModuleOptions.h"
 
 #include <string>
 #include <string_view>

@@ -4,7 +4,7 @@
 // to, the report running and its checkpoints' observer, and what the reports so far leave to
 // the next (their number and the last one's class).
 
-#include "Qzenvironment.h"
+#include "system/ReportVariables.h"
 #include "Qzlogmanager.h"
 
 #include <atomic>

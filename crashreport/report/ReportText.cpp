@@ -1,8 +1,8 @@
-#include "Qzreporttext.h"
+#include "ReportText.h"
 
-#include "Qzcore.h"
-#include "QzfileNames.h"
-#include "Qzlists.h"
+#include "base/Qzcore.h"
+#include "base/FileNames.h"
+#include "base/ListFormatters.h"
 #include "Qzlogitem.h"
 
 #include "DateTime.h"

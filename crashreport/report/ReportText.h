@@ -2,9 +2,9 @@
 // processes tables, then the assembler and CPU sections built elsewhere.
 #pragma once
 
-#include "Qzfieldvalues.h"
-#include "Qzstack.h"
-#include "Qztypes.h"
+#include "FieldValues.h"
+#include "symbols/StackScan.h"
+#include "base/Qztypes.h"
 
 #include <array>
 #include <cstdint>

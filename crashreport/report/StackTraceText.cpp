@@ -1,4 +1,4 @@
-#include "QzstackTraceText.h"
+#include "StackTraceText.h"
 
 #include <cstdio>
 #include <cstring>

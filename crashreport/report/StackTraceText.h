@@ -2,7 +2,7 @@
 // lines first, then looser choices in further passes until the lines asked for are written.
 #pragma once
 
-#include "Qzstack.h"
+#include "symbols/StackScan.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "QzxmlCopy.h"
+#include "XmlCopy.h"
 
-#include "Qzbase64.h"
-#include "Qzcore.h"
-#include "Qzencrypt.h"
+#include "base/Qzbase64.h"
+#include "base/Qzcore.h"
+#include "base/Qzencrypt.h"
 
 #include <cctype>
 #include <fstream>

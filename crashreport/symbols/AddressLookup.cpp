@@ -1,7 +1,7 @@
-#include "Qzlookup.h"
+#include "AddressLookup.h"
 
 #include "AsciiCase.h"
-#include "Qzdemangle.h"
+#include "base/Demangling.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,7 +2,7 @@
 // own units and the qualified name.
 #pragma once
 
-#include "Qzstack.h"
+#include "StackScan.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
-#include "Qzdebuginfo.h"
+#include "DebugInfo.h"
 
-#include "Qzbase64.h"
-#include "Qzbytes.h"
-#include "QzcoreOptions.h"
+#include "base/Qzbase64.h"
+#include "base/LittleEndian.h"
+#include "base/ModuleOptions.h"
 
 #include <limits>
 

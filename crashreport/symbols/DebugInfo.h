@@ -6,8 +6,8 @@
 //   name field). Offsets count from module base + 0x1000.
 #pragma once
 
-#include "Qzencrypt.h"
-#include "Qztypes.h"
+#include "base/Qzencrypt.h"
+#include "base/Qztypes.h"
 
 #include <cstdint>
 #include <functional>

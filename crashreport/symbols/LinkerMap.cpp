@@ -1,4 +1,4 @@
-#include "Qzmap.h"
+#include "LinkerMap.h"
 
 #include "WholeFile.h"
 

@@ -4,7 +4,7 @@
 // section), by offset from the module's base.
 #pragma once
 
-#include "Qzlookup.h"
+#include "AddressLookup.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
-#include "QzmoduleFacts.h"
+#include "ModuleFacts.h"
 
-#include "Qzlists.h"
-#include "Qzmodules.h"
+#include "base/ListFormatters.h"
+#include "ModuleRegistry.h"
 #include "WinHandles.h"
 
 #include <cstring>

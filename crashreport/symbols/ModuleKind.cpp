@@ -1,4 +1,4 @@
-#include "QzmoduleKind.h"
+#include "ModuleKind.h"
 
 #include <cstdio>
 

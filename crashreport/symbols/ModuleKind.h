@@ -2,7 +2,7 @@
 // image header and the version-resource path of its description.
 #pragma once
 
-#include "Qzmemory.h"
+#include "system/GuardedMemory.h"
 
 #include <cstdint>
 #include <optional>

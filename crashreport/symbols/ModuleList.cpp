@@ -1,7 +1,7 @@
 // The module registry brought up to date with the modules loaded in the process.
-#include "Qzfolders.h"
-#include "Qzmodules.h"
-#include "QzmoduleSnapshot.h"
+#include "system/Folders.h"
+#include "ModuleRegistry.h"
+#include "ModuleSnapshot.h"
 
 #include "WinHandles.h"
 

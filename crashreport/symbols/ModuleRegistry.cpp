@@ -1,9 +1,9 @@
-#include "Qzmodules.h"
+#include "ModuleRegistry.h"
 
-#include "QzasmSize.h"
-#include "Qzconsts.h"
-#include "Qzfolders.h"
-#include "QzmoduleFacts.h"
+#include "capture/InstructionLengths.h"
+#include "base/Qzconsts.h"
+#include "system/Folders.h"
+#include "ModuleFacts.h"
 #include "WholeFile.h"
 
 #include <algorithm>

@@ -2,15 +2,15 @@
 // reporter data and its exports, and the lookup of code addresses through them.
 #pragma once
 
-#include "QzcoreOptions.h"
-#include "Qzdebuginfo.h"
-#include "Qzencrypt.h"
-#include "Qzlookup.h"
-#include "Qzmap.h"
-#include "QzmoduleKind.h"
+#include "base/ModuleOptions.h"
+#include "DebugInfo.h"
+#include "base/Qzencrypt.h"
+#include "AddressLookup.h"
+#include "LinkerMap.h"
+#include "ModuleKind.h"
 #include "Qzmoduledata.h"
-#include "Qzstack.h"
-#include "QzreporterApiEvents.h"
+#include "StackScan.h"
+#include "base/ReporterApiEvents.h"
 
 #include <windows.h>
 

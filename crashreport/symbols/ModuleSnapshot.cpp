@@ -1,4 +1,4 @@
-#include "QzmoduleSnapshot.h"
+#include "ModuleSnapshot.h"
 
 #include "WinHandles.h"
 

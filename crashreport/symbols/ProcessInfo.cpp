@@ -1,8 +1,8 @@
-#include "QzprocessInfo.h"
+#include "ProcessInfo.h"
 
-#include "Qzcore.h"
-#include "QzfileNames.h"
-#include "Qzlists.h"
+#include "base/Qzcore.h"
+#include "base/FileNames.h"
+#include "base/ListFormatters.h"
 
 #include "AsciiCase.h"
 

@@ -1,7 +1,7 @@
-#include "QzprocessList.h"
+#include "ProcessList.h"
 
-#include "QzmoduleFacts.h"
-#include "QzmoduleSnapshot.h"
+#include "ModuleFacts.h"
+#include "ModuleSnapshot.h"
 
 #include "AnsiText.h"
 #include "WinHandles.h"

@@ -1,7 +1,7 @@
 // The processes running on the computer, from a process snapshot.
 #pragma once
 
-#include "QzprocessInfo.h"
+#include "ProcessInfo.h"
 
 namespace crashreport {
 

@@ -1,4 +1,4 @@
-#include "QzdisasmTables.h"
+#include "Qzdisasm_tables.h"
 
 #include <initializer_list>
 #include <tuple>

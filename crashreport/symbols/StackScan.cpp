@@ -1,4 +1,4 @@
-#include "Qzstack.h"
+#include "StackScan.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,8 +2,8 @@
 // values that are return addresses, recognised by the CALL instruction before them.
 #pragma once
 
-#include "Qzmemory.h"
-#include "Qztypes.h"
+#include "system/GuardedMemory.h"
+#include "base/Qztypes.h"
 
 #include <cstdint>
 #include <functional>

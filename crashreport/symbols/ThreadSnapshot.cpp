@@ -1,4 +1,4 @@
-#include "QzthreadSnapshot.h"
+#include "ThreadSnapshot.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "Qzclock.h"
+#include "Clock.h"
 
-#include "Qzcore.h"
+#include "base/Qzcore.h"
 
 #include "DateTime.h"
 

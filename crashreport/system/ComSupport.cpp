@@ -1,4 +1,4 @@
-#include "QzcomSupport.h"
+#include "ComSupport.h"
 
 namespace crashreport {
 

@@ -1,8 +1,8 @@
-#include "Qzfolders.h"
+#include "Folders.h"
 
-#include "QzprocessServices.h"
-#include "Qzcore.h"
-#include "QzsystemEnvironment.h"
+#include "ProcessServices.h"
+#include "base/Qzcore.h"
+#include "SystemEnvironment.h"
 
 #include "WinHandles.h"
 

@@ -2,7 +2,7 @@
 // files and file dates.
 #pragma once
 
-#include "QzworkingFiles.h"
+#include "WorkingFiles.h"
 
 #include <string>
 
@@ -28,7 +28,7 @@ public:
     bool ForceFolder(const std::string& folder) override;
 };
 
-// GetWorkingFile of QzworkingFiles.h in the per-user folder (or `userFolder`) for the main program.
+// GetWorkingFile of WorkingFiles.h in the per-user folder (or `userFolder`) for the main program.
 bool GetWorkingFile(std::string& name, bool programFolder, bool readOnly);
 bool GetWorkingFile(std::string& name, bool programFolder, bool readOnly, const std::string& userFolder);
 

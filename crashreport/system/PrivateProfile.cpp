@@ -1,6 +1,6 @@
-#include "Qzprofile.h"
+#include "PrivateProfile.h"
 
-#include "Qzfolders.h"
+#include "Folders.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // INI files through the system's private-profile functions.
 #pragma once
 
-#include "QziniAccess.h"
+#include "base/IniAccess.h"
 
 #include <string>
 

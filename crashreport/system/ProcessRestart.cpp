@@ -1,4 +1,4 @@
-#include "QzprocessRestart.h"
+#include "ProcessRestart.h"
 
 #include "WinHandles.h"
 

@@ -1,4 +1,4 @@
-#include "QzprocessServices.h"
+#include "ProcessServices.h"
 
 #include "WinHandles.h"
 

@@ -3,7 +3,7 @@
 // Process services of the crash reporter: the debugger test, module file
 // names, the last error of the reporter and its internal error handler.
 
-#include "QzreporterTexts.h"
+#include "base/ReporterTexts.h"
 
 #include <windows.h>
 
@@ -38,7 +38,7 @@ void ClearLastQuenzelLogError();
 TQuenzelLogErrorCode GetLastQuenzelLogErrorCode();
 std::string GetLastQuenzelLogErrorMsg();
 
-// What happens when the reporter itself fails (QzinternalErrorHandler.cpp): nothing for an
+// What happens when the reporter itself fails (InternalErrorHandler.cpp): nothing for an
 // exception in flight of the kinds it leaves alone (EAbort, EQuenzelSocketError) or without a
 // debugger; under one, a line to the debugger output, the details in the program's ".log"
 // file (or where the working-file check puts it), then the offer to mail that file.

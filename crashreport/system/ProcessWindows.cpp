@@ -1,4 +1,4 @@
-#include "QzprocessWindows.h"
+#include "ProcessWindows.h"
 
 #include "MessageLoop.h"
 

@@ -1,4 +1,4 @@
-#include "Qzregistry.h"
+#include "RegistryValues.h"
 
 #include "Registry.h"
 

@@ -1,4 +1,4 @@
-#include "Qzenvironment.h"
+#include "ReportVariables.h"
 
 #include "AsciiCase.h"
 

@@ -3,7 +3,7 @@
 // them; the reporter's expansion reads the table first and the environment after it.
 #pragma once
 
-#include "Qzcore.h"
+#include "base/Qzcore.h"
 
 #include <optional>
 #include <string>

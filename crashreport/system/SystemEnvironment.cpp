@@ -1,4 +1,4 @@
-#include "QzsystemEnvironment.h"
+#include "SystemEnvironment.h"
 
 #include <windows.h>
 

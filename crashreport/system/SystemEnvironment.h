@@ -2,7 +2,7 @@
 // the report's own variables stay in TQzReportVariables).
 #pragma once
 
-#include "Qzenvironment.h"
+#include "ReportVariables.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "QzworkingFiles.h"
+#include "WorkingFiles.h"
 
-#include "QzfileNames.h"
+#include "base/FileNames.h"
 
 namespace crashreport {
 

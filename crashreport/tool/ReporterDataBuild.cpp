@@ -1,7 +1,7 @@
-#include "QzldataBuild.h"
+#include "ReporterDataBuild.h"
 
-#include "Qzbytes.h"
-#include "Qzdemangle.h"
+#include "base/LittleEndian.h"
+#include "base/Demangling.h"
 
 #include <algorithm>
 #include <cstdlib>

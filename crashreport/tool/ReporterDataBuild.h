@@ -3,7 +3,7 @@
 // a PE file.
 #pragma once
 
-#include "Qzdebuginfo.h"
+#include "symbols/DebugInfo.h"
 
 #include <cstdint>
 #include <istream>

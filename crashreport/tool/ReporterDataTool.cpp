@@ -5,11 +5,11 @@
 //   qzldata-tool check OBJDUMP ADDR2LINE DLL UNSTRIPPED [SAMPLES [SOURCE_ROOT [ROWS]]]
 // The check compares the rows of files under SOURCE_ROOT (all when none is given) and writes
 // those it compared to ROWS: RVA (hex), file, line and procedure, tab-separated.
-#include "QzldataBuild.h"
+#include "ReporterDataBuild.h"
 
-#include "Qzconsts.h"
-#include "Qzdemangle.h"
-#include "Qzmoduledata.h"
+#include "base/Qzconsts.h"
+#include "base/Demangling.h"
+#include "symbols/Qzmoduledata.h"
 #include "WholeFile.h"
 
 #include <cstdio>
