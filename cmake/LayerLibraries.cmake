@@ -1,6 +1,7 @@
 # The library pair of a layer folder: <name>_core from the platform-neutral sources (no
 # windows.h, built natively and for Windows) and, on Windows, <name> from the rest, over its
-# core. Both see the folder's own headers; each links what it is given, PUBLIC unless said.
+# core. Both expose the folder's headers by folder name ("lists/Xktcont_items.h",
+# cmake/FolderHeaders.cmake); each links what it is given, PUBLIC unless said.
 #   sonvelo_layer_libraries(<name>
 #     [CORE <sources>...] [CORE_LINKS <libraries>...] [CORE_PRIVATE_LINKS <libraries>...]
 #     [WIN <sources>...] [WIN_LINKS <libraries>...])
@@ -13,12 +14,12 @@ function(sonvelo_layer_libraries name)
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
   if(arg_CORE)
     add_library(${name}_core STATIC ${arg_CORE})
-    target_include_directories(${name}_core PUBLIC ${dir})
+    sonvelo_folder_headers(${name}_core ${dir})
     target_link_libraries(${name}_core PUBLIC ${arg_CORE_LINKS} PRIVATE ${arg_CORE_PRIVATE_LINKS})
   endif()
   if(WIN32 AND arg_WIN)
     add_library(${name} STATIC ${arg_WIN})
-    target_include_directories(${name} PUBLIC ${dir})
+    sonvelo_folder_headers(${name} ${dir})
     if(arg_CORE)
       target_link_libraries(${name} PUBLIC ${name}_core)
     endif()

@@ -9,7 +9,7 @@
 #include "main/Monitormain.h"
 #include "playback/Sonvelo.h"
 #include "playback/WaveOutDevices.h"
-#include "Xktstartup.h"
+#include "app/ControlSetStartup.h"
 
 #include <memory>
 

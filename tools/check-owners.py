@@ -22,8 +22,8 @@ DEMANGLE = ["__cxa_demangle"]
 ALLOWED = {
     "classlib/WinHandles.h": (RELEASES, "the owners themselves"),
     "classlib/ListView.cpp": (["ImageList_Destroy"], "defines the image list owner's release"),
-    "crashreport/delivery/QzwinInet.h": (["InternetCloseHandle"], "the WinInet handle owner, bound at run time"),
-    "QzcrashReporter.cpp": (["CloseHandle", "FreeLibrary"],
+    "crashreport/delivery/WinInet.h": (["InternetCloseHandle"], "the WinInet handle owner, bound at run time"),
+    "CrashReporter.cpp": (["CloseHandle", "FreeLibrary"],
                             "uninstall closes the module state's thread handle; a pool callback "
                             "that never ran gives back its module reference"),
     "classlib/Demangle.cpp": (DEMANGLE, "the one demangling routine"),

@@ -7,8 +7,8 @@
 #include "Screen.h"
 #include "ThreadTimer.h"
 #include "WinHandles.h"
-#include "Xktconst.h"
-#include "XktprocsSystem.h"
+#include "common/Xktconst.h"
+#include "common/Xktprocs_system.h"
 
 #include <filesystem>
 #include <system_error>

@@ -11,8 +11,8 @@
 #include "Exceptions.h"
 #include "Resources.h"
 #include "WinHandles.h"
-#include "XkttimerPool.h"
-#include "Xktprocs.h"
+#include "TimerPool.h"
+#include "common/Xktprocs.h"
 #include "Xktinictrl.h"
 #include "Xktxpstyles.h"
 

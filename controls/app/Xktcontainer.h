@@ -7,10 +7,10 @@
 // container other than the global one copies a changed list into the
 // global one's.
 
-#include "Xktbitmaplist.h"
-#include "Xktimagelist.h"
-#include "Xktstringlist.h"
-#include "Xktwavelist.h"
+#include "lists/Xktbitmaplist.h"
+#include "lists/Xktimagelist.h"
+#include "lists/Xktstringlist.h"
+#include "lists/Xktwavelist.h"
 
 class TXKTContainer : public TXKTBaseContainer {
     CLASSLIB_CLASS(TXKTContainer, TXKTBaseContainer)

@@ -2,7 +2,7 @@
 
 #include "Filer.h"
 #include "PropertyTable.h"
-#include "XktcontGlobal.h"
+#include "Xktcont_global.h"
 
 void TXKTContainerCtrl::PublishProperties(TPropertyTable& table)
 {

@@ -8,10 +8,10 @@
 // works and closes it again; only the remembered section lives on.
 
 #include "DateTime.h"
-#include "Xktcustomcomponent.h"
-#include "XktiniNames.h"
-#include "XktiniStore.h"
-#include "Xktprocs.h"
+#include "common/Xktcustomcomponent.h"
+#include "Xktinictrl_names.h"
+#include "IniStore.h"
+#include "common/Xktprocs.h"
 
 #include "Colors.h"
 #include "Geometry.h"

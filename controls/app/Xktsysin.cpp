@@ -2,8 +2,8 @@
 
 #include "AnsiText.h"
 #include "ScreenMetrics.h"
-#include "Xktstartup.h"
-#include "Xktconst.h"
+#include "ControlSetStartup.h"
+#include "common/Xktconst.h"
 
 #include <windows.h>
 

@@ -5,7 +5,7 @@
 // depth, folders, a temporary file, user and computer name, and the version
 // resource of the running program. Failed queries give "(Unknown)" or empty.
 
-#include "XktosVersion.h"
+#include "OsVersion.h"
 
 #include <windows.h>
 
@@ -74,7 +74,7 @@ int XKTNCSMALLBITMAPHEIGHT();
 int XKTNCSMALLBITMAPWIDTH();
 int XKTNCCAPTIONICONHEIGHT();
 int XKTNCCAPTIONICONWIDTH();
-// The caption bar of a window and its free drawing area (see XktnonClientArea.h);
+// The caption bar of a window and its free drawing area (see NonClientArea.h);
 // Flags carries the caller's bits in and the found ones out.
 void XKTNCCalcDrawingArea(HWND window, RECT& captionRect, RECT& textRect, std::uint16_t& flags);
 

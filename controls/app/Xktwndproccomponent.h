@@ -6,7 +6,7 @@
 // WndProc; the base passes every message on.
 
 #include "WindowHook.h"
-#include "Xktcustomcomponent.h"
+#include "common/Xktcustomcomponent.h"
 
 #include <windows.h>
 

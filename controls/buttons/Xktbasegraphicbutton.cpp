@@ -9,14 +9,14 @@
 #include "ImageList.h"
 #include "Menus.h"
 #include "Screen.h"
-#include "XktcontImageList.h"
+#include "lists/Xktcont_imageList.h"
 #include "WinControl.h"
-#include "XktbuttonGlyphMenu.h"
-#include "Xktclass.h"
-#include "Xktconst.h"
-#include "Xktpublish.h"
-#include "XktutilsText.h"
-#include "XktstreamutilsBitmap.h"
+#include "roots/ButtonGlyphMenu.h"
+#include "app/Xktclass.h"
+#include "common/Xktconst.h"
+#include "roots/PublishedProperties.h"
+#include "draw/Xktutils_text.h"
+#include "storage/Xktstreamutils_bitmap.h"
 
 #include <algorithm>
 #include <array>

@@ -6,11 +6,11 @@
 // change, repeats a held click and watches hovering on the application's
 // timer pool, and draws its glyph and caption with a text effect.
 
-#include "XktbuttonStates.h"
-#include "XktcontrolTimers.h"
-#include "Xktbasecontrol.h"
-#include "Xktbuttonlayout.h"
-#include "Xktfxcaption.h"
+#include "Xktbasegraphicbutton_states.h"
+#include "app/ControlTimers.h"
+#include "roots/Xktbasecontrol.h"
+#include "draw/Xktbuttonlayout.h"
+#include "draw/Xktfxcaption.h"
 #include "Xktglyph.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "Xktbuttonbase.h"
 
-#include "Xktsysin.h"
+#include "app/Xktsysin.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 // program's glyph cache.
 
 #include "Xktglyph.h"
-#include "Xktgraph.h"
+#include "common/Xktgraph.h"
 
 // The bevel width of `style` (the state is not used); ubsAutoDetect counts
 // as ubsWin40 with new-style controls (Windows 4 on) and ubsWin31 without.

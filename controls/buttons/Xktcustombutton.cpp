@@ -12,12 +12,12 @@
 #include "PropertyTable.h"
 #include "Screen.h"
 #include "WinHandles.h"
-#include "XktbuttonGlyphMenu.h"
-#include "Xktclass.h"
-#include "Xktconst.h"
-#include "XktcontImageList.h"
-#include "XktutilsFaces.h"
-#include "XktutilsText.h"
+#include "roots/ButtonGlyphMenu.h"
+#include "app/Xktclass.h"
+#include "common/Xktconst.h"
+#include "lists/Xktcont_imageList.h"
+#include "Xktutils_faces.h"
+#include "draw/Xktutils_text.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 
 #include "Button.h"
 #include "Canvas.h"
-#include "XktimageBinding.h"
-#include "Xktbuttonlayout.h"
-#include "Xktfxcaption.h"
+#include "roots/ImageBinding.h"
+#include "draw/Xktbuttonlayout.h"
+#include "draw/Xktfxcaption.h"
 #include "Xktglyph.h"
-#include "Xktgraph.h"
+#include "common/Xktgraph.h"
 
 #include <cstdint>
 #include <functional>

@@ -6,10 +6,10 @@
 #include "FormWriter.h"
 #include "Stream.h"
 #include "Menus.h"
-#include "XktbackSource.h"
-#include "XktcontImageList.h"
-#include "Xktpublish.h"
-#include "XktutilsBmpDraw.h"
+#include "roots/BackgroundSource.h"
+#include "lists/Xktcont_imageList.h"
+#include "roots/PublishedProperties.h"
+#include "draw/Xktutils_bmpDraw.h"
 
 #include <cstring>
 #include <vector>

@@ -5,8 +5,8 @@
 // or down face), drawn by a bitmap style, with caption and glyph on top.
 // Only the face's non-transparent pixels count as over the button.
 
-#include "XktfaceIndices.h"
-#include "XktimageBinding.h"
+#include "Xktcustommmbutton_faceIndices.h"
+#include "roots/ImageBinding.h"
 #include "Xktbasegraphicbutton.h"
 
 #include <windows.h>

@@ -1,8 +1,8 @@
 #include "Xktcustomspeedbutton.h"
 
 #include "Xktbuttonbase.h"
-#include "XktutilsEdges.h"
-#include "XktutilsFaces.h"
+#include "draw/Xktutils_edges.h"
+#include "Xktutils_faces.h"
 
 using BS = TXKTButtonState;
 using US = TXKTUserButtonStyle;

@@ -1,10 +1,10 @@
 #include "Xktglyph.h"
 
-#include "XktrasterCopy.h"
+#include "draw/RasterCopy.h"
 #include "Xktbuttonbase.h"
-#include "Xktconst.h"
-#include "XktutilsBitmaps.h"
-#include "XktutilsText.h"
+#include "common/Xktconst.h"
+#include "draw/Xktutils_bitmaps.h"
+#include "draw/Xktutils_text.h"
 
 #include <algorithm>
 

@@ -7,12 +7,12 @@
 
 #include "Bitmap.h"
 #include "Canvas.h"
-#include "Xkt3dcaption.h"
-#include "Xktbuttonlayout.h"
-#include "XktglyphCells.h"
-#include "Xktgraph.h"
-#include "XktimagelistStrip.h"
-#include "Xktobject.h"
+#include "draw/Xkt3dcaption.h"
+#include "draw/Xktbuttonlayout.h"
+#include "Xktglyph_cells.h"
+#include "common/Xktgraph.h"
+#include "lists/Xktimagelist_strip.h"
+#include "common/Xktobject.h"
 
 #include <array>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "Xktspeedbutton.h"
 
 #include "Menus.h"
-#include "Xktpublish.h"
+#include "roots/PublishedProperties.h"
 
 void TXKTSpeedButton::PublishProperties(TPropertyTable& table)
 {

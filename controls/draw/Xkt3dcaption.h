@@ -4,8 +4,8 @@
 // tracing). It holds settings only; the text routines draw with them.
 
 #include "Colors.h"
-#include "Xktgraph.h"
-#include "Xktobject.h"
+#include "common/Xktgraph.h"
+#include "common/Xktobject.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #include "Xktbmp.h"
 
 #include "ScreenColors.h"
-#include "XktbmpPixels.h"
+#include "Xktbmp_pixels.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The bitmap effects on 24-bit bitmaps: grey, the two mirrorings, alpha
-// blending, inversion and brightness (see XktbmpPixels.h for the rules).
+// blending, inversion and brightness (see Xktbmp_pixels.h for the rules).
 // R selects columns Left..Right - 1 and rows Top..Bottom - 1 of the source,
 // P is the target's pixel for R's top-left one; the caller keeps every
 // addressed pixel inside both bitmaps. The routines other than the alpha

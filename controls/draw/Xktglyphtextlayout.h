@@ -4,8 +4,8 @@
 // the button (Alignment), where the caption stands against the glyph, the
 // pixels between them and an offset of both.
 
-#include "Xktgraph.h"
-#include "Xktobject.h"
+#include "common/Xktgraph.h"
+#include "common/Xktobject.h"
 
 #include <cstdint>
 #include <string>

@@ -7,10 +7,10 @@
 #include "Menus.h"
 #include "QuestionBoxes.h"
 #include "Screen.h"
-#include "XktthemeData.h"
-#include "Xktconst.h"
-#include "XktcontrolRules.h"
-#include "XktutilsText.h"
+#include "app/ThemeData.h"
+#include "common/Xktconst.h"
+#include "roots/ControlRules.h"
+#include "draw/Xktutils_text.h"
 
 #include <windowsx.h>
 

@@ -9,15 +9,15 @@
 // are one edit mode shared by every engine of the program.
 
 #include "Label.h"
-#include "XktcontrolTimers.h"
-#include "Xkt3dcaption.h"
-#include "Xktcaret.h"
-#include "Xktclass.h"
-#include "Xktcustombevelpanel.h"
+#include "app/ControlTimers.h"
+#include "draw/Xkt3dcaption.h"
+#include "parts/Xktcaret.h"
+#include "app/Xktclass.h"
+#include "panels/Xktcustombevelpanel.h"
 
 #include <windows.h>
 
-#include "XkteditText.h"
+#include "Xktbaseedit_text.h"
 
 #include <cstdint>
 #include <functional>

@@ -3,10 +3,10 @@
 #include "ControlMessages.h"
 #include "GraphicsObjects.h"
 #include "PropertyTable.h"
-#include "XktmemoLines.h"
+#include "Xktcustommemo_lines.h"
 #include "Xktmemo.h"
-#include "Xktsbar.h"
-#include "XktutilsText.h"
+#include "scrollbar/Xktsbar.h"
+#include "draw/Xktutils_text.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -9,11 +9,11 @@
 // draws ruled lines and a margin, and offers the text as lines.
 // TXKTMarginObject describes the margin.
 
-#include "XktmemoLines.h"
-#include "XktmemoRows.h"
+#include "Xktcustommemo_lines.h"
+#include "Xktcustommemo_rows.h"
 #include "Xktbaseedit.h"
-#include "Xktfillobject.h"
-#include "Xktobject.h"
+#include "parts/Xktfillobject.h"
+#include "common/Xktobject.h"
 
 #include <cstdint>
 #include <functional>

@@ -4,11 +4,11 @@
 #include "GraphicsObjects.h"
 #include "Stream.h"
 #include "StringList.h"
-#include "Xktpublish.h"
-#include "XktcontImageList.h"
+#include "roots/PublishedProperties.h"
+#include "lists/Xktcont_imageList.h"
 #include "Menus.h"
-#include "Xktcaret.h"
-#include "Xktsbar.h"
+#include "parts/Xktcaret.h"
+#include "scrollbar/Xktsbar.h"
 
 std::int32_t TXKTMemoStrings::Add(const std::string& text)
 {

@@ -5,7 +5,7 @@
 // the published memo.
 
 #include "Xktcustommemo.h"
-#include "Xktobject.h"
+#include "common/Xktobject.h"
 
 #include <cstdint>
 #include <string>

@@ -7,11 +7,11 @@
 #include "Form.h"
 #include "GraphicControl.h"
 #include "WinHandles.h"
-#include "XktcontrolTimers.h"
-#include "Xktclass.h"
-#include "Xktpublish.h"
-#include "Xktconst.h"
-#include "XktutilsEdges.h"
+#include "app/ControlTimers.h"
+#include "app/Xktclass.h"
+#include "roots/PublishedProperties.h"
+#include "common/Xktconst.h"
+#include "draw/Xktutils_edges.h"
 
 #include <algorithm>
 

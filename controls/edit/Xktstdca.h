@@ -8,8 +8,8 @@
 
 #include "Edit.h"
 #include "Label.h"
-#include "XktborderStyle.h"
-#include "XktspinNumber.h"
+#include "common/BorderStyle.h"
+#include "Xktstdca_spinNumber.h"
 
 #include <cstdint>
 #include <functional>

@@ -6,11 +6,11 @@
 #include "FormWriter.h"
 #include "PropertyTable.h"
 #include "WinHandles.h"
-#include "XktcontImageList.h"
-#include "Xktclass.h"
-#include "Xktfillobject.h"
-#include "XktformshapeLayout.h"
-#include "Xktregionobject.h"
+#include "lists/Xktcont_imageList.h"
+#include "app/Xktclass.h"
+#include "parts/Xktfillobject.h"
+#include "Xktformshape_layout.h"
+#include "RegionObject.h"
 
 #include <windowsx.h>
 

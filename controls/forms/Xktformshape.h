@@ -8,9 +8,9 @@
 // every message of the form before the form does. One per form.
 
 #include "Bitmap.h"
-#include "XktbackSource.h"
-#include "XktimageBinding.h"
-#include "Xktwndproccomponent.h"
+#include "roots/BackgroundSource.h"
+#include "roots/ImageBinding.h"
+#include "app/Xktwndproccomponent.h"
 
 #include <windows.h>
 

@@ -7,7 +7,7 @@
 // where said.
 
 #include "Colors.h"
-#include "XktregionGeometry.h"
+#include "Xktregion_geometry.h"
 
 #include <windows.h>
 

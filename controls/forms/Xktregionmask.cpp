@@ -4,7 +4,7 @@
 #include "Filer.h"
 #include "PropertyTable.h"
 #include "Stream.h"
-#include "XktstreamutilsBitmap.h"
+#include "storage/Xktstreamutils_bitmap.h"
 #include "Xktregion.h"
 
 #include <algorithm>

@@ -5,8 +5,8 @@
 // gives it) and up to three border bitmaps, all kept in the form file.
 
 #include "Bitmap.h"
-#include "Xktgraph.h"
-#include "Xktobject.h"
+#include "common/Xktgraph.h"
+#include "common/Xktobject.h"
 
 #include <windows.h>
 

@@ -3,7 +3,7 @@
 // TXKTRgnShadow: the shadow of the region objects; it starts (and
 // defaults) to no shadow.
 
-#include "Xktshadow.h"
+#include "parts/Xktshadow.h"
 
 class TXKTRgnShadow : public TXKTShadow {
     CLASSLIB_CLASS(TXKTRgnShadow, TXKTShadow)

@@ -3,7 +3,7 @@
 #include "Accelerator.h"
 #include "ControlMessages.h"
 #include "WinControl.h"
-#include "Xktclass.h"
+#include "app/Xktclass.h"
 
 TXKTBaseLabel::TXKTBaseLabel(TComponent* owner, TWinControl* parent, std::string name)
     : TXKTBaseGraphicControl(owner, parent, std::move(name))

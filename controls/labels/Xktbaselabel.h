@@ -5,8 +5,8 @@
 // the focus to FocusControl, text trimming, automatic size, and a twinkle
 // mode that blinks the text on the application's timer pool.
 
-#include "Xktbasegraphiccontrol.h"
-#include "Xktgraph.h"
+#include "roots/Xktbasegraphiccontrol.h"
+#include "common/Xktgraph.h"
 
 #include <cstdint>
 #include <string>

@@ -2,10 +2,10 @@
 
 #include "Bitmap.h"
 #include "WinGeometry.h"
-#include "Xktplacement.h"
-#include "Xktpublish.h"
-#include "XktcontImageList.h"
-#include "XktutilsText.h"
+#include "forms/WindowPlacement.h"
+#include "roots/PublishedProperties.h"
+#include "lists/Xktcont_imageList.h"
+#include "draw/Xktutils_text.h"
 
 void TXKTCustomGlyphLabel::PublishProperties(TPropertyTable& table)
 {

@@ -4,10 +4,10 @@
 // (ListIndex, ImageIndex) beside or above its text, placed by a
 // glyph-and-text layout, inside a bevel, with a 3D text effect.
 
-#include "Xkt3dcaption.h"
+#include "draw/Xkt3dcaption.h"
 #include "Xktbaselabel.h"
-#include "Xktbevel.h"
-#include "Xktglyphtextlayout.h"
+#include "parts/Xktbevel.h"
+#include "draw/Xktglyphtextlayout.h"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
 #include "Xktcustomlabel.h"
 
 #include "WinGeometry.h"
-#include "Xktpublish.h"
-#include "XktutilsText.h"
+#include "roots/PublishedProperties.h"
+#include "draw/Xktutils_text.h"
 
 void TXKTCustomLabel::PublishProperties(TPropertyTable& table)
 {

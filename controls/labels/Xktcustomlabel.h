@@ -4,8 +4,8 @@
 // turned text effect (FontFX). A turned caption needs a TrueType font.
 
 #include "Xktbaselabel.h"
-#include "Xktbevel.h"
-#include "Xktfxcaption.h"
+#include "parts/Xktbevel.h"
+#include "draw/Xktfxcaption.h"
 
 #include <memory>
 #include <string>

@@ -6,8 +6,8 @@
 #include "Application.h"
 #include "Filer.h"
 #include "Form.h"
-#include "Xktstrings.h"
-#include "XktutilsText.h"
+#include "common/Xktstrings.h"
+#include "draw/Xktutils_text.h"
 
 #include <shellapi.h>
 

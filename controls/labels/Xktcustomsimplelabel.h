@@ -5,7 +5,7 @@
 // or a program through the shell, and the label shows visited and
 // unvisited colours.
 
-#include "Xkt3dcaption.h"
+#include "draw/Xkt3dcaption.h"
 #include "Xktbaselabel.h"
 
 #include <windows.h>

@@ -2,11 +2,11 @@
 
 #include "Exceptions.h"
 #include "WinGeometry.h"
-#include "Xktclass.h"
-#include "Xktconst.h"
-#include "Xktpublish.h"
-#include "Xktsysin.h"
-#include "XktutilsText.h"
+#include "app/Xktclass.h"
+#include "common/Xktconst.h"
+#include "roots/PublishedProperties.h"
+#include "app/Xktsysin.h"
+#include "draw/Xktutils_text.h"
 
 void TXKTInformationLabel::PublishProperties(TPropertyTable& table)
 {

@@ -5,10 +5,10 @@
 // divided and shaped by a digit mask. The lock keys and the clock refresh
 // from a timer of the application's pool and repaint only on a change.
 
-#include "Xkt3dcaption.h"
-#include "XktinfoText.h"
+#include "draw/Xkt3dcaption.h"
+#include "app/InfoText.h"
 #include "Xktbaselabel.h"
-#include "Xktbevel.h"
+#include "parts/Xktbevel.h"
 
 #include <cstdint>
 #include <functional>

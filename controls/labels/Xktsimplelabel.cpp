@@ -1,7 +1,7 @@
 #include "Xktsimplelabel.h"
 
 #include "WinControl.h"
-#include "Xktpublish.h"
+#include "roots/PublishedProperties.h"
 
 void TXKTSimpleLabel::PublishProperties(TPropertyTable& table)
 {

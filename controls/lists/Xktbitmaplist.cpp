@@ -4,10 +4,10 @@
 #include "PropertyTable.h"
 #include "WinHandles.h"
 
-#include "XktcontFile.h"
-#include "XktprocsSystem.h"
-#include "XktstreamutilsBitmap.h"
-#include "XktutilsBmpDraw.h"
+#include "Xktcont_file.h"
+#include "common/Xktprocs_system.h"
+#include "storage/Xktstreamutils_bitmap.h"
+#include "draw/Xktutils_bmpDraw.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "PropertyTable.h"
 
-#include "XktcontStream.h"
-#include "Xktstreamutils.h"
+#include "Xktcont_stream.h"
+#include "storage/Xktstreamutils.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 // name as a length byte and characters.
 
 #include "Stream.h"
-#include "XktcontItems.h"
+#include "Xktcont_items.h"
 
 #include <string>
 

@@ -3,8 +3,8 @@
 #include "Bitmap.h"
 #include "Canvas.h"
 #include "PropertyTable.h"
-#include "XktutilsBitmaps.h"
-#include "XktutilsBmpDraw.h"
+#include "draw/Xktutils_bitmaps.h"
+#include "draw/Xktutils_bmpDraw.h"
 
 namespace {
 

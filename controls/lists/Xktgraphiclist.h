@@ -6,7 +6,7 @@
 
 #include "Collection.h"
 #include "Picture.h"
-#include "XktcontImageList.h"
+#include "Xktcont_imageList.h"
 
 #include <memory>
 #include <string>

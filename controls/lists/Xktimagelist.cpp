@@ -1,7 +1,7 @@
 #include "Xktimagelist.h"
 
 #include "PropertyTable.h"
-#include "XktcontFile.h"
+#include "Xktcont_file.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "Bitmap.h"
 #include "PropertyTable.h"
-#include "XktutilsBmpDraw.h"
+#include "draw/Xktutils_bmpDraw.h"
 
 namespace {
 

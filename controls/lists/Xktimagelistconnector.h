@@ -7,7 +7,7 @@
 
 #include "Collection.h"
 #include "ImageList.h"
-#include "XktcontImageList.h"
+#include "Xktcont_imageList.h"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "PropertyTable.h"
 
-#include "Xktstreamutils.h"
+#include "storage/Xktstreamutils.h"
 
 TXKTStringListItem::TXKTStringListItem(TComponent* owner, std::string name)
     : TXKTListItem(owner, std::move(name))

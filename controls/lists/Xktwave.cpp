@@ -3,7 +3,7 @@
 #include "AnsiText.h"
 #include "Exceptions.h"
 #include "FileStream.h"
-#include "Xktstreamutils.h"
+#include "storage/Xktstreamutils.h"
 
 #include <windows.h>
 #include <mmsystem.h>

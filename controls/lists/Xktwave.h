@@ -8,8 +8,8 @@
 
 #include "Filer.h"
 #include "Stream.h"
-#include "XktwaveFormat.h"
-#include "Xktobject.h"
+#include "Xktwave_format.h"
+#include "common/Xktobject.h"
 
 #include <cstdint>
 #include <memory>

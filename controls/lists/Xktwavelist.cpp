@@ -2,8 +2,8 @@
 
 #include "PropertyTable.h"
 
-#include "XktcontFile.h"
-#include "Xktstreamutils.h"
+#include "Xktcont_file.h"
+#include "storage/Xktstreamutils.h"
 
 TXKTWaveListItem::TXKTWaveListItem(TComponent* owner, std::string name) : TXKTListItem(owner, std::move(name))
 {

@@ -4,7 +4,7 @@
 // when the wave holds data): the wave as the stream routines write it,
 // compressed when Compressed.
 
-#include "XktcontItems.h"
+#include "Xktcont_items.h"
 #include "Xktwave.h"
 
 #include <string>

@@ -4,11 +4,11 @@
 #include "ControlMessages.h"
 #include "Exceptions.h"
 #include "WinGeometry.h"
-#include "XktsegmentLayout.h"
-#include "XktthemeData.h"
-#include "Xktclass.h"
-#include "XktutilsBitmaps.h"
-#include "XktutilsText.h"
+#include "SegmentLayout.h"
+#include "app/ThemeData.h"
+#include "app/Xktclass.h"
+#include "draw/Xktutils_bitmaps.h"
+#include "draw/Xktutils_text.h"
 
 #include <cstdio>
 

@@ -7,9 +7,9 @@
 // Draw, through an off-screen bitmap copied in one operation.
 
 #include "Label.h"
-#include "XktmeterModel.h"
-#include "Xkt3dcaption.h"
-#include "Xktgraphiccontrol.h"
+#include "Xktbasemeter_model.h"
+#include "draw/Xkt3dcaption.h"
+#include "roots/Xktgraphiccontrol.h"
 
 #include <cstdint>
 #include <memory>

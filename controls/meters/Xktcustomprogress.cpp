@@ -1,10 +1,10 @@
 #include "Xktcustomprogress.h"
 
 #include "WinGeometry.h"
-#include "XktsegmentLayout.h"
-#include "XktthemeData.h"
-#include "Xktclass.h"
-#include "XktutilsFrames.h"
+#include "SegmentLayout.h"
+#include "app/ThemeData.h"
+#include "app/Xktclass.h"
+#include "draw/Xktutils_frames.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "Xktprogress.h"
 
-#include "Xktpublish.h"
+#include "roots/PublishedProperties.h"
 
 void TXKTProgress::PublishProperties(TPropertyTable& table)
 {

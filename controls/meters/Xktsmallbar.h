@@ -4,8 +4,8 @@
 // colour and the spaces between them.
 
 #include "Colors.h"
-#include "Xktgraph.h"
-#include "Xktobject.h"
+#include "common/Xktgraph.h"
+#include "common/Xktobject.h"
 
 #include <cstdint>
 

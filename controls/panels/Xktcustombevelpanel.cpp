@@ -2,7 +2,7 @@
 
 #include "ControlMessages.h"
 #include "WinGeometry.h"
-#include "XktcontrolMessages.h"
+#include "common/ControlSetMessages.h"
 
 TXKTCustomBevelPanel::TXKTCustomBevelPanel(TComponent* owner, TWinControl* parent, std::string name, int left,
                                            int top, const wchar_t* systemClass)

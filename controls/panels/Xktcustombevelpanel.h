@@ -5,7 +5,7 @@
 // border without). Aligned children stay inside the bevel. A flat panel
 // shows its bevel only while focused or under the mouse.
 
-#include "Xktbevel.h"
+#include "parts/Xktbevel.h"
 #include "Xktcustompanel.h"
 
 #include <memory>

@@ -4,7 +4,7 @@
 // panel copies its background from the nearest ancestor that offers one and
 // offers the same background on to its own children.
 
-#include "Xktcustomcontrol.h"
+#include "roots/Xktcustomcontrol.h"
 
 class TXKTCustomPanel : public TXKTCustomControl {
     CLASSLIB_CLASS(TXKTCustomPanel, TXKTCustomControl)

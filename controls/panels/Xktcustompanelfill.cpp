@@ -2,10 +2,10 @@
 
 #include "ControlMessages.h"
 #include "WinGeometry.h"
-#include "XktcontImageList.h"
-#include "XktcontrolMessages.h"
-#include "Xktpublish.h"
-#include "XktutilsText.h"
+#include "lists/Xktcont_imageList.h"
+#include "common/ControlSetMessages.h"
+#include "roots/PublishedProperties.h"
+#include "draw/Xktutils_text.h"
 
 void TXKTCustomPanelFill::PublishProperties(TPropertyTable& table)
 {

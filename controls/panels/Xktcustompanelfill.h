@@ -6,8 +6,8 @@
 // resize, the others only when the panel outgrows the bitmap.
 
 #include "Xktcustomparentpanel.h"
-#include "Xktfillobject.h"
-#include "Xktfxcaption.h"
+#include "parts/Xktfillobject.h"
+#include "draw/Xktfxcaption.h"
 
 #include <memory>
 

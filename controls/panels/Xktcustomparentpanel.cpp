@@ -3,10 +3,10 @@
 #include "Screen.h"
 #include "ScreenMetrics.h"
 #include "WinGeometry.h"
-#include "XktcontImageList.h"
-#include "XktcontrolMessages.h"
-#include "Xktclass.h"
-#include "Xktprocs.h"
+#include "lists/Xktcont_imageList.h"
+#include "common/ControlSetMessages.h"
+#include "app/Xktclass.h"
+#include "common/Xktprocs.h"
 
 namespace {
 

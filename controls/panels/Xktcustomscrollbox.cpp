@@ -4,12 +4,12 @@
 #include "Form.h"
 #include "WinGeometry.h"
 #include "WinHandles.h"
-#include "XktthemeData.h"
-#include "Xktclass.h"
-#include "XktcontrolMessages.h"
-#include "XktcontrolRules.h"
-#include "Xktformshape.h"
-#include "Xktpublish.h"
+#include "app/ThemeData.h"
+#include "app/Xktclass.h"
+#include "common/ControlSetMessages.h"
+#include "roots/ControlRules.h"
+#include "forms/Xktformshape.h"
+#include "roots/PublishedProperties.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 
 #include "GraphicControl.h"
 #include "ScrollBox.h"
-#include "XktbackSource.h"
-#include "XktscrollRules.h"
-#include "Xktbevel.h"
-#include "Xktcustomcontrol.h"
+#include "roots/BackgroundSource.h"
+#include "Xktcustomscrollbox_rules.h"
+#include "parts/Xktbevel.h"
+#include "roots/Xktcustomcontrol.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "Xktsimplepanel.h"
 
-#include "Xktpublish.h"
+#include "roots/PublishedProperties.h"
 
 void TXKTSimplePanel::PublishProperties(TPropertyTable& table)
 {

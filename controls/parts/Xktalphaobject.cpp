@@ -6,8 +6,8 @@
 #include "FormWriter.h"
 #include "NumberText.h"
 #include "PropertyTable.h"
-#include "Xktbmp.h"
-#include "XktcontGlobal.h"
+#include "draw/Xktbmp.h"
+#include "app/Xktcont_global.h"
 
 void TXKTAlphaObject::PublishProperties(TPropertyTable& table)
 {

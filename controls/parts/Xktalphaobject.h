@@ -8,7 +8,7 @@
 #include "Bitmap.h"
 #include "Canvas.h"
 #include "Xktfillobject.h"
-#include "Xktobject.h"
+#include "common/Xktobject.h"
 
 #include <windows.h>
 

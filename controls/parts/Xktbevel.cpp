@@ -2,7 +2,7 @@
 
 #include "Exceptions.h"
 #include "PropertyTable.h"
-#include "XktutilsFrameExt.h"
+#include "draw/Xktutils_frameExt.h"
 
 namespace {
 

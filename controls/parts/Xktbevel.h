@@ -7,8 +7,8 @@
 
 #include "Colors.h"
 #include "Geometry.h"
-#include "Xktgraph.h"
-#include "Xktobject.h"
+#include "common/Xktgraph.h"
+#include "common/Xktobject.h"
 
 #include <cstdint>
 #include <string>

@@ -9,8 +9,8 @@
 #include "Bitmap.h"
 #include "Geometry.h"
 #include "Xktalphaobject.h"
-#include "Xktbmp.h"
-#include "Xktobject.h"
+#include "draw/Xktbmp.h"
+#include "common/Xktobject.h"
 
 #include <windows.h>
 

@@ -2,9 +2,9 @@
 
 #include "PropertyTable.h"
 #include "WinControl.h"
-#include "XktbmpPlacement.h"
-#include "XktcontImageList.h"
-#include "XktutilsBmpDraw.h"
+#include "draw/BitmapPlacement.h"
+#include "lists/Xktcont_imageList.h"
+#include "draw/Xktutils_bmpDraw.h"
 
 void TXKTCaret::PublishProperties(TPropertyTable& table)
 {

@@ -7,7 +7,7 @@
 // destroying the caret, or the object, puts back the time it found.
 
 #include "Bitmap.h"
-#include "Xktobject.h"
+#include "common/Xktobject.h"
 
 #include <windows.h>
 

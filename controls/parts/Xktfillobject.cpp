@@ -3,11 +3,11 @@
 #include "PropertyTable.h"
 #include "ScreenColors.h"
 #include "WinGeometry.h"
-#include "XktbmpPlacement.h"
-#include "Xktstartup.h"
-#include "XkttextLayout.h"
-#include "XktutilsBmpDraw.h"
-#include "XktutilsGradient.h"
+#include "draw/BitmapPlacement.h"
+#include "app/ControlSetStartup.h"
+#include "draw/Xktutils_textLayout.h"
+#include "draw/Xktutils_bmpDraw.h"
+#include "draw/Xktutils_gradient.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "Canvas.h"
 #include "GraphicsObjects.h"
-#include "Xktgraph.h"
+#include "common/Xktgraph.h"
 #include "Xktshapefill.h"
 
 #include <windows.h>

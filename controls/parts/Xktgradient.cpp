@@ -5,9 +5,9 @@
 #include "FormWriter.h"
 #include "PropertyTable.h"
 #include "ScreenColors.h"
-#include "XktbmpPlacement.h"
-#include "XktutilsBmpDraw.h"
-#include "XktutilsGradient.h"
+#include "draw/BitmapPlacement.h"
+#include "draw/Xktutils_bmpDraw.h"
+#include "draw/Xktutils_gradient.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "Canvas.h"
 #include "Colors.h"
 #include "WinHandles.h"
-#include "Xktgraph.h"
-#include "Xktobject.h"
-#include "XktutilsGradientColors.h"
+#include "common/Xktgraph.h"
+#include "common/Xktobject.h"
+#include "draw/Xktutils_gradientColors.h"
 
 #include <windows.h>
 

@@ -2,8 +2,8 @@
 
 #include "ScreenColors.h"
 #include "WinGeometry.h"
-#include "Xktclass.h"
-#include "XktutilsBmpDraw.h"
+#include "app/Xktclass.h"
+#include "draw/Xktutils_bmpDraw.h"
 
 #include <algorithm>
 #include <memory>

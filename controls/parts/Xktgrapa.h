@@ -1,13 +1,13 @@
 #pragma once
 
-// Geometric shapes on a canvas: the outline (XktgrapaCalc.h) drawn with a
+// Geometric shapes on a canvas: the outline (ShapeCalc.h) drawn with a
 // drop shadow, a brush or a picture seen through the shape, an outline pen
 // and, for the inset and offset bevels, a two-coloured 3D run.
 
 #include "Bitmap.h"
 #include "Canvas.h"
 #include "GraphicsObjects.h"
-#include "XktgrapaCalc.h"
+#include "ShapeCalc.h"
 #include "Xktpointlist.h"
 #include "Xktshadow.h"
 #include "Xktsimplebevel.h"

@@ -6,7 +6,7 @@
 
 #include "Geometry.h"
 #include "List.h"
-#include "Xktobject.h"
+#include "common/Xktobject.h"
 
 #include <cstdint>
 #include <vector>

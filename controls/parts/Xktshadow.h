@@ -4,8 +4,8 @@
 // checker-traced). TXKTRgnShadow is the same, starting without a shadow.
 
 #include "Colors.h"
-#include "Xktgraph.h"
-#include "Xktobject.h"
+#include "common/Xktgraph.h"
+#include "common/Xktobject.h"
 
 #include <string>
 

@@ -5,8 +5,8 @@
 // sub-objects reaches the shape's OnChange.
 
 #include "GraphicsObjects.h"
-#include "XktgrapaCalc.h"
-#include "Xktobject.h"
+#include "ShapeCalc.h"
+#include "common/Xktobject.h"
 #include "Xktshadow.h"
 #include "Xktsimplebevel.h"
 

@@ -6,8 +6,8 @@
 
 #include "Bitmap.h"
 #include "Xktgradient.h"
-#include "Xktgraph.h"
-#include "Xktobject.h"
+#include "common/Xktgraph.h"
+#include "common/Xktobject.h"
 
 #include <windows.h>
 

@@ -4,8 +4,8 @@
 // for the inset and offset styles the two colours of its 3D runs.
 
 #include "Colors.h"
-#include "Xktgraph.h"
-#include "Xktobject.h"
+#include "common/Xktgraph.h"
+#include "common/Xktobject.h"
 
 #include <cstdint>
 #include <string>

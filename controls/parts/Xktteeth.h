@@ -4,8 +4,8 @@
 // right edge Height is the step and Width the depth of a tooth; along a
 // top or bottom edge Width is the step and Height the depth.
 
-#include "Xktgraph.h"
-#include "Xktobject.h"
+#include "common/Xktgraph.h"
+#include "common/Xktobject.h"
 
 #include <cstdint>
 

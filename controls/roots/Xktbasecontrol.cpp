@@ -4,7 +4,7 @@
 #include "FormReader.h"
 #include "FormWriter.h"
 #include "Form.h"
-#include "XktcontrolMessages.h"
+#include "common/ControlSetMessages.h"
 
 TXKTBaseControl::TXKTBaseControl(TComponent* owner, TWinControl* parent, std::string name)
     : TXKTControl(owner, parent, std::move(name)),

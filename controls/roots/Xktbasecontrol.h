@@ -4,9 +4,9 @@
 // (ImageList, ImageIndex, ListIndex) with a background effect (BackFX),
 // and the mapping of points into its parent's background.
 
-#include "XktbackSource.h"
-#include "XktimageBinding.h"
-#include "Xktbitmapeffectobject.h"
+#include "BackgroundSource.h"
+#include "ImageBinding.h"
+#include "parts/Xktbitmapeffectobject.h"
 #include "Xktcontrol.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "Xktbasegraphiccontrol.h"
 
-#include "XktcontrolMessages.h"
+#include "common/ControlSetMessages.h"
 
 TXKTBaseGraphicControl::TXKTBaseGraphicControl(TComponent* owner, TWinControl* parent, std::string name)
     : TXKTBaseControl(owner, parent, std::move(name))

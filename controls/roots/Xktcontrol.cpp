@@ -1,6 +1,6 @@
 #include "Xktcontrol.h"
 
-#include "Xktclass.h"
+#include "app/Xktclass.h"
 
 TXKTControl::TXKTControl(TComponent* owner, TWinControl* parent, std::string name)
     : TGraphicControl(owner, parent, std::move(name))

@@ -6,7 +6,7 @@
 // Enter and exit raise the class library's OnMouseEnter and OnMouseLeave.
 
 #include "GraphicControl.h"
-#include "XktcontrolRules.h"
+#include "ControlRules.h"
 
 #include <cstdint>
 #include <functional>

@@ -6,10 +6,10 @@
 #include "FormWriter.h"
 #include "Form.h"
 #include "ScreenColors.h"
-#include "XktthemeData.h"
+#include "app/ThemeData.h"
 #include "Xktcontrol.h"
-#include "Xktclass.h"
-#include "XktcontrolMessages.h"
+#include "app/Xktclass.h"
+#include "common/ControlSetMessages.h"
 #include "WinHandles.h"
 
 int XKTCheckForFormComponent(const TComponent* component, const TClass* classType)

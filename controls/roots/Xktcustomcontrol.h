@@ -10,11 +10,11 @@
 // OnMouseLeave.
 
 #include "GraphicControl.h"
-#include "XktbackSource.h"
-#include "XktimageBinding.h"
-#include "XktcontrolRules.h"
-#include "Xktbitmapeffectobject.h"
-#include "Xktobject.h"
+#include "BackgroundSource.h"
+#include "ImageBinding.h"
+#include "ControlRules.h"
+#include "parts/Xktbitmapeffectobject.h"
+#include "common/Xktobject.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "Xktgraphiccontrol.h"
 
 #include "WinGeometry.h"
-#include "XktcontrolMessages.h"
+#include "common/ControlSetMessages.h"
 
 TXKTGraphicControl::TXKTGraphicControl(TComponent* owner, TWinControl* parent, std::string name)
     : TXKTBaseGraphicControl(owner, parent, std::move(name)), bevel_(std::make_unique<TXKTBevel>())

@@ -3,7 +3,7 @@
 // TXKTGraphicControl: a windowless control framed by its own bevel.
 
 #include "Xktbasegraphiccontrol.h"
-#include "Xktbevel.h"
+#include "parts/Xktbevel.h"
 
 #include <memory>
 

@@ -2,9 +2,9 @@
 
 #include "ControlMessages.h"
 #include "WinGeometry.h"
-#include "XktthemeData.h"
-#include "Xktcaret.h"
-#include "Xktclass.h"
+#include "app/ThemeData.h"
+#include "parts/Xktcaret.h"
+#include "app/Xktclass.h"
 #include "Xktspinbutton.h"
 
 #include <algorithm>

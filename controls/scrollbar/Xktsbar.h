@@ -9,13 +9,13 @@
 // scroll-bar settings a control applies to its bars.
 
 #include "Bitmap.h"
-#include "XktcontrolTimers.h"
-#include "XktscrollBarGeometry.h"
-#include "Xktbevel.h"
-#include "Xktcustombevelpanel.h"
-#include "Xktcustompanelfill.h"
-#include "Xktfillobject.h"
-#include "Xktobject.h"
+#include "app/ControlTimers.h"
+#include "Xktsbar_geometry.h"
+#include "parts/Xktbevel.h"
+#include "panels/Xktcustombevelpanel.h"
+#include "panels/Xktcustompanelfill.h"
+#include "parts/Xktfillobject.h"
+#include "common/Xktobject.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,11 +2,11 @@
 
 #include "Arithmetic.h"
 #include "ControlMessages.h"
-#include "XktthemeData.h"
-#include "Xktclass.h"
-#include "Xktpublish.h"
-#include "XktutilsEdges.h"
-#include "XktutilsFrames.h"
+#include "app/ThemeData.h"
+#include "app/Xktclass.h"
+#include "roots/PublishedProperties.h"
+#include "draw/Xktutils_edges.h"
+#include "draw/Xktutils_frames.h"
 
 #include <utility>
 

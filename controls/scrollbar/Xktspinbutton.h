@@ -9,9 +9,9 @@
 
 #include "Bitmap.h"
 #include "WinHandles.h"
-#include "XktcontrolTimers.h"
-#include "Xktgraph.h"
-#include "Xktgraphiccontrol.h"
+#include "app/ControlTimers.h"
+#include "common/Xktgraph.h"
+#include "roots/Xktgraphiccontrol.h"
 
 #include <windows.h>
 #include <uxtheme.h>

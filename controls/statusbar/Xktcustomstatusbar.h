@@ -3,8 +3,8 @@
 // TXKTCustomStatusBar: the base of the set's status bars; labels placed on
 // a bar keep the gap it answers from their neighbours.
 
-#include "Xktbaselabel.h"
-#include "Xktcustombevelpanel.h"
+#include "labels/Xktbaselabel.h"
+#include "panels/Xktcustombevelpanel.h"
 
 class TXKTCustomStatusBar : public TXKTCustomBevelPanel, public IXKTLabelGap {
     CLASSLIB_CLASS(TXKTCustomStatusBar, TXKTCustomBevelPanel)

@@ -8,14 +8,14 @@
 #include "GraphicsObjects.h"
 #include "PropertyTable.h"
 #include "WinGeometry.h"
-#include "XktstatusPanelLayout.h"
-#include "XktthemeData.h"
-#include "Xktclass.h"
-#include "Xktctrl.h"
-#include "Xktcustomglyphlabel.h"
-#include "Xktcustomlabel.h"
-#include "Xktinformationlabel.h"
-#include "XktutilsText.h"
+#include "Xktstatusbar_panelLayout.h"
+#include "app/ThemeData.h"
+#include "app/Xktclass.h"
+#include "common/Xktctrl.h"
+#include "labels/Xktcustomglyphlabel.h"
+#include "labels/Xktcustomlabel.h"
+#include "labels/Xktinformationlabel.h"
+#include "draw/Xktutils_text.h"
 
 #include <commctrl.h>
 

@@ -7,11 +7,11 @@
 // text show.
 
 #include "Collection.h"
-#include "Xkt3dcaption.h"
-#include "Xktbevel.h"
-#include "Xktcustompanel.h"
+#include "draw/Xkt3dcaption.h"
+#include "parts/Xktbevel.h"
+#include "panels/Xktcustompanel.h"
 #include "Xktcustomstatusbar.h"
-#include "Xktgraph.h"
+#include "common/Xktgraph.h"
 
 #include <cstdint>
 #include <functional>

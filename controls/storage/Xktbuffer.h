@@ -11,7 +11,7 @@
 // from std::malloc (a size of 0 reads as a null item).
 
 #include "Stream.h"
-#include "Xktobject.h"
+#include "common/Xktobject.h"
 
 #include <cstdint>
 #include <functional>

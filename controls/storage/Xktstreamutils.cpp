@@ -2,7 +2,7 @@
 
 #include "Exceptions.h"
 #include "StringList.h"
-#include "Xktlzrw.h"
+#include "Lzrw1.h"
 
 #include <algorithm>
 #include <array>

@@ -1,11 +1,11 @@
 #include "Qzreport.h"
 
-#include "QzprocessMemory.h"
-#include "QzprocessServices.h"
-#include "QzfileNames.h"
-#include "Qzmodules.h"
-#include "QzstackTraceText.h"
-#include "QzreporterState.h"
+#include "capture/ProcessMemory.h"
+#include "system/ProcessServices.h"
+#include "base/FileNames.h"
+#include "symbols/ModuleRegistry.h"
+#include "report/StackTraceText.h"
+#include "dispatch/ReporterState.h"
 
 #include <cstring>
 #include <string>

@@ -1,7 +1,7 @@
 #include "Qzwatchdog.h"
 
-#include "QzreporterThread.h"
-#include "QzthreadExceptionState.h"
+#include "ReporterThread.h"
+#include "ThreadExceptionState.h"
 
 namespace crashreport {
 

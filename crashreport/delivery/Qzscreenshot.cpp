@@ -1,8 +1,8 @@
 #include "Qzscreenshot.h"
 
-#include "QzprocessWindows.h"
-#include "Qzpng.h"
-#include "Qzquantize.h"
+#include "system/ProcessWindows.h"
+#include "PalettePng.h"
+#include "ColorQuantizer.h"
 
 #include <objidl.h>
 

@@ -1,9 +1,9 @@
 #include "Qzsockets.h"
 
-#include "QzprocessServices.h"
-#include "Qzdnsmx.h"
-#include "Qzmailtext.h"
-#include "QztlsChannel.h"
+#include "system/ProcessServices.h"
+#include "DnsMx.h"
+#include "MailText.h"
+#include "TlsChannel.h"
 #include "WinHandles.h"
 
 #include <iphlpapi.h>

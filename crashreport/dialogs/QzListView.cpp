@@ -1,7 +1,7 @@
 #include "QzListView.h"
 
-#include "Qzdialog.h"
-#include "QzdialogBitmap.h"
+#include "DialogPresenter.h"
+#include "DialogBitmap.h"
 
 namespace crashreport {
 

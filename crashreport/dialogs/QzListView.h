@@ -3,7 +3,7 @@
 // fold the rows below them, and selection and focus in the reporter's own colours.
 #pragma once
 
-#include "QzListViewRows.h"
+#include "QzListView_rows.h"
 #include "WinHandles.h"
 
 #include <windows.h>

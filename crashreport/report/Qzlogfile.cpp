@@ -1,6 +1,6 @@
 #include "Qzlogfile.h"
 
-#include "Qzcore.h"
+#include "base/Qzcore.h"
 #include "Qzlogitem.h"
 
 namespace crashreport {

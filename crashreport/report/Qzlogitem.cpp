@@ -1,6 +1,6 @@
 #include "Qzlogitem.h"
 
-#include "Qzcore.h"
+#include "base/Qzcore.h"
 
 #include <algorithm>
 

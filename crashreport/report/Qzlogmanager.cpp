@@ -1,9 +1,9 @@
 #include "Qzlogmanager.h"
 
-#include "QzfileNames.h"
-#include "Qzfolders.h"
+#include "base/FileNames.h"
+#include "system/Folders.h"
 #include "Qzlogitem.h"
-#include "Qznames.h"
+#include "MachineNames.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -2,11 +2,11 @@
 // of one report step, the duplicate counter and the log-save step with its retry.
 #pragma once
 
-#include "Qzcore.h"
-#include "QzcoreOptions.h"
+#include "base/Qzcore.h"
+#include "base/ModuleOptions.h"
 #include "Qzlogfile.h"
-#include "Qzreportfiles.h"
-#include "QzreporterTexts.h"
+#include "ReportFiles.h"
+#include "base/ReporterTexts.h"
 
 #include "WinHandles.h"
 

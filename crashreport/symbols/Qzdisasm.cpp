@@ -1,9 +1,9 @@
 #include "Qzdisasm.h"
 
-#include "QzasmSize.h"
-#include "QzdisasmTables.h"
+#include "capture/InstructionLengths.h"
+#include "Qzdisasm_tables.h"
 #include "NumberText.h"
-#include "Qzlookup.h"
+#include "AddressLookup.h"
 
 #include <algorithm>
 #include <cstdlib>

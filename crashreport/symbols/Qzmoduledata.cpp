@@ -1,8 +1,8 @@
 #include "Qzmoduledata.h"
 
-#include "Qzbytes.h"
-#include "Qzconsts.h"
-#include "Qzzlib.h"
+#include "base/LittleEndian.h"
+#include "base/Qzconsts.h"
+#include "base/Qzzlib.h"
 
 #include <algorithm>
 

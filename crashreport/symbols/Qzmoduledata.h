@@ -7,8 +7,8 @@
 //   zlib of: debug size N (4), N bytes of debug information
 #pragma once
 
-#include "QzcoreOptions.h"
-#include "Qzencrypt.h"
+#include "base/ModuleOptions.h"
+#include "base/Qzencrypt.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "Qzlang.h"
 
-#include "Qzcore.h"
+#include "base/Qzcore.h"
 
 #include <windows.h>
 

@@ -10,7 +10,7 @@
 #include "MainWindowPort.h"
 #include "RecorderDialogFields.h"
 #include "recorders/RecorderList.h"
-#include "Xktstdca.h"
+#include "edit/Xktstdca.h"
 
 TFormAdd::TFormAdd(MainWindowPort& main)
     : TForm(&main.Window(), "FormAdd", DialogParams(L"TFormAdd", "Add new device", 300, 310)),

@@ -10,7 +10,7 @@
 #include "MainWindowPort.h"
 #include "recorders/Recorder.h"
 #include "RecorderDialogFields.h"
-#include "Xktstdca.h"
+#include "edit/Xktstdca.h"
 
 #include <algorithm>
 

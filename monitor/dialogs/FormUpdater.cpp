@@ -6,10 +6,10 @@
 #include "JpegImage.h"
 #include "Memo.h"
 #include "VersionInfo.h"
-#include "Xktprogress.h"
-#include "Xktsimplelabel.h"
-#include "Xktsimplepanel.h"
-#include "Xktspeedbutton.h"
+#include "meters/Xktprogress.h"
+#include "labels/Xktsimplelabel.h"
+#include "panels/Xktsimplepanel.h"
+#include "buttons/Xktspeedbutton.h"
 
 #include <algorithm>
 #include <memory>

@@ -6,7 +6,7 @@
 #include "Label.h"
 #include "MaskEdit.h"
 #include "recorders/Recorder.h"
-#include "Xktstdca.h"
+#include "edit/Xktstdca.h"
 
 #include <algorithm>
 

@@ -5,9 +5,9 @@
 // member at once.
 #pragma once
 
-#include "QzcrashReporter.h"
+#include "CrashReporter.h"
 #include "ExceptionSink.h"
-#include "QzfaultGuard.h"
+#include "capture/FaultGuard.h"
 
 #include <windows.h>
 

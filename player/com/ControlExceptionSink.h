@@ -7,7 +7,7 @@
 // exception reaches its caller as the COM error, a thread's ends the thread.
 #pragma once
 
-#include "QzcrashReporter.h"
+#include "CrashReporter.h"
 #include "ExceptionSink.h"
 
 #include <atomic>

@@ -1,7 +1,7 @@
 // The test build's door to the crash reporter's public calls: the per-thread and whole
 // switches, the notify and error calls, the last exception's data and the manager of a
 // caught exception (an ordinary one, or an abort that is never reported).
-#include "Qzdispatcher.h"
+#include "dispatch/Dispatcher.h"
 
 #include <windows.h>
 

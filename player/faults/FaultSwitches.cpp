@@ -9,13 +9,13 @@
 #include "FaultSwitches.h"
 
 #include "com/ControlExceptionSink.h"
-#include "QzcrashReporter.h"
-#include "QzprocessServices.h"
-#include "QzeventsComponent.h"
-#include "Qzsockets.h"
-#include "QzreporterApi.h"
-#include "QzreporterTestHook.h"
-#include "QzthreadExceptionState.h"
+#include "CrashReporter.h"
+#include "system/ProcessServices.h"
+#include "api/EventsComponent.h"
+#include "delivery/Qzsockets.h"
+#include "api/ReporterApi.h"
+#include "ReporterTestHook.h"
+#include "capture/ThreadExceptionState.h"
 #include "WinHandles.h"
 
 #include <windows.h>

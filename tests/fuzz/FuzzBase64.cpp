@@ -1,7 +1,7 @@
 // Base64 decoding of any text into a buffer of exactly the announced size, and the round trip
 // of any bytes.
 #include "FuzzDriver.h"
-#include "Qzbase64.h"
+#include "base/Qzbase64.h"
 
 #include <cstring>
 #include <memory>

@@ -6,9 +6,9 @@
 #include "Exceptions.h"
 #include "FuzzDriver.h"
 #include "Stream.h"
-#include "XktcontStream.h"
-#include "Xktgenericlist.h"
-#include "Xktstringlist.h"
+#include "lists/Xktcont_stream.h"
+#include "lists/Xktgenericlist.h"
+#include "lists/Xktstringlist.h"
 
 #include <typeinfo>
 

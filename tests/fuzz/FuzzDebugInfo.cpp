@@ -2,8 +2,8 @@
 // inside and around the encoded units, with and without a password, in both data versions.
 #include "DebugInfoReproducers.h"
 #include "FuzzDriver.h"
-#include "Qzdebuginfo.h"
-#include "Qzencrypt.h"
+#include "symbols/DebugInfo.h"
+#include "base/Qzencrypt.h"
 
 #include <cstring>
 

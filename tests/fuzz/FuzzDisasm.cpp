@@ -2,7 +2,7 @@
 // mapped bytes, with the callbacks set, and once from every byte offset of a short input.
 #include "FakeQzMemory.h"
 #include "FuzzDriver.h"
-#include "Qzdisasm.h"
+#include "symbols/Qzdisasm.h"
 
 using namespace crashreport;
 

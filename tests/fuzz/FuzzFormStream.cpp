@@ -7,9 +7,9 @@
 #include "FormStreamBytes.h"
 #include "FuzzDriver.h"
 #include "PropertyTable.h"
-#include "Xktbevel.h"
-#include "Xktgenericlist.h"
-#include "Xktstringlist.h"
+#include "parts/Xktbevel.h"
+#include "lists/Xktgenericlist.h"
+#include "lists/Xktstringlist.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The .qzf report log: any bytes loaded, every report's items read, one changed and appended,
 // and the saved log loaded again.
 #include "FuzzDriver.h"
-#include "Qzlogfile.h"
-#include "Qzlogitem.h"
+#include "report/Qzlogfile.h"
+#include "report/Qzlogitem.h"
 
 using namespace crashreport;
 

@@ -2,7 +2,7 @@
 // is compressed again and must come back the same. EStreamError is the refusal.
 #include "Exceptions.h"
 #include "FuzzDriver.h"
-#include "Xktlzrw.h"
+#include "storage/Lzrw1.h"
 
 #include <algorithm>
 

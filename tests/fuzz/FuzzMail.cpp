@@ -2,8 +2,8 @@
 // and every name in it followed; the same bytes as an SMTP reply, a recipient list and a From
 // header.
 #include "FuzzDriver.h"
-#include "Qzdnsmx.h"
-#include "Qzmailtext.h"
+#include "delivery/DnsMx.h"
+#include "delivery/MailText.h"
 
 using namespace crashreport;
 using namespace std::string_literals;

@@ -3,8 +3,8 @@
 // The documented refusals: false from the data readers, EReadError from the options stream.
 #include "Exceptions.h"
 #include "FuzzDriver.h"
-#include "QzcoreOptions.h"
-#include "Qzmoduledata.h"
+#include "base/ModuleOptions.h"
+#include "symbols/Qzmoduledata.h"
 
 using namespace crashreport;
 

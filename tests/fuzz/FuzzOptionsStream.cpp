@@ -2,8 +2,8 @@
 // the current version and as two older ones; a stream that loads is saved and loaded again to
 // the same stream.
 #include "FuzzDriver.h"
-#include "Qzconsts.h"
-#include "QzcoreOptions.h"
+#include "base/Qzconsts.h"
+#include "base/ModuleOptions.h"
 
 #include "Exceptions.h"
 

@@ -2,7 +2,7 @@
 // the module's up to 260) for up to eight entries, written into a buffer of exactly the size the
 // writer asks for, under every choice of passes.
 #include "FuzzDriver.h"
-#include "QzstackTraceText.h"
+#include "report/StackTraceText.h"
 
 #include <map>
 

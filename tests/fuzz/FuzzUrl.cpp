@@ -1,7 +1,7 @@
 // The web delivery's URLs: any text as a server address, a connection URL and a request path;
 // its halves as a query and the field lines added to it.
 #include "FuzzDriver.h"
-#include "Qzurl.h"
+#include "delivery/UrlRoutines.h"
 
 using namespace crashreport;
 

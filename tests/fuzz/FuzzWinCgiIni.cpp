@@ -2,7 +2,7 @@
 // and without an output file argument. Only the output file named by the INI or the arguments
 // may come back, and only when it exists.
 #include "FuzzDriver.h"
-#include "QzwebPage.h"
+#include "delivery/WebErrorPage.h"
 
 using namespace crashreport;
 

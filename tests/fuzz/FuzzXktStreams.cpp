@@ -6,8 +6,8 @@
 #include "FuzzDriver.h"
 #include "Stream.h"
 #include "StringList.h"
-#include "XktwaveFormat.h"
-#include "Xktstreamutils.h"
+#include "lists/Xktwave_format.h"
+#include "storage/Xktstreamutils.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The XML copy of the log: any bytes as one stored report, cut into its sections under two log
 // versions and written as XML, without and with a password for enciphered names.
 #include "FuzzDriver.h"
-#include "QzxmlCopy.h"
+#include "report/XmlCopy.h"
 
 using namespace crashreport;
 

@@ -1,6 +1,6 @@
 // The zip reader over any archive bytes, without and with a password.
 #include "FuzzDriver.h"
-#include "Qzzip.h"
+#include "delivery/Qzzip.h"
 #include "ZipReproducers.h"
 
 #include <filesystem>

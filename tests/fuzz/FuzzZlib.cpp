@@ -1,6 +1,6 @@
 // Inflating any bytes as a zlib stream, with a small output limit and the default one.
 #include "FuzzDriver.h"
-#include "Qzzlib.h"
+#include "base/Qzzlib.h"
 
 using namespace crashreport;
 

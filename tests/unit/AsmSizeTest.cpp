@@ -1,4 +1,4 @@
-#include "QzasmSize.h"
+#include "capture/InstructionLengths.h"
 
 #include <gtest/gtest.h>
 

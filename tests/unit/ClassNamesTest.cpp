@@ -1,4 +1,4 @@
-#include "QzclassNames.h"
+#include "base/ClassNames.h"
 
 #include "Exceptions.h"
 

@@ -1,4 +1,4 @@
-#include "QzcodeSplice.h"
+#include "capture/CodeSplice.h"
 
 #include <gtest/gtest.h>
 

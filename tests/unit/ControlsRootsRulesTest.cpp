@@ -4,9 +4,9 @@
 
 #include "Component.h"
 #include "Exceptions.h"
-#include "Xktbase.h"
-#include "XktscrollRules.h"
-#include "XktcontrolRules.h"
+#include "common/Xktbase.h"
+#include "panels/Xktcustomscrollbox_rules.h"
+#include "roots/ControlRules.h"
 
 #include <gtest/gtest.h>
 

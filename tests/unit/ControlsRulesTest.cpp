@@ -2,8 +2,8 @@
 // text, its limits, typed characters and the halves of its diagonal button;
 // the placement of bitmaps, the palette rule and the four grey tones.
 
-#include "XktbmpPlacement.h"
-#include "XktspinNumber.h"
+#include "draw/BitmapPlacement.h"
+#include "edit/Xktstdca_spinNumber.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // An INI store in memory for the crash reporter's tests: values by file, section and key.
 #pragma once
 
-#include "Qzcore.h"
+#include "base/Qzcore.h"
 
 #include <map>
 #include <string>

@@ -1,7 +1,7 @@
 // A fake process memory for the crash reporter's tests: mapped regions, nothing else readable.
 #pragma once
 
-#include "Qzstack.h"
+#include "symbols/StackScan.h"
 
 #include <cstdint>
 #include <cstring>

@@ -7,10 +7,10 @@
 #include "FormStreamWidgets.h"
 #include "PropertyTable.h"
 #include "Stream.h"
-#include "Xktbevel.h"
-#include "Xktglyphtextlayout.h"
-#include "Xktstringlist.h"
-#include "Xktgenericlist.h"
+#include "parts/Xktbevel.h"
+#include "draw/Xktglyphtextlayout.h"
+#include "lists/Xktstringlist.h"
+#include "lists/Xktgenericlist.h"
 
 #include <gtest/gtest.h>
 

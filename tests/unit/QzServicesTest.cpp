@@ -1,8 +1,8 @@
 // The reporter's process services that need no system: up-time and text routines, the
 // focused control's masking, the module's private options copy, the exception from outside.
-#include "QzactiveXException.h"
-#include "QzsharedOptions.h"
-#include "QztextRoutines.h"
+#include "dispatch/ActiveXException.h"
+#include "base/SharedOptions.h"
+#include "base/TextRoutines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The tracker clients' step tables against a scripted connection: the requests each step
 // sends, the markers each answer is tested for, and the result of each way through.
-#include "QzbugTrackers.h"
-#include "Qzconsts.h"
+#include "delivery/BugTrackers.h"
+#include "base/Qzconsts.h"
 
 #include <gtest/gtest.h>
 

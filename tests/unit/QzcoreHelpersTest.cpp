@@ -1,13 +1,13 @@
 // The crash reporter's helpers that need no system: module kinds from image headers, file times,
 // the processes list from snapshot entries, the report's own variables, INI values and working files.
 #include "FakeQzIni.h"
-#include "Qzcore.h"
-#include "QzfileNames.h"
-#include "QziniAccess.h"
-#include "QzmoduleKind.h"
-#include "QzprocessInfo.h"
-#include "Qzenvironment.h"
-#include "QzworkingFiles.h"
+#include "base/Qzcore.h"
+#include "base/FileNames.h"
+#include "base/IniAccess.h"
+#include "symbols/ModuleKind.h"
+#include "symbols/ProcessInfo.h"
+#include "system/ReportVariables.h"
+#include "system/WorkingFiles.h"
 
 #include "DateTime.h"
 

@@ -1,5 +1,5 @@
 // The CPU section: exact text of both builds' forms, over a context record and a fake memory.
-#include "QzcpuText.h"
+#include "report/CpuText.h"
 
 #include "FakeQzMemory.h"
 

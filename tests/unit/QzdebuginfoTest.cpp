@@ -1,9 +1,9 @@
 // The module's own debug information: line steps of every form, names, and the address search.
-#include "Qzbase64.h"
-#include "Qzbytes.h"
-#include "QzcoreOptions.h"
+#include "base/Qzbase64.h"
+#include "base/LittleEndian.h"
+#include "base/ModuleOptions.h"
 #include "DebugInfoReproducers.h"
-#include "Qzdebuginfo.h"
+#include "symbols/DebugInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The detailed dialog's rules without a window: folding rows of a tree list over a fake list
 // view, the source-line record, the rich text of the report's pages, the call stack's rows,
 // the list pages' columns and the remembered geometry.
-#include "QzListViewRows.h"
-#include "QzdetailPages.h"
-#include "QzideLink.h"
-#include "QzrichText.h"
+#include "dialogs/QzListView_rows.h"
+#include "dialogs/DetailPages.h"
+#include "dialogs/IdeLink.h"
+#include "dialogs/RichText.h"
 
 #include <gtest/gtest.h>
 

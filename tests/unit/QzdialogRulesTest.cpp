@@ -1,8 +1,8 @@
 // The crash reporter's dialog rules: when the Terminate/Restart choice and sending are offered,
 // the beep, the end of the program, the e-mail test and its place in the report, the font
 // faces, the own caption's colours and the classic dialog's and reproduce request's layouts.
-#include "QzcoreOptions.h"
-#include "QzdialogRules.h"
+#include "base/ModuleOptions.h"
+#include "dialogs/DialogRules.h"
 
 #include <gtest/gtest.h>
 

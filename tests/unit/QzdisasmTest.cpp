@@ -1,6 +1,6 @@
 // The disassembler over fake memory: instruction texts and lengths, the callbacks, and the
 // assembler section with its procedure comments, marker and limits.
-#include "Qzdisasm.h"
+#include "symbols/Qzdisasm.h"
 
 #include "FakeQzMemory.h"
 

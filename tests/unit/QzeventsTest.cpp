@@ -1,5 +1,5 @@
 // The reporter's handlers: the order they are asked in, and custom data as a report section.
-#include "Qzevents.h"
+#include "report/EventHandlers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The exception filters: the first active filter that fits the exception decides its report.
-#include "Qzfilters.h"
+#include "base/ExceptionFilters.h"
 
 #include <gtest/gtest.h>
 

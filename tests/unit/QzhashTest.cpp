@@ -1,7 +1,7 @@
 // Checksums, Base64 and the name cipher of the crash reporter.
-#include "Qzbase64.h"
-#include "Qzencrypt.h"
-#include "Qzhash.h"
+#include "base/Qzbase64.h"
+#include "base/Qzencrypt.h"
+#include "base/Qzhash.h"
 
 #include <gtest/gtest.h>
 

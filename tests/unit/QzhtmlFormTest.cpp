@@ -1,7 +1,7 @@
 // The form-page reader of the tracker clients: tag contents, entities, the values of inputs,
 // text areas and lists, and the form operations of a connection on its last answer page.
-#include "QzhtmlScraping.h"
-#include "QzhttpConnectionBase.h"
+#include "delivery/HtmlScraping.h"
+#include "delivery/HttpConnectionBase.h"
 
 #include <gtest/gtest.h>
 

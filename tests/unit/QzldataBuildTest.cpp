@@ -1,9 +1,9 @@
 // The data tool's reading of the DWARF dumps, its units, the refusal of stored passwords and the
 // resource search in a PE file.
-#include "QzldataBuild.h"
+#include "tool/ReporterDataBuild.h"
 
-#include "QzcoreOptions.h"
-#include "Qzmoduledata.h"
+#include "base/ModuleOptions.h"
+#include "symbols/Qzmoduledata.h"
 
 #include <gtest/gtest.h>
 

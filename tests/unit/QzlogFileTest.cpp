@@ -1,8 +1,8 @@
 // The report log: reading, appending within the limit, saving, finding and changing items of a
 // stored report; the names of the files that go with a report.
-#include "Qzlogfile.h"
-#include "Qzlogitem.h"
-#include "Qzreportfiles.h"
+#include "report/Qzlogfile.h"
+#include "report/Qzlogitem.h"
+#include "report/ReportFiles.h"
 
 #include "DateTime.h"
 

@@ -1,7 +1,7 @@
 // Export names, the export search, the reporter's own units, the qualified name and the
 // formatters of the module and process lists.
-#include "Qzlists.h"
-#include "Qzlookup.h"
+#include "base/ListFormatters.h"
+#include "symbols/AddressLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +77,7 @@ TEST(QzReporterUnits, AreTheSourceFilesOfTheReporter)
 
     TQuenzelDebugInfo r;
     r.detail = ddSourceCode;
-    r.unitName = "Qzstack.cpp";
+    r.unitName = "StackScan.cpp";
     r.procedureName = "RawStackWalk";
     r.line = 10;
     ReduceReporterUnit(r, true);

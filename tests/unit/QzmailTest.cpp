@@ -1,6 +1,6 @@
 // The text of a mailed report and the packets of the mail exchanger lookup.
-#include "Qzdnsmx.h"
-#include "Qzmailtext.h"
+#include "delivery/DnsMx.h"
+#include "delivery/MailText.h"
 
 #include <gtest/gtest.h>
 

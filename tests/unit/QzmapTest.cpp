@@ -1,6 +1,6 @@
 // The linker map as the secondary source of names: units and procedures by offset, malformed
 // maps, the answer's names in a record, and the reader fed damaged maps.
-#include "Qzmap.h"
+#include "symbols/LinkerMap.h"
 
 #include <gtest/gtest.h>
 

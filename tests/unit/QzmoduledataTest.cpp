@@ -1,9 +1,9 @@
 // The reporter's data of a module: every layout and version, the appended form, the password
 // check and the symbol table.
-#include "Qzbytes.h"
-#include "Qzconsts.h"
-#include "Qzmoduledata.h"
-#include "Qzzlib.h"
+#include "base/LittleEndian.h"
+#include "base/Qzconsts.h"
+#include "symbols/Qzmoduledata.h"
+#include "base/Qzzlib.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The crash reporter's module options: defaults, the options stream of every data version, the
 // INI texts file, texts and the log file's name.
 #include "FakeQzIni.h"
-#include "Qzbytes.h"
-#include "Qzconsts.h"
-#include "Qzcore.h"
-#include "QzcoreOptions.h"
+#include "base/LittleEndian.h"
+#include "base/Qzconsts.h"
+#include "base/Qzcore.h"
+#include "base/ModuleOptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The report pipeline's rules: sending, bringing the main window back, the reproduce request,
 // a filter's termination and the auto-crash rule over recent reports.
-#include "QzpipelineRules.h"
+#include "pipeline/PipelineRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The screenshot's colour quantiser and palette PNG writer.
-#include "Qzpng.h"
-#include "Qzquantize.h"
+#include "delivery/PalettePng.h"
+#include "delivery/ColorQuantizer.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

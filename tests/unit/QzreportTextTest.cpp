@@ -1,9 +1,9 @@
 // The report's text: item values, the numbered sections, the call-stack, modules and processes
 // tables and the report put together.
-#include "Qzconsts.h"
-#include "Qzfieldvalues.h"
-#include "Qzlogitem.h"
-#include "Qzreporttext.h"
+#include "base/Qzconsts.h"
+#include "report/FieldValues.h"
+#include "report/Qzlogitem.h"
+#include "report/ReportText.h"
 
 #include "DateTime.h"
 

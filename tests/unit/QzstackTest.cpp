@@ -1,6 +1,6 @@
 // The raw stack scan over a fake memory map: the CALL forms of both builds, the limits and the
 // treatment of repeated call sites.
-#include "Qzstack.h"
+#include "symbols/StackScan.h"
 
 #include "FakeQzMemory.h"
 

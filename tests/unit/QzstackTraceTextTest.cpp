@@ -1,6 +1,6 @@
 // The memory manager's stack text: the lines of chosen entries, the passes that relax the
 // choice, the line cut and the buffer's end.
-#include "QzstackTraceText.h"
+#include "report/StackTraceText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The other threads' stacks are copied while the threads are stopped, into buffers sized before
 // the first stop (a stopped thread may hold the heap's lock), and every stopped thread runs again.
-#include "QzthreadSnapshot.h"
+#include "symbols/ThreadSnapshot.h"
 
 #include <gtest/gtest.h>
 

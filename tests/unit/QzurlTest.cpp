@@ -1,7 +1,7 @@
 // Server addresses, query encoding, upload bodies and error texts of the web delivery.
-#include "Qzmultipart.h"
-#include "Qzurl.h"
-#include "Qzweberrors.h"
+#include "delivery/Multipart.h"
+#include "delivery/UrlRoutines.h"
+#include "delivery/WebErrors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The HTML error page of a web program: escaping, the page built from its template, the CGI
 // answer's header and the recognition of a WinCGI run.
-#include "QzcoreOptions.h"
-#include "QzwebPage.h"
+#include "base/ModuleOptions.h"
+#include "delivery/WebErrorPage.h"
 
 #include <gtest/gtest.h>
 

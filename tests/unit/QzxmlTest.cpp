@@ -1,9 +1,9 @@
 // The XML writer and the XML copy of the log.
-#include "Qzbase64.h"
-#include "Qzcore.h"
-#include "Qzencrypt.h"
-#include "QzxmlCopy.h"
-#include "Qzxmlbuilder.h"
+#include "base/Qzbase64.h"
+#include "base/Qzcore.h"
+#include "base/Qzencrypt.h"
+#include "report/XmlCopy.h"
+#include "report/Qzxmlbuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Zip archives of the report's attachments and the clean-up of kept copies.
-#include "Qzzip.h"
+#include "delivery/Qzzip.h"
 #include "ZipReproducers.h"
 
 #include <gtest/gtest.h>

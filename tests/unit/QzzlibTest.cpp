@@ -1,5 +1,5 @@
 // Whole-buffer compression of the reporter's data blocks.
-#include "Qzzlib.h"
+#include "base/Qzzlib.h"
 
 #include <gtest/gtest.h>
 

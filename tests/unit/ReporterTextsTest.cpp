@@ -1,4 +1,4 @@
-#include "QzreporterTexts.h"
+#include "base/ReporterTexts.h"
 
 #include "Exceptions.h"
 

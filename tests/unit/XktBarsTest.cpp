@@ -1,5 +1,5 @@
-#include "XktscrollBarGeometry.h"
-#include "XktstatusPanelLayout.h"
+#include "scrollbar/Xktsbar_geometry.h"
+#include "statusbar/Xktstatusbar_panelLayout.h"
 
 #include <gtest/gtest.h>
 

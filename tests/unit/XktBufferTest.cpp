@@ -1,6 +1,6 @@
 #include "Exceptions.h"
-#include "Xktdynlifobuffer.h"
-#include "Xktstreamutils.h"
+#include "storage/Xktdynlifobuffer.h"
+#include "storage/Xktstreamutils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The graphic buttons' state engine against a recording host, with its
 // timers on a pool whose ticks the tests deliver (one tick = 50 ms).
 #include "Exceptions.h"
-#include "XktbuttonStates.h"
-#include "XkttimerPool.h"
+#include "buttons/Xktbasegraphicbutton_states.h"
+#include "app/TimerPool.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 
 #include "Exceptions.h"
 #include "Stream.h"
-#include "XktcontStream.h"
-#include "Xktgenericlist.h"
-#include "Xktstreamutils.h"
-#include "Xktstringlist.h"
+#include "lists/Xktcont_stream.h"
+#include "lists/Xktgenericlist.h"
+#include "storage/Xktstreamutils.h"
+#include "lists/Xktstringlist.h"
 
 #include <gtest/gtest.h>
 

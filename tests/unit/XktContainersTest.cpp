@@ -3,10 +3,10 @@
 // global lists' identifiers, the image strip's growth and the glyph cells.
 
 #include "Exceptions.h"
-#include "XktcontGlobalIdent.h"
-#include "XktcontItems.h"
-#include "XktglyphCells.h"
-#include "XktimagelistGrowth.h"
+#include "lists/Xktcont_globalIdent.h"
+#include "lists/Xktcont_items.h"
+#include "buttons/Xktglyph_cells.h"
+#include "lists/Xktimagelist_growth.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The control set's operating-system flags, version texts and resource strings.
-#include "XktosVersion.h"
-#include "Xktconst.h"
+#include "app/OsVersion.h"
+#include "common/Xktconst.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The edit engine's text model: line breaks kept whole, overwrite, undo and
 // redo, MaxLength, words, search and replace, mouse and drag selection.
 
-#include "XkteditText.h"
+#include "edit/Xktbaseedit_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "XktfaceIndices.h"
+#include "buttons/Xktcustommmbutton_faceIndices.h"
 
 #include <gtest/gtest.h>
 

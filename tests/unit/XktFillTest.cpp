@@ -1,8 +1,8 @@
 // Gradient colour lists and the pixel routines of the bitmap effects, on
 // plain colours and small 24-bit pictures held in memory.
 
-#include "XktbmpPixels.h"
-#include "XktutilsGradientColors.h"
+#include "draw/Xktbmp_pixels.h"
+#include "draw/Xktutils_gradientColors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "XktformshapeLayout.h"
+#include "forms/Xktformshape_layout.h"
 
 #include <gtest/gtest.h>
 

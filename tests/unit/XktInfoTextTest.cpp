@@ -1,4 +1,4 @@
-#include "XktinfoText.h"
+#include "app/InfoText.h"
 
 #include <gtest/gtest.h>
 

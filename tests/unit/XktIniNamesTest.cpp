@@ -1,8 +1,8 @@
 #include "PropertyTable.h"
-#include "Xktbevel.h"
-#include "XktiniNames.h"
-#include "XktiniStore.h"
-#include "Xktstrings.h"
+#include "parts/Xktbevel.h"
+#include "app/Xktinictrl_names.h"
+#include "app/IniStore.h"
+#include "common/Xktstrings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "Exceptions.h"
-#include "Xktlzrw.h"
+#include "storage/Lzrw1.h"
 
 #include <gtest/gtest.h>
 

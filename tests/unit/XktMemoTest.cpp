@@ -1,8 +1,8 @@
 // The memo's layout without a window (width table, row breaking, counting,
 // look-ups, the visible-row table, row-count upkeep) and its line edits.
 
-#include "XktmemoLines.h"
-#include "XktmemoRows.h"
+#include "edit/Xktcustommemo_lines.h"
+#include "edit/Xktcustommemo_rows.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "XktmeterModel.h"
-#include "XktsegmentLayout.h"
+#include "meters/Xktbasemeter_model.h"
+#include "meters/SegmentLayout.h"
 
 #include <gtest/gtest.h>
 

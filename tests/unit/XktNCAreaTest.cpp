@@ -1,4 +1,4 @@
-#include "XktnonClientArea.h"
+#include "app/NonClientArea.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "Exceptions.h"
 #include "PropertyTable.h"
-#include "Xkt3dcaption.h"
-#include "Xktbevel.h"
-#include "Xktbuttonlayout.h"
-#include "Xktcustomcomponent.h"
-#include "Xktfxcaption.h"
-#include "Xktsimplebevel.h"
-#include "Xktsmallbar.h"
+#include "draw/Xkt3dcaption.h"
+#include "parts/Xktbevel.h"
+#include "draw/Xktbuttonlayout.h"
+#include "common/Xktcustomcomponent.h"
+#include "draw/Xktfxcaption.h"
+#include "parts/Xktsimplebevel.h"
+#include "meters/Xktsmallbar.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Xktplacement.h"
+#include "forms/WindowPlacement.h"
 
 #include <gtest/gtest.h>
 

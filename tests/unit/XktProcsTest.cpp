@@ -1,8 +1,8 @@
 #include "Component.h"
-#include "Xktbtn.h"
-#include "Xktctrl.h"
-#include "Xktgraph.h"
-#include "Xktprocs.h"
+#include "buttons/Xktbtn.h"
+#include "common/Xktctrl.h"
+#include "common/Xktgraph.h"
+#include "common/Xktprocs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "XktregionGeometry.h"
+#include "forms/Xktregion_geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Point lists, shape descriptions and the outlines of the geometric shapes.
 #include "Exceptions.h"
-#include "XktgrapaCalc.h"
-#include "Xktpointlist.h"
-#include "Xktrgnshadow.h"
-#include "Xktshadow.h"
-#include "Xktsimplebevel.h"
-#include "Xktteeth.h"
+#include "parts/ShapeCalc.h"
+#include "parts/Xktpointlist.h"
+#include "forms/Xktrgnshadow.h"
+#include "parts/Xktshadow.h"
+#include "parts/Xktsimplebevel.h"
+#include "parts/Xktteeth.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "Exceptions.h"
 #include "StringList.h"
-#include "Xktlzrw.h"
-#include "Xktstreamutils.h"
-#include "XktwaveFormat.h"
+#include "storage/Lzrw1.h"
+#include "storage/Xktstreamutils.h"
+#include "lists/Xktwave_format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Exceptions.h"
 #include "StringList.h"
-#include "Xktstrings.h"
+#include "common/Xktstrings.h"
 
 #include <gtest/gtest.h>
 

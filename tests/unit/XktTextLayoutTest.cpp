@@ -4,11 +4,11 @@
 
 #include "Exceptions.h"
 #include "PropertyTable.h"
-#include "Xkt3dcaption.h"
-#include "XkttextLayout.h"
-#include "XktutilsFacesRules.h"
-#include "Xktbuttonlayout.h"
-#include "Xktglyphtextlayout.h"
+#include "draw/Xkt3dcaption.h"
+#include "draw/Xktutils_textLayout.h"
+#include "buttons/Xktutils_facesRules.h"
+#include "draw/Xktbuttonlayout.h"
+#include "draw/Xktglyphtextlayout.h"
 
 #include <gtest/gtest.h>
 

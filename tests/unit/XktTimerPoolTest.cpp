@@ -1,6 +1,6 @@
 // The control set's timer pool with its ticks delivered directly.
 #include "Exceptions.h"
-#include "XkttimerPool.h"
+#include "app/TimerPool.h"
 
 #include <gtest/gtest.h>
 

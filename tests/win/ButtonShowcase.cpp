@@ -6,8 +6,8 @@
 #include "Form.h"
 #include "Menus.h"
 #include "ShowcaseSupport.h"
-#include "Xktstartup.h"
-#include "Xktspeedbutton.h"
+#include "app/ControlSetStartup.h"
+#include "buttons/Xktspeedbutton.h"
 
 #include <string>
 

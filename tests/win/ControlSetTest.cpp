@@ -7,12 +7,12 @@
 #include "ModuleResources.h"
 #include "Panel.h"
 #include "Process.h"
-#include "Xktstartup.h"
-#include "Xktconst.h"
-#include "Xktcustomscrollbox.h"
-#include "Xktformshape.h"
-#include "XktprocsSystem.h"
-#include "Xktsysin.h"
+#include "app/ControlSetStartup.h"
+#include "common/Xktconst.h"
+#include "panels/Xktcustomscrollbox.h"
+#include "forms/Xktformshape.h"
+#include "common/Xktprocs_system.h"
+#include "app/Xktsysin.h"
 
 #include <gtest/gtest.h>
 

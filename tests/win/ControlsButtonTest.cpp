@@ -14,10 +14,10 @@
 #include "Menus.h"
 #include "ThemeRecording.h"
 #include "ThreadTimer.h"
-#include "Xktstartup.h"
-#include "Xktcustommmbutton.h"
-#include "Xktspeedbutton.h"
-#include "XktutilsText.h"
+#include "app/ControlSetStartup.h"
+#include "buttons/Xktcustommmbutton.h"
+#include "buttons/Xktspeedbutton.h"
+#include "draw/Xktutils_text.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 #include "DibPixelChecks.h"
 #include "DibSurface.h"
 #include "ScreenColors.h"
-#include "XktutilsBitmaps.h"
-#include "XktutilsBmpDraw.h"
-#include "XktutilsEdges.h"
-#include "XktutilsFills.h"
+#include "draw/Xktutils_bitmaps.h"
+#include "draw/Xktutils_bmpDraw.h"
+#include "draw/Xktutils_edges.h"
+#include "draw/Xktutils_fills.h"
 
 #include <gtest/gtest.h>
 

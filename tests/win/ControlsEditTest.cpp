@@ -8,9 +8,9 @@
 #include "MessagePump.h"
 #include "ThemeRecording.h"
 #include "ThreadTimer.h"
-#include "Xktstartup.h"
-#include "XkttimerService.h"
-#include "Xktbaseedit.h"
+#include "app/ControlSetStartup.h"
+#include "app/TimerService.h"
+#include "edit/Xktbaseedit.h"
 
 #include <gtest/gtest.h>
 

@@ -7,13 +7,13 @@
 #include "DibSurface.h"
 #include "RecordingFiler.h"
 #include "ScreenColors.h"
-#include "Xktalphaobject.h"
-#include "Xktbitmapeffectobject.h"
-#include "Xktbmp.h"
-#include "Xktfillobject.h"
-#include "Xktgradient.h"
-#include "XktutilsBmpDraw.h"
-#include "XktutilsGradient.h"
+#include "parts/Xktalphaobject.h"
+#include "parts/Xktbitmapeffectobject.h"
+#include "draw/Xktbmp.h"
+#include "parts/Xktfillobject.h"
+#include "parts/Xktgradient.h"
+#include "draw/Xktutils_bmpDraw.h"
+#include "draw/Xktutils_gradient.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 #include "Bitmap.h"
 #include "DibSurface.h"
 #include "Exceptions.h"
-#include "Xktstartup.h"
-#include "Xktbuttonbase.h"
-#include "XktcontGlobal.h"
-#include "Xktglyph.h"
-#include "Xktimagelist.h"
-#include "XktimagelistStrip.h"
+#include "app/ControlSetStartup.h"
+#include "buttons/Xktbuttonbase.h"
+#include "app/Xktcont_global.h"
+#include "buttons/Xktglyph.h"
+#include "lists/Xktimagelist.h"
+#include "lists/Xktimagelist_strip.h"
 
 #include <gtest/gtest.h>
 

@@ -7,13 +7,13 @@
 #include "Exceptions.h"
 #include "Form.h"
 #include "ScreenColors.h"
-#include "Xktstartup.h"
-#include "Xktcustomglyphlabel.h"
-#include "Xktcustomlabel.h"
-#include "Xktimagelist.h"
-#include "XktimagelistStrip.h"
-#include "Xktinformationlabel.h"
-#include "XktutilsText.h"
+#include "app/ControlSetStartup.h"
+#include "labels/Xktcustomglyphlabel.h"
+#include "labels/Xktcustomlabel.h"
+#include "lists/Xktimagelist.h"
+#include "lists/Xktimagelist_strip.h"
+#include "labels/Xktinformationlabel.h"
+#include "draw/Xktutils_text.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include "Edit.h"
 #include "Filer.h"
 #include "Form.h"
-#include "Xktstartup.h"
-#include "Xktsimplelabel.h"
-#include "XktutilsText.h"
+#include "app/ControlSetStartup.h"
+#include "labels/Xktsimplelabel.h"
+#include "draw/Xktutils_text.h"
 
 #include <gtest/gtest.h>
 

@@ -8,11 +8,11 @@
 #include "ScreenColors.h"
 #include "Stream.h"
 #include "ThemeRecording.h"
-#include "Xktstartup.h"
-#include "XkttimerPool.h"
-#include "XkttimerService.h"
-#include "Xktmemo.h"
-#include "Xktsbar.h"
+#include "app/ControlSetStartup.h"
+#include "app/TimerPool.h"
+#include "app/TimerService.h"
+#include "edit/Xktmemo.h"
+#include "scrollbar/Xktsbar.h"
 
 #include <gtest/gtest.h>
 

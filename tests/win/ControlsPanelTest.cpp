@@ -12,10 +12,10 @@
 #include "Panel.h"
 #include "ScreenColors.h"
 #include "ThemeRecording.h"
-#include "Xktstartup.h"
-#include "XktcontrolMessages.h"
-#include "Xktgraphiccontrol.h"
-#include "Xktsimplepanel.h"
+#include "app/ControlSetStartup.h"
+#include "common/ControlSetMessages.h"
+#include "roots/Xktgraphiccontrol.h"
+#include "panels/Xktsimplepanel.h"
 
 #include <gtest/gtest.h>
 

@@ -11,14 +11,14 @@
 #include "Form.h"
 #include "RasterFont.h"
 #include "ThemeRecording.h"
-#include "Xktstartup.h"
-#include "Xktbitmaplist.h"
-#include "XktcontrolMessages.h"
-#include "Xktcustompanelfill.h"
-#include "Xktcustomparentpanel.h"
-#include "Xktcustomscrollbox.h"
-#include "Xktgraphiccontrol.h"
-#include "Xktreswincontrol.h"
+#include "app/ControlSetStartup.h"
+#include "lists/Xktbitmaplist.h"
+#include "common/ControlSetMessages.h"
+#include "panels/Xktcustompanelfill.h"
+#include "panels/Xktcustomparentpanel.h"
+#include "panels/Xktcustomscrollbox.h"
+#include "roots/Xktgraphiccontrol.h"
+#include "roots/Xktreswincontrol.h"
 
 #include <gtest/gtest.h>
 

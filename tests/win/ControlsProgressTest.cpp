@@ -4,8 +4,8 @@
 
 #include "DibSurface.h"
 #include "Form.h"
-#include "Xktstartup.h"
-#include "Xktprogress.h"
+#include "app/ControlSetStartup.h"
+#include "meters/Xktprogress.h"
 
 #include <gtest/gtest.h>
 

@@ -16,11 +16,11 @@
 #include "RasterFont.h"
 #include "Stream.h"
 #include "ThreadTimer.h"
-#include "Xktstartup.h"
-#include "Xktcustombutton.h"
-#include "Xktcustommmbutton.h"
-#include "Xktimagelist.h"
-#include "XktimagelistStrip.h"
+#include "app/ControlSetStartup.h"
+#include "buttons/Xktcustombutton.h"
+#include "buttons/Xktcustommmbutton.h"
+#include "lists/Xktimagelist.h"
+#include "lists/Xktimagelist_strip.h"
 
 #include <gtest/gtest.h>
 

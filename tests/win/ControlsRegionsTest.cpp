@@ -7,13 +7,13 @@
 #include "FormStreamBytes.h"
 #include "Stream.h"
 #include "WinHandles.h"
-#include "Xktregion.h"
-#include "Xktregionobject.h"
+#include "forms/Xktregion.h"
+#include "forms/RegionObject.h"
 #include "Application.h"
 #include "Image.h"
 #include "ScreenPicture.h"
-#include "Xktfillobject.h"
-#include "Xktformshape.h"
+#include "parts/Xktfillobject.h"
+#include "forms/Xktformshape.h"
 
 #include <windowsx.h>
 

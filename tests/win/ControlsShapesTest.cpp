@@ -6,9 +6,9 @@
 #include "DibPixelChecks.h"
 #include "DibSurface.h"
 #include "Exceptions.h"
-#include "Xktstartup.h"
-#include "Xktgrapa.h"
-#include "Xktshape.h"
+#include "app/ControlSetStartup.h"
+#include "parts/Xktgrapa.h"
+#include "parts/Xktshape.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "Edit.h"
 #include "Form.h"
 #include "ShowcaseSupport.h"
-#include "Xktstartup.h"
-#include "Xktprogress.h"
-#include "Xktsimplelabel.h"
+#include "app/ControlSetStartup.h"
+#include "meters/Xktprogress.h"
+#include "labels/Xktsimplelabel.h"
 
 #include <string>
 

@@ -13,10 +13,10 @@
 #include "MessagePump.h"
 #include "ScreenColors.h"
 #include "ThreadTimer.h"
-#include "XkttimerPool.h"
-#include "Xktstartup.h"
-#include "XkttimerService.h"
-#include "Xktstdca.h"
+#include "app/TimerPool.h"
+#include "app/ControlSetStartup.h"
+#include "app/TimerService.h"
+#include "edit/Xktstdca.h"
 
 #include <gtest/gtest.h>
 

@@ -9,12 +9,12 @@
 #include "RasterFont.h"
 #include "ScreenColors.h"
 #include "ThemeRecording.h"
-#include "Xktstartup.h"
-#include "XkttextLayout.h"
-#include "Xktbuttonlayout.h"
-#include "Xktfxcaption.h"
-#include "XktutilsFaces.h"
-#include "XktutilsText.h"
+#include "app/ControlSetStartup.h"
+#include "draw/Xktutils_textLayout.h"
+#include "draw/Xktbuttonlayout.h"
+#include "draw/Xktfxcaption.h"
+#include "buttons/Xktutils_faces.h"
+#include "draw/Xktutils_text.h"
 
 #include <gtest/gtest.h>
 

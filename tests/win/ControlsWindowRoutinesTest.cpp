@@ -7,10 +7,10 @@
 #include "Form.h"
 #include "Panel.h"
 #include "StringList.h"
-#include "XktinfoText.h"
-#include "Xktstartup.h"
-#include "Xktsysin.h"
-#include "XktutilsWindows.h"
+#include "app/InfoText.h"
+#include "app/ControlSetStartup.h"
+#include "app/Xktsysin.h"
+#include "forms/Xktutils_windows.h"
 
 #include <gtest/gtest.h>
 

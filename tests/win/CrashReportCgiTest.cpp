@@ -6,12 +6,12 @@
 // that wrote a page of its own first, it mails that page's last block with the report. An ISAPI
 // extension that links the reporter (stand-ins/IsapiExtension.cpp) has its client writes kept as
 // the last page and its error page sent through the request.
-#include "Qzbase64.h"
-#include "QzprocessServices.h"
-#include "Qztypes.h"
-#include "QzwebApplication.h"
-#include "QzwebPage.h"
-#include "Qzzip.h"
+#include "base/Qzbase64.h"
+#include "system/ProcessServices.h"
+#include "base/Qztypes.h"
+#include "delivery/WebApplication.h"
+#include "delivery/WebErrorPage.h"
+#include "delivery/Qzzip.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>

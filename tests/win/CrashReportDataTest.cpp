@@ -1,7 +1,7 @@
 // The crash reporter's data in the control under Wine: the exports that tell it, address lookup
 // through the embedded data against addr2line's rows, exports of Wine's own DLLs, call stacks.
-#include "Qzconsts.h"
-#include "Qzmodules.h"
+#include "base/Qzconsts.h"
+#include "symbols/ModuleRegistry.h"
 
 #include <gtest/gtest.h>
 

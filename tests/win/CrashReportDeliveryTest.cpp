@@ -2,16 +2,16 @@
 // log copy, screenshot and XML copy uploaded over HTTP, the failures and their last errors, the
 // certificate check of HTTPS, FTP folders, a proxy that wants credentials, and the temporary
 // files removed on every way out.
-#include "QzprocessServices.h"
-#include "QzprocessWindows.h"
-#include "Qzconsts.h"
-#include "Qzdelivery.h"
-#include "QzhttpConnection.h"
-#include "Qzurl.h"
-#include "Qzscreenshot.h"
-#include "QzsendDialog.h"
-#include "QzwebUpload.h"
-#include "Qzzip.h"
+#include "system/ProcessServices.h"
+#include "system/ProcessWindows.h"
+#include "base/Qzconsts.h"
+#include "delivery/Delivery.h"
+#include "delivery/HttpConnection.h"
+#include "delivery/UrlRoutines.h"
+#include "delivery/Qzscreenshot.h"
+#include "dialogs/SendDialog.h"
+#include "delivery/WebUpload.h"
+#include "delivery/Qzzip.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>

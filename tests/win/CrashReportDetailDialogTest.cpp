@@ -3,11 +3,11 @@
 // coloured headings that fold up to the next blank row, the geometry and column widths that
 // "QuenzelLog.ini" keeps for the next report, the copy choice, and the source-line record a
 // listener on the environment's mailslot receives.
-#include "QzclassicDialog.h"
-#include "QzdetailDialog.h"
-#include "QzdialogResources.h"
+#include "dialogs/ClassicDialog.h"
+#include "dialogs/DetailDialog.h"
+#include "dialogs/QzdialogResources.h"
 #include "NumberText.h"
-#include "QzideLink.h"
+#include "dialogs/IdeLink.h"
 #include "ScreenPicture.h"
 #include "TestFiles.h"
 

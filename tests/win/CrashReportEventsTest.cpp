@@ -4,7 +4,7 @@
 // ends the report before its dialog, one that clears Execute at the display's announcement
 // skips the dialog.
 #include "FaultBuildFixture.h"
-#include "Qzlogfile.h"
+#include "report/Qzlogfile.h"
 
 #include <gtest/gtest.h>
 

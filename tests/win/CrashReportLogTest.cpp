@@ -1,12 +1,12 @@
 // The report log on disk: where a fresh profile's reports land, the report limit, the retry of
 // a failed save, duplicates counted in the file, the files that go with a report.
-#include "Qzclock.h"
-#include "Qzconsts.h"
-#include "QzcoreOptions.h"
-#include "Qzfieldsource.h"
-#include "Qzfolders.h"
-#include "Qzlogmanager.h"
-#include "Qzreporttext.h"
+#include "system/Clock.h"
+#include "base/Qzconsts.h"
+#include "base/ModuleOptions.h"
+#include "report/FieldSource.h"
+#include "system/Folders.h"
+#include "report/Qzlogmanager.h"
+#include "report/ReportText.h"
 
 #include "Exceptions.h"
 

@@ -4,9 +4,9 @@
 // kept in the temporary folder itself.
 #include "FaultBuildFixture.h"
 #include "Process.h"
-#include "Qzbase64.h"
-#include "Qztypes.h"
-#include "Qzzip.h"
+#include "base/Qzbase64.h"
+#include "base/Qztypes.h"
+#include "delivery/Qzzip.h"
 #include "WinHandles.h"
 
 #include <gtest/gtest.h>

@@ -3,14 +3,14 @@
 // recipient, the MX lookup at the local responder, and the mail program's MAPI library with the
 // mailto handler behind it.
 #include "DialogWatcher.h"
-#include "QzprocessServices.h"
-#include "Qzbase64.h"
-#include "Qzconsts.h"
-#include "Qzdelivery.h"
-#include "Qzmapi.h"
-#include "Qzsmtp.h"
-#include "Qzsockets.h"
-#include "QztlsChannel.h"
+#include "system/ProcessServices.h"
+#include "base/Qzbase64.h"
+#include "base/Qzconsts.h"
+#include "delivery/Delivery.h"
+#include "delivery/MapiMail.h"
+#include "delivery/SmtpMail.h"
+#include "delivery/Qzsockets.h"
+#include "delivery/TlsChannel.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>

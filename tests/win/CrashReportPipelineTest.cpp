@@ -6,8 +6,8 @@
 #include "FaultBuildFixture.h"
 #include "Process.h"
 #include "SwallowPaint.h"
-#include "Qzfieldvalues.h"
-#include "Qzlogfile.h"
+#include "report/FieldValues.h"
+#include "report/Qzlogfile.h"
 
 #include <gtest/gtest.h>
 
@@ -413,7 +413,7 @@ TEST_F(InternalErrorHandling, NamesTheReportersOwnUnitsWhileItRunsAndAsksBeforeM
         internalErrorText("1", text.data(), static_cast<int>(text.size()));
         return callStack(text);
     };
-    const std::string ownUnit = "QzinternalErrorHandler";
+    const std::string ownUnit = "InternalErrorHandler";
     const std::string before = plainStack();
     ASSERT_NE(before.find("SonveloXControl1.dll"), std::string::npos) << before;
     EXPECT_EQ(before.find(ownUnit), std::string::npos) << before;

@@ -1,8 +1,8 @@
 // The reproduce request after the detailed dialog: the steps a user types become the report's
 // section once, however the window is closed; an empty answer adds none; the auto-close time
 // ends it without a user.
-#include "QzclassicDialog.h"
-#include "QzdialogResources.h"
+#include "dialogs/ClassicDialog.h"
+#include "dialogs/QzdialogResources.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // stand-in server (stand-ins/report_server.py) as the archive of the log copy and the XML copy,
 // with no temporary file left behind.
 #include "FaultBuildFixture.h"
-#include "Qztypes.h"
-#include "Qzzip.h"
+#include "base/Qztypes.h"
+#include "delivery/Qzzip.h"
 
 #include <gtest/gtest.h>
 

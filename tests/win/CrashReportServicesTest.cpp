@@ -2,10 +2,10 @@
 // list and the covered rectangle, the clipboard, rich text, the temporary folder, and the
 // restart handed to a test seam.
 #include "Clipboard.h"
-#include "QzprocessRestart.h"
-#include "QzprocessServices.h"
-#include "QzprocessWindows.h"
-#include "QzrichEditText.h"
+#include "system/ProcessRestart.h"
+#include "system/ProcessServices.h"
+#include "system/ProcessWindows.h"
+#include "dialogs/RichEditText.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 // steps to reproduce as a section behind the custom data, both on the detailed dialog's General
 // page.
 #include "FaultBuildFixture.h"
-#include "QzdialogResources.h"
-#include "Qzlogfile.h"
+#include "dialogs/QzdialogResources.h"
+#include "report/Qzlogfile.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // data and Wine's exports; this program's own code (no data of its own)
 // named through the linker map beside it; the module's options.
 #include "FaultBuildFixture.h"
-#include "Qzmodules.h"
+#include "symbols/ModuleRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +65,7 @@ TEST(CrashReportMap, CodeOfAModuleWithoutDataIsNamedByTheMapBesideIt)
     registry.ShowQuenzelLogUnits = true;
     TQuenzelDebugInfo shown = registry.LookupAddress(own);
     EXPECT_EQ(shown.detail, ddUnitAndProcedure);
-    EXPECT_EQ(shown.unitName, "Qzmap.cpp");
+    EXPECT_EQ(shown.unitName, "LinkerMap.cpp");
     EXPECT_EQ(shown.className, "crashreport") << "a map tells no namespace from a class";
     EXPECT_EQ(shown.procedureName, "MapUnitName");
 }

@@ -3,16 +3,16 @@
 // each exception reaches the reporter's dispatcher once, in its thread, with
 // its raise-time state.
 #include "AudioTestSupport.h"
-#include "QzcodeSplice.h"
+#include "capture/CodeSplice.h"
 #include "ControlTestSupport.h"
 #include "FaultBuildFixture.h"
-#include "QzimportPatch.h"
-#include "QzmethodHooks.h"
-#include "QzprocessMemory.h"
-#include "QzprocessServices.h"
+#include "capture/ImportPatch.h"
+#include "capture/MethodHooks.h"
+#include "capture/ProcessMemory.h"
+#include "system/ProcessServices.h"
 #include "Exceptions.h"
-#include "Qzsockets.h"
-#include "QzreporterApiEvents.h"
+#include "delivery/Qzsockets.h"
+#include "base/ReporterApiEvents.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>

@@ -2,12 +2,12 @@
 // first report files an entry with the archive, the next raises its counter, a closed entry
 // counts as delivered, and failures name their step; no credential reaches a URL or an error.
 #include "MessageWindowCatcher.h"
-#include "QzprocessServices.h"
-#include "Qzconsts.h"
-#include "Qzdelivery.h"
-#include "QzsendDialog.h"
-#include "QzhttpConnection.h"
-#include "Qzurl.h"
+#include "system/ProcessServices.h"
+#include "base/Qzconsts.h"
+#include "delivery/Delivery.h"
+#include "dialogs/SendDialog.h"
+#include "delivery/HttpConnection.h"
+#include "delivery/UrlRoutines.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The anti-freeze watchdog with a short timeout: a blocked window is reported with the
 // blocked thread's context and stack, an answering window and a timed section closed in time
 // are not, an open section is, and stopping never kills a watchdog that is still reporting.
-#include "Qzwatchdog.h"
+#include "capture/Qzwatchdog.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "Exceptions.h"
 #include "FormStreamBytes.h"
 #include "Stream.h"
-#include "Xktalphaobject.h"
-#include "Xktgradient.h"
+#include "parts/Xktalphaobject.h"
+#include "parts/Xktgradient.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "StatusBar.h"
 #include "Timer.h"
 #include "ToolBar.h"
-#include "Xktstdca.h"
+#include "edit/Xktstdca.h"
 
 #include <windows.h>
 

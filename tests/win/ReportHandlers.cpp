@@ -1,7 +1,7 @@
 // A module of its own that takes part in the control's reports only through the control's
 // plain event exports: two handler objects and the global handlers, by scenario, noting what
 // they were asked in a log the test reads.
-#include "QzreporterApiEvents.h"
+#include "base/ReporterApiEvents.h"
 
 #include <windows.h>
 

@@ -5,7 +5,7 @@
 // control set started with NoStyleLibrary and given RecordingStyleTable()
 // draws every themed part into the record.
 
-#include "Xktxpstyles.h"
+#include "app/Xktxpstyles.h"
 
 #include <windows.h>
 

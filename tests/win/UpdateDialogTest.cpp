@@ -12,11 +12,11 @@
 #include "update/UpdateCrypto.h"
 #include "UpdateServerStandIn.h"
 #include "UpdateSigner.h"
-#include "Xktstartup.h"
-#include "Xktprogress.h"
-#include "Xktsimplelabel.h"
-#include "Xktsimplepanel.h"
-#include "Xktspeedbutton.h"
+#include "app/ControlSetStartup.h"
+#include "meters/Xktprogress.h"
+#include "labels/Xktsimplelabel.h"
+#include "panels/Xktsimplepanel.h"
+#include "buttons/Xktspeedbutton.h"
 
 #include <winsock2.h>
 #include <tlhelp32.h>

@@ -1,9 +1,9 @@
 #include "DibSurface.h"
 #include "Exceptions.h"
-#include "Xktbevel.h"
-#include "XktprocsSystem.h"
-#include "XktstringsFont.h"
-#include "XktutilsFrames.h"
+#include "parts/Xktbevel.h"
+#include "common/Xktprocs_system.h"
+#include "common/Xktstrings_font.h"
+#include "draw/Xktutils_frames.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // ends in its error page: the page of the text given (or a fixed one) on its standard output.
 // Exit code 0: the page was sent; 1: not a web program; 2: sending failed (last error on
 // standard error). With "stack" it writes the memory manager's stack text instead.
-#include "QzprocessServices.h"
-#include "Qzconsts.h"
-#include "Qzreport.h"
-#include "QzwebApplication.h"
+#include "system/ProcessServices.h"
+#include "base/Qzconsts.h"
+#include "api/Qzreport.h"
+#include "delivery/WebApplication.h"
 
 #include <cstdio>
 #include <fcntl.h>

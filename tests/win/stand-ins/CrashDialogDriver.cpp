@@ -13,7 +13,7 @@
 //       pages; with clipboard, "&Copy to Clipboard" is checked before OK and the clipboard's
 //       text is written to FILE once the dialog went
 // Exit status 0 when the window was found, 1 when not.
-#include "QzdialogResources.h"
+#include "dialogs/QzdialogResources.h"
 #include "ScreenPicture.h"
 
 #include <windows.h>

@@ -3,8 +3,8 @@
 // caller's thread inside it, each ended at a boundary of the library; the reports its own
 // reporter made and the address of the last exception it noted.
 #include "ExceptionSink.h"
-#include "QzcrashReporter.h"
-#include "Qzdispatcher.h"
+#include "CrashReporter.h"
+#include "dispatch/Dispatcher.h"
 #include "Thread.h"
 
 #include <windows.h>

@@ -1,11 +1,11 @@
 // An ISAPI extension that links the crash reporter and carries its data: a request writes a page
 // to its client in two blocks, or (query "error") sends the reporter's error page to its client.
 // Its exports answer the last page the reporter kept and send the error page outside a request.
-#include "Qzconsts.h"
-#include "QzcrashReporter.h"
-#include "QzprocessServices.h"
-#include "QzreporterState.h"
-#include "QzwebApplication.h"
+#include "base/Qzconsts.h"
+#include "CrashReporter.h"
+#include "system/ProcessServices.h"
+#include "dispatch/ReporterState.h"
+#include "delivery/WebApplication.h"
 
 #include <windows.h>
 #include <httpext.h>

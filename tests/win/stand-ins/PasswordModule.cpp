@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #ifdef PASSWORD_MODULE_EX
-#include "QzreporterApiEvents.h"
+#include "base/ReporterApiEvents.h"
 #endif
 
 #include <cstring>

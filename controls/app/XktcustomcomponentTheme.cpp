@@ -1,9 +1,0 @@
-#include "Xktcustomcomponent.h"
-
-#include "Xktclass.h"
-
-bool TXKTCustomComponent::UseXP() const
-{
-    const TXKTApplication* application = XKTApplicationOrNull();
-    return application != nullptr && application->UseXPThemes() && ctlXP_;
-}

@@ -1,0 +1,9 @@
+#include "common/Xktcustomcomponent.h"
+
+#include "Xktclass.h"
+
+bool TXKTCustomComponent::UseXP() const
+{
+    const TXKTApplication* application = XKTApplicationOrNull();
+    return application != nullptr && application->UseXPThemes() && ctlXP_;
+}

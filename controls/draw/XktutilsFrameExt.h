@@ -1,8 +1,0 @@
-#pragma once
-
-// The width a standard border style takes on each side.
-
-#include "Xktgraph.h"
-
-// 0 for lsNone; 1 for lsSingle, lsSingleRaised and lsSingleLowered; 2 for the others.
-int XKTDrawStdFrameExt(TXKTBorderStyle style);

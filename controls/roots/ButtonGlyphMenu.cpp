@@ -1,0 +1,27 @@
+#include "ButtonGlyphMenu.h"
+
+#include "Bitmap.h"
+#include "ImageList.h"
+
+void XKTActionGlyph(TCustomImageList& images, int index, TBitmap& picture)
+{
+    picture.SetSize(images.Width(), images.Height());
+    picture.Canvas().Brush().SetColor(clFuchsia);
+    picture.Canvas().FillRect(RECT{0, 0, picture.Width(), picture.Height()});
+    images.Draw(picture.Canvas(), 0, 0, index);
+    picture.SetTransparentColor(clFuchsia);
+}
+
+POINT XKTDropDownPoint(int width, int height, int indent, bool right)
+{
+    return right ? POINT{width, indent} : POINT{indent, height};
+}
+
+void XKTDropMenuClicks(HWND window)
+{
+    MSG message;
+    while (PeekMessageW(&message, window, WM_MOUSEFIRST, WM_MOUSEWHEEL, PM_REMOVE)) {
+    }
+    if (HWND capture = GetCapture())
+        SendMessageW(capture, WM_CANCELMODE, 0, 0);
+}

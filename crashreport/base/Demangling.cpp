@@ -1,0 +1,10 @@
+#include "Demangling.h"
+
+namespace crashreport {
+
+std::string TypeName(const std::type_info& type)
+{
+    return Demangled(type.name()).value_or(type.name());
+}
+
+} // namespace crashreport

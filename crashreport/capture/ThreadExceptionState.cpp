@@ -1,0 +1,64 @@
+#include "ThreadExceptionState.h"
+
+#include "ProcessMemory.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace crashreport {
+
+namespace {
+
+thread_local TThreadExceptionState tState;
+
+const NT_TIB* CurrentTib() noexcept
+{
+    return reinterpret_cast<const NT_TIB*>(NtCurrentTeb());
+}
+
+} // namespace
+
+TThreadExceptionState& CurrentExceptionState() noexcept
+{
+    return tState;
+}
+
+std::uintptr_t CurrentStackTop() noexcept
+{
+    return reinterpret_cast<std::uintptr_t>(CurrentTib()->StackBase);
+}
+
+std::uintptr_t CurrentStackLimit() noexcept
+{
+    return reinterpret_cast<std::uintptr_t>(CurrentTib()->StackLimit);
+}
+
+std::uintptr_t CurrentStackPointer() noexcept
+{
+    return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+}
+
+void TStackSnapshot::Take(std::uintptr_t from, const void* address) noexcept
+{
+    const std::uintptr_t top = CurrentStackTop();
+    if (from < CurrentStackLimit() || from >= top)
+        from = CurrentStackPointer();
+    const std::size_t size = std::min<std::size_t>(top - from, kMaxSize);
+    std::lock_guard lock(mutex_);
+    buffer_.clear();
+    if (IsValidBlockAddr(reinterpret_cast<const void*>(from), size)) {
+        buffer_.resize(size);
+        std::memcpy(buffer_.data(), reinterpret_cast<const void*>(from), size);
+    }
+    start_ = from;
+    threadId_ = GetCurrentThreadId();
+    address_ = address;
+}
+
+TStackSnapshot::TView TStackSnapshot::Copy() const
+{
+    std::lock_guard lock(mutex_);
+    return {buffer_, start_, threadId_, address_};
+}
+
+} // namespace crashreport

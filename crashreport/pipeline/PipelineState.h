@@ -1,0 +1,16 @@
+#pragma once
+
+// The pipeline's own state: the steps it calls for the screenshot and the sending, and the
+// recent reports for the auto-crash rule.
+
+#include "PipelineRules.h"
+#include "ReportDelivery.h"
+
+namespace crashreport {
+
+struct TPipelineState {
+    TReportDelivery deliverySteps;  // screenshot and sending steps (empty: none)
+    TQzRecentReports recentReports; // for the auto-crash rule
+};
+
+} // namespace crashreport
