@@ -24,8 +24,8 @@ ALLOWED = {
     "classlib/ListView.cpp": (["ImageList_Destroy"], "defines the image list owner's release"),
     "crashreport/delivery/WinInet.h": (["InternetCloseHandle"], "the WinInet handle owner, bound at run time"),
     "CrashReporter.cpp": (["CloseHandle", "FreeLibrary"],
-                            "uninstall closes the module state's thread handle; a pool callback "
-                            "that never ran gives back its module reference"),
+                          "uninstall closes the module state's thread handle; a pool callback "
+                          "that never ran gives back its module reference"),
     "classlib/Demangle.cpp": (DEMANGLE, "the one demangling routine"),
 }
 
