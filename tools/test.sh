@@ -95,10 +95,23 @@ trap sonvelo_server_stop EXIT
 # So does the desktop's process, started by the first program that needs the
 # desktop and kept while any program uses it: a keeper started here owns it
 # for the whole run (a test that started it would not end for the runner).
+# It reports ready once a window can be made on the desktop, and is started
+# again while it cannot yet (status 3).
 keeper_ready=$WINEPREFIX/desktop-keeper.ready
 rm -f "$keeper_ready"
-"$SONVELO_WINE" "$build/$wintree/bin/desktop_keeper.exe" "Z:$keeper_ready" >/dev/null 2>&1 </dev/null &
-for _ in $(seq 300); do [ -f "$keeper_ready" ] && break; sleep 0.1; done
+keeper_deadline=$((SECONDS + 120))
+while [ "$SECONDS" -lt "$keeper_deadline" ]; do
+    "$SONVELO_WINE" "$build/$wintree/bin/desktop_keeper.exe" "Z:$keeper_ready" >/dev/null 2>&1 </dev/null &
+    keeper=$!
+    while [ ! -f "$keeper_ready" ] && kill -0 "$keeper" 2>/dev/null && [ "$SECONDS" -lt "$keeper_deadline" ]; do
+        sleep 0.1
+    done
+    [ -f "$keeper_ready" ] || kill -0 "$keeper" 2>/dev/null && break
+    keeper_status=0
+    wait "$keeper" || keeper_status=$?
+    [ "$keeper_status" = 3 ] || break
+    sleep 0.5
+done
 [ -f "$keeper_ready" ] || echo "warning: the desktop keeper did not start" >&2
 
 # The whole Windows suite runs in the background while the rest is tested;

@@ -38,8 +38,8 @@ import subprocess
 import sys
 import time
 
-from monitor_bench import (ROOT, WINERUN, MonitorRun, check, commands, exit_status, in_own_network, ini_states,
-                           monitor_ini, notify, prefix_ready, wait_until, with_recorders, words)
+from monitor_bench import (ROOT, WINERUN, MonitorRun, check, commands, desktop_held, exit_status, in_own_network,
+                           ini_states, monitor_ini, notify, prefix_ready, wait_until, with_recorders, words)
 import paced_card
 import recorder_ftp
 import recording_audio
@@ -392,7 +392,8 @@ class Bench:
 
 
 def register_control(prefix, bin_dir):
-    if not prefix_ready(prefix):
+    """The prefix ready, its desktop held and the player control registered."""
+    if not (prefix_ready(prefix) and desktop_held(prefix, bin_dir)):
         return False
     registered = subprocess.run([WINERUN, prefix, "regsvr32", "/s",
                                  wine_path(os.path.join(bin_dir, "SonveloXControl1.dll"))],

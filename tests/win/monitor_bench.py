@@ -104,6 +104,29 @@ def prefix_ready(prefix, seconds=600):
     return check(done.returncode == 0, f"the Wine prefix is ready ({prefix})")
 
 
+def desktop_held(prefix, bin_dir, seconds=120):
+    """Starts desktop_keeper.exe of bin_dir in the prefix, which holds the
+    desktop once a window can be made on it; a keeper that could not make one
+    yet (status 3: the desktop's process was still setting up its display) is
+    started again. Whether one holds it; it ends with the prefix's Wine server.
+    A program whose first window comes before the display is set up gets no
+    window at all: with the keeper, the programs of a test never race it."""
+    ready = os.path.join(prefix, "desktop-keeper.ready")
+    deadline = time.monotonic() + seconds
+    while True:
+        with contextlib.suppress(FileNotFoundError):
+            os.remove(ready)
+        keeper = subprocess.Popen([WINERUN, prefix, os.path.join(bin_dir, "desktop_keeper.exe"), "Z:" + ready],
+                                  stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until(lambda: os.path.exists(ready) or keeper.poll() is not None, deadline - time.monotonic())
+        if os.path.exists(ready):
+            return check(True, "a window can be made on the Wine desktop")
+        if keeper.poll() != 3 or time.monotonic() > deadline:
+            keeper.kill()
+            return check(False, f"a window can be made on the Wine desktop (keeper status {keeper.poll()})")
+        time.sleep(0.5)
+
+
 def port_1001_bound():
     with open("/proc/net/udp") as f:
         return any(line.split()[1].endswith(":03E9") for line in f.readlines()[1:])
