@@ -1,8 +1,8 @@
 #include "RegisterClasses.h"
 
-#include "ClassRegistry.h"
-#include "Exceptions.h"
-#include "WinControl.h"
+#include "persistence/ClassRegistry.h"
+#include "support/Exceptions.h"
+#include "windowing/WinControl.h"
 #include "lists/Xktbitmaplist.h"
 #include "app/Xktcontainerctrl.h"
 #include "buttons/Xktcustombutton.h"

@@ -14,8 +14,8 @@
 #include "dispatch/ReporterState.h"
 #include "capture/ReporterThread.h"
 #include "delivery/WebApplication.h"
-#include "Thread.h"
-#include "ThrowHooks.h"
+#include "runtime/Thread.h"
+#include "support/ThrowHooks.h"
 
 #include <cstring>
 #include <exception>

@@ -13,7 +13,7 @@
 // body through the thread wrapper and installs the reporter's sink. Tear-down
 // puts every import slot back and removes all of it.
 
-#include "ExceptionSink.h"
+#include "runtime/ExceptionSink.h"
 
 #include <windows.h>
 

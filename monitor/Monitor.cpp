@@ -1,6 +1,6 @@
 // Program entry of the call monitor. No command-line arguments are read.
 #include "windows/AboutBox.h"
-#include "Application.h"
+#include "windowing/Application.h"
 #include "dialogs/FormDevice.h"
 #include "dialogs/FormAdd.h"
 #include "dialogs/FormSettings.h"

@@ -1,12 +1,12 @@
 // FTP client: control and data connections announced through window messages.
 #include "FtpClient.h"
 
-#include "AnsiText.h"
-#include "Application.h"
+#include "text/AnsiText.h"
+#include "windowing/Application.h"
 #include "FtpPortArgument.h"
-#include "MessageOnlyWindow.h"
+#include "runtime/MessageOnlyWindow.h"
 #include "MessageWait.h"
-#include "WinHandles.h"
+#include "support/WinHandles.h"
 
 #include <ws2tcpip.h>
 

@@ -12,12 +12,12 @@
 // data arrives for Timeout() seconds. All events run on the thread that
 // created the client, inside its window messages.
 
-#include "Component.h"
+#include "persistence/Component.h"
 #include "FtpReplyReader.h"
-#include "MessageOnlyWindow.h"
+#include "runtime/MessageOnlyWindow.h"
 #include "Socket.h"
-#include "Timer.h"
-#include "WinHandles.h"
+#include "runtime/Timer.h"
+#include "support/WinHandles.h"
 
 #include <cstdint>
 #include <deque>

@@ -1,7 +1,7 @@
 // The response side of an HTTP/1.x exchange, fed with received bytes.
 #include "HttpResponseReader.h"
 
-#include "AsciiCase.h"
+#include "support/AsciiCase.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // Parsing of "http" URLs.
 #include "HttpUrl.h"
 
-#include "AsciiCase.h"
+#include "support/AsciiCase.h"
 
 #include <stdexcept>
 

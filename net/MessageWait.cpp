@@ -2,7 +2,7 @@
 // keyboard path included.
 #include "MessageWait.h"
 
-#include "MessageLoop.h"
+#include "windowing/MessageLoop.h"
 
 bool WaitDispatchingMessages(HANDLE event, DWORD timeoutMs)
 {

@@ -2,7 +2,7 @@
 #include "Socket.h"
 
 #include "MessageWait.h"
-#include "WinHandles.h"
+#include "support/WinHandles.h"
 
 #include <ws2tcpip.h>
 

@@ -1,7 +1,7 @@
 #include "UdpSocket.h"
 
-#include "Application.h"
-#include "MessageOnlyWindow.h"
+#include "windowing/Application.h"
+#include "runtime/MessageOnlyWindow.h"
 
 #include <ws2tcpip.h>
 

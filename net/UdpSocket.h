@@ -5,9 +5,9 @@
 // datagram that arrives is received whole (a datagram left unread would stop
 // further receive notices), then handed to OnDataReceived.
 
-#include "Component.h"
+#include "persistence/Component.h"
 #include "Socket.h"
-#include "MessageOnlyWindow.h"
+#include "runtime/MessageOnlyWindow.h"
 
 #include <cstdint>
 #include <functional>

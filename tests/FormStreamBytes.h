@@ -2,9 +2,9 @@
 // form streams write and read.
 #pragma once
 
-#include "FormReader.h"
-#include "FormWriter.h"
-#include "Stream.h"
+#include "persistence/FormReader.h"
+#include "persistence/FormWriter.h"
+#include "streams/Stream.h"
 
 #include <cstddef>
 #include <string>

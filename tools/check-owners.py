@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Refuses raw release calls and demangling outside their owners.
 
-Handles are released by the owners in classlib/WinHandles.h (or an owner class of its own
+Handles are released by the owners in classlib/support/WinHandles.h (or an owner class of its own
 kind), names are demangled in one place: a call of one of the functions below in any other
 product source fails the check. Each allowed file says why. An entry with no folder matches
 the file wherever it stands.
@@ -20,13 +20,13 @@ DEMANGLE = ["__cxa_demangle"]
 
 # file -> (calls it may make, why)
 ALLOWED = {
-    "classlib/WinHandles.h": (RELEASES, "the owners themselves"),
-    "classlib/ListView.cpp": (["ImageList_Destroy"], "defines the image list owner's release"),
+    "classlib/support/WinHandles.h": (RELEASES, "the owners themselves"),
+    "classlib/graphics/ImageList.cpp": (["ImageList_Destroy"], "defines the image list owner's release"),
     "crashreport/delivery/WinInet.h": (["InternetCloseHandle"], "the WinInet handle owner, bound at run time"),
     "CrashReporter.cpp": (["CloseHandle", "FreeLibrary"],
                           "uninstall closes the module state's thread handle; a pool callback "
                           "that never ran gives back its module reference"),
-    "classlib/Demangle.cpp": (DEMANGLE, "the one demangling routine"),
+    "classlib/support/Demangle.cpp": (DEMANGLE, "the one demangling routine"),
 }
 
 PRODUCT = ("classlib", "controls", "crashreport", "monitor", "net", "player")
@@ -62,7 +62,7 @@ def main():
             if allowed(path, name):
                 continue
             line = text.count("\n", 0, match.start()) + 1
-            owner = "one demangling routine" if name in DEMANGLE else "an owner of classlib/WinHandles.h"
+            owner = "one demangling routine" if name in DEMANGLE else "an owner of classlib/support/WinHandles.h"
             print(f"{path}:{line}: raw {name}: use {owner}")
             faults += 1
     if faults:

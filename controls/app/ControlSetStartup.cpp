@@ -1,6 +1,6 @@
 #include "ControlSetStartup.h"
 
-#include "Exceptions.h"
+#include "support/Exceptions.h"
 #include "Xktcont_global.h"
 
 namespace {

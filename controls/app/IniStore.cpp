@@ -1,8 +1,8 @@
 #include "IniStore.h"
 
-#include "Component.h"
-#include "NumberText.h"
-#include "PropertyTable.h"
+#include "persistence/Component.h"
+#include "text/NumberText.h"
+#include "persistence/PropertyTable.h"
 
 int TXKTIniStore::ReadInteger(std::string_view section, std::string_view ident, int def)
 {

@@ -5,7 +5,7 @@
 // decimal strings, Booleans "0" or "1". The routines at the end save and load
 // the published properties of an object.
 
-#include "IniFile.h"
+#include "streams/IniFile.h"
 
 #include <filesystem>
 #include <string>

@@ -4,7 +4,7 @@
 // drawing between the system-menu icon and the caption buttons, from the
 // window's styles and the system's frame metrics.
 
-#include "Geometry.h"
+#include "support/Geometry.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "TimerPool.h"
 
-#include "Exceptions.h"
-#include "PropertyTable.h"
+#include "support/Exceptions.h"
+#include "persistence/PropertyTable.h"
 #include "common/Xktconst.h"
 
 #include <climits>

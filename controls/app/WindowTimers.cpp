@@ -1,6 +1,6 @@
 #include "WindowTimers.h"
 
-#include "Exceptions.h"
+#include "support/Exceptions.h"
 #include "common/Xktconst.h"
 
 namespace {

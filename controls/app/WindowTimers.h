@@ -4,7 +4,7 @@
 // timer per identifier on the creating thread, at the pool's grain
 // (intervals are positive multiples of 50 ms).
 
-#include "ThreadTimer.h"
+#include "runtime/ThreadTimer.h"
 #include "TimerService.h"
 
 #include <map>

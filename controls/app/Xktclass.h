@@ -6,11 +6,11 @@
 // the checkerboard brush bitmap, the system check-box metrics, a stopwatch
 // and the exit of Windows (behind a seam that tests replace).
 
-#include "Bitmap.h"
-#include "Component.h"
-#include "Exceptions.h"
-#include "Resources.h"
-#include "WinHandles.h"
+#include "graphics/Bitmap.h"
+#include "persistence/Component.h"
+#include "support/Exceptions.h"
+#include "streams/Resources.h"
+#include "support/WinHandles.h"
 #include "TimerPool.h"
 #include "common/Xktprocs.h"
 #include "Xktinictrl.h"

@@ -1,7 +1,7 @@
 #include "Xktcontainerctrl.h"
 
-#include "Filer.h"
-#include "PropertyTable.h"
+#include "persistence/Filer.h"
+#include "persistence/PropertyTable.h"
 #include "Xktcont_global.h"
 
 void TXKTContainerCtrl::PublishProperties(TPropertyTable& table)

@@ -1,8 +1,8 @@
 #include "Xktinictrl.h"
 
-#include "AnsiText.h"
-#include "PropertyTable.h"
-#include "StringList.h"
+#include "text/AnsiText.h"
+#include "persistence/PropertyTable.h"
+#include "persistence/StringList.h"
 #include "Xktclass.h"
 #include "common/Xktprocs_system.h"
 #include "Xktinictrl_regIniFile.h"
@@ -10,9 +10,9 @@
 #include "common/Xktstrings_font.h"
 #include "Xktsysin.h"
 
-#include "Exceptions.h"
-#include "Format.h"
-#include "NumberText.h"
+#include "support/Exceptions.h"
+#include "text/Format.h"
+#include "text/NumberText.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -7,15 +7,15 @@
 // string values are scrambled with EncKey. Every operation opens the store,
 // works and closes it again; only the remembered section lives on.
 
-#include "DateTime.h"
+#include "text/DateTime.h"
 #include "common/Xktcustomcomponent.h"
 #include "Xktinictrl_names.h"
 #include "IniStore.h"
 #include "common/Xktprocs.h"
 
-#include "Colors.h"
-#include "Geometry.h"
-#include "WinHandles.h"
+#include "graphics/Colors.h"
+#include "support/Geometry.h"
+#include "support/WinHandles.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "Xktinictrl_names.h"
 
-#include "AsciiCase.h"
+#include "support/AsciiCase.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "Xktinictrl_regIniFile.h"
 
-#include "AnsiText.h"
+#include "text/AnsiText.h"
 
 namespace {
 

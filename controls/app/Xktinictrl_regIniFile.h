@@ -5,7 +5,7 @@
 // itself); every value is a string value. Opened read-only, or read-write
 // creating the path when missing.
 
-#include "Registry.h"
+#include "streams/Registry.h"
 #include "IniStore.h"
 
 class TXKTRegIniFile : public TXKTIniStore {

@@ -1,7 +1,7 @@
 #include "Xktsysin.h"
 
-#include "AnsiText.h"
-#include "ScreenMetrics.h"
+#include "text/AnsiText.h"
+#include "graphics/ScreenMetrics.h"
 #include "ControlSetStartup.h"
 #include "common/Xktconst.h"
 

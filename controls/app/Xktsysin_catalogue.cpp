@@ -2,9 +2,9 @@
 
 #include "Xktsysin.h"
 
-#include "AnsiText.h"
-#include "DateTime.h"
-#include "NumberText.h"
+#include "text/AnsiText.h"
+#include "text/DateTime.h"
+#include "text/NumberText.h"
 #include "InfoText.h"
 
 #include <windows.h>

@@ -3,12 +3,12 @@
 
 #include "Xktsysin.h"
 
-#include "WinGeometry.h"
+#include "graphics/WinGeometry.h"
 #include "NonClientArea.h"
-#include "AnsiText.h"
-#include "Registry.h"
-#include "StringList.h"
-#include "WinHandles.h"
+#include "text/AnsiText.h"
+#include "streams/Registry.h"
+#include "persistence/StringList.h"
+#include "support/WinHandles.h"
 #include "ControlSetStartup.h"
 #include "common/Xktconst.h"
 

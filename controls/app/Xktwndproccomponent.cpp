@@ -1,9 +1,9 @@
 #include "Xktwndproccomponent.h"
 
-#include "Application.h"
-#include "Exceptions.h"
-#include "Form.h"
-#include "WinControl.h"
+#include "windowing/Application.h"
+#include "support/Exceptions.h"
+#include "windowing/Form.h"
+#include "windowing/WinControl.h"
 
 TXKTWndProcComponent::TXKTWndProcComponent(TComponent* owner, std::string name)
     : TXKTCustomComponent(owner, std::move(name))

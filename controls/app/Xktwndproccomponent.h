@@ -5,7 +5,7 @@
 // window) through the class library's window hook. Descendants override
 // WndProc; the base passes every message on.
 
-#include "WindowHook.h"
+#include "runtime/WindowHook.h"
 #include "common/Xktcustomcomponent.h"
 
 #include <windows.h>

@@ -1,6 +1,6 @@
 #include "Xktxpstyles.h"
 
-#include "WinHandles.h"
+#include "support/WinHandles.h"
 
 namespace {
 

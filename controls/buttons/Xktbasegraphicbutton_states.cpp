@@ -1,6 +1,6 @@
 #include "Xktbasegraphicbutton_states.h"
 
-#include "Exceptions.h"
+#include "support/Exceptions.h"
 
 using BS = TXKTButtonState;
 

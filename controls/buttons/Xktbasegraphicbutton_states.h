@@ -6,7 +6,7 @@
 // button and the hover watchdog. Drawing, the menu, the pointer and the
 // broadcast to the other buttons are the host's.
 
-#include "Geometry.h"
+#include "support/Geometry.h"
 #include "app/TimerService.h"
 #include "common/Xktgraph.h"
 

@@ -6,8 +6,8 @@
 // turned effects. It can open a drop-down menu when clicked (the modal
 // result is then not applied) and repeat its click while held.
 
-#include "Button.h"
-#include "Canvas.h"
+#include "windowing/Button.h"
+#include "graphics/Canvas.h"
 #include "roots/ImageBinding.h"
 #include "draw/Xktbuttonlayout.h"
 #include "draw/Xktfxcaption.h"

@@ -5,8 +5,8 @@
 // from it; the images live in glyph lists shared by every glyph of the same
 // image size, handed out by the program's glyph cache.
 
-#include "Bitmap.h"
-#include "Canvas.h"
+#include "graphics/Bitmap.h"
+#include "graphics/Canvas.h"
 #include "draw/Xkt3dcaption.h"
 #include "draw/Xktbuttonlayout.h"
 #include "Xktglyph_cells.h"

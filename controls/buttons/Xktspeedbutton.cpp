@@ -1,6 +1,6 @@
 #include "Xktspeedbutton.h"
 
-#include "Menus.h"
+#include "windowing/Menus.h"
 #include "roots/PublishedProperties.h"
 
 void TXKTSpeedButton::PublishProperties(TPropertyTable& table)

@@ -1,7 +1,7 @@
 #include "Xktutils_faces.h"
 
-#include "ScreenColors.h"
-#include "WinControl.h"
+#include "graphics/ScreenColors.h"
+#include "windowing/WinControl.h"
 #include "app/ThemeData.h"
 #include "app/Xktclass.h"
 #include "app/Xktsysin.h"

@@ -4,8 +4,8 @@
 // styles and nine states, with its focus rectangle. Each hands back in
 // `rect` the content rectangle the caller draws glyph and caption in.
 
-#include "Canvas.h"
-#include "Colors.h"
+#include "graphics/Canvas.h"
+#include "graphics/Colors.h"
 #include "common/Xktgraph.h"
 #include "Xktutils_facesRules.h"
 

@@ -1,7 +1,7 @@
 #include "Xktbase.h"
 
-#include "Component.h"
-#include "Exceptions.h"
+#include "persistence/Component.h"
+#include "support/Exceptions.h"
 
 void XKTRaiseDockError(const TComponent& component, const TComponent& other)
 {

@@ -4,7 +4,7 @@
 // its string table (Xktconst.rc), where a translation may replace them; the
 // English texts are also built in, for code that has no module resources.
 
-#include "Resources.h"
+#include "streams/Resources.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "Xktctrl.h"
 
-#include "Component.h"
+#include "persistence/Component.h"
 
 std::string XKTUniqueName(std::string_view baseName, const TComponent* owner)
 {

@@ -4,7 +4,7 @@
 // components: change notification with an update lock, and the
 // component's own visual-style switch CtlXP.
 
-#include "Component.h"
+#include "persistence/Component.h"
 #include "Xktobject.h"
 
 #include <string>

@@ -6,7 +6,7 @@
 // sub-object of a sub-object points its OnChange at its owner's GetChange,
 // so changes travel up.
 
-#include "Persistent.h"
+#include "persistence/Persistent.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "Xktprocs.h"
 
-#include "Arithmetic.h"
+#include "support/Arithmetic.h"
 
 #include <algorithm>
 #include <cmath>

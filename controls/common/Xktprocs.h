@@ -5,7 +5,7 @@
 // aligned items, bits and numbers, file names, the positions a trimmed
 // system menu loses, and the texts of mail and web jumps.
 
-#include "Geometry.h"
+#include "support/Geometry.h"
 #include "Xktgraph.h"
 
 #include <array>

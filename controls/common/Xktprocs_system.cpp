@@ -1,6 +1,6 @@
 #include "Xktprocs_system.h"
 
-#include "AnsiText.h"
+#include "text/AnsiText.h"
 #include "Xktstrings.h"
 
 #include <shellapi.h>

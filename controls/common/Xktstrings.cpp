@@ -1,7 +1,7 @@
 #include "Xktstrings.h"
 
-#include "NumberText.h"
-#include "StringList.h"
+#include "text/NumberText.h"
+#include "persistence/StringList.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 // rectangle text, and a keyed byte scramble for stored values. Positions
 // count from 1; 0 means "none".
 
-#include "Geometry.h"
+#include "support/Geometry.h"
 
 #include <cstdint>
 #include <string>

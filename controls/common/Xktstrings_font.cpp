@@ -1,8 +1,8 @@
 #include "Xktstrings_font.h"
 
-#include "Exceptions.h"
-#include "Format.h"
-#include "NumberText.h"
+#include "support/Exceptions.h"
+#include "text/Format.h"
+#include "text/NumberText.h"
 #include "Xktstrings.h"
 
 namespace {

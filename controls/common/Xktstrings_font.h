@@ -3,7 +3,7 @@
 // Font text of the settings: name, size in points, colour, then bold,
 // italic, underline and strike-out as "1" or "0", comma-separated.
 
-#include "GraphicsObjects.h"
+#include "graphics/GraphicsObjects.h"
 
 #include <string>
 #include <string_view>

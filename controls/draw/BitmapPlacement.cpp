@@ -1,6 +1,6 @@
 #include "BitmapPlacement.h"
 
-#include "Arithmetic.h"
+#include "support/Arithmetic.h"
 
 #include <algorithm>
 

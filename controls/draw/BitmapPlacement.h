@@ -5,7 +5,7 @@
 // centred, stretched, proportions kept, tiled), the palette rule and the
 // four tones of the grey image.
 
-#include "Geometry.h"
+#include "support/Geometry.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "RasterCopy.h"
 
-#include "ScreenColors.h"
-#include "WinHandles.h"
+#include "graphics/ScreenColors.h"
+#include "support/WinHandles.h"
 
 #include <stdexcept>
 

@@ -4,8 +4,8 @@
 // monochrome source maps to (0 bits: `text`, 1 bits: `background`) and, if
 // given, a solid brush; the destination context's state is restored after.
 
-#include "Canvas.h"
-#include "Colors.h"
+#include "graphics/Canvas.h"
+#include "graphics/Colors.h"
 
 #include <windows.h>
 

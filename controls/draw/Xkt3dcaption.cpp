@@ -1,6 +1,6 @@
 #include "Xkt3dcaption.h"
 
-#include "PropertyTable.h"
+#include "persistence/PropertyTable.h"
 
 void TXKT3DCaption::PublishProperties(TPropertyTable& table)
 {

@@ -3,7 +3,7 @@
 // TXKT3DCaption: the 3D text effect of a caption (style, depths, colours,
 // tracing). It holds settings only; the text routines draw with them.
 
-#include "Colors.h"
+#include "graphics/Colors.h"
 #include "common/Xktgraph.h"
 #include "common/Xktobject.h"
 

@@ -1,6 +1,6 @@
 #include "Xktbmp.h"
 
-#include "ScreenColors.h"
+#include "graphics/ScreenColors.h"
 #include "Xktbmp_pixels.h"
 
 namespace {

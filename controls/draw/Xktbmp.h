@@ -7,10 +7,10 @@
 // addressed pixel inside both bitmaps. The routines other than the alpha
 // blend write nothing unless both bitmaps are 24-bit.
 
-#include "Bitmap.h"
-#include "Colors.h"
-#include "Exceptions.h"
-#include "Geometry.h"
+#include "graphics/Bitmap.h"
+#include "graphics/Colors.h"
+#include "support/Exceptions.h"
+#include "support/Geometry.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "Xktbmp_pixels.h"
 
-#include "Arithmetic.h"
+#include "support/Arithmetic.h"
 
 #include <algorithm>
 #include <array>

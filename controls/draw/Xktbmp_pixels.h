@@ -7,8 +7,8 @@
 // one. The caller keeps every addressed pixel inside both pictures; source
 // and target may be the same picture.
 
-#include "Colors.h"
-#include "Geometry.h"
+#include "graphics/Colors.h"
+#include "support/Geometry.h"
 
 #include <cstddef>
 #include <cstdint>

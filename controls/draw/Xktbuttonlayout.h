@@ -3,7 +3,7 @@
 // TXKTButtonLayout: a glyph-and-caption layout that starts centred and may
 // add a drop-down arrow beside the caption or the glyph.
 
-#include "Colors.h"
+#include "graphics/Colors.h"
 #include "Xktglyphtextlayout.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "Xktfxcaption.h"
 
-#include "PropertyTable.h"
+#include "persistence/PropertyTable.h"
 
 void TXKTFxCaption::PublishProperties(TPropertyTable& table)
 {

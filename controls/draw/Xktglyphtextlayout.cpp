@@ -1,6 +1,6 @@
 #include "Xktglyphtextlayout.h"
 
-#include "PropertyTable.h"
+#include "persistence/PropertyTable.h"
 
 void TXKTGlyphTextLayout::PublishProperties(TPropertyTable& table)
 {

@@ -1,7 +1,7 @@
 #include "Xktutils_bitmaps.h"
 
-#include "ScreenColors.h"
-#include "WinHandles.h"
+#include "graphics/ScreenColors.h"
+#include "support/WinHandles.h"
 #include "BitmapPlacement.h"
 #include "RasterCopy.h"
 

@@ -4,9 +4,9 @@
 // embossed disabled, masks with their images, copies of an icon or of
 // the screen. Missing bitmaps and empty rectangles make them do nothing.
 
-#include "Bitmap.h"
-#include "Canvas.h"
-#include "Colors.h"
+#include "graphics/Bitmap.h"
+#include "graphics/Canvas.h"
+#include "graphics/Colors.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 #include "Xktutils_bmpDraw.h"
 
-#include "ScreenColors.h"
-#include "WinGeometry.h"
+#include "graphics/ScreenColors.h"
+#include "graphics/WinGeometry.h"
 #include "RasterCopy.h"
 #include "Xktutils_bitmaps.h"
 

@@ -5,9 +5,9 @@
 // (by a colour, by brush copy or by the caller's mask), clipped, with the
 // bitmap's palette. Each returns the destination context as it found it.
 
-#include "Bitmap.h"
-#include "Canvas.h"
-#include "Colors.h"
+#include "graphics/Bitmap.h"
+#include "graphics/Canvas.h"
+#include "graphics/Colors.h"
 #include "BitmapPlacement.h"
 
 #include <windows.h>

@@ -3,8 +3,8 @@
 // Small drawing routines of the control set: a one-pixel border, the width
 // a control's border takes, and the filled arrow heads of buttons.
 
-#include "Canvas.h"
-#include "Colors.h"
+#include "graphics/Canvas.h"
+#include "graphics/Colors.h"
 #include "common/BorderStyle.h"
 
 #include <windows.h>

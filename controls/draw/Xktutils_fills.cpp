@@ -1,6 +1,6 @@
 #include "Xktutils_fills.h"
 
-#include "WinHandles.h"
+#include "support/WinHandles.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -3,7 +3,7 @@
 // Filling a rectangle of a device context with a bitmap: as a pattern
 // combined with what is there, or as a texture tiled from an offset.
 
-#include "Bitmap.h"
+#include "graphics/Bitmap.h"
 
 #include <windows.h>
 

@@ -4,8 +4,8 @@
 // frame with a drop shadow, and the standard border styles drawn with the
 // system's edges. Each shrinks the rectangle to the area inside what it drew.
 
-#include "Canvas.h"
-#include "Colors.h"
+#include "graphics/Canvas.h"
+#include "graphics/Colors.h"
 #include "common/Xktgraph.h"
 #include "Xktutils_frameExt.h"
 

@@ -1,7 +1,7 @@
 #include "Xktutils_gradient.h"
 
-#include "Bitmap.h"
-#include "ScreenColors.h"
+#include "graphics/Bitmap.h"
+#include "graphics/ScreenColors.h"
 #include "BitmapPlacement.h"
 #include "Xktutils_bmpDraw.h"
 

@@ -5,9 +5,9 @@
 // in one of the ten gradient styles, directly or through an off-screen
 // bitmap, clipped, and with palette-relative colours.
 
-#include "Canvas.h"
-#include "Colors.h"
-#include "WinHandles.h"
+#include "graphics/Canvas.h"
+#include "graphics/Colors.h"
+#include "support/WinHandles.h"
 #include "common/Xktgraph.h"
 #include "Xktutils_gradientColors.h"
 

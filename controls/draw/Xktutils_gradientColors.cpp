@@ -1,6 +1,6 @@
 #include "Xktutils_gradientColors.h"
 
-#include "Arithmetic.h"
+#include "support/Arithmetic.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 // list fills in one of the ten gradient styles. Colours here are plain RGB
 // values (red in the low byte); callers convert system colours first.
 
-#include "Colors.h"
-#include "Geometry.h"
+#include "graphics/Colors.h"
+#include "support/Geometry.h"
 #include "common/Xktgraph.h"
 
 #include <array>

@@ -1,8 +1,8 @@
 #include "Xktutils_text.h"
 
-#include "ScreenColors.h"
-#include "WinGeometry.h"
-#include "WinHandles.h"
+#include "graphics/ScreenColors.h"
+#include "graphics/WinGeometry.h"
+#include "support/WinHandles.h"
 #include "Xktutils_textLayout.h"
 #include "Xktutils_bmpDraw.h"
 #include "Xktutils_edges.h"

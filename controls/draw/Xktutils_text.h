@@ -4,10 +4,10 @@
 // extruded, turned), measured as drawn, and laid out with a glyph and a
 // drop-down arrow in a button. An empty text or rectangle draws nothing.
 
-#include "Bitmap.h"
-#include "Canvas.h"
-#include "Colors.h"
-#include "GraphicsObjects.h"
+#include "graphics/Bitmap.h"
+#include "graphics/Canvas.h"
+#include "graphics/Colors.h"
+#include "graphics/GraphicsObjects.h"
 #include "Xkt3dcaption.h"
 #include "Xktglyphtextlayout.h"
 #include "common/Xktgraph.h"

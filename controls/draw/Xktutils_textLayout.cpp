@@ -1,6 +1,6 @@
 #include "Xktutils_textLayout.h"
 
-#include "Arithmetic.h"
+#include "support/Arithmetic.h"
 #include "common/Xktprocs.h"
 
 #include <algorithm>

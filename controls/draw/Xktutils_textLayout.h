@@ -5,7 +5,7 @@
 // glyph and drop-down arrow of a button stand and which rectangle gets the
 // focus.
 
-#include "Geometry.h"
+#include "support/Geometry.h"
 #include "common/Xktgraph.h"
 
 #include <cstdint>

@@ -8,7 +8,7 @@
 // Insert and overwrite mode, and the modifier keys of the last key event,
 // are one edit mode shared by every engine of the program.
 
-#include "Label.h"
+#include "widgets/Label.h"
 #include "app/ControlTimers.h"
 #include "draw/Xkt3dcaption.h"
 #include "parts/Xktcaret.h"

@@ -1,6 +1,6 @@
 #include "Xktbaseedit_text.h"
 
-#include "AsciiCase.h"
+#include "support/AsciiCase.h"
 
 #include <algorithm>
 #include <memory>

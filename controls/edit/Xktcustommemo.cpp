@@ -1,8 +1,8 @@
 #include "Xktcustommemo.h"
 
-#include "ControlMessages.h"
-#include "GraphicsObjects.h"
-#include "PropertyTable.h"
+#include "windowing/ControlMessages.h"
+#include "graphics/GraphicsObjects.h"
+#include "persistence/PropertyTable.h"
 #include "Xktcustommemo_lines.h"
 #include "Xktmemo.h"
 #include "scrollbar/Xktsbar.h"

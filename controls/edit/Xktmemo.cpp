@@ -1,12 +1,12 @@
 #include "Xktmemo.h"
 
-#include "FileStream.h"
-#include "GraphicsObjects.h"
-#include "Stream.h"
-#include "StringList.h"
+#include "streams/FileStream.h"
+#include "graphics/GraphicsObjects.h"
+#include "streams/Stream.h"
+#include "persistence/StringList.h"
 #include "roots/PublishedProperties.h"
 #include "lists/Xktcont_imageList.h"
-#include "Menus.h"
+#include "windowing/Menus.h"
 #include "parts/Xktcaret.h"
 #include "scrollbar/Xktsbar.h"
 

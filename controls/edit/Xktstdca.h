@@ -6,8 +6,8 @@
 // lives only in the text (see XKTSpinNumber); Enter and Escape go to the
 // form as dialog keys.
 
-#include "Edit.h"
-#include "Label.h"
+#include "widgets/Edit.h"
+#include "widgets/Label.h"
 #include "common/BorderStyle.h"
 #include "Xktstdca_spinNumber.h"
 

@@ -1,7 +1,7 @@
 #include "Xktstdca_spinNumber.h"
 
-#include "Exceptions.h"
-#include "NumberText.h"
+#include "support/Exceptions.h"
+#include "text/NumberText.h"
 
 #include <optional>
 

@@ -1,11 +1,11 @@
 #include "RegionObject.h"
 
-#include "Canvas.h"
-#include "FormReader.h"
-#include "FormWriter.h"
-#include "GraphicsObjects.h"
-#include "PropertyTable.h"
-#include "WinControl.h"
+#include "graphics/Canvas.h"
+#include "persistence/FormReader.h"
+#include "persistence/FormWriter.h"
+#include "graphics/GraphicsObjects.h"
+#include "persistence/PropertyTable.h"
+#include "windowing/WinControl.h"
 #include "app/Xktclass.h"
 
 #include <vector>

@@ -7,8 +7,8 @@
 // user-defined outlines. TXKTBorderRegion publishes the border as well;
 // TXKTRegionBorder describes that border.
 
-#include "Colors.h"
-#include "WinHandles.h"
+#include "graphics/Colors.h"
+#include "support/WinHandles.h"
 #include "common/Xktobject.h"
 #include "parts/Xktpointlist.h"
 #include "Xktregion.h"

@@ -4,7 +4,7 @@
 // arithmetic over given rectangles and screen sizes, and the rectangles of
 // the explode effects.
 
-#include "Geometry.h"
+#include "support/Geometry.h"
 #include "common/Xktgraph.h"
 
 #include <cstdint>

@@ -7,7 +7,7 @@
 // offers that background to the transparent controls on the form. It sees
 // every message of the form before the form does. One per form.
 
-#include "Bitmap.h"
+#include "graphics/Bitmap.h"
 #include "roots/BackgroundSource.h"
 #include "roots/ImageBinding.h"
 #include "app/Xktwndproccomponent.h"

@@ -4,7 +4,7 @@
 // style bits, the frame and caption sizes that style has, the size a
 // bitmap outline asks for, the outline's rectangle and the caption strip.
 
-#include "Geometry.h"
+#include "support/Geometry.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 #include "Xktregion.h"
 
-#include "Canvas.h"
-#include "GraphicsObjects.h"
-#include "WinGeometry.h"
-#include "WinHandles.h"
+#include "graphics/Canvas.h"
+#include "graphics/GraphicsObjects.h"
+#include "graphics/WinGeometry.h"
+#include "support/WinHandles.h"
 
 #include <algorithm>
 #include <cmath>

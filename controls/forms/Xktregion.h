@@ -6,7 +6,7 @@
 // the canvas's pen width and brush and change only the pen colour, except
 // where said.
 
-#include "Colors.h"
+#include "graphics/Colors.h"
 #include "Xktregion_geometry.h"
 
 #include <windows.h>

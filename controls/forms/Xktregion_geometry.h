@@ -5,8 +5,8 @@
 // shields, the colours and insets of the eight border styles and the
 // direction colours of a point-list frame.
 
-#include "Colors.h"
-#include "Geometry.h"
+#include "graphics/Colors.h"
+#include "support/Geometry.h"
 
 #include <array>
 #include <cstdint>

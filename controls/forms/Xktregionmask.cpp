@@ -1,9 +1,9 @@
 #include "Xktregionmask.h"
 
-#include "Exceptions.h"
-#include "Filer.h"
-#include "PropertyTable.h"
-#include "Stream.h"
+#include "support/Exceptions.h"
+#include "persistence/Filer.h"
+#include "persistence/PropertyTable.h"
+#include "streams/Stream.h"
 #include "storage/Xktstreamutils_bitmap.h"
 #include "Xktregion.h"
 

@@ -4,7 +4,7 @@
 // system's region data record, RGNDATA, exactly as the region-data query
 // gives it) and up to three border bitmaps, all kept in the form file.
 
-#include "Bitmap.h"
+#include "graphics/Bitmap.h"
 #include "common/Xktgraph.h"
 #include "common/Xktobject.h"
 

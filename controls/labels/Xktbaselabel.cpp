@@ -1,8 +1,8 @@
 #include "Xktbaselabel.h"
 
-#include "Accelerator.h"
-#include "ControlMessages.h"
-#include "WinControl.h"
+#include "text/Accelerator.h"
+#include "windowing/ControlMessages.h"
+#include "windowing/WinControl.h"
 #include "app/Xktclass.h"
 
 TXKTBaseLabel::TXKTBaseLabel(TComponent* owner, TWinControl* parent, std::string name)

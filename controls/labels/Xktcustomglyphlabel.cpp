@@ -1,7 +1,7 @@
 #include "Xktcustomglyphlabel.h"
 
-#include "Bitmap.h"
-#include "WinGeometry.h"
+#include "graphics/Bitmap.h"
+#include "graphics/WinGeometry.h"
 #include "forms/WindowPlacement.h"
 #include "roots/PublishedProperties.h"
 #include "lists/Xktcont_imageList.h"

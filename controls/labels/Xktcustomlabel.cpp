@@ -1,6 +1,6 @@
 #include "Xktcustomlabel.h"
 
-#include "WinGeometry.h"
+#include "graphics/WinGeometry.h"
 #include "roots/PublishedProperties.h"
 #include "draw/Xktutils_text.h"
 

@@ -1,11 +1,11 @@
 #include "Xktcustomsimplelabel.h"
 
-#include "FormReader.h"
+#include "persistence/FormReader.h"
 
-#include "AnsiText.h"
-#include "Application.h"
-#include "Filer.h"
-#include "Form.h"
+#include "text/AnsiText.h"
+#include "windowing/Application.h"
+#include "persistence/Filer.h"
+#include "windowing/Form.h"
 #include "common/Xktstrings.h"
 #include "draw/Xktutils_text.h"
 

@@ -1,7 +1,7 @@
 #include "Xktinformationlabel.h"
 
-#include "Exceptions.h"
-#include "WinGeometry.h"
+#include "support/Exceptions.h"
+#include "graphics/WinGeometry.h"
 #include "app/Xktclass.h"
 #include "common/Xktconst.h"
 #include "roots/PublishedProperties.h"

@@ -1,6 +1,6 @@
 #include "Xktsimplelabel.h"
 
-#include "WinControl.h"
+#include "windowing/WinControl.h"
 #include "roots/PublishedProperties.h"
 
 void TXKTSimpleLabel::PublishProperties(TPropertyTable& table)

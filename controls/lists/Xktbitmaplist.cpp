@@ -1,8 +1,8 @@
 #include "Xktbitmaplist.h"
 
-#include "AnsiText.h"
-#include "PropertyTable.h"
-#include "WinHandles.h"
+#include "text/AnsiText.h"
+#include "persistence/PropertyTable.h"
+#include "support/WinHandles.h"
 
 #include "Xktcont_file.h"
 #include "common/Xktprocs_system.h"

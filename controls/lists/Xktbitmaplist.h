@@ -5,7 +5,7 @@
 // design and loading) and is then loaded from the list's file, the
 // program's resources or a bitmap file named after the entry's Ident.
 
-#include "Bitmap.h"
+#include "graphics/Bitmap.h"
 #include "Xktcont_imageList.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "Xktcont_file.h"
 
-#include "Exceptions.h"
-#include "FileStream.h"
+#include "support/Exceptions.h"
+#include "streams/FileStream.h"
 
 void TXKTCustomContainer::LoadFromFile(const std::string& name)
 {

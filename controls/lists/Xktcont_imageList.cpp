@@ -1,8 +1,8 @@
 #include "Xktcont_imageList.h"
 
-#include "Exceptions.h"
-#include "Format.h"
-#include "PropertyTable.h"
+#include "support/Exceptions.h"
+#include "text/Format.h"
+#include "persistence/PropertyTable.h"
 
 namespace {
 

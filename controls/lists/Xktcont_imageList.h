@@ -4,9 +4,9 @@
 // controls draw images: `list` selects an entry of the container, `item` an
 // image within it. A kind that does not draw raises EAbstractError.
 
-#include "Bitmap.h"
-#include "Canvas.h"
-#include "Colors.h"
+#include "graphics/Bitmap.h"
+#include "graphics/Canvas.h"
+#include "graphics/Colors.h"
 #include "Xktcont_items.h"
 #include "common/Xktgraph.h"
 

@@ -1,7 +1,7 @@
 #include "Xktcont_items.h"
 
-#include "ClassRegistry.h"
-#include "PropertyTable.h"
+#include "persistence/ClassRegistry.h"
+#include "persistence/PropertyTable.h"
 
 TXKTListItem::TXKTListItem(TComponent* owner, std::string name) : TXKTCustomComponent(owner, std::move(name))
 {

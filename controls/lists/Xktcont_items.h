@@ -7,7 +7,7 @@
 // sender. The file and stream forms are read and written through the
 // entries' ReadData and WriteData, which the concrete kinds define.
 
-#include "List.h"
+#include "persistence/List.h"
 #include "Xktcont_kinds.h"
 #include "Xktcont_links.h"
 #include "common/Xktprocs.h"

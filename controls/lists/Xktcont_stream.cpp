@@ -1,9 +1,9 @@
 #include "Xktcont_stream.h"
 
-#include "Exceptions.h"
-#include "Filer.h"
-#include "Format.h"
-#include "Stream.h"
+#include "support/Exceptions.h"
+#include "persistence/Filer.h"
+#include "text/Format.h"
+#include "streams/Stream.h"
 #include "Xktcont_items.h"
 #include "storage/Xktstreamutils.h"
 

@@ -1,6 +1,6 @@
 #include "Xktgenericlist.h"
 
-#include "PropertyTable.h"
+#include "persistence/PropertyTable.h"
 
 #include "Xktcont_stream.h"
 #include "storage/Xktstreamutils.h"

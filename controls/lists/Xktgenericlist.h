@@ -6,7 +6,7 @@
 // Compressed, else a 32-bit length and the bytes), then always the file
 // name as a length byte and characters.
 
-#include "Stream.h"
+#include "streams/Stream.h"
 #include "Xktcont_items.h"
 
 #include <string>

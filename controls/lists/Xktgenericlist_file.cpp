@@ -1,6 +1,6 @@
 #include "Xktgenericlist.h"
 
-#include "FileStream.h"
+#include "streams/FileStream.h"
 #include "common/Xktprocs_system.h"
 
 #include <windows.h>

@@ -1,8 +1,8 @@
 #include "Xktgraphiclist.h"
 
-#include "Bitmap.h"
-#include "Canvas.h"
-#include "PropertyTable.h"
+#include "graphics/Bitmap.h"
+#include "graphics/Canvas.h"
+#include "persistence/PropertyTable.h"
 #include "draw/Xktutils_bitmaps.h"
 #include "draw/Xktutils_bmpDraw.h"
 

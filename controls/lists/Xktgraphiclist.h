@@ -4,8 +4,8 @@
 // class library; one image per entry (`item` is not used). A picture's
 // change, and every change of the entries, is a change of the list.
 
-#include "Collection.h"
-#include "Picture.h"
+#include "persistence/Collection.h"
+#include "graphics/Picture.h"
 #include "Xktcont_imageList.h"
 
 #include <memory>

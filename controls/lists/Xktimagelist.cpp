@@ -1,6 +1,6 @@
 #include "Xktimagelist.h"
 
-#include "PropertyTable.h"
+#include "persistence/PropertyTable.h"
 #include "Xktcont_file.h"
 
 namespace {

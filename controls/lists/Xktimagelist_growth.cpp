@@ -1,6 +1,6 @@
 #include "Xktimagelist_growth.h"
 
-#include "Exceptions.h"
+#include "support/Exceptions.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "Xktimagelist_strip.h"
 
-#include "Exceptions.h"
-#include "FileStream.h"
-#include "Filer.h"
+#include "support/Exceptions.h"
+#include "streams/FileStream.h"
+#include "persistence/Filer.h"
 #include "Xktcont_stream.h"
 #include "Xktimagelist_growth.h"
 #include "storage/Xktstreamutils.h"

@@ -1,8 +1,8 @@
 #include "Xktimagelist_strip.h"
 
-#include "Exceptions.h"
-#include "Format.h"
-#include "PropertyTable.h"
+#include "support/Exceptions.h"
+#include "text/Format.h"
+#include "persistence/PropertyTable.h"
 #include "draw/RasterCopy.h"
 #include "Xktcont_stream.h"
 #include "Xktimagelist_growth.h"

@@ -6,8 +6,8 @@
 // width is its capacity and grows by AllocBy cells; image k's cell starts
 // at k * Width.
 
-#include "Bitmap.h"
-#include "Canvas.h"
+#include "graphics/Bitmap.h"
+#include "graphics/Canvas.h"
 #include "Xktcont_items.h"
 #include "common/Xktgraph.h"
 

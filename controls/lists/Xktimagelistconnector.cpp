@@ -1,7 +1,7 @@
 #include "Xktimagelistconnector.h"
 
-#include "Bitmap.h"
-#include "PropertyTable.h"
+#include "graphics/Bitmap.h"
+#include "persistence/PropertyTable.h"
 #include "draw/Xktutils_bmpDraw.h"
 
 namespace {

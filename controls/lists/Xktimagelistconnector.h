@@ -5,8 +5,8 @@
 // list, and the end of one (which unbinds it), is a change of the
 // connector. `list` selects the entry, `item` the image in its list.
 
-#include "Collection.h"
-#include "ImageList.h"
+#include "persistence/Collection.h"
+#include "graphics/ImageList.h"
 #include "Xktcont_imageList.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "Xktstringlist.h"
 
-#include "PropertyTable.h"
+#include "persistence/PropertyTable.h"
 
 #include "storage/Xktstreamutils.h"
 

@@ -4,7 +4,7 @@
 // (header bit 3 when there are lines): the lines' text, a compressed block
 // when Compressed, else a 32-bit length and the text.
 
-#include "StringList.h"
+#include "persistence/StringList.h"
 #include "Xktcont_items.h"
 
 #include <string>

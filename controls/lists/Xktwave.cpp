@@ -1,8 +1,8 @@
 #include "Xktwave.h"
 
-#include "AnsiText.h"
-#include "Exceptions.h"
-#include "FileStream.h"
+#include "text/AnsiText.h"
+#include "support/Exceptions.h"
+#include "streams/FileStream.h"
 #include "storage/Xktstreamutils.h"
 
 #include <windows.h>

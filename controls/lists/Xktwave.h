@@ -6,8 +6,8 @@
 // the image alone, int32 length and image ("Ex"), or a compressed
 // container. Every replacement of the image stops the player first.
 
-#include "Filer.h"
-#include "Stream.h"
+#include "persistence/Filer.h"
+#include "streams/Stream.h"
 #include "Xktwave_format.h"
 #include "common/Xktobject.h"
 

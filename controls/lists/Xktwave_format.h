@@ -5,8 +5,8 @@
 // length, then format tag, channels, sample rate, bytes per second and
 // block alignment, little-endian).
 
-#include "Exceptions.h"
-#include "Stream.h"
+#include "support/Exceptions.h"
+#include "streams/Stream.h"
 
 #include <cstdint>
 

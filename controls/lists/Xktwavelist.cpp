@@ -1,6 +1,6 @@
 #include "Xktwavelist.h"
 
-#include "PropertyTable.h"
+#include "persistence/PropertyTable.h"
 
 #include "Xktcont_file.h"
 #include "storage/Xktstreamutils.h"

@@ -1,6 +1,6 @@
 #include "SegmentLayout.h"
 
-#include "Arithmetic.h"
+#include "support/Arithmetic.h"
 #include "Xktbasemeter_model.h"
 
 bool XKTIsVerticalMeter(TXKTMeterDirection direction)

@@ -3,7 +3,7 @@
 // Where a meter's bar and its segments go inside the inner rectangle, and
 // the size a segmented meter wants so that its segments fill it evenly.
 
-#include "Geometry.h"
+#include "support/Geometry.h"
 #include "Xktsmallbar.h"
 #include "common/Xktgraph.h"
 

@@ -1,9 +1,9 @@
 #include "Xktbasemeter.h"
 
-#include "Bitmap.h"
-#include "ControlMessages.h"
-#include "Exceptions.h"
-#include "WinGeometry.h"
+#include "graphics/Bitmap.h"
+#include "windowing/ControlMessages.h"
+#include "support/Exceptions.h"
+#include "graphics/WinGeometry.h"
 #include "SegmentLayout.h"
 #include "app/ThemeData.h"
 #include "app/Xktclass.h"

@@ -6,7 +6,7 @@
 // only when it has moved by Delta or reached an end. Everything is drawn by
 // Draw, through an off-screen bitmap copied in one operation.
 
-#include "Label.h"
+#include "widgets/Label.h"
 #include "Xktbasemeter_model.h"
 #include "draw/Xkt3dcaption.h"
 #include "roots/Xktgraphiccontrol.h"

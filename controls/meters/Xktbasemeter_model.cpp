@@ -1,6 +1,6 @@
 #include "Xktbasemeter_model.h"
 
-#include "Arithmetic.h"
+#include "support/Arithmetic.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "Xktcustomprogress.h"
 
-#include "WinGeometry.h"
+#include "graphics/WinGeometry.h"
 #include "SegmentLayout.h"
 #include "app/ThemeData.h"
 #include "app/Xktclass.h"

@@ -1,7 +1,7 @@
 #include "Xktsmallbar.h"
 
-#include "Arithmetic.h"
-#include "PropertyTable.h"
+#include "support/Arithmetic.h"
+#include "persistence/PropertyTable.h"
 
 void TXKTSmallBar::PublishProperties(TPropertyTable& table)
 {

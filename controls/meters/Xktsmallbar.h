@@ -3,7 +3,7 @@
 // TXKTSmallBar: the segments of a segmented progress bar: their count,
 // colour and the spaces between them.
 
-#include "Colors.h"
+#include "graphics/Colors.h"
 #include "common/Xktgraph.h"
 #include "common/Xktobject.h"
 

@@ -1,7 +1,7 @@
 #include "Xktcustombevelpanel.h"
 
-#include "ControlMessages.h"
-#include "WinGeometry.h"
+#include "windowing/ControlMessages.h"
+#include "graphics/WinGeometry.h"
 #include "common/ControlSetMessages.h"
 
 TXKTCustomBevelPanel::TXKTCustomBevelPanel(TComponent* owner, TWinControl* parent, std::string name, int left,

@@ -1,6 +1,6 @@
 #include "Xktcustompanel.h"
 
-#include "Bitmap.h"
+#include "graphics/Bitmap.h"
 
 TXKTCustomPanel::TXKTCustomPanel(TComponent* owner, TWinControl* parent, std::string name, int left, int top,
                                  const wchar_t* systemClass)

@@ -1,7 +1,7 @@
 #include "Xktcustompanelfill.h"
 
-#include "ControlMessages.h"
-#include "WinGeometry.h"
+#include "windowing/ControlMessages.h"
+#include "graphics/WinGeometry.h"
 #include "lists/Xktcont_imageList.h"
 #include "common/ControlSetMessages.h"
 #include "roots/PublishedProperties.h"

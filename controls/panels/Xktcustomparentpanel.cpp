@@ -1,8 +1,8 @@
 #include "Xktcustomparentpanel.h"
 
-#include "Screen.h"
-#include "ScreenMetrics.h"
-#include "WinGeometry.h"
+#include "windowing/Screen.h"
+#include "graphics/ScreenMetrics.h"
+#include "graphics/WinGeometry.h"
 #include "lists/Xktcont_imageList.h"
 #include "common/ControlSetMessages.h"
 #include "app/Xktclass.h"

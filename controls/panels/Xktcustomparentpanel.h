@@ -5,7 +5,7 @@
 // from it and lends it to transparent children. Without an item, or when
 // transparent, it keeps none and passes its parent's background on.
 
-#include "Bitmap.h"
+#include "graphics/Bitmap.h"
 #include "Xktcustombevelpanel.h"
 
 #include <memory>

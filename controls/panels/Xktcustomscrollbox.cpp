@@ -1,9 +1,9 @@
 #include "Xktcustomscrollbox.h"
 
-#include "ControlMessages.h"
-#include "Form.h"
-#include "WinGeometry.h"
-#include "WinHandles.h"
+#include "windowing/ControlMessages.h"
+#include "windowing/Form.h"
+#include "graphics/WinGeometry.h"
+#include "support/WinHandles.h"
 #include "app/ThemeData.h"
 #include "app/Xktclass.h"
 #include "common/ControlSetMessages.h"

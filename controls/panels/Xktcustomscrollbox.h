@@ -8,8 +8,8 @@
 // scroll message and at the end of a scroll, and tells its children so.
 // With SaveResources the windows of children scrolled out of sight are freed.
 
-#include "GraphicControl.h"
-#include "ScrollBox.h"
+#include "windowing/GraphicControl.h"
+#include "widgets/ScrollBox.h"
 #include "roots/BackgroundSource.h"
 #include "Xktcustomscrollbox_rules.h"
 #include "parts/Xktbevel.h"

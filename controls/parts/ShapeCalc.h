@@ -6,8 +6,8 @@
 // outline and then the inner points a pen of the bevel's width is centred
 // on; with teeth it holds the teeth polygon instead.
 
-#include "Colors.h"
-#include "Geometry.h"
+#include "graphics/Colors.h"
+#include "support/Geometry.h"
 
 #include <cstdint>
 #include <string>

@@ -1,11 +1,11 @@
 #include "Xktalphaobject.h"
 
-#include "Arithmetic.h"
-#include "Filer.h"
-#include "FormReader.h"
-#include "FormWriter.h"
-#include "NumberText.h"
-#include "PropertyTable.h"
+#include "support/Arithmetic.h"
+#include "persistence/Filer.h"
+#include "persistence/FormReader.h"
+#include "persistence/FormWriter.h"
+#include "text/NumberText.h"
+#include "persistence/PropertyTable.h"
 #include "draw/Xktbmp.h"
 #include "app/Xktcont_global.h"
 

@@ -5,8 +5,8 @@
 // values whatever they are given and Enabled is false; the blend acts only
 // through a fill style that is set, with the strength of creation (0.6).
 
-#include "Bitmap.h"
-#include "Canvas.h"
+#include "graphics/Bitmap.h"
+#include "graphics/Canvas.h"
 #include "Xktfillobject.h"
 #include "common/Xktobject.h"
 

@@ -1,7 +1,7 @@
 #include "Xktbevel.h"
 
-#include "Exceptions.h"
-#include "PropertyTable.h"
+#include "support/Exceptions.h"
+#include "persistence/PropertyTable.h"
 #include "draw/Xktutils_frameExt.h"
 
 namespace {

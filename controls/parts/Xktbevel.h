@@ -5,8 +5,8 @@
 // on each side and its painting. bvShadow is set on both styles or on
 // neither. Changes recompute the extents before the owner hears of them.
 
-#include "Colors.h"
-#include "Geometry.h"
+#include "graphics/Colors.h"
+#include "support/Geometry.h"
 #include "common/Xktgraph.h"
 #include "common/Xktobject.h"
 

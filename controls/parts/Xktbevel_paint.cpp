@@ -1,7 +1,7 @@
 // Painting of the bevel on a canvas.
 
 #include "Xktbevel.h"
-#include "WinGeometry.h"
+#include "graphics/WinGeometry.h"
 #include "draw/Xktutils_frames.h"
 
 namespace {

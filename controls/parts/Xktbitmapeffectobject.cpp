@@ -1,7 +1,7 @@
 #include "Xktbitmapeffectobject.h"
 
-#include "PropertyTable.h"
-#include "WinGeometry.h"
+#include "persistence/PropertyTable.h"
+#include "graphics/WinGeometry.h"
 
 void TXKTBitmapEffectObject::PublishProperties(TPropertyTable& table)
 {

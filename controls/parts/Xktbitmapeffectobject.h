@@ -6,8 +6,8 @@
 // brightness store their neutral values whatever they are given and Enabled
 // is false; only an alpha object with a fill style set still acts.
 
-#include "Bitmap.h"
-#include "Geometry.h"
+#include "graphics/Bitmap.h"
+#include "support/Geometry.h"
 #include "Xktalphaobject.h"
 #include "draw/Xktbmp.h"
 #include "common/Xktobject.h"

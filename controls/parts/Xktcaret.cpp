@@ -1,7 +1,7 @@
 #include "Xktcaret.h"
 
-#include "PropertyTable.h"
-#include "WinControl.h"
+#include "persistence/PropertyTable.h"
+#include "windowing/WinControl.h"
 #include "draw/BitmapPlacement.h"
 #include "lists/Xktcont_imageList.h"
 #include "draw/Xktutils_bmpDraw.h"

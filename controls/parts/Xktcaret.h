@@ -6,7 +6,7 @@
 // itself. While shown, the system-wide blink time is BlinkRate; hiding or
 // destroying the caret, or the object, puts back the time it found.
 
-#include "Bitmap.h"
+#include "graphics/Bitmap.h"
 #include "common/Xktobject.h"
 
 #include <windows.h>

@@ -1,8 +1,8 @@
 #include "Xktfillobject.h"
 
-#include "PropertyTable.h"
-#include "ScreenColors.h"
-#include "WinGeometry.h"
+#include "persistence/PropertyTable.h"
+#include "graphics/ScreenColors.h"
+#include "graphics/WinGeometry.h"
 #include "draw/BitmapPlacement.h"
 #include "app/ControlSetStartup.h"
 #include "draw/Xktutils_textLayout.h"

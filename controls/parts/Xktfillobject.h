@@ -5,8 +5,8 @@
 // centred, and options (fill the area around a bitmap, draw bitmaps without
 // their palette, paint gradients off-screen).
 
-#include "Canvas.h"
-#include "GraphicsObjects.h"
+#include "graphics/Canvas.h"
+#include "graphics/GraphicsObjects.h"
 #include "common/Xktgraph.h"
 #include "Xktshapefill.h"
 

@@ -5,9 +5,9 @@
 // palette of the list while PaletteRealize is set; it paints a rectangle
 // in its style.
 
-#include "Canvas.h"
-#include "Colors.h"
-#include "WinHandles.h"
+#include "graphics/Canvas.h"
+#include "graphics/Colors.h"
+#include "support/WinHandles.h"
 #include "common/Xktgraph.h"
 #include "common/Xktobject.h"
 #include "draw/Xktutils_gradientColors.h"

@@ -1,7 +1,7 @@
 #include "Xktgrapa.h"
 
-#include "ScreenColors.h"
-#include "WinGeometry.h"
+#include "graphics/ScreenColors.h"
+#include "graphics/WinGeometry.h"
 #include "app/Xktclass.h"
 #include "draw/Xktutils_bmpDraw.h"
 

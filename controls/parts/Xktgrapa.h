@@ -4,9 +4,9 @@
 // drop shadow, a brush or a picture seen through the shape, an outline pen
 // and, for the inset and offset bevels, a two-coloured 3D run.
 
-#include "Bitmap.h"
-#include "Canvas.h"
-#include "GraphicsObjects.h"
+#include "graphics/Bitmap.h"
+#include "graphics/Canvas.h"
+#include "graphics/GraphicsObjects.h"
 #include "ShapeCalc.h"
 #include "Xktpointlist.h"
 #include "Xktshadow.h"

@@ -4,8 +4,8 @@
 // the high half, Y in the low half, both signed 16-bit), with a change
 // event that an update bracket holds back.
 
-#include "Geometry.h"
-#include "List.h"
+#include "support/Geometry.h"
+#include "persistence/List.h"
 #include "common/Xktobject.h"
 
 #include <cstdint>

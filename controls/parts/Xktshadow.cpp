@@ -1,6 +1,6 @@
 #include "Xktshadow.h"
 
-#include "PropertyTable.h"
+#include "persistence/PropertyTable.h"
 
 void TXKTShadow::PublishProperties(TPropertyTable& table)
 {

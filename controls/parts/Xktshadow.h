@@ -3,7 +3,7 @@
 // TXKTShadow: a drop shadow (colour, depth to the right and down, solid or
 // checker-traced). TXKTRgnShadow is the same, starting without a shadow.
 
-#include "Colors.h"
+#include "graphics/Colors.h"
 #include "common/Xktgraph.h"
 #include "common/Xktobject.h"
 

@@ -1,6 +1,6 @@
 #include "Xktshape.h"
 
-#include "PropertyTable.h"
+#include "persistence/PropertyTable.h"
 
 // The brush is a graphics object, not a persistent one: it is not streamed.
 void TXKTShape::PublishProperties(TPropertyTable& table)

@@ -4,7 +4,7 @@
 // square, and its brush, outline bevel and drop shadow. Any change of the
 // sub-objects reaches the shape's OnChange.
 
-#include "GraphicsObjects.h"
+#include "graphics/GraphicsObjects.h"
 #include "ShapeCalc.h"
 #include "common/Xktobject.h"
 #include "Xktshadow.h"

@@ -1,6 +1,6 @@
 #include "Xktshapefill.h"
 
-#include "PropertyTable.h"
+#include "persistence/PropertyTable.h"
 
 const std::vector<std::string>& XKTFillStyleNames()
 {

@@ -4,7 +4,7 @@
 // bitmap, bitmap from an image list, gradient), the bitmap, the bitmap an
 // owner takes from an image list, the gradient and the tile mode.
 
-#include "Bitmap.h"
+#include "graphics/Bitmap.h"
 #include "Xktgradient.h"
 #include "common/Xktgraph.h"
 #include "common/Xktobject.h"

@@ -1,6 +1,6 @@
 #include "Xktsimplebevel.h"
 
-#include "PropertyTable.h"
+#include "persistence/PropertyTable.h"
 #include "Xktbevel.h"
 
 void TXKTSimpleBevel::PublishProperties(TPropertyTable& table)

@@ -3,7 +3,7 @@
 // TXKTSimpleBevel: the outline of a shape: its pen width and colour, and
 // for the inset and offset styles the two colours of its 3D runs.
 
-#include "Colors.h"
+#include "graphics/Colors.h"
 #include "common/Xktgraph.h"
 #include "common/Xktobject.h"
 

@@ -1,6 +1,6 @@
 #include "Xktteeth.h"
 
-#include "PropertyTable.h"
+#include "persistence/PropertyTable.h"
 
 void TXKTTeeth::PublishProperties(TPropertyTable& table)
 {

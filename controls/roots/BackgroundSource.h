@@ -5,7 +5,7 @@
 // letting the container repaint there. The custom controls, the scroll box
 // and the form shape each answer it.
 
-#include "Geometry.h"
+#include "support/Geometry.h"
 
 #include <windows.h>
 

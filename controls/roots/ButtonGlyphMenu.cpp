@@ -1,7 +1,7 @@
 #include "ButtonGlyphMenu.h"
 
-#include "Bitmap.h"
-#include "ImageList.h"
+#include "graphics/Bitmap.h"
+#include "graphics/ImageList.h"
 
 void XKTActionGlyph(TCustomImageList& images, int index, TBitmap& picture)
 {

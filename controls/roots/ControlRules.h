@@ -4,7 +4,7 @@
 // changed, the border allowance of a control inside its frame, the state of
 // a themed edit border, and the four strips of a bevel.
 
-#include "Geometry.h"
+#include "support/Geometry.h"
 #include "common/Xktgraph.h"
 
 #include <array>

@@ -1,10 +1,10 @@
 #include "PublishedProperties.h"
 
-#include "Action.h"
-#include "AsciiCase.h"
-#include "Control.h"
-#include "GraphicsObjects.h"
-#include "Menus.h"
+#include "windowing/Action.h"
+#include "support/AsciiCase.h"
+#include "windowing/Control.h"
+#include "graphics/GraphicsObjects.h"
+#include "windowing/Menus.h"
 
 #include <stdexcept>
 

@@ -4,8 +4,8 @@
 // properties by name, so that each published class lists its properties in
 // its own order in one place.
 
-#include "Exceptions.h"
-#include "PropertyTable.h"
+#include "support/Exceptions.h"
+#include "persistence/PropertyTable.h"
 
 #include <cstdint>
 #include <string>

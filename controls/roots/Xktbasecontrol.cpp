@@ -1,9 +1,9 @@
 #include "Xktbasecontrol.h"
 
-#include "Filer.h"
-#include "FormReader.h"
-#include "FormWriter.h"
-#include "Form.h"
+#include "persistence/Filer.h"
+#include "persistence/FormReader.h"
+#include "persistence/FormWriter.h"
+#include "windowing/Form.h"
 #include "common/ControlSetMessages.h"
 
 TXKTBaseControl::TXKTBaseControl(TComponent* owner, TWinControl* parent, std::string name)

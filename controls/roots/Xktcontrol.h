@@ -5,7 +5,7 @@
 // and exit that count only while enabled, and the dashed design frame.
 // Enter and exit raise the class library's OnMouseEnter and OnMouseLeave.
 
-#include "GraphicControl.h"
+#include "windowing/GraphicControl.h"
 #include "ControlRules.h"
 
 #include <cstdint>

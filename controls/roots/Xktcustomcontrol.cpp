@@ -1,16 +1,16 @@
 #include "Xktcustomcontrol.h"
 
-#include "ControlMessages.h"
-#include "Filer.h"
-#include "FormReader.h"
-#include "FormWriter.h"
-#include "Form.h"
-#include "ScreenColors.h"
+#include "windowing/ControlMessages.h"
+#include "persistence/Filer.h"
+#include "persistence/FormReader.h"
+#include "persistence/FormWriter.h"
+#include "windowing/Form.h"
+#include "graphics/ScreenColors.h"
 #include "app/ThemeData.h"
 #include "Xktcontrol.h"
 #include "app/Xktclass.h"
 #include "common/ControlSetMessages.h"
-#include "WinHandles.h"
+#include "support/WinHandles.h"
 
 int XKTCheckForFormComponent(const TComponent* component, const TClass* classType)
 {

@@ -9,7 +9,7 @@
 // Enter and exit of the mouse raise the class library's OnMouseEnter and
 // OnMouseLeave.
 
-#include "GraphicControl.h"
+#include "windowing/GraphicControl.h"
 #include "BackgroundSource.h"
 #include "ImageBinding.h"
 #include "ControlRules.h"

@@ -1,6 +1,6 @@
 #include "Xktgraphiccontrol.h"
 
-#include "WinGeometry.h"
+#include "graphics/WinGeometry.h"
 #include "common/ControlSetMessages.h"
 
 TXKTGraphicControl::TXKTGraphicControl(TComponent* owner, TWinControl* parent, std::string name)

@@ -3,7 +3,7 @@
 // TXKTResWinControl: a windowed control whose window can be released to
 // save system resources and is made again when it is next needed.
 
-#include "WinControl.h"
+#include "windowing/WinControl.h"
 
 class TXKTResWinControl : public TWinControl {
     CLASSLIB_CLASS(TXKTResWinControl, TWinControl)

@@ -1,7 +1,7 @@
 #include "Xktsbar.h"
 
-#include "ControlMessages.h"
-#include "WinGeometry.h"
+#include "windowing/ControlMessages.h"
+#include "graphics/WinGeometry.h"
 #include "app/ThemeData.h"
 #include "parts/Xktcaret.h"
 #include "app/Xktclass.h"

@@ -8,7 +8,7 @@
 // tiled bitmap caret over the thumb. TXKTScrollBarObject is a set of
 // scroll-bar settings a control applies to its bars.
 
-#include "Bitmap.h"
+#include "graphics/Bitmap.h"
 #include "app/ControlTimers.h"
 #include "Xktsbar_geometry.h"
 #include "parts/Xktbevel.h"

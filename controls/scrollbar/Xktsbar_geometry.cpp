@@ -1,6 +1,6 @@
 #include "Xktsbar_geometry.h"
 
-#include "Arithmetic.h"
+#include "support/Arithmetic.h"
 
 #include <algorithm>
 

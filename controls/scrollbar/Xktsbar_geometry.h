@@ -4,7 +4,7 @@
 // position), where its arrow buttons and thumb sit inside the bevel, and how
 // far a drag of the thumb moves the position.
 
-#include "Geometry.h"
+#include "support/Geometry.h"
 
 #include <cstdint>
 

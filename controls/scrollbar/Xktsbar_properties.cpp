@@ -1,6 +1,6 @@
 // The published properties of the scroll bar and of its settings object.
 
-#include "Menus.h"
+#include "windowing/Menus.h"
 #include "roots/PublishedProperties.h"
 #include "Xktsbar.h"
 

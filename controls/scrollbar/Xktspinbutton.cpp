@@ -1,7 +1,7 @@
 #include "Xktspinbutton.h"
 
-#include "Arithmetic.h"
-#include "ControlMessages.h"
+#include "support/Arithmetic.h"
+#include "windowing/ControlMessages.h"
 #include "app/ThemeData.h"
 #include "app/Xktclass.h"
 #include "roots/PublishedProperties.h"

@@ -7,8 +7,8 @@
 // once, again Interval + 200 ms later and then every Interval while the
 // control holds the mouse.
 
-#include "Bitmap.h"
-#include "WinHandles.h"
+#include "graphics/Bitmap.h"
+#include "support/WinHandles.h"
 #include "app/ControlTimers.h"
 #include "common/Xktgraph.h"
 #include "roots/Xktgraphiccontrol.h"

@@ -6,7 +6,7 @@
 // own size grip. In the old style only the bevel, the grip and the simple
 // text show.
 
-#include "Collection.h"
+#include "persistence/Collection.h"
 #include "draw/Xkt3dcaption.h"
 #include "parts/Xktbevel.h"
 #include "panels/Xktcustompanel.h"

@@ -4,7 +4,7 @@
 // leaves them, each panel after its gap (Left) and Size wide; the last one
 // reaches at least the area's right side when it is sized automatically.
 
-#include "Geometry.h"
+#include "support/Geometry.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "Lzrw1.h"
 
-#include "Exceptions.h"
+#include "support/Exceptions.h"
 
 #include <algorithm>
 #include <array>

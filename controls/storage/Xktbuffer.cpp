@@ -1,6 +1,6 @@
 #include "Xktbuffer.h"
 
-#include "Exceptions.h"
+#include "support/Exceptions.h"
 #include "Xktstreamutils.h"
 
 #include <cstdlib>

@@ -10,7 +10,7 @@
 // itself (without OnDestroyItem) and every item it reads from a stream comes
 // from std::malloc (a size of 0 reads as a null item).
 
-#include "Stream.h"
+#include "streams/Stream.h"
 #include "common/Xktobject.h"
 
 #include <cstdint>

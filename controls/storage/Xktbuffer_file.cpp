@@ -1,4 +1,4 @@
-#include "FileStream.h"
+#include "streams/FileStream.h"
 #include "Xktbuffer.h"
 
 void TXKTBuffer::SaveToFile(const std::string& fileName)

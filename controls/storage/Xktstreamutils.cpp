@@ -1,7 +1,7 @@
 #include "Xktstreamutils.h"
 
-#include "Exceptions.h"
-#include "StringList.h"
+#include "support/Exceptions.h"
+#include "persistence/StringList.h"
 #include "Lzrw1.h"
 
 #include <algorithm>

@@ -11,7 +11,7 @@
 //   blocks     each int32 L (1 .. kXKTLzrwMaxCompressed), then L bytes of
 //              an LZRW1 block of up to kXKTLzrwMaxBlock source bytes
 
-#include "Stream.h"
+#include "streams/Stream.h"
 
 #include <cstdint>
 #include <string>

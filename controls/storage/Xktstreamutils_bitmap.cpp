@@ -1,8 +1,8 @@
 #include "Xktstreamutils_bitmap.h"
 
-#include "Exceptions.h"
+#include "support/Exceptions.h"
 #include "Xktstreamutils.h"
-#include "WinHandles.h"
+#include "support/WinHandles.h"
 
 #include <windows.h>
 

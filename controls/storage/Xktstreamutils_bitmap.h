@@ -12,8 +12,8 @@
 // Colours to bits per pixel: 0 the bitmap's own (16 and 32 become 24), 2 -> 1,
 // 16 -> 4, 256 -> 8.
 
-#include "Bitmap.h"
-#include "Stream.h"
+#include "graphics/Bitmap.h"
+#include "streams/Stream.h"
 
 // Writes the DIB writer's image (a monochrome bitmap always with 2 colours)
 // and leaves the stream at 0. EInvalidGraphicOperation for a bitmap without

@@ -1,7 +1,7 @@
 #include "ReporterApi.h"
 
-#include "Exceptions.h"
-#include "Format.h"
+#include "support/Exceptions.h"
+#include "text/Format.h"
 #include "dialogs/DialogPresenter.h"
 #include "symbols/ModuleRegistry.h"
 #include "EventsComponent.h"

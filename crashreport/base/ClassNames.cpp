@@ -1,7 +1,7 @@
 #include "ClassNames.h"
 
-#include "AsciiCase.h"
-#include "ClassInfo.h"
+#include "support/AsciiCase.h"
+#include "support/ClassInfo.h"
 #include "Demangling.h"
 
 #include <cxxabi.h>

@@ -2,7 +2,7 @@
 
 // The readable form of the C++ ABI's mangled names.
 
-#include "Demangle.h"
+#include "support/Demangle.h"
 
 #include <string>
 #include <typeinfo>

@@ -2,7 +2,7 @@
 // its input: a read that does not fit raises EReadError.
 #pragma once
 
-#include "Exceptions.h"
+#include "support/Exceptions.h"
 
 #include <cstdint>
 #include <cstring>

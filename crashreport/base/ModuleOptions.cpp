@@ -1,6 +1,6 @@
 #include "ModuleOptions.h"
 
-#include "AsciiCase.h"
+#include "support/AsciiCase.h"
 #include "LittleEndian.h"
 #include "Qzconsts.h"
 #include "FileNames.h"

@@ -1,10 +1,10 @@
 // The options stream in a file.
 #include "ModuleOptions.h"
 
-#include "AnsiText.h"
-#include "Exceptions.h"
-#include "Format.h"
-#include "WinHandles.h"
+#include "text/AnsiText.h"
+#include "support/Exceptions.h"
+#include "text/Format.h"
+#include "support/WinHandles.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #include "Qzcore.h"
 
-#include "DateTime.h"
+#include "text/DateTime.h"
 
 #include <cctype>
 #include <charconv>

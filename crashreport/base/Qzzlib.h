@@ -1,7 +1,7 @@
 // Whole-buffer zlib compression of the crash reporter's data blocks.
 #pragma once
 
-#include "Exceptions.h"
+#include "support/Exceptions.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "ReporterTexts.h"
 
-#include "Exceptions.h"
+#include "support/Exceptions.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #include "TextRoutines.h"
 
-#include "AsciiCase.h"
+#include "support/AsciiCase.h"
 
 #include <algorithm>
 #include <cctype>

@@ -4,7 +4,7 @@
 // the registered threads, the raise notes and the stack copied at the raise, the threads the
 // reporter is off in, the exception sink at the boundaries and the freeze watchdog.
 
-#include "ExceptionSink.h"
+#include "runtime/ExceptionSink.h"
 #include "ExportPatch.h"
 #include "ImportPatch.h"
 #include "ProcessMemory.h"

@@ -3,8 +3,8 @@
 // frozen application with the main thread's context, from the watchdog thread itself.
 #pragma once
 
-#include "Thread.h"
-#include "WinHandles.h"
+#include "runtime/Thread.h"
+#include "support/WinHandles.h"
 
 #include <windows.h>
 

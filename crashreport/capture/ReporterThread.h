@@ -2,7 +2,7 @@
 // bodies run without the reporter's wrapper, so a report never waits on or pauses them.
 #pragma once
 
-#include "Thread.h"
+#include "runtime/Thread.h"
 
 namespace crashreport {
 

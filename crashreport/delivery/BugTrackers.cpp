@@ -1,6 +1,6 @@
 #include "BugTrackers.h"
 
-#include "AsciiCase.h"
+#include "support/AsciiCase.h"
 #include "HtmlScraping.h"
 #include "Multipart.h"
 

@@ -1,6 +1,6 @@
 #include "Delivery.h"
 
-#include "Clipboard.h"
+#include "runtime/Clipboard.h"
 #include "BugTrackers.h"
 #include "system/ProcessServices.h"
 #include "base/FileNames.h"
@@ -16,7 +16,7 @@
 #include "WebErrors.h"
 #include "report/XmlCopy.h"
 #include "Qzzip.h"
-#include "WholeFile.h"
+#include "streams/WholeFile.h"
 
 #include <windows.h>
 

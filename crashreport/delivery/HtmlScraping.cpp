@@ -1,6 +1,6 @@
 #include "HtmlScraping.h"
 
-#include "AsciiCase.h"
+#include "support/AsciiCase.h"
 #include "base/Qzcore.h"
 
 #include <cstdlib>

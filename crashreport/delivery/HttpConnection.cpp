@@ -1,10 +1,10 @@
 #include "HttpConnection.h"
 
-#include "AsciiCase.h"
+#include "support/AsciiCase.h"
 #include "Multipart.h"
 #include "UrlRoutines.h"
 #include "WinInetRequest.h"
-#include "WholeFile.h"
+#include "streams/WholeFile.h"
 
 #include <cmath>
 #include <sstream>

@@ -1,6 +1,6 @@
 #include "HttpConnectionBase.h"
 
-#include "AsciiCase.h"
+#include "support/AsciiCase.h"
 #include "HtmlScraping.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "MailText.h"
 
-#include "AsciiCase.h"
+#include "support/AsciiCase.h"
 #include "base/Qzbase64.h"
 #include "base/Qzcore.h"
 #include "base/TextRoutines.h"

@@ -8,7 +8,7 @@
 #include "MailText.h"
 #include "system/RegistryValues.h"
 #include "base/TextRoutines.h"
-#include "WinHandles.h"
+#include "support/WinHandles.h"
 
 #include <windows.h>
 #include <mapi.h>

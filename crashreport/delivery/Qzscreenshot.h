@@ -3,7 +3,7 @@
 // colours and written as a palette PNG.
 #pragma once
 
-#include "WinHandles.h"
+#include "support/WinHandles.h"
 
 #include <windows.h>
 #include <objidl.h>

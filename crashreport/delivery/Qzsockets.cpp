@@ -4,7 +4,7 @@
 #include "DnsMx.h"
 #include "MailText.h"
 #include "TlsChannel.h"
-#include "WinHandles.h"
+#include "support/WinHandles.h"
 
 #include <iphlpapi.h>
 #include <windows.h>

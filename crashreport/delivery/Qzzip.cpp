@@ -1,7 +1,7 @@
 #include "Qzzip.h"
 
-#include "AsciiCase.h"
-#include "WholeFile.h"
+#include "support/AsciiCase.h"
+#include "streams/WholeFile.h"
 
 #include <zlib.h>
 

@@ -8,7 +8,7 @@
 #include "MailText.h"
 #include "report/MachineNames.h"
 #include "Qzsockets.h"
-#include "WholeFile.h"
+#include "streams/WholeFile.h"
 
 #include <windows.h>
 

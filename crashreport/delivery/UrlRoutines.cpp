@@ -1,6 +1,6 @@
 #include "UrlRoutines.h"
 
-#include "AsciiCase.h"
+#include "support/AsciiCase.h"
 #include "base/Qzcore.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 #include "WebApplication.h"
 
-#include "AsciiCase.h"
+#include "support/AsciiCase.h"
 #include "system/ProcessServices.h"
 #include "report/FieldValues.h"
 #include "WebErrorPage.h"
-#include "WholeFile.h"
-#include "WinHandles.h"
+#include "streams/WholeFile.h"
+#include "support/WinHandles.h"
 
 #include <atomic>
 #include <mutex>

@@ -1,7 +1,7 @@
 #include "WebErrorPage.h"
 
-#include "AsciiCase.h"
-#include "IniFile.h"
+#include "support/AsciiCase.h"
+#include "streams/IniFile.h"
 #include "base/Qzcore.h"
 #include "base/ModuleOptions.h"
 

@@ -5,7 +5,7 @@
 #include "UrlRoutines.h"
 #include "WebErrors.h"
 #include "WinInetRequest.h"
-#include "WholeFile.h"
+#include "streams/WholeFile.h"
 
 #include <wininet.h>
 

@@ -1,7 +1,7 @@
 // WinInet loaded by name at run time, and its handles.
 #pragma once
 
-#include "WinHandles.h"
+#include "support/WinHandles.h"
 
 #include <windows.h>
 #include <wininet.h>

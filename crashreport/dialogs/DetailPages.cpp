@@ -1,10 +1,10 @@
 #include "DetailPages.h"
 
-#include "AsciiCase.h"
-#include "DateTime.h"
+#include "support/AsciiCase.h"
+#include "text/DateTime.h"
 #include "base/Qzcore.h"
 #include "base/FileNames.h"
-#include "NumberText.h"
+#include "text/NumberText.h"
 #include "base/ListFormatters.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "DialogBitmap.h"
 
-#include "WinHandles.h"
+#include "support/WinHandles.h"
 
 namespace crashreport {
 

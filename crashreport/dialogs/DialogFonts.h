@@ -2,7 +2,7 @@
 // user's character set; created when a dialog starts and deleted with it.
 #pragma once
 
-#include "WinHandles.h"
+#include "support/WinHandles.h"
 
 #include <windows.h>
 

@@ -4,7 +4,7 @@
 #include "ClassicDialog.h"
 #include "DetailDialog.h"
 #include "DialogFonts.h"
-#include "WinHandles.h"
+#include "support/WinHandles.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "DrawnLink.h"
 
-#include "WinHandles.h"
+#include "support/WinHandles.h"
 
 namespace crashreport {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "QzListView_rows.h"
-#include "WinHandles.h"
+#include "support/WinHandles.h"
 
 #include <windows.h>
 #include <commctrl.h>

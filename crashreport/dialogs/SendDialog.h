@@ -4,7 +4,7 @@
 
 #include "DialogPresenter.h"
 #include "delivery/SendWindow.h"
-#include "WinHandles.h"
+#include "support/WinHandles.h"
 
 #include <windows.h>
 

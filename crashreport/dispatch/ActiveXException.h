@@ -1,7 +1,7 @@
 // An exception that arrived from outside as text: its class text and message.
 #pragma once
 
-#include "Exceptions.h"
+#include "support/Exceptions.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "Dispatcher.h"
 
 #include "ActiveXException.h"
-#include "AnsiText.h"
+#include "text/AnsiText.h"
 #include "base/ClassNames.h"
 #include "base/Demangling.h"
 #include "system/ProcessServices.h"

@@ -5,7 +5,7 @@
 #include "ReportRun.h"
 #include "ReportStacks.h"
 #include "base/ClassNames.h"
-#include "Clipboard.h"
+#include "runtime/Clipboard.h"
 #include "system/ProcessServices.h"
 #include "system/ProcessWindows.h"
 #include "base/TextRoutines.h"

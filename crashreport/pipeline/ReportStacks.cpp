@@ -2,7 +2,7 @@
 
 #include "base/ClassNames.h"
 #include "symbols/ThreadSnapshot.h"
-#include "Thread.h"
+#include "runtime/Thread.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "CpuText.h"
 
-#include "NumberText.h"
+#include "text/NumberText.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "EventHandlers.h"
 
-#include "AsciiCase.h"
+#include "support/AsciiCase.h"
 #include "base/Qzcore.h"
 #include "Qzlogitem.h"
 

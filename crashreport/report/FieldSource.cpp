@@ -1,14 +1,14 @@
 #include "FieldSource.h"
 
-#include "AsciiCase.h"
+#include "support/AsciiCase.h"
 #include "base/Qzcore.h"
 #include "system/Qzlang.h"
 #include "Qzlogitem.h"
 #include "MachineNames.h"
 #include "system/RegistryValues.h"
-#include "Registry.h"
-#include "ScreenMetrics.h"
-#include "WinHandles.h"
+#include "streams/Registry.h"
+#include "graphics/ScreenMetrics.h"
+#include "support/WinHandles.h"
 
 #include <iphlpapi.h>
 #include <winspool.h>

@@ -4,8 +4,8 @@
 #include "base/FileNames.h"
 #include "base/Qzhash.h"
 
-#include "DateTime.h"
-#include "NumberText.h"
+#include "text/DateTime.h"
+#include "text/NumberText.h"
 
 #include <cmath>
 #include <cstdio>

@@ -8,7 +8,7 @@
 #include "ReportFiles.h"
 #include "base/ReporterTexts.h"
 
-#include "WinHandles.h"
+#include "support/WinHandles.h"
 
 #include <windows.h>
 

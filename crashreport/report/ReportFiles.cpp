@@ -3,7 +3,7 @@
 #include "base/Qzcore.h"
 #include "base/FileNames.h"
 
-#include "DateTime.h"
+#include "text/DateTime.h"
 
 namespace crashreport {
 

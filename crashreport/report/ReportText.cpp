@@ -5,8 +5,8 @@
 #include "base/ListFormatters.h"
 #include "Qzlogitem.h"
 
-#include "DateTime.h"
-#include "NumberText.h"
+#include "text/DateTime.h"
+#include "text/NumberText.h"
 
 #include <algorithm>
 #include <cstdio>

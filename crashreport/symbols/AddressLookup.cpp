@@ -1,6 +1,6 @@
 #include "AddressLookup.h"
 
-#include "AsciiCase.h"
+#include "support/AsciiCase.h"
 #include "base/Demangling.h"
 
 #include <algorithm>

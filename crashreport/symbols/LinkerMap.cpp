@@ -1,6 +1,6 @@
 #include "LinkerMap.h"
 
-#include "WholeFile.h"
+#include "streams/WholeFile.h"
 
 #include <algorithm>
 

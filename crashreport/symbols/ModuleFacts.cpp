@@ -2,7 +2,7 @@
 
 #include "base/ListFormatters.h"
 #include "ModuleRegistry.h"
-#include "WinHandles.h"
+#include "support/WinHandles.h"
 
 #include <cstring>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "ModuleRegistry.h"
 #include "ModuleSnapshot.h"
 
-#include "WinHandles.h"
+#include "support/WinHandles.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "base/Qzconsts.h"
 #include "system/Folders.h"
 #include "ModuleFacts.h"
-#include "WholeFile.h"
+#include "streams/WholeFile.h"
 
 #include <algorithm>
 #include <cmath>

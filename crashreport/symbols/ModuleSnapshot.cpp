@@ -1,6 +1,6 @@
 #include "ModuleSnapshot.h"
 
-#include "WinHandles.h"
+#include "support/WinHandles.h"
 
 namespace crashreport {
 

@@ -4,7 +4,7 @@
 #include "base/FileNames.h"
 #include "base/ListFormatters.h"
 
-#include "AsciiCase.h"
+#include "support/AsciiCase.h"
 
 #include <algorithm>
 

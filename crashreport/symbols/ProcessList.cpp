@@ -3,8 +3,8 @@
 #include "ModuleFacts.h"
 #include "ModuleSnapshot.h"
 
-#include "AnsiText.h"
-#include "WinHandles.h"
+#include "text/AnsiText.h"
+#include "support/WinHandles.h"
 
 #include <windows.h>
 #include <tlhelp32.h>

@@ -2,7 +2,7 @@
 
 #include "capture/InstructionLengths.h"
 #include "Qzdisasm_tables.h"
-#include "NumberText.h"
+#include "text/NumberText.h"
 #include "AddressLookup.h"
 
 #include <algorithm>

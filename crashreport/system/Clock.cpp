@@ -2,7 +2,7 @@
 
 #include "base/Qzcore.h"
 
-#include "DateTime.h"
+#include "text/DateTime.h"
 
 #include <windows.h>
 

@@ -4,7 +4,7 @@
 #include "base/Qzcore.h"
 #include "SystemEnvironment.h"
 
-#include "WinHandles.h"
+#include "support/WinHandles.h"
 
 #include <windows.h>
 

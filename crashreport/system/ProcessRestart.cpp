@@ -1,6 +1,6 @@
 #include "ProcessRestart.h"
 
-#include "WinHandles.h"
+#include "support/WinHandles.h"
 
 #include <vector>
 

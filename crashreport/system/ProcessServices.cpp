@@ -1,6 +1,6 @@
 #include "ProcessServices.h"
 
-#include "WinHandles.h"
+#include "support/WinHandles.h"
 
 #include <ctime>
 #include <fstream>

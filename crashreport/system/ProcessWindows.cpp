@@ -1,6 +1,6 @@
 #include "ProcessWindows.h"
 
-#include "MessageLoop.h"
+#include "windowing/MessageLoop.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #include "RegistryValues.h"
 
-#include "Registry.h"
+#include "streams/Registry.h"
 
 namespace crashreport {
 

@@ -1,6 +1,6 @@
 #include "ReportVariables.h"
 
-#include "AsciiCase.h"
+#include "support/AsciiCase.h"
 
 #include <algorithm>
 

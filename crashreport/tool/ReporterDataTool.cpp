@@ -10,7 +10,7 @@
 #include "base/Qzconsts.h"
 #include "base/Demangling.h"
 #include "symbols/Qzmoduledata.h"
-#include "WholeFile.h"
+#include "streams/WholeFile.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 // to the main window's recorder list, registering the first channel at once
 // when "Register directly" is checked.
 
-#include "Form.h"
+#include "windowing/Form.h"
 #include "lang/LanguageTables.h"
 #include "RecorderDialogFields.h"
 

@@ -3,7 +3,7 @@
 // TFormDevice: the edit-recorder dialog. Changes one entry of `TheList`
 // (one channel) in place: the entry the main window's Open device chose.
 
-#include "Form.h"
+#include "windowing/Form.h"
 #include "lang/LanguageTables.h"
 #include "RecorderDialogFields.h"
 

@@ -1,13 +1,13 @@
 #include "FormSettings.h"
 
-#include "Button.h"
-#include "CheckBox.h"
-#include "ComboBox.h"
-#include "Edit.h"
-#include "IniFile.h"
-#include "Label.h"
+#include "windowing/Button.h"
+#include "widgets/CheckBox.h"
+#include "widgets/ComboBox.h"
+#include "widgets/Edit.h"
+#include "streams/IniFile.h"
+#include "widgets/Label.h"
 #include "MainWindowPort.h"
-#include "UpDown.h"
+#include "widgets/UpDown.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // "MonSettings.ini" when created, copies them into the main window and the
 // player, applies them on OK, reloads them on Cancel and saves them on every close.
 
-#include "Form.h"
+#include "windowing/Form.h"
 #include "lang/LanguageTables.h"
 #include "settings/MonSettings.h"
 

@@ -5,7 +5,7 @@
 // progress bar and closes with OK when the copier takes over, so that the
 // main window closes too. Fixed English texts.
 
-#include "Form.h"
+#include "windowing/Form.h"
 #include "update/Updater.h"
 
 #include <cstdint>

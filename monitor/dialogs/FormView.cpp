@@ -1,14 +1,14 @@
 #include "FormView.h"
 
-#include "Button.h"
-#include "CheckBox.h"
-#include "IniFile.h"
-#include "ListView.h"
-#include "Memo.h"
+#include "windowing/Button.h"
+#include "widgets/CheckBox.h"
+#include "streams/IniFile.h"
+#include "widgets/ListView.h"
+#include "widgets/Memo.h"
 #include "MainWindowPort.h"
-#include "PageControl.h"
-#include "Panel.h"
-#include "RadioGroup.h"
+#include "widgets/PageControl.h"
+#include "widgets/Panel.h"
+#include "widgets/RadioGroup.h"
 
 #include <span>
 #include <stdexcept>

@@ -5,7 +5,7 @@
 // many protocol lines the pane shows, in "MonSettings.ini": loaded and
 // applied when created, applied on OK, reloaded on Cancel, saved on every close.
 
-#include "Form.h"
+#include "windowing/Form.h"
 #include "settings/MonSettings.h"
 
 #include <array>

@@ -4,11 +4,11 @@
 #include "FormDevice.h"
 #include "FormSettings.h"
 #include "FormView.h"
-#include "IniFile.h"
-#include "ListView.h"
-#include "Menus.h"
-#include "PageControl.h"
-#include "ToolBar.h"
+#include "streams/IniFile.h"
+#include "widgets/ListView.h"
+#include "windowing/Menus.h"
+#include "widgets/PageControl.h"
+#include "widgets/ToolBar.h"
 
 #include <filesystem>
 

@@ -1,10 +1,10 @@
 #include "RecorderDialogFields.h"
 
-#include "ComboBox.h"
-#include "Edit.h"
-#include "Form.h"
-#include "Label.h"
-#include "MaskEdit.h"
+#include "widgets/ComboBox.h"
+#include "widgets/Edit.h"
+#include "windowing/Form.h"
+#include "widgets/Label.h"
+#include "widgets/MaskEdit.h"
 #include "recorders/Recorder.h"
 #include "edit/Xktstdca.h"
 

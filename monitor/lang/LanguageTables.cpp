@@ -1,6 +1,6 @@
 #include "LanguageTables.h"
 
-#include "IniFile.h"
+#include "streams/IniFile.h"
 
 #include <algorithm>
 #include <array>

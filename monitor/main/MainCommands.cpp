@@ -9,11 +9,11 @@
 #include "dialogs/FormUpdater.h"
 #include "dialogs/FormView.h"
 #include "dialogs/Language.h"
-#include "ListView.h"
+#include "widgets/ListView.h"
 #include "MainViewRules.h"
-#include "Menus.h"
+#include "windowing/Menus.h"
 #include "recorders/RecorderStates.h"
-#include "ToolBar.h"
+#include "widgets/ToolBar.h"
 
 void TMonitorMainForm::CreateCommands()
 {

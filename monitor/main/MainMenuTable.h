@@ -5,7 +5,7 @@
 // The window builds its menus and buttons from it and switches the items of
 // a rule on and off together.
 
-#include "Menus.h"
+#include "windowing/Menus.h"
 
 #include <span>
 

@@ -2,11 +2,11 @@
 // headers, and what follows a change of size.
 #include "Monitormain.h"
 
-#include "ListView.h"
+#include "widgets/ListView.h"
 #include "MainViewRules.h"
-#include "Memo.h"
-#include "Panel.h"
-#include "StatusBar.h"
+#include "widgets/Memo.h"
+#include "widgets/Panel.h"
+#include "widgets/StatusBar.h"
 #include "windows/StateImages.h"
 
 #include <algorithm>

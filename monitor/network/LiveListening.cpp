@@ -2,9 +2,9 @@
 
 #include "LiveListening.h"
 
-#include "Application.h"
-#include "Exceptions.h"
-#include "FileStream.h"
+#include "windowing/Application.h"
+#include "support/Exceptions.h"
+#include "streams/FileStream.h"
 #include "FtpClient.h"
 #include "FtpSessionRules.h"
 #include "lang/LanguageTables.h"
@@ -12,7 +12,7 @@
 #include "windows/MonitorPane.h"
 #include "recorders/Recorder.h"
 #include "playback/Sonvelo.h"
-#include "Timer.h"
+#include "runtime/Timer.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "DpapiProtector.h"
 
-#include "WinHandles.h"
+#include "support/WinHandles.h"
 
 #include <windows.h>
 #include <wincrypt.h>

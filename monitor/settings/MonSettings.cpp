@@ -1,6 +1,6 @@
 #include "MonSettings.h"
 
-#include "IniFile.h"
+#include "streams/IniFile.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "MonitorIni.h"
 
-#include "IniFile.h"
+#include "streams/IniFile.h"
 #include "recorders/RecorderStates.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // Hashes and signature checks over the system's CNG provider.
 #include "UpdateCrypto.h"
 
-#include "WinHandles.h"
+#include "support/WinHandles.h"
 
 #include <bcrypt.h>
 

@@ -1,8 +1,8 @@
 // Reading the update description.
 #include "UpdateDescription.h"
 
-#include "AsciiCase.h"
-#include "IniFile.h"
+#include "support/AsciiCase.h"
+#include "streams/IniFile.h"
 #include "UpdateVersion.h"
 
 #include <algorithm>

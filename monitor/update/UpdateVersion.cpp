@@ -1,7 +1,7 @@
 // Version texts of the updater.
 #include "UpdateVersion.h"
 
-#include "IniFile.h"
+#include "streams/IniFile.h"
 
 #include <string>
 

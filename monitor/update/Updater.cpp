@@ -1,9 +1,9 @@
 // The updater: signed description, checked downloads, the outside copier.
 #include "Updater.h"
 
-#include "AsciiCase.h"
+#include "support/AsciiCase.h"
 #include "CopierCommandLine.h"
-#include "IniFile.h"
+#include "streams/IniFile.h"
 #include "UpdateCrypto.h"
 
 #include <shellapi.h>

@@ -9,7 +9,7 @@
 
 #include "HttpClient.h"
 #include "UpdateDescription.h"
-#include "WinHandles.h"
+#include "support/WinHandles.h"
 
 #include <cstdint>
 #include <functional>

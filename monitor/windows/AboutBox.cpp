@@ -1,8 +1,8 @@
 #include "AboutBox.h"
 
-#include "Button.h"
-#include "Label.h"
-#include "VersionInfo.h"
+#include "windowing/Button.h"
+#include "widgets/Label.h"
+#include "runtime/VersionInfo.h"
 
 namespace {
 

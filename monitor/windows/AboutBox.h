@@ -3,7 +3,7 @@
 // TAboutBox: the program's name, maker, legal notice and version, from its
 // own version resource.
 
-#include "Form.h"
+#include "windowing/Form.h"
 
 #include <functional>
 

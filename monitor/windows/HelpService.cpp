@@ -1,6 +1,6 @@
 #include "HelpService.h"
 
-#include "AnsiText.h"
+#include "text/AnsiText.h"
 
 #include <shellapi.h>
 

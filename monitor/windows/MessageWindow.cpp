@@ -1,8 +1,8 @@
 #include "MessageWindow.h"
 
-#include "Button.h"
-#include "Label.h"
-#include "Timer.h"
+#include "windowing/Button.h"
+#include "widgets/Label.h"
+#include "runtime/Timer.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 // TFormMessage: one line of text that closes itself after 1500 ms.
 
-#include "Form.h"
+#include "windowing/Form.h"
 
 class TButton;
 class TLabel;

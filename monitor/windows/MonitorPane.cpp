@@ -1,7 +1,7 @@
 #include "MonitorPane.h"
 
-#include "FileStream.h"
-#include "Memo.h"
+#include "streams/FileStream.h"
+#include "widgets/Memo.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "Pictures.h"
 
-#include "Bitmap.h"
-#include "ImageList.h"
+#include "graphics/Bitmap.h"
+#include "graphics/ImageList.h"
 
 namespace {
 

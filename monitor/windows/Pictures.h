@@ -2,7 +2,7 @@
 
 // Small pictures drawn at run time into image lists: 16 x 16, masked.
 
-#include "WinHandles.h"
+#include "support/WinHandles.h"
 
 #include <functional>
 #include <initializer_list>

@@ -1,7 +1,7 @@
 #include "QuestionWindow.h"
 
-#include "Button.h"
-#include "Label.h"
+#include "windowing/Button.h"
+#include "widgets/Label.h"
 
 TOKBottomDlg::TOKBottomDlg(TComponent* owner, std::uint8_t& confirmResult)
     : TForm(owner, "OKBottomDlg",

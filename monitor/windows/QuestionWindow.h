@@ -3,7 +3,7 @@
 // TOKBottomDlg: an OK/Cancel question. The answer goes to the byte it is
 // given: 1 for OK, 0 for Cancel, Escape or closing the window.
 
-#include "Form.h"
+#include "windowing/Form.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 // registered at start-up, 8 the start-up column's header, 10 and 11 incoming
 // and outgoing calls, 12 the direction column's header.
 
-#include "WinHandles.h"
+#include "support/WinHandles.h"
 
 inline constexpr int kStateColumnImage = 6;
 inline constexpr int kRegisteredAtStartImage = 7;

@@ -2,7 +2,7 @@
 
 // The pictures of the main window's tool buttons, in the order of the bar.
 
-#include "WinHandles.h"
+#include "support/WinHandles.h"
 
 enum ToolImage {
     kNewDeviceImage,

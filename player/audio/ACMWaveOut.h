@@ -3,8 +3,8 @@
 // (buffered mode), through a TWaveOut of its own.
 #pragma once
 
-#include "Component.h"
-#include "ThreadTimer.h"
+#include "persistence/Component.h"
+#include "runtime/ThreadTimer.h"
 #include "WaveOut.h"
 
 #include <windows.h>

@@ -1,6 +1,6 @@
 #include "TemplateFormat.h"
 
-#include "WinHandles.h"
+#include "support/WinHandles.h"
 
 bool ReadTemplateFormat(const std::string& fileName, tWaveFormatOut& format, std::string& error)
 {

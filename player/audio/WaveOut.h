@@ -2,9 +2,9 @@
 // buffers and a callback thread that learns of completed buffers.
 #pragma once
 
-#include "Component.h"
-#include "SlimLock.h"
-#include "WinHandles.h"
+#include "persistence/Component.h"
+#include "support/SlimLock.h"
+#include "support/WinHandles.h"
 
 #include <windows.h>
 #include <mmsystem.h>

@@ -2,7 +2,7 @@
 // posts its buffer-done messages to this thread's queue.
 #pragma once
 
-#include "Thread.h"
+#include "runtime/Thread.h"
 
 class TWaveOut;
 

@@ -3,7 +3,7 @@
 // data formats.
 #pragma once
 
-#include "ComPtr.h"
+#include "runtime/ComPtr.h"
 
 #include <ocidl.h>
 

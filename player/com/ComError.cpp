@@ -1,7 +1,7 @@
 #include "ComError.h"
 
-#include "AnsiText.h"
-#include "ComPtr.h"
+#include "text/AnsiText.h"
+#include "runtime/ComPtr.h"
 #include "SonveloXControl1_h.h"
 
 #include <oleauto.h>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "CrashReporter.h"
-#include "ExceptionSink.h"
+#include "runtime/ExceptionSink.h"
 #include "capture/FaultGuard.h"
 
 #include <windows.h>

@@ -3,7 +3,7 @@
 // shares the container's reference count.
 #pragma once
 
-#include "ComPtr.h"
+#include "runtime/ComPtr.h"
 
 #include <ocidl.h>
 

@@ -1,8 +1,8 @@
 #include "ControlExceptionSink.h"
 
-#include "AnsiText.h"
+#include "text/AnsiText.h"
 #include "ServerModule.h"
-#include "StackTrace.h"
+#include "runtime/StackTrace.h"
 
 #include <windows.h>
 

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "CrashReporter.h"
-#include "ExceptionSink.h"
+#include "runtime/ExceptionSink.h"
 
 #include <atomic>
 #include <filesystem>

@@ -4,7 +4,7 @@
 // except MP3; seeking.
 #include "Sonveloimpl1.h"
 
-#include "AnsiText.h"
+#include "text/AnsiText.h"
 #include "decoders/FileLayout.h"
 #include "decoders/G7231Decoder.h"
 

@@ -2,7 +2,7 @@
 
 #include "SonveloPropertyPage.h"
 #include "SonveloXControl1_h.h"
-#include "WinHandles.h"
+#include "support/WinHandles.h"
 
 #include <oleauto.h>
 

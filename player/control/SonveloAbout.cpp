@@ -2,7 +2,7 @@
 
 #include "com/ServerModule.h"
 #include "SonveloResources.h"
-#include "WinHandles.h"
+#include "support/WinHandles.h"
 
 #include <windows.h>
 

@@ -3,11 +3,11 @@
 // properties it takes over from its group box.
 #include "Sonveloimpl1.h"
 
-#include "AnsiText.h"
-#include "ExceptionSink.h"
+#include "text/AnsiText.h"
+#include "runtime/ExceptionSink.h"
 #include "com/ComEnumerator.h"
 #include "com/ComError.h"
-#include "ScreenMetrics.h"
+#include "graphics/ScreenMetrics.h"
 #include "com/ServerModule.h"
 #include "SonveloAbout.h"
 

@@ -5,7 +5,7 @@
 
 #include "com/ComEnumerator.h"
 #include "com/ComError.h"
-#include "ScreenMetrics.h"
+#include "graphics/ScreenMetrics.h"
 
 #include <new>
 #include <vector>

@@ -2,7 +2,7 @@
 // look), shown by the "Properties" verb in the system's property frame.
 #pragma once
 
-#include "ComPtr.h"
+#include "runtime/ComPtr.h"
 #include "SonveloXControl1_h.h"
 
 #include <windows.h>

@@ -1,6 +1,6 @@
 #include "SonveloWindow.h"
 
-#include "AnsiText.h"
+#include "text/AnsiText.h"
 
 #include <stdexcept>
 #include <vector>

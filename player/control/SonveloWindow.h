@@ -3,8 +3,8 @@
 // becomes a child of the container's window.
 #pragma once
 
-#include "WinHandles.h"
-#include "WindowBinding.h"
+#include "support/WinHandles.h"
+#include "runtime/WindowBinding.h"
 
 #include <windows.h>
 #include <olectl.h>

@@ -3,8 +3,8 @@
 // notices to the host's thread.
 #include "Sonveloimpl1.h"
 
-#include "AnsiText.h"
-#include "ExceptionSink.h"
+#include "text/AnsiText.h"
+#include "runtime/ExceptionSink.h"
 #include "decoders/ChunkDecoding.h"
 #include "com/ComError.h"
 #include "faults/FaultSwitches.h"

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "audio/ACMWaveOut.h"
-#include "ComPtr.h"
+#include "runtime/ComPtr.h"
 #include "com/ConnectionPoint.h"
-#include "ThreadTimer.h"
+#include "runtime/ThreadTimer.h"
 #include "mp3/SonveloMp3.h"
 #include "interface/SonveloDispIds.h"
 #include "SonveloWindow.h"

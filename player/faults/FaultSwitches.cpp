@@ -16,7 +16,7 @@
 #include "api/ReporterApi.h"
 #include "ReporterTestHook.h"
 #include "capture/ThreadExceptionState.h"
-#include "WinHandles.h"
+#include "support/WinHandles.h"
 
 #include <windows.h>
 

@@ -13,8 +13,8 @@
 #include "MainThreadPost.h"
 #include "Mp3InputStore.h"
 #include "Mp3Library.h"
-#include "SlimLock.h"
-#include "Thread.h"
+#include "support/SlimLock.h"
+#include "runtime/Thread.h"
 
 #include <atomic>
 #include <cstdint>

@@ -4,9 +4,9 @@
 // second that is no longer held asks the decode thread for a restart.
 #pragma once
 
-#include "SlimLock.h"
-#include "Thread.h"
-#include "WinHandles.h"
+#include "support/SlimLock.h"
+#include "runtime/Thread.h"
+#include "support/WinHandles.h"
 #include "audio/WaveOut.h"
 
 #include <atomic>

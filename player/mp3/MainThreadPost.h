@@ -4,8 +4,8 @@
 // exception sink.
 #pragma once
 
-#include "MessageOnlyWindow.h"
-#include "SlimLock.h"
+#include "runtime/MessageOnlyWindow.h"
+#include "support/SlimLock.h"
 
 #include <deque>
 #include <functional>

@@ -2,7 +2,7 @@
 // seven entry points. Usable only when the library and every entry were found.
 #pragma once
 
-#include "WinHandles.h"
+#include "support/WinHandles.h"
 #include "mp3decdr/mp3decdr.h"
 
 #include <windows.h>

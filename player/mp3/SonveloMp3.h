@@ -4,7 +4,7 @@
 #pragma once
 
 #include "MP3DecodeThread.h"
-#include "SlimLock.h"
+#include "support/SlimLock.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "mp3decdr.h"
 
 #include "Mp3Frames.h"
-#include "WinHandles.h"
+#include "support/WinHandles.h"
 
 #include <windows.h>
 #include <mmsystem.h>

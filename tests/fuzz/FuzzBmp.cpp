@@ -1,6 +1,6 @@
 // The BMP reader: any file image parsed; what it takes is written again and must read back the
 // same. std::runtime_error is the refusal.
-#include "BmpFormat.h"
+#include "graphics/BmpFormat.h"
 #include "FuzzDriver.h"
 
 #include <stdexcept>

@@ -3,9 +3,9 @@
 // EStreamError is the refusal of damaged data (EReadError for counts, sizes and offsets the data
 // cannot hold, EStreamError for a compressed block that cannot expand); a list file of another
 // signature raises Exception.
-#include "Exceptions.h"
+#include "support/Exceptions.h"
 #include "FuzzDriver.h"
-#include "Stream.h"
+#include "streams/Stream.h"
 #include "lists/Xktcont_stream.h"
 #include "lists/Xktgenericlist.h"
 #include "lists/Xktstringlist.h"

@@ -2,11 +2,11 @@
 // few registered classes (values of every kind, a sub-object, list entries, references, parents).
 // The documented refusal is EReadError (EClassNotFound among them), from an entry's own
 // record EStreamError, or EPropertyError for a value its property refuses. What was read, written again, reads into a new root to the same bytes.
-#include "ClassRegistry.h"
-#include "Exceptions.h"
+#include "persistence/ClassRegistry.h"
+#include "support/Exceptions.h"
 #include "FormStreamBytes.h"
 #include "FuzzDriver.h"
-#include "PropertyTable.h"
+#include "persistence/PropertyTable.h"
 #include "parts/Xktbevel.h"
 #include "lists/Xktgenericlist.h"
 #include "lists/Xktstringlist.h"

@@ -1,7 +1,7 @@
 // Stored form values: any bytes read into a widget of the form stream's tests (every kind of value,
 // a sub-object, a collection, defined properties, an owned child). EReadError is the
 // documented refusal. What reads is written again, and that form reads back to the same bytes.
-#include "Exceptions.h"
+#include "support/Exceptions.h"
 #include "FormStreamBytes.h"
 #include "FormStreamWidgets.h"
 #include "FuzzDriver.h"

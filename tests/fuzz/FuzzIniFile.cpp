@@ -1,7 +1,7 @@
 // The INI document: any text parsed, every section and key read, written over and removed, and
 // the document's own text parsed again.
 #include "FuzzDriver.h"
-#include "IniFile.h"
+#include "streams/IniFile.h"
 
 std::vector<std::string> FuzzSeeds()
 {

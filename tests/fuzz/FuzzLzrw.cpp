@@ -1,6 +1,6 @@
 // LZRW1 blocks: any bytes expanded into a small and a full output buffer; a block that expands
 // is compressed again and must come back the same. EStreamError is the refusal.
-#include "Exceptions.h"
+#include "support/Exceptions.h"
 #include "FuzzDriver.h"
 #include "storage/Lzrw1.h"
 

@@ -1,7 +1,7 @@
 // A module's reporter data and options: any bytes as resource data and as the appended form
 // (version, options, check word, symbol table), and as an options stream of every layout.
 // The documented refusals: false from the data readers, EReadError from the options stream.
-#include "Exceptions.h"
+#include "support/Exceptions.h"
 #include "FuzzDriver.h"
 #include "base/ModuleOptions.h"
 #include "symbols/Qzmoduledata.h"

@@ -1,11 +1,11 @@
 // Number and date text: any text read as an integer, a float, a date, a time and a date with
 // time, and used as the format of Format and FormatDateTime. EConvertError is the refusal; what
 // is read is written and must read back.
-#include "DateTime.h"
-#include "Exceptions.h"
-#include "Format.h"
+#include "text/DateTime.h"
+#include "support/Exceptions.h"
+#include "text/Format.h"
 #include "FuzzDriver.h"
-#include "NumberText.h"
+#include "text/NumberText.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #include "base/Qzconsts.h"
 #include "base/ModuleOptions.h"
 
-#include "Exceptions.h"
+#include "support/Exceptions.h"
 
 using namespace crashreport;
 

@@ -1,8 +1,8 @@
 // The string list: any text read from a stream, taken apart as name=value strings, sorted and
 // searched under both case rules, and its own text read again to the same strings.
 #include "FuzzDriver.h"
-#include "Stream.h"
-#include "StringList.h"
+#include "streams/Stream.h"
+#include "persistence/StringList.h"
 
 std::vector<std::string> FuzzSeeds()
 {

@@ -1,7 +1,7 @@
 // The update description: any text as the signed file (its signature section split off) and as
 // the description read for the running version. UpdateDescriptionError is the refusal.
 #include "FuzzDriver.h"
-#include "IniFile.h"
+#include "streams/IniFile.h"
 #include "update/UpdateDescription.h"
 
 namespace {

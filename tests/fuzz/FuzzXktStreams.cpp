@@ -2,10 +2,10 @@
 // string list (plain and in a compressed container) and as a compressed container. The
 // documented refusals: EErrorCheckingWave for a cut header, EReadError, EStreamError for a
 // damaged container.
-#include "Exceptions.h"
+#include "support/Exceptions.h"
 #include "FuzzDriver.h"
-#include "Stream.h"
-#include "StringList.h"
+#include "streams/Stream.h"
+#include "persistence/StringList.h"
 #include "lists/Xktwave_format.h"
 #include "storage/Xktstreamutils.h"
 

@@ -1,5 +1,5 @@
-#include "Arithmetic.h"
-#include "Exceptions.h"
+#include "support/Arithmetic.h"
+#include "support/Exceptions.h"
 
 #include <gtest/gtest.h>
 

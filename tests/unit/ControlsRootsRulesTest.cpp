@@ -2,8 +2,8 @@
 // changed, the border allowance, the themed edit border's state, the
 // strips a bevel repaints and the dock error's text.
 
-#include "Component.h"
-#include "Exceptions.h"
+#include "persistence/Component.h"
+#include "support/Exceptions.h"
 #include "common/Xktbase.h"
 #include "panels/Xktcustomscrollbox_rules.h"
 #include "roots/ControlRules.h"

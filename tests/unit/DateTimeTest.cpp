@@ -1,5 +1,5 @@
-#include "DateTime.h"
-#include "Exceptions.h"
+#include "text/DateTime.h"
+#include "support/Exceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 // name. Shared by the form stream's unit tests and its fuzz harness.
 #pragma once
 
-#include "Collection.h"
-#include "Component.h"
-#include "Filer.h"
-#include "FormReader.h"
-#include "FormWriter.h"
-#include "PropertyTable.h"
-#include "Stream.h"
+#include "persistence/Collection.h"
+#include "persistence/Component.h"
+#include "persistence/Filer.h"
+#include "persistence/FormReader.h"
+#include "persistence/FormWriter.h"
+#include "persistence/PropertyTable.h"
+#include "streams/Stream.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
-#include "Exceptions.h"
-#include "Format.h"
-#include "NumberText.h"
+#include "support/Exceptions.h"
+#include "text/Format.h"
+#include "text/NumberText.h"
 
 #include <gtest/gtest.h>
 

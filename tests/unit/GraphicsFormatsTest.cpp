@@ -1,5 +1,5 @@
-#include "BmpFormat.h"
-#include "Colors.h"
+#include "graphics/BmpFormat.h"
+#include "graphics/Colors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "IniFile.h"
+#include "streams/IniFile.h"
 #include "lang/LanguageTables.h"
 
 #include <gtest/gtest.h>

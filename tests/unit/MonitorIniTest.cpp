@@ -1,4 +1,4 @@
-#include "IniFile.h"
+#include "streams/IniFile.h"
 #include "settings/MonitorIni.h"
 #include "settings/PasswordScramble.h"
 

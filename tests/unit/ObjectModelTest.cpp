@@ -1,10 +1,10 @@
-#include "Collection.h"
-#include "Exceptions.h"
-#include "List.h"
-#include "PropertyTable.h"
-#include "Resources.h"
-#include "Stream.h"
-#include "StringList.h"
+#include "persistence/Collection.h"
+#include "support/Exceptions.h"
+#include "persistence/List.h"
+#include "persistence/PropertyTable.h"
+#include "streams/Resources.h"
+#include "streams/Stream.h"
+#include "persistence/StringList.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "system/ReportVariables.h"
 #include "system/WorkingFiles.h"
 
-#include "DateTime.h"
+#include "text/DateTime.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "report/Qzlogitem.h"
 #include "report/ReportFiles.h"
 
-#include "DateTime.h"
+#include "text/DateTime.h"
 
 #include <gtest/gtest.h>
 

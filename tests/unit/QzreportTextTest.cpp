@@ -5,7 +5,7 @@
 #include "report/Qzlogitem.h"
 #include "report/ReportText.h"
 
-#include "DateTime.h"
+#include "text/DateTime.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "base/ReporterTexts.h"
 
-#include "Exceptions.h"
+#include "support/Exceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Exceptions.h"
-#include "Stream.h"
+#include "support/Exceptions.h"
+#include "streams/Stream.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Exceptions.h"
-#include "Stream.h"
-#include "StringList.h"
+#include "support/Exceptions.h"
+#include "streams/Stream.h"
+#include "persistence/StringList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "update/CopierCommandLine.h"
-#include "IniFile.h"
+#include "streams/IniFile.h"
 #include "update/UpdateDescription.h"
 #include "update/UpdateVersion.h"
 

@@ -1,4 +1,4 @@
-#include "Exceptions.h"
+#include "support/Exceptions.h"
 #include "storage/Xktdynlifobuffer.h"
 #include "storage/Xktstreamutils.h"
 

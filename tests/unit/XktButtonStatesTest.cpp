@@ -1,6 +1,6 @@
 // The graphic buttons' state engine against a recording host, with its
 // timers on a pool whose ticks the tests deliver (one tick = 50 ms).
-#include "Exceptions.h"
+#include "support/Exceptions.h"
 #include "buttons/Xktbasegraphicbutton_states.h"
 #include "app/TimerPool.h"
 

@@ -3,8 +3,8 @@
 // the probe of a file's kind and the random-access read of one entry, and
 // how they refuse counts, sizes and offsets the data cannot hold.
 
-#include "Exceptions.h"
-#include "Stream.h"
+#include "support/Exceptions.h"
+#include "streams/Stream.h"
 #include "lists/Xktcont_stream.h"
 #include "lists/Xktgenericlist.h"
 #include "storage/Xktstreamutils.h"

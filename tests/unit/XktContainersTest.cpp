@@ -2,7 +2,7 @@
 // changes they report, copying between containers; the kinds' suffixes, the
 // global lists' identifiers, the image strip's growth and the glyph cells.
 
-#include "Exceptions.h"
+#include "support/Exceptions.h"
 #include "lists/Xktcont_globalIdent.h"
 #include "lists/Xktcont_items.h"
 #include "buttons/Xktglyph_cells.h"

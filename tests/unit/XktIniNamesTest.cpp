@@ -1,4 +1,4 @@
-#include "PropertyTable.h"
+#include "persistence/PropertyTable.h"
 #include "parts/Xktbevel.h"
 #include "app/Xktinictrl_names.h"
 #include "app/IniStore.h"

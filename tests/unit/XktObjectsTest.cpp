@@ -1,5 +1,5 @@
-#include "Exceptions.h"
-#include "PropertyTable.h"
+#include "support/Exceptions.h"
+#include "persistence/PropertyTable.h"
 #include "draw/Xkt3dcaption.h"
 #include "parts/Xktbevel.h"
 #include "draw/Xktbuttonlayout.h"

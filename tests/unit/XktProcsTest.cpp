@@ -1,4 +1,4 @@
-#include "Component.h"
+#include "persistence/Component.h"
 #include "buttons/Xktbtn.h"
 #include "common/Xktctrl.h"
 #include "common/Xktgraph.h"

@@ -1,5 +1,5 @@
 // Point lists, shape descriptions and the outlines of the geometric shapes.
-#include "Exceptions.h"
+#include "support/Exceptions.h"
 #include "parts/ShapeCalc.h"
 #include "parts/Xktpointlist.h"
 #include "forms/Xktrgnshadow.h"

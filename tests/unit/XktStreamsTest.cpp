@@ -1,5 +1,5 @@
-#include "Exceptions.h"
-#include "StringList.h"
+#include "support/Exceptions.h"
+#include "persistence/StringList.h"
 #include "storage/Lzrw1.h"
 #include "storage/Xktstreamutils.h"
 #include "lists/Xktwave_format.h"

@@ -1,5 +1,5 @@
-#include "Exceptions.h"
-#include "StringList.h"
+#include "support/Exceptions.h"
+#include "persistence/StringList.h"
 #include "common/Xktstrings.h"
 
 #include <gtest/gtest.h>

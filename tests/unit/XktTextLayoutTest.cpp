@@ -2,8 +2,8 @@
 // turned text, the places of caption, glyph and arrow, the focus rectangle)
 // and the two layout sub-objects.
 
-#include "Exceptions.h"
-#include "PropertyTable.h"
+#include "support/Exceptions.h"
+#include "persistence/PropertyTable.h"
 #include "draw/Xkt3dcaption.h"
 #include "draw/Xktutils_textLayout.h"
 #include "buttons/Xktutils_facesRules.h"

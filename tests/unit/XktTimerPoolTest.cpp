@@ -1,5 +1,5 @@
 // The control set's timer pool with its ticks delivered directly.
-#include "Exceptions.h"
+#include "support/Exceptions.h"
 #include "app/TimerPool.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // pressed group member, a disabled button, a split button and a held one.
 //   ButtonShowcase.exe [themed|classic] [seconds]     (classic: visual styles off)
 // It stays open until it is closed or the time is up.
-#include "Application.h"
-#include "Form.h"
-#include "Menus.h"
+#include "windowing/Application.h"
+#include "windowing/Form.h"
+#include "windowing/Menus.h"
 #include "ShowcaseSupport.h"
 #include "app/ControlSetStartup.h"
 #include "buttons/Xktspeedbutton.h"

@@ -3,16 +3,16 @@
 // Acknowledgements go to 127.0.0.2:1001, that is back into the window's own
 // socket from 127.0.0.1, an unknown sender, which is only logged.
 
-#include "IniFile.h"
+#include "streams/IniFile.h"
 #include "dialogs/Language.h"
-#include "Memo.h"
-#include "Menus.h"
+#include "widgets/Memo.h"
+#include "windowing/Menus.h"
 #include "MessagePump.h"
 #include "MessageWindowCatcher.h"
 #include "main/Monitormain.h"
 #include "Socket.h"
-#include "StatusBar.h"
-#include "Timer.h"
+#include "widgets/StatusBar.h"
+#include "runtime/Timer.h"
 #include "UdpSocket.h"
 
 #include <ws2tcpip.h>

@@ -1,17 +1,17 @@
 // The dialog controls of the class library: edit, combo box, check box,
 // radio group, page control and tool bar, in a hidden form.
-#include "Action.h"
-#include "Button.h"
-#include "CheckBox.h"
-#include "ComboBox.h"
-#include "Edit.h"
-#include "Form.h"
-#include "ListView.h"
-#include "Memo.h"
-#include "PageControl.h"
-#include "Panel.h"
-#include "RadioGroup.h"
-#include "ToolBar.h"
+#include "windowing/Action.h"
+#include "windowing/Button.h"
+#include "widgets/CheckBox.h"
+#include "widgets/ComboBox.h"
+#include "widgets/Edit.h"
+#include "windowing/Form.h"
+#include "widgets/ListView.h"
+#include "widgets/Memo.h"
+#include "widgets/PageControl.h"
+#include "widgets/Panel.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/ToolBar.h"
 
 #include <commctrl.h>
 

@@ -1,19 +1,19 @@
 // The layer's window plumbing: exceptions at each boundary reach the installed
 // sink, timers armed from other threads tick on their owner's thread, and the
 // keyboard path of forms in the one message loop.
-#include "Application.h"
-#include "Button.h"
-#include "CheckBox.h"
-#include "Edit.h"
-#include "ExceptionSink.h"
-#include "Form.h"
-#include "MessageLoop.h"
+#include "windowing/Application.h"
+#include "windowing/Button.h"
+#include "widgets/CheckBox.h"
+#include "widgets/Edit.h"
+#include "runtime/ExceptionSink.h"
+#include "windowing/Form.h"
+#include "windowing/MessageLoop.h"
 #include "MessagePump.h"
-#include "MessageOnlyWindow.h"
+#include "runtime/MessageOnlyWindow.h"
 #include "MessageWait.h"
-#include "Thread.h"
-#include "ThreadTimer.h"
-#include "WinHandles.h"
+#include "runtime/Thread.h"
+#include "runtime/ThreadTimer.h"
+#include "support/WinHandles.h"
 
 #include <gtest/gtest.h>
 

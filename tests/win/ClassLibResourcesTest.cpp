@@ -1,6 +1,6 @@
-#include "Exceptions.h"
-#include "FileStream.h"
-#include "ModuleResources.h"
+#include "support/Exceptions.h"
+#include "streams/FileStream.h"
+#include "runtime/ModuleResources.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>

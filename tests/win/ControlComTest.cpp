@@ -6,7 +6,7 @@
 #include "AudioTestSupport.h"
 #include "ControlTestSupport.h"
 #include "DialogWatcher.h"
-#include "ExceptionSink.h"
+#include "runtime/ExceptionSink.h"
 #include "TestFiles.h"
 
 #include <mmsystem.h>

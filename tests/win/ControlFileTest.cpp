@@ -9,7 +9,7 @@
 #include "decoders/FileLayout.h"
 #include "decoders/G7231Decoder.h"
 #include "TestFiles.h"
-#include "WinHandles.h"
+#include "support/WinHandles.h"
 #include "decoders/svDecode.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The control set's start-up and application object under Wine: timer pool on
 // the timer service, style table, theme broadcast, log, mutex, check boxes,
 // system information, resources.
-#include "Application.h"
-#include "ExceptionSink.h"
-#include "Form.h"
-#include "ModuleResources.h"
-#include "Panel.h"
+#include "windowing/Application.h"
+#include "runtime/ExceptionSink.h"
+#include "windowing/Form.h"
+#include "runtime/ModuleResources.h"
+#include "widgets/Panel.h"
 #include "Process.h"
 #include "app/ControlSetStartup.h"
 #include "common/Xktconst.h"

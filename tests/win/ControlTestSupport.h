@@ -5,10 +5,10 @@
 #pragma once
 
 #include "AudioTestSupport.h"
-#include "ComPtr.h"
-#include "ComString.h"
+#include "runtime/ComPtr.h"
+#include "text/ComString.h"
 #include "DialogWatcher.h"
-#include "DibSurface.h"
+#include "graphics/DibSurface.h"
 #include "interface/SonveloDispIds.h"
 #include "SonveloXControl1_h.h"
 

@@ -1,12 +1,12 @@
 // The control tree: windowed and windowless children of one form, their
 // alignment, mouse routing, capture, enter and leave, hints and hooks.
-#include "DibSurface.h"
-#include "Form.h"
-#include "GraphicControl.h"
-#include "HintWindow.h"
-#include "Panel.h"
-#include "Screen.h"
-#include "WindowHook.h"
+#include "graphics/DibSurface.h"
+#include "windowing/Form.h"
+#include "windowing/GraphicControl.h"
+#include "windowing/HintWindow.h"
+#include "widgets/Panel.h"
+#include "windowing/Screen.h"
+#include "runtime/WindowHook.h"
 
 #include <gtest/gtest.h>
 

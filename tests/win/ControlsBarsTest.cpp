@@ -3,12 +3,12 @@
 // here, pictures drawn into 32-bit DIBs, the visual style through a
 // recording table of the visual-styles library.
 
-#include "DibSurface.h"
-#include "Form.h"
-#include "FormReader.h"
-#include "FormWriter.h"
-#include "ScreenColors.h"
-#include "Stream.h"
+#include "graphics/DibSurface.h"
+#include "windowing/Form.h"
+#include "persistence/FormReader.h"
+#include "persistence/FormWriter.h"
+#include "graphics/ScreenColors.h"
+#include "streams/Stream.h"
 #include "ThemeRecording.h"
 #include "app/ControlSetStartup.h"
 #include "app/TimerPool.h"

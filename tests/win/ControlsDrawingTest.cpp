@@ -2,10 +2,10 @@
 // sentinel colour and read back pixel by pixel; the expected pixels are
 // worked out here from the geometry of each case.
 
-#include "Bitmap.h"
+#include "graphics/Bitmap.h"
 #include "DibPixelChecks.h"
-#include "DibSurface.h"
-#include "ScreenColors.h"
+#include "graphics/DibSurface.h"
+#include "graphics/ScreenColors.h"
 #include "draw/Xktutils_bitmaps.h"
 #include "draw/Xktutils_bmpDraw.h"
 #include "draw/Xktutils_edges.h"

@@ -3,11 +3,11 @@
 // selected text, the auto-scroll timer, the context menu, the shared
 // insert mode, the themed content rectangle and the edit messages.
 
-#include "Clipboard.h"
-#include "Form.h"
+#include "runtime/Clipboard.h"
+#include "windowing/Form.h"
 #include "MessagePump.h"
 #include "ThemeRecording.h"
-#include "ThreadTimer.h"
+#include "runtime/ThreadTimer.h"
 #include "app/ControlSetStartup.h"
 #include "app/TimerService.h"
 #include "edit/Xktbaseedit.h"

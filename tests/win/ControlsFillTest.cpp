@@ -2,11 +2,11 @@
 // filled with a sentinel colour and read back; the expected pixels are
 // worked out here from the geometry of each case.
 
-#include "Bitmap.h"
+#include "graphics/Bitmap.h"
 #include "DibPixelChecks.h"
-#include "DibSurface.h"
+#include "graphics/DibSurface.h"
 #include "RecordingFiler.h"
-#include "ScreenColors.h"
+#include "graphics/ScreenColors.h"
 #include "parts/Xktalphaobject.h"
 #include "parts/Xktbitmapeffectobject.h"
 #include "draw/Xktbmp.h"

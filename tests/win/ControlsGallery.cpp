@@ -7,10 +7,10 @@
 //   controls_gallery [themed|classic] [seconds]
 // tools/screenshot-gallery.sh captures it.
 
-#include "Application.h"
-#include "Bitmap.h"
-#include "Form.h"
-#include "Menus.h"
+#include "windowing/Application.h"
+#include "graphics/Bitmap.h"
+#include "windowing/Form.h"
+#include "windowing/Menus.h"
 #include "ShowcaseSupport.h"
 #include "app/ControlSetStartup.h"
 #include "lists/Xktbitmaplist.h"

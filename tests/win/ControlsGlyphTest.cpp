@@ -1,9 +1,9 @@
 // The control set's image strips, image lists, global container and button
 // glyphs, drawn into bitmaps and read back pixel by pixel.
 
-#include "Bitmap.h"
-#include "DibSurface.h"
-#include "Exceptions.h"
+#include "graphics/Bitmap.h"
+#include "graphics/DibSurface.h"
+#include "support/Exceptions.h"
 #include "app/ControlSetStartup.h"
 #include "buttons/Xktbuttonbase.h"
 #include "app/Xktcont_global.h"

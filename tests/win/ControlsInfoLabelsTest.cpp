@@ -3,10 +3,10 @@
 // (caption, tabs, colon, digit mask) and its refresh timer on the
 // application's pool, ticked by the tests (one tick = 50 ms).
 
-#include "DibSurface.h"
-#include "Exceptions.h"
-#include "Form.h"
-#include "ScreenColors.h"
+#include "graphics/DibSurface.h"
+#include "support/Exceptions.h"
+#include "windowing/Form.h"
+#include "graphics/ScreenColors.h"
 #include "app/ControlSetStartup.h"
 #include "labels/Xktcustomglyphlabel.h"
 #include "labels/Xktcustomlabel.h"

@@ -3,11 +3,11 @@
 // with ticks delivered here, accelerators, and hyperlink clicks through a
 // recording shell.
 
-#include "Action.h"
-#include "DibSurface.h"
-#include "Edit.h"
-#include "Filer.h"
-#include "Form.h"
+#include "windowing/Action.h"
+#include "graphics/DibSurface.h"
+#include "widgets/Edit.h"
+#include "persistence/Filer.h"
+#include "windowing/Form.h"
 #include "app/ControlSetStartup.h"
 #include "labels/Xktsimplelabel.h"
 #include "draw/Xktutils_text.h"

@@ -3,11 +3,11 @@
 // list files read entry by entry, and the container control that carries
 // the global container's lists in a form.
 
-#include "Bitmap.h"
-#include "ImageList.h"
-#include "Exceptions.h"
-#include "FormReader.h"
-#include "FormWriter.h"
+#include "graphics/Bitmap.h"
+#include "graphics/ImageList.h"
+#include "support/Exceptions.h"
+#include "persistence/FormReader.h"
+#include "persistence/FormWriter.h"
 #include "app/ControlSetStartup.h"
 #include "lists/Xktcont_file.h"
 #include "app/Xktcont_global.h"

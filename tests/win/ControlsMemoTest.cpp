@@ -2,11 +2,11 @@
 // the selection highlight drawn into a 32-bit DIB, keys by sent messages,
 // auto-scroll ticks delivered here, lines and the edit messages.
 
-#include "DibSurface.h"
-#include "Form.h"
-#include "GraphicsObjects.h"
-#include "ScreenColors.h"
-#include "Stream.h"
+#include "graphics/DibSurface.h"
+#include "windowing/Form.h"
+#include "graphics/GraphicsObjects.h"
+#include "graphics/ScreenColors.h"
+#include "streams/Stream.h"
 #include "ThemeRecording.h"
 #include "app/ControlSetStartup.h"
 #include "app/TimerPool.h"

@@ -4,13 +4,13 @@
 // theme messages and the themed border and erase through the recording style
 // table. Writes pictures of a test form, classic and themed, for review.
 
-#include "Bitmap.h"
-#include "ControlMessages.h"
-#include "DibSurface.h"
-#include "Form.h"
+#include "graphics/Bitmap.h"
+#include "windowing/ControlMessages.h"
+#include "graphics/DibSurface.h"
+#include "windowing/Form.h"
 #include "MessagePump.h"
-#include "Panel.h"
-#include "ScreenColors.h"
+#include "widgets/Panel.h"
+#include "graphics/ScreenColors.h"
 #include "ThemeRecording.h"
 #include "app/ControlSetStartup.h"
 #include "common/ControlSetMessages.h"

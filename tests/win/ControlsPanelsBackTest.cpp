@@ -4,11 +4,11 @@
 // message of a gradient fill, the scroll box's repaints while scrolling and
 // the windows it frees for children out of sight.
 
-#include "Bitmap.h"
-#include "ControlMessages.h"
+#include "graphics/Bitmap.h"
+#include "windowing/ControlMessages.h"
 #include "DibPixelChecks.h"
-#include "DibSurface.h"
-#include "Form.h"
+#include "graphics/DibSurface.h"
+#include "windowing/Form.h"
 #include "RasterFont.h"
 #include "ThemeRecording.h"
 #include "app/ControlSetStartup.h"

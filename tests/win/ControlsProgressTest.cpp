@@ -2,8 +2,8 @@
 // into 32-bit DIBs through the form's PaintTo, the visual style through a
 // recording table of the visual-styles library.
 
-#include "DibSurface.h"
-#include "Form.h"
+#include "graphics/DibSurface.h"
+#include "windowing/Form.h"
 #include "app/ControlSetStartup.h"
 #include "meters/Xktprogress.h"
 

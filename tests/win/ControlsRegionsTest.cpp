@@ -1,16 +1,16 @@
 // Region shapes, their frames and the region object: regions checked by
 // point tests and equality, frames by the pixels they leave in a DIB.
 
-#include "DibSurface.h"
-#include "Exceptions.h"
-#include "Form.h"
+#include "graphics/DibSurface.h"
+#include "support/Exceptions.h"
+#include "windowing/Form.h"
 #include "FormStreamBytes.h"
-#include "Stream.h"
-#include "WinHandles.h"
+#include "streams/Stream.h"
+#include "support/WinHandles.h"
 #include "forms/Xktregion.h"
 #include "forms/RegionObject.h"
-#include "Application.h"
-#include "Image.h"
+#include "windowing/Application.h"
+#include "widgets/Image.h"
 #include "ScreenPicture.h"
 #include "parts/Xktfillobject.h"
 #include "forms/Xktformshape.h"

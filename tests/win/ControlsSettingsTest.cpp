@@ -1,13 +1,13 @@
 // The settings component over an INI file in a temp folder and over a test
 // key under the current user (both removed afterwards).
 
-#include "AnsiText.h"
-#include "Exceptions.h"
-#include "Form.h"
-#include "GraphicsObjects.h"
-#include "PropertyTable.h"
-#include "Registry.h"
-#include "StringList.h"
+#include "text/AnsiText.h"
+#include "support/Exceptions.h"
+#include "windowing/Form.h"
+#include "graphics/GraphicsObjects.h"
+#include "persistence/PropertyTable.h"
+#include "streams/Registry.h"
+#include "persistence/StringList.h"
 #include "parts/Xktbevel.h"
 #include "app/ControlSetStartup.h"
 #include "app/Xktinictrl.h"

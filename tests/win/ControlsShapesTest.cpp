@@ -2,10 +2,10 @@
 // shadows, fills, pictures through the shape's mask, bevel runs and teeth;
 // the expected pixels are worked out here from each case's outline.
 
-#include "Bitmap.h"
+#include "graphics/Bitmap.h"
 #include "DibPixelChecks.h"
-#include "DibSurface.h"
-#include "Exceptions.h"
+#include "graphics/DibSurface.h"
+#include "support/Exceptions.h"
 #include "app/ControlSetStartup.h"
 #include "parts/Xktgrapa.h"
 #include "parts/Xktshape.h"

@@ -2,9 +2,9 @@
 // them: `controls_showcase [themed|classic] [seconds]` shows it until it is
 // closed or the time is up (tools/screenshot-controls.sh captures it).
 
-#include "Application.h"
-#include "Edit.h"
-#include "Form.h"
+#include "windowing/Application.h"
+#include "widgets/Edit.h"
+#include "windowing/Form.h"
 #include "ShowcaseSupport.h"
 #include "app/ControlSetStartup.h"
 #include "meters/Xktprogress.h"

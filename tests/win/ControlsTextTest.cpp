@@ -3,11 +3,11 @@
 // plain text drawn in the same run at the effect's offsets; the themed faces
 // through a recording table of the visual-styles library.
 
-#include "Bitmap.h"
+#include "graphics/Bitmap.h"
 #include "DibPixelChecks.h"
-#include "DibSurface.h"
+#include "graphics/DibSurface.h"
 #include "RasterFont.h"
-#include "ScreenColors.h"
+#include "graphics/ScreenColors.h"
 #include "ThemeRecording.h"
 #include "app/ControlSetStartup.h"
 #include "draw/Xktutils_textLayout.h"

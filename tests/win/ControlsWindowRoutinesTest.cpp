@@ -3,10 +3,10 @@
 // messages, the explode effect's pace, custom colours in INI files of the
 // test's own folder, and the information catalogue.
 
-#include "Application.h"
-#include "Form.h"
-#include "Panel.h"
-#include "StringList.h"
+#include "windowing/Application.h"
+#include "windowing/Form.h"
+#include "widgets/Panel.h"
+#include "persistence/StringList.h"
 #include "app/InfoText.h"
 #include "app/ControlSetStartup.h"
 #include "app/Xktsysin.h"

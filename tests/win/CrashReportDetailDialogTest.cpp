@@ -6,7 +6,7 @@
 #include "dialogs/ClassicDialog.h"
 #include "dialogs/DetailDialog.h"
 #include "dialogs/QzdialogResources.h"
-#include "NumberText.h"
+#include "text/NumberText.h"
 #include "dialogs/IdeLink.h"
 #include "ScreenPicture.h"
 #include "TestFiles.h"

@@ -8,7 +8,7 @@
 #include "report/Qzlogmanager.h"
 #include "report/ReportText.h"
 
-#include "Exceptions.h"
+#include "support/Exceptions.h"
 
 #include <gtest/gtest.h>
 

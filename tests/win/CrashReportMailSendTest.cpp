@@ -7,7 +7,7 @@
 #include "base/Qzbase64.h"
 #include "base/Qztypes.h"
 #include "delivery/Qzzip.h"
-#include "WinHandles.h"
+#include "support/WinHandles.h"
 
 #include <gtest/gtest.h>
 

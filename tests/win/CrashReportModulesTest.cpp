@@ -18,9 +18,9 @@
 #include "system/RegistryValues.h"
 #include "system/SystemEnvironment.h"
 
-#include "AsciiCase.h"
-#include "DateTime.h"
-#include "WinHandles.h"
+#include "support/AsciiCase.h"
+#include "text/DateTime.h"
+#include "support/WinHandles.h"
 
 #include <gtest/gtest.h>
 

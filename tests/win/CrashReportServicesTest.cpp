@@ -1,7 +1,7 @@
 // The crash reporter's process services on real windows: the main-window search, the window
 // list and the covered rectangle, the clipboard, rich text, the temporary folder, and the
 // restart handed to a test seam.
-#include "Clipboard.h"
+#include "runtime/Clipboard.h"
 #include "system/ProcessRestart.h"
 #include "system/ProcessServices.h"
 #include "system/ProcessWindows.h"

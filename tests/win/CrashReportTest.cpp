@@ -10,7 +10,7 @@
 #include "capture/MethodHooks.h"
 #include "capture/ProcessMemory.h"
 #include "system/ProcessServices.h"
-#include "Exceptions.h"
+#include "support/Exceptions.h"
 #include "delivery/Qzsockets.h"
 #include "base/ReporterApiEvents.h"
 #include "TestFiles.h"

@@ -12,7 +12,7 @@
 // ends with status 3 when it cannot: its starter tries again, with a new
 // process, until one can.
 
-#include "WinHandles.h"
+#include "support/WinHandles.h"
 
 int wmain(int argc, wchar_t** argv)
 {

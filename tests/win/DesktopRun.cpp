@@ -4,7 +4,7 @@
 // other's forms. The program ends with the runner (a job closed with it) and
 // the runner's exit status is the program's.
 
-#include "WinHandles.h"
+#include "support/WinHandles.h"
 
 #include <cwchar>
 #include <iterator>

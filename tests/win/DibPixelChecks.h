@@ -2,7 +2,7 @@
 
 // Checks of what a test drew into a DIB surface, pixel by pixel.
 
-#include "DibSurface.h"
+#include "graphics/DibSurface.h"
 
 #include <gtest/gtest.h>
 

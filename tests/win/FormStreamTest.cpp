@@ -1,8 +1,8 @@
 // The control set's own properties through the form streams.
 
-#include "Exceptions.h"
+#include "support/Exceptions.h"
 #include "FormStreamBytes.h"
-#include "Stream.h"
+#include "streams/Stream.h"
 #include "parts/Xktalphaobject.h"
 #include "parts/Xktgradient.h"
 

@@ -5,13 +5,13 @@
 
 #include "AudioTestSupport.h"
 #include "FtpClient.h"
-#include "Memo.h"
-#include "Menus.h"
+#include "widgets/Memo.h"
+#include "windowing/Menus.h"
 #include "main/Monitormain.h"
 #include "RecorderFtpStandIn.h"
-#include "StatusBar.h"
+#include "widgets/StatusBar.h"
 #include "TestFiles.h"
-#include "Timer.h"
+#include "runtime/Timer.h"
 
 #include <windows.h>
 

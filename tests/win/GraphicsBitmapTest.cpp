@@ -1,11 +1,11 @@
 // Bitmaps on DIB sections (formats, BMP file images, masks, transparency,
 // resources), the image list and the device-context owners.
 
-#include "Bitmap.h"
-#include "DibSurface.h"
-#include "ImageList.h"
-#include "ScreenColors.h"
-#include "WinHandles.h"
+#include "graphics/Bitmap.h"
+#include "graphics/DibSurface.h"
+#include "graphics/ImageList.h"
+#include "graphics/ScreenColors.h"
+#include "support/WinHandles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The canvas, its pen, brush and font, and the colours, drawn into a 32-bit
 // DIB and read back pixel by pixel.
 
-#include "Bitmap.h"
-#include "Canvas.h"
-#include "DibSurface.h"
-#include "GraphicsObjects.h"
-#include "ScreenColors.h"
+#include "graphics/Bitmap.h"
+#include "graphics/Canvas.h"
+#include "graphics/DibSurface.h"
+#include "graphics/GraphicsObjects.h"
+#include "graphics/ScreenColors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "HttpClient.h"
-#include "MessageOnlyWindow.h"
+#include "runtime/MessageOnlyWindow.h"
 #include "TestFiles.h"
 #include "UpdateServerStandIn.h"
 

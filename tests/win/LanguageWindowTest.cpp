@@ -3,15 +3,15 @@
 #include "dialogs/FormDevice.h"
 #include "dialogs/FormSettings.h"
 #include "dialogs/FormView.h"
-#include "IniFile.h"
+#include "streams/IniFile.h"
 #include "dialogs/Language.h"
 #include "lang/LanguageTables.h"
-#include "ListView.h"
-#include "Menus.h"
+#include "widgets/ListView.h"
+#include "windowing/Menus.h"
 #include "main/Monitormain.h"
-#include "PageControl.h"
+#include "widgets/PageControl.h"
 #include "TestFiles.h"
-#include "ToolBar.h"
+#include "widgets/ToolBar.h"
 
 #include <windows.h>
 

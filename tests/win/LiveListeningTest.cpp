@@ -2,23 +2,23 @@
 // control and feeds it the recording file as a download would grow it; the
 // sound card's captured output, the pane and "VirAre.log" show what it did.
 
-#include "AnsiText.h"
+#include "text/AnsiText.h"
 #include "AudioTestSupport.h"
 #include "decoders/ChunkDecoding.h"
 #include "ControlTestSupport.h"
 #include "DebugSwitch.h"
 #include "DialogWatcher.h"
-#include "IniFile.h"
-#include "ListView.h"
-#include "Memo.h"
-#include "Menus.h"
+#include "streams/IniFile.h"
+#include "widgets/ListView.h"
+#include "widgets/Memo.h"
+#include "windowing/Menus.h"
 #include "MessageWindowCatcher.h"
 #include "main/Monitormain.h"
 #include "RecorderFtpStandIn.h"
 #include "playback/Sonvelo.h"
-#include "StatusBar.h"
+#include "widgets/StatusBar.h"
 #include "TestFiles.h"
-#include "Timer.h"
+#include "runtime/Timer.h"
 #include "decoders/svDecode.h"
 
 #include <gtest/gtest.h>

@@ -1,16 +1,16 @@
 // The main window's commands in process: removing devices with their
 // questions, the Allert items, refusals, help and the status panels.
 #include "windows/HelpService.h"
-#include "ListView.h"
-#include "Memo.h"
-#include "Menus.h"
+#include "widgets/ListView.h"
+#include "widgets/Memo.h"
+#include "windowing/Menus.h"
 #include "MessageWindowCatcher.h"
 #include "main/Monitormain.h"
-#include "Panel.h"
-#include "StatusBar.h"
+#include "widgets/Panel.h"
+#include "widgets/StatusBar.h"
 #include "TestFiles.h"
-#include "Timer.h"
-#include "ToolBar.h"
+#include "runtime/Timer.h"
+#include "widgets/ToolBar.h"
 
 #include <windows.h>
 #include <commctrl.h>

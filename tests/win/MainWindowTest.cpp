@@ -1,15 +1,15 @@
-#include "ListView.h"
-#include "Memo.h"
-#include "StatusBar.h"
-#include "Menus.h"
-#include "Application.h"
+#include "widgets/ListView.h"
+#include "widgets/Memo.h"
+#include "widgets/StatusBar.h"
+#include "windowing/Menus.h"
+#include "windowing/Application.h"
 #include "DebugSwitch.h"
 #include "TestFiles.h"
 #include "main/Monitormain.h"
-#include "Panel.h"
-#include "ToolBar.h"
+#include "widgets/Panel.h"
+#include "widgets/ToolBar.h"
 #include "settings/DpapiProtector.h"
-#include "IniFile.h"
+#include "streams/IniFile.h"
 
 #include <commctrl.h>
 

@@ -8,14 +8,14 @@
 // written back. Not a test; run by hand (tools/bench.sh runs it):
 //   wine monitor_list_bench.exe [entries...]   (default 0 5000 50000)
 
-#include "Application.h"
+#include "windowing/Application.h"
 #include "settings/DpapiProtector.h"
-#include "IniFile.h"
-#include "ListView.h"
-#include "Memo.h"
+#include "streams/IniFile.h"
+#include "widgets/ListView.h"
+#include "widgets/Memo.h"
 #include "settings/MonitorIni.h"
 #include "main/Monitormain.h"
-#include "Timer.h"
+#include "runtime/Timer.h"
 
 #include <windows.h>
 

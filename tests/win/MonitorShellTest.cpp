@@ -1,5 +1,5 @@
 #include "settings/DpapiProtector.h"
-#include "IniFile.h"
+#include "streams/IniFile.h"
 #include "MonitorProgramFolder.h"
 #include "settings/PasswordScramble.h"
 

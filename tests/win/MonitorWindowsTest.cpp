@@ -1,7 +1,7 @@
 #include "windows/AboutBox.h"
-#include "Application.h"
-#include "Button.h"
-#include "Label.h"
+#include "windowing/Application.h"
+#include "windowing/Button.h"
+#include "widgets/Label.h"
 #include "windows/MessageWindow.h"
 #include "windows/QuestionWindow.h"
 

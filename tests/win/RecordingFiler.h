@@ -3,7 +3,7 @@
 // A filer that records what an object defines beyond its published
 // properties: each name with "+" when it has data to write, "-" when not.
 
-#include "Filer.h"
+#include "persistence/Filer.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "ShowcaseSupport.h"
 
-#include "Application.h"
-#include "Form.h"
+#include "windowing/Application.h"
+#include "windowing/Form.h"
 
 #include <windows.h>
 

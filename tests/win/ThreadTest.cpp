@@ -1,7 +1,7 @@
 #include "Process.h"
-#include "SlimLock.h"
-#include "Thread.h"
-#include "WinHandles.h"
+#include "support/SlimLock.h"
+#include "runtime/Thread.h"
+#include "support/WinHandles.h"
 
 #include <gtest/gtest.h>
 

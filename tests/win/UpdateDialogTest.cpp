@@ -3,9 +3,9 @@
 // the copier stand-in "FileCopy.exe" of the test program's folder.
 #include "DialogWatcher.h"
 #include "dialogs/FormUpdater.h"
-#include "Image.h"
-#include "JpegImage.h"
-#include "Memo.h"
+#include "widgets/Image.h"
+#include "graphics/JpegImage.h"
+#include "widgets/Memo.h"
 #include "MessagePump.h"
 #include "ScreenPicture.h"
 #include "TestFiles.h"

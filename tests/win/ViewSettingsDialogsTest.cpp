@@ -1,19 +1,19 @@
 // The view and settings dialogs on a main window in this process, each test
 // with "MonSettings.ini" in a folder of its own.
-#include "Button.h"
-#include "CheckBox.h"
-#include "ComboBox.h"
+#include "windowing/Button.h"
+#include "widgets/CheckBox.h"
+#include "widgets/ComboBox.h"
 #include "ControlTestSupport.h"
-#include "Edit.h"
+#include "widgets/Edit.h"
 #include "FtpClient.h"
 #include "dialogs/FormSettings.h"
 #include "dialogs/FormView.h"
-#include "IniFile.h"
-#include "ListView.h"
-#include "Memo.h"
+#include "streams/IniFile.h"
+#include "widgets/ListView.h"
+#include "widgets/Memo.h"
 #include "main/Monitormain.h"
-#include "Panel.h"
-#include "RadioGroup.h"
+#include "widgets/Panel.h"
+#include "widgets/RadioGroup.h"
 #include "TestFiles.h"
 
 #include <windows.h>

@@ -1,5 +1,5 @@
-#include "DibSurface.h"
-#include "Exceptions.h"
+#include "graphics/DibSurface.h"
+#include "support/Exceptions.h"
 #include "parts/Xktbevel.h"
 #include "common/Xktprocs_system.h"
 #include "common/Xktstrings_font.h"

@@ -9,7 +9,7 @@
 #include "CrashReporter.h"
 #include "dispatch/Dispatcher.h"
 #include "ReporterTestHook.h"
-#include "WinHandles.h"
+#include "support/WinHandles.h"
 
 #include <windows.h>
 

@@ -2,10 +2,10 @@
 // (stand-ins/DelegationHost.cpp): a throw in a thread it starts, a throw and a fault on the
 // caller's thread inside it, each ended at a boundary of the library; the reports its own
 // reporter made and the address of the last exception it noted.
-#include "ExceptionSink.h"
+#include "runtime/ExceptionSink.h"
 #include "CrashReporter.h"
 #include "dispatch/Dispatcher.h"
-#include "Thread.h"
+#include "runtime/Thread.h"
 
 #include <windows.h>
 

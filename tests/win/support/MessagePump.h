@@ -2,7 +2,7 @@
 // waits for something a window does.
 #pragma once
 
-#include "MessageLoop.h"
+#include "windowing/MessageLoop.h"
 
 #include <windows.h>
 

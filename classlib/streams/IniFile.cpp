@@ -1,0 +1,331 @@
+#include "IniFile.h"
+
+#include "support/AsciiCase.h"
+
+#include <algorithm>
+#include <climits>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace {
+
+std::string_view Trim(std::string_view text)
+{
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+} // namespace
+
+bool ParseIniInteger(std::string_view text, int& value)
+{
+    text = Trim(text);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    } else if (text.size() > 1 && text[0] == '$') {
+        base = 16;
+        text.remove_prefix(1);
+    }
+    if (text.empty())
+        return false;
+    long long result = 0;
+    for (char c : text) {
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return false;
+        result = result * base + digit;
+        // Hexadecimal may spell the full 32-bit pattern (as "$FFFFFFFF" for -1).
+        if (result > (base == 16 ? 0xFFFFFFFFLL : 0x80000000LL))
+            return false;
+    }
+    if (base == 16 && result > INT_MAX)
+        result -= 0x100000000LL;
+    if (negative)
+        result = -result;
+    if (result < INT_MIN || result > INT_MAX)
+        return false;
+    value = static_cast<int>(result);
+    return true;
+}
+
+IniDocument::IniDocument(std::string_view text)
+{
+    // Room for every section at once: a long file does not grow the lists step by step.
+    std::size_t headers = 1;
+    for (std::size_t at = text.find("\n["); at != std::string_view::npos; at = text.find("\n[", at + 2))
+        ++headers;
+    sections_.reserve(headers + 1);
+    index_.reserve(headers);
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view raw = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        if (!raw.empty() && raw.back() == '\r')
+            raw.remove_suffix(1);
+
+        const std::string_view trimmed = Trim(raw);
+        if (trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.find(']') != std::string_view::npos) {
+            Section section;
+            section.header = std::string(raw);
+            section.name = std::string(Trim(trimmed.substr(1, trimmed.find(']') - 1)));
+            // Room for the lines up to the next header.
+            const std::string_view body = text.substr(0, text.find("\n["));
+            section.lines.reserve(static_cast<std::size_t>(std::count(body.begin(), body.end(), '\n')) + 1);
+            index_.emplace(AsciiLowerCase(section.name), sections_.size());
+            sections_.push_back(std::move(section));
+            continue;
+        }
+        Line line;
+        line.text = std::string(raw);
+        if (!trimmed.empty() && trimmed.front() != ';' && trimmed.find('=') != std::string_view::npos) {
+            const std::string_view key = Trim(trimmed.substr(0, trimmed.find('=')));
+            line.isKey = true;
+            line.keyBegin = static_cast<std::uint32_t>(key.data() - raw.data());
+            line.keyLength = static_cast<std::uint32_t>(key.size());
+        }
+        sections_.back().lines.push_back(std::move(line));
+    }
+}
+
+const IniDocument::Section* IniDocument::FindSection(std::string_view section) const
+{
+    const auto it = index_.find(AsciiLowerCase(section));
+    return it == index_.end() ? nullptr : &sections_[it->second];
+}
+
+IniDocument::Section* IniDocument::FindSection(std::string_view section)
+{
+    const auto it = index_.find(AsciiLowerCase(section));
+    return it == index_.end() ? nullptr : &sections_[it->second];
+}
+
+const IniDocument::Line* IniDocument::FindKey(const Section& section, std::string_view key)
+{
+    for (const Line& line : section.lines)
+        if (line.isKey && EqualsIgnoringAsciiCase(line.Key(), key))
+            return &line;
+    return nullptr;
+}
+
+bool IniDocument::SectionExists(std::string_view section) const
+{
+    return FindSection(section) != nullptr;
+}
+
+bool IniDocument::ValueExists(std::string_view section, std::string_view key) const
+{
+    const Section* found = FindSection(section);
+    return found && FindKey(*found, key);
+}
+
+std::string IniDocument::ReadString(std::string_view section, std::string_view key,
+                                    std::string_view defaultValue) const
+{
+    const Section* found = FindSection(section);
+    const Line* line = found ? FindKey(*found, key) : nullptr;
+    if (!line)
+        return std::string(defaultValue);
+    std::string_view value = Trim(std::string_view(line->text).substr(line->text.find('=') + 1));
+    // A value in matching quotes loses them, as the system's profile reader does.
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    return std::string(value);
+}
+
+int IniDocument::ReadInteger(std::string_view section, std::string_view key, int defaultValue) const
+{
+    int value = defaultValue;
+    if (!ParseIniInteger(ReadString(section, key, ""), value))
+        return defaultValue;
+    return value;
+}
+
+bool IniDocument::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const
+{
+    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+void IniDocument::WriteString(std::string_view section, std::string_view key, std::string_view value)
+{
+    Section* found = FindSection(section);
+    if (!found) {
+        Section added;
+        added.header = "[" + std::string(section) + "]";
+        added.name = std::string(section);
+        index_.emplace(AsciiLowerCase(section), sections_.size());
+        sections_.push_back(std::move(added));
+        found = &sections_.back();
+    }
+    for (Line& line : found->lines)
+        if (line.isKey && EqualsIgnoringAsciiCase(line.Key(), key)) {
+            line.text = std::string(line.Key()) + "=" + std::string(value);
+            line.keyBegin = 0;
+            return;
+        }
+    Line line;
+    line.text = std::string(key) + "=" + std::string(value);
+    line.keyLength = static_cast<std::uint32_t>(key.size());
+    line.isKey = true;
+    // After the section's last line that is not blank, before the blank lines
+    // that separate it from the next.
+    auto at = found->lines.end();
+    while (at != found->lines.begin() && Trim(std::prev(at)->text).empty())
+        --at;
+    found->lines.insert(at, std::move(line));
+}
+
+void IniDocument::WriteInteger(std::string_view section, std::string_view key, int value)
+{
+    WriteString(section, key, std::to_string(value));
+}
+
+void IniDocument::WriteBool(std::string_view section, std::string_view key, bool value)
+{
+    WriteString(section, key, value ? "1" : "0");
+}
+
+std::vector<std::string> IniDocument::SectionNames() const
+{
+    std::vector<std::string> names;
+    for (std::size_t i = 1; i < sections_.size(); ++i)
+        names.push_back(sections_[i].name);
+    return names;
+}
+
+std::vector<std::string> IniDocument::KeyNames(std::string_view section) const
+{
+    std::vector<std::string> keys;
+    if (const Section* found = FindSection(section))
+        for (const Line& line : found->lines)
+            if (line.isKey)
+                keys.emplace_back(line.Key());
+    return keys;
+}
+
+std::vector<std::string> IniDocument::SectionValues(std::string_view section) const
+{
+    std::vector<std::string> lines;
+    for (const std::string& key : KeyNames(section))
+        lines.push_back(key + "=" + ReadString(section, key, ""));
+    return lines;
+}
+
+void IniDocument::DeleteKey(std::string_view section, std::string_view key)
+{
+    Section* found = FindSection(section);
+    if (!found)
+        return;
+    auto& lines = found->lines;
+    for (auto line = lines.begin(); line != lines.end(); ++line)
+        if (line->isKey && EqualsIgnoringAsciiCase(line->Key(), key)) {
+            lines.erase(line);
+            return;
+        }
+}
+
+void IniDocument::EraseSection(std::string_view section)
+{
+    const std::string name = AsciiLowerCase(section);
+    for (std::size_t i = sections_.size(); i-- > 1;)
+        if (AsciiLowerCase(sections_[i].name) == name)
+            sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(i));
+    index_.clear();
+    for (std::size_t i = 1; i < sections_.size(); ++i)
+        index_.emplace(AsciiLowerCase(sections_[i].name), i);
+}
+
+std::string IniDocument::Text() const
+{
+    std::size_t size = 0;
+    for (const Section& section : sections_) {
+        size += section.header.size() + 2;
+        for (const Line& line : section.lines)
+            size += line.text.size() + 2;
+    }
+    std::string text;
+    text.reserve(size);
+    for (const Section& section : sections_) {
+        if (&section != &sections_.front()) {
+            text += section.header;
+            text += "\r\n";
+        }
+        for (const Line& line : section.lines) {
+            text += line.text;
+            text += "\r\n";
+        }
+    }
+    return text;
+}
+
+IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)), stamp_(CurrentStamp())
+{
+    std::ifstream in(path_, std::ios::binary | std::ios::ate);
+    if (!in)
+        return;
+    // In one read: a long file costs what copying it does.
+    const std::streamoff size = in.tellg();
+    std::string text;
+    if (size > 0) {
+        text.resize(static_cast<std::size_t>(size));
+        in.seekg(0);
+        in.read(text.data(), size);
+        text.resize(static_cast<std::size_t>(std::max<std::streamoff>(in.gcount(), 0)));
+    }
+    document_ = IniDocument(text);
+}
+
+std::optional<IniFile::Stamp> IniFile::CurrentStamp() const
+{
+    std::error_code error;
+    Stamp stamp;
+    stamp.size = std::filesystem::file_size(path_, error);
+    if (error)
+        return std::nullopt;
+    stamp.written = std::filesystem::last_write_time(path_, error);
+    if (error)
+        return std::nullopt;
+    return stamp;
+}
+
+bool IniFile::Unchanged() const
+{
+    return stamp_ && CurrentStamp() == stamp_;
+}
+
+void IniFile::Save()
+{
+    // The whole text goes to a file beside it first, which then replaces the file: a full disk
+    // or a crash leaves the previous file whole.
+    std::filesystem::path written = path_;
+    written += ".new";
+    std::ofstream out(written, std::ios::binary | std::ios::trunc);
+    const std::string text = document_.Text();
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    std::error_code error;
+    if (out)
+        std::filesystem::rename(written, path_, error);
+    if (!out || error) {
+        std::filesystem::remove(written, error);
+        throw std::runtime_error("Cannot write " + path_.string());
+    }
+    stamp_ = CurrentStamp();
+}
