@@ -27,6 +27,7 @@ sonvelo_xvfb_start 800x600
 
 sonvelo_prefix_ensure
 sonvelo_server_start
+sonvelo_desktop_hold "$(dirname "$program")" || { echo "screenshot: no window can be made on the desktop" >&2; exit 1; }
 bmp=${output%.png}.bmp
 rm -f "$bmp" "$output"
 SONVELO_DIALOG_SCREENSHOT="Z:${bmp//\//\\}" \

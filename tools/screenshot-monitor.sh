@@ -50,6 +50,7 @@ sonvelo_xvfb_start 1024x700
 
 sonvelo_prefix_ensure
 sonvelo_server_start
+sonvelo_desktop_hold "$build/$tree/bin" || { echo "screenshot: no window can be made on the desktop" >&2; exit 1; }
 # The monitor creates the player control by its class.
 (cd "$run" && "$SONVELO_WINE" regsvr32 /s SonveloXControl1.dll)
 (cd "$run" && exec "$SONVELO_WINE" Monitor.exe >/dev/null 2>&1) &

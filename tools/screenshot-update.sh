@@ -38,6 +38,7 @@ sonvelo_xvfb_start 800x600
 /usr/bin/python3 "$root/tests/win/stand-ins/update_server.py" start "$state" >/dev/null
 sonvelo_prefix_ensure
 sonvelo_server_start
+sonvelo_desktop_hold "$(dirname "$program")" || { echo "screenshot: no window can be made on the desktop" >&2; exit 1; }
 bmp=${output%.png}.bmp
 rm -f "$bmp" "$output"
 SONVELO_UPDATE_SERVER=$state SONVELO_UPDATE_SCREENSHOT="Z:${bmp//\//\\}" \

@@ -11,8 +11,8 @@
 # on real time (calls, sound cards, time-outs), so the other trees build and
 # test beside it, their builds below its priority (nice). Where the i686 suite
 # runs in the guest, the 32-bit tree builds first instead (beside the guest's
-# build), so that the guest's suite runs while the 64-bit tree builds below
-# its priority. Ends with each tree's tests and when each phase began and how
+# build and the 64-bit tree's, which builds below its priority), so that the
+# guest's suite starts as soon as the guest is up. Ends with each tree's tests and when each phase began and how
 # long it took.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -76,10 +76,18 @@ deliverables() {
 # 32-bit Wine in the emulated machine (its run waits for the guest's build),
 # beside the build of the suite's tree.
 if [ "$guest" = 1 ]; then
+    # The suite's tree builds beside the 32-bit one, below its priority: it
+    # takes what the 32-bit build leaves of the machine (its links, its host
+    # tool) and the rest once the guest's suite runs.
+    phase "build-$wintree" nice -n 15 "$root/tools/build.sh" "$wintree" >"$logs/build-$wintree.log" 2>&1 &
+    suite_build=$!
     deliverables win32
     phase tests-i686 "$root/tools/test-i686.sh" "$build/win32" >"$logs/tests-i686.log" 2>&1 &
     guest_run=$!
-    phase "build-$wintree" nice "$root/tools/build.sh" "$wintree"
+    suite_built=0
+    wait "$suite_build" || suite_built=$?
+    cat "$logs/build-$wintree.log"
+    [ "$suite_built" = 0 ] || exit "$suite_built"
 else
     phase "build-$wintree" "$root/tools/build.sh" "$wintree"
 fi
@@ -95,24 +103,7 @@ trap sonvelo_server_stop EXIT
 # So does the desktop's process, started by the first program that needs the
 # desktop and kept while any program uses it: a keeper started here owns it
 # for the whole run (a test that started it would not end for the runner).
-# It reports ready once a window can be made on the desktop, and is started
-# again while it cannot yet (status 3).
-keeper_ready=$WINEPREFIX/desktop-keeper.ready
-rm -f "$keeper_ready"
-keeper_deadline=$((SECONDS + 120))
-while [ "$SECONDS" -lt "$keeper_deadline" ]; do
-    "$SONVELO_WINE" "$build/$wintree/bin/desktop_keeper.exe" "Z:$keeper_ready" >/dev/null 2>&1 </dev/null &
-    keeper=$!
-    while [ ! -f "$keeper_ready" ] && kill -0 "$keeper" 2>/dev/null && [ "$SECONDS" -lt "$keeper_deadline" ]; do
-        sleep 0.1
-    done
-    [ -f "$keeper_ready" ] || kill -0 "$keeper" 2>/dev/null && break
-    keeper_status=0
-    wait "$keeper" || keeper_status=$?
-    [ "$keeper_status" = 3 ] || break
-    sleep 0.5
-done
-[ -f "$keeper_ready" ] || echo "warning: the desktop keeper did not start" >&2
+sonvelo_desktop_hold "$build/$wintree/bin" || echo "warning: the desktop keeper did not start" >&2
 
 # The whole Windows suite runs in the background while the rest is tested;
 # its output follows when it is done.

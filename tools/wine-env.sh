@@ -97,3 +97,29 @@ sonvelo_server_stop() {
     "$SONVELO_WINESERVER" -k >/dev/null 2>&1 || true
     "$SONVELO_WINESERVER" -w >/dev/null 2>&1 || true
 }
+
+# sonvelo_desktop_hold BIN_DIR: holds the prefix's desktop with BIN_DIR's
+# desktop_keeper.exe until the server ends. A program whose first window comes
+# before the desktop's process has set up the display (it may take longer than
+# Wine waits for it on a busy machine) gets no window at all for as long as it
+# runs; the keeper reports ready only once it could make a window, and is
+# started again while it could not (status 3). Returns 1 when none could
+# within two minutes.
+sonvelo_desktop_hold() {
+    local ready=$WINEPREFIX/desktop-keeper.ready deadline=$((SECONDS + 120)) keeper rc
+    rm -f "$ready"
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        "$SONVELO_WINE" "$1/desktop_keeper.exe" "Z:$ready" >/dev/null 2>&1 </dev/null 9>&- &
+        keeper=$!
+        while [ ! -f "$ready" ] && kill -0 "$keeper" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do
+            sleep 0.1
+        done
+        [ -f "$ready" ] && return 0
+        kill -0 "$keeper" 2>/dev/null && break
+        rc=0
+        wait "$keeper" || rc=$?
+        [ "$rc" = 3 ] || break
+        sleep 0.5
+    done
+    return 1
+}

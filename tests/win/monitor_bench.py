@@ -17,6 +17,7 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 NET = os.path.join(ROOT, "tools", "recorder", "recorder-net.sh")
 SIM = os.path.join(ROOT, "tools", "recorder", "recorder_sim.py")
 WINERUN = os.path.join(ROOT, "tools", "winerun")
+WINE_ENV = os.path.join(ROOT, "tools", "wine-env.sh")
 sys.path.insert(0, os.path.join(ROOT, "tools", "recorder"))
 
 STATION = "198.18.0.1"
@@ -104,27 +105,15 @@ def prefix_ready(prefix, seconds=600):
     return check(done.returncode == 0, f"the Wine prefix is ready ({prefix})")
 
 
-def desktop_held(prefix, bin_dir, seconds=120):
-    """Starts desktop_keeper.exe of bin_dir in the prefix, which holds the
-    desktop once a window can be made on it; a keeper that could not make one
-    yet (status 3: the desktop's process was still setting up its display) is
-    started again. Whether one holds it; it ends with the prefix's Wine server.
-    A program whose first window comes before the display is set up gets no
-    window at all: with the keeper, the programs of a test never race it."""
-    ready = os.path.join(prefix, "desktop-keeper.ready")
-    deadline = time.monotonic() + seconds
-    while True:
-        with contextlib.suppress(FileNotFoundError):
-            os.remove(ready)
-        keeper = subprocess.Popen([WINERUN, prefix, os.path.join(bin_dir, "desktop_keeper.exe"), "Z:" + ready],
-                                  stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_until(lambda: os.path.exists(ready) or keeper.poll() is not None, deadline - time.monotonic())
-        if os.path.exists(ready):
-            return check(True, "a window can be made on the Wine desktop")
-        if keeper.poll() != 3 or time.monotonic() > deadline:
-            keeper.kill()
-            return check(False, f"a window can be made on the Wine desktop (keeper status {keeper.poll()})")
-        time.sleep(0.5)
+def desktop_held(prefix, bin_dir):
+    """Holds the prefix's desktop with bin_dir's keeper (sonvelo_desktop_hold
+    of tools/wine-env.sh) until its Wine server ends: the programs of a test
+    then never race the desktop's set-up for their first window. Whether it
+    holds it."""
+    held = subprocess.run(["bash", "-c", 'source "$1" && sonvelo_desktop_hold "$2"', "desktop_held", WINE_ENV,
+                           bin_dir], env=dict(os.environ, WINEPREFIX=prefix), stdin=subprocess.DEVNULL,
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
+    return check(held.returncode == 0, "a window can be made on the Wine desktop")
 
 
 def port_1001_bound():
