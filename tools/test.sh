@@ -11,8 +11,8 @@
 # on real time (calls, sound cards, time-outs), so the other trees build and
 # test beside it, their builds below its priority (nice). Where the i686 suite
 # runs in the guest, the 32-bit tree builds first instead (beside the guest's
-# build and the 64-bit tree's, which builds below its priority), so that the
-# guest's suite starts as soon as the guest is up. Ends with each tree's tests and when each phase began and how
+# build), so that the guest's suite runs while the 64-bit tree builds below
+# its priority. Ends with each tree's tests and when each phase began and how
 # long it took.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -76,18 +76,10 @@ deliverables() {
 # 32-bit Wine in the emulated machine (its run waits for the guest's build),
 # beside the build of the suite's tree.
 if [ "$guest" = 1 ]; then
-    # The suite's tree builds beside the 32-bit one, below its priority: it
-    # takes what the 32-bit build leaves of the machine (its links, its host
-    # tool) and the rest once the guest's suite runs.
-    phase "build-$wintree" nice -n 15 "$root/tools/build.sh" "$wintree" >"$logs/build-$wintree.log" 2>&1 &
-    suite_build=$!
     deliverables win32
     phase tests-i686 "$root/tools/test-i686.sh" "$build/win32" >"$logs/tests-i686.log" 2>&1 &
     guest_run=$!
-    suite_built=0
-    wait "$suite_build" || suite_built=$?
-    cat "$logs/build-$wintree.log"
-    [ "$suite_built" = 0 ] || exit "$suite_built"
+    phase "build-$wintree" nice "$root/tools/build.sh" "$wintree"
 else
     phase "build-$wintree" "$root/tools/build.sh" "$wintree"
 fi
