@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Second, plain reading of the Talvoric decoder, used only to write the
-golden PCM files under tests/unit/data. Plain Python floats (IEEE doubles),
+golden PCM files under tests/unit/player/data. Plain Python floats (IEEE doubles),
 every sum taken in the order the decoder's description gives.
 
     talvoric_model.py OUTDIR    writes the fixture frames and their PCM

@@ -1,5 +1,5 @@
 #!/bin/bash
-# Writes tests/unit/data/g7231_pitch63.tco: 6.3 kbit/s G.723.1 frames from
+# Writes tests/unit/player/data/g7231_pitch63.tco: 6.3 kbit/s G.723.1 frames from
 # ffmpeg's encoder (Debian package ffmpeg) for four one-second sections:
 # pulse trains of period 80, 33 and 140 samples, then white noise.
 set -euo pipefail

@@ -1,6 +1,6 @@
 #!/bin/bash
 # Writes the G.723.1 test streams and their reference PCM under
-# tests/unit/data: constructed streams (g7231_pack.py) of 5.3 kbit/s frames
+# tests/unit/player/data: constructed streams (g7231_pack.py) of 5.3 kbit/s frames
 # and of mixed rates with SID and untransmitted frames, and the decoded PCM
 # of every stream (the 6.3 kbit/s encoder streams included) from ffmpeg's
 # decoder (Debian package ffmpeg), 16-bit little-endian at 8000 Hz.

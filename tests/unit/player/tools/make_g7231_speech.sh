@@ -1,5 +1,5 @@
 #!/bin/bash
-# Writes tests/unit/data/g7231_speech63.tco: 6.3 kbit/s G.723.1 frames from
+# Writes tests/unit/player/data/g7231_speech63.tco: 6.3 kbit/s G.723.1 frames from
 # ffmpeg's encoder (Debian package ffmpeg) of speech from espeak-ng, first
 # at its own level, then 20 dB louder and clipped (the loud part takes the
 # decoder's saturating paths).

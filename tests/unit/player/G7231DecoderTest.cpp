@@ -164,7 +164,7 @@ struct GoldenCase {
 
 class G7231Golden : public testing::TestWithParam<GoldenCase> {};
 
-// Reference PCM from ffmpeg's decoder (tests/unit/tools/make_g7231_golden.sh).
+// Reference PCM from ffmpeg's decoder (tests/unit/player/tools/make_g7231_golden.sh).
 TEST_P(G7231Golden, DecodesLikeTheReferenceDecoder)
 {
     const GoldenCase& c = GetParam();

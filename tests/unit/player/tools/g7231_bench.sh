@@ -12,7 +12,7 @@
 #   cmake -S . -B build/bench -DSONVELO_SANITIZE=OFF -DCMAKE_BUILD_TYPE=Release
 #   cmake --build build/bench --target decoders_bench
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../../.." && pwd)
+root=$(cd "$(dirname "$0")/../../../.." && pwd)
 bench=$(realpath "${1:-$root/build/bench/bin/decoders_bench}")
 runs=${G7231_BENCH_RUNS:-9}
 copies=50

@@ -3,7 +3,7 @@
 digest of the phrase as four big-endian words, blocks are enciphered in chaining from eight
 0xFF bytes, and a short tail is the input XOR the enciphered chain value.
 
-    python3 tests/unit/cipher_vectors.py   prints phrase, input, key words and the output
+    python3 tests/unit/crashreport/cipher_vectors.py   prints phrase, input, key words and the output
 """
 import hashlib, struct
 M=0xFFFFFFFF
