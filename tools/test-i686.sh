@@ -17,7 +17,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # before it is called).
 suite() {
     local name
-    for name in unit_tests decoder_tests update_tests net_tests mp3_tests crashreport_tests controls_tests; do
+    for name in unit_tests classlib_tests graphics_format_tests decoder_tests update_tests net_tests mp3_tests \
+        crashreport_tests controls_tests; do
         echo "3 $name"
     done
     for name in win_crash_report_data_tests win_thread_tests win_classlib_tests win_crash_report_watchdog_tests; do
