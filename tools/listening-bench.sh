@@ -1,5 +1,5 @@
 #!/bin/bash
-# Benchmark of live listening (tests/win/listening_bench.py): steady calls of a
+# Benchmark of live listening (tests/win/end-to-end/listening_bench.py): steady calls of a
 # simulated recorder heard by the monitor under Wine through a paced sound card
 # of its own (tools/paced-card.sh). Prints one line: the time from the call
 # notification to the first played sample, the latency the design implies, and
@@ -21,5 +21,5 @@ card=$work-card
 
 "$root/tools/paced-card.sh" start "$card"
 trap '"$root/tools/paced-card.sh" stop "$card"' EXIT
-/usr/bin/python3 -B "$root/tests/win/listening_bench.py" "$build/$tree/wineprefix-paced" "$build/$tree/bin" "$work" \
+/usr/bin/python3 -B "$root/tests/win/end-to-end/listening_bench.py" "$build/$tree/wineprefix-paced" "$build/$tree/bin" "$work" \
     --paced "$card" "$@" | grep -E "^(live listening|FAIL|listening benchmark)"

@@ -1,5 +1,5 @@
 #!/bin/bash
-# The monitor's soak (tests/win/soak.py): simulated recorders place overlapping
+# The monitor's soak (tests/win/end-to-end/soak.py): simulated recorders place overlapping
 # calls on twelve channels for MINUTES (default 30) while the monitor runs under
 # Wine and listens through a paced sound card of its own (tools/paced-card.sh);
 # a probe beside it samples its memory, handles, GDI and USER objects, threads,
@@ -25,5 +25,5 @@ card=$work-card
 
 "$root/tools/paced-card.sh" start "$card"
 trap '"$root/tools/paced-card.sh" stop "$card"' EXIT
-/usr/bin/python3 -B "$root/tests/win/soak.py" "$build/$tree/wineprefix-paced" "$build/$tree/bin" "$work" \
+/usr/bin/python3 -B "$root/tests/win/end-to-end/soak.py" "$build/$tree/wineprefix-paced" "$build/$tree/bin" "$work" \
     --paced "$card" --minutes "$minutes" "$@"

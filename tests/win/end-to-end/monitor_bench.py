@@ -13,7 +13,7 @@ import sys
 import threading
 import time
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
 NET = os.path.join(ROOT, "tools", "recorder", "recorder-net.sh")
 SIM = os.path.join(ROOT, "tools", "recorder", "recorder_sim.py")
 WINERUN = os.path.join(ROOT, "tools", "winerun")
