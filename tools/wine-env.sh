@@ -109,7 +109,7 @@ sonvelo_desktop_hold() {
     local ready=$WINEPREFIX/desktop-keeper.ready deadline=$((SECONDS + 120)) keeper rc
     rm -f "$ready"
     while [ "$SECONDS" -lt "$deadline" ]; do
-        "$SONVELO_WINE" "$1/desktop_keeper.exe" "Z:$ready" >/dev/null 2>&1 </dev/null 9>&- &
+        "$SONVELO_WINE" "$1/desktop_keeper.exe" "Z:$ready" >/dev/null 2>&1 </dev/null &
         keeper=$!
         while [ ! -f "$ready" ] && kill -0 "$keeper" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do
             sleep 0.1
