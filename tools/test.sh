@@ -41,6 +41,24 @@ phase() {
 start=$SECONDS
 mkdir -p "$logs"
 : >"$phases"
+
+# The compilers, Wine and the emulator touch much fresh memory, and on a virtual
+# machine each page fault is dear: with transparent huge pages for every process
+# the builds take about a tenth less processor time and the Windows suite half.
+# Where the run may (as root), it turns them on for its own length and puts the
+# setting back at its end.
+huge_pages=/sys/kernel/mm/transparent_hugepage/enabled
+huge_pages_before=$(sed -n 's/.*\[\(.*\)\].*/\1/p' "$huge_pages" 2>/dev/null || true)
+restore_huge_pages() {
+    [ -z "$huge_pages_before" ] || echo "$huge_pages_before" >"$huge_pages" 2>/dev/null || true
+}
+if [ -n "$huge_pages_before" ] && [ "$huge_pages_before" != always ] &&
+    { echo always >"$huge_pages"; } 2>/dev/null; then
+    trap restore_huge_pages EXIT
+else
+    huge_pages_before=
+fi
+
 phase setup "$root/tools/setup.sh"
 
 # The sources' checks come before any build: a fault there ends the run at once.
@@ -88,7 +106,7 @@ export WINEPREFIX=$build/$wintree/wineprefix
 source "$root/tools/wine-env.sh"
 sonvelo_prefix_ensure
 sonvelo_server_start
-trap sonvelo_server_stop EXIT
+trap 'sonvelo_server_stop; restore_huge_pages' EXIT
 # Wine's background services start with the first program of a session and
 # keep its output open: start them here, away from the test runner's pipes.
 "$SONVELO_WINE" cmd /c exit >/dev/null 2>&1 </dev/null
