@@ -4,6 +4,7 @@
 #include "support/AsciiCase.h"
 #include "CopierCommandLine.h"
 #include "streams/IniFile.h"
+#include "streams/WholeFile.h"
 #include "UpdateCrypto.h"
 
 #include <shellapi.h>
@@ -54,22 +55,17 @@ std::string ErrorText(const std::string& what, const std::string& path)
     return what + " " + path + " (error " + std::to_string(GetLastError()) + ")";
 }
 
-std::string ReadWholeFile(const std::string& path)
+// A description file: no more than a description may hold.
+std::string ReadDescriptionFile(const std::string& path)
 {
-    const FileHandle file(
-        CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-    if (!file)
-        throw std::runtime_error(ErrorText("Cannot open", path));
-    std::string text;
-    char buffer[65536];
-    for (;;) {
-        DWORD count = 0;
-        if (!ReadFile(file.Get(), buffer, sizeof buffer, &count, nullptr))
-            throw std::runtime_error(ErrorText("Cannot read", path));
-        if (count == 0)
-            return text;
-        text.append(buffer, count);
-    }
+    WholeFileFault fault = WholeFileFault::None;
+    std::optional<std::string> text = ReadWholeFile(path, TUpdater::kDescriptionLimit, &fault);
+    if (text)
+        return std::move(*text);
+    if (fault == WholeFileFault::TooLarge)
+        throw std::runtime_error("The update description is larger than " +
+                                 std::to_string(TUpdater::kDescriptionLimit) + " bytes");
+    throw std::runtime_error((fault == WholeFileFault::CannotOpen ? "Cannot open " : "Cannot read ") + path);
 }
 
 void WriteAll(HANDLE file, const char* data, std::size_t length, const std::string& what)
@@ -206,7 +202,7 @@ void TUpdater::FetchLocalDescription()
     // "file://C:\path\mntr.ini": the path starts at the eighth character.
     std::string text;
     try {
-        text = ReadWholeFile(URL.substr(7));
+        text = ReadDescriptionFile(URL.substr(7));
     } catch (const std::exception& error) {
         lastError_ = error.what();
         return;
@@ -246,7 +242,7 @@ bool TUpdater::CheckUpdate()
 
 void TUpdater::ReadDescription()
 {
-    const std::string text = ReadWholeFile(UpdateFile);
+    const std::string text = ReadDescriptionFile(UpdateFile);
     const SignedDescription signedDescription = SplitSignedDescription(text);
     const auto key = DecodeHex(PublicKey);
     if (!key || !VerifyEcdsaP256Sha256(*key, signedDescription.signedText, signedDescription.signature))

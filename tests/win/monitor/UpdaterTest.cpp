@@ -339,4 +339,20 @@ TEST_F(UpdaterTest, ReadsALocalDescription)
     EXPECT_EQ(First(result, "latest"), "1.8.0.0");
 }
 
+TEST_F(UpdaterTest, RefusesALocalDescriptionTooLargeOrMissing)
+{
+    const std::wstring large = server.ServedFile(webFolder + "large.ini");
+    WriteFile(large, std::string(1024 * 1024 + 1, ';'));
+    const struct {
+        std::wstring path;
+        std::string why;
+    } cases[] = {{large, "The update description is larger than 1048576 bytes"},
+                 {server.ServedFile(webFolder + "missing.ini"), "Cannot open "}};
+    for (const auto& c : cases) {
+        const HostResult result = RunHost("check", "file://" + Narrow(c.path));
+        EXPECT_EQ(First(result, "check"), "0") << Narrow(c.path);
+        EXPECT_NE(First(result, "error").find(c.why), std::string::npos) << First(result, "error");
+    }
+}
+
 } // namespace
