@@ -11,8 +11,8 @@
 # on real time (calls, sound cards, time-outs), so the other trees build and
 # test beside it, their builds below its priority (nice). Where the i686 suite
 # runs in the guest, the 32-bit tree builds first instead (beside the guest's
-# build), so that the guest's suite runs while the 64-bit tree builds below
-# its priority. Ends with each tree's tests and when each phase began and how
+# build, and the native tree's below it), so that the guest's suite runs while
+# the 64-bit tree builds below its priority. Ends with each tree's tests and when each phase began and how
 # long it took.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -90,10 +90,23 @@ deliverables() {
     phase "tests-$1" tests "$1" || status=1
 }
 
+# The native tree: its build (below the priority of what runs beside it), then its tests.
+native() { # nice level
+    local rc=0
+    phase build-native nice -n "$1" "$root/tools/build.sh" native || rc=1
+    echo "== tests: native"
+    phase tests-native tests native || rc=1
+    return $rc
+}
+
 # The shipped 32-bit build where it cannot run here: its own suite under
 # 32-bit Wine in the emulated machine (its run waits for the guest's build),
-# beside the build of the suite's tree.
+# beside the build of the suite's tree. The native tree builds from the start,
+# below both trees' builds, so that the suite's long real-time tests at the end
+# run with the machine to themselves (they take half as long again beside a build).
 if [ "$guest" = 1 ]; then
+    native 15 >"$logs/native.log" 2>&1 &
+    native_run=$!
     deliverables win32
     phase tests-i686 "$root/tools/test-i686.sh" "$build/win32" >"$logs/tests-i686.log" 2>&1 &
     guest_run=$!
@@ -120,11 +133,13 @@ sonvelo_desktop_hold "$build/$wintree/bin" || echo "warning: the desktop keeper 
 phase "tests-$wintree" tests "$wintree" >"$logs/tests-$wintree.log" 2>&1 &
 suite=$!
 
-[ "$guest" = 1 ] || deliverables win64
-
-phase build-native nice "$root/tools/build.sh" native || status=1
-echo "== tests: native"
-phase tests-native tests native || status=1
+if [ "$guest" = 1 ]; then
+    wait "$native_run" || status=1
+    cat "$logs/native.log"
+else
+    deliverables win64
+    native 10 || status=1
+fi
 
 if [ "$guest" = 1 ]; then
     wait "$guest_build" || true
