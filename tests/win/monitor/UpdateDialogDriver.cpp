@@ -9,6 +9,8 @@
 // The buttons are found where the dialog lays them out: Check for update on
 // the window itself right of the picture, Download and Cancel at the bottom
 // right of the panel (the dialog's only child window).
+#include "support/WinHandles.h"
+
 #include <windows.h>
 
 #include <shlobj.h>
@@ -130,7 +132,11 @@ int Open()
         std::printf("error=no main window\n");
         return 1;
     }
-    // A monitor still starting may drop the keys: the menu is closed and tried again.
+    // Keys sent before the monitor first waits for input are lost: the first try waits for
+    // that. Should one still be lost, the menu is closed and tried again.
+    const KernelHandle monitor(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, ProcessOf(main)));
+    if (monitor)
+        WaitForInputIdle(monitor.Get(), kWaitMs);
     HWND dialog = nullptr;
     const auto opened = [&] {
         return (dialog = VisibleWindow(L"TFormUpdater")) != nullptr && !Text(dialog).empty();
