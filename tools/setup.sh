@@ -1,7 +1,17 @@
 #!/bin/bash
 # Installs what building, running and testing need on Debian 12 (as root).
 # Quick when everything is already there.
+#   setup.sh first   only what the sources' checks, the emulated machine's build and
+#                    the choice of the Windows build need (tools/test.sh installs the
+#                    rest while the emulated machine builds)
 set -euo pipefail
+
+first=(
+    clang-format-14 # the sources' layout (tools/format.sh)
+    python3
+    qemu-system-x86 mmdebstrap e2fsprogs # the emulated machine of the 32-bit tests
+    libc6:i386 # the 32-bit loader: whether this machine executes 32-bit code (tools/wine-arch.sh)
+)
 
 packages=(
     cmake ninja-build make g++ file
@@ -12,13 +22,13 @@ packages=(
     wine wine64 wine32:i386 libwine-dev:i386
     xvfb xauth
     googletest
-    clang-format-14 # the sources' layout (tools/format.sh)
-    python3 python3-pyftpdlib python3-cryptography iproute2
+    python3-pyftpdlib python3-cryptography iproute2
     ffmpeg espeak-ng
-    qemu-system-x86 mmdebstrap e2fsprogs # the emulated machine of the 32-bit tests
     pulseaudio pulseaudio-utils # the paced test sound card
     libasound2-plugins:i386 # 32-bit ALSA's PulseAudio plugins, which its configuration loads
+    "${first[@]}"
 )
+[ "${1:-}" = first ] && packages=("${first[@]}")
 
 missing=()
 for package in "${packages[@]}"; do
@@ -32,5 +42,11 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
     dpkg --add-architecture i386
 fi
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -q
+# The package lists once: not again within the hour (after "setup.sh first").
+updated=/var/cache/sonvelo/package-lists-updated
+if ! find "$updated" -mmin -60 2>/dev/null | grep -q .; then
+    apt-get update -q
+    mkdir -p "$(dirname "$updated")"
+    touch "$updated"
+fi
 apt-get install -y -q --no-install-recommends "${packages[@]}"

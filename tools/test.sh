@@ -17,14 +17,6 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${SONVELO_BUILD:-$root/build}
-source "$root/tools/wine-arch.sh"
-wintree=$sonvelo_wine_tree
-if [ "$wintree" = win32 ] && ! sonvelo_can_run_i686; then
-    echo "test: the 32-bit build's suite needs a machine that executes 32-bit code; this one does not" >&2
-    exit 2
-fi
-guest=0
-[ "$wintree" = win32 ] || guest=1
 logs=$build/logs
 phases=$build/logs/phases
 jobs=$(nproc)
@@ -59,7 +51,17 @@ else
     huge_pages_before=
 fi
 
-phase setup "$root/tools/setup.sh"
+# First what the checks, the emulated machine's build and the choice of the
+# Windows build need (32-bit code runs here only once its loader is installed).
+phase setup "$root/tools/setup.sh" first
+source "$root/tools/wine-arch.sh"
+wintree=$sonvelo_wine_tree
+if [ "$wintree" = win32 ] && ! sonvelo_can_run_i686; then
+    echo "test: the 32-bit build's suite needs a machine that executes 32-bit code; this one does not" >&2
+    exit 2
+fi
+guest=0
+[ "$wintree" = win32 ] || guest=1
 
 # The sources' checks come before any build: a fault there ends the run at once.
 checks() {
@@ -68,11 +70,13 @@ checks() {
 }
 phase checks checks || exit 1
 
-# The emulated machine is made (or found in its cache) while the trees build.
+# The emulated machine is made (or found in its cache) while the rest is
+# installed and the trees build.
 if [ "$guest" = 1 ]; then
     phase guest-build "$root/tools/guest-i686.sh" build >"$logs/guest-build.log" 2>&1 &
     guest_build=$!
 fi
+phase setup-rest "$root/tools/setup.sh"
 
 # ctest of one tree; every tree has tests: one without any is a fault of the
 # build, not a pass.
