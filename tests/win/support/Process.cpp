@@ -11,26 +11,24 @@ ChildProcess::ChildProcess(const std::wstring& commandLine)
     startup.cb = sizeof startup;
     std::vector<wchar_t> line(commandLine.begin(), commandLine.end());
     line.push_back(L'\0');
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info_))
-        info_ = {};
+    PROCESS_INFORMATION started{};
+    if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                       &started))
+        process_ = ProcessInformation(started);
 }
 
 ChildProcess::~ChildProcess()
 {
-    if (!Started())
-        return;
-    if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT)
-        TerminateProcess(info_.hProcess, 255);
-    CloseHandle(info_.hThread);
-    CloseHandle(info_.hProcess);
+    if (Started() && WaitForSingleObject(process_.Process(), 0) == WAIT_TIMEOUT)
+        TerminateProcess(process_.Process(), 255);
 }
 
 DWORD ChildProcess::Wait(DWORD timeoutMs)
 {
-    if (WaitForSingleObject(info_.hProcess, timeoutMs) != WAIT_OBJECT_0)
+    if (WaitForSingleObject(process_.Process(), timeoutMs) != WAIT_OBJECT_0)
         return STILL_ACTIVE;
     DWORD code = STILL_ACTIVE;
-    GetExitCodeProcess(info_.hProcess, &code);
+    GetExitCodeProcess(process_.Process(), &code);
     return code;
 }
 

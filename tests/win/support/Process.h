@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/WinHandles.h"
+
 #include <windows.h>
 
 #include <string>
@@ -12,13 +14,13 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    bool Started() const { return info_.hProcess != nullptr; }
-    DWORD Id() const { return info_.dwProcessId; }
+    bool Started() const { return static_cast<bool>(process_); }
+    DWORD Id() const { return process_.Id(); }
     // The exit code, or STILL_ACTIVE when it did not end within the time.
     DWORD Wait(DWORD timeoutMs);
 
 private:
-    PROCESS_INFORMATION info_{};
+    ProcessInformation process_;
 };
 
 // The first visible top-level window of the given class owned by a process,
