@@ -103,23 +103,31 @@ sonvelo_server_stop() {
 # before the desktop's process has set up the display (it may take longer than
 # Wine waits for it on a busy machine) gets no window at all for as long as it
 # runs; the keeper reports ready only once it could make a window, and is
-# started again while it could not (status 3). Returns 1 when none could
-# within two minutes.
+# started again while it could not (status 3). Returns 1, saying why on
+# standard error, when none could within two minutes.
 sonvelo_desktop_hold() {
-    local ready=$WINEPREFIX/desktop-keeper.ready deadline=$((SECONDS + 120)) keeper rc
+    local ready=$WINEPREFIX/desktop-keeper.ready deadline=$((SECONDS + 120)) keeper rc tries=0
     rm -f "$ready"
     while [ "$SECONDS" -lt "$deadline" ]; do
         "$SONVELO_WINE" "$1/desktop_keeper.exe" "Z:$ready" >/dev/null 2>&1 </dev/null &
         keeper=$!
+        tries=$((tries + 1))
         while [ ! -f "$ready" ] && kill -0 "$keeper" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do
             sleep 0.1
         done
         [ -f "$ready" ] && return 0
-        kill -0 "$keeper" 2>/dev/null && break
+        if kill -0 "$keeper" 2>/dev/null; then
+            echo "desktop keeper: not ready within two minutes (try $tries)" >&2
+            return 1
+        fi
         rc=0
         wait "$keeper" || rc=$?
-        [ "$rc" = 3 ] || break
+        if [ "$rc" != 3 ]; then
+            echo "desktop keeper: ended with status $rc (try $tries)" >&2
+            return 1
+        fi
         sleep 0.5
     done
+    echo "desktop keeper: no window could be made within two minutes ($tries tries)" >&2
     return 1
 }

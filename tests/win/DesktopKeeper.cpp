@@ -9,15 +9,17 @@
 // A program that makes its first window while the desktop's process is still
 // setting up its display gets no display driver and no window at all, for as
 // long as it runs. So the keeper makes a window before it reports ready, and
-// ends with status 3 when it cannot: its starter tries again, with a new
-// process, until one can.
+// ends with status 3 when it cannot (or finds no desktop window yet): its
+// starter tries again, with a new process, until one can.
 
 #include "support/WinHandles.h"
 
 int wmain(int argc, wchar_t** argv)
 {
-    if (argc != 2 || !GetDesktopWindow())
+    if (argc != 2)
         return 1;
+    if (!GetDesktopWindow())
+        return 3;
     const HWND probe = CreateWindowExW(0, L"STATIC", L"desktop keeper", WS_POPUP, 0, 0, 1, 1, nullptr,
                                        nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!probe)

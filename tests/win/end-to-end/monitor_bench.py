@@ -112,8 +112,9 @@ def desktop_held(prefix, bin_dir):
     holds it."""
     held = subprocess.run(["bash", "-c", 'source "$1" && sonvelo_desktop_hold "$2"', "desktop_held", WINE_ENV,
                            bin_dir], env=dict(os.environ, WINEPREFIX=prefix), stdin=subprocess.DEVNULL,
-                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
-    return check(held.returncode == 0, "a window can be made on the Wine desktop")
+                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, timeout=300)
+    why = held.stderr.strip()
+    return check(held.returncode == 0, "a window can be made on the Wine desktop" + (f" ({why})" if why else ""))
 
 
 def port_1001_bound():
