@@ -12,8 +12,8 @@
 # test beside it, their builds below its priority (nice). Where the i686 suite
 # runs in the guest, the 32-bit tree builds first instead (beside the guest's
 # build, and the native tree's below it), so that the guest's suite runs while
-# the 64-bit tree builds below its priority. Ends with each tree's tests and when each phase began and how
-# long it took.
+# the 64-bit tree builds below its priority. Ends with each tree's tests and
+# when each phase began and how long it took.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${SONVELO_BUILD:-$root/build}
@@ -140,16 +140,13 @@ suite=$!
 if [ "$guest" = 1 ]; then
     wait "$native_run" || status=1
     cat "$logs/native.log"
-else
-    deliverables win64
-    native 10 || status=1
-fi
-
-if [ "$guest" = 1 ]; then
     wait "$guest_build" || true
     wait "$guest_run" || status=1
     echo "== tests: i686 (the guest's build: $logs/guest-build.log)"
     cat "$logs/tests-i686.log"
+else
+    deliverables win64
+    native 10 || status=1
 fi
 wait "$suite" || status=1
 echo "== tests: $wintree"
