@@ -70,6 +70,11 @@ bool ParseReference(const std::string& value, std::uint64_t& offset)
     return ParseHex(value.substr(1, value.size() - 2), offset);
 }
 
+bool IsClassTag(const std::string& tag)
+{
+    return tag == "DW_TAG_class_type" || tag == "DW_TAG_structure_type" || tag == "DW_TAG_union_type";
+}
+
 } // namespace
 
 std::vector<TQzLineRecord> ParseDecodedLines(std::istream& dump)
@@ -178,11 +183,18 @@ std::vector<TQzProcedure> ParseSubprograms(std::istream& dump, const std::vector
             if (parents.size() <= d)
                 parents.resize(d + 1);
             parents[d] = offset;
+            std::string tag = line.substr(tagAt + 1, line.find(')', tagAt) - tagAt - 1);
+            // Only what names a procedure is kept: the units, the procedures and the types
+            // that declare methods (most of a dump is other types, members and variables).
+            if (d > 0 && tag != "DW_TAG_subprogram" && !IsClassTag(tag)) {
+                current = nullptr;
+                continue;
+            }
             Die die;
-            die.tag = line.substr(tagAt + 1, line.find(')', tagAt) - tagAt - 1);
+            die.tag = std::move(tag);
             die.parent = d > 0 ? parents[d - 1] : 0;
             die.unit = parents[0];
-            current = &(dies[offset] = die);
+            current = &(dies[offset] = std::move(die));
             continue;
         }
         if (!current)
@@ -231,10 +243,7 @@ std::vector<TQzProcedure> ParseSubprograms(std::istream& dump, const std::vector
         if (name.empty())
             continue;
         std::string cls;
-        if (auto parent = dies.find(decl->parent);
-            parent != dies.end() &&
-            (parent->second.tag == "DW_TAG_class_type" || parent->second.tag == "DW_TAG_structure_type" ||
-             parent->second.tag == "DW_TAG_union_type"))
+        if (auto parent = dies.find(decl->parent); parent != dies.end() && IsClassTag(parent->second.tag))
             cls = parent->second.name;
         for (std::uint64_t start : starts)
             procedures.push_back({start, cls.empty() ? name : cls + "." + name});

@@ -20,6 +20,7 @@
 #include <iterator>
 #include <map>
 #include <sstream>
+#include <streambuf>
 
 using namespace crashreport;
 
@@ -47,6 +48,48 @@ std::string Run(const std::string& command)
         throw std::runtime_error("failed: " + command);
     return out;
 }
+
+// The standard output of a command, read as it runs (a dump of hundreds of megabytes is never
+// held whole); Close() throws when the command failed.
+class CommandOutput : public std::streambuf {
+public:
+    explicit CommandOutput(std::string command)
+        : command_(std::move(command)), pipe_(popen(command_.c_str(), "r"))
+    {
+        if (!pipe_)
+            throw std::runtime_error("cannot run: " + command_);
+    }
+    CommandOutput(const CommandOutput&) = delete;
+    CommandOutput& operator=(const CommandOutput&) = delete;
+    ~CommandOutput() override
+    {
+        if (pipe_)
+            pclose(pipe_);
+    }
+
+    void Close()
+    {
+        int status = pclose(pipe_);
+        pipe_ = nullptr;
+        if (status != 0)
+            throw std::runtime_error("failed: " + command_);
+    }
+
+protected:
+    int_type underflow() override
+    {
+        std::size_t n = std::fread(buffer_, 1, sizeof buffer_, pipe_);
+        if (n == 0)
+            return traits_type::eof();
+        setg(buffer_, buffer_, buffer_ + n);
+        return traits_type::to_int_type(buffer_[0]);
+    }
+
+private:
+    std::string command_;
+    FILE* pipe_;
+    char buffer_[65536];
+};
 
 std::vector<std::uint8_t> ReadFile(const std::string& name)
 {
@@ -109,10 +152,14 @@ int Build(const std::string& objdump, const std::string& dll, const std::string&
     }
     std::uint64_t codeBase = CodeBase(objdump, dll);
     std::istringstream lines(Run(Quote(objdump) + " --dwarf=decodedline --wide " + Quote(dll)));
-    std::istringstream info(Run(Quote(objdump) + " --dwarf=info " + Quote(dll)));
     std::istringstream symbols(Run(Quote(objdump) + " -t " + Quote(dll)));
-    std::vector<TQzProcedure> procedures = MergeProcedures(
-        ParseSubprograms(info, DebugRanges(objdump, dll, out)), ParseCoffFunctions(symbols, codeBase));
+    std::vector<std::uint8_t> ranges = DebugRanges(objdump, dll, out);
+    CommandOutput infoOutput(Quote(objdump) + " --dwarf=info " + Quote(dll));
+    std::istream info(&infoOutput);
+    std::vector<TQzProcedure> subprograms = ParseSubprograms(info, ranges);
+    infoOutput.Close();
+    std::vector<TQzProcedure> procedures =
+        MergeProcedures(subprograms, ParseCoffFunctions(symbols, codeBase));
     std::vector<TQzUnit> units = BuildUnits(ParseDecodedLines(lines), procedures, codeBase);
     if (units.empty())
         throw std::runtime_error("no line information in " + dll);

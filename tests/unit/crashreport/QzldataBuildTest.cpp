@@ -51,6 +51,11 @@ const char kInfo[] = R"(
  <1><80>: Abbrev Number: 8 (DW_TAG_subprogram)
     <81>   DW_AT_name        : Helper
     <85>   DW_AT_low_pc      : 0x180001030
+ <2><87>: Abbrev Number: 9 (DW_TAG_formal_parameter)
+    <88>   DW_AT_name        : count
+ <2><89>: Abbrev Number: 10 (DW_TAG_lexical_block)
+    <8a>   DW_AT_low_pc      : 0x180001034
+ <2><8e>: Abbrev Number: 0
  <1><90>: Abbrev Number: 8 (DW_TAG_subprogram)
     <91>   DW_AT_name        : Declared
 )";
@@ -198,6 +203,11 @@ TEST(QzldataBuild, SplitProceduresAreNamedInEachPart)
  <1><80>: Abbrev Number: 8 (DW_TAG_subprogram)
     <81>   DW_AT_name        : Helper
     <85>   DW_AT_low_pc      : 0x180001030
+ <2><87>: Abbrev Number: 9 (DW_TAG_formal_parameter)
+    <88>   DW_AT_name        : count
+ <2><89>: Abbrev Number: 10 (DW_TAG_lexical_block)
+    <8a>   DW_AT_low_pc      : 0x180001034
+ <2><8e>: Abbrev Number: 0
 )";
     std::vector<std::uint8_t> ranges(0x30, 0xEE);
     for (std::uint8_t b : RangeBytes({0x180001000, 0x180001030, 0x180001034, 0x180001040, 0, 0}, 8))
