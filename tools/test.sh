@@ -85,11 +85,11 @@ tests() { # tree
     ctest --test-dir "$build/$1" --output-on-failure --no-tests=error -j "$jobs"
 }
 
-# deliverables TREE: builds the tree that is not the suite's (below the
-# priority of what runs beside it) and checks its deliverables.
+# deliverables TREE NICE: builds the tree that is not the suite's (at that
+# priority: below what runs beside it in real time) and checks its deliverables.
 status=0
 deliverables() {
-    phase "build-$1" nice "$root/tools/build.sh" "$1" || status=1
+    phase "build-$1" nice -n "$2" "$root/tools/build.sh" "$1" || status=1
     echo "== tests: $1 (deliverables)"
     phase "tests-$1" tests "$1" || status=1
 }
@@ -111,7 +111,9 @@ native() { # nice level
 if [ "$guest" = 1 ]; then
     native 15 >"$logs/native.log" 2>&1 &
     native_run=$!
-    deliverables win32
+    # The guest's suite waits for this tree and nothing beside it runs in real
+    # time (the guest's build does not): it builds at full priority.
+    deliverables win32 0
     phase tests-i686 "$root/tools/test-i686.sh" "$build/win32" >"$logs/tests-i686.log" 2>&1 &
     guest_run=$!
     phase "build-$wintree" nice "$root/tools/build.sh" "$wintree"
@@ -145,7 +147,7 @@ if [ "$guest" = 1 ]; then
     echo "== tests: i686 (the guest's build: $logs/guest-build.log)"
     cat "$logs/tests-i686.log"
 else
-    deliverables win64
+    deliverables win64 10
     native 10 || status=1
 fi
 wait "$suite" || status=1
