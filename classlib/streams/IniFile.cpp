@@ -1,5 +1,6 @@
 #include "IniFile.h"
 
+#include "streams/WholeFile.h"
 #include "support/AsciiCase.h"
 
 #include <algorithm>
@@ -277,19 +278,8 @@ std::string IniDocument::Text() const
 
 IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)), stamp_(CurrentStamp())
 {
-    std::ifstream in(path_, std::ios::binary | std::ios::ate);
-    if (!in)
-        return;
-    // In one read: a long file costs what copying it does.
-    const std::streamoff size = in.tellg();
-    std::string text;
-    if (size > 0) {
-        text.resize(static_cast<std::size_t>(size));
-        in.seekg(0);
-        in.read(text.data(), size);
-        text.resize(static_cast<std::size_t>(std::max<std::streamoff>(in.gcount(), 0)));
-    }
-    document_ = IniDocument(text);
+    if (std::optional<std::string> text = ReadWholeFile(path_))
+        document_ = IniDocument(*text);
 }
 
 std::optional<IniFile::Stamp> IniFile::CurrentStamp() const

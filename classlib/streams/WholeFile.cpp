@@ -4,8 +4,8 @@
 
 namespace {
 
-template <class Bytes>
-std::optional<Bytes> ReadAs(const std::string& path, std::uint64_t limit, WholeFileFault* fault)
+template <class Bytes, class Path>
+std::optional<Bytes> ReadAs(const Path& path, std::uint64_t limit, WholeFileFault* fault)
 {
     WholeFileFault ignored;
     WholeFileFault& why = fault ? *fault : ignored;
@@ -47,7 +47,18 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::uint64_t 
     return ReadAs<std::string>(path, limit, fault);
 }
 
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::uint64_t limit, WholeFileFault* fault)
+{
+    return ReadAs<std::string>(path, limit, fault);
+}
+
 std::optional<std::vector<std::uint8_t>> ReadWholeFileBytes(const std::string& path, std::uint64_t limit,
+                                                            WholeFileFault* fault)
+{
+    return ReadAs<std::vector<std::uint8_t>>(path, limit, fault);
+}
+
+std::optional<std::vector<std::uint8_t>> ReadWholeFileBytes(const std::filesystem::path& path, std::uint64_t limit,
                                                             WholeFileFault* fault)
 {
     return ReadAs<std::vector<std::uint8_t>>(path, limit, fault);
