@@ -47,7 +47,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::uint64_t 
     return ReadAs<std::string>(path, limit, fault);
 }
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::uint64_t limit, WholeFileFault* fault)
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::uint64_t limit,
+                                         WholeFileFault* fault)
 {
     return ReadAs<std::string>(path, limit, fault);
 }
@@ -58,8 +59,8 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFileBytes(const std::string& p
     return ReadAs<std::vector<std::uint8_t>>(path, limit, fault);
 }
 
-std::optional<std::vector<std::uint8_t>> ReadWholeFileBytes(const std::filesystem::path& path, std::uint64_t limit,
-                                                            WholeFileFault* fault)
+std::optional<std::vector<std::uint8_t>> ReadWholeFileBytes(const std::filesystem::path& path,
+                                                            std::uint64_t limit, WholeFileFault* fault)
 {
     return ReadAs<std::vector<std::uint8_t>>(path, limit, fault);
 }

@@ -19,8 +19,8 @@ inline constexpr std::uint64_t kAnyFileSize = std::numeric_limits<std::uint64_t>
 // ANSI code page), a filesystem path as it is (on Windows wide).
 std::optional<std::string> ReadWholeFile(const std::string& path, std::uint64_t limit = kAnyFileSize,
                                          WholeFileFault* fault = nullptr);
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::uint64_t limit = kAnyFileSize,
-                                         WholeFileFault* fault = nullptr);
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path,
+                                         std::uint64_t limit = kAnyFileSize, WholeFileFault* fault = nullptr);
 std::optional<std::vector<std::uint8_t>> ReadWholeFileBytes(const std::string& path,
                                                             std::uint64_t limit = kAnyFileSize,
                                                             WholeFileFault* fault = nullptr);
