@@ -1,9 +1,9 @@
 #!/bin/bash
 # Installs what building, running and testing need on Debian 12 (as root).
 # Quick when everything is already there.
-#   setup.sh first   only what the sources' checks, the emulated machine's build and
-#                    the choice of the Windows build need (tools/test.sh installs the
-#                    rest while the emulated machine builds)
+#   setup.sh first   only what the sources' checks, the emulated machine's build, the
+#                    choice of the Windows build and the native tree need (tools/test.sh
+#                    installs the rest while the emulated machine and the native tree build)
 set -euo pipefail
 
 first=(
@@ -11,17 +11,17 @@ first=(
     python3
     qemu-system-x86 mmdebstrap e2fsprogs # the emulated machine of the 32-bit tests
     libc6:i386 # the 32-bit loader: whether this machine executes 32-bit code (tools/wine-arch.sh)
+    cmake ninja-build make g++ googletest zlib1g-dev # the native tree
 )
 
 packages=(
-    cmake ninja-build make g++ file
+    file
     gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix
     gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix
     binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 mingw-w64-tools
-    libz-mingw-w64-dev zlib1g-dev # zlib of the Windows builds, and of the host's data tool
+    libz-mingw-w64-dev # zlib of the Windows builds (the host's data tool takes zlib1g-dev)
     wine wine64 wine32:i386 libwine-dev:i386
     xvfb xauth
-    googletest
     python3-pyftpdlib python3-cryptography iproute2
     ffmpeg espeak-ng
     pulseaudio pulseaudio-utils # the paced test sound card

@@ -7,13 +7,13 @@
 # and then the i686 suite of the 32-bit build in an emulated machine
 # (tools/test-i686.sh), whose guest is made while the trees build.
 # SONVELO_WINE_ARCH=x86_64 or i686 chooses the build.
-# The suite's tree builds first and its suite starts at once: much of it waits
-# on real time (calls, sound cards, time-outs), so the other trees build and
-# test beside it, their builds below its priority (nice). Where the i686 suite
-# runs in the guest, the 32-bit tree builds first instead (beside the guest's
-# build, and the native tree's below it), so that the guest's suite runs while
-# the 64-bit tree builds below its priority. Ends with each tree's tests and
-# when each phase began and how long it took.
+# The native tree builds from the start, below every other build. The suite's
+# tree builds first and its suite starts at once: much of it waits on real time
+# (calls, sound cards, time-outs), so the other trees build and test beside it,
+# their builds below its priority (nice). Where the i686 suite runs in the
+# guest, the 32-bit tree builds first instead (beside the guest's build), so
+# that the guest's suite runs while the 64-bit tree builds below its priority.
+# Ends with each tree's tests and when each phase began and how long it took.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${SONVELO_BUILD:-$root/build}
@@ -70,14 +70,6 @@ checks() {
 }
 phase checks checks || exit 1
 
-# The emulated machine is made (or found in its cache) while the rest is
-# installed and the trees build.
-if [ "$guest" = 1 ]; then
-    phase guest-build "$root/tools/guest-i686.sh" build >"$logs/guest-build.log" 2>&1 &
-    guest_build=$!
-fi
-phase setup-rest "$root/tools/setup.sh"
-
 # ctest of one tree; every tree has tests: one without any is a fault of the
 # build, not a pass.
 tests() { # tree
@@ -103,14 +95,23 @@ native() { # nice level
     return $rc
 }
 
+# The emulated machine is made (or found in its cache) while the rest is
+# installed and the trees build. The native tree needs nothing the rest brings:
+# it builds from the start, below every other build, on what the installation
+# leaves of the machine; the suite's long real-time tests at the end then run
+# with the machine to themselves (they take half as long again beside a build).
+if [ "$guest" = 1 ]; then
+    phase guest-build "$root/tools/guest-i686.sh" build >"$logs/guest-build.log" 2>&1 &
+    guest_build=$!
+fi
+native 15 >"$logs/native.log" 2>&1 &
+native_run=$!
+phase setup-rest "$root/tools/setup.sh"
+
 # The shipped 32-bit build where it cannot run here: its own suite under
 # 32-bit Wine in the emulated machine (its run waits for the guest's build),
-# beside the build of the suite's tree. The native tree builds from the start,
-# below both trees' builds, so that the suite's long real-time tests at the end
-# run with the machine to themselves (they take half as long again beside a build).
+# beside the build of the suite's tree.
 if [ "$guest" = 1 ]; then
-    native 15 >"$logs/native.log" 2>&1 &
-    native_run=$!
     # The guest's suite waits for this tree and nothing beside it runs in real
     # time (the guest's build does not): it builds at full priority.
     deliverables win32 0
@@ -139,16 +140,14 @@ sonvelo_desktop_hold "$build/$wintree/bin" || echo "warning: the desktop keeper 
 phase "tests-$wintree" tests "$wintree" >"$logs/tests-$wintree.log" 2>&1 &
 suite=$!
 
+[ "$guest" = 1 ] || deliverables win64 10
+wait "$native_run" || status=1
+cat "$logs/native.log"
 if [ "$guest" = 1 ]; then
-    wait "$native_run" || status=1
-    cat "$logs/native.log"
     wait "$guest_build" || true
     wait "$guest_run" || status=1
     echo "== tests: i686 (the guest's build: $logs/guest-build.log)"
     cat "$logs/tests-i686.log"
-else
-    deliverables win64 10
-    native 10 || status=1
 fi
 wait "$suite" || status=1
 echo "== tests: $wintree"
