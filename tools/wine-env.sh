@@ -74,6 +74,12 @@ sonvelo_prefix_ensure() {
             sonvelo_reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /t REG_SZ /d ''
             sonvelo_reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Auto /t REG_SZ /d 0
             sonvelo_reg 'HKCU\Software\Wine\Drivers' /v Graphics /t REG_SZ /d "$SONVELO_DISPLAY"
+            # The set-up leaves the desktop's process running, started before the
+            # graphics driver was chosen: on a busy machine no later program
+            # could make a window on it, and each one kept it alive. The
+            # set-up's processes end with its server.
+            "$SONVELO_WINESERVER" -k >/dev/null 2>&1 9>&- || true
+            "$SONVELO_WINESERVER" -w >/dev/null 2>&1 9>&- || true
             touch "$WINEPREFIX/.sonvelo-ready"
         fi
         # The sound driver of the card asked for: the paced card's daemon or ALSA.
