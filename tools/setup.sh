@@ -49,4 +49,6 @@ if ! find "$updated" -mmin -60 2>/dev/null | grep -q .; then
     mkdir -p "$(dirname "$updated")"
     touch "$updated"
 fi
-apt-get install -y -q --no-install-recommends "${packages[@]}"
+# Without a flush of every file it writes: the builds beside it write much, and
+# each flush waits for theirs.
+apt-get install -y -q --no-install-recommends -o Dpkg::Options::=--force-unsafe-io "${packages[@]}"

@@ -66,6 +66,7 @@ sonvelo_prefix_ensure() {
     mkdir -p "$(dirname "$WINEPREFIX")"
     (
         flock 9
+        local created=0
         if [ ! -f "$WINEPREFIX/.sonvelo-ready" ]; then
             rm -rf "$WINEPREFIX"
             "$SONVELO_WINE" wineboot -i >/dev/null 2>&1 9>&- || true
@@ -74,13 +75,8 @@ sonvelo_prefix_ensure() {
             sonvelo_reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /t REG_SZ /d ''
             sonvelo_reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Auto /t REG_SZ /d 0
             sonvelo_reg 'HKCU\Software\Wine\Drivers' /v Graphics /t REG_SZ /d "$SONVELO_DISPLAY"
-            # The set-up leaves the desktop's process running, started before the
-            # graphics driver was chosen: on a busy machine no later program
-            # could make a window on it, and each one kept it alive. The
-            # set-up's processes end with its server.
-            "$SONVELO_WINESERVER" -k >/dev/null 2>&1 9>&- || true
-            "$SONVELO_WINESERVER" -w >/dev/null 2>&1 9>&- || true
             touch "$WINEPREFIX/.sonvelo-ready"
+            created=1
         fi
         # The sound driver of the card asked for: the paced card's daemon or ALSA.
         local sound=alsa
@@ -88,6 +84,14 @@ sonvelo_prefix_ensure() {
         if [ "$(cat "$WINEPREFIX/.sonvelo-sound" 2>/dev/null)" != "$sound" ]; then
             sonvelo_reg 'HKCU\Software\Wine\Drivers' /v Audio /t REG_SZ /d "$sound"
             echo "$sound" >"$WINEPREFIX/.sonvelo-sound"
+        fi
+        # The set-up leaves the desktop's process running, started before the
+        # graphics driver was chosen: on a busy machine no later program could
+        # make a window on it, and each one kept it alive. A new prefix's
+        # set-up ends with its server.
+        if [ "$created" = 1 ]; then
+            "$SONVELO_WINESERVER" -k >/dev/null 2>&1 9>&- || true
+            "$SONVELO_WINESERVER" -w >/dev/null 2>&1 9>&- || true
         fi
     ) 9>"$WINEPREFIX.lock"
 }
