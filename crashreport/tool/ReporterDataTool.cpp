@@ -34,21 +34,6 @@ std::string Quote(const std::string& s)
     return q + "'";
 }
 
-// The standard output of a command; throws when it fails.
-std::string Run(const std::string& command)
-{
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        throw std::runtime_error("cannot run: " + command);
-    std::string out;
-    char buffer[65536];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        out.append(buffer, n);
-    if (pclose(pipe) != 0)
-        throw std::runtime_error("failed: " + command);
-    return out;
-}
-
 // The standard output of a command, read as it runs (a dump of hundreds of megabytes is never
 // held whole); Close() throws when the command failed.
 class CommandOutput : public std::streambuf {
@@ -90,6 +75,15 @@ private:
     FILE* pipe_;
     char buffer_[65536];
 };
+
+// The standard output of a command, whole; throws when it fails.
+std::string Run(const std::string& command)
+{
+    CommandOutput output(command);
+    std::string out{std::istreambuf_iterator<char>(&output), std::istreambuf_iterator<char>()};
+    output.Close();
+    return out;
+}
 
 std::vector<std::uint8_t> ReadFile(const std::string& name)
 {
