@@ -10,7 +10,7 @@ function(sonvelo_windows_pch_targets dir)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target ${targets})
     get_target_property(type ${target} TYPE)
-    if(NOT type STREQUAL "INTERFACE_LIBRARY" AND target MATCHES "^(classlib|net|monitor_[a-z]+|Monitor|player_(audio|com|control|fault_switches|mp3)(_faults)?|SonveloXControl1.*|mp3decdr|crashreport(_[a-z]+)?|controls(_[a-z]+)?)$"
+    if(NOT type STREQUAL "INTERFACE_LIBRARY" AND target MATCHES "^(classlib|net(_[a-z]+)?|monitor_[a-z]+|Monitor|player_(audio|com|control|fault_switches|mp3)(_faults)?|SonveloXControl1.*|mp3decdr|crashreport(_[a-z]+)?|controls(_[a-z]+)?)$"
         AND NOT target MATCHES "_core$|_resources$")
       target_precompile_headers(${target} REUSE_FROM sonvelo_windows_pch)
     endif()

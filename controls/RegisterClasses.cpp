@@ -1,4 +1,4 @@
-#include "RegisterClasses.h"
+#include "controls/RegisterClasses.h"
 
 #include "persistence/ClassRegistry.h"
 #include "support/Exceptions.h"

@@ -1,4 +1,4 @@
-#include "CrashReporter.h"
+#include "crashreport/CrashReporter.h"
 
 #include "dispatch/Dispatcher.h"
 #include "capture/FaultGuard.h"

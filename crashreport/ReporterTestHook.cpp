@@ -1,4 +1,4 @@
-#include "ReporterTestHook.h"
+#include "crashreport/ReporterTestHook.h"
 
 #include "dispatch/ReporterState.h"
 #include "capture/ThreadExceptionState.h"

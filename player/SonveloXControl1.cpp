@@ -1,7 +1,7 @@
 // Entry points of the in-process COM server.
 #include "control/ClassFactory.h"
 #include "com/ControlExceptionSink.h"
-#include "CrashReporter.h"
+#include "crashreport/CrashReporter.h"
 #include "faults/FaultSwitches.h"
 #include "control/Registration.h"
 #include "com/ServerModule.h"

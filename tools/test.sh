@@ -67,6 +67,7 @@ guest=0
 checks() {
     "$root/tools/format.sh" --check || { echo "test: tools/format.sh would change the files above" >&2; return 1; }
     /usr/bin/python3 "$root/tools/check-owners.py" "$root"
+    /usr/bin/python3 "$root/tools/check-includes.py" "$root"
 }
 phase checks checks || exit 1
 

@@ -1,7 +1,7 @@
-#include "Bitmap.h"
+#include "graphics/Bitmap.h"
 
-#include "BmpFormat.h"
-#include "ScreenColors.h"
+#include "graphics/BmpFormat.h"
+#include "graphics/ScreenColors.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,9 +4,9 @@
 // canvas, a monochrome mask of one colour, a transparent colour, and the BMP
 // file image it loads and saves.
 
-#include "Canvas.h"
-#include "Colors.h"
-#include "Graphic.h"
+#include "graphics/Canvas.h"
+#include "graphics/Colors.h"
+#include "graphics/Graphic.h"
 #include "support/WinHandles.h"
 
 #include <windows.h>

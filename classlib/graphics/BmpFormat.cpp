@@ -1,4 +1,4 @@
-#include "BmpFormat.h"
+#include "graphics/BmpFormat.h"
 
 #include <stdexcept>
 #include <string>

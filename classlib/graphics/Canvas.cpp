@@ -1,8 +1,8 @@
-#include "Canvas.h"
+#include "graphics/Canvas.h"
 
-#include "Bitmap.h"
-#include "Graphic.h"
-#include "ScreenColors.h"
+#include "graphics/Bitmap.h"
+#include "graphics/Graphic.h"
+#include "graphics/ScreenColors.h"
 
 #include <stdexcept>
 #include <utility>

@@ -6,8 +6,8 @@
 // before the canvas lets go of the context. Derived canvases create their
 // context on demand (a bitmap's memory context, a control's window context).
 
-#include "Colors.h"
-#include "GraphicsObjects.h"
+#include "graphics/Colors.h"
+#include "graphics/GraphicsObjects.h"
 
 #include <windows.h>
 

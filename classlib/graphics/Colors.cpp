@@ -1,4 +1,4 @@
-#include "Colors.h"
+#include "graphics/Colors.h"
 
 #include "support/AsciiCase.h"
 

@@ -1,6 +1,6 @@
-#include "DibSurface.h"
+#include "graphics/DibSurface.h"
 
-#include "ScreenColors.h"
+#include "graphics/ScreenColors.h"
 
 #include <algorithm>
 #include <stdexcept>

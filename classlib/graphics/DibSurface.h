@@ -4,8 +4,8 @@
 // to render into (through its canvas or its context) whose pixels are read
 // straight from memory. Tests draw controls and pictures into one.
 
-#include "Canvas.h"
-#include "Colors.h"
+#include "graphics/Canvas.h"
+#include "graphics/Colors.h"
 #include "support/WinHandles.h"
 
 #include <windows.h>

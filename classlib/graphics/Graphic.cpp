@@ -1,4 +1,4 @@
-#include "Graphic.h"
+#include "graphics/Graphic.h"
 
 #include <fstream>
 #include <stdexcept>

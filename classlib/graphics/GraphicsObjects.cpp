@@ -1,9 +1,9 @@
-#include "GraphicsObjects.h"
+#include "graphics/GraphicsObjects.h"
 
-#include "Bitmap.h"
+#include "graphics/Bitmap.h"
 #include "persistence/PropertyTable.h"
-#include "ScreenColors.h"
-#include "ScreenMetrics.h"
+#include "graphics/ScreenColors.h"
+#include "graphics/ScreenMetrics.h"
 
 #include <cstring>
 #include <stdexcept>

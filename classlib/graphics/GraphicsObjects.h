@@ -5,7 +5,7 @@
 // old GDI object lives until the listeners have heard of it, so a canvas
 // can take it out of its device context first.
 
-#include "Colors.h"
+#include "graphics/Colors.h"
 #include "persistence/Persistent.h"
 #include "support/WinHandles.h"
 

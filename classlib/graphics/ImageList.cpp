@@ -1,8 +1,8 @@
-#include "ImageList.h"
+#include "graphics/ImageList.h"
 
-#include "Bitmap.h"
-#include "Canvas.h"
-#include "ScreenColors.h"
+#include "graphics/Bitmap.h"
+#include "graphics/Canvas.h"
+#include "graphics/ScreenColors.h"
 
 #include <algorithm>
 #include <stdexcept>

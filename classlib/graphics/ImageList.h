@@ -3,7 +3,7 @@
 // The class library's image list over a common-controls image list: pictures
 // of one size, each with a mask, added from bitmaps and drawn by index.
 
-#include "Colors.h"
+#include "graphics/Colors.h"
 #include "support/WinHandles.h"
 
 #include <windows.h>

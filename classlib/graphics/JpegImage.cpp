@@ -1,4 +1,4 @@
-#include "JpegImage.h"
+#include "graphics/JpegImage.h"
 
 #include "runtime/ComPtr.h"
 #include "text/NumberText.h"

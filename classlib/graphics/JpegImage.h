@@ -4,8 +4,8 @@
 // into a 32-bit bitmap, drawn (stretched) like any other picture. Saving
 // writes the file image back as it was loaded.
 
-#include "Bitmap.h"
-#include "Graphic.h"
+#include "graphics/Bitmap.h"
+#include "graphics/Graphic.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "Picture.h"
+#include "graphics/Picture.h"
 
-#include "Bitmap.h"
+#include "graphics/Bitmap.h"
 
 TPicture::~TPicture()
 {

@@ -3,7 +3,7 @@
 // TPicture: holds one picture of any graphic class (owned) and reports its
 // changes, the held picture's own ones included.
 
-#include "Graphic.h"
+#include "graphics/Graphic.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "ScreenColors.h"
+#include "graphics/ScreenColors.h"
 
-#include "ScreenMetrics.h"
+#include "graphics/ScreenMetrics.h"
 
 namespace {
 

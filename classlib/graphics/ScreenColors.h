@@ -3,7 +3,7 @@
 // Colours as the screen shows them: system colours resolved to RGB, and the
 // screen's colour depth behind a seam that tests replace.
 
-#include "Colors.h"
+#include "graphics/Colors.h"
 
 #include <windows.h>
 

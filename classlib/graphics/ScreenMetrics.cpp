@@ -1,4 +1,4 @@
-#include "ScreenMetrics.h"
+#include "graphics/ScreenMetrics.h"
 
 #include "support/WinHandles.h"
 

@@ -1,7 +1,7 @@
-#include "ClassRegistry.h"
+#include "persistence/ClassRegistry.h"
 
 #include "support/AsciiCase.h"
-#include "Component.h"
+#include "persistence/Component.h"
 #include "support/Exceptions.h"
 #include "text/Format.h"
 

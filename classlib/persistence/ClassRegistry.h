@@ -8,7 +8,7 @@
 // static objects start or on the linker keeping an unreferenced one.
 
 #include "support/ClassInfo.h"
-#include "Component.h"
+#include "persistence/Component.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "Collection.h"
+#include "persistence/Collection.h"
 
 #include "support/Exceptions.h"
 #include "text/Format.h"

@@ -4,7 +4,7 @@
 // Derived collections hear of changes through Update (the item that changed,
 // or null when all may have) and of items entering and leaving through Notify.
 
-#include "Persistent.h"
+#include "persistence/Persistent.h"
 
 #include <functional>
 #include <memory>

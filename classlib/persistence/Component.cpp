@@ -1,4 +1,4 @@
-#include "Component.h"
+#include "persistence/Component.h"
 
 #include "support/AsciiCase.h"
 

@@ -6,7 +6,7 @@
 // removed from it as owner, and of the destruction of components it asked to
 // be told about (FreeNotification).
 
-#include "Persistent.h"
+#include "persistence/Persistent.h"
 
 #include <functional>
 #include <memory>

@@ -1,12 +1,12 @@
-#include "FormReader.h"
+#include "persistence/FormReader.h"
 
 #include "support/AsciiCase.h"
-#include "ClassRegistry.h"
-#include "Collection.h"
-#include "Component.h"
+#include "persistence/ClassRegistry.h"
+#include "persistence/Collection.h"
+#include "persistence/Component.h"
 #include "support/Exceptions.h"
 #include "text/Format.h"
-#include "PropertyTable.h"
+#include "persistence/PropertyTable.h"
 #include "streams/Stream.h"
 
 #include <cstring>

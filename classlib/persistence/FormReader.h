@@ -12,9 +12,9 @@
 // references to components are set by name once the root is read (an
 // unknown name raises EReadError).
 
-#include "Filer.h"
-#include "FormValueKind.h"
-#include "PropertyTable.h"
+#include "persistence/Filer.h"
+#include "persistence/FormValueKind.h"
+#include "persistence/PropertyTable.h"
 
 #include <cstdint>
 #include <functional>

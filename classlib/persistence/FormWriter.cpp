@@ -1,9 +1,9 @@
-#include "FormWriter.h"
+#include "persistence/FormWriter.h"
 
-#include "Collection.h"
-#include "Component.h"
+#include "persistence/Collection.h"
+#include "persistence/Component.h"
 #include "support/Exceptions.h"
-#include "PropertyTable.h"
+#include "persistence/PropertyTable.h"
 #include "streams/Stream.h"
 
 #include <cstring>

@@ -8,8 +8,8 @@
 // ordinals equal to their declared default, empty strings, properties whose
 // stored test says no, sub-objects with nothing to write.
 
-#include "Filer.h"
-#include "FormValueKind.h"
+#include "persistence/Filer.h"
+#include "persistence/FormValueKind.h"
 
 #include <cstdint>
 #include <string_view>

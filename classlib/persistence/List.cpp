@@ -1,4 +1,4 @@
-#include "List.h"
+#include "persistence/List.h"
 
 #include "support/Exceptions.h"
 #include "text/Format.h"

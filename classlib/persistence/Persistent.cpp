@@ -1,4 +1,4 @@
-#include "Persistent.h"
+#include "persistence/Persistent.h"
 
 #include "support/Exceptions.h"
 #include "text/Format.h"

@@ -1,4 +1,4 @@
-#include "PropertyTable.h"
+#include "persistence/PropertyTable.h"
 
 #include "support/AsciiCase.h"
 #include "support/Exceptions.h"

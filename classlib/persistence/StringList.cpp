@@ -1,4 +1,4 @@
-#include "StringList.h"
+#include "persistence/StringList.h"
 
 #include "support/AsciiCase.h"
 #include "support/Exceptions.h"

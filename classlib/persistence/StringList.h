@@ -6,7 +6,7 @@
 // "List index out of bounds (n)". Comparisons ignore ASCII case unless
 // CaseSensitive is set.
 
-#include "Persistent.h"
+#include "persistence/Persistent.h"
 
 #include <functional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "Clipboard.h"
+#include "runtime/Clipboard.h"
 
 #include <windows.h>
 

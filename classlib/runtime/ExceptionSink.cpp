@@ -1,4 +1,4 @@
-#include "ExceptionSink.h"
+#include "runtime/ExceptionSink.h"
 
 #include <windows.h>
 

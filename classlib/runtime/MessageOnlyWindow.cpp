@@ -1,4 +1,4 @@
-#include "MessageOnlyWindow.h"
+#include "runtime/MessageOnlyWindow.h"
 
 TMessageOnlyWindow::TMessageOnlyWindow(const wchar_t* className, Handler handler)
     : handler_(std::move(handler))

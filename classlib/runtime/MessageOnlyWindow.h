@@ -5,7 +5,7 @@
 // through the layer's one window procedure. Destroying the object destroys the
 // window first, so no message reaches an owner that is going away.
 
-#include "WindowBinding.h"
+#include "runtime/WindowBinding.h"
 
 #include <functional>
 

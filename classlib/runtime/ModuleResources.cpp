@@ -1,4 +1,4 @@
-#include "ModuleResources.h"
+#include "runtime/ModuleResources.h"
 
 #include "text/AnsiText.h"
 

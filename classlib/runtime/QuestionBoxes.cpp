@@ -1,4 +1,4 @@
-#include "QuestionBoxes.h"
+#include "runtime/QuestionBoxes.h"
 
 #include "text/AnsiText.h"
 

@@ -1,4 +1,4 @@
-#include "StackTrace.h"
+#include "runtime/StackTrace.h"
 
 #include "support/Demangle.h"
 

@@ -1,7 +1,7 @@
 // Creation, start-up hand-shake and exception boundary of worker threads.
-#include "Thread.h"
+#include "runtime/Thread.h"
 
-#include "ExceptionSink.h"
+#include "runtime/ExceptionSink.h"
 
 TThread::~TThread()
 {

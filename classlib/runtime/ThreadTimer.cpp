@@ -1,7 +1,7 @@
-#include "ThreadTimer.h"
+#include "runtime/ThreadTimer.h"
 
-#include "ExceptionSink.h"
-#include "MessageOnlyWindow.h"
+#include "runtime/ExceptionSink.h"
+#include "runtime/MessageOnlyWindow.h"
 #include "support/SlimLock.h"
 
 #include <map>

@@ -1,7 +1,7 @@
 // Linked into the programs that want the call stack of every C++ throw in
 // their exception reports, together with --wrap=__cxa_throw (and the two
 // unwinder entries): every throw passes here first.
-#include "StackTrace.h"
+#include "runtime/StackTrace.h"
 #include "support/ThrowHooks.h"
 
 #include <atomic>

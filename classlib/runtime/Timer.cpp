@@ -1,4 +1,4 @@
-#include "Timer.h"
+#include "runtime/Timer.h"
 
 TTimer::TTimer(TComponent* owner, std::string name, UINT interval, bool enabled)
     : TComponent(owner, std::move(name)), interval_(interval), enabled_(enabled), timer_([this] {

@@ -5,7 +5,7 @@
 // itself in its handler. No tick arrives after the timer is destroyed.
 
 #include "persistence/Component.h"
-#include "ThreadTimer.h"
+#include "runtime/ThreadTimer.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "VersionInfo.h"
+#include "runtime/VersionInfo.h"
 
 #include "text/AnsiText.h"
 

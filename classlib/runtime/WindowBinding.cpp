@@ -1,7 +1,7 @@
-#include "WindowBinding.h"
+#include "runtime/WindowBinding.h"
 
 #include "text/AnsiText.h"
-#include "ExceptionSink.h"
+#include "runtime/ExceptionSink.h"
 
 #include <commctrl.h>
 

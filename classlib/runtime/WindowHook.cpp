@@ -1,6 +1,6 @@
-#include "WindowHook.h"
+#include "runtime/WindowHook.h"
 
-#include "ExceptionSink.h"
+#include "runtime/ExceptionSink.h"
 
 #include <commctrl.h>
 

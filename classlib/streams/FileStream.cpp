@@ -1,4 +1,4 @@
-#include "FileStream.h"
+#include "streams/FileStream.h"
 
 #include "text/AnsiText.h"
 #include "support/Exceptions.h"

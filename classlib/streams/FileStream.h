@@ -3,7 +3,7 @@
 // File streams over the system's file handles, with the sharing the
 // program needs (a growing download is read while it is written).
 
-#include "Stream.h"
+#include "streams/Stream.h"
 #include "support/WinHandles.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "IniFile.h"
+#include "streams/IniFile.h"
 
 #include "streams/WholeFile.h"
 #include "support/AsciiCase.h"

@@ -1,7 +1,7 @@
-#include "Registry.h"
+#include "streams/Registry.h"
 
 #include "text/AnsiText.h"
-#include "IniFile.h"
+#include "streams/IniFile.h"
 
 #include <vector>
 

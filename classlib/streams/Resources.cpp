@@ -1,4 +1,4 @@
-#include "Resources.h"
+#include "streams/Resources.h"
 
 std::optional<std::string> TResourceTable::FindString(int id) const
 {

@@ -1,4 +1,4 @@
-#include "Stream.h"
+#include "streams/Stream.h"
 
 #include "support/Exceptions.h"
 

@@ -1,4 +1,4 @@
-#include "WholeFile.h"
+#include "streams/WholeFile.h"
 
 #include <fstream>
 

@@ -1,6 +1,6 @@
-#include "Arithmetic.h"
+#include "support/Arithmetic.h"
 
-#include "Exceptions.h"
+#include "support/Exceptions.h"
 
 #include <cmath>
 #include <limits>

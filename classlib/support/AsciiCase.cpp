@@ -1,4 +1,4 @@
-#include "AsciiCase.h"
+#include "support/AsciiCase.h"
 
 #include <algorithm>
 

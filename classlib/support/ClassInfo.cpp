@@ -1,6 +1,6 @@
-#include "ClassInfo.h"
+#include "support/ClassInfo.h"
 
-#include "AsciiCase.h"
+#include "support/AsciiCase.h"
 
 bool TClass::InheritsFrom(const TClass& ancestor) const
 {

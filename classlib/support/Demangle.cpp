@@ -1,4 +1,4 @@
-#include "Demangle.h"
+#include "support/Demangle.h"
 
 #include <cxxabi.h>
 

@@ -3,7 +3,7 @@
 // Exceptions of the class library, with its message texts. Every one is a
 // std::runtime_error, so code that catches those keeps working.
 
-#include "ClassInfo.h"
+#include "support/ClassInfo.h"
 
 #include <stdexcept>
 #include <string>

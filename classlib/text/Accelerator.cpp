@@ -1,4 +1,4 @@
-#include "Accelerator.h"
+#include "text/Accelerator.h"
 
 #include "support/AsciiCase.h"
 

@@ -1,4 +1,4 @@
-#include "ComString.h"
+#include "text/ComString.h"
 
 #include <limits>
 

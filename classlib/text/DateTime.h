@@ -7,7 +7,7 @@
 // separators, 'quoted' or "quoted" text. Letters ignore case; m after h or
 // hh means minutes.
 
-#include "FormatSettings.h"
+#include "text/FormatSettings.h"
 
 #include <string>
 #include <string_view>

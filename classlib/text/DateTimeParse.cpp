@@ -1,8 +1,8 @@
-#include "DateTime.h"
+#include "text/DateTime.h"
 
 #include "support/AsciiCase.h"
 #include "support/Exceptions.h"
-#include "Format.h"
+#include "text/Format.h"
 
 #include <cctype>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "DecimalDigits.h"
+#include "text/DecimalDigits.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "Format.h"
+#include "text/Format.h"
 
 #include "support/Exceptions.h"
-#include "NumberText.h"
+#include "text/NumberText.h"
 
 #include <cstdint>
 #include <vector>

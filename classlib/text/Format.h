@@ -12,7 +12,7 @@
 // Width pads with blanks on the left, or on the right after "-". A bad
 // specifier, an argument of the wrong kind or a missing one raises EConvertError.
 
-#include "FormatSettings.h"
+#include "text/FormatSettings.h"
 
 #include <cstdint>
 #include <initializer_list>

@@ -1,8 +1,8 @@
-#include "NumberText.h"
+#include "text/NumberText.h"
 
-#include "DecimalDigits.h"
+#include "text/DecimalDigits.h"
 #include "support/Exceptions.h"
-#include "Format.h"
+#include "text/Format.h"
 
 #include <algorithm>
 #include <cctype>

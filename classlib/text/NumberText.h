@@ -2,7 +2,7 @@
 
 // Numbers as text in the class library's forms, and back.
 
-#include "FormatSettings.h"
+#include "text/FormatSettings.h"
 
 #include <cstdint>
 #include <string>

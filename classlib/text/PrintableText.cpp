@@ -1,4 +1,4 @@
-#include "PrintableText.h"
+#include "text/PrintableText.h"
 
 std::string PrintableText(std::string_view bytes)
 {

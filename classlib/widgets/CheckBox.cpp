@@ -1,4 +1,4 @@
-#include "CheckBox.h"
+#include "widgets/CheckBox.h"
 
 TCheckBox::TCheckBox(TComponent* owner, TWinControl* parent, std::string name, const std::string& caption,
                      int left, int top, int width, int height)

@@ -1,4 +1,4 @@
-#include "ComboBox.h"
+#include "widgets/ComboBox.h"
 
 #include "text/AnsiText.h"
 

@@ -1,4 +1,4 @@
-#include "Edit.h"
+#include "widgets/Edit.h"
 
 TEdit::TEdit(TComponent* owner, TWinControl* parent, std::string name, int left, int top, int width,
              int height)

@@ -1,4 +1,4 @@
-#include "ListView.h"
+#include "widgets/ListView.h"
 
 #include "text/AnsiText.h"
 #include "support/AsciiCase.h"

@@ -1,4 +1,4 @@
-#include "MaskEdit.h"
+#include "widgets/MaskEdit.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // as "*", and a field of decimal digits such as the port's "99999;0; "
 // (up to five digits, the mask characters not stored with the text).
 
-#include "Edit.h"
+#include "widgets/Edit.h"
 
 #include <string>
 

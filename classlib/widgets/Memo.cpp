@@ -1,4 +1,4 @@
-#include "Memo.h"
+#include "widgets/Memo.h"
 
 #include "text/AnsiText.h"
 

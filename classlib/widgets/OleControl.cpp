@@ -1,4 +1,4 @@
-#include "OleControl.h"
+#include "widgets/OleControl.h"
 
 #include "text/AnsiText.h"
 #include "windowing/Application.h"

@@ -4,7 +4,7 @@
 // each other. The buttons are named components of the group's owner.
 
 #include "windowing/ButtonControl.h"
-#include "GroupBox.h"
+#include "widgets/GroupBox.h"
 
 #include <functional>
 #include <vector>

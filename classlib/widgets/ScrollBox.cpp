@@ -1,4 +1,4 @@
-#include "ScrollBox.h"
+#include "widgets/ScrollBox.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ToolBar.h"
+#include "widgets/ToolBar.h"
 
 #include "text/AnsiText.h"
 #include "support/AsciiCase.h"

@@ -1,6 +1,6 @@
-#include "UpDown.h"
+#include "widgets/UpDown.h"
 
-#include "Edit.h"
+#include "widgets/Edit.h"
 
 #include <commctrl.h>
 

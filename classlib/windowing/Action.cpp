@@ -1,6 +1,6 @@
-#include "Action.h"
+#include "windowing/Action.h"
 
-#include "Control.h"
+#include "windowing/Control.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "Application.h"
+#include "windowing/Application.h"
 
 #include "text/AnsiText.h"
-#include "Form.h"
-#include "MessageLoop.h"
+#include "windowing/Form.h"
+#include "windowing/MessageLoop.h"
 #include "runtime/StackTrace.h"
 
 #include <ole2.h>

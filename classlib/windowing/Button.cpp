@@ -1,6 +1,6 @@
-#include "Button.h"
+#include "windowing/Button.h"
 
-#include "Form.h"
+#include "windowing/Form.h"
 
 TButton::TButton(TComponent* owner, TWinControl* parent, std::string name, const std::string& caption,
                  int left, int top, int width, int height)

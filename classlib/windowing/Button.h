@@ -3,7 +3,7 @@
 // Push buttons: a click runs OnClick, then sets the form's modal result
 // when the button has one.
 
-#include "ButtonControl.h"
+#include "windowing/ButtonControl.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "ButtonControl.h"
+#include "windowing/ButtonControl.h"
 
 #include "text/Accelerator.h"
 #include "text/AnsiText.h"

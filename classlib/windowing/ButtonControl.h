@@ -3,7 +3,7 @@
 // The base of the controls drawn by the system's button class: push buttons,
 // check boxes and radio buttons differ only in their style bits.
 
-#include "WinControl.h"
+#include "windowing/WinControl.h"
 
 class TButtonControl : public TWinControl {
 public:

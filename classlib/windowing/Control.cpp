@@ -1,10 +1,10 @@
-#include "Control.h"
+#include "windowing/Control.h"
 
-#include "Action.h"
+#include "windowing/Action.h"
 
-#include "ControlMessages.h"
+#include "windowing/ControlMessages.h"
 #include "graphics/GraphicsObjects.h"
-#include "WinControl.h"
+#include "windowing/WinControl.h"
 #include "support/WinHandles.h"
 
 #include <windowsx.h>

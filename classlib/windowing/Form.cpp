@@ -1,10 +1,10 @@
-#include "Form.h"
+#include "windowing/Form.h"
 
 #include "text/AnsiText.h"
-#include "Application.h"
-#include "Button.h"
-#include "HintWindow.h"
-#include "Menus.h"
+#include "windowing/Application.h"
+#include "windowing/Button.h"
+#include "windowing/HintWindow.h"
+#include "windowing/Menus.h"
 
 #include <algorithm>
 #include <vector>

@@ -3,7 +3,7 @@
 // Forms: top-level windows, shown normally or modally with a nested message
 // loop that ends when the modal result is set.
 
-#include "WinControl.h"
+#include "windowing/WinControl.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
-#include "GraphicControl.h"
+#include "windowing/GraphicControl.h"
 
-#include "ControlMessages.h"
+#include "windowing/ControlMessages.h"
 #include "graphics/ScreenColors.h"
 #include "support/WinHandles.h"
 

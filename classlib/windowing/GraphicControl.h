@@ -4,7 +4,7 @@
 // painted by their parent, and custom controls with a window of their own.
 
 #include "graphics/Canvas.h"
-#include "WinControl.h"
+#include "windowing/WinControl.h"
 #include "support/WinHandles.h"
 
 #include <memory>

@@ -1,4 +1,4 @@
-#include "HintWindow.h"
+#include "windowing/HintWindow.h"
 
 #include "text/AnsiText.h"
 

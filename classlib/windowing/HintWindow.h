@@ -3,7 +3,7 @@
 // The window that shows a control's hint: a tool tip of the common
 // controls, shown at a point until it is cancelled.
 
-#include "WinControl.h"
+#include "windowing/WinControl.h"
 
 #include <commctrl.h>
 

@@ -1,7 +1,7 @@
-#include "Menus.h"
+#include "windowing/Menus.h"
 
 #include "text/AnsiText.h"
-#include "Form.h"
+#include "windowing/Form.h"
 
 #include <algorithm>
 

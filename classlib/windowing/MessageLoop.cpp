@@ -1,7 +1,7 @@
-#include "MessageLoop.h"
+#include "windowing/MessageLoop.h"
 
 #include "runtime/ExceptionSink.h"
-#include "Form.h"
+#include "windowing/Form.h"
 
 void DispatchThreadMessage(MSG& message)
 {

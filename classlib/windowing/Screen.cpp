@@ -1,6 +1,6 @@
-#include "Screen.h"
+#include "windowing/Screen.h"
 
-#include "Form.h"
+#include "windowing/Form.h"
 
 TScreen& Screen()
 {

@@ -4,7 +4,7 @@
 // area, the cursor that overrides the controls' own, and the hint shown for
 // a control.
 
-#include "Control.h"
+#include "windowing/Control.h"
 
 #include <windows.h>
 

@@ -1,9 +1,9 @@
-#include "WinControl.h"
+#include "windowing/WinControl.h"
 
 #include "text/AnsiText.h"
-#include "ControlMessages.h"
+#include "windowing/ControlMessages.h"
 #include "graphics/GraphicsObjects.h"
-#include "Menus.h"
+#include "windowing/Menus.h"
 
 #include <commctrl.h>
 

@@ -7,7 +7,7 @@
 // A windowed control paints its windowless children after itself and hands
 // them the mouse messages over them.
 
-#include "Control.h"
+#include "windowing/Control.h"
 #include "runtime/WindowBinding.h"
 
 #include <windows.h>

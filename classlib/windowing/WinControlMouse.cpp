@@ -1,10 +1,10 @@
 // Mouse messages of a window for its windowless children: routing, capture,
 // enter and leave, cursor and context menu.
-#include "WinControl.h"
+#include "windowing/WinControl.h"
 
-#include "ControlMessages.h"
-#include "Menus.h"
-#include "Screen.h"
+#include "windowing/ControlMessages.h"
+#include "windowing/Menus.h"
+#include "windowing/Screen.h"
 
 #include <windowsx.h>
 

@@ -1,5 +1,5 @@
 // Painting of a window and of its windowless children.
-#include "WinControl.h"
+#include "windowing/WinControl.h"
 
 bool TWinControl::PaintHandler(HDC given)
 {

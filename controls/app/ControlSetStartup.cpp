@@ -1,7 +1,7 @@
-#include "ControlSetStartup.h"
+#include "app/ControlSetStartup.h"
 
 #include "support/Exceptions.h"
-#include "Xktcont_global.h"
+#include "app/Xktcont_global.h"
 
 namespace {
 

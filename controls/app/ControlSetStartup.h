@@ -7,11 +7,11 @@
 // first form and keeps it for its whole run; a test makes one with its own
 // seams.
 
-#include "OsVersion.h"
-#include "Xktclass.h"
-#include "Xktsysin.h"
-#include "Xktxpstyles.h"
-#include "Xktxpthememanager.h"
+#include "app/OsVersion.h"
+#include "app/Xktclass.h"
+#include "app/Xktsysin.h"
+#include "app/Xktxpstyles.h"
+#include "app/Xktxpthememanager.h"
 
 #include <memory>
 

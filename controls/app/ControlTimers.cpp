@@ -1,6 +1,6 @@
-#include "ControlTimers.h"
+#include "app/ControlTimers.h"
 
-#include "Xktclass.h"
+#include "app/Xktclass.h"
 
 XKTTimerService& XKTControlTimers::Get()
 {

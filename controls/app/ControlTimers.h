@@ -4,8 +4,8 @@
 // outside, else the application's pool while the control set runs, else
 // window timers at the pool's grain.
 
-#include "TimerService.h"
-#include "WindowTimers.h"
+#include "app/TimerService.h"
+#include "app/WindowTimers.h"
 
 #include <optional>
 

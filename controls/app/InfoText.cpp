@@ -1,4 +1,4 @@
-#include "InfoText.h"
+#include "app/InfoText.h"
 
 #include "common/Xktconst.h"
 

@@ -1,4 +1,4 @@
-#include "IniStore.h"
+#include "app/IniStore.h"
 
 #include "persistence/Component.h"
 #include "text/NumberText.h"

@@ -1,4 +1,4 @@
-#include "NonClientArea.h"
+#include "app/NonClientArea.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "OsVersion.h"
+#include "app/OsVersion.h"
 
 TXKTOSFlags XKTComputeOSFlags(const TXKTOSVersionRecord& version)
 {

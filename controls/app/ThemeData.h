@@ -3,7 +3,7 @@
 // The theme data of one visual-style class for a window, opened through the
 // style table and closed again also on an error.
 
-#include "Xktxpstyles.h"
+#include "app/Xktxpstyles.h"
 
 class TXKTThemeData {
 public:

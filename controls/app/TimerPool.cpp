@@ -1,4 +1,4 @@
-#include "TimerPool.h"
+#include "app/TimerPool.h"
 
 #include "support/Exceptions.h"
 #include "persistence/PropertyTable.h"

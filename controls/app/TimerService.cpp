@@ -1,4 +1,4 @@
-#include "TimerService.h"
+#include "app/TimerService.h"
 
 int XKTPoolTimers::AddTimer(std::uint16_t intervalMs, std::function<void()> onTimer)
 {

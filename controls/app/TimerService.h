@@ -5,7 +5,7 @@
 // enable or disable it, remove it. XKTPoolTimers serves them from the
 // application's timer pool.
 
-#include "TimerPool.h"
+#include "app/TimerPool.h"
 
 #include <cstdint>
 #include <functional>

@@ -5,7 +5,7 @@
 // (intervals are positive multiples of 50 ms).
 
 #include "runtime/ThreadTimer.h"
-#include "TimerService.h"
+#include "app/TimerService.h"
 
 #include <map>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "Xktclass.h"
+#include "app/Xktclass.h"
 
 #include "text/AnsiText.h"
 #include "windowing/Application.h"

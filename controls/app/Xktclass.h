@@ -11,10 +11,10 @@
 #include "support/Exceptions.h"
 #include "streams/Resources.h"
 #include "support/WinHandles.h"
-#include "TimerPool.h"
+#include "app/TimerPool.h"
 #include "common/Xktprocs.h"
-#include "Xktinictrl.h"
-#include "Xktxpstyles.h"
+#include "app/Xktinictrl.h"
+#include "app/Xktxpstyles.h"
 
 #include <windows.h>
 

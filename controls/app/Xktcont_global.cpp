@@ -1,6 +1,6 @@
-#include "Xktcont_global.h"
+#include "app/Xktcont_global.h"
 
-#include "ControlSetStartup.h"
+#include "app/ControlSetStartup.h"
 #include "lists/Xktgraphiclist.h"
 
 TXKTContainer* XKTGlobalContainer()

@@ -5,7 +5,7 @@
 // before the application object and its shut-down frees it.
 
 #include "lists/Xktcont_globalIdent.h"
-#include "Xktcontainer.h"
+#include "app/Xktcontainer.h"
 #include "lists/Xktimagelistconnector.h"
 
 #include <string>

@@ -1,6 +1,6 @@
-#include "Xktcontainer.h"
+#include "app/Xktcontainer.h"
 
-#include "Xktcont_global.h"
+#include "app/Xktcont_global.h"
 
 TXKTContainer::TXKTContainer(TComponent* owner, std::string name)
     : TXKTBaseContainer(owner, std::move(name)), bitmapList_(&Create<TXKTBitmapList>(*this)),

@@ -1,8 +1,8 @@
-#include "Xktcontainerctrl.h"
+#include "app/Xktcontainerctrl.h"
 
 #include "persistence/Filer.h"
 #include "persistence/PropertyTable.h"
-#include "Xktcont_global.h"
+#include "app/Xktcont_global.h"
 
 void TXKTContainerCtrl::PublishProperties(TPropertyTable& table)
 {

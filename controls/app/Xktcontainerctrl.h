@@ -7,7 +7,7 @@
 // container (its own when no control set runs), at design time on a
 // container of its own.
 
-#include "Xktcontainer.h"
+#include "app/Xktcontainer.h"
 
 #include <cstdint>
 #include <memory>

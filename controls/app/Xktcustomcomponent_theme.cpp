@@ -1,6 +1,6 @@
 #include "common/Xktcustomcomponent.h"
 
-#include "Xktclass.h"
+#include "app/Xktclass.h"
 
 bool TXKTCustomComponent::UseXP() const
 {

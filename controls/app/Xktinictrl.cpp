@@ -1,14 +1,14 @@
-#include "Xktinictrl.h"
+#include "app/Xktinictrl.h"
 
 #include "text/AnsiText.h"
 #include "persistence/PropertyTable.h"
 #include "persistence/StringList.h"
-#include "Xktclass.h"
+#include "app/Xktclass.h"
 #include "common/Xktprocs_system.h"
-#include "Xktinictrl_regIniFile.h"
+#include "app/Xktinictrl_regIniFile.h"
 #include "common/Xktstrings.h"
 #include "common/Xktstrings_font.h"
-#include "Xktsysin.h"
+#include "app/Xktsysin.h"
 
 #include "support/Exceptions.h"
 #include "text/Format.h"

@@ -9,8 +9,8 @@
 
 #include "text/DateTime.h"
 #include "common/Xktcustomcomponent.h"
-#include "Xktinictrl_names.h"
-#include "IniStore.h"
+#include "app/Xktinictrl_names.h"
+#include "app/IniStore.h"
 #include "common/Xktprocs.h"
 
 #include "graphics/Colors.h"

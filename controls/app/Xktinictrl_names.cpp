@@ -1,4 +1,4 @@
-#include "Xktinictrl_names.h"
+#include "app/Xktinictrl_names.h"
 
 #include "support/AsciiCase.h"
 

@@ -1,4 +1,4 @@
-#include "Xktinictrl_regIniFile.h"
+#include "app/Xktinictrl_regIniFile.h"
 
 #include "text/AnsiText.h"
 

@@ -6,7 +6,7 @@
 // creating the path when missing.
 
 #include "streams/Registry.h"
-#include "IniStore.h"
+#include "app/IniStore.h"
 
 class TXKTRegIniFile : public TXKTIniStore {
 public:

@@ -1,8 +1,8 @@
-#include "Xktsysin.h"
+#include "app/Xktsysin.h"
 
 #include "text/AnsiText.h"
 #include "graphics/ScreenMetrics.h"
-#include "ControlSetStartup.h"
+#include "app/ControlSetStartup.h"
 #include "common/Xktconst.h"
 
 #include <windows.h>

@@ -5,7 +5,7 @@
 // depth, folders, a temporary file, user and computer name, and the version
 // resource of the running program. Failed queries give "(Unknown)" or empty.
 
-#include "OsVersion.h"
+#include "app/OsVersion.h"
 
 #include <windows.h>
 

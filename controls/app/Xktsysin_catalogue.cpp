@@ -1,11 +1,11 @@
 // The information catalogue: every item as text.
 
-#include "Xktsysin.h"
+#include "app/Xktsysin.h"
 
 #include "text/AnsiText.h"
 #include "text/DateTime.h"
 #include "text/NumberText.h"
-#include "InfoText.h"
+#include "app/InfoText.h"
 
 #include <windows.h>
 

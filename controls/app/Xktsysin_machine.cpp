@@ -1,15 +1,15 @@
 // System information: window metrics, display, keyboard, memory, processor,
 // resources, locale, registration and drives.
 
-#include "Xktsysin.h"
+#include "app/Xktsysin.h"
 
 #include "graphics/WinGeometry.h"
-#include "NonClientArea.h"
+#include "app/NonClientArea.h"
 #include "text/AnsiText.h"
 #include "streams/Registry.h"
 #include "persistence/StringList.h"
 #include "support/WinHandles.h"
-#include "ControlSetStartup.h"
+#include "app/ControlSetStartup.h"
 #include "common/Xktconst.h"
 
 #include <windows.h>

@@ -1,4 +1,4 @@
-#include "Xktwndproccomponent.h"
+#include "app/Xktwndproccomponent.h"
 
 #include "windowing/Application.h"
 #include "support/Exceptions.h"

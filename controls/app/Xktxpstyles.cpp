@@ -1,4 +1,4 @@
-#include "Xktxpstyles.h"
+#include "app/Xktxpstyles.h"
 
 #include "support/WinHandles.h"
 

@@ -1,6 +1,6 @@
-#include "Xktxpthememanager.h"
+#include "app/Xktxpthememanager.h"
 
-#include "Xktclass.h"
+#include "app/Xktclass.h"
 
 void TXKTXPThemeManager::WndProc(TXKTMessage& message)
 {

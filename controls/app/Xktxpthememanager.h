@@ -4,7 +4,7 @@
 // owner's window is created and re-applies it when the system theme changes.
 // The set's global instance has no owner, so it hooks nothing.
 
-#include "Xktwndproccomponent.h"
+#include "app/Xktwndproccomponent.h"
 
 class TXKTXPThemeManager : public TXKTWndProcComponent {
     CLASSLIB_CLASS(TXKTXPThemeManager, TXKTWndProcComponent)

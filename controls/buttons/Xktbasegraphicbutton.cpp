@@ -1,4 +1,4 @@
-#include "Xktbasegraphicbutton.h"
+#include "buttons/Xktbasegraphicbutton.h"
 
 #include "text/Accelerator.h"
 #include "windowing/Action.h"

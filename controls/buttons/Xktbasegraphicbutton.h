@@ -6,12 +6,12 @@
 // change, repeats a held click and watches hovering on the application's
 // timer pool, and draws its glyph and caption with a text effect.
 
-#include "Xktbasegraphicbutton_states.h"
+#include "buttons/Xktbasegraphicbutton_states.h"
 #include "app/ControlTimers.h"
 #include "roots/Xktbasecontrol.h"
 #include "draw/Xktbuttonlayout.h"
 #include "draw/Xktfxcaption.h"
-#include "Xktglyph.h"
+#include "buttons/Xktglyph.h"
 
 #include <functional>
 #include <memory>

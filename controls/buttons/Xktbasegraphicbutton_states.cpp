@@ -1,4 +1,4 @@
-#include "Xktbasegraphicbutton_states.h"
+#include "buttons/Xktbasegraphicbutton_states.h"
 
 #include "support/Exceptions.h"
 

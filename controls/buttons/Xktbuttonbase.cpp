@@ -1,4 +1,4 @@
-#include "Xktbuttonbase.h"
+#include "buttons/Xktbuttonbase.h"
 
 #include "app/Xktsysin.h"
 

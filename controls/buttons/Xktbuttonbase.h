@@ -3,7 +3,7 @@
 // What the set's buttons share: the bevel width of a button style and the
 // program's glyph cache.
 
-#include "Xktglyph.h"
+#include "buttons/Xktglyph.h"
 #include "common/Xktgraph.h"
 
 // The bevel width of `style` (the state is not used); ubsAutoDetect counts

@@ -1,4 +1,4 @@
-#include "Xktcustombutton.h"
+#include "buttons/Xktcustombutton.h"
 
 #include "windowing/Action.h"
 #include "windowing/ControlMessages.h"
@@ -16,7 +16,7 @@
 #include "app/Xktclass.h"
 #include "common/Xktconst.h"
 #include "lists/Xktcont_imageList.h"
-#include "Xktutils_faces.h"
+#include "buttons/Xktutils_faces.h"
 #include "draw/Xktutils_text.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "roots/ImageBinding.h"
 #include "draw/Xktbuttonlayout.h"
 #include "draw/Xktfxcaption.h"
-#include "Xktglyph.h"
+#include "buttons/Xktglyph.h"
 #include "common/Xktgraph.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "Xktcustommmbutton.h"
+#include "buttons/Xktcustommmbutton.h"
 
 #include "graphics/Bitmap.h"
 #include "persistence/Filer.h"

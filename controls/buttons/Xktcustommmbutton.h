@@ -5,9 +5,9 @@
 // or down face), drawn by a bitmap style, with caption and glyph on top.
 // Only the face's non-transparent pixels count as over the button.
 
-#include "Xktcustommmbutton_faceIndices.h"
+#include "buttons/Xktcustommmbutton_faceIndices.h"
 #include "roots/ImageBinding.h"
-#include "Xktbasegraphicbutton.h"
+#include "buttons/Xktbasegraphicbutton.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "Xktcustommmbutton_faceIndices.h"
+#include "buttons/Xktcustommmbutton_faceIndices.h"
 
 std::optional<TXKTButtonState> XKTSelectFace(TXKTButtonState state,
                                              const std::function<bool(TXKTButtonState)>& hasFace)

@@ -1,8 +1,8 @@
-#include "Xktcustomspeedbutton.h"
+#include "buttons/Xktcustomspeedbutton.h"
 
-#include "Xktbuttonbase.h"
+#include "buttons/Xktbuttonbase.h"
 #include "draw/Xktutils_edges.h"
-#include "Xktutils_faces.h"
+#include "buttons/Xktutils_faces.h"
 
 using BS = TXKTButtonState;
 using US = TXKTUserButtonStyle;

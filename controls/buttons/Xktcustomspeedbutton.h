@@ -4,7 +4,7 @@
 // tracking with rectangle hit tests, fourteen face styles, an optional
 // split drop-down part with its arrow, and built-in glyph kinds.
 
-#include "Xktbasegraphicbutton.h"
+#include "buttons/Xktbasegraphicbutton.h"
 
 class TXKTCustomSpeedButton : public TXKTBaseGraphicButton {
     CLASSLIB_CLASS(TXKTCustomSpeedButton, TXKTBaseGraphicButton)

@@ -1,7 +1,7 @@
-#include "Xktglyph.h"
+#include "buttons/Xktglyph.h"
 
 #include "draw/RasterCopy.h"
-#include "Xktbuttonbase.h"
+#include "buttons/Xktbuttonbase.h"
 #include "common/Xktconst.h"
 #include "draw/Xktutils_bitmaps.h"
 #include "draw/Xktutils_text.h"

@@ -9,7 +9,7 @@
 #include "graphics/Canvas.h"
 #include "draw/Xkt3dcaption.h"
 #include "draw/Xktbuttonlayout.h"
-#include "Xktglyph_cells.h"
+#include "buttons/Xktglyph_cells.h"
 #include "common/Xktgraph.h"
 #include "lists/Xktimagelist_strip.h"
 #include "common/Xktobject.h"

@@ -1,4 +1,4 @@
-#include "Xktglyph_cells.h"
+#include "buttons/Xktglyph_cells.h"
 
 int XKTGlyphCellOf(TXKTButtonState state, int numGlyphs, TXKTGlyphStyle style)
 {

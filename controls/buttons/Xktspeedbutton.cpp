@@ -1,4 +1,4 @@
-#include "Xktspeedbutton.h"
+#include "buttons/Xktspeedbutton.h"
 
 #include "windowing/Menus.h"
 #include "roots/PublishedProperties.h"

@@ -2,7 +2,7 @@
 
 // TXKTSpeedButton: the speed button placed on forms.
 
-#include "Xktcustomspeedbutton.h"
+#include "buttons/Xktcustomspeedbutton.h"
 
 class TXKTSpeedButton : public TXKTCustomSpeedButton {
     CLASSLIB_CLASS_PUBLISHED(TXKTSpeedButton, TXKTCustomSpeedButton)

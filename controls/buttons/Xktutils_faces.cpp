@@ -1,4 +1,4 @@
-#include "Xktutils_faces.h"
+#include "buttons/Xktutils_faces.h"
 
 #include "graphics/ScreenColors.h"
 #include "windowing/WinControl.h"

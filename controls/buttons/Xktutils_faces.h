@@ -7,7 +7,7 @@
 #include "graphics/Canvas.h"
 #include "graphics/Colors.h"
 #include "common/Xktgraph.h"
-#include "Xktutils_facesRules.h"
+#include "buttons/Xktutils_facesRules.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "Xktutils_facesRules.h"
+#include "buttons/Xktutils_facesRules.h"
 
 using BS = TXKTUserButtonStyle;
 using ST = TXKTButtonState;

@@ -1,4 +1,4 @@
-#include "Xktbase.h"
+#include "common/Xktbase.h"
 
 #include "persistence/Component.h"
 #include "support/Exceptions.h"

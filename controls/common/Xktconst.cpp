@@ -1,11 +1,11 @@
-#include "Xktconst.h"
+#include "common/Xktconst.h"
 
 const TResourceTable& XKTConstTable()
 {
     static const TResourceTable table = [] {
         TResourceTable strings;
 #define XKT_STRING(name, id, text) strings.AddString(id, text);
-#include "Xktconst.inc"
+#include "common/Xktconst.inc"
 #undef XKT_STRING
         return strings;
     }();

@@ -10,7 +10,7 @@
 
 enum TXKTStringId : int {
 #define XKT_STRING(name, id, text) name = id,
-#include "Xktconst.inc"
+#include "common/Xktconst.inc"
 #undef XKT_STRING
 };
 

@@ -1,4 +1,4 @@
-#include "Xktctrl.h"
+#include "common/Xktctrl.h"
 
 #include "persistence/Component.h"
 

@@ -1,4 +1,4 @@
-#include "Xktcustomcomponent.h"
+#include "common/Xktcustomcomponent.h"
 
 TXKTCustomComponent::TXKTCustomComponent(TComponent* owner, std::string name)
     : TComponent(owner, std::move(name))

@@ -5,7 +5,7 @@
 // component's own visual-style switch CtlXP.
 
 #include "persistence/Component.h"
-#include "Xktobject.h"
+#include "common/Xktobject.h"
 
 #include <string>
 

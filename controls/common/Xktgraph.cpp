@@ -1,4 +1,4 @@
-#include "Xktgraph.h"
+#include "common/Xktgraph.h"
 
 int XKTConvertFocusStyle(TXKTGlyphTextFocusStyle style)
 {

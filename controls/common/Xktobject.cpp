@@ -1,4 +1,4 @@
-#include "Xktobject.h"
+#include "common/Xktobject.h"
 
 void TXKTObject::EndUpdate(bool doChange)
 {

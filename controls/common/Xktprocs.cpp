@@ -1,4 +1,4 @@
-#include "Xktprocs.h"
+#include "common/Xktprocs.h"
 
 #include "support/Arithmetic.h"
 

@@ -6,7 +6,7 @@
 // system menu loses, and the texts of mail and web jumps.
 
 #include "support/Geometry.h"
-#include "Xktgraph.h"
+#include "common/Xktgraph.h"
 
 #include <array>
 #include <cstdint>

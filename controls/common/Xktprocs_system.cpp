@@ -1,7 +1,7 @@
-#include "Xktprocs_system.h"
+#include "common/Xktprocs_system.h"
 
 #include "text/AnsiText.h"
-#include "Xktstrings.h"
+#include "common/Xktstrings.h"
 
 #include <shellapi.h>
 

@@ -4,7 +4,7 @@
 // program's and the system's folders, a busy delay, trimming a system
 // menu, and opening mail and web targets with the shell.
 
-#include "Xktprocs.h"
+#include "common/Xktprocs.h"
 
 #include <windows.h>
 

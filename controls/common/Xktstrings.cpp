@@ -1,4 +1,4 @@
-#include "Xktstrings.h"
+#include "common/Xktstrings.h"
 
 #include "text/NumberText.h"
 #include "persistence/StringList.h"

@@ -1,9 +1,9 @@
-#include "Xktstrings_font.h"
+#include "common/Xktstrings_font.h"
 
 #include "support/Exceptions.h"
 #include "text/Format.h"
 #include "text/NumberText.h"
-#include "Xktstrings.h"
+#include "common/Xktstrings.h"
 
 namespace {
 

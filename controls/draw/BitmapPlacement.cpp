@@ -1,4 +1,4 @@
-#include "BitmapPlacement.h"
+#include "draw/BitmapPlacement.h"
 
 #include "support/Arithmetic.h"
 

@@ -1,4 +1,4 @@
-#include "RasterCopy.h"
+#include "draw/RasterCopy.h"
 
 #include "graphics/ScreenColors.h"
 #include "support/WinHandles.h"

@@ -1,4 +1,4 @@
-#include "Xkt3dcaption.h"
+#include "draw/Xkt3dcaption.h"
 
 #include "persistence/PropertyTable.h"
 

@@ -1,7 +1,7 @@
-#include "Xktbmp.h"
+#include "draw/Xktbmp.h"
 
 #include "graphics/ScreenColors.h"
-#include "Xktbmp_pixels.h"
+#include "draw/Xktbmp_pixels.h"
 
 namespace {
 

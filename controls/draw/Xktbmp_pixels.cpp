@@ -1,4 +1,4 @@
-#include "Xktbmp_pixels.h"
+#include "draw/Xktbmp_pixels.h"
 
 #include "support/Arithmetic.h"
 

@@ -1,4 +1,4 @@
-#include "Xktbuttonlayout.h"
+#include "draw/Xktbuttonlayout.h"
 
 #include "support/Exceptions.h"
 #include "persistence/PropertyTable.h"

@@ -4,7 +4,7 @@
 // add a drop-down arrow beside the caption or the glyph.
 
 #include "graphics/Colors.h"
-#include "Xktglyphtextlayout.h"
+#include "draw/Xktglyphtextlayout.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "Xktfxcaption.h"
+#include "draw/Xktfxcaption.h"
 
 #include "persistence/PropertyTable.h"
 

@@ -4,7 +4,7 @@
 // the turned text inside its rectangle (written back by the measuring
 // routine).
 
-#include "Xkt3dcaption.h"
+#include "draw/Xkt3dcaption.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "Xktglyphtextlayout.h"
+#include "draw/Xktglyphtextlayout.h"
 
 #include "persistence/PropertyTable.h"
 

@@ -1,9 +1,9 @@
-#include "Xktutils_bitmaps.h"
+#include "draw/Xktutils_bitmaps.h"
 
 #include "graphics/ScreenColors.h"
 #include "support/WinHandles.h"
-#include "BitmapPlacement.h"
-#include "RasterCopy.h"
+#include "draw/BitmapPlacement.h"
+#include "draw/RasterCopy.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
-#include "Xktutils_bmpDraw.h"
+#include "draw/Xktutils_bmpDraw.h"
 
 #include "graphics/ScreenColors.h"
 #include "graphics/WinGeometry.h"
-#include "RasterCopy.h"
-#include "Xktutils_bitmaps.h"
+#include "draw/RasterCopy.h"
+#include "draw/Xktutils_bitmaps.h"
 
 namespace {
 

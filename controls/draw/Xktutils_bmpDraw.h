@@ -8,7 +8,7 @@
 #include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"
 #include "graphics/Colors.h"
-#include "BitmapPlacement.h"
+#include "draw/BitmapPlacement.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "Xktutils_edges.h"
+#include "draw/Xktutils_edges.h"
 
 void XKTDrawBorder(TCanvas& canvas, const RECT& rect, TColor topLeft, TColor bottomRight)
 {

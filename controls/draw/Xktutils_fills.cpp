@@ -1,4 +1,4 @@
-#include "Xktutils_fills.h"
+#include "draw/Xktutils_fills.h"
 
 #include "support/WinHandles.h"
 

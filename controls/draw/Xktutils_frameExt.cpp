@@ -1,4 +1,4 @@
-#include "Xktutils_frameExt.h"
+#include "draw/Xktutils_frameExt.h"
 
 int XKTDrawStdFrameExt(TXKTBorderStyle style)
 {

@@ -1,4 +1,4 @@
-#include "Xktutils_frames.h"
+#include "draw/Xktutils_frames.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "graphics/Canvas.h"
 #include "graphics/Colors.h"
 #include "common/Xktgraph.h"
-#include "Xktutils_frameExt.h"
+#include "draw/Xktutils_frameExt.h"
 
 #include <windows.h>
 

@@ -1,9 +1,9 @@
-#include "Xktutils_gradient.h"
+#include "draw/Xktutils_gradient.h"
 
 #include "graphics/Bitmap.h"
 #include "graphics/ScreenColors.h"
-#include "BitmapPlacement.h"
-#include "Xktutils_bmpDraw.h"
+#include "draw/BitmapPlacement.h"
+#include "draw/Xktutils_bmpDraw.h"
 
 #include <memory>
 #include <optional>

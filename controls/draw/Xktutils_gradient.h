@@ -9,7 +9,7 @@
 #include "graphics/Colors.h"
 #include "support/WinHandles.h"
 #include "common/Xktgraph.h"
-#include "Xktutils_gradientColors.h"
+#include "draw/Xktutils_gradientColors.h"
 
 #include <windows.h>
 

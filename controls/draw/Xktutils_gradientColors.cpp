@@ -1,4 +1,4 @@
-#include "Xktutils_gradientColors.h"
+#include "draw/Xktutils_gradientColors.h"
 
 #include "support/Arithmetic.h"
 

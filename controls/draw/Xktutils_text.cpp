@@ -1,14 +1,14 @@
-#include "Xktutils_text.h"
+#include "draw/Xktutils_text.h"
 
 #include "graphics/ScreenColors.h"
 #include "graphics/WinGeometry.h"
 #include "support/WinHandles.h"
-#include "Xktutils_textLayout.h"
-#include "Xktutils_bmpDraw.h"
-#include "Xktutils_edges.h"
-#include "Xktutils_gradientColors.h"
-#include "Xktbuttonlayout.h"
-#include "Xktfxcaption.h"
+#include "draw/Xktutils_textLayout.h"
+#include "draw/Xktutils_bmpDraw.h"
+#include "draw/Xktutils_edges.h"
+#include "draw/Xktutils_gradientColors.h"
+#include "draw/Xktbuttonlayout.h"
+#include "draw/Xktfxcaption.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -8,8 +8,8 @@
 #include "graphics/Canvas.h"
 #include "graphics/Colors.h"
 #include "graphics/GraphicsObjects.h"
-#include "Xkt3dcaption.h"
-#include "Xktglyphtextlayout.h"
+#include "draw/Xkt3dcaption.h"
+#include "draw/Xktglyphtextlayout.h"
 #include "common/Xktgraph.h"
 
 #include <windows.h>

@@ -1,4 +1,4 @@
-#include "Xktutils_textLayout.h"
+#include "draw/Xktutils_textLayout.h"
 
 #include "support/Arithmetic.h"
 #include "common/Xktprocs.h"

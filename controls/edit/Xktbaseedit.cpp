@@ -1,4 +1,4 @@
-#include "Xktbaseedit.h"
+#include "edit/Xktbaseedit.h"
 
 #include "windowing/Application.h"
 #include "graphics/Bitmap.h"

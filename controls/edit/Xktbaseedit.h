@@ -17,7 +17,7 @@
 
 #include <windows.h>
 
-#include "Xktbaseedit_text.h"
+#include "edit/Xktbaseedit_text.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "Xktbaseedit_text.h"
+#include "edit/Xktbaseedit_text.h"
 
 #include "support/AsciiCase.h"
 

@@ -1,10 +1,10 @@
-#include "Xktcustommemo.h"
+#include "edit/Xktcustommemo.h"
 
 #include "windowing/ControlMessages.h"
 #include "graphics/GraphicsObjects.h"
 #include "persistence/PropertyTable.h"
-#include "Xktcustommemo_lines.h"
-#include "Xktmemo.h"
+#include "edit/Xktcustommemo_lines.h"
+#include "edit/Xktmemo.h"
 #include "scrollbar/Xktsbar.h"
 #include "draw/Xktutils_text.h"
 

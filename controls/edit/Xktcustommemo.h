@@ -9,9 +9,9 @@
 // draws ruled lines and a margin, and offers the text as lines.
 // TXKTMarginObject describes the margin.
 
-#include "Xktcustommemo_lines.h"
-#include "Xktcustommemo_rows.h"
-#include "Xktbaseedit.h"
+#include "edit/Xktcustommemo_lines.h"
+#include "edit/Xktcustommemo_rows.h"
+#include "edit/Xktbaseedit.h"
 #include "parts/Xktfillobject.h"
 #include "common/Xktobject.h"
 

@@ -1,4 +1,4 @@
-#include "Xktcustommemo_lines.h"
+#include "edit/Xktcustommemo_lines.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Xktcustommemo_rows.h"
+#include "edit/Xktcustommemo_rows.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Xktmemo.h"
+#include "edit/Xktmemo.h"
 
 #include "streams/FileStream.h"
 #include "graphics/GraphicsObjects.h"

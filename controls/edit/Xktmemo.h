@@ -4,7 +4,7 @@
 // stream and file functions; every operation goes to the memo. TXKTMemo:
 // the published memo.
 
-#include "Xktcustommemo.h"
+#include "edit/Xktcustommemo.h"
 #include "common/Xktobject.h"
 
 #include <cstdint>

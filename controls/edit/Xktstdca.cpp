@@ -1,4 +1,4 @@
-#include "Xktstdca.h"
+#include "edit/Xktstdca.h"
 
 #include "support/Arithmetic.h"
 #include "graphics/Bitmap.h"

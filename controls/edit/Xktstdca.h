@@ -9,7 +9,7 @@
 #include "widgets/Edit.h"
 #include "widgets/Label.h"
 #include "common/BorderStyle.h"
-#include "Xktstdca_spinNumber.h"
+#include "edit/Xktstdca_spinNumber.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "Xktstdca_spinNumber.h"
+#include "edit/Xktstdca_spinNumber.h"
 
 #include "support/Exceptions.h"
 #include "text/NumberText.h"

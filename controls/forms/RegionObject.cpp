@@ -1,4 +1,4 @@
-#include "RegionObject.h"
+#include "forms/RegionObject.h"
 
 #include "graphics/Canvas.h"
 #include "persistence/FormReader.h"

@@ -11,9 +11,9 @@
 #include "support/WinHandles.h"
 #include "common/Xktobject.h"
 #include "parts/Xktpointlist.h"
-#include "Xktregion.h"
-#include "Xktregionmask.h"
-#include "Xktrgnshadow.h"
+#include "forms/Xktregion.h"
+#include "forms/Xktregionmask.h"
+#include "forms/Xktrgnshadow.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "Xktformshape.h"
+#include "forms/Xktformshape.h"
 
 #include "graphics/Canvas.h"
 #include "windowing/Form.h"
@@ -9,8 +9,8 @@
 #include "lists/Xktcont_imageList.h"
 #include "app/Xktclass.h"
 #include "parts/Xktfillobject.h"
-#include "Xktformshape_layout.h"
-#include "RegionObject.h"
+#include "forms/Xktformshape_layout.h"
+#include "forms/RegionObject.h"
 
 #include <windowsx.h>
 

@@ -1,4 +1,4 @@
-#include "Xktformshape_layout.h"
+#include "forms/Xktformshape_layout.h"
 
 namespace {
 

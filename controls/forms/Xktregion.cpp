@@ -1,4 +1,4 @@
-#include "Xktregion.h"
+#include "forms/Xktregion.h"
 
 #include "graphics/Canvas.h"
 #include "graphics/GraphicsObjects.h"

@@ -7,7 +7,7 @@
 // where said.
 
 #include "graphics/Colors.h"
-#include "Xktregion_geometry.h"
+#include "forms/Xktregion_geometry.h"
 
 #include <windows.h>
 

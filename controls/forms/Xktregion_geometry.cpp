@@ -1,4 +1,4 @@
-#include "Xktregion_geometry.h"
+#include "forms/Xktregion_geometry.h"
 
 #include "support/Arithmetic.h"
 

@@ -1,11 +1,11 @@
-#include "Xktregionmask.h"
+#include "forms/Xktregionmask.h"
 
 #include "support/Exceptions.h"
 #include "persistence/Filer.h"
 #include "persistence/PropertyTable.h"
 #include "streams/Stream.h"
 #include "storage/Xktstreamutils_bitmap.h"
-#include "Xktregion.h"
+#include "forms/Xktregion.h"
 
 #include <algorithm>
 

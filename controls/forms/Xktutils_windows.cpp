@@ -1,4 +1,4 @@
-#include "Xktutils_windows.h"
+#include "forms/Xktutils_windows.h"
 
 #include "text/AnsiText.h"
 #include "windowing/Application.h"

@@ -6,7 +6,7 @@
 // the explode effects before a form is shown, and lists of custom colours
 // in INI files.
 
-#include "WindowPlacement.h"
+#include "forms/WindowPlacement.h"
 #include "common/Xktprocs.h"
 
 #include <windows.h>

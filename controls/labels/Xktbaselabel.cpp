@@ -1,4 +1,4 @@
-#include "Xktbaselabel.h"
+#include "labels/Xktbaselabel.h"
 
 #include "text/Accelerator.h"
 #include "windowing/ControlMessages.h"

@@ -1,4 +1,4 @@
-#include "Xktcustomglyphlabel.h"
+#include "labels/Xktcustomglyphlabel.h"
 
 #include "graphics/Bitmap.h"
 #include "graphics/WinGeometry.h"

@@ -5,7 +5,7 @@
 // glyph-and-text layout, inside a bevel, with a 3D text effect.
 
 #include "draw/Xkt3dcaption.h"
-#include "Xktbaselabel.h"
+#include "labels/Xktbaselabel.h"
 #include "parts/Xktbevel.h"
 #include "draw/Xktglyphtextlayout.h"
 

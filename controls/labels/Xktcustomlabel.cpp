@@ -1,4 +1,4 @@
-#include "Xktcustomlabel.h"
+#include "labels/Xktcustomlabel.h"
 
 #include "graphics/WinGeometry.h"
 #include "roots/PublishedProperties.h"

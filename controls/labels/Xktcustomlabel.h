@@ -3,7 +3,7 @@
 // TXKTCustomLabel: the base label drawn inside a bevel with a 3D and
 // turned text effect (FontFX). A turned caption needs a TrueType font.
 
-#include "Xktbaselabel.h"
+#include "labels/Xktbaselabel.h"
 #include "parts/Xktbevel.h"
 #include "draw/Xktfxcaption.h"
 

@@ -1,4 +1,4 @@
-#include "Xktcustomsimplelabel.h"
+#include "labels/Xktcustomsimplelabel.h"
 
 #include "persistence/FormReader.h"
 

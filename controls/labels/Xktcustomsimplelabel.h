@@ -6,7 +6,7 @@
 // unvisited colours.
 
 #include "draw/Xkt3dcaption.h"
-#include "Xktbaselabel.h"
+#include "labels/Xktbaselabel.h"
 
 #include <windows.h>
 

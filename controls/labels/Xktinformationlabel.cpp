@@ -1,4 +1,4 @@
-#include "Xktinformationlabel.h"
+#include "labels/Xktinformationlabel.h"
 
 #include "support/Exceptions.h"
 #include "graphics/WinGeometry.h"

@@ -7,7 +7,7 @@
 
 #include "draw/Xkt3dcaption.h"
 #include "app/InfoText.h"
-#include "Xktbaselabel.h"
+#include "labels/Xktbaselabel.h"
 #include "parts/Xktbevel.h"
 
 #include <cstdint>

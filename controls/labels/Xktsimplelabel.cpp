@@ -1,4 +1,4 @@
-#include "Xktsimplelabel.h"
+#include "labels/Xktsimplelabel.h"
 
 #include "windowing/WinControl.h"
 #include "roots/PublishedProperties.h"

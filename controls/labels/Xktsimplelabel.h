@@ -3,7 +3,7 @@
 // TXKTSimpleLabel: the simple label with its properties published;
 // transparent by default.
 
-#include "Xktcustomsimplelabel.h"
+#include "labels/Xktcustomsimplelabel.h"
 
 #include <string>
 

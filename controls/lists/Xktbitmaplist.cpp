@@ -1,10 +1,10 @@
-#include "Xktbitmaplist.h"
+#include "lists/Xktbitmaplist.h"
 
 #include "text/AnsiText.h"
 #include "persistence/PropertyTable.h"
 #include "support/WinHandles.h"
 
-#include "Xktcont_file.h"
+#include "lists/Xktcont_file.h"
 #include "common/Xktprocs_system.h"
 #include "storage/Xktstreamutils_bitmap.h"
 #include "draw/Xktutils_bmpDraw.h"

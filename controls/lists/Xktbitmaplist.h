@@ -6,7 +6,7 @@
 // program's resources or a bitmap file named after the entry's Ident.
 
 #include "graphics/Bitmap.h"
-#include "Xktcont_imageList.h"
+#include "lists/Xktcont_imageList.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "Xktcont_file.h"
+#include "lists/Xktcont_file.h"
 
 #include "support/Exceptions.h"
 #include "streams/FileStream.h"

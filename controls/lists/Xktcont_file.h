@@ -3,8 +3,8 @@
 // List files on disk: which kind a file holds, and one entry read from it
 // by its stored offset without reading the others.
 
-#include "Xktcont_items.h"
-#include "Xktcont_stream.h"
+#include "lists/Xktcont_items.h"
+#include "lists/Xktcont_stream.h"
 
 #include <string>
 

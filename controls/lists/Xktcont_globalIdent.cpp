@@ -1,6 +1,6 @@
-#include "Xktcont_globalIdent.h"
+#include "lists/Xktcont_globalIdent.h"
 
-#include "Xktcont_kinds.h"
+#include "lists/Xktcont_kinds.h"
 
 std::string_view XKTGlobalIdentText(TXKTGlobalList list)
 {

@@ -1,4 +1,4 @@
-#include "Xktcont_imageList.h"
+#include "lists/Xktcont_imageList.h"
 
 #include "support/Exceptions.h"
 #include "text/Format.h"

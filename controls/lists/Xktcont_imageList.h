@@ -7,7 +7,7 @@
 #include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"
 #include "graphics/Colors.h"
-#include "Xktcont_items.h"
+#include "lists/Xktcont_items.h"
 #include "common/Xktgraph.h"
 
 #include <windows.h>

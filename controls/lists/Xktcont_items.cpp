@@ -1,4 +1,4 @@
-#include "Xktcont_items.h"
+#include "lists/Xktcont_items.h"
 
 #include "persistence/ClassRegistry.h"
 #include "persistence/PropertyTable.h"

@@ -8,8 +8,8 @@
 // entries' ReadData and WriteData, which the concrete kinds define.
 
 #include "persistence/List.h"
-#include "Xktcont_kinds.h"
-#include "Xktcont_links.h"
+#include "lists/Xktcont_kinds.h"
+#include "lists/Xktcont_links.h"
 #include "common/Xktprocs.h"
 
 #include <cstddef>

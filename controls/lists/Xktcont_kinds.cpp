@@ -1,4 +1,4 @@
-#include "Xktcont_kinds.h"
+#include "lists/Xktcont_kinds.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "Xktcont_links.h"
+#include "lists/Xktcont_links.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "Xktcont_stream.h"
+#include "lists/Xktcont_stream.h"
 
 #include "support/Exceptions.h"
 #include "persistence/Filer.h"
 #include "text/Format.h"
 #include "streams/Stream.h"
-#include "Xktcont_items.h"
+#include "lists/Xktcont_items.h"
 #include "storage/Xktstreamutils.h"
 
 #include <algorithm>

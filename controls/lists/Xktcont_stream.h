@@ -8,7 +8,7 @@
 // is allocated or positioned by them: EReadError "Stream read error". A
 // compressed payload whose block cannot expand raises EStreamError.
 
-#include "Xktcont_kinds.h"
+#include "lists/Xktcont_kinds.h"
 #include "common/Xktgraph.h"
 
 #include <cstdint>

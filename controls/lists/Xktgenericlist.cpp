@@ -1,8 +1,8 @@
-#include "Xktgenericlist.h"
+#include "lists/Xktgenericlist.h"
 
 #include "persistence/PropertyTable.h"
 
-#include "Xktcont_stream.h"
+#include "lists/Xktcont_stream.h"
 #include "storage/Xktstreamutils.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 // name as a length byte and characters.
 
 #include "streams/Stream.h"
-#include "Xktcont_items.h"
+#include "lists/Xktcont_items.h"
 
 #include <string>
 

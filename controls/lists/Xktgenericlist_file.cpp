@@ -1,4 +1,4 @@
-#include "Xktgenericlist.h"
+#include "lists/Xktgenericlist.h"
 
 #include "streams/FileStream.h"
 #include "common/Xktprocs_system.h"

@@ -1,4 +1,4 @@
-#include "Xktgraphiclist.h"
+#include "lists/Xktgraphiclist.h"
 
 #include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"

@@ -6,7 +6,7 @@
 
 #include "persistence/Collection.h"
 #include "graphics/Picture.h"
-#include "Xktcont_imageList.h"
+#include "lists/Xktcont_imageList.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
-#include "Xktimagelist.h"
+#include "lists/Xktimagelist.h"
 
 #include "persistence/PropertyTable.h"
-#include "Xktcont_file.h"
+#include "lists/Xktcont_file.h"
 
 namespace {
 

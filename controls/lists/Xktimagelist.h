@@ -3,8 +3,8 @@
 // TXKTImageList: one image strip per entry; every drawing operation is the
 // strip's, with `item` the image within it.
 
-#include "Xktcont_imageList.h"
-#include "Xktimagelist_strip.h"
+#include "lists/Xktcont_imageList.h"
+#include "lists/Xktimagelist_strip.h"
 
 class TXKTImageList : public TXKTCustomImageList {
     CLASSLIB_CLASS_PUBLISHED(TXKTImageList, TXKTCustomImageList)

@@ -1,4 +1,4 @@
-#include "Xktimagelist_growth.h"
+#include "lists/Xktimagelist_growth.h"
 
 #include "support/Exceptions.h"
 

@@ -1,10 +1,10 @@
-#include "Xktimagelist_strip.h"
+#include "lists/Xktimagelist_strip.h"
 
 #include "support/Exceptions.h"
 #include "streams/FileStream.h"
 #include "persistence/Filer.h"
-#include "Xktcont_stream.h"
-#include "Xktimagelist_growth.h"
+#include "lists/Xktcont_stream.h"
+#include "lists/Xktimagelist_growth.h"
 #include "storage/Xktstreamutils.h"
 #include "storage/Xktstreamutils_bitmap.h"
 

@@ -1,11 +1,11 @@
-#include "Xktimagelist_strip.h"
+#include "lists/Xktimagelist_strip.h"
 
 #include "support/Exceptions.h"
 #include "text/Format.h"
 #include "persistence/PropertyTable.h"
 #include "draw/RasterCopy.h"
-#include "Xktcont_stream.h"
-#include "Xktimagelist_growth.h"
+#include "lists/Xktcont_stream.h"
+#include "lists/Xktimagelist_growth.h"
 #include "draw/Xktutils_bitmaps.h"
 #include "draw/Xktutils_bmpDraw.h"
 

@@ -8,7 +8,7 @@
 
 #include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"
-#include "Xktcont_items.h"
+#include "lists/Xktcont_items.h"
 #include "common/Xktgraph.h"
 
 #include <windows.h>

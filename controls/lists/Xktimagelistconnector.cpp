@@ -1,4 +1,4 @@
-#include "Xktimagelistconnector.h"
+#include "lists/Xktimagelistconnector.h"
 
 #include "graphics/Bitmap.h"
 #include "persistence/PropertyTable.h"

@@ -7,7 +7,7 @@
 
 #include "persistence/Collection.h"
 #include "graphics/ImageList.h"
-#include "Xktcont_imageList.h"
+#include "lists/Xktcont_imageList.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "Xktstringlist.h"
+#include "lists/Xktstringlist.h"
 
 #include "persistence/PropertyTable.h"
 

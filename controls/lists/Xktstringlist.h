@@ -5,7 +5,7 @@
 // when Compressed, else a 32-bit length and the text.
 
 #include "persistence/StringList.h"
-#include "Xktcont_items.h"
+#include "lists/Xktcont_items.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "Xktwave.h"
+#include "lists/Xktwave.h"
 
 #include "text/AnsiText.h"
 #include "support/Exceptions.h"

@@ -8,7 +8,7 @@
 
 #include "persistence/Filer.h"
 #include "streams/Stream.h"
-#include "Xktwave_format.h"
+#include "lists/Xktwave_format.h"
 #include "common/Xktobject.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "Xktwave_format.h"
+#include "lists/Xktwave_format.h"
 
 #include <array>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "Xktwavelist.h"
+#include "lists/Xktwavelist.h"
 
 #include "persistence/PropertyTable.h"
 
-#include "Xktcont_file.h"
+#include "lists/Xktcont_file.h"
 #include "storage/Xktstreamutils.h"
 
 TXKTWaveListItem::TXKTWaveListItem(TComponent* owner, std::string name) : TXKTListItem(owner, std::move(name))

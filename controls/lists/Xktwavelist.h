@@ -4,8 +4,8 @@
 // when the wave holds data): the wave as the stream routines write it,
 // compressed when Compressed.
 
-#include "Xktcont_items.h"
-#include "Xktwave.h"
+#include "lists/Xktcont_items.h"
+#include "lists/Xktwave.h"
 
 #include <string>
 

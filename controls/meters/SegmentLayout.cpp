@@ -1,7 +1,7 @@
-#include "SegmentLayout.h"
+#include "meters/SegmentLayout.h"
 
 #include "support/Arithmetic.h"
-#include "Xktbasemeter_model.h"
+#include "meters/Xktbasemeter_model.h"
 
 bool XKTIsVerticalMeter(TXKTMeterDirection direction)
 {

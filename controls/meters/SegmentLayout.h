@@ -4,7 +4,7 @@
 // the size a segmented meter wants so that its segments fill it evenly.
 
 #include "support/Geometry.h"
-#include "Xktsmallbar.h"
+#include "meters/Xktsmallbar.h"
 #include "common/Xktgraph.h"
 
 #include <cstdint>

@@ -1,10 +1,10 @@
-#include "Xktbasemeter.h"
+#include "meters/Xktbasemeter.h"
 
 #include "graphics/Bitmap.h"
 #include "windowing/ControlMessages.h"
 #include "support/Exceptions.h"
 #include "graphics/WinGeometry.h"
-#include "SegmentLayout.h"
+#include "meters/SegmentLayout.h"
 #include "app/ThemeData.h"
 #include "app/Xktclass.h"
 #include "draw/Xktutils_bitmaps.h"

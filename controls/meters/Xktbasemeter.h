@@ -7,7 +7,7 @@
 // Draw, through an off-screen bitmap copied in one operation.
 
 #include "widgets/Label.h"
-#include "Xktbasemeter_model.h"
+#include "meters/Xktbasemeter_model.h"
 #include "draw/Xkt3dcaption.h"
 #include "roots/Xktgraphiccontrol.h"
 

@@ -1,4 +1,4 @@
-#include "Xktbasemeter_model.h"
+#include "meters/Xktbasemeter_model.h"
 
 #include "support/Arithmetic.h"
 

@@ -1,7 +1,7 @@
-#include "Xktcustomprogress.h"
+#include "meters/Xktcustomprogress.h"
 
 #include "graphics/WinGeometry.h"
-#include "SegmentLayout.h"
+#include "meters/SegmentLayout.h"
 #include "app/ThemeData.h"
 #include "app/Xktclass.h"
 #include "draw/Xktutils_frames.h"

@@ -5,8 +5,8 @@
 // owner drawing, and the visual style's progress bar. The segment styles
 // size the control to whole segments.
 
-#include "Xktbasemeter.h"
-#include "Xktsmallbar.h"
+#include "meters/Xktbasemeter.h"
+#include "meters/Xktsmallbar.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "Xktprogress.h"
+#include "meters/Xktprogress.h"
 
 #include "roots/PublishedProperties.h"
 

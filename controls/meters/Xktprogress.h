@@ -2,7 +2,7 @@
 
 // TXKTProgress: the progress bar with its properties published.
 
-#include "Xktcustomprogress.h"
+#include "meters/Xktcustomprogress.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "Xktsmallbar.h"
+#include "meters/Xktsmallbar.h"
 
 #include "support/Arithmetic.h"
 #include "persistence/PropertyTable.h"

@@ -1,4 +1,4 @@
-#include "Xktcustombevelpanel.h"
+#include "panels/Xktcustombevelpanel.h"
 
 #include "windowing/ControlMessages.h"
 #include "graphics/WinGeometry.h"

@@ -6,7 +6,7 @@
 // shows its bevel only while focused or under the mouse.
 
 #include "parts/Xktbevel.h"
-#include "Xktcustompanel.h"
+#include "panels/Xktcustompanel.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "Xktcustompanel.h"
+#include "panels/Xktcustompanel.h"
 
 #include "graphics/Bitmap.h"
 

@@ -1,4 +1,4 @@
-#include "Xktcustompanelfill.h"
+#include "panels/Xktcustompanelfill.h"
 
 #include "windowing/ControlMessages.h"
 #include "graphics/WinGeometry.h"

@@ -5,7 +5,7 @@
 // caption with a text effect. A gradient background is rebuilt at every
 // resize, the others only when the panel outgrows the bitmap.
 
-#include "Xktcustomparentpanel.h"
+#include "panels/Xktcustomparentpanel.h"
 #include "parts/Xktfillobject.h"
 #include "draw/Xktfxcaption.h"
 

@@ -1,4 +1,4 @@
-#include "Xktcustomparentpanel.h"
+#include "panels/Xktcustomparentpanel.h"
 
 #include "windowing/Screen.h"
 #include "graphics/ScreenMetrics.h"

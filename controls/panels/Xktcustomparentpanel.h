@@ -6,7 +6,7 @@
 // transparent, it keeps none and passes its parent's background on.
 
 #include "graphics/Bitmap.h"
-#include "Xktcustombevelpanel.h"
+#include "panels/Xktcustombevelpanel.h"
 
 #include <memory>
 

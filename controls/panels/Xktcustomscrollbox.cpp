@@ -1,4 +1,4 @@
-#include "Xktcustomscrollbox.h"
+#include "panels/Xktcustomscrollbox.h"
 
 #include "windowing/ControlMessages.h"
 #include "windowing/Form.h"

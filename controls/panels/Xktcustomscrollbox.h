@@ -11,7 +11,7 @@
 #include "windowing/GraphicControl.h"
 #include "widgets/ScrollBox.h"
 #include "roots/BackgroundSource.h"
-#include "Xktcustomscrollbox_rules.h"
+#include "panels/Xktcustomscrollbox_rules.h"
 #include "parts/Xktbevel.h"
 #include "roots/Xktcustomcontrol.h"
 

@@ -1,4 +1,4 @@
-#include "Xktcustomscrollbox_rules.h"
+#include "panels/Xktcustomscrollbox_rules.h"
 
 void TXKTScrollRepaintCounter::SetDelta(std::uint8_t value)
 {

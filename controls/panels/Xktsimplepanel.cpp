@@ -1,4 +1,4 @@
-#include "Xktsimplepanel.h"
+#include "panels/Xktsimplepanel.h"
 
 #include "roots/PublishedProperties.h"
 

@@ -2,7 +2,7 @@
 
 // TXKTSimplePanel: the bevel panel as placed on forms.
 
-#include "Xktcustombevelpanel.h"
+#include "panels/Xktcustombevelpanel.h"
 
 class TXKTSimplePanel : public TXKTCustomBevelPanel {
     CLASSLIB_CLASS_PUBLISHED(TXKTSimplePanel, TXKTCustomBevelPanel)

@@ -1,9 +1,9 @@
-#include "ShapeCalc.h"
+#include "parts/ShapeCalc.h"
 
-#include "Xktpointlist.h"
-#include "Xktshadow.h"
-#include "Xktsimplebevel.h"
-#include "Xktteeth.h"
+#include "parts/Xktpointlist.h"
+#include "parts/Xktshadow.h"
+#include "parts/Xktsimplebevel.h"
+#include "parts/Xktteeth.h"
 
 #include <algorithm>
 #include <cmath>

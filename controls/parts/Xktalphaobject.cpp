@@ -1,4 +1,4 @@
-#include "Xktalphaobject.h"
+#include "parts/Xktalphaobject.h"
 
 #include "support/Arithmetic.h"
 #include "persistence/Filer.h"

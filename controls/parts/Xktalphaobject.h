@@ -7,7 +7,7 @@
 
 #include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"
-#include "Xktfillobject.h"
+#include "parts/Xktfillobject.h"
 #include "common/Xktobject.h"
 
 #include <windows.h>

@@ -1,4 +1,4 @@
-#include "Xktbevel.h"
+#include "parts/Xktbevel.h"
 
 #include "support/Exceptions.h"
 #include "persistence/PropertyTable.h"

@@ -1,6 +1,6 @@
 // Painting of the bevel on a canvas.
 
-#include "Xktbevel.h"
+#include "parts/Xktbevel.h"
 #include "graphics/WinGeometry.h"
 #include "draw/Xktutils_frames.h"
 

@@ -1,4 +1,4 @@
-#include "Xktbitmapeffectobject.h"
+#include "parts/Xktbitmapeffectobject.h"
 
 #include "persistence/PropertyTable.h"
 #include "graphics/WinGeometry.h"

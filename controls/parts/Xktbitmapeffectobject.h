@@ -8,7 +8,7 @@
 
 #include "graphics/Bitmap.h"
 #include "support/Geometry.h"
-#include "Xktalphaobject.h"
+#include "parts/Xktalphaobject.h"
 #include "draw/Xktbmp.h"
 #include "common/Xktobject.h"
 

@@ -1,4 +1,4 @@
-#include "Xktcaret.h"
+#include "parts/Xktcaret.h"
 
 #include "persistence/PropertyTable.h"
 #include "windowing/WinControl.h"

@@ -1,4 +1,4 @@
-#include "Xktfillobject.h"
+#include "parts/Xktfillobject.h"
 
 #include "persistence/PropertyTable.h"
 #include "graphics/ScreenColors.h"

@@ -8,7 +8,7 @@
 #include "graphics/Canvas.h"
 #include "graphics/GraphicsObjects.h"
 #include "common/Xktgraph.h"
-#include "Xktshapefill.h"
+#include "parts/Xktshapefill.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "Xktgradient.h"
+#include "parts/Xktgradient.h"
 
 #include "persistence/Filer.h"
 #include "persistence/FormReader.h"

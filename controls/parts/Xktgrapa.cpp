@@ -1,4 +1,4 @@
-#include "Xktgrapa.h"
+#include "parts/Xktgrapa.h"
 
 #include "graphics/ScreenColors.h"
 #include "graphics/WinGeometry.h"

@@ -7,11 +7,11 @@
 #include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"
 #include "graphics/GraphicsObjects.h"
-#include "ShapeCalc.h"
-#include "Xktpointlist.h"
-#include "Xktshadow.h"
-#include "Xktsimplebevel.h"
-#include "Xktteeth.h"
+#include "parts/ShapeCalc.h"
+#include "parts/Xktpointlist.h"
+#include "parts/Xktshadow.h"
+#include "parts/Xktsimplebevel.h"
+#include "parts/Xktteeth.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "Xktpointlist.h"
+#include "parts/Xktpointlist.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Xktshadow.h"
+#include "parts/Xktshadow.h"
 
 #include "persistence/PropertyTable.h"
 

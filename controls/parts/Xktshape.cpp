@@ -1,4 +1,4 @@
-#include "Xktshape.h"
+#include "parts/Xktshape.h"
 
 #include "persistence/PropertyTable.h"
 

@@ -5,10 +5,10 @@
 // sub-objects reaches the shape's OnChange.
 
 #include "graphics/GraphicsObjects.h"
-#include "ShapeCalc.h"
+#include "parts/ShapeCalc.h"
 #include "common/Xktobject.h"
-#include "Xktshadow.h"
-#include "Xktsimplebevel.h"
+#include "parts/Xktshadow.h"
+#include "parts/Xktsimplebevel.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "Xktshapefill.h"
+#include "parts/Xktshapefill.h"
 
 #include "persistence/PropertyTable.h"
 

@@ -5,7 +5,7 @@
 // owner takes from an image list, the gradient and the tile mode.
 
 #include "graphics/Bitmap.h"
-#include "Xktgradient.h"
+#include "parts/Xktgradient.h"
 #include "common/Xktgraph.h"
 #include "common/Xktobject.h"
 

@@ -1,7 +1,7 @@
-#include "Xktsimplebevel.h"
+#include "parts/Xktsimplebevel.h"
 
 #include "persistence/PropertyTable.h"
-#include "Xktbevel.h"
+#include "parts/Xktbevel.h"
 
 void TXKTSimpleBevel::PublishProperties(TPropertyTable& table)
 {

@@ -1,4 +1,4 @@
-#include "Xktteeth.h"
+#include "parts/Xktteeth.h"
 
 #include "persistence/PropertyTable.h"
 

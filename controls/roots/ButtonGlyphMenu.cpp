@@ -1,4 +1,4 @@
-#include "ButtonGlyphMenu.h"
+#include "roots/ButtonGlyphMenu.h"
 
 #include "graphics/Bitmap.h"
 #include "graphics/ImageList.h"

@@ -1,4 +1,4 @@
-#include "ControlRules.h"
+#include "roots/ControlRules.h"
 
 TXKTBoundsChangeStates XKTBoundsChangeOf(const TRect& before, const TRect& after)
 {

@@ -1,4 +1,4 @@
-#include "ImageBinding.h"
+#include "roots/ImageBinding.h"
 
 #include "app/Xktcont_global.h"
 #include "lists/Xktcont_imageList.h"

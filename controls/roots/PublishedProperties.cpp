@@ -1,4 +1,4 @@
-#include "PublishedProperties.h"
+#include "roots/PublishedProperties.h"
 
 #include "windowing/Action.h"
 #include "support/AsciiCase.h"

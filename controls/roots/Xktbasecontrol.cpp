@@ -1,4 +1,4 @@
-#include "Xktbasecontrol.h"
+#include "roots/Xktbasecontrol.h"
 
 #include "persistence/Filer.h"
 #include "persistence/FormReader.h"

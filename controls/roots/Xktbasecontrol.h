@@ -4,10 +4,10 @@
 // (ImageList, ImageIndex, ListIndex) with a background effect (BackFX),
 // and the mapping of points into its parent's background.
 
-#include "BackgroundSource.h"
-#include "ImageBinding.h"
+#include "roots/BackgroundSource.h"
+#include "roots/ImageBinding.h"
 #include "parts/Xktbitmapeffectobject.h"
-#include "Xktcontrol.h"
+#include "roots/Xktcontrol.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "Xktbasegraphiccontrol.h"
+#include "roots/Xktbasegraphiccontrol.h"
 
 #include "common/ControlSetMessages.h"
 

@@ -4,7 +4,7 @@
 // default and decides whether it copies its background from a bitmap its
 // parent offers (CheckOptimized).
 
-#include "Xktbasecontrol.h"
+#include "roots/Xktbasecontrol.h"
 
 class TXKTBaseGraphicControl : public TXKTBaseControl {
     CLASSLIB_CLASS(TXKTBaseGraphicControl, TXKTBaseControl)

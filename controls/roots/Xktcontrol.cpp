@@ -1,4 +1,4 @@
-#include "Xktcontrol.h"
+#include "roots/Xktcontrol.h"
 
 #include "app/Xktclass.h"
 

@@ -6,7 +6,7 @@
 // Enter and exit raise the class library's OnMouseEnter and OnMouseLeave.
 
 #include "windowing/GraphicControl.h"
-#include "ControlRules.h"
+#include "roots/ControlRules.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "Xktcustomcontrol.h"
+#include "roots/Xktcustomcontrol.h"
 
 #include "windowing/ControlMessages.h"
 #include "persistence/Filer.h"
@@ -7,7 +7,7 @@
 #include "windowing/Form.h"
 #include "graphics/ScreenColors.h"
 #include "app/ThemeData.h"
-#include "Xktcontrol.h"
+#include "roots/Xktcontrol.h"
 #include "app/Xktclass.h"
 #include "common/ControlSetMessages.h"
 #include "support/WinHandles.h"

@@ -10,9 +10,9 @@
 // OnMouseLeave.
 
 #include "windowing/GraphicControl.h"
-#include "BackgroundSource.h"
-#include "ImageBinding.h"
-#include "ControlRules.h"
+#include "roots/BackgroundSource.h"
+#include "roots/ImageBinding.h"
+#include "roots/ControlRules.h"
 #include "parts/Xktbitmapeffectobject.h"
 #include "common/Xktobject.h"
 

@@ -1,4 +1,4 @@
-#include "Xktgraphiccontrol.h"
+#include "roots/Xktgraphiccontrol.h"
 
 #include "graphics/WinGeometry.h"
 #include "common/ControlSetMessages.h"

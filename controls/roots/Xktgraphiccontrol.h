@@ -2,7 +2,7 @@
 
 // TXKTGraphicControl: a windowless control framed by its own bevel.
 
-#include "Xktbasegraphiccontrol.h"
+#include "roots/Xktbasegraphiccontrol.h"
 #include "parts/Xktbevel.h"
 
 #include <memory>

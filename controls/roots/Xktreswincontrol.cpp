@@ -1,4 +1,4 @@
-#include "Xktreswincontrol.h"
+#include "roots/Xktreswincontrol.h"
 
 TXKTResWinControl::TXKTResWinControl(TComponent* owner, TWinControl* parent, std::string name, int left,
                                      int top, int width, int height)

@@ -1,11 +1,11 @@
-#include "Xktsbar.h"
+#include "scrollbar/Xktsbar.h"
 
 #include "windowing/ControlMessages.h"
 #include "graphics/WinGeometry.h"
 #include "app/ThemeData.h"
 #include "parts/Xktcaret.h"
 #include "app/Xktclass.h"
-#include "Xktspinbutton.h"
+#include "scrollbar/Xktspinbutton.h"
 
 #include <algorithm>
 #include <cstdlib>

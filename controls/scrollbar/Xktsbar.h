@@ -10,7 +10,7 @@
 
 #include "graphics/Bitmap.h"
 #include "app/ControlTimers.h"
-#include "Xktsbar_geometry.h"
+#include "scrollbar/Xktsbar_geometry.h"
 #include "parts/Xktbevel.h"
 #include "panels/Xktcustombevelpanel.h"
 #include "panels/Xktcustompanelfill.h"

@@ -1,4 +1,4 @@
-#include "Xktsbar_geometry.h"
+#include "scrollbar/Xktsbar_geometry.h"
 
 #include "support/Arithmetic.h"
 

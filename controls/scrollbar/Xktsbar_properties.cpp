@@ -2,7 +2,7 @@
 
 #include "windowing/Menus.h"
 #include "roots/PublishedProperties.h"
-#include "Xktsbar.h"
+#include "scrollbar/Xktsbar.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Xktspinbutton.h"
+#include "scrollbar/Xktspinbutton.h"
 
 #include "support/Arithmetic.h"
 #include "windowing/ControlMessages.h"

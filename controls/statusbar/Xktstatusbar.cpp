@@ -1,4 +1,4 @@
-#include "Xktstatusbar.h"
+#include "statusbar/Xktstatusbar.h"
 
 #include "windowing/Application.h"
 #include "persistence/Filer.h"
@@ -8,7 +8,7 @@
 #include "graphics/GraphicsObjects.h"
 #include "persistence/PropertyTable.h"
 #include "graphics/WinGeometry.h"
-#include "Xktstatusbar_panelLayout.h"
+#include "statusbar/Xktstatusbar_panelLayout.h"
 #include "app/ThemeData.h"
 #include "app/Xktclass.h"
 #include "common/Xktctrl.h"

@@ -10,7 +10,7 @@
 #include "draw/Xkt3dcaption.h"
 #include "parts/Xktbevel.h"
 #include "panels/Xktcustompanel.h"
-#include "Xktcustomstatusbar.h"
+#include "statusbar/Xktcustomstatusbar.h"
 #include "common/Xktgraph.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "Xktstatusbar_panelLayout.h"
+#include "statusbar/Xktstatusbar_panelLayout.h"
 
 #include <algorithm>
 

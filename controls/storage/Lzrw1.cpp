@@ -1,4 +1,4 @@
-#include "Lzrw1.h"
+#include "storage/Lzrw1.h"
 
 #include "support/Exceptions.h"
 

@@ -1,7 +1,7 @@
-#include "Xktbuffer.h"
+#include "storage/Xktbuffer.h"
 
 #include "support/Exceptions.h"
-#include "Xktstreamutils.h"
+#include "storage/Xktstreamutils.h"
 
 #include <cstdlib>
 #include <algorithm>

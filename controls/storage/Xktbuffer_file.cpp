@@ -1,5 +1,5 @@
 #include "streams/FileStream.h"
-#include "Xktbuffer.h"
+#include "storage/Xktbuffer.h"
 
 void TXKTBuffer::SaveToFile(const std::string& fileName)
 {

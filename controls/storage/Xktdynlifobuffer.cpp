@@ -1,4 +1,4 @@
-#include "Xktdynlifobuffer.h"
+#include "storage/Xktdynlifobuffer.h"
 
 TXKTDynLIFOBuffer::~TXKTDynLIFOBuffer()
 {

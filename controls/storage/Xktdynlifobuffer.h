@@ -5,7 +5,7 @@
 // (and disposes of) the oldest item; with CircleMode off it stores nothing.
 // There is no index: each NextNode walks from the top.
 
-#include "Xktbuffer.h"
+#include "storage/Xktbuffer.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
-#include "Xktstreamutils.h"
+#include "storage/Xktstreamutils.h"
 
 #include "support/Exceptions.h"
 #include "persistence/StringList.h"
-#include "Lzrw1.h"
+#include "storage/Lzrw1.h"
 
 #include <algorithm>
 #include <array>

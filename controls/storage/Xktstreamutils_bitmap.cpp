@@ -1,7 +1,7 @@
-#include "Xktstreamutils_bitmap.h"
+#include "storage/Xktstreamutils_bitmap.h"
 
 #include "support/Exceptions.h"
-#include "Xktstreamutils.h"
+#include "storage/Xktstreamutils.h"
 #include "support/WinHandles.h"
 
 #include <windows.h>

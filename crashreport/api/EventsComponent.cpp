@@ -1,4 +1,4 @@
-#include "EventsComponent.h"
+#include "api/EventsComponent.h"
 
 #include "dispatch/ReporterState.h"
 

@@ -1,4 +1,4 @@
-#include "Qzreport.h"
+#include "api/Qzreport.h"
 
 #include "capture/ProcessMemory.h"
 #include "system/ProcessServices.h"

@@ -1,10 +1,10 @@
-#include "ReporterApi.h"
+#include "api/ReporterApi.h"
 
 #include "support/Exceptions.h"
 #include "text/Format.h"
 #include "dialogs/DialogPresenter.h"
 #include "symbols/ModuleRegistry.h"
-#include "EventsComponent.h"
+#include "api/EventsComponent.h"
 #include "dispatch/ReporterState.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
-#include "ClassNames.h"
+#include "base/ClassNames.h"
 
 #include "support/AsciiCase.h"
 #include "support/ClassInfo.h"
-#include "Demangling.h"
+#include "base/Demangling.h"
 
 #include <cxxabi.h>
 

@@ -1,4 +1,4 @@
-#include "Demangling.h"
+#include "base/Demangling.h"
 
 namespace crashreport {
 

@@ -1,6 +1,6 @@
-#include "ExceptionFilters.h"
+#include "base/ExceptionFilters.h"
 
-#include "ClassNames.h"
+#include "base/ClassNames.h"
 
 namespace crashreport {
 

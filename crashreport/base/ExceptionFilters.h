@@ -2,7 +2,7 @@
 // decides for the report.
 #pragma once
 
-#include "ModuleOptions.h"
+#include "base/ModuleOptions.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "IniAccess.h"
+#include "base/IniAccess.h"
 
 namespace crashreport {
 

@@ -2,7 +2,7 @@
 // a resolver names (the default INI folder, a usable working file), with numbers and flags as text.
 #pragma once
 
-#include "Qzcore.h"
+#include "base/Qzcore.h"
 
 #include <functional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "ListFormatters.h"
+#include "base/ListFormatters.h"
 
 namespace crashreport {
 

@@ -1,9 +1,9 @@
-#include "ModuleOptions.h"
+#include "base/ModuleOptions.h"
 
 #include "support/AsciiCase.h"
-#include "LittleEndian.h"
-#include "Qzconsts.h"
-#include "FileNames.h"
+#include "base/LittleEndian.h"
+#include "base/Qzconsts.h"
+#include "base/FileNames.h"
 
 #include <algorithm>
 #include <cctype>

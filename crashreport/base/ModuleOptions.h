@@ -2,9 +2,9 @@
 // log file's name.
 #pragma once
 
-#include "LittleEndian.h"
-#include "Qzcore.h"
-#include "Qztypes.h"
+#include "base/LittleEndian.h"
+#include "base/Qzcore.h"
+#include "base/Qztypes.h"
 
 #include <array>
 #include <cstdint>

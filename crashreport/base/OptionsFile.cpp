@@ -1,5 +1,5 @@
 // The options stream in a file.
-#include "ModuleOptions.h"
+#include "base/ModuleOptions.h"
 
 #include "text/AnsiText.h"
 #include "support/Exceptions.h"

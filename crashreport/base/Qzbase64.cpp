@@ -1,4 +1,4 @@
-#include "Qzbase64.h"
+#include "base/Qzbase64.h"
 
 #include <algorithm>
 #include <cstdint>

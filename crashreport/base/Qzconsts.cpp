@@ -1,4 +1,4 @@
-#include "Qzconsts.h"
+#include "base/Qzconsts.h"
 
 #include <cctype>
 

@@ -1,7 +1,7 @@
 // Default texts and the tables of the reporter's options editor.
 #pragma once
 
-#include "Qztypes.h"
+#include "base/Qztypes.h"
 
 #include <array>
 #include <cstdint>

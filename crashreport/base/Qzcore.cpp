@@ -1,4 +1,4 @@
-#include "Qzcore.h"
+#include "base/Qzcore.h"
 
 #include "text/DateTime.h"
 

@@ -1,6 +1,6 @@
-#include "Qzencrypt.h"
+#include "base/Qzencrypt.h"
 
-#include "Qzhash.h"
+#include "base/Qzhash.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "Qzhash.h"
+#include "base/Qzhash.h"
 
 #include <cstring>
 

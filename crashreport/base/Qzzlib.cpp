@@ -1,4 +1,4 @@
-#include "Qzzlib.h"
+#include "base/Qzzlib.h"
 
 #include <zlib.h>
 

@@ -1,4 +1,4 @@
-#include "ReporterTexts.h"
+#include "base/ReporterTexts.h"
 
 #include "support/Exceptions.h"
 

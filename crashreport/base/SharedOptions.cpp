@@ -1,6 +1,6 @@
-#include "SharedOptions.h"
+#include "base/SharedOptions.h"
 
-#include "Qzconsts.h"
+#include "base/Qzconsts.h"
 
 #include <exception>
 

@@ -3,7 +3,7 @@
 // module can open it.
 #pragma once
 
-#include "ModuleOptions.h"
+#include "base/ModuleOptions.h"
 
 #include <cstdint>
 #include <functional>

@@ -5,12 +5,12 @@
 // reporter is off in, the exception sink at the boundaries and the freeze watchdog.
 
 #include "runtime/ExceptionSink.h"
-#include "ExportPatch.h"
-#include "ImportPatch.h"
-#include "ProcessMemory.h"
-#include "Qzwatchdog.h"
-#include "ThreadExceptionState.h"
-#include "ThreadRegistry.h"
+#include "capture/ExportPatch.h"
+#include "capture/ImportPatch.h"
+#include "capture/ProcessMemory.h"
+#include "capture/Qzwatchdog.h"
+#include "capture/ThreadExceptionState.h"
+#include "capture/ThreadRegistry.h"
 
 #include <windows.h>
 #include <httpext.h>

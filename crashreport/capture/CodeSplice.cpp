@@ -1,6 +1,6 @@
-#include "CodeSplice.h"
+#include "capture/CodeSplice.h"
 
-#include "InstructionLengths.h"
+#include "capture/InstructionLengths.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "ExportPatch.h"
+#include "capture/ExportPatch.h"
 
-#include "ImportPatch.h"
-#include "ProcessMemory.h"
+#include "capture/ImportPatch.h"
+#include "capture/ProcessMemory.h"
 
 #include <cstdint>
 #include <cstring>

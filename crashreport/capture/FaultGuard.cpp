@@ -1,4 +1,4 @@
-#include "FaultGuard.h"
+#include "capture/FaultGuard.h"
 
 #include <cstdint>
 

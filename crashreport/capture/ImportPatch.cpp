@@ -1,7 +1,7 @@
-#include "ImportPatch.h"
+#include "capture/ImportPatch.h"
 
-#include "CodeSplice.h"
-#include "ProcessMemory.h"
+#include "capture/CodeSplice.h"
+#include "capture/ProcessMemory.h"
 
 namespace crashreport {
 

@@ -1,4 +1,4 @@
-#include "InstructionLengths.h"
+#include "capture/InstructionLengths.h"
 
 #include <algorithm>
 

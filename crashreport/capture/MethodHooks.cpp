@@ -1,6 +1,6 @@
-#include "MethodHooks.h"
+#include "capture/MethodHooks.h"
 
-#include "ProcessMemory.h"
+#include "capture/ProcessMemory.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "ProcessMemory.h"
+#include "capture/ProcessMemory.h"
 
 #include <windows.h>
 

@@ -3,7 +3,7 @@
 // The process's own memory: readability tests and code patches.
 
 #include "base/ClassNames.h"
-#include "CodeSplice.h"
+#include "capture/CodeSplice.h"
 
 #include <cstddef>
 #include <cstdint>

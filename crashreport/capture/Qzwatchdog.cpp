@@ -1,7 +1,7 @@
-#include "Qzwatchdog.h"
+#include "capture/Qzwatchdog.h"
 
-#include "ReporterThread.h"
-#include "ThreadExceptionState.h"
+#include "capture/ReporterThread.h"
+#include "capture/ThreadExceptionState.h"
 
 namespace crashreport {
 

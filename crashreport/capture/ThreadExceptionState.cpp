@@ -1,6 +1,6 @@
-#include "ThreadExceptionState.h"
+#include "capture/ThreadExceptionState.h"
 
-#include "ProcessMemory.h"
+#include "capture/ProcessMemory.h"
 
 #include <algorithm>
 #include <cstring>

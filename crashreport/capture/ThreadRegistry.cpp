@@ -1,7 +1,7 @@
-#include "ThreadRegistry.h"
+#include "capture/ThreadRegistry.h"
 
-#include "ProcessMemory.h"
-#include "ThreadExceptionState.h"
+#include "capture/ProcessMemory.h"
+#include "capture/ThreadExceptionState.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "BugTrackers.h"
+#include "delivery/BugTrackers.h"
 
 #include "support/AsciiCase.h"
-#include "HtmlScraping.h"
-#include "Multipart.h"
+#include "delivery/HtmlScraping.h"
+#include "delivery/Multipart.h"
 
 #include <cstdio>
 #include <stdexcept>

@@ -3,7 +3,7 @@
 // or raise the occurrence counter in the found entry's summary.
 #pragma once
 
-#include "HttpConnectionBase.h"
+#include "delivery/HttpConnectionBase.h"
 #include "report/ReportText.h"
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "ColorQuantizer.h"
+#include "delivery/ColorQuantizer.h"
 
 namespace crashreport {
 

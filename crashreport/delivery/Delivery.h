@@ -9,7 +9,7 @@
 #include "report/EventHandlers.h"
 #include "report/ReportFiles.h"
 #include "report/ReportText.h"
-#include "SendWindow.h"
+#include "delivery/SendWindow.h"
 #include "report/Qzxmlbuilder.h"
 
 #include <functional>

@@ -4,7 +4,7 @@
 // steps between the exception events and the dialogs, the report's temporary folder, and the
 // last page a CGI program sent.
 
-#include "Qzscreenshot.h"
+#include "delivery/Qzscreenshot.h"
 
 #include <atomic>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "DnsMx.h"
+#include "delivery/DnsMx.h"
 
 namespace crashreport {
 

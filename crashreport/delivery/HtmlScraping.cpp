@@ -1,4 +1,4 @@
-#include "HtmlScraping.h"
+#include "delivery/HtmlScraping.h"
 
 #include "support/AsciiCase.h"
 #include "base/Qzcore.h"

@@ -1,9 +1,9 @@
-#include "HttpConnection.h"
+#include "delivery/HttpConnection.h"
 
 #include "support/AsciiCase.h"
-#include "Multipart.h"
-#include "UrlRoutines.h"
-#include "WinInetRequest.h"
+#include "delivery/Multipart.h"
+#include "delivery/UrlRoutines.h"
+#include "delivery/WinInetRequest.h"
 #include "streams/WholeFile.h"
 
 #include <cmath>

@@ -3,8 +3,8 @@
 // header with "url=") as GET requests.
 #pragma once
 
-#include "HttpConnectionBase.h"
-#include "WinInet.h"
+#include "delivery/HttpConnectionBase.h"
+#include "delivery/WinInet.h"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
-#include "HttpConnectionBase.h"
+#include "delivery/HttpConnectionBase.h"
 
 #include "support/AsciiCase.h"
-#include "HtmlScraping.h"
+#include "delivery/HtmlScraping.h"
 
 #include <cmath>
 

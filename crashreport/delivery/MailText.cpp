@@ -1,4 +1,4 @@
-#include "MailText.h"
+#include "delivery/MailText.h"
 
 #include "support/AsciiCase.h"
 #include "base/Qzbase64.h"

@@ -1,11 +1,11 @@
-#include "MapiMail.h"
+#include "delivery/MapiMail.h"
 
 #include "system/ProcessServices.h"
 #include "system/ProcessWindows.h"
 #include "base/Qzcore.h"
 #include "base/FileNames.h"
 #include "system/SystemEnvironment.h"
-#include "MailText.h"
+#include "delivery/MailText.h"
 #include "system/RegistryValues.h"
 #include "base/TextRoutines.h"
 #include "support/WinHandles.h"

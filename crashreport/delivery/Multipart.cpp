@@ -1,4 +1,4 @@
-#include "Multipart.h"
+#include "delivery/Multipart.h"
 
 #include <cstdio>
 #include <random>

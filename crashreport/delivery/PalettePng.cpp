@@ -1,4 +1,4 @@
-#include "PalettePng.h"
+#include "delivery/PalettePng.h"
 
 #include "base/Qzzlib.h"
 

@@ -1,7 +1,7 @@
 // Palette PNG files (8-bit indices, 256 entries) written from rows of indices.
 #pragma once
 
-#include "ColorQuantizer.h"
+#include "delivery/ColorQuantizer.h"
 
 #include <array>
 #include <cstddef>

@@ -1,8 +1,8 @@
-#include "Qzscreenshot.h"
+#include "delivery/Qzscreenshot.h"
 
 #include "system/ProcessWindows.h"
-#include "PalettePng.h"
-#include "ColorQuantizer.h"
+#include "delivery/PalettePng.h"
+#include "delivery/ColorQuantizer.h"
 
 #include <objidl.h>
 

@@ -1,9 +1,9 @@
-#include "Qzsockets.h"
+#include "delivery/Qzsockets.h"
 
 #include "system/ProcessServices.h"
-#include "DnsMx.h"
-#include "MailText.h"
-#include "TlsChannel.h"
+#include "delivery/DnsMx.h"
+#include "delivery/MailText.h"
+#include "delivery/TlsChannel.h"
 #include "support/WinHandles.h"
 
 #include <iphlpapi.h>

@@ -1,4 +1,4 @@
-#include "Qzzip.h"
+#include "delivery/Qzzip.h"
 
 #include "support/AsciiCase.h"
 #include "streams/WholeFile.h"

@@ -1,13 +1,13 @@
-#include "SmtpMail.h"
+#include "delivery/SmtpMail.h"
 
 #include "system/ProcessServices.h"
 #include "base/Qzbase64.h"
 #include "system/Clock.h"
 #include "base/Qzcore.h"
 #include "report/FieldValues.h"
-#include "MailText.h"
+#include "delivery/MailText.h"
 #include "report/MachineNames.h"
-#include "Qzsockets.h"
+#include "delivery/Qzsockets.h"
 #include "streams/WholeFile.h"
 
 #include <windows.h>

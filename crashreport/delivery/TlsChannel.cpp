@@ -1,4 +1,4 @@
-#include "TlsChannel.h"
+#include "delivery/TlsChannel.h"
 
 #include "system/ProcessServices.h"
 

@@ -1,4 +1,4 @@
-#include "UrlRoutines.h"
+#include "delivery/UrlRoutines.h"
 
 #include "support/AsciiCase.h"
 #include "base/Qzcore.h"

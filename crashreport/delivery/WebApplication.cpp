@@ -1,9 +1,9 @@
-#include "WebApplication.h"
+#include "delivery/WebApplication.h"
 
 #include "support/AsciiCase.h"
 #include "system/ProcessServices.h"
 #include "report/FieldValues.h"
-#include "WebErrorPage.h"
+#include "delivery/WebErrorPage.h"
 #include "streams/WholeFile.h"
 #include "support/WinHandles.h"
 

@@ -1,4 +1,4 @@
-#include "WebErrorPage.h"
+#include "delivery/WebErrorPage.h"
 
 #include "support/AsciiCase.h"
 #include "streams/IniFile.h"

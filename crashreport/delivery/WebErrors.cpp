@@ -1,4 +1,4 @@
-#include "WebErrors.h"
+#include "delivery/WebErrors.h"
 
 #include <cstdlib>
 

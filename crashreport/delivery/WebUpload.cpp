@@ -1,10 +1,10 @@
-#include "WebUpload.h"
+#include "delivery/WebUpload.h"
 
-#include "HttpConnectionBase.h"
-#include "Multipart.h"
-#include "UrlRoutines.h"
-#include "WebErrors.h"
-#include "WinInetRequest.h"
+#include "delivery/HttpConnectionBase.h"
+#include "delivery/Multipart.h"
+#include "delivery/UrlRoutines.h"
+#include "delivery/WebErrors.h"
+#include "delivery/WinInetRequest.h"
 #include "streams/WholeFile.h"
 
 #include <wininet.h>

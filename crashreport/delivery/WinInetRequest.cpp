@@ -1,8 +1,8 @@
-#include "WinInetRequest.h"
+#include "delivery/WinInetRequest.h"
 
 #include "system/ProcessServices.h"
 #include "base/Qzbase64.h"
-#include "WebErrors.h"
+#include "delivery/WebErrors.h"
 
 #include <algorithm>
 

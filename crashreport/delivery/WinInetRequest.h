@@ -2,7 +2,7 @@
 // pieces, the answer's status.
 #pragma once
 
-#include "WinInet.h"
+#include "delivery/WinInet.h"
 
 #include <cstddef>
 #include <functional>

@@ -1,10 +1,10 @@
-#include "ClassicDialog.h"
+#include "dialogs/ClassicDialog.h"
 
 #include "base/Qzcore.h"
-#include "DialogBitmap.h"
-#include "QzdialogResources.h"
-#include "DrawnLink.h"
-#include "DialogFonts.h"
+#include "dialogs/DialogBitmap.h"
+#include "dialogs/QzdialogResources.h"
+#include "dialogs/DrawnLink.h"
+#include "dialogs/DialogFonts.h"
 
 #include <memory>
 

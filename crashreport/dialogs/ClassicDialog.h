@@ -2,7 +2,7 @@
 // request for the steps that led to the error.
 #pragma once
 
-#include "DialogPresenter.h"
+#include "dialogs/DialogPresenter.h"
 
 namespace crashreport {
 

@@ -1,17 +1,17 @@
-#include "DetailDialog.h"
+#include "dialogs/DetailDialog.h"
 
-#include "QzListView.h"
+#include "dialogs/QzListView.h"
 #include "base/Qzcore.h"
-#include "DialogBitmap.h"
-#include "QzdialogResources.h"
-#include "DrawnLink.h"
-#include "DialogFonts.h"
-#include "IdeLink.h"
+#include "dialogs/DialogBitmap.h"
+#include "dialogs/QzdialogResources.h"
+#include "dialogs/DrawnLink.h"
+#include "dialogs/DialogFonts.h"
+#include "dialogs/IdeLink.h"
 #include "system/Qzlang.h"
 #include "report/Qzlogitem.h"
 #include "system/PrivateProfile.h"
-#include "RichText.h"
-#include "RichEditText.h"
+#include "dialogs/RichText.h"
+#include "dialogs/RichEditText.h"
 
 #include <commctrl.h>
 #include <shellapi.h>

@@ -3,8 +3,8 @@
 // Processes, Assembler, CPU) and whose geometry and list columns "QuenzelLog.ini" remembers.
 #pragma once
 
-#include "DialogPresenter.h"
-#include "DetailPages.h"
+#include "dialogs/DialogPresenter.h"
+#include "dialogs/DetailPages.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "DetailPages.h"
+#include "dialogs/DetailPages.h"
 
 #include "support/AsciiCase.h"
 #include "text/DateTime.h"

@@ -1,4 +1,4 @@
-#include "DialogBitmap.h"
+#include "dialogs/DialogBitmap.h"
 
 #include "support/WinHandles.h"
 

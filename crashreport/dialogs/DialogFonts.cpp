@@ -1,6 +1,6 @@
-#include "DialogFonts.h"
+#include "dialogs/DialogFonts.h"
 
-#include "DialogRules.h"
+#include "dialogs/DialogRules.h"
 #include "system/Qzlang.h"
 
 #include <cmath>

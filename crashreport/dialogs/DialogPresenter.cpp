@@ -1,9 +1,9 @@
-#include "DialogPresenter.h"
+#include "dialogs/DialogPresenter.h"
 
 #include "system/ProcessServices.h"
-#include "ClassicDialog.h"
-#include "DetailDialog.h"
-#include "DialogFonts.h"
+#include "dialogs/ClassicDialog.h"
+#include "dialogs/DetailDialog.h"
+#include "dialogs/DialogFonts.h"
 #include "support/WinHandles.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "system/ProcessRestart.h"
 #include "system/ProcessWindows.h"
 #include "base/ModuleOptions.h"
-#include "DialogRules.h"
+#include "dialogs/DialogRules.h"
 
 #include <windows.h>
 

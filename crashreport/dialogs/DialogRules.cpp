@@ -1,4 +1,4 @@
-#include "DialogRules.h"
+#include "dialogs/DialogRules.h"
 
 #include "base/Qzcore.h"
 #include "base/ModuleOptions.h"

@@ -1,4 +1,4 @@
-#include "DrawnLink.h"
+#include "dialogs/DrawnLink.h"
 
 #include "support/WinHandles.h"
 

@@ -1,4 +1,4 @@
-#include "IdeLink.h"
+#include "dialogs/IdeLink.h"
 
 #include "base/Qzcore.h"
 

@@ -1,7 +1,7 @@
-#include "QzListView.h"
+#include "dialogs/QzListView.h"
 
-#include "DialogPresenter.h"
-#include "DialogBitmap.h"
+#include "dialogs/DialogPresenter.h"
+#include "dialogs/DialogBitmap.h"
 
 namespace crashreport {
 

@@ -3,7 +3,7 @@
 // fold the rows below them, and selection and focus in the reporter's own colours.
 #pragma once
 
-#include "QzListView_rows.h"
+#include "dialogs/QzListView_rows.h"
 #include "support/WinHandles.h"
 
 #include <windows.h>

@@ -1,4 +1,4 @@
-#include "QzListView_rows.h"
+#include "dialogs/QzListView_rows.h"
 
 #include "base/Qzcore.h"
 

@@ -1,4 +1,4 @@
-#include "RichEditText.h"
+#include "dialogs/RichEditText.h"
 
 #include <richedit.h>
 

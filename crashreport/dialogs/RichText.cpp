@@ -1,4 +1,4 @@
-#include "RichText.h"
+#include "dialogs/RichText.h"
 
 #include "base/Qzcore.h"
 

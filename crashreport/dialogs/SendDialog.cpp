@@ -1,9 +1,9 @@
-#include "SendDialog.h"
+#include "dialogs/SendDialog.h"
 
 #include "system/ProcessWindows.h"
-#include "DialogBitmap.h"
-#include "QzdialogResources.h"
-#include "DialogFonts.h"
+#include "dialogs/DialogBitmap.h"
+#include "dialogs/QzdialogResources.h"
+#include "dialogs/DialogFonts.h"
 
 #include <commctrl.h>
 

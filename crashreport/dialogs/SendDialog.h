@@ -2,7 +2,7 @@
 // delivered. It is modeless in the delivering thread, whose waiting messages every write pumps.
 #pragma once
 
-#include "DialogPresenter.h"
+#include "dialogs/DialogPresenter.h"
 #include "delivery/SendWindow.h"
 #include "support/WinHandles.h"
 

@@ -1,12 +1,12 @@
-#include "Dispatcher.h"
+#include "dispatch/Dispatcher.h"
 
-#include "ActiveXException.h"
+#include "dispatch/ActiveXException.h"
 #include "text/AnsiText.h"
 #include "base/ClassNames.h"
 #include "base/Demangling.h"
 #include "system/ProcessServices.h"
 #include "base/TextRoutines.h"
-#include "ReporterState.h"
+#include "dispatch/ReporterState.h"
 
 #include <cxxabi.h>
 

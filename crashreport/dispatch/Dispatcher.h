@@ -6,7 +6,7 @@
 // boundaries and callers use. The switches and getters of the reporter's
 // state live here too.
 
-#include "DispatchParams.h"
+#include "dispatch/DispatchParams.h"
 
 #include <windows.h>
 

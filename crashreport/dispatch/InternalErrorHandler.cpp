@@ -12,7 +12,7 @@
 #include "symbols/ModuleRegistry.h"
 #include "delivery/Qzsockets.h"
 #include "symbols/StackScan.h"
-#include "ReporterState.h"
+#include "dispatch/ReporterState.h"
 #include "capture/ThreadExceptionState.h"
 
 #include <cxxabi.h>

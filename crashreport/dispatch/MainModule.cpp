@@ -1,12 +1,12 @@
 // The decision to hand the reporter's work to the main module, the calls that hand it over and
 // the exports that receive it from another module.
-#include "MainModule.h"
+#include "dispatch/MainModule.h"
 
-#include "Dispatcher.h"
+#include "dispatch/Dispatcher.h"
 #include "symbols/Qzmoduledata.h"
 #include "symbols/ModuleRegistry.h"
 #include "capture/ProcessMemory.h"
-#include "ReporterState.h"
+#include "dispatch/ReporterState.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,7 +5,7 @@
 // and its threads' comings and goings, through the main module's exports below. Every module
 // built from these sources offers the exports and may call them in another.
 
-#include "DispatchParams.h"
+#include "dispatch/DispatchParams.h"
 #include "capture/ThreadRegistry.h"
 
 #include <windows.h>

@@ -6,8 +6,8 @@
 
 #include "capture/CaptureState.h"
 #include "delivery/DeliveryState.h"
-#include "DispatchParams.h"
-#include "MainModule.h"
+#include "dispatch/DispatchParams.h"
+#include "dispatch/MainModule.h"
 #include "capture/MethodHooks.h"
 #include "dialogs/PresentationState.h"
 #include "base/SharedOptions.h"

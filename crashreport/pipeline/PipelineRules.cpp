@@ -1,4 +1,4 @@
-#include "PipelineRules.h"
+#include "pipeline/PipelineRules.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 // The pipeline's own state: the steps it calls for the screenshot and the sending, and the
 // recent reports for the auto-crash rule.
 
-#include "PipelineRules.h"
-#include "ReportDelivery.h"
+#include "pipeline/PipelineRules.h"
+#include "pipeline/ReportDelivery.h"
 
 namespace crashreport {
 

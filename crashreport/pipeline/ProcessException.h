@@ -7,7 +7,7 @@
 // the program when one was asked for.
 
 #include "dispatch/DispatchParams.h"
-#include "PipelineState.h"
+#include "pipeline/PipelineState.h"
 #include "dispatch/ReporterState.h"
 
 namespace crashreport {

@@ -1,6 +1,6 @@
-#include "RaisingThread.h"
+#include "pipeline/RaisingThread.h"
 
-#include "ReportRun.h"
+#include "pipeline/ReportRun.h"
 #include "dispatch/ReporterState.h"
 
 #include <cstdint>

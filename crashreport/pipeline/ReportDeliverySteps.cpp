@@ -1,10 +1,10 @@
-#include "ReportDeliverySteps.h"
+#include "pipeline/ReportDeliverySteps.h"
 
 #include "delivery/Delivery.h"
 #include "report/Qzlogmanager.h"
 #include "symbols/ModuleRegistry.h"
 #include "dialogs/SendDialog.h"
-#include "PipelineRules.h"
+#include "pipeline/PipelineRules.h"
 #include "system/SystemEnvironment.h"
 #include "base/FileNames.h"
 #include "system/Folders.h"

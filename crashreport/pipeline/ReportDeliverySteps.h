@@ -2,7 +2,7 @@
 // events and the dialogs, and the report delivered over the configured methods.
 #pragma once
 
-#include "ReportDelivery.h"
+#include "pipeline/ReportDelivery.h"
 
 namespace crashreport {
 

@@ -1,9 +1,9 @@
-#include "ReportDisplay.h"
+#include "pipeline/ReportDisplay.h"
 
 #include "dialogs/ClassicDialog.h"
 #include "dialogs/DetailDialog.h"
 #include "report/Qzlogitem.h"
-#include "RaisingThread.h"
+#include "pipeline/RaisingThread.h"
 #include "system/ProcessServices.h"
 #include "system/PrivateProfile.h"
 #include "delivery/WebApplication.h"

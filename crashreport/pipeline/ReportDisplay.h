@@ -2,7 +2,7 @@
 // error page of a web request, and the pipeline's steps the dialogs reach.
 #pragma once
 
-#include "ReportRun.h"
+#include "pipeline/ReportRun.h"
 #include "dispatch/ReporterState.h"
 
 #include <string>

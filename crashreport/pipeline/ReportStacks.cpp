@@ -1,4 +1,4 @@
-#include "ReportStacks.h"
+#include "pipeline/ReportStacks.h"
 
 #include "base/ClassNames.h"
 #include "symbols/ThreadSnapshot.h"

@@ -3,7 +3,7 @@
 // of each thread's block.
 #pragma once
 
-#include "ReportRun.h"
+#include "pipeline/ReportRun.h"
 #include "dispatch/ReporterState.h"
 
 #include <windows.h>

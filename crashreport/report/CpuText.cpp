@@ -1,4 +1,4 @@
-#include "CpuText.h"
+#include "report/CpuText.h"
 
 #include "text/NumberText.h"
 

@@ -1,8 +1,8 @@
-#include "EventHandlers.h"
+#include "report/EventHandlers.h"
 
 #include "support/AsciiCase.h"
 #include "base/Qzcore.h"
-#include "Qzlogitem.h"
+#include "report/Qzlogitem.h"
 
 #include <algorithm>
 

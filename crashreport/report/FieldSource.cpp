@@ -1,10 +1,10 @@
-#include "FieldSource.h"
+#include "report/FieldSource.h"
 
 #include "support/AsciiCase.h"
 #include "base/Qzcore.h"
 #include "system/Qzlang.h"
-#include "Qzlogitem.h"
-#include "MachineNames.h"
+#include "report/Qzlogitem.h"
+#include "report/MachineNames.h"
 #include "system/RegistryValues.h"
 #include "streams/Registry.h"
 #include "graphics/ScreenMetrics.h"

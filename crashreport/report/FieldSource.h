@@ -2,8 +2,8 @@
 // knows (times, modules, exception) handed in.
 #pragma once
 
-#include "FieldValues.h"
-#include "ReportText.h"
+#include "report/FieldValues.h"
+#include "report/ReportText.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "FieldValues.h"
+#include "report/FieldValues.h"
 
 #include "base/Qzcore.h"
 #include "base/FileNames.h"

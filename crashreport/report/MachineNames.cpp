@@ -1,6 +1,6 @@
-#include "MachineNames.h"
+#include "report/MachineNames.h"
 
-#include "FieldSource.h"
+#include "report/FieldSource.h"
 
 #include <windows.h>
 

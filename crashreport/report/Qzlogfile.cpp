@@ -1,7 +1,7 @@
-#include "Qzlogfile.h"
+#include "report/Qzlogfile.h"
 
 #include "base/Qzcore.h"
-#include "Qzlogitem.h"
+#include "report/Qzlogitem.h"
 
 namespace crashreport {
 

@@ -1,4 +1,4 @@
-#include "Qzlogitem.h"
+#include "report/Qzlogitem.h"
 
 #include "base/Qzcore.h"
 

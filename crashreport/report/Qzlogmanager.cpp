@@ -1,9 +1,9 @@
-#include "Qzlogmanager.h"
+#include "report/Qzlogmanager.h"
 
 #include "base/FileNames.h"
 #include "system/Folders.h"
-#include "Qzlogitem.h"
-#include "MachineNames.h"
+#include "report/Qzlogitem.h"
+#include "report/MachineNames.h"
 
 #include <algorithm>
 #include <stdexcept>

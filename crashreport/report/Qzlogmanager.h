@@ -4,8 +4,8 @@
 
 #include "base/Qzcore.h"
 #include "base/ModuleOptions.h"
-#include "Qzlogfile.h"
-#include "ReportFiles.h"
+#include "report/Qzlogfile.h"
+#include "report/ReportFiles.h"
 #include "base/ReporterTexts.h"
 
 #include "support/WinHandles.h"

@@ -1,4 +1,4 @@
-#include "Qzxmlbuilder.h"
+#include "report/Qzxmlbuilder.h"
 
 #include <cstdio>
 #include <fstream>

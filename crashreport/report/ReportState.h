@@ -5,7 +5,7 @@
 // the next (their number and the last one's class).
 
 #include "system/ReportVariables.h"
-#include "Qzlogmanager.h"
+#include "report/Qzlogmanager.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,9 +1,9 @@
-#include "ReportText.h"
+#include "report/ReportText.h"
 
 #include "base/Qzcore.h"
 #include "base/FileNames.h"
 #include "base/ListFormatters.h"
-#include "Qzlogitem.h"
+#include "report/Qzlogitem.h"
 
 #include "text/DateTime.h"
 #include "text/NumberText.h"

@@ -2,7 +2,7 @@
 // processes tables, then the assembler and CPU sections built elsewhere.
 #pragma once
 
-#include "FieldValues.h"
+#include "report/FieldValues.h"
 #include "symbols/StackScan.h"
 #include "base/Qztypes.h"
 

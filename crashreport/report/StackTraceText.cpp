@@ -1,4 +1,4 @@
-#include "StackTraceText.h"
+#include "report/StackTraceText.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "XmlCopy.h"
+#include "report/XmlCopy.h"
 
 #include "base/Qzbase64.h"
 #include "base/Qzcore.h"

@@ -2,8 +2,8 @@
 // with attributes (one Log element per report inside Doc).
 #pragma once
 
-#include "Qzlogfile.h"
-#include "Qzxmlbuilder.h"
+#include "report/Qzlogfile.h"
+#include "report/Qzxmlbuilder.h"
 
 #include <string>
 

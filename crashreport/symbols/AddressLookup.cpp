@@ -1,4 +1,4 @@
-#include "AddressLookup.h"
+#include "symbols/AddressLookup.h"
 
 #include "support/AsciiCase.h"
 #include "base/Demangling.h"

@@ -2,7 +2,7 @@
 // own units and the qualified name.
 #pragma once
 
-#include "StackScan.h"
+#include "symbols/StackScan.h"
 
 #include <cstdint>
 #include <string>

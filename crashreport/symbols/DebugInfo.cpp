@@ -1,4 +1,4 @@
-#include "DebugInfo.h"
+#include "symbols/DebugInfo.h"
 
 #include "base/Qzbase64.h"
 #include "base/LittleEndian.h"

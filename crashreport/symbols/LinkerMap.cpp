@@ -1,4 +1,4 @@
-#include "LinkerMap.h"
+#include "symbols/LinkerMap.h"
 
 #include "streams/WholeFile.h"
 

@@ -4,7 +4,7 @@
 // section), by offset from the module's base.
 #pragma once
 
-#include "AddressLookup.h"
+#include "symbols/AddressLookup.h"
 
 #include <cstdint>
 #include <string>

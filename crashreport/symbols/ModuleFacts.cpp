@@ -1,7 +1,7 @@
-#include "ModuleFacts.h"
+#include "symbols/ModuleFacts.h"
 
 #include "base/ListFormatters.h"
-#include "ModuleRegistry.h"
+#include "symbols/ModuleRegistry.h"
 #include "support/WinHandles.h"
 
 #include <cstring>

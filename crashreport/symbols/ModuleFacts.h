@@ -1,7 +1,7 @@
 // What the reporter learns of a module file and a loaded module: version facts, file size, kind.
 #pragma once
 
-#include "ModuleKind.h"
+#include "symbols/ModuleKind.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "ModuleKind.h"
+#include "symbols/ModuleKind.h"
 
 #include <cstdio>
 

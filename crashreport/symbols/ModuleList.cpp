@@ -1,7 +1,7 @@
 // The module registry brought up to date with the modules loaded in the process.
 #include "system/Folders.h"
-#include "ModuleRegistry.h"
-#include "ModuleSnapshot.h"
+#include "symbols/ModuleRegistry.h"
+#include "symbols/ModuleSnapshot.h"
 
 #include "support/WinHandles.h"
 

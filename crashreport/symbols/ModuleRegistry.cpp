@@ -1,9 +1,9 @@
-#include "ModuleRegistry.h"
+#include "symbols/ModuleRegistry.h"
 
 #include "capture/InstructionLengths.h"
 #include "base/Qzconsts.h"
 #include "system/Folders.h"
-#include "ModuleFacts.h"
+#include "symbols/ModuleFacts.h"
 #include "streams/WholeFile.h"
 
 #include <algorithm>

@@ -3,13 +3,13 @@
 #pragma once
 
 #include "base/ModuleOptions.h"
-#include "DebugInfo.h"
+#include "symbols/DebugInfo.h"
 #include "base/Qzencrypt.h"
-#include "AddressLookup.h"
-#include "LinkerMap.h"
-#include "ModuleKind.h"
-#include "Qzmoduledata.h"
-#include "StackScan.h"
+#include "symbols/AddressLookup.h"
+#include "symbols/LinkerMap.h"
+#include "symbols/ModuleKind.h"
+#include "symbols/Qzmoduledata.h"
+#include "symbols/StackScan.h"
 #include "base/ReporterApiEvents.h"
 
 #include <windows.h>

@@ -1,4 +1,4 @@
-#include "ModuleSnapshot.h"
+#include "symbols/ModuleSnapshot.h"
 
 #include "support/WinHandles.h"
 

@@ -1,4 +1,4 @@
-#include "ProcessInfo.h"
+#include "symbols/ProcessInfo.h"
 
 #include "base/Qzcore.h"
 #include "base/FileNames.h"

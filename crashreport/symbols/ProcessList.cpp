@@ -1,7 +1,7 @@
-#include "ProcessList.h"
+#include "symbols/ProcessList.h"
 
-#include "ModuleFacts.h"
-#include "ModuleSnapshot.h"
+#include "symbols/ModuleFacts.h"
+#include "symbols/ModuleSnapshot.h"
 
 #include "text/AnsiText.h"
 #include "support/WinHandles.h"

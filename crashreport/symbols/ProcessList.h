@@ -1,7 +1,7 @@
 // The processes running on the computer, from a process snapshot.
 #pragma once
 
-#include "ProcessInfo.h"
+#include "symbols/ProcessInfo.h"
 
 namespace crashreport {
 

@@ -1,9 +1,9 @@
-#include "Qzdisasm.h"
+#include "symbols/Qzdisasm.h"
 
 #include "capture/InstructionLengths.h"
-#include "Qzdisasm_tables.h"
+#include "symbols/Qzdisasm_tables.h"
 #include "text/NumberText.h"
-#include "AddressLookup.h"
+#include "symbols/AddressLookup.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // numbers) reading through a memory reader, and the report's assembler section built on it.
 #pragma once
 
-#include "StackScan.h"
+#include "symbols/StackScan.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "Qzdisasm_tables.h"
+#include "symbols/Qzdisasm_tables.h"
 
 #include <initializer_list>
 #include <tuple>

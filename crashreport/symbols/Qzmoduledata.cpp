@@ -1,4 +1,4 @@
-#include "Qzmoduledata.h"
+#include "symbols/Qzmoduledata.h"
 
 #include "base/LittleEndian.h"
 #include "base/Qzconsts.h"

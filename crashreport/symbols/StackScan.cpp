@@ -1,4 +1,4 @@
-#include "StackScan.h"
+#include "symbols/StackScan.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "ThreadSnapshot.h"
+#include "symbols/ThreadSnapshot.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // name is looked up (a stopped thread may hold the heap's lock).
 #pragma once
 
-#include "StackScan.h"
+#include "symbols/StackScan.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "Clock.h"
+#include "system/Clock.h"
 
 #include "base/Qzcore.h"
 

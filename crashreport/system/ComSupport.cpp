@@ -1,4 +1,4 @@
-#include "ComSupport.h"
+#include "system/ComSupport.h"
 
 namespace crashreport {
 

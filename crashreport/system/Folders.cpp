@@ -1,8 +1,8 @@
-#include "Folders.h"
+#include "system/Folders.h"
 
-#include "ProcessServices.h"
+#include "system/ProcessServices.h"
 #include "base/Qzcore.h"
-#include "SystemEnvironment.h"
+#include "system/SystemEnvironment.h"
 
 #include "support/WinHandles.h"
 

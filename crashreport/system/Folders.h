@@ -2,7 +2,7 @@
 // files and file dates.
 #pragma once
 
-#include "WorkingFiles.h"
+#include "system/WorkingFiles.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "PrivateProfile.h"
+#include "system/PrivateProfile.h"
 
-#include "Folders.h"
+#include "system/Folders.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "ProcessRestart.h"
+#include "system/ProcessRestart.h"
 
 #include "support/WinHandles.h"
 

@@ -1,4 +1,4 @@
-#include "ProcessServices.h"
+#include "system/ProcessServices.h"
 
 #include "support/WinHandles.h"
 

@@ -1,4 +1,4 @@
-#include "ProcessWindows.h"
+#include "system/ProcessWindows.h"
 
 #include "windowing/MessageLoop.h"
 

@@ -1,4 +1,4 @@
-#include "Qzlang.h"
+#include "system/Qzlang.h"
 
 #include "base/Qzcore.h"
 

@@ -1,4 +1,4 @@
-#include "RegistryValues.h"
+#include "system/RegistryValues.h"
 
 #include "streams/Registry.h"
 

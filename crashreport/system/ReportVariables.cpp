@@ -1,4 +1,4 @@
-#include "ReportVariables.h"
+#include "system/ReportVariables.h"
 
 #include "support/AsciiCase.h"
 

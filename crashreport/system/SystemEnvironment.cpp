@@ -1,4 +1,4 @@
-#include "SystemEnvironment.h"
+#include "system/SystemEnvironment.h"
 
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 // the report's own variables stay in TQzReportVariables).
 #pragma once
 
-#include "ReportVariables.h"
+#include "system/ReportVariables.h"
 
 #include <string>
 

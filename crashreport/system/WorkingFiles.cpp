@@ -1,4 +1,4 @@
-#include "WorkingFiles.h"
+#include "system/WorkingFiles.h"
 
 #include "base/FileNames.h"
 

@@ -1,4 +1,4 @@
-#include "ReporterDataBuild.h"
+#include "tool/ReporterDataBuild.h"
 
 #include "base/LittleEndian.h"
 #include "base/Demangling.h"

@@ -5,7 +5,7 @@
 //   qzldata-tool check OBJDUMP ADDR2LINE DLL UNSTRIPPED [SAMPLES [SOURCE_ROOT [ROWS]]]
 // The check compares the rows of files under SOURCE_ROOT (all when none is given) and writes
 // those it compared to ROWS: RVA (hex), file, line and procedure, tab-separated.
-#include "ReporterDataBuild.h"
+#include "tool/ReporterDataBuild.h"
 
 #include "base/Qzconsts.h"
 #include "base/Demangling.h"

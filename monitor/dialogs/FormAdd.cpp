@@ -1,14 +1,14 @@
-#include "FormAdd.h"
+#include "dialogs/FormAdd.h"
 
 #include "windowing/Button.h"
 #include "widgets/CheckBox.h"
 #include "widgets/ComboBox.h"
 #include "widgets/Edit.h"
 #include "widgets/Label.h"
-#include "Language.h"
+#include "dialogs/Language.h"
 #include "widgets/MaskEdit.h"
-#include "MainWindowPort.h"
-#include "RecorderDialogFields.h"
+#include "dialogs/MainWindowPort.h"
+#include "dialogs/RecorderDialogFields.h"
 #include "recorders/RecorderList.h"
 #include "edit/Xktstdca.h"
 

@@ -7,7 +7,7 @@
 
 #include "windowing/Form.h"
 #include "lang/LanguageTables.h"
-#include "RecorderDialogFields.h"
+#include "dialogs/RecorderDialogFields.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,15 +1,15 @@
-#include "FormDevice.h"
+#include "dialogs/FormDevice.h"
 
 #include "windowing/Button.h"
 #include "widgets/CheckBox.h"
 #include "widgets/ComboBox.h"
 #include "widgets/Edit.h"
 #include "widgets/Label.h"
-#include "Language.h"
+#include "dialogs/Language.h"
 #include "widgets/MaskEdit.h"
-#include "MainWindowPort.h"
+#include "dialogs/MainWindowPort.h"
 #include "recorders/Recorder.h"
-#include "RecorderDialogFields.h"
+#include "dialogs/RecorderDialogFields.h"
 #include "edit/Xktstdca.h"
 
 #include <algorithm>

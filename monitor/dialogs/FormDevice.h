@@ -5,7 +5,7 @@
 
 #include "windowing/Form.h"
 #include "lang/LanguageTables.h"
-#include "RecorderDialogFields.h"
+#include "dialogs/RecorderDialogFields.h"
 
 #include <cstdint>
 #include <string>

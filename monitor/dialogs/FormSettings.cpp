@@ -1,4 +1,4 @@
-#include "FormSettings.h"
+#include "dialogs/FormSettings.h"
 
 #include "windowing/Button.h"
 #include "widgets/CheckBox.h"
@@ -6,7 +6,7 @@
 #include "widgets/Edit.h"
 #include "streams/IniFile.h"
 #include "widgets/Label.h"
-#include "MainWindowPort.h"
+#include "dialogs/MainWindowPort.h"
 #include "widgets/UpDown.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "FormUpdater.h"
+#include "dialogs/FormUpdater.h"
 
 #include "text/AnsiText.h"
 #include "windowing/Application.h"

@@ -1,11 +1,11 @@
-#include "FormView.h"
+#include "dialogs/FormView.h"
 
 #include "windowing/Button.h"
 #include "widgets/CheckBox.h"
 #include "streams/IniFile.h"
 #include "widgets/ListView.h"
 #include "widgets/Memo.h"
-#include "MainWindowPort.h"
+#include "dialogs/MainWindowPort.h"
 #include "widgets/PageControl.h"
 #include "widgets/Panel.h"
 #include "widgets/RadioGroup.h"

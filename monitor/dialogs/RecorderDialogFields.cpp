@@ -1,4 +1,4 @@
-#include "RecorderDialogFields.h"
+#include "dialogs/RecorderDialogFields.h"
 
 #include "widgets/ComboBox.h"
 #include "widgets/Edit.h"

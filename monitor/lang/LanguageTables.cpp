@@ -1,4 +1,4 @@
-#include "LanguageTables.h"
+#include "lang/LanguageTables.h"
 
 #include "streams/IniFile.h"
 

@@ -1,7 +1,7 @@
 // Commands of the main window's menus, tool bar and pop-up menus that are
 // not registration or listening: devices, Allert, views, settings, help,
 // update and about.
-#include "Monitormain.h"
+#include "main/Monitormain.h"
 
 #include "dialogs/FormAdd.h"
 #include "dialogs/FormDevice.h"
@@ -10,7 +10,7 @@
 #include "dialogs/FormView.h"
 #include "dialogs/Language.h"
 #include "widgets/ListView.h"
-#include "MainViewRules.h"
+#include "main/MainViewRules.h"
 #include "windowing/Menus.h"
 #include "recorders/RecorderStates.h"
 #include "widgets/ToolBar.h"

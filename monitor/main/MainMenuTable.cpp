@@ -1,4 +1,4 @@
-#include "MainMenuTable.h"
+#include "main/MainMenuTable.h"
 
 #include "windows/ToolImages.h"
 

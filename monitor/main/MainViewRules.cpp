@@ -1,4 +1,4 @@
-#include "MainViewRules.h"
+#include "main/MainViewRules.h"
 
 #include "lang/LanguageTables.h"
 #include "recorders/Recorder.h"

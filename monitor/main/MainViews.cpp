@@ -1,9 +1,9 @@
 // The main window's views: the pictures of the two lists and their column
 // headers, and what follows a change of size.
-#include "Monitormain.h"
+#include "main/Monitormain.h"
 
 #include "widgets/ListView.h"
-#include "MainViewRules.h"
+#include "main/MainViewRules.h"
 #include "widgets/Memo.h"
 #include "widgets/Panel.h"
 #include "widgets/StatusBar.h"

@@ -1,4 +1,4 @@
-#include "Monitormain.h"
+#include "main/Monitormain.h"
 
 #include "windows/AboutBox.h"
 #include "windowing/Application.h"
@@ -6,12 +6,12 @@
 #include "streams/FileStream.h"
 #include "dialogs/FormSettings.h"
 #include "dialogs/FormUpdater.h"
-#include "FtpClient.h"
+#include "ftp/FtpClient.h"
 #include "streams/IniFile.h"
 #include "dialogs/Language.h"
 #include "widgets/ListView.h"
-#include "MainMenuTable.h"
-#include "MainViewRules.h"
+#include "main/MainMenuTable.h"
+#include "main/MainViewRules.h"
 #include "widgets/Memo.h"
 #include "windowing/Menus.h"
 #include "windows/MessageWindow.h"
@@ -24,7 +24,7 @@
 #include "runtime/Timer.h"
 #include "widgets/ToolBar.h"
 #include "windows/ToolImages.h"
-#include "UdpSocket.h"
+#include "socket/UdpSocket.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -6,8 +6,8 @@
 // grows the recording that live listening plays, with the Monitor and Stop
 // commands, the automatic start of a call on alert and the end of a call.
 
-#include "FtpSessionRules.h"
-#include "ListeningRules.h"
+#include "network/FtpSessionRules.h"
+#include "network/ListeningRules.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "ListeningRules.h"
+#include "network/ListeningRules.h"
 
 #include <algorithm>
 #include <limits>

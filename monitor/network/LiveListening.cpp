@@ -1,14 +1,14 @@
 // LiveListening: the player side of the listening session.
 
-#include "LiveListening.h"
+#include "network/LiveListening.h"
 
 #include "windowing/Application.h"
 #include "support/Exceptions.h"
 #include "streams/FileStream.h"
-#include "FtpClient.h"
-#include "FtpSessionRules.h"
+#include "ftp/FtpClient.h"
+#include "network/FtpSessionRules.h"
 #include "lang/LanguageTables.h"
-#include "ListeningRules.h"
+#include "network/ListeningRules.h"
 #include "windows/MonitorPane.h"
 #include "recorders/Recorder.h"
 #include "playback/Sonvelo.h"

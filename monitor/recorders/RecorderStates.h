@@ -3,7 +3,7 @@
 // The state table of a recorder-list entry: every event that moves `State`
 // and `PrevState`, and what the caller must do next.
 
-#include "Recorder.h"
+#include "recorders/Recorder.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "DpapiProtector.h"
+#include "settings/DpapiProtector.h"
 
 #include "support/WinHandles.h"
 

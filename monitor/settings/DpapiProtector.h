@@ -3,7 +3,7 @@
 // Password protection for the current user through the system's data
 // protection (CryptProtectData).
 
-#include "StoredPassword.h"
+#include "settings/StoredPassword.h"
 
 class DpapiProtector : public PasswordProtector {
 public:

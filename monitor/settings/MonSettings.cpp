@@ -1,4 +1,4 @@
-#include "MonSettings.h"
+#include "settings/MonSettings.h"
 
 #include "streams/IniFile.h"
 

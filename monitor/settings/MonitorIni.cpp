@@ -1,4 +1,4 @@
-#include "MonitorIni.h"
+#include "settings/MonitorIni.h"
 
 #include "streams/IniFile.h"
 #include "recorders/RecorderStates.h"

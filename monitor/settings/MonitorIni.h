@@ -12,7 +12,7 @@
 //                     ListView1H, Language
 
 #include "recorders/RecorderList.h"
-#include "StoredPassword.h"
+#include "settings/StoredPassword.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "StoredPassword.h"
+#include "settings/StoredPassword.h"
 
-#include "PasswordScramble.h"
+#include "settings/PasswordScramble.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The outside copier's command line.
-#include "CopierCommandLine.h"
+#include "update/CopierCommandLine.h"
 
 #include <stdexcept>
 

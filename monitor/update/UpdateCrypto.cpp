@@ -1,5 +1,5 @@
 // Hashes and signature checks over the system's CNG provider.
-#include "UpdateCrypto.h"
+#include "update/UpdateCrypto.h"
 
 #include "support/WinHandles.h"
 

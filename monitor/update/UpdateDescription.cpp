@@ -1,9 +1,9 @@
 // Reading the update description.
-#include "UpdateDescription.h"
+#include "update/UpdateDescription.h"
 
 #include "support/AsciiCase.h"
 #include "streams/IniFile.h"
-#include "UpdateVersion.h"
+#include "update/UpdateVersion.h"
 
 #include <algorithm>
 

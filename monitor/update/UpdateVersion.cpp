@@ -1,5 +1,5 @@
 // Version texts of the updater.
-#include "UpdateVersion.h"
+#include "update/UpdateVersion.h"
 
 #include "streams/IniFile.h"
 

@@ -1,11 +1,11 @@
 // The updater: signed description, checked downloads, the outside copier.
-#include "Updater.h"
+#include "update/Updater.h"
 
 #include "support/AsciiCase.h"
-#include "CopierCommandLine.h"
+#include "update/CopierCommandLine.h"
 #include "streams/IniFile.h"
 #include "streams/WholeFile.h"
-#include "UpdateCrypto.h"
+#include "update/UpdateCrypto.h"
 
 #include <shellapi.h>
 #include <shlobj.h>

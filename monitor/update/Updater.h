@@ -7,8 +7,8 @@
 // User-interface thread only: the HTTP requests dispatch window messages
 // while they wait, so OnProgress and the rest of the program run meanwhile.
 
-#include "HttpClient.h"
-#include "UpdateDescription.h"
+#include "http/HttpClient.h"
+#include "update/UpdateDescription.h"
 #include "support/WinHandles.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "HelpService.h"
+#include "windows/HelpService.h"
 
 #include "text/AnsiText.h"
 

@@ -1,4 +1,4 @@
-#include "MessageWindow.h"
+#include "windows/MessageWindow.h"
 
 #include "windowing/Button.h"
 #include "widgets/Label.h"

@@ -1,4 +1,4 @@
-#include "MonitorPane.h"
+#include "windows/MonitorPane.h"
 
 #include "streams/FileStream.h"
 #include "widgets/Memo.h"

@@ -1,4 +1,4 @@
-#include "Pictures.h"
+#include "windows/Pictures.h"
 
 #include "graphics/Bitmap.h"
 #include "graphics/ImageList.h"

@@ -1,4 +1,4 @@
-#include "QuestionWindow.h"
+#include "windows/QuestionWindow.h"
 
 #include "windowing/Button.h"
 #include "widgets/Label.h"

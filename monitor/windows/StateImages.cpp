@@ -1,6 +1,6 @@
-#include "StateImages.h"
+#include "windows/StateImages.h"
 
-#include "Pictures.h"
+#include "windows/Pictures.h"
 
 namespace {
 

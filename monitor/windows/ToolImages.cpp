@@ -1,6 +1,6 @@
-#include "ToolImages.h"
+#include "windows/ToolImages.h"
 
-#include "Pictures.h"
+#include "windows/Pictures.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "ACMWaveOut.h"
+#include "audio/ACMWaveOut.h"
 
 #include "decoders/FileLayout.h"
-#include "ShowMessage.h"
+#include "audio/ShowMessage.h"
 
 #include <algorithm>
 #include <cstdio>

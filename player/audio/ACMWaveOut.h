@@ -5,7 +5,7 @@
 
 #include "persistence/Component.h"
 #include "runtime/ThreadTimer.h"
-#include "WaveOut.h"
+#include "audio/WaveOut.h"
 
 #include <windows.h>
 #include <mmsystem.h>

@@ -1,4 +1,4 @@
-#include "ShowMessage.h"
+#include "audio/ShowMessage.h"
 
 #include <windows.h>
 

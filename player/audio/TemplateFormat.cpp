@@ -1,4 +1,4 @@
-#include "TemplateFormat.h"
+#include "audio/TemplateFormat.h"
 
 #include "support/WinHandles.h"
 

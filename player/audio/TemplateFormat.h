@@ -1,7 +1,7 @@
 // The wave format a codec template file names: the body of its "fmt " chunk.
 #pragma once
 
-#include "ACMWaveOut.h"
+#include "audio/ACMWaveOut.h"
 
 #include <string>
 

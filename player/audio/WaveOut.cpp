@@ -1,8 +1,8 @@
-#include "WaveOut.h"
+#include "audio/WaveOut.h"
 
 #include "faults/FaultSwitches.h"
-#include "ShowMessage.h"
-#include "WaveOutThread.h"
+#include "audio/ShowMessage.h"
+#include "audio/WaveOutThread.h"
 
 #include <cstring>
 #include <exception>

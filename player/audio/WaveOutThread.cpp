@@ -1,7 +1,7 @@
-#include "WaveOutThread.h"
+#include "audio/WaveOutThread.h"
 
 #include "faults/FaultSwitches.h"
-#include "WaveOut.h"
+#include "audio/WaveOut.h"
 
 #include <mmsystem.h>
 

@@ -1,4 +1,4 @@
-#include "ComError.h"
+#include "com/ComError.h"
 
 #include "text/AnsiText.h"
 #include "runtime/ComPtr.h"

@@ -5,7 +5,7 @@
 // member at once.
 #pragma once
 
-#include "CrashReporter.h"
+#include "crashreport/CrashReporter.h"
 #include "runtime/ExceptionSink.h"
 #include "capture/FaultGuard.h"
 

@@ -1,6 +1,6 @@
-#include "ConnectionPoint.h"
+#include "com/ConnectionPoint.h"
 
-#include "ComEnumerator.h"
+#include "com/ComEnumerator.h"
 
 #include <olectl.h>
 

@@ -1,7 +1,7 @@
-#include "ControlExceptionSink.h"
+#include "com/ControlExceptionSink.h"
 
 #include "text/AnsiText.h"
-#include "ServerModule.h"
+#include "com/ServerModule.h"
 #include "runtime/StackTrace.h"
 
 #include <windows.h>

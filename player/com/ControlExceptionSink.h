@@ -7,7 +7,7 @@
 // exception reaches its caller as the COM error, a thread's ends the thread.
 #pragma once
 
-#include "CrashReporter.h"
+#include "crashreport/CrashReporter.h"
 #include "runtime/ExceptionSink.h"
 
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "ServerModule.h"
+#include "com/ServerModule.h"
 
 #include <atomic>
 

@@ -1,8 +1,8 @@
-#include "ClassFactory.h"
+#include "control/ClassFactory.h"
 
 #include "com/ServerModule.h"
-#include "SonveloPropertyPage.h"
-#include "Sonveloimpl1.h"
+#include "control/SonveloPropertyPage.h"
+#include "control/Sonveloimpl1.h"
 
 TClassFactory& TClassFactory::Control()
 {

@@ -2,7 +2,7 @@
 // files (PlayType 1), read ahead into the wave output and refilled block by
 // block from its callback thread; Position and Length of every play type
 // except MP3; seeking.
-#include "Sonveloimpl1.h"
+#include "control/Sonveloimpl1.h"
 
 #include "text/AnsiText.h"
 #include "decoders/FileLayout.h"

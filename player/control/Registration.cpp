@@ -1,6 +1,6 @@
-#include "Registration.h"
+#include "control/Registration.h"
 
-#include "SonveloPropertyPage.h"
+#include "control/SonveloPropertyPage.h"
 #include "SonveloXControl1_h.h"
 #include "support/WinHandles.h"
 

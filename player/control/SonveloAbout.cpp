@@ -1,7 +1,7 @@
-#include "SonveloAbout.h"
+#include "control/SonveloAbout.h"
 
 #include "com/ServerModule.h"
-#include "SonveloResources.h"
+#include "control/SonveloResources.h"
 #include "support/WinHandles.h"
 
 #include <windows.h>

@@ -1,7 +1,7 @@
 // The COM side of the control: identity, dispatch through the type library,
 // error and class information, connection points and events, and the window
 // properties it takes over from its group box.
-#include "Sonveloimpl1.h"
+#include "control/Sonveloimpl1.h"
 
 #include "text/AnsiText.h"
 #include "runtime/ExceptionSink.h"
@@ -9,7 +9,7 @@
 #include "com/ComError.h"
 #include "graphics/ScreenMetrics.h"
 #include "com/ServerModule.h"
-#include "SonveloAbout.h"
+#include "control/SonveloAbout.h"
 
 #include <oleauto.h>
 

@@ -1,7 +1,7 @@
 // The control as a data object: its picture as an enhanced metafile and its
 // persisted state as an embedding ("Embed Source": a storage holding the
 // class and the "Contents" stream of IPersistStorage).
-#include "Sonveloimpl1.h"
+#include "control/Sonveloimpl1.h"
 
 #include "com/ComEnumerator.h"
 #include "com/ComError.h"

@@ -2,10 +2,10 @@
 // object, control, view, stream persistence, quick activation, property
 // pages and frame site. Nothing here is needed by a host that never
 // activates the control.
-#include "Sonveloimpl1.h"
+#include "control/Sonveloimpl1.h"
 
 #include "com/ComError.h"
-#include "SonveloPropertyPage.h"
+#include "control/SonveloPropertyPage.h"
 
 #include <algorithm>
 #include <cstring>

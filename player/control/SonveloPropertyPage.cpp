@@ -1,7 +1,7 @@
-#include "SonveloPropertyPage.h"
+#include "control/SonveloPropertyPage.h"
 
 #include "com/ServerModule.h"
-#include "SonveloResources.h"
+#include "control/SonveloResources.h"
 
 #include <cstring>
 #include <cwchar>

@@ -1,4 +1,4 @@
-#include "SonveloWindow.h"
+#include "control/SonveloWindow.h"
 
 #include "text/AnsiText.h"
 

@@ -1,7 +1,7 @@
 // The player side of the control: its play types, the play state machine,
 // the chunks it decodes and the event timer that hands the audio threads'
 // notices to the host's thread.
-#include "Sonveloimpl1.h"
+#include "control/Sonveloimpl1.h"
 
 #include "text/AnsiText.h"
 #include "runtime/ExceptionSink.h"

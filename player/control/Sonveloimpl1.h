@@ -10,7 +10,7 @@
 #include "runtime/ThreadTimer.h"
 #include "mp3/SonveloMp3.h"
 #include "interface/SonveloDispIds.h"
-#include "SonveloWindow.h"
+#include "control/SonveloWindow.h"
 #include "SonveloXControl1_h.h"
 #include "audio/WaveOut.h"
 #include "decoders/svDecode.h"

@@ -1,6 +1,6 @@
-#include "ChunkDecoding.h"
+#include "decoders/ChunkDecoding.h"
 
-#include "G7231Decoder.h"
+#include "decoders/G7231Decoder.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // buffer's first bytes are what gets played.
 #pragma once
 
-#include "svDecode.h"
+#include "decoders/svDecode.h"
 
 #include <cstddef>
 #include <cstdint>

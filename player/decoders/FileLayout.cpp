@@ -1,4 +1,4 @@
-#include "FileLayout.h"
+#include "decoders/FileLayout.h"
 
 #include <algorithm>
 #include <limits>

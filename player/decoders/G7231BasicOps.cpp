@@ -1,4 +1,4 @@
-#include "G7231BasicOps.h"
+#include "decoders/G7231BasicOps.h"
 
 namespace g7231 {
 

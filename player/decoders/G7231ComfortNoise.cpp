@@ -1,7 +1,7 @@
-#include "G7231ComfortNoise.h"
+#include "decoders/G7231ComfortNoise.h"
 
-#include "G7231Excitation.h"
-#include "G7231Math.h"
+#include "decoders/G7231Excitation.h"
+#include "decoders/G7231Math.h"
 
 namespace g7231 {
 

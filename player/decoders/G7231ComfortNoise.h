@@ -1,5 +1,5 @@
 #pragma once
-#include "G7231Tables.h"
+#include "decoders/G7231Tables.h"
 
 // Comfort-noise generation of G.723.1 Annex A, for SID and untransmitted
 // frames.

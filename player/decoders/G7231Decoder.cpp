@@ -1,10 +1,10 @@
-#include "G7231Decoder.h"
+#include "decoders/G7231Decoder.h"
 
-#include "G7231ComfortNoise.h"
-#include "G7231Excitation.h"
-#include "G7231Frame.h"
-#include "G7231Lsp.h"
-#include "G7231PitchPostfilter.h"
+#include "decoders/G7231ComfortNoise.h"
+#include "decoders/G7231Excitation.h"
+#include "decoders/G7231Frame.h"
+#include "decoders/G7231Lsp.h"
+#include "decoders/G7231PitchPostfilter.h"
 
 #include <mutex>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "G7231Synthesis.h"
+#include "decoders/G7231Synthesis.h"
 
 #include <cstddef>
 #include <cstdint>

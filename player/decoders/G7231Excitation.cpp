@@ -1,6 +1,6 @@
-#include "G7231Excitation.h"
+#include "decoders/G7231Excitation.h"
 
-#include "G7231Math.h"
+#include "decoders/G7231Math.h"
 
 namespace g7231 {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "G7231Frame.h"
-#include "G7231Tables.h"
+#include "decoders/G7231Frame.h"
+#include "decoders/G7231Tables.h"
 
 // Excitation of the G.723.1 decoder: fixed and adaptive codebook vectors,
 // voicing classification and the regeneration of erased frames.

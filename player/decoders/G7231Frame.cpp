@@ -1,4 +1,4 @@
-#include "G7231Frame.h"
+#include "decoders/G7231Frame.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "G7231BasicOps.h"
+#include "decoders/G7231BasicOps.h"
 
 #include <cstddef>
 #include <cstdint>

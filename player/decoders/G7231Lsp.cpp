@@ -1,4 +1,4 @@
-#include "G7231Lsp.h"
+#include "decoders/G7231Lsp.h"
 
 namespace g7231 {
 

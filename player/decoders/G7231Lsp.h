@@ -1,5 +1,5 @@
 #pragma once
-#include "G7231Tables.h"
+#include "decoders/G7231Tables.h"
 
 // Line spectral pairs of the G.723.1 decoder: inverse quantization,
 // interpolation over the subframes and conversion to LPC coefficients.

@@ -1,4 +1,4 @@
-#include "G7231Math.h"
+#include "decoders/G7231Math.h"
 
 namespace g7231 {
 

@@ -1,6 +1,6 @@
-#include "G7231PitchPostfilter.h"
+#include "decoders/G7231PitchPostfilter.h"
 
-#include "G7231Math.h"
+#include "decoders/G7231Math.h"
 
 #include <cstdint>
 

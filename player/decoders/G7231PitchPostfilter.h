@@ -1,5 +1,5 @@
 #pragma once
-#include "G7231Tables.h"
+#include "decoders/G7231Tables.h"
 
 // Pitch postfilter of the G.723.1 decoder: per subframe, the excitation is
 // mixed with its best-matching copy one pitch period back or ahead.

@@ -1,6 +1,6 @@
-#include "G7231Synthesis.h"
+#include "decoders/G7231Synthesis.h"
 
-#include "G7231Math.h"
+#include "decoders/G7231Math.h"
 
 #include <cstdint>
 

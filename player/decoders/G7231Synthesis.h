@@ -1,5 +1,5 @@
 #pragma once
-#include "G7231Tables.h"
+#include "decoders/G7231Tables.h"
 
 // Output stage of the G.723.1 decoder, one subframe (60 values) at a time:
 // LPC synthesis, formant postfilter with tilt compensation, gain scaling.

@@ -1,4 +1,4 @@
-#include "G7231Tables.h"
+#include "decoders/G7231Tables.h"
 
 // Constants of the G.723.1 standard; each is headed by the name the standard
 // gives it.

@@ -1,5 +1,5 @@
 #pragma once
-#include "G7231BasicOps.h"
+#include "decoders/G7231BasicOps.h"
 
 // Frame geometry and tables of the G.723.1 decoder.
 namespace g7231 {

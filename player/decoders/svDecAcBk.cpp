@@ -1,6 +1,6 @@
-#include "svDecAcBk.h"
+#include "decoders/svDecAcBk.h"
 
-#include "svDecode.h"
+#include "decoders/svDecode.h"
 
 #include <cmath>
 

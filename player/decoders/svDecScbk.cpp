@@ -1,6 +1,6 @@
-#include "svDecScbk.h"
+#include "decoders/svDecScbk.h"
 
-#include "svDecode.h"
+#include "decoders/svDecode.h"
 
 void svDecScbk::CodebookVector(int codebook, int16_t index, double* f) const
 {

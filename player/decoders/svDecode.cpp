@@ -1,4 +1,4 @@
-#include "svDecode.h"
+#include "decoders/svDecode.h"
 
 #include <cfloat>
 #include <cmath>

@@ -1,10 +1,10 @@
 #pragma once
-#include "svDecAcBk.h"
-#include "svDecScbk.h"
-#include "svFilter.h"
-#include "svLpcCode.h"
-#include "svTables.h"
-#include "svUtils.h"
+#include "decoders/svDecAcBk.h"
+#include "decoders/svDecScbk.h"
+#include "decoders/svFilter.h"
+#include "decoders/svLpcCode.h"
+#include "decoders/svTables.h"
+#include "decoders/svUtils.h"
 
 #include <cstddef>
 #include <cstdint>

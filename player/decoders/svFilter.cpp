@@ -1,6 +1,6 @@
-#include "svFilter.h"
+#include "decoders/svFilter.h"
 
-#include "svDecode.h"
+#include "decoders/svDecode.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "svLpcCode.h"
+#include "decoders/svLpcCode.h"
 
-#include "svDecode.h"
+#include "decoders/svDecode.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "svTables.h"
+#include "decoders/svTables.h"
 
 namespace {
 

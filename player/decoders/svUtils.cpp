@@ -1,4 +1,4 @@
-#include "svUtils.h"
+#include "decoders/svUtils.h"
 
 void svUtils::Clear(double* a, int16_t n)
 {

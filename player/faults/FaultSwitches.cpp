@@ -6,15 +6,15 @@
 // behaviour options, the internal error handler's text, a meeting of
 // reports of several programs before they send, and the reporter's tear-down
 // and new start.
-#include "FaultSwitches.h"
+#include "faults/FaultSwitches.h"
 
 #include "com/ControlExceptionSink.h"
-#include "CrashReporter.h"
+#include "crashreport/CrashReporter.h"
 #include "system/ProcessServices.h"
 #include "api/EventsComponent.h"
 #include "delivery/Qzsockets.h"
 #include "api/ReporterApi.h"
-#include "ReporterTestHook.h"
+#include "crashreport/ReporterTestHook.h"
 #include "capture/ThreadExceptionState.h"
 #include "support/WinHandles.h"
 

@@ -1,4 +1,4 @@
-#include "MP3DecodeThread.h"
+#include "mp3/MP3DecodeThread.h"
 
 #include "audio/ShowMessage.h"
 

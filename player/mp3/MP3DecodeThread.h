@@ -9,10 +9,10 @@
 // loop: the finish notice and the error boxes are posted to it.
 #pragma once
 
-#include "MP3PlayThread.h"
-#include "MainThreadPost.h"
-#include "Mp3InputStore.h"
-#include "Mp3Library.h"
+#include "mp3/MP3PlayThread.h"
+#include "mp3/MainThreadPost.h"
+#include "mp3/Mp3InputStore.h"
+#include "mp3/Mp3Library.h"
 #include "support/SlimLock.h"
 #include "runtime/Thread.h"
 

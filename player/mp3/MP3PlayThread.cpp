@@ -1,6 +1,6 @@
-#include "MP3PlayThread.h"
+#include "mp3/MP3PlayThread.h"
 
-#include "MainThreadPost.h"
+#include "mp3/MainThreadPost.h"
 
 #include <algorithm>
 #include <cstring>

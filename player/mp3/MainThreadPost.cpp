@@ -1,4 +1,4 @@
-#include "MainThreadPost.h"
+#include "mp3/MainThreadPost.h"
 
 namespace {
 

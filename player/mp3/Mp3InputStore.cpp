@@ -1,4 +1,4 @@
-#include "Mp3InputStore.h"
+#include "mp3/Mp3InputStore.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "Mp3Library.h"
+#include "mp3/Mp3Library.h"
 
 namespace {
 

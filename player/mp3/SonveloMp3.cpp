@@ -1,4 +1,4 @@
-#include "SonveloMp3.h"
+#include "mp3/SonveloMp3.h"
 
 #include <algorithm>
 #include <limits>

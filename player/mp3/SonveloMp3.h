@@ -3,7 +3,7 @@
 // All calls on the control's (user-interface) thread.
 #pragma once
 
-#include "MP3DecodeThread.h"
+#include "mp3/MP3DecodeThread.h"
 #include "support/SlimLock.h"
 
 #include <cstddef>

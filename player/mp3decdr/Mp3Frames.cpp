@@ -1,4 +1,4 @@
-#include "Mp3Frames.h"
+#include "mp3decdr/Mp3Frames.h"
 
 #include <array>
 

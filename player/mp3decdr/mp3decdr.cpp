@@ -1,9 +1,9 @@
 // mp3decdr.dll: decodes MP3 streams read through the caller's callbacks with
 // the system's MPEG Layer-3 codec of the audio compression manager. The
 // stream facts come from our own frame-header parsing.
-#include "mp3decdr.h"
+#include "mp3decdr/mp3decdr.h"
 
-#include "Mp3Frames.h"
+#include "mp3decdr/Mp3Frames.h"
 #include "support/WinHandles.h"
 
 #include <windows.h>

@@ -1,6 +1,6 @@
 // Base64 decoding of any text into a buffer of exactly the announced size, and the round trip
 // of any bytes.
-#include "FuzzDriver.h"
+#include "fuzz/FuzzDriver.h"
 #include "base/Qzbase64.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 // The BMP reader: any file image parsed; what it takes is written again and must read back the
 // same. std::runtime_error is the refusal.
 #include "graphics/BmpFormat.h"
-#include "FuzzDriver.h"
+#include "fuzz/FuzzDriver.h"
 
 #include <stdexcept>
 

@@ -4,7 +4,7 @@
 // cannot hold, EStreamError for a compressed block that cannot expand); a list file of another
 // signature raises Exception.
 #include "support/Exceptions.h"
-#include "FuzzDriver.h"
+#include "fuzz/FuzzDriver.h"
 #include "streams/Stream.h"
 #include "lists/Xktcont_stream.h"
 #include "lists/Xktgenericlist.h"

@@ -1,7 +1,7 @@
 // The search of a module's debug information: any bytes as the data, looked up at addresses
 // inside and around the encoded units, with and without a password, in both data versions.
-#include "DebugInfoReproducers.h"
-#include "FuzzDriver.h"
+#include "unit/crashreport/DebugInfoReproducers.h"
+#include "fuzz/FuzzDriver.h"
 #include "symbols/DebugInfo.h"
 #include "base/Qzencrypt.h"
 

@@ -1,7 +1,7 @@
 // The disassembler over any code bytes: every instruction from the start to the end of the
 // mapped bytes, with the callbacks set, and once from every byte offset of a short input.
-#include "FakeQzMemory.h"
-#include "FuzzDriver.h"
+#include "unit/crashreport/FakeQzMemory.h"
+#include "fuzz/FuzzDriver.h"
 #include "symbols/Qzdisasm.h"
 
 using namespace crashreport;

@@ -4,7 +4,7 @@
 //   harness [--runs N] [--seconds S] [--seed N] [--seeds DIR] [--work DIR] [--max-len N]
 //           [--timeout S] [--replay FILE]
 // SIGTERM or SIGINT ends a run after the running input, with how far it got (exit status 3).
-#include "FuzzDriver.h"
+#include "fuzz/FuzzDriver.h"
 
 #include <algorithm>
 #include <chrono>

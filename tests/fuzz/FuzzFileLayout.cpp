@@ -1,7 +1,7 @@
 // The recording files' layout: sizes, declared data lengths, positions and seeks as read from a
 // file's header and the control's calls, checked to stay within the file and the 32-bit range.
 #include "decoders/FileLayout.h"
-#include "FuzzDriver.h"
+#include "fuzz/FuzzDriver.h"
 
 #include <algorithm>
 #include <cstring>

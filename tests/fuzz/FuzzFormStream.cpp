@@ -4,8 +4,8 @@
 // record EStreamError, or EPropertyError for a value its property refuses. What was read, written again, reads into a new root to the same bytes.
 #include "persistence/ClassRegistry.h"
 #include "support/Exceptions.h"
-#include "FormStreamBytes.h"
-#include "FuzzDriver.h"
+#include "unit/classlib/FormStreamBytes.h"
+#include "fuzz/FuzzDriver.h"
 #include "persistence/PropertyTable.h"
 #include "parts/Xktbevel.h"
 #include "lists/Xktgenericlist.h"

@@ -2,9 +2,9 @@
 // a sub-object, a collection, defined properties, an owned child). EReadError is the
 // documented refusal. What reads is written again, and that form reads back to the same bytes.
 #include "support/Exceptions.h"
-#include "FormStreamBytes.h"
-#include "FormStreamWidgets.h"
-#include "FuzzDriver.h"
+#include "unit/classlib/FormStreamBytes.h"
+#include "unit/controls/FormStreamWidgets.h"
+#include "fuzz/FuzzDriver.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // FTP control replies: any bytes fed whole and in pieces, every complete reply taken.
 // FtpProtocolError is the refusal.
-#include "FtpReplyReader.h"
-#include "FuzzDriver.h"
+#include "ftp/FtpReplyReader.h"
+#include "fuzz/FuzzDriver.h"
 
 std::vector<std::string> FuzzSeeds()
 {

@@ -1,7 +1,7 @@
 // The G.723.1 decoder: any bytes decoded as the player's 24-byte slots, and as a raw stream of
 // frames as long as their types, every fourth one marked lost. Seeds: the start of the unit
 // tests' recordings.
-#include "FuzzDriver.h"
+#include "fuzz/FuzzDriver.h"
 #include "decoders/G7231Decoder.h"
 #include "decoders/G7231Frame.h"
 

@@ -1,7 +1,7 @@
 // HTTP responses: any bytes fed whole and in pieces, then the close of the connection.
 // HttpProtocolError is the refusal.
-#include "FuzzDriver.h"
-#include "HttpResponseReader.h"
+#include "fuzz/FuzzDriver.h"
+#include "http/HttpResponseReader.h"
 
 std::vector<std::string> FuzzSeeds()
 {

@@ -1,6 +1,6 @@
 // The INI document: any text parsed, every section and key read, written over and removed, and
 // the document's own text parsed again.
-#include "FuzzDriver.h"
+#include "fuzz/FuzzDriver.h"
 #include "streams/IniFile.h"
 
 std::vector<std::string> FuzzSeeds()

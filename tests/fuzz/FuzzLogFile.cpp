@@ -1,6 +1,6 @@
 // The .qzf report log: any bytes loaded, every report's items read, one changed and appended,
 // and the saved log loaded again.
-#include "FuzzDriver.h"
+#include "fuzz/FuzzDriver.h"
 #include "report/Qzlogfile.h"
 #include "report/Qzlogitem.h"
 

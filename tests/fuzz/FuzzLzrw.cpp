@@ -1,7 +1,7 @@
 // LZRW1 blocks: any bytes expanded into a small and a full output buffer; a block that expands
 // is compressed again and must come back the same. EStreamError is the refusal.
 #include "support/Exceptions.h"
-#include "FuzzDriver.h"
+#include "fuzz/FuzzDriver.h"
 #include "storage/Lzrw1.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The mail delivery's readers of outside bytes: any packet read as the answer to our MX query
 // and every name in it followed; the same bytes as an SMTP reply, a recipient list and a From
 // header.
-#include "FuzzDriver.h"
+#include "fuzz/FuzzDriver.h"
 #include "delivery/DnsMx.h"
 #include "delivery/MailText.h"
 

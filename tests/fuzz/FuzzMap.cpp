@@ -1,6 +1,6 @@
 // The linker map reader: any text parsed (false with an error is the refusal), then every unit
 // and procedure start located. Seeds: the maps in seeds/map and one made here.
-#include "FuzzDriver.h"
+#include "fuzz/FuzzDriver.h"
 #include "symbols/LinkerMap.h"
 
 using namespace crashreport;

@@ -2,7 +2,7 @@
 // (version, options, check word, symbol table), and as an options stream of every layout.
 // The documented refusals: false from the data readers, EReadError from the options stream.
 #include "support/Exceptions.h"
-#include "FuzzDriver.h"
+#include "fuzz/FuzzDriver.h"
 #include "base/ModuleOptions.h"
 #include "symbols/Qzmoduledata.h"
 

@@ -1,6 +1,6 @@
 // Monitor.ini as the monitor reads it: any INI text loaded into the recorder list, the layout and
 // the view, audio and FTP settings, saved and loaded again to the same entries.
-#include "FuzzDriver.h"
+#include "fuzz/FuzzDriver.h"
 #include "streams/IniFile.h"
 #include "settings/MonSettings.h"
 #include "settings/MonitorIni.h"

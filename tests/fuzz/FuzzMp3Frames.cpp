@@ -1,6 +1,6 @@
 // MPEG audio frame headers and stream descriptions over any bytes: the stream as its own total
 // size and as the start of a larger one.
-#include "FuzzDriver.h"
+#include "fuzz/FuzzDriver.h"
 #include "mp3decdr/Mp3Frames.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The MP3 input store and the decoder library's seek and read arithmetic: the bytes are a
 // script of appends, copies, seeks and reads, checked against a plain copy of what was appended.
-#include "FuzzDriver.h"
+#include "fuzz/FuzzDriver.h"
 #include "mp3/Mp3InputStore.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 // The web delivery's form fields: any "name=value" lines from the settings taken apart and sent
 // as a multipart body with a file, whose part and the closing boundary must be there.
-#include "FuzzDriver.h"
+#include "fuzz/FuzzDriver.h"
 #include "delivery/Multipart.h"
 
 using namespace crashreport;

@@ -1,5 +1,5 @@
 // The recorder's call and hang-up datagrams: any bytes decode, the fields within their columns.
-#include "FuzzDriver.h"
+#include "fuzz/FuzzDriver.h"
 #include "network/Notification.h"
 
 std::vector<std::string> FuzzSeeds()

@@ -4,7 +4,7 @@
 #include "text/DateTime.h"
 #include "support/Exceptions.h"
 #include "text/Format.h"
-#include "FuzzDriver.h"
+#include "fuzz/FuzzDriver.h"
 #include "text/NumberText.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 // A module's options stream (as a module's data or an options file holds it): any bytes loaded as
 // the current version and as two older ones; a stream that loads is saved and loaded again to
 // the same stream.
-#include "FuzzDriver.h"
+#include "fuzz/FuzzDriver.h"
 #include "base/Qzconsts.h"
 #include "base/ModuleOptions.h"
 

@@ -1,6 +1,6 @@
 // The screenshot's colour quantiser: any bytes as rows of 24-bit pixels, in rows of any width.
 // At most 256 leaves after each row, and a palette of 256 entries.
-#include "FuzzDriver.h"
+#include "fuzz/FuzzDriver.h"
 #include "delivery/ColorQuantizer.h"
 
 #include <algorithm>

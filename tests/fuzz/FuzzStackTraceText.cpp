@@ -1,7 +1,7 @@
 // The memory manager's stack text: records of any detail, lines and names (up to 64 characters,
 // the module's up to 260) for up to eight entries, written into a buffer of exactly the size the
 // writer asks for, under every choice of passes.
-#include "FuzzDriver.h"
+#include "fuzz/FuzzDriver.h"
 #include "report/StackTraceText.h"
 
 #include <map>

@@ -1,6 +1,6 @@
 // The string list: any text read from a stream, taken apart as name=value strings, sorted and
 // searched under both case rules, and its own text read again to the same strings.
-#include "FuzzDriver.h"
+#include "fuzz/FuzzDriver.h"
 #include "streams/Stream.h"
 #include "persistence/StringList.h"
 

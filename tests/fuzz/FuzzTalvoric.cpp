@@ -1,7 +1,7 @@
 // The Talvoric speech decoder: any bytes decoded as whole 28-byte frames, with and without the
 // postfilter, and as the player's chunk. Seeds: the start of the unit tests' recordings.
 #include "decoders/ChunkDecoding.h"
-#include "FuzzDriver.h"
+#include "fuzz/FuzzDriver.h"
 #include "decoders/svDecode.h"
 
 #include <fstream>

@@ -1,6 +1,6 @@
 // The bug trackers' form pages: any page scanned tag by tag, its inputs, text areas and lists
 // read, entities decoded and the summary counter raised.
-#include "FuzzDriver.h"
+#include "fuzz/FuzzDriver.h"
 #include "delivery/HtmlScraping.h"
 
 using namespace crashreport;

@@ -1,6 +1,6 @@
 // The update description: any text as the signed file (its signature section split off) and as
 // the description read for the running version. UpdateDescriptionError is the refusal.
-#include "FuzzDriver.h"
+#include "fuzz/FuzzDriver.h"
 #include "streams/IniFile.h"
 #include "update/UpdateDescription.h"
 

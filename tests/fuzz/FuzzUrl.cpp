@@ -1,6 +1,6 @@
 // The web delivery's URLs: any text as a server address, a connection URL and a request path;
 // its halves as a query and the field lines added to it.
-#include "FuzzDriver.h"
+#include "fuzz/FuzzDriver.h"
 #include "delivery/UrlRoutines.h"
 
 using namespace crashreport;

@@ -1,7 +1,7 @@
 // The recognition of a WinCGI run: any bytes as the INI file its first argument names, with
 // and without an output file argument. Only the output file named by the INI or the arguments
 // may come back, and only when it exists.
-#include "FuzzDriver.h"
+#include "fuzz/FuzzDriver.h"
 #include "delivery/WebErrorPage.h"
 
 using namespace crashreport;

@@ -3,7 +3,7 @@
 // documented refusals: EErrorCheckingWave for a cut header, EReadError, EStreamError for a
 // damaged container.
 #include "support/Exceptions.h"
-#include "FuzzDriver.h"
+#include "fuzz/FuzzDriver.h"
 #include "streams/Stream.h"
 #include "persistence/StringList.h"
 #include "lists/Xktwave_format.h"

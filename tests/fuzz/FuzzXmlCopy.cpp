@@ -1,6 +1,6 @@
 // The XML copy of the log: any bytes as one stored report, cut into its sections under two log
 // versions and written as XML, without and with a password for enciphered names.
-#include "FuzzDriver.h"
+#include "fuzz/FuzzDriver.h"
 #include "report/XmlCopy.h"
 
 using namespace crashreport;

@@ -1,7 +1,7 @@
 // The zip reader over any archive bytes, without and with a password.
-#include "FuzzDriver.h"
+#include "fuzz/FuzzDriver.h"
 #include "delivery/Qzzip.h"
-#include "ZipReproducers.h"
+#include "unit/crashreport/ZipReproducers.h"
 
 #include <filesystem>
 #include <fstream>

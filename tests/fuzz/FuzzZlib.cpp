@@ -1,5 +1,5 @@
 // Inflating any bytes as a zlib stream, with a small output limit and the default one.
-#include "FuzzDriver.h"
+#include "fuzz/FuzzDriver.h"
 #include "base/Qzzlib.h"
 
 using namespace crashreport;

@@ -1,5 +1,5 @@
-#include "Process.h"
-#include "TestFiles.h"
+#include "win/support/Process.h"
+#include "win/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The crash reporter's helpers that need no system: module kinds from image headers, file times,
 // the processes list from snapshot entries, the report's own variables, INI values and working files.
-#include "FakeQzIni.h"
+#include "unit/crashreport/FakeQzIni.h"
 #include "base/Qzcore.h"
 #include "base/FileNames.h"
 #include "base/IniAccess.h"

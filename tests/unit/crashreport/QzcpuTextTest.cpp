@@ -1,7 +1,7 @@
 // The CPU section: exact text of both builds' forms, over a context record and a fake memory.
 #include "report/CpuText.h"
 
-#include "FakeQzMemory.h"
+#include "unit/crashreport/FakeQzMemory.h"
 
 #include <gtest/gtest.h>
 

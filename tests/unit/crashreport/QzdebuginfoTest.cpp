@@ -2,7 +2,7 @@
 #include "base/Qzbase64.h"
 #include "base/LittleEndian.h"
 #include "base/ModuleOptions.h"
-#include "DebugInfoReproducers.h"
+#include "unit/crashreport/DebugInfoReproducers.h"
 #include "symbols/DebugInfo.h"
 
 #include <gtest/gtest.h>

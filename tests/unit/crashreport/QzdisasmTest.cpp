@@ -2,7 +2,7 @@
 // assembler section with its procedure comments, marker and limits.
 #include "symbols/Qzdisasm.h"
 
-#include "FakeQzMemory.h"
+#include "unit/crashreport/FakeQzMemory.h"
 
 #include <gtest/gtest.h>
 

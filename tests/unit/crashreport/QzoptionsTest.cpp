@@ -1,6 +1,6 @@
 // The crash reporter's module options: defaults, the options stream of every data version, the
 // INI texts file, texts and the log file's name.
-#include "FakeQzIni.h"
+#include "unit/crashreport/FakeQzIni.h"
 #include "base/LittleEndian.h"
 #include "base/Qzconsts.h"
 #include "base/Qzcore.h"

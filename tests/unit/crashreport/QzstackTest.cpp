@@ -2,7 +2,7 @@
 // treatment of repeated call sites.
 #include "symbols/StackScan.h"
 
-#include "FakeQzMemory.h"
+#include "unit/crashreport/FakeQzMemory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Zip archives of the report's attachments and the clean-up of kept copies.
 #include "delivery/Qzzip.h"
-#include "ZipReproducers.h"
+#include "unit/crashreport/ZipReproducers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "FtpPortArgument.h"
-#include "FtpReplyReader.h"
+#include "ftp/FtpPortArgument.h"
+#include "ftp/FtpReplyReader.h"
 
 #include <gtest/gtest.h>
 

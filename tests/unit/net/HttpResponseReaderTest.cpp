@@ -1,5 +1,5 @@
-#include "HttpResponseReader.h"
-#include "HttpUrl.h"
+#include "http/HttpResponseReader.h"
+#include "http/HttpUrl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "support/Exceptions.h"
 #include "streams/FileStream.h"
 #include "runtime/ModuleResources.h"
-#include "TestFiles.h"
+#include "win/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

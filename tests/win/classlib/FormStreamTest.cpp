@@ -1,7 +1,7 @@
 // The control set's own properties through the form streams.
 
 #include "support/Exceptions.h"
-#include "FormStreamBytes.h"
+#include "unit/classlib/FormStreamBytes.h"
 #include "streams/Stream.h"
 #include "parts/Xktalphaobject.h"
 #include "parts/Xktgradient.h"

@@ -2,16 +2,16 @@
 // the control hosted in a form, properties by dispatch identifier, the
 // device list, playback with OnStop, a missing class, and destruction while
 // the control plays.
-#include "AudioTestSupport.h"
+#include "win/support/AudioTestSupport.h"
 #include "decoders/ChunkDecoding.h"
-#include "ControlTestSupport.h"
-#include "DialogWatcher.h"
+#include "win/support/ControlTestSupport.h"
+#include "win/support/DialogWatcher.h"
 #include "text/AnsiText.h"
 #include "windowing/Application.h"
 #include "windowing/Form.h"
 #include "widgets/OleControl.h"
 #include "playback/Sonvelo.h"
-#include "TestFiles.h"
+#include "win/support/TestFiles.h"
 #include "decoders/svDecode.h"
 
 #include <olectl.h>

@@ -1,4 +1,4 @@
-#include "Process.h"
+#include "win/support/Process.h"
 #include "support/SlimLock.h"
 #include "runtime/Thread.h"
 #include "support/WinHandles.h"

@@ -5,7 +5,7 @@
 #include "windowing/Application.h"
 #include "windowing/Form.h"
 #include "windowing/Menus.h"
-#include "ShowcaseSupport.h"
+#include "win/controls/ShowcaseSupport.h"
 #include "app/ControlSetStartup.h"
 #include "buttons/Xktspeedbutton.h"
 

@@ -6,7 +6,7 @@
 #include "windowing/Form.h"
 #include "runtime/ModuleResources.h"
 #include "widgets/Panel.h"
-#include "Process.h"
+#include "win/support/Process.h"
 #include "app/ControlSetStartup.h"
 #include "common/Xktconst.h"
 #include "panels/Xktcustomscrollbox.h"

@@ -9,7 +9,7 @@
 #include "persistence/FormWriter.h"
 #include "graphics/ScreenColors.h"
 #include "streams/Stream.h"
-#include "ThemeRecording.h"
+#include "win/controls/ThemeRecording.h"
 #include "app/ControlSetStartup.h"
 #include "app/TimerPool.h"
 #include "app/TimerService.h"

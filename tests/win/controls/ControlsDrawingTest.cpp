@@ -3,7 +3,7 @@
 // worked out here from the geometry of each case.
 
 #include "graphics/Bitmap.h"
-#include "DibPixelChecks.h"
+#include "win/controls/DibPixelChecks.h"
 #include "graphics/DibSurface.h"
 #include "graphics/ScreenColors.h"
 #include "draw/Xktutils_bitmaps.h"

@@ -5,8 +5,8 @@
 
 #include "runtime/Clipboard.h"
 #include "windowing/Form.h"
-#include "MessagePump.h"
-#include "ThemeRecording.h"
+#include "win/support/MessagePump.h"
+#include "win/controls/ThemeRecording.h"
 #include "runtime/ThreadTimer.h"
 #include "app/ControlSetStartup.h"
 #include "app/TimerService.h"

@@ -3,9 +3,9 @@
 // worked out here from the geometry of each case.
 
 #include "graphics/Bitmap.h"
-#include "DibPixelChecks.h"
+#include "win/controls/DibPixelChecks.h"
 #include "graphics/DibSurface.h"
-#include "RecordingFiler.h"
+#include "win/controls/RecordingFiler.h"
 #include "graphics/ScreenColors.h"
 #include "parts/Xktalphaobject.h"
 #include "parts/Xktbitmapeffectobject.h"

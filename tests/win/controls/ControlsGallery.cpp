@@ -11,7 +11,7 @@
 #include "graphics/Bitmap.h"
 #include "windowing/Form.h"
 #include "windowing/Menus.h"
-#include "ShowcaseSupport.h"
+#include "win/controls/ShowcaseSupport.h"
 #include "app/ControlSetStartup.h"
 #include "lists/Xktbitmaplist.h"
 #include "buttons/Xktcustombutton.h"

@@ -7,7 +7,7 @@
 #include "graphics/GraphicsObjects.h"
 #include "graphics/ScreenColors.h"
 #include "streams/Stream.h"
-#include "ThemeRecording.h"
+#include "win/controls/ThemeRecording.h"
 #include "app/ControlSetStartup.h"
 #include "app/TimerPool.h"
 #include "app/TimerService.h"

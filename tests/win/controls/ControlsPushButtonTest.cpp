@@ -13,7 +13,7 @@
 #include "persistence/FormWriter.h"
 #include "graphics/ImageList.h"
 #include "windowing/Menus.h"
-#include "RasterFont.h"
+#include "win/support/RasterFont.h"
 #include "streams/Stream.h"
 #include "runtime/ThreadTimer.h"
 #include "app/ControlSetStartup.h"

@@ -5,15 +5,15 @@
 // copied background read back from a DIB.
 
 #include "graphics/Bitmap.h"
-#include "DibPixelChecks.h"
+#include "win/controls/DibPixelChecks.h"
 #include "graphics/DibSurface.h"
 #include "windowing/Form.h"
 #include "persistence/FormReader.h"
 #include "persistence/FormWriter.h"
 #include "widgets/Panel.h"
-#include "RecordingFiler.h"
+#include "win/controls/RecordingFiler.h"
 #include "streams/Stream.h"
-#include "ThemeRecording.h"
+#include "win/controls/ThemeRecording.h"
 #include "support/WinHandles.h"
 #include "app/ControlSetStartup.h"
 #include "app/Xktcont_global.h"

@@ -3,7 +3,7 @@
 // the expected pixels are worked out here from each case's outline.
 
 #include "graphics/Bitmap.h"
-#include "DibPixelChecks.h"
+#include "win/controls/DibPixelChecks.h"
 #include "graphics/DibSurface.h"
 #include "support/Exceptions.h"
 #include "app/ControlSetStartup.h"

@@ -5,7 +5,7 @@
 #include "windowing/Application.h"
 #include "widgets/Edit.h"
 #include "windowing/Form.h"
-#include "ShowcaseSupport.h"
+#include "win/controls/ShowcaseSupport.h"
 #include "app/ControlSetStartup.h"
 #include "meters/Xktprogress.h"
 #include "labels/Xktsimplelabel.h"

@@ -10,7 +10,7 @@
 #include "windowing/Form.h"
 #include "windowing/GraphicControl.h"
 #include "windowing/MessageLoop.h"
-#include "MessagePump.h"
+#include "win/support/MessagePump.h"
 #include "graphics/ScreenColors.h"
 #include "runtime/ThreadTimer.h"
 #include "app/TimerPool.h"

@@ -4,11 +4,11 @@
 // through a recording table of the visual-styles library.
 
 #include "graphics/Bitmap.h"
-#include "DibPixelChecks.h"
+#include "win/controls/DibPixelChecks.h"
 #include "graphics/DibSurface.h"
-#include "RasterFont.h"
+#include "win/support/RasterFont.h"
 #include "graphics/ScreenColors.h"
-#include "ThemeRecording.h"
+#include "win/controls/ThemeRecording.h"
 #include "app/ControlSetStartup.h"
 #include "draw/Xktutils_textLayout.h"
 #include "draw/Xktbuttonlayout.h"

@@ -1,4 +1,4 @@
-#include "ShowcaseSupport.h"
+#include "win/controls/ShowcaseSupport.h"
 
 #include "windowing/Application.h"
 #include "windowing/Form.h"

@@ -12,7 +12,7 @@
 #include "delivery/WebApplication.h"
 #include "delivery/WebErrorPage.h"
 #include "delivery/Qzzip.h"
-#include "TestFiles.h"
+#include "win/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

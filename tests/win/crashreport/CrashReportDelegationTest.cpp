@@ -2,8 +2,8 @@
 // link it too (stand-ins/DelegationHost.cpp): a host whose reporter data is of the library's
 // version or newer reports the library's throws and faults, once, and knows their raise and the
 // library's thread; a host with older data or none leaves the library to report by itself.
-#include "Process.h"
-#include "TestFiles.h"
+#include "win/support/Process.h"
+#include "win/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "dialogs/SendDialog.h"
 #include "delivery/WebUpload.h"
 #include "delivery/Qzzip.h"
-#include "TestFiles.h"
+#include "win/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -8,8 +8,8 @@
 #include "dialogs/QzdialogResources.h"
 #include "text/NumberText.h"
 #include "dialogs/IdeLink.h"
-#include "ScreenPicture.h"
-#include "TestFiles.h"
+#include "win/support/ScreenPicture.h"
+#include "win/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

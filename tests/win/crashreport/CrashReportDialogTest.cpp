@@ -4,16 +4,16 @@
 // the fourth report, the link's request for the detailed dialog, atTerminating, the message
 // box, a dialog that gets no paint, the error picture, and the restart of the program in a
 // child process.
-#include "DialogWatcher.h"
-#include "Process.h"
+#include "win/support/DialogWatcher.h"
+#include "win/support/Process.h"
 #include "dialogs/ClassicDialog.h"
 #include "dialogs/DialogBitmap.h"
 #include "system/ProcessServices.h"
 #include "dialogs/DialogPresenter.h"
 #include "dialogs/QzdialogResources.h"
-#include "ScreenPicture.h"
-#include "SwallowPaint.h"
-#include "TestFiles.h"
+#include "win/support/ScreenPicture.h"
+#include "win/support/SwallowPaint.h"
+#include "win/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // last; custom data becomes the report's "Custom Information"; a handler that clears Handled
 // ends the report before its dialog, one that clears Execute at the display's announcement
 // skips the dialog.
-#include "FaultBuildFixture.h"
+#include "win/crashreport/FaultBuildFixture.h"
 #include "report/Qzlogfile.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // SMTP sink (stand-ins/mail_server.py) directly, and through the MX record of the stand-in DNS
 // responder, with the archive "BugReport.zip" attached; two programs reporting at once, and a log
 // kept in the temporary folder itself.
-#include "FaultBuildFixture.h"
-#include "Process.h"
+#include "win/crashreport/FaultBuildFixture.h"
+#include "win/support/Process.h"
 #include "base/Qzbase64.h"
 #include "base/Qztypes.h"
 #include "delivery/Qzzip.h"

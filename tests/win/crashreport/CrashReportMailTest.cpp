@@ -2,7 +2,7 @@
 // with STARTTLS and AUTH LOGIN, a server without STARTTLS, a refused greeting, one message per
 // recipient, the MX lookup at the local responder, and the mail program's MAPI library with the
 // mailto handler behind it.
-#include "DialogWatcher.h"
+#include "win/support/DialogWatcher.h"
 #include "system/ProcessServices.h"
 #include "base/Qzbase64.h"
 #include "base/Qzconsts.h"
@@ -11,7 +11,7 @@
 #include "delivery/SmtpMail.h"
 #include "delivery/Qzsockets.h"
 #include "delivery/TlsChannel.h"
-#include "TestFiles.h"
+#include "win/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // stacks of the exception thread and the others; a report cut at a checkpoint leaves no thread
 // paused, and its internal error names the exception it took up (the internal error handler names
 // the reporter's own units while it runs); the host carries on.
-#include "FaultBuildFixture.h"
-#include "Process.h"
-#include "SwallowPaint.h"
+#include "win/crashreport/FaultBuildFixture.h"
+#include "win/support/Process.h"
+#include "win/support/SwallowPaint.h"
 #include "report/FieldValues.h"
 #include "report/Qzlogfile.h"
 

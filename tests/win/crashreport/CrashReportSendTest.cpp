@@ -1,7 +1,7 @@
 // A report of the control library's test build sent by its own options: uploaded over HTTP to the
 // stand-in server (stand-ins/report_server.py) as the archive of the log copy and the XML copy,
 // with no temporary file left behind.
-#include "FaultBuildFixture.h"
+#include "win/crashreport/FaultBuildFixture.h"
 #include "base/Qztypes.h"
 #include "delivery/Qzzip.h"
 

@@ -6,7 +6,7 @@
 // into the classic dialog joins the report: the e-mail as its item and the options' sender, the
 // steps to reproduce as a section behind the custom data, both on the detailed dialog's General
 // page.
-#include "FaultBuildFixture.h"
+#include "win/crashreport/FaultBuildFixture.h"
 #include "dialogs/QzdialogResources.h"
 #include "report/Qzlogfile.h"
 

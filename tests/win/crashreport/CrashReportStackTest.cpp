@@ -2,7 +2,7 @@
 // thread's fault in the control library's test build, named through its own
 // data and Wine's exports; this program's own code (no data of its own)
 // named through the linker map beside it; the module's options.
-#include "FaultBuildFixture.h"
+#include "win/crashreport/FaultBuildFixture.h"
 #include "symbols/ModuleRegistry.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // and the control library's test build (bin/faults) with its fault switches:
 // each exception reaches the reporter's dispatcher once, in its thread, with
 // its raise-time state.
-#include "AudioTestSupport.h"
+#include "win/support/AudioTestSupport.h"
 #include "capture/CodeSplice.h"
-#include "ControlTestSupport.h"
-#include "FaultBuildFixture.h"
+#include "win/support/ControlTestSupport.h"
+#include "win/crashreport/FaultBuildFixture.h"
 #include "capture/ImportPatch.h"
 #include "capture/MethodHooks.h"
 #include "capture/ProcessMemory.h"
@@ -13,7 +13,7 @@
 #include "support/Exceptions.h"
 #include "delivery/Qzsockets.h"
 #include "base/ReporterApiEvents.h"
-#include "TestFiles.h"
+#include "win/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

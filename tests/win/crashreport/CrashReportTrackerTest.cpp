@@ -1,14 +1,14 @@
 // Reports posted to stand-ins of three web bug trackers (stand-ins/tracker_server.py): the
 // first report files an entry with the archive, the next raises its counter, a closed entry
 // counts as delivered, and failures name their step; no credential reaches a URL or an error.
-#include "MessageWindowCatcher.h"
+#include "win/support/MessageWindowCatcher.h"
 #include "system/ProcessServices.h"
 #include "base/Qzconsts.h"
 #include "delivery/Delivery.h"
 #include "dialogs/SendDialog.h"
 #include "delivery/HttpConnection.h"
 #include "delivery/UrlRoutines.h"
-#include "TestFiles.h"
+#include "win/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // A program that links the crash reporter but carries no reporter data of its own: the
 // reporter starts uninstalled, diverts none of the program's imports and reports nothing.
-#include "CrashReporter.h"
+#include "crashreport/CrashReporter.h"
 #include "dispatch/Dispatcher.h"
 #include "capture/ImportPatch.h"
-#include "ReporterTestHook.h"
+#include "crashreport/ReporterTestHook.h"
 
 #include <gtest/gtest.h>
 

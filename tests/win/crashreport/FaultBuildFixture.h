@@ -3,9 +3,9 @@
 // reporter's dispatcher, and a fresh profile folder that takes the reports.
 #pragma once
 
-#include "AudioTestSupport.h"
-#include "ControlTestSupport.h"
-#include "TestFiles.h"
+#include "win/support/AudioTestSupport.h"
+#include "win/support/ControlTestSupport.h"
+#include "win/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

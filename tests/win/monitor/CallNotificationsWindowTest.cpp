@@ -7,13 +7,13 @@
 #include "dialogs/Language.h"
 #include "widgets/Memo.h"
 #include "windowing/Menus.h"
-#include "MessagePump.h"
-#include "MessageWindowCatcher.h"
+#include "win/support/MessagePump.h"
+#include "win/support/MessageWindowCatcher.h"
 #include "main/Monitormain.h"
-#include "Socket.h"
+#include "socket/Socket.h"
 #include "widgets/StatusBar.h"
 #include "runtime/Timer.h"
-#include "UdpSocket.h"
+#include "socket/UdpSocket.h"
 
 #include <ws2tcpip.h>
 

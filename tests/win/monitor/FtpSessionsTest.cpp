@@ -3,14 +3,14 @@
 // the listening download started by a call on an alert entry and ended by
 // the hang-up or by Stop.
 
-#include "AudioTestSupport.h"
-#include "FtpClient.h"
+#include "win/support/AudioTestSupport.h"
+#include "ftp/FtpClient.h"
 #include "widgets/Memo.h"
 #include "windowing/Menus.h"
 #include "main/Monitormain.h"
-#include "RecorderFtpStandIn.h"
+#include "win/support/RecorderFtpStandIn.h"
 #include "widgets/StatusBar.h"
-#include "TestFiles.h"
+#include "win/support/TestFiles.h"
 #include "runtime/Timer.h"
 
 #include <windows.h>

@@ -10,7 +10,7 @@
 #include "windowing/Menus.h"
 #include "main/Monitormain.h"
 #include "widgets/PageControl.h"
-#include "TestFiles.h"
+#include "win/support/TestFiles.h"
 #include "widgets/ToolBar.h"
 
 #include <windows.h>

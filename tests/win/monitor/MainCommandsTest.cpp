@@ -4,11 +4,11 @@
 #include "widgets/ListView.h"
 #include "widgets/Memo.h"
 #include "windowing/Menus.h"
-#include "MessageWindowCatcher.h"
+#include "win/support/MessageWindowCatcher.h"
 #include "main/Monitormain.h"
 #include "widgets/Panel.h"
 #include "widgets/StatusBar.h"
-#include "TestFiles.h"
+#include "win/support/TestFiles.h"
 #include "runtime/Timer.h"
 #include "widgets/ToolBar.h"
 

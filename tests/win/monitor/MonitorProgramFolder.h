@@ -3,8 +3,8 @@
 // A fresh program folder holding a copy of Monitor.exe, so that each test
 // has its own "Monitor.ini" and "VirAre.log"; removed with the object.
 
-#include "Process.h"
-#include "TestFiles.h"
+#include "win/support/Process.h"
+#include "win/support/TestFiles.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #include "settings/DpapiProtector.h"
 #include "streams/IniFile.h"
-#include "MonitorProgramFolder.h"
+#include "win/monitor/MonitorProgramFolder.h"
 #include "settings/PasswordScramble.h"
 
 #include <gtest/gtest.h>

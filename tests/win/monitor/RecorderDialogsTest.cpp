@@ -8,7 +8,7 @@
 #include "widgets/MaskEdit.h"
 #include "widgets/Memo.h"
 #include "windowing/Menus.h"
-#include "MessageWindowCatcher.h"
+#include "win/support/MessageWindowCatcher.h"
 #include "main/Monitormain.h"
 #include "widgets/StatusBar.h"
 #include "runtime/Timer.h"

@@ -1,17 +1,17 @@
 // The update dialog in process, against the update server stand-in reached
 // as a proxy (the dialog's server address stays the program's own), with
 // the copier stand-in "FileCopy.exe" of the test program's folder.
-#include "DialogWatcher.h"
+#include "win/support/DialogWatcher.h"
 #include "dialogs/FormUpdater.h"
 #include "widgets/Image.h"
 #include "graphics/JpegImage.h"
 #include "widgets/Memo.h"
-#include "MessagePump.h"
-#include "ScreenPicture.h"
-#include "TestFiles.h"
+#include "win/support/MessagePump.h"
+#include "win/support/ScreenPicture.h"
+#include "win/support/TestFiles.h"
 #include "update/UpdateCrypto.h"
-#include "UpdateServerStandIn.h"
-#include "UpdateSigner.h"
+#include "win/support/UpdateServerStandIn.h"
+#include "win/support/UpdateSigner.h"
 #include "app/ControlSetStartup.h"
 #include "meters/Xktprogress.h"
 #include "labels/Xktsimplelabel.h"

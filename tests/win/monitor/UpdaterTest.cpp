@@ -1,10 +1,10 @@
 // The updater run by a host program in a program folder of its own, against
 // the update server stand-in, with the copier stand-in "FileCopy.exe".
-#include "Process.h"
-#include "TestFiles.h"
+#include "win/support/Process.h"
+#include "win/support/TestFiles.h"
 #include "update/UpdateCrypto.h"
-#include "UpdateServerStandIn.h"
-#include "UpdateSigner.h"
+#include "win/support/UpdateServerStandIn.h"
+#include "win/support/UpdateSigner.h"
 #include "update/Updater.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 #include "windowing/Button.h"
 #include "widgets/CheckBox.h"
 #include "widgets/ComboBox.h"
-#include "ControlTestSupport.h"
+#include "win/support/ControlTestSupport.h"
 #include "widgets/Edit.h"
-#include "FtpClient.h"
+#include "ftp/FtpClient.h"
 #include "dialogs/FormSettings.h"
 #include "dialogs/FormView.h"
 #include "streams/IniFile.h"
@@ -14,7 +14,7 @@
 #include "main/Monitormain.h"
 #include "widgets/Panel.h"
 #include "widgets/RadioGroup.h"
-#include "TestFiles.h"
+#include "win/support/TestFiles.h"
 
 #include <windows.h>
 

@@ -2,11 +2,11 @@
 // listing, the growing download, ABOR, time-outs, refused logins and the
 // data port that only the server may use.
 
-#include "AudioTestSupport.h"
-#include "FtpClient.h"
-#include "RecorderFtpStandIn.h"
-#include "Socket.h"
-#include "TestFiles.h"
+#include "win/support/AudioTestSupport.h"
+#include "ftp/FtpClient.h"
+#include "win/support/RecorderFtpStandIn.h"
+#include "socket/Socket.h"
+#include "win/support/TestFiles.h"
 
 #include <windows.h>
 

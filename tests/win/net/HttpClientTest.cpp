@@ -1,7 +1,7 @@
-#include "HttpClient.h"
+#include "http/HttpClient.h"
 #include "runtime/MessageOnlyWindow.h"
-#include "TestFiles.h"
-#include "UpdateServerStandIn.h"
+#include "win/support/TestFiles.h"
+#include "win/support/UpdateServerStandIn.h"
 
 #include <gtest/gtest.h>
 

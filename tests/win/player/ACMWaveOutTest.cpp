@@ -1,8 +1,8 @@
 #include "audio/ACMWaveOut.h"
-#include "AudioTestSupport.h"
-#include "DialogWatcher.h"
-#include "TestFiles.h"
-#include "TestSoundFormat.h"
+#include "win/support/AudioTestSupport.h"
+#include "win/support/DialogWatcher.h"
+#include "win/support/TestFiles.h"
+#include "win/support/TestSoundFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // property-change notification, [out] values, the play types' output
 // objects, the control's window without a container and what its window
 // properties do to it.
-#include "AudioTestSupport.h"
-#include "ControlTestSupport.h"
-#include "DialogWatcher.h"
+#include "win/support/AudioTestSupport.h"
+#include "win/support/ControlTestSupport.h"
+#include "win/support/DialogWatcher.h"
 #include "runtime/ExceptionSink.h"
-#include "TestFiles.h"
+#include "win/support/TestFiles.h"
 
 #include <mmsystem.h>
 #include <olectl.h>

@@ -2,13 +2,13 @@
 // own-format file and wave files read ahead and refilled on the sound card,
 // Length and Position in their units, seeks while opened, playing and paused,
 // and the files that cannot be played.
-#include "AudioTestSupport.h"
+#include "win/support/AudioTestSupport.h"
 #include "decoders/ChunkDecoding.h"
-#include "ControlTestSupport.h"
-#include "DialogWatcher.h"
+#include "win/support/ControlTestSupport.h"
+#include "win/support/DialogWatcher.h"
 #include "decoders/FileLayout.h"
 #include "decoders/G7231Decoder.h"
-#include "TestFiles.h"
+#include "win/support/TestFiles.h"
 #include "support/WinHandles.h"
 #include "decoders/svDecode.h"
 

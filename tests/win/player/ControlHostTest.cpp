@@ -3,9 +3,9 @@
 // hit testing, stream persistence, data transfer, quick activation, the
 // container's colour and look, the frame site, the property page and the
 // about box.
-#include "ControlTestSupport.h"
-#include "DialogWatcher.h"
-#include "TestFiles.h"
+#include "win/support/ControlTestSupport.h"
+#include "win/support/DialogWatcher.h"
+#include "win/support/TestFiles.h"
 
 #include <olectl.h>
 

@@ -1,10 +1,10 @@
 // MP3 input through the player control's COM surface, as a host feeds it:
 // the expected size first, then the stream in chunks, then Play; the end of
 // the stream comes back as OnStop on the host's thread.
-#include "AudioTestSupport.h"
-#include "ControlTestSupport.h"
-#include "DialogWatcher.h"
-#include "SpeechMp3.h"
+#include "win/support/AudioTestSupport.h"
+#include "win/support/ControlTestSupport.h"
+#include "win/support/DialogWatcher.h"
+#include "win/player/SpeechMp3.h"
 
 #include <gtest/gtest.h>
 

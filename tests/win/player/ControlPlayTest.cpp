@@ -2,12 +2,12 @@
 // listening: a COM client on its own thread queues chunks, plays, feeds a
 // chunk on each OnBufferHandled and waits for OnStop; the sound card's
 // captured output is compared with what the decoders make of the chunks.
-#include "AudioTestSupport.h"
+#include "win/support/AudioTestSupport.h"
 #include "decoders/ChunkDecoding.h"
-#include "ControlTestSupport.h"
-#include "DialogWatcher.h"
+#include "win/support/ControlTestSupport.h"
+#include "win/support/DialogWatcher.h"
 #include "decoders/G7231Decoder.h"
-#include "TestFiles.h"
+#include "win/support/TestFiles.h"
 #include "decoders/svDecode.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
-#include "AudioTestSupport.h"
-#include "DialogWatcher.h"
-#include "FailingMp3Decoder.h"
+#include "win/support/AudioTestSupport.h"
+#include "win/support/DialogWatcher.h"
+#include "win/stand-ins/FailingMp3Decoder.h"
 #include "mp3/MP3DecodeThread.h"
 #include "mp3/Mp3Library.h"
 #include "mp3/SonveloMp3.h"
-#include "SpeechMp3.h"
-#include "TestFiles.h"
+#include "win/player/SpeechMp3.h"
+#include "win/support/TestFiles.h"
 
 #include <windows.h>
 #include <mmsystem.h>

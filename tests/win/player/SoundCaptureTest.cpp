@@ -1,6 +1,6 @@
-#include "AudioTestSupport.h"
-#include "TestFiles.h"
-#include "TestSoundFormat.h"
+#include "win/support/AudioTestSupport.h"
+#include "win/support/TestFiles.h"
+#include "win/support/TestSoundFormat.h"
 
 #include <windows.h>
 #include <mmsystem.h>

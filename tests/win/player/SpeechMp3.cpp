@@ -1,6 +1,6 @@
-#include "SpeechMp3.h"
+#include "win/player/SpeechMp3.h"
 
-#include "TestFiles.h"
+#include "win/support/TestFiles.h"
 
 #include <windows.h>
 #include <mmsystem.h>

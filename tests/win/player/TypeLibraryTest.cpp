@@ -1,5 +1,5 @@
 #include "interface/SonveloDispIds.h"
-#include "TestFiles.h"
+#include "win/support/TestFiles.h"
 
 #include <windows.h>
 #include <oleauto.h>

@@ -1,7 +1,7 @@
-#include "AudioTestSupport.h"
-#include "DialogWatcher.h"
-#include "Process.h"
-#include "TestFiles.h"
+#include "win/support/AudioTestSupport.h"
+#include "win/support/DialogWatcher.h"
+#include "win/support/Process.h"
+#include "win/support/TestFiles.h"
 #include "audio/WaveOut.h"
 
 #include <gtest/gtest.h>

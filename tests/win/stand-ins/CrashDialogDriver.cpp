@@ -14,7 +14,7 @@
 //       text is written to FILE once the dialog went
 // Exit status 0 when the window was found, 1 when not.
 #include "dialogs/QzdialogResources.h"
-#include "ScreenPicture.h"
+#include "win/support/ScreenPicture.h"
 
 #include <windows.h>
 #include <commctrl.h>

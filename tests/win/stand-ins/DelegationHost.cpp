@@ -6,9 +6,9 @@
 // own registry held the thread, received from the library and started by the main thread, and
 // let it go when it ended.
 // Exit code 2: the library could not be used.
-#include "CrashReporter.h"
+#include "crashreport/CrashReporter.h"
 #include "dispatch/Dispatcher.h"
-#include "ReporterTestHook.h"
+#include "crashreport/ReporterTestHook.h"
 #include "support/WinHandles.h"
 
 #include <windows.h>

@@ -3,7 +3,7 @@
 // caller's thread inside it, each ended at a boundary of the library; the reports its own
 // reporter made and the address of the last exception it noted.
 #include "runtime/ExceptionSink.h"
-#include "CrashReporter.h"
+#include "crashreport/CrashReporter.h"
 #include "dispatch/Dispatcher.h"
 #include "runtime/Thread.h"
 

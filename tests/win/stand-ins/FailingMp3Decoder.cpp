@@ -1,6 +1,6 @@
 // mp3decdr-failing.dll: the decoder library's entry points over a stream
 // that decodes one second and then fails with nothing produced.
-#include "FailingMp3Decoder.h"
+#include "win/stand-ins/FailingMp3Decoder.h"
 #include "mp3decdr/mp3decdr.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // to its client in two blocks, or (query "error") sends the reporter's error page to its client.
 // Its exports answer the last page the reporter kept and send the error page outside a request.
 #include "base/Qzconsts.h"
-#include "CrashReporter.h"
+#include "crashreport/CrashReporter.h"
 #include "system/ProcessServices.h"
 #include "dispatch/ReporterState.h"
 #include "delivery/WebApplication.h"

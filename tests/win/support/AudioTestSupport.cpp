@@ -1,6 +1,6 @@
-#include "AudioTestSupport.h"
+#include "win/support/AudioTestSupport.h"
 
-#include "TestFiles.h"
+#include "win/support/TestFiles.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,6 +1,6 @@
-#include "ControlTestSupport.h"
+#include "win/support/ControlTestSupport.h"
 
-#include "TestFiles.h"
+#include "win/support/TestFiles.h"
 
 #include <algorithm>
 

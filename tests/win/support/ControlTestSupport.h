@@ -4,10 +4,10 @@
 // tests.
 #pragma once
 
-#include "AudioTestSupport.h"
+#include "win/support/AudioTestSupport.h"
 #include "runtime/ComPtr.h"
 #include "text/ComString.h"
-#include "DialogWatcher.h"
+#include "win/support/DialogWatcher.h"
 #include "graphics/DibSurface.h"
 #include "interface/SonveloDispIds.h"
 #include "SonveloXControl1_h.h"

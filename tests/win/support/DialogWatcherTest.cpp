@@ -1,4 +1,4 @@
-#include "DialogWatcher.h"
+#include "win/support/DialogWatcher.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Process.h"
+#include "win/support/Process.h"
 
 #include <winternl.h>
 

@@ -1,4 +1,4 @@
-#include "RasterFont.h"
+#include "win/support/RasterFont.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,6 +1,6 @@
-#include "RecorderFtpStandIn.h"
+#include "win/support/RecorderFtpStandIn.h"
 
-#include "TestFiles.h"
+#include "win/support/TestFiles.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "ScreenPicture.h"
+#include "win/support/ScreenPicture.h"
 
 #include <fstream>
 

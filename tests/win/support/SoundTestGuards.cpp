@@ -1,8 +1,8 @@
 // Linked into the test programs that play through the test sound card, so
 // that a card or player that fails makes the tests fail at once, with the
 // reason, instead of each waiting for an end that never comes.
-#include "DialogWatcher.h"
-#include "TestSoundFormat.h"
+#include "win/support/DialogWatcher.h"
+#include "win/support/TestSoundFormat.h"
 
 #include <gtest/gtest.h>
 

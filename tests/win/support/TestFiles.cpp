@@ -1,4 +1,4 @@
-#include "TestFiles.h"
+#include "win/support/TestFiles.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
-#include "UpdateServerStandIn.h"
+#include "win/support/UpdateServerStandIn.h"
 
-#include "TestFiles.h"
+#include "win/support/TestFiles.h"
 
 UpdateServerStandIn::UpdateServerStandIn() : state_(EnvironmentValue("SONVELO_UPDATE_SERVER"))
 {

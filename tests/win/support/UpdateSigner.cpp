@@ -1,4 +1,4 @@
-#include "UpdateSigner.h"
+#include "win/support/UpdateSigner.h"
 
 #include "update/UpdateCrypto.h"
 

@@ -13,9 +13,9 @@
 // created the client, inside its window messages.
 
 #include "persistence/Component.h"
-#include "FtpReplyReader.h"
+#include "ftp/FtpReplyReader.h"
 #include "runtime/MessageOnlyWindow.h"
-#include "Socket.h"
+#include "socket/Socket.h"
 #include "runtime/Timer.h"
 #include "support/WinHandles.h"
 

@@ -1,4 +1,4 @@
-#include "UdpSocket.h"
+#include "socket/UdpSocket.h"
 
 #include "windowing/Application.h"
 #include "runtime/MessageOnlyWindow.h"

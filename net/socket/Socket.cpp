@@ -1,7 +1,7 @@
 // TCP connections whose waits dispatch window messages.
-#include "Socket.h"
+#include "socket/Socket.h"
 
-#include "MessageWait.h"
+#include "socket/MessageWait.h"
 #include "support/WinHandles.h"
 
 #include <ws2tcpip.h>

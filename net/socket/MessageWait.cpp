@@ -1,6 +1,6 @@
 // A wait that keeps the thread's message loop running: the layer's own loop,
 // keyboard path included.
-#include "MessageWait.h"
+#include "socket/MessageWait.h"
 
 #include "windowing/MessageLoop.h"
 

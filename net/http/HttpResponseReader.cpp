@@ -1,5 +1,5 @@
 // The response side of an HTTP/1.x exchange, fed with received bytes.
-#include "HttpResponseReader.h"
+#include "http/HttpResponseReader.h"
 
 #include "support/AsciiCase.h"
 

@@ -1,11 +1,11 @@
 // FTP client: control and data connections announced through window messages.
-#include "FtpClient.h"
+#include "ftp/FtpClient.h"
 
 #include "text/AnsiText.h"
 #include "windowing/Application.h"
-#include "FtpPortArgument.h"
+#include "ftp/FtpPortArgument.h"
 #include "runtime/MessageOnlyWindow.h"
-#include "MessageWait.h"
+#include "socket/MessageWait.h"
 #include "support/WinHandles.h"
 
 #include <ws2tcpip.h>

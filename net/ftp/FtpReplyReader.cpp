@@ -1,4 +1,4 @@
-#include "FtpReplyReader.h"
+#include "ftp/FtpReplyReader.h"
 
 namespace {
 

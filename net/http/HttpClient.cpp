@@ -1,9 +1,9 @@
 // HTTP GET over a TCP connection, optionally through a proxy.
-#include "HttpClient.h"
+#include "http/HttpClient.h"
 
-#include "HttpResponseReader.h"
-#include "HttpUrl.h"
-#include "Socket.h"
+#include "http/HttpResponseReader.h"
+#include "http/HttpUrl.h"
+#include "socket/Socket.h"
 
 #include <algorithm>
 #include <array>

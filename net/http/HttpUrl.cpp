@@ -1,5 +1,5 @@
 // Parsing of "http" URLs.
-#include "HttpUrl.h"
+#include "http/HttpUrl.h"
 
 #include "support/AsciiCase.h"
 

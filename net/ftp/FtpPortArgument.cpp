@@ -1,4 +1,4 @@
-#include "FtpPortArgument.h"
+#include "ftp/FtpPortArgument.h"
 
 std::string FtpPortArgument(const std::array<std::uint8_t, 4>& address, std::uint16_t port)
 {

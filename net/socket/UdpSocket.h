@@ -6,7 +6,7 @@
 // further receive notices), then handed to OnDataReceived.
 
 #include "persistence/Component.h"
-#include "Socket.h"
+#include "socket/Socket.h"
 #include "runtime/MessageOnlyWindow.h"
 
 #include <cstdint>
