@@ -109,15 +109,6 @@ native 15 >"$logs/native.log" 2>&1 &
 native_run=$!
 phase setup-rest "$root/tools/setup.sh"
 
-# The suite's Wine prefix (half a minute to make) is made while its tree builds;
-# the set-up below finds it ready.
-(
-    export WINEPREFIX=$build/$wintree/wineprefix
-    source "$root/tools/wine-env.sh"
-    sonvelo_prefix_ensure
-) >/dev/null 2>&1 &
-prefix_made=$!
-
 # The shipped 32-bit build where it cannot run here: its own suite under
 # 32-bit Wine in the emulated machine (its run waits for the guest's build),
 # beside the build of the suite's tree.
@@ -132,7 +123,6 @@ else
     phase "build-$wintree" "$root/tools/build.sh" "$wintree"
 fi
 
-wait "$prefix_made" || true
 export WINEPREFIX=$build/$wintree/wineprefix
 source "$root/tools/wine-env.sh"
 sonvelo_prefix_ensure
