@@ -8,27 +8,20 @@ without its folder, so the build alone does not refuse one. Headers the build wr
 folder in the sources and are named bare.
 Usage: check-includes.py [ROOT]   (the checkout's root by default)
 """
-import os
 import re
-import subprocess
 import sys
+
+from source_files import checkout_root, sources
 
 GENERATED = {"SonveloXControl1_h.h", "QzReporterUnits.inc"}
 FOLDERS = ("classlib", "controls", "crashreport", "monitor", "net", "player", "tests")
-SOURCE = re.compile(r"\.(c|cc|cpp|h|hpp|inc)$")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)"', re.M)
 
 
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-    files = subprocess.run(["git", "-C", root, "ls-files", "--cached", "--others", "--exclude-standard", "--",
-                            *FOLDERS], check=True, capture_output=True, text=True).stdout.split("\n")
+    root = checkout_root()
     faults = 0
-    for path in files:
-        if not SOURCE.search(path) or not os.path.isfile(os.path.join(root, path)):
-            continue
-        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as source:
-            text = source.read()
+    for path, text in sources(root, FOLDERS):
         for match in INCLUDE.finditer(text):
             if match.group(1) in GENERATED:
                 continue

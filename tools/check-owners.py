@@ -7,10 +7,10 @@ product source fails the check. Each allowed file says why. An entry with no fol
 the file wherever it stands.
 Usage: check-owners.py [ROOT]   (the checkout's root by default)
 """
-import os
 import re
-import subprocess
 import sys
+
+from source_files import checkout_root, sources
 
 RELEASES = [
     "CloseHandle", "ReleaseDC", "DeleteObject", "DeleteDC", "InternetCloseHandle", "FindClose",
@@ -30,7 +30,6 @@ ALLOWED = {
 }
 
 PRODUCT = ("classlib", "controls", "crashreport", "monitor", "net", "player")
-SOURCE = re.compile(r"\.(c|cc|cpp|h|hpp|inc)$")
 CALL = re.compile(r"(?<![\w.>:])(?:::)?(%s)\s*\(" % "|".join(map(re.escape, RELEASES + DEMANGLE)))
 # String and character literals, then comments, go before the search.
 LITERAL = re.compile(r'"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'')
@@ -45,15 +44,9 @@ def allowed(path, name):
 
 
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-    files = subprocess.run(["git", "-C", root, "ls-files", "--cached", "--others", "--exclude-standard", "--",
-                            *PRODUCT], check=True, capture_output=True, text=True).stdout.split("\n")
+    root = checkout_root()
     faults = 0
-    for path in files:
-        if not SOURCE.search(path) or not os.path.isfile(os.path.join(root, path)):
-            continue
-        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as source:
-            text = source.read()
+    for path, text in sources(root, PRODUCT):
         # Blanked, not removed: line numbers stay.
         text = LITERAL.sub(lambda m: re.sub(r"[^\n]", " ", m.group()), text)
         text = COMMENT.sub(lambda m: re.sub(r"[^\n]", " ", m.group()), text)
