@@ -101,8 +101,10 @@ def prefix_ready(prefix, seconds=600):
     """Makes the Wine prefix if need be (minutes on a busy machine) and starts
     Wine's services in it; whether that worked."""
     done = subprocess.run([WINERUN, prefix, "cmd", "/c", "exit"], stdin=subprocess.DEVNULL,
-                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=seconds)
-    return check(done.returncode == 0, f"the Wine prefix is ready ({prefix})")
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=seconds)
+    said = done.stdout.decode("latin-1").strip().splitlines()[-20:]
+    why = f"; exit {done.returncode}" + "".join("\n  | " + line for line in said) if done.returncode else ""
+    return check(done.returncode == 0, f"the Wine prefix is ready ({prefix}{why})")
 
 
 def desktop_held(prefix, bin_dir):
