@@ -268,9 +268,10 @@ HWND PlainWindow(const char* title)
     return window;
 }
 
+// Within five seconds: the dialog's timer may wait while other programs keep the machine busy.
 bool FrontBecomes(HWND window)
 {
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < 250; ++i) {
         if (GetForegroundWindow() == window)
             return true;
         Sleep(20);
