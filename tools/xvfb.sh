@@ -1,7 +1,14 @@
-# Sourced by the screenshot scripts: a virtual X display on a free number.
+# Sourced by the screenshot scripts after tools/wine-env.sh: a virtual X display
+# on a free number.
 #   sonvelo_xvfb_start WIDTHxHEIGHT   starts Xvfb and exports DISPLAY
 #   sonvelo_xvfb_stop                 stops it
 sonvelo_xvfb_pid=
+
+# The scripts end at their first failed command (set -e). A Wine program that
+# Wine fails to start or run says nothing of its own: Wine's error messages
+# are kept, and the script names the command and its status.
+[ "$WINEDEBUG" != -all ] || export WINEDEBUG=-all,err+all
+trap 'echo "screenshot: failed (status $?): $BASH_COMMAND" >&2' ERR
 
 sonvelo_xvfb_start() {
     local number

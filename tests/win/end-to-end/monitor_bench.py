@@ -99,8 +99,11 @@ def in_own_network(prefixes):
 
 def prefix_ready(prefix, seconds=600):
     """Makes the Wine prefix if need be (minutes on a busy machine) and starts
-    Wine's services in it; whether that worked."""
-    done = subprocess.run([WINERUN, prefix, "cmd", "/c", "exit"], stdin=subprocess.DEVNULL,
+    Wine's services in it; whether that worked (with Wine's error messages
+    when not)."""
+    env = dict(os.environ)
+    env.setdefault("WINEDEBUG", "-all,err+all")
+    done = subprocess.run([WINERUN, prefix, "cmd", "/c", "exit"], stdin=subprocess.DEVNULL, env=env,
                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=seconds)
     said = done.stdout.decode("latin-1").strip().splitlines()[-20:]
     why = f"; exit {done.returncode}" + "".join("\n  | " + line for line in said) if done.returncode else ""
