@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 std::wstring CaptureFile()
 {
@@ -16,9 +17,48 @@ void RemoveCapture()
     std::filesystem::remove(std::filesystem::path(CaptureFile()), ignored);
 }
 
+namespace {
+
+constexpr std::size_t kSilentRun = 16; // zero samples: silence, not audio
+constexpr int kNoSample = 1 << 16;
+
+// 16-bit PCM as runs: each non-zero sample with the zero samples before it;
+// the last run holds the zeros after the last sample and no sample.
+struct Run {
+    std::size_t zeros = 0;
+    int sample = kNoSample;
+};
+
+std::vector<Run> Runs(const std::string& pcm)
+{
+    std::vector<Run> runs;
+    std::size_t zeros = 0;
+    for (std::size_t i = 0; i + 1 < pcm.size(); i += 2) {
+        const int sample = static_cast<unsigned char>(pcm[i]) | static_cast<unsigned char>(pcm[i + 1]) << 8;
+        if (sample == 0) {
+            ++zeros;
+            continue;
+        }
+        runs.push_back({zeros, sample});
+        zeros = 0;
+    }
+    runs.push_back({zeros, kNoSample});
+    return runs;
+}
+
+// Whether a captured run of zeros stands for the expected one: the same once
+// silence is left out, or silence itself, for the card's fill also joins a
+// short run of zeros in the audio that it lands beside.
+bool SameZeros(std::size_t captured, std::size_t expected)
+{
+    const auto audible = [](std::size_t zeros) { return zeros < kSilentRun ? zeros : 0; };
+    return captured >= kSilentRun || audible(captured) == audible(expected);
+}
+
+} // namespace
+
 std::string Audible(const std::string& pcm)
 {
-    constexpr std::size_t kSilentRun = 16 * 2;
     std::string audible;
     audible.reserve(pcm.size());
     std::size_t zeros = 0; // zero bytes pending, sample-aligned
@@ -27,32 +67,34 @@ std::string Audible(const std::string& pcm)
             zeros += 2;
             continue;
         }
-        if (zeros < kSilentRun)
+        if (zeros < 2 * kSilentRun)
             audible.append(zeros, '\0');
         zeros = 0;
         audible.append(pcm, i, 2);
     }
-    if (zeros < kSilentRun)
+    if (zeros < 2 * kSilentRun)
         audible.append(zeros, '\0');
     return audible;
 }
 
 ::testing::AssertionResult PlayedExactly(const std::string& expected, DWORD timeoutMs)
 {
-    const std::string wanted = Audible(expected);
+    const std::vector<Run> wanted = Runs(expected);
     const ULONGLONG deadline = GetTickCount64() + timeoutMs;
     for (;;) {
         const std::string captured = ReadWholeFile(CaptureFile());
-        const std::string heard = Audible(captured);
-        if (heard == wanted)
+        const std::vector<Run> heard = Runs(captured);
+        std::size_t same = 0;
+        while (same < heard.size() && same < wanted.size() && heard[same].sample == wanted[same].sample &&
+               SameZeros(heard[same].zeros, wanted[same].zeros))
+            ++same;
+        if (same == wanted.size() && same == heard.size())
             return ::testing::AssertionSuccess();
         if (GetTickCount64() >= deadline) {
-            std::size_t first = 0;
-            while (first < heard.size() && first < wanted.size() && heard[first] == wanted[first])
-                ++first;
             return ::testing::AssertionFailure()
-                   << "captured " << captured.size() << " bytes, " << heard.size() << " audible; expected "
-                   << wanted.size() << " audible; they differ from audible byte " << first;
+                   << "captured " << captured.size() << " bytes, " << heard.size() - 1
+                   << " non-zero samples; expected " << wanted.size() - 1
+                   << "; they differ from expected non-zero sample " << same;
         }
         Sleep(20);
     }

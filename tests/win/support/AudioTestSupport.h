@@ -19,8 +19,10 @@ void RemoveCapture();
 // late, which the test card, running faster than real time, makes likely
 // under load; audio is compared without those runs.
 std::string Audible(const std::string& pcm);
-// Waits until everything audible in the captured output is the audible part
-// of expected, in order and nothing else.
+// Waits until the captured output is expected, in order and nothing else,
+// save silence: a run of silence in the capture may stand for any run of
+// zeros in expected (the fill may join one), and silence in expected may be
+// left out.
 ::testing::AssertionResult PlayedExactly(const std::string& expected, DWORD timeoutMs = 10000);
 
 // Dispatches this thread's messages until done() or the time is up.
