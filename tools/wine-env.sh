@@ -32,9 +32,21 @@ fi
 SONVELO_WINESERVER=/usr/bin/wineserver
 
 # Wine programs started while the prefix lock is held get no copy of it: the
-# server they start outlives them and would hold the lock for good.
+# server they start outlives them and would hold the lock for good. Now and
+# then, on a busy machine, Wine fails to make a new prefix's setting (status
+# 127): it is tried twice more, and a last failure shows what Wine said.
 sonvelo_reg() {
-    "$SONVELO_WINE" reg add "$@" /f >/dev/null 2>&1 9>&-
+    local said rc try
+    said=$(mktemp)
+    for try in 1 2 3; do
+        rc=0
+        "$SONVELO_WINE" reg add "$@" /f >"$said" 2>&1 9>&- || rc=$?
+        [ "$rc" != 0 ] || break
+        sleep "$try"
+    done
+    [ "$rc" = 0 ] || echo "wine reg add $*: status $rc (3 tries): $(cat "$said")" >&2
+    rm -f "$said"
+    return "$rc"
 }
 
 # Wine copies its own DLLs into a new prefix, about 600 MB each time: the
