@@ -39,7 +39,7 @@ printf '%s\r\n' '[ViewList]' 'ViewMonList=1' '[ColumnsList]' 'ListIP=1' > "$run/
 
 monitor= network=
 cleanup() {
-    [ -n "$monitor" ] && kill "$monitor" 2>/dev/null
+    [ -z "$monitor" ] || kill "$monitor" 2>/dev/null || true
     [ -n "$network" ] && "$root/tools/recorder/recorder-net.sh" down
     sonvelo_xvfb_stop
     sonvelo_server_stop 2>/dev/null || true

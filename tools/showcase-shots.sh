@@ -23,7 +23,7 @@ source "$root/tools/xvfb.sh"
 
 program=
 cleanup() {
-    [ -n "$program" ] && kill "$program" 2>/dev/null
+    [ -z "$program" ] || kill "$program" 2>/dev/null || true
     sonvelo_xvfb_stop
     sonvelo_server_stop 2>/dev/null || true
 }

@@ -6,8 +6,10 @@ sonvelo_xvfb_pid=
 
 # The scripts end at their first failed command (set -e). A Wine program that
 # Wine fails to start or run says nothing of its own: Wine's error messages
-# are kept, and the script names the command and its status.
+# are kept, and the script names the command and its status (also inside its
+# functions and subshells).
 [ "$WINEDEBUG" != -all ] || export WINEDEBUG=-all,err+all
+set -o errtrace
 trap 'echo "screenshot: failed (status $?): $BASH_COMMAND" >&2' ERR
 
 sonvelo_xvfb_start() {
@@ -27,7 +29,7 @@ sonvelo_xvfb_start() {
 }
 
 sonvelo_xvfb_stop() {
-    [ -n "$sonvelo_xvfb_pid" ] && kill "$sonvelo_xvfb_pid" 2>/dev/null
+    [ -z "$sonvelo_xvfb_pid" ] || kill "$sonvelo_xvfb_pid" 2>/dev/null || true
     sonvelo_xvfb_pid=
     true
 }
