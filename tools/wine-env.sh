@@ -42,7 +42,7 @@ sonvelo_reg() {
         rc=0
         "$SONVELO_WINE" reg add "$@" /f >"$said" 2>&1 9>&- || rc=$?
         [ "$rc" != 0 ] || break
-        sleep "$try"
+        [ "$try" = 3 ] || sleep "$try"
     done
     [ "$rc" = 0 ] || echo "wine reg add $*: status $rc (3 tries): $(cat "$said")" >&2
     rm -f "$said"
@@ -51,7 +51,9 @@ sonvelo_reg() {
 
 # Wine copies its own DLLs into a new prefix, about 600 MB each time: the
 # copies that are byte for byte the installed files become links to them
-# (hard links where the file system allows, else symbolic ones).
+# (hard links where the file system allows, else symbolic ones). One diff
+# compares them all and one ln links them: a process per file costs minutes in
+# the emulated machine.
 sonvelo_prefix_link_dlls() {
     local windows=$WINEPREFIX/drive_c/windows pairs
     if [ "$WINEARCH" = win32 ]; then
@@ -60,16 +62,24 @@ sonvelo_prefix_link_dlls() {
         pairs=("system32:/usr/lib/x86_64-linux-gnu/wine/x86_64-windows"
             "syswow64:/usr/lib/i386-linux-gnu/wine/i386-windows")
     fi
-    local pair folder installed copy name
+    local pair folder installed copy name line copies same
     for pair in "${pairs[@]}"; do
         folder=$windows/${pair%%:*} installed=${pair#*:}
         [ -d "$folder" ] && [ -d "$installed" ] || continue
+        copies=()
         for copy in "$folder"/*; do
             name=${copy##*/}
-            [ -f "$copy" ] && [ ! -L "$copy" ] && [ -f "$installed/$name" ] || continue
-            cmp -s "$copy" "$installed/$name" || continue
-            ln -f "$installed/$name" "$copy" 2>/dev/null || ln -sf "$installed/$name" "$copy"
+            [ -f "$copy" ] && [ ! -L "$copy" ] && [ -f "$installed/$name" ] && copies+=("$copy")
         done
+        [ ${#copies[@]} -gt 0 ] || continue
+        same=()
+        while IFS= read -r line; do
+            name=${line#"Files $installed/"}
+            name=${name%%" and "*}
+            [ "$line" = "Files $installed/$name and $folder/$name are identical" ] && same+=("$installed/$name")
+        done < <(diff -qs --no-dereference --from-file="$installed" "${copies[@]}" 2>/dev/null)
+        [ ${#same[@]} -gt 0 ] || continue
+        ln -f -t "$folder" "${same[@]}" 2>/dev/null || ln -sf -t "$folder" "${same[@]}"
     done
 }
 
