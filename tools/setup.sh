@@ -4,6 +4,8 @@
 #   setup.sh first   only what the sources' checks, the emulated machine's build, the
 #                    choice of the Windows build and the native tree need (tools/test.sh
 #                    installs the rest while the emulated machine and the native tree build)
+#   setup.sh build   that and what the 32-bit tree's build needs (tools/test.sh builds
+#                    it while the rest is installed)
 set -euo pipefail
 
 first=(
@@ -14,21 +16,29 @@ first=(
     cmake ninja-build make g++ googletest zlib1g-dev # the native tree
 )
 
-packages=(
-    file
+build=(
+    file # the deliverables' check
     gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix
     gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix
     binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 mingw-w64-tools
     libz-mingw-w64-dev # zlib of the Windows builds (the host's data tool takes zlib1g-dev)
-    wine wine64 wine32:i386 libwine-dev:i386
-    xvfb xauth
-    python3-pyftpdlib python3-cryptography iproute2
-    ffmpeg espeak-ng
-    pulseaudio pulseaudio-utils # the paced test sound card
-    libasound2-plugins:i386 # 32-bit ALSA's PulseAudio plugins, which its configuration loads
+    libwine-dev:i386 # Wine's IDL files and the 32-bit stdole2.tlb of the control's type library
+    ffmpeg espeak-ng # the sound tests' speech
     "${first[@]}"
 )
-[ "${1:-}" = first ] && packages=("${first[@]}")
+
+packages=(
+    wine wine64 wine32:i386
+    xvfb xauth
+    python3-pyftpdlib python3-cryptography iproute2
+    pulseaudio pulseaudio-utils # the paced test sound card
+    libasound2-plugins:i386 # 32-bit ALSA's PulseAudio plugins, which its configuration loads
+    "${build[@]}"
+)
+case ${1:-} in
+    first) packages=("${first[@]}") ;;
+    build) packages=("${build[@]}") ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -107,7 +107,17 @@ if [ "$guest" = 1 ]; then
 fi
 native 15 >"$logs/native.log" 2>&1 &
 native_run=$!
-phase setup-rest "$root/tools/setup.sh"
+# What the 32-bit tree's build needs first; the rest (Wine itself, the display,
+# the sound card) installs while that tree builds.
+phase setup-build "$root/tools/setup.sh" build
+phase setup-rest "$root/tools/setup.sh" >"$logs/setup-rest.log" 2>&1 &
+setup_rest=$!
+installed() { # waits for the rest of the installation; its failure ends the run
+    local rc=0
+    wait "$setup_rest" || rc=$?
+    cat "$logs/setup-rest.log"
+    [ "$rc" = 0 ] || { echo "test: installing the rest failed (status $rc)" >&2; exit 1; }
+}
 
 # The shipped 32-bit build where it cannot run here: its own suite under
 # 32-bit Wine in the emulated machine (its run waits for the guest's build),
@@ -118,9 +128,11 @@ if [ "$guest" = 1 ]; then
     deliverables win32 0
     phase tests-i686 "$root/tools/test-i686.sh" "$build/win32" >"$logs/tests-i686.log" 2>&1 &
     guest_run=$!
+    installed
     phase "build-$wintree" nice "$root/tools/build.sh" "$wintree"
 else
     phase "build-$wintree" "$root/tools/build.sh" "$wintree"
+    installed
 fi
 
 export WINEPREFIX=$build/$wintree/wineprefix
