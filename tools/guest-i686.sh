@@ -184,7 +184,10 @@ sonvelo_prefix_ensure
 test -f $prefix/.sonvelo-ready && test -f $prefix/drive_c/windows/system32/kernel32.dll
 EOF
     say "first boot: the Wine prefix"
-    run_job "file=$cache/guest.img,format=raw,if=virtio" "$script" "tools $tools"$'\n' >"$cache/first-boot.log" 2>&1 ||
+    # On one processor: Wine's set-up is mostly one program at a time, and the
+    # emulated machine takes a quarter less processor time for it than on four
+    # (the trees build beside it).
+    cpus=1 run_job "file=$cache/guest.img,format=raw,if=virtio" "$script" "tools $tools"$'\n' >"$cache/first-boot.log" 2>&1 ||
         { cat "$cache/first-boot.log" >&2; rm -f "$cache/guest.img"; fail "the first boot failed"; }
     echo "recipe=$key" >"$cache/ready"
     exec 8>&-
