@@ -96,12 +96,13 @@ boot() {
     while read -r tag path; do
         shares+=(-virtfs "local,path=$path,mount_tag=$tag,security_model=none,id=$tag")
     done <"$job/shares"
+    # The kernel's whole boot goes to the console: where a boot stops shows there.
     # -smap: QEMU 7.2 emulates the 32-bit IRET Wine returns from signals with with
     # privileged stack reads, and the guest kernel kills the program.
     timeout -k 10 "$run_timeout" qemu-system-x86_64 \
         -M pc -accel tcg,thread=multi -smp "$cpus" -m "$memory" -cpu max,-smap \
         -kernel "$cache/vmlinuz" -initrd "$cache/initrd.img" \
-        -append "root=/dev/vda rw init=/sbin/guest-init console=ttyS0 quiet panic=-1" \
+        -append "root=/dev/vda rw init=/sbin/guest-init console=ttyS0 panic=-1" \
         -drive "$disk" \
         -virtfs "local,path=$job,mount_tag=job,security_model=none,id=job" "${shares[@]}" \
         -nographic -no-reboot -nic none </dev/null >"$console" 2>&1
@@ -121,7 +122,8 @@ run_job() {
         grep -E 'BUG: |Oops: |Kernel panic|Comm:' "$job/console.log" | head -5 >&2
     fi
     if [ "$rc" = 124 ] || [ "$rc" = 137 ]; then
-        say "the guest did not finish within $run_timeout s"
+        say "the guest did not finish within $run_timeout s; its console ended with:"
+        tail -20 "$job/console.log" >&2
         rc=124
     elif [ -f "$job/job.rc" ]; then
         rc=$(cat "$job/job.rc")
