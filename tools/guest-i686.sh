@@ -19,12 +19,16 @@
 #                          the Wine environment changes
 #   SONVELO_GUEST_CPUS     guest processors (default 4), SONVELO_GUEST_MEMORY MiB (2048)
 #   SONVELO_GUEST_TIMEOUT  seconds one run may take (default 3600)
+#   SONVELO_GUEST_BOOT_TIMEOUT  seconds a boot may take to start the job (default
+#                          300); a boot past them is stopped and made again, twice
 set -euo pipefail
 tools=$(cd "$(dirname "$0")" && pwd)
 cache=${SONVELO_GUEST_CACHE:-/var/cache/sonvelo/guest-i686}
 cpus=${SONVELO_GUEST_CPUS:-4}
 memory=${SONVELO_GUEST_MEMORY:-2048}
 run_timeout=${SONVELO_GUEST_TIMEOUT:-3600}
+boot_timeout=${SONVELO_GUEST_BOOT_TIMEOUT:-300}
+boot_tries=3
 prefix=/root/wineprefix
 
 say() { echo "guest-i686: $*" >&2; }
@@ -90,7 +94,8 @@ EOF
 }
 
 # Boots the guest on disk options $1 with the job folder $2 (whose "shares"
-# lists tag and path of each further share); the console goes to $3.
+# lists tag and path of each further share); the console goes to $3. Returns
+# 125 when the guest has not started the job (its log) within $boot_timeout s.
 boot() {
     local disk=$1 job=$2 console=$3 shares=() tag path
     while read -r tag path; do
@@ -105,7 +110,18 @@ boot() {
         -append "root=/dev/vda rw init=/sbin/guest-init console=ttyS0 panic=-1" \
         -drive "$disk" \
         -virtfs "local,path=$job,mount_tag=job,security_model=none,id=job" "${shares[@]}" \
-        -nographic -no-reboot -nic none </dev/null >"$console" 2>&1
+        -nographic -no-reboot -nic none </dev/null >"$console" 2>&1 &
+    local qemu=$! waited=0
+    while [ ! -e "$job/job.log" ] && kill -0 "$qemu" 2>/dev/null; do
+        if [ "$waited" -ge "$boot_timeout" ]; then
+            kill "$qemu" 2>/dev/null || true
+            wait "$qemu" || true
+            return 125
+        fi
+        sleep 1
+        waited=$((waited + 1))
+    done
+    wait "$qemu"
 }
 
 # Runs the job script $2 in the guest booted from disk options $1 with the
@@ -115,13 +131,23 @@ run_job() {
     job=$(mktemp -d /tmp/guest-i686.XXXXXX)
     { echo "export SONVELO_GUEST_PREFIX=$prefix"; cat "$script"; } >"$job/job.sh"
     printf '%s' "$shares" >"$job/shares"
-    boot "$disk" "$job" "$job/console.log" || rc=$?
+    local try
+    for try in $(seq "$boot_tries"); do
+        rc=0
+        boot "$disk" "$job" "$job/console.log" || rc=$?
+        [ "$rc" = 125 ] || break
+        say "boot $try of $boot_tries did not start the job within $boot_timeout s; its console ended with:"
+        tail -20 "$job/console.log" >&2
+    done
     cat "$job/job.log" 2>/dev/null || true
     if grep -qE 'BUG: |Oops: |Kernel panic' "$job/console.log"; then
         say "the guest's kernel failed:"
         grep -E 'BUG: |Oops: |Kernel panic|Comm:' "$job/console.log" | head -5 >&2
     fi
-    if [ "$rc" = 124 ] || [ "$rc" = 137 ]; then
+    if [ "$rc" = 125 ]; then
+        say "the guest did not start the job in $boot_tries boots"
+        rc=124
+    elif [ "$rc" = 124 ] || [ "$rc" = 137 ]; then
         say "the guest did not finish within $run_timeout s; its console ended with:"
         tail -20 "$job/console.log" >&2
         rc=124
