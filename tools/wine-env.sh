@@ -83,14 +83,24 @@ sonvelo_prefix_link_dlls() {
     done
 }
 
-# Creates the prefix once (safe when several processes ask at the same time).
+# Creates the prefix once (safe when several processes ask at the same time);
+# fails on a folder that holds something but not a prefix made here.
 sonvelo_prefix_ensure() {
     mkdir -p "$(dirname "$WINEPREFIX")"
     (
         flock 9
         local created=0
         if [ ! -f "$WINEPREFIX/.sonvelo-ready" ]; then
+            # A set-up that did not finish is made again; a folder of someone
+            # else's (another prefix, say) is left as it is.
+            if [ -e "$WINEPREFIX" ] && [ ! -f "$WINEPREFIX/.sonvelo-started" ] &&
+                [ -n "$(ls -A "$WINEPREFIX" 2>/dev/null)" ]; then
+                echo "wine-env: $WINEPREFIX is not a prefix made here: remove it or name another" >&2
+                exit 1
+            fi
             rm -rf "$WINEPREFIX"
+            mkdir -p "$WINEPREFIX"
+            touch "$WINEPREFIX/.sonvelo-started"
             "$SONVELO_WINE" wineboot -i >/dev/null 2>&1 9>&- || true
             sonvelo_prefix_link_dlls
             # A crash must fail the program, not start the debugger.
