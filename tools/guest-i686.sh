@@ -102,7 +102,7 @@ boot() {
         shares+=(-virtfs "local,path=$path,mount_tag=$tag,security_model=none,id=$tag")
     done <"$job/shares"
     # The kernel's whole boot goes to the console: where a boot stops shows there.
-    # -smap: QEMU 7.2 emulates the 32-bit IRET Wine returns from signals with with
+    # -smap: QEMU 7.2 emulates the 32-bit IRET Wine returns from signals with
     # privileged stack reads, and the guest kernel kills the program.
     timeout -k 10 "$run_timeout" qemu-system-x86_64 \
         -M pc -accel tcg,thread=multi -smp "$cpus" -m "$memory" -cpu max,-smap \
