@@ -288,10 +288,13 @@ std::string TQuenzelClientSocket::ReceiveText()
         waiting = 0;
         if (type_ == SOCK_DGRAM)
             break; // one datagram is one answer
+        // The socket is looked at once more after the quiet time: a thread that was not
+        // scheduled for that long must not take bytes that came meanwhile for silence.
         const DWORD start = GetTickCount();
-        while (GetTickCount() - start < kQuietMs) {
+        for (;;) {
+            const bool quiet = GetTickCount() - start >= kQuietMs;
             waiting = ReceiveBuf(nullptr, -1);
-            if (waiting > 0 || !connected_)
+            if (waiting > 0 || !connected_ || quiet)
                 break;
             Sleep(1);
         }
