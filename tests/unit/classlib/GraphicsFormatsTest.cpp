@@ -1,5 +1,7 @@
 #include "graphics/BmpFormat.h"
 #include "graphics/Colors.h"
+#include "graphics/PictureData.h"
+#include "support/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -182,6 +184,44 @@ TEST(BmpFormat, BadImagesAreRefusedWithTheirFault)
             EXPECT_NE(std::string(error.what()).find(c.fault), std::string::npos) << error.what();
         }
     }
+}
+
+TEST(PictureData, ClassNameThenTheImage)
+{
+    const std::string image("BM\x00\xFF rest", 9);
+    const std::string bytes = WritePictureData("TJPEGImage", image);
+    EXPECT_EQ(bytes, "\x0ATJPEGImage" + image);
+    const PictureData read = ParsePictureData(bytes);
+    EXPECT_EQ(read.className, "TJPEGImage");
+    EXPECT_EQ(read.image, image);
+    EXPECT_EQ(ParsePictureData("\x07TBitmap").image, "");
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"no bytes", "", "no class name"},
+        {"empty name", std::string(1, '\0') + "BM", "damaged"},
+        {"name past the end", "\x08TBitmap", "cut short"},
+        {"longest name past the end", "\xFF" + std::string(200, 'T'), "cut short"},
+        {"digit first", std::string("\x07") + "1Bitmap", "damaged"},
+        {"not a name", std::string("\x07TBit\0ap", 8), "damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            ParsePictureData(c.bytes);
+            ADD_FAILURE() << "accepted";
+        } catch (const EReadError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.fault), std::string::npos) << error.what();
+        }
+    }
+    for (const std::string& name : {std::string(), std::string("T Bitmap"), std::string(256, 'T')})
+        EXPECT_THROW(WritePictureData(name, image), EWriteError) << name.size();
+    EXPECT_EQ(ParsePictureData(WritePictureData(std::string(255, 'T'), "x")).className,
+              std::string(255, 'T'));
 }
 
 } // namespace
