@@ -1,10 +1,12 @@
 // Stored forms: any bytes read by the form reader into a root that may create components of a
-// few registered classes (values of every kind, a sub-object, list entries, references, parents).
+// few registered classes (values of every kind, a sub-object, list entries, references, parents,
+// a picture).
 // The documented refusal is EReadError (EClassNotFound among them), from an entry's own
 // record EStreamError, or EPropertyError for a value its property refuses. What was read, written again, reads into a new root to the same bytes.
 #include "persistence/ClassRegistry.h"
 #include "support/Exceptions.h"
 #include "unit/classlib/FormStreamBytes.h"
+#include "unit/classlib/StoredPicture.h"
 #include "fuzz/FuzzDriver.h"
 #include "persistence/PropertyTable.h"
 #include "parts/Xktbevel.h"
@@ -37,6 +39,16 @@ public:
     TXKTBevel* Bevel() const { return &bevel_; }
     TComponent* Peer() const { return peer_; }
     void SetPeer(TComponent* peer) { peer_ = peer; }
+
+    PictureData picture;
+
+    void DefineProperties(TFiler& filer) override
+    {
+        TComponent::DefineProperties(filer);
+        filer.DefineBinaryProperty(
+            "Picture", [this](TStream& stream) { picture = ReadStoredPicture(stream); },
+            [this](TStream& stream) { WriteStoredPicture(stream, picture); }, !picture.className.empty());
+    }
 
 private:
     TComponent* parent_;
@@ -100,6 +112,7 @@ std::vector<std::string> FuzzSeeds()
     panel.SetShade(TShade::shDark);
     panel.SetRatio(2.5);
     panel.Bevel()->SetWidthOuter(3);
+    panel.picture = SmallStoredBitmap();
     auto& placed = TComponent::Create<TFuzzWidget>(root, &panel, "Placed");
     placed.SetCaption("text");
     placed.SetActive(false);

@@ -324,6 +324,8 @@ TEST(FormStream, EveryKindOfValueSurvivesARoundTrip)
     EXPECT_EQ(copy.ident, "XKTIML30");
     EXPECT_EQ(copy.colors, widget.colors);
     EXPECT_EQ(copy.data, widget.data);
+    EXPECT_EQ(copy.picture.className, "TBitmap");
+    EXPECT_EQ(copy.picture.image, widget.picture.image);
     EXPECT_EQ(copy.Find<TWidget>("Child")->Delta(), 9);
     // Read inside the loading bracket: Loaded once for the root and the child.
     EXPECT_EQ(copy.loadedCalls, 1);

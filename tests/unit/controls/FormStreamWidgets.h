@@ -1,6 +1,7 @@
 // The stored forms' test objects: a widget with a value of every kind, a
-// sub-object, a collection and defined properties, and the stream form of a
-// name. Shared by the form stream's unit tests and its fuzz harness.
+// sub-object, a collection and defined properties (a picture among them),
+// and the stream form of a name. Shared by the form stream's unit tests and
+// its fuzz harness.
 #pragma once
 
 #include "persistence/Collection.h"
@@ -10,6 +11,7 @@
 #include "persistence/FormWriter.h"
 #include "persistence/PropertyTable.h"
 #include "streams/Stream.h"
+#include "unit/classlib/StoredPicture.h"
 
 #include <cstdint>
 #include <string>
@@ -53,7 +55,8 @@ enum class TShade { shLight, shMedium, shDark };
 
 // A component with a value of every kind, a sub-object, a collection and
 // the defined properties of the control set: an identifier, an integer
-// list, a binary block and a read-only legacy flag.
+// list, a binary block, a picture as the graphic list stores one and a
+// read-only legacy flag.
 class TWidget : public TComponent {
     CLASSLIB_CLASS_PUBLISHED(TWidget, TComponent)
 public:
@@ -77,6 +80,7 @@ public:
     std::string ident;
     std::vector<std::int32_t> colors;
     std::string data;
+    PictureData picture;
     bool legacyJump = false;
     int loadedCalls = 0;
 
@@ -107,6 +111,9 @@ public:
                 stream.ReadBuffer(data.data(), data.size());
             },
             [this](TStream& stream) { stream.WriteBuffer(data); }, !data.empty());
+        filer.DefineBinaryProperty(
+            "Picture", [this](TStream& stream) { picture = ReadStoredPicture(stream); },
+            [this](TStream& stream) { WriteStoredPicture(stream, picture); }, !picture.className.empty());
         filer.DefineProperty(
             "UseAsJump", [this](TReader& reader) { legacyJump = reader.ReadBoolean(); }, {}, false);
     }
@@ -164,6 +171,7 @@ inline void Fill(TWidget& widget)
     widget.ident = "XKTIML30";
     widget.colors = {0, 0xFF0000, -1, 127, 128};
     widget.data = std::string("\x00\x01\xFF", 3);
+    widget.picture = SmallStoredBitmap();
     auto& child = TComponent::Create<TWidget>(widget, "Child");
     child.SetDelta(9);
     TComponent::Create<TWidget>(widget, ""); // unnamed: not stored
