@@ -1,6 +1,7 @@
 // Stored form values: any bytes read into a widget of the form stream's tests (every kind of value,
-// a sub-object, a collection, defined properties, an owned child). EReadError is the
-// documented refusal. What reads is written again, and that form reads back to the same bytes.
+// a sub-object, a collection, defined properties, a picture, an owned child). EReadError is the
+// documented refusal, or EPropertyError for a value its property refuses. What reads is written
+// again, and that form reads back to the same bytes.
 #include "support/Exceptions.h"
 #include "unit/classlib/FormStreamBytes.h"
 #include "unit/controls/FormStreamWidgets.h"
@@ -37,6 +38,8 @@ void Fuzz(const std::uint8_t* data, std::size_t size)
     try {
         ReadInto(bytes, first.widget);
     } catch (const EReadError&) {
+        return;
+    } catch (const EPropertyError&) {
         return;
     }
     const std::string written = Written(first.widget);
