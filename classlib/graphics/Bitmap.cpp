@@ -491,11 +491,17 @@ void TBitmap::LoadFromStream(std::istream& stream)
     if (stream.gcount() != static_cast<std::streamsize>(file.size()))
         throw std::runtime_error("Bitmap image is not valid: the file header is cut short");
     const std::uint32_t size = BmpFileSize(file);
-    file.resize(size);
-    const auto rest = static_cast<std::streamsize>(size - kBmpFileHeaderSize);
-    stream.read(reinterpret_cast<char*>(file.data() + kBmpFileHeaderSize), rest);
-    if (stream.gcount() != rest)
-        throw std::runtime_error("Bitmap image is not valid: cut short");
+    // Read a piece at a time: a file size the stream does not hold is never
+    // allocated at once.
+    constexpr std::size_t kPiece = 64 * 1024;
+    while (file.size() < size) {
+        const std::size_t at = file.size();
+        const std::size_t piece = std::min<std::size_t>(kPiece, size - at);
+        file.resize(at + piece);
+        stream.read(reinterpret_cast<char*>(file.data() + at), static_cast<std::streamsize>(piece));
+        if (stream.gcount() != static_cast<std::streamsize>(piece))
+            throw std::runtime_error("Bitmap image is not valid: cut short");
+    }
     LoadFileImage(ParseBmp(file));
 }
 
