@@ -1,7 +1,9 @@
 #pragma once
 
 // TPicture: holds one picture of any graphic class (owned) and reports its
-// changes, the held picture's own ones included.
+// changes, the held picture's own ones included. Its stored form
+// (graphics/PictureData.h) names the graphic's class, so that a picture of
+// any class with one (TBitmap, TJPEGImage) reads back as itself.
 
 #include "graphics/Graphic.h"
 
@@ -10,6 +12,7 @@
 #include <string>
 
 class TBitmap;
+class TStream;
 
 class TPicture {
 public:
@@ -27,12 +30,21 @@ public:
     TBitmap& Bitmap();
     // A copy of `bitmap` becomes the picture.
     void Assign(const TBitmap& bitmap);
-    // A copy of the other's picture where it is a bitmap; otherwise none.
+    // A copy of the other's picture; none where its class has no stored form.
     void Assign(const TPicture& source);
     int Width() const { return graphic_ ? graphic_->Width() : 0; }
     int Height() const { return graphic_ ? graphic_->Height() : 0; }
     // A bitmap file; std::runtime_error on bad data (the picture stays).
     void LoadFromFile(const std::string& path);
+
+    // Writes the stored form of the picture held; nothing for none or an
+    // empty one. EWriteError for a graphic of a class without a stored form.
+    void WriteData(TStream& stream) const;
+    // Reads the rest of the stream, as WriteData wrote it, into a new graphic
+    // of the stored class (no bytes: none). EClassNotFound for a class
+    // without a stored form, EReadError naming the fault for a damaged name
+    // or image; the picture then stays as it was.
+    void ReadData(TStream& stream);
 
     std::function<void()> OnChange;
 

@@ -2,7 +2,9 @@
 
 #include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"
+#include "persistence/Filer.h"
 #include "persistence/PropertyTable.h"
+#include "streams/Stream.h"
 #include "draw/Xktutils_bitmaps.h"
 #include "draw/Xktutils_bmpDraw.h"
 
@@ -13,7 +15,6 @@ constexpr TColor kNoColor = 0x1FFFFFFF;
 
 } // namespace
 
-// The picture is not stored: the class library's picture has no stream form.
 void TXKTGraphicListItem::PublishProperties(TPropertyTable& table)
 {
     table.Property("Name", &TXKTGraphicListItem::Name, &TXKTGraphicListItem::SetName);
@@ -52,6 +53,15 @@ void TXKTGraphicListItem::Assign(const TPersistent* source)
     picture_.Assign(item->picture_);
     name_ = item->name_;
     Changed(false);
+}
+
+void TXKTGraphicListItem::DefineProperties(TFiler& filer)
+{
+    TCollectionItem::DefineProperties(filer);
+    const TGraphic* graphic = picture_.Graphic();
+    filer.DefineBinaryProperty(
+        "Picture", [this](TStream& stream) { picture_.ReadData(stream); },
+        [this](TStream& stream) { picture_.WriteData(stream); }, graphic != nullptr && !graphic->Empty());
 }
 
 TXKTGraphicListItems::TXKTGraphicListItems(TXKTGraphicList& list)

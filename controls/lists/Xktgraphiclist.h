@@ -25,6 +25,8 @@ public:
     std::string DisplayName() const override;
     // From another entry: its picture and Name.
     void Assign(const TPersistent* source) override;
+    // The picture, stored as its graphic's class and file image.
+    void DefineProperties(TFiler& filer) override;
 
 private:
     TPicture picture_;

@@ -1,13 +1,17 @@
 // The control set's resource lists with bitmaps: the image strip's record
 // and file, the bitmap list's on-demand sources and drawing interface, the
-// list files read entry by entry, and the container control that carries
-// the global container's lists in a form.
+// graphic list's pictures in stored forms, the list files read entry by
+// entry, and the container control that carries the global container's
+// lists in a form.
 
 #include "graphics/Bitmap.h"
 #include "graphics/ImageList.h"
+#include "graphics/JpegImage.h"
+#include "graphics/PictureData.h"
 #include "support/Exceptions.h"
 #include "persistence/FormReader.h"
 #include "persistence/FormWriter.h"
+#include "unit/classlib/FormStreamBytes.h"
 #include "app/ControlSetStartup.h"
 #include "lists/Xktcont_file.h"
 #include "app/Xktcont_global.h"
@@ -21,11 +25,13 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <psapi.h>
 
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -439,6 +445,121 @@ TEST(GraphicList, AnswersPerPictureAndWhiteBacksOtherKinds)
     list.Graphics().Items(0).Picture().Assign(*Cells({kBlue}, 8));
     EXPECT_EQ(counter.changes, before + 1);
     EXPECT_TRUE(XKTIsSingleItemImageList(&list));
+}
+
+// The test program's JPEG picture: 120 x 260, a white arrow on a blue ground.
+std::unique_ptr<TJPEGImage> Photo()
+{
+    auto photo = std::make_unique<TJPEGImage>();
+    photo->LoadFromResource(GetModuleHandleW(nullptr), L"LISTSPHOTO");
+    return photo;
+}
+
+std::string FileImage(TGraphic& graphic)
+{
+    std::ostringstream image(std::ios::binary);
+    graphic.SaveToStream(image);
+    return image.str();
+}
+
+TEST(GraphicList, EntriesStoreTheirPictureByClassAndReadItBackAsItWas)
+{
+    TXKTGraphicList list;
+    list.Graphics().Add().Picture().Assign(*Cells({kGreen, kBlue}, 8));
+    auto photo = Photo();
+    const COLORREF arrow = photo->Bitmap().PixelColor(60, 80);
+    const COLORREF ground = photo->Bitmap().PixelColor(30, 40);
+    list.Graphics().Add().Picture().SetGraphic(std::move(photo));
+    list.Graphics().Add().SetName("none");
+    list.Graphics().Add().Picture().Bitmap(); // empty: nothing to store
+    const std::string bytes = Written(list);
+    EXPECT_NE(bytes.find("\x07TBitmapBM"), std::string::npos);
+    EXPECT_NE(bytes.find("\x0ATJPEGImage\xFF\xD8"), std::string::npos);
+
+    TXKTGraphicList copy;
+    copy.Graphics().Add().Picture().Assign(*Cells({kRed}, 4));
+    ReadInto(bytes, copy);
+    ASSERT_EQ(copy.Graphics().Count(), 4);
+    auto* bitmap = dynamic_cast<TBitmap*>(copy.Graphics().Items(0).Picture().Graphic());
+    ASSERT_NE(bitmap, nullptr);
+    ASSERT_EQ(bitmap->Width(), 16);
+    ASSERT_EQ(bitmap->Height(), 8);
+    EXPECT_EQ(bitmap->PixelColor(3, 3) & 0xFFFFFF, kGreen);
+    EXPECT_EQ(bitmap->PixelColor(12, 3) & 0xFFFFFF, kBlue);
+    auto* jpeg = dynamic_cast<TJPEGImage*>(copy.Graphics().Items(1).Picture().Graphic());
+    ASSERT_NE(jpeg, nullptr);
+    ASSERT_EQ(jpeg->Width(), 120);
+    ASSERT_EQ(jpeg->Height(), 260);
+    EXPECT_EQ(jpeg->Bitmap().PixelColor(60, 80), arrow);
+    EXPECT_EQ(jpeg->Bitmap().PixelColor(30, 40), ground);
+    EXPECT_EQ(copy.Graphics().Items(2).Picture().Graphic(), nullptr);
+    EXPECT_EQ(copy.Graphics().Items(2).Name(), "none");
+    EXPECT_EQ(copy.Graphics().Items(3).Picture().Graphic(), nullptr);
+    EXPECT_EQ(copy.Dimensions(1, 1), 260);
+    EXPECT_EQ(Written(copy), bytes);
+
+    // An entry assigned from another takes its picture, whatever its class.
+    TXKTGraphicListItem& assigned = copy.Graphics().Add();
+    assigned.Assign(&list.Graphics().Items(1));
+    auto* copied = dynamic_cast<TJPEGImage*>(assigned.Picture().Graphic());
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->Bitmap().PixelColor(60, 80), arrow);
+
+    // A picture of a class without a stored form is refused, not dropped.
+    list.Graphics().Items(2).Picture().SetGraphic(std::make_unique<TBlock>());
+    EXPECT_THROW(Written(list), EWriteError);
+}
+
+TEST(GraphicList, DamagedOrUnknownStoredPicturesAreRefusedAndThePictureStays)
+{
+    const std::string image = FileImage(*Cells({kGreen}, 4));
+    std::string huge = image; // its header claims a file of 4 GB
+    huge.replace(2, 4, "\xFF\xFF\xFF\xFF");
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool unknownClass;
+    } cases[] = {
+        {"unknown class", WritePictureData("TMetafile", image), true},
+        {"name past the end", "\x20TBitmap" + image.substr(0, 10), false},
+        {"damaged name", std::string("\x07TBit") + "\x01" + "ap" + image, false},
+        {"bitmap cut short", WritePictureData("TBitmap", image.substr(0, image.size() - 5)), false},
+        {"bitmap claiming 4 GB", WritePictureData("TBitmap", huge), false},
+        {"no bitmap image", WritePictureData("TBitmap", ""), false},
+        {"no JPEG image", WritePictureData("TJPEGImage", "\xFF\xD8\xFF\xE0 not really a picture"), false},
+    };
+    TPicture picture;
+    picture.Assign(*Cells({kBlue}, 6));
+    const TGraphic* held = picture.Graphic();
+    PROCESS_MEMORY_COUNTERS before{};
+    ASSERT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof before));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMemoryStream stream;
+        stream.WriteBuffer(c.bytes);
+        stream.SetPosition(0);
+        try {
+            picture.ReadData(stream);
+            ADD_FAILURE() << "accepted";
+        } catch (const EClassNotFound& error) {
+            EXPECT_TRUE(c.unknownClass) << error.what();
+        } catch (const EReadError& error) {
+            EXPECT_FALSE(c.unknownClass) << error.what();
+        }
+        EXPECT_EQ(picture.Graphic(), held);
+    }
+    PROCESS_MEMORY_COUNTERS after{};
+    ASSERT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &after, sizeof after));
+    EXPECT_LT(after.PeakWorkingSetSize - before.PeakWorkingSetSize, SIZE_T{256} << 20)
+        << "what a header claims is not allocated";
+
+    // In a stored form: the reader's error.
+    TXKTGraphicList list;
+    list.Graphics().Add().Picture().Assign(*Cells({kGreen}, 4));
+    std::string bytes = Written(list);
+    bytes.replace(bytes.find("TBitmap"), 7, "TBitmaX");
+    TXKTGraphicList copy;
+    EXPECT_THROW(ReadInto(bytes, copy), EClassNotFound);
 }
 
 TEST(GenericList, EntriesFromFilesAndTheListFile)
