@@ -105,9 +105,10 @@ void TWinControl::HandleNeeded()
 {
     if (!createParams_)
         return;
+    // The parent's window comes first; making it makes this one too.
+    if (!handle_ && Parent() && !Parent()->handle_)
+        Parent()->HandleNeeded();
     if (!handle_) {
-        if (Parent() && !Parent()->handle_)
-            Parent()->HandleNeeded();
         CreateParams params = *createParams_;
         params.x = Left();
         params.y = Top();
