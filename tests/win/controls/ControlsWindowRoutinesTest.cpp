@@ -1,8 +1,10 @@
 // The control set's window routines and system information under Wine:
-// forms and windows placed on the screen, waiting with and without
-// messages, the explode effect's pace, custom colours in INI files of the
-// test's own folder, and the information catalogue.
+// forms and windows placed on the screen, a control's window made on
+// demand, waiting with and without messages, the explode effect's pace,
+// custom colours in INI files of the test's own folder, and the information
+// catalogue.
 
+#include "graphics/WinGeometry.h"
 #include "windowing/Application.h"
 #include "windowing/Form.h"
 #include "widgets/Panel.h"
@@ -10,6 +12,7 @@
 #include "app/InfoText.h"
 #include "app/ControlSetStartup.h"
 #include "app/Xktsysin.h"
+#include "common/Xktctrl_handle.h"
 #include "forms/Xktutils_windows.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +131,41 @@ TEST_F(WindowRoutines, ExplodeEffectWaitsItsDelayPerStep)
     XKTExplodeFormExt(&form, 0, 0, 4, 20);
     // Two passes of four steps of 20 ms at least.
     EXPECT_GE(GetTickCount64() - start, 160u);
+}
+
+TEST_F(WindowRoutines, CreateHandleGivesAControlWithoutAWindowOneNow)
+{
+    TForm form(nullptr, "Form", PlainParams(200, 100));
+    auto& panel = TComponent::Create<TPanel>(form, &form, "Panel", TAlign::alNone, 80, 40);
+    panel.SetBounds(10, 12, 80, 40);
+    panel.SetCaption("inside");
+    auto& inner = TComponent::Create<TPanel>(form, &panel, "Inner", TAlign::alNone, 30, 20);
+    // A control that has its window keeps it.
+    const HWND held = panel.Handle();
+    XKTCreateHandle(&panel);
+    EXPECT_EQ(panel.Handle(), held);
+
+    form.DestroyHandle();
+    ASSERT_FALSE(form.HandleAllocated());
+    ASSERT_FALSE(panel.HandleAllocated());
+    XKTCreateHandle(nullptr);
+    EXPECT_FALSE(panel.HandleAllocated());
+
+    XKTCreateHandle(&panel);
+    ASSERT_TRUE(panel.HandleAllocated());
+    ASSERT_TRUE(form.HandleAllocated()) << "its parent's window first";
+    EXPECT_EQ(GetParent(panel.Handle()), form.Handle());
+    EXPECT_EQ(GetWindow(panel.Handle(), GW_HWNDNEXT), nullptr) << "one window of the panel";
+    EXPECT_EQ(GetWindow(panel.Handle(), GW_HWNDPREV), nullptr) << "one window of the panel";
+    ASSERT_TRUE(inner.HandleAllocated()) << "and its windowed children's";
+    EXPECT_EQ(GetParent(inner.Handle()), panel.Handle());
+    RECT bounds{};
+    GetWindowRect(panel.Handle(), &bounds);
+    MapWindowPoints(nullptr, form.Handle(), reinterpret_cast<POINT*>(&bounds), 2);
+    EXPECT_EQ(ToTRect(bounds), (TRect{10, 12, 90, 52}));
+    wchar_t caption[16]{};
+    GetWindowTextW(panel.Handle(), caption, 16);
+    EXPECT_STREQ(caption, L"inside");
 }
 
 TEST_F(WindowRoutines, ChildrenByTheParentChain)
