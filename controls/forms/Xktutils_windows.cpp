@@ -41,12 +41,21 @@ int Delay()
     return application != nullptr ? application->ExplodeSetting : 3;
 }
 
-// Inverts a focus rectangle on the screen's device context.
-void Invert(const WindowDc& screen, const TRect& r)
+// Inverts a focus rectangle.
+void Invert(TXKTExplodeTarget& target, const TRect& r)
 {
     const RECT rect = ToRECT(r);
-    DrawFocusRect(screen.Get(), &rect);
+    DrawFocusRect(target.Dc(), &rect);
 }
+
+class ScreenTarget : public TXKTExplodeTarget {
+public:
+    HDC Dc() override { return screen_.Get(); }
+    void Wait(DWORD ms) override { XKTDelay(ms); }
+
+private:
+    WindowDc screen_{nullptr};
+};
 
 TPoint StartPoint(int x, int y)
 {
@@ -190,17 +199,22 @@ void XKTExplodeForm(TForm* form)
 
 void XKTExplodeFormExt(TForm* form, int x, int y, int steps, int delay)
 {
+    ScreenTarget screen;
+    XKTExplodeFormExt(form, x, y, steps, delay, screen);
+}
+
+void XKTExplodeFormExt(TForm* form, int x, int y, int steps, int delay, TXKTExplodeTarget& target)
+{
     if (form == nullptr)
         return;
     const TPoint origin = StartPoint(x, y);
     steps = XKTExplodeSteps(steps);
     delay = delay < 1 ? 1 : delay;
     const TRect window = WindowRect(form->Handle());
-    const WindowDc screen(nullptr);
     for (int pass = 0; pass < 2; ++pass)
         for (int i = 1; i <= steps; ++i) {
-            XKTDelay(static_cast<DWORD>(delay));
-            Invert(screen, XKTExplodeStepRect(origin, window, steps, i));
+            target.Wait(static_cast<DWORD>(delay));
+            Invert(target, XKTExplodeStepRect(origin, window, steps, i));
         }
 }
 
@@ -212,6 +226,13 @@ void XKTExplodeForm2(TForm* form)
 void XKTExplodeFormExt2(TForm* form, int x, int y, int steps, int startWidth, int startHeight, int delay,
                         bool showPath)
 {
+    ScreenTarget screen;
+    XKTExplodeFormExt2(form, x, y, steps, startWidth, startHeight, delay, showPath, screen);
+}
+
+void XKTExplodeFormExt2(TForm* form, int x, int y, int steps, int startWidth, int startHeight, int delay,
+                        bool showPath, TXKTExplodeTarget& target)
+{
     if (form == nullptr)
         return;
     const TPoint origin = StartPoint(x, y);
@@ -219,16 +240,15 @@ void XKTExplodeFormExt2(TForm* form, int x, int y, int steps, int startWidth, in
     delay = delay < 1 ? 1 : delay;
     const TRect window = WindowRect(form->Handle());
     const TXKTSize start{startWidth, startHeight};
-    const WindowDc screen(nullptr);
     for (int pass = 0; pass < 2; ++pass) {
         if (showPath)
             for (int i = 1; i <= steps; ++i) {
-                XKTDelay(static_cast<DWORD>(delay));
-                Invert(screen, XKTExplodePathRect(origin, window, steps, i, start));
+                target.Wait(static_cast<DWORD>(delay));
+                Invert(target, XKTExplodePathRect(origin, window, steps, i, start));
             }
         for (int i = 1; i <= steps; ++i) {
-            XKTDelay(static_cast<DWORD>(delay));
-            Invert(screen, XKTExplodeGrowRect(origin, window, steps, i, start));
+            target.Wait(static_cast<DWORD>(delay));
+            Invert(target, XKTExplodeGrowRect(origin, window, steps, i, start));
         }
     }
 }

@@ -58,6 +58,19 @@ void XKTExplodeForm2(TForm* form);
 void XKTExplodeFormExt2(TForm* form, int x, int y, int steps, int startWidth, int startHeight, int delay,
                         bool showPath);
 
+// Where an explode effect inverts its rectangles (screen coordinates) and
+// how it waits before each step: the screen and a busy wait for the routines
+// above, any device context and wait for the forms below.
+class TXKTExplodeTarget {
+public:
+    virtual ~TXKTExplodeTarget() = default;
+    virtual HDC Dc() = 0;
+    virtual void Wait(DWORD ms) = 0;
+};
+void XKTExplodeFormExt(TForm* form, int x, int y, int steps, int delay, TXKTExplodeTarget& target);
+void XKTExplodeFormExt2(TForm* form, int x, int y, int steps, int startWidth, int startHeight, int delay,
+                        bool showPath, TXKTExplodeTarget& target);
+
 // Custom colours as "name=value" lines of an INI section.
 void XKTLoadCustomColorFromIniFile(const std::filesystem::path& file, const std::string& section,
                                    TStringList& strings);

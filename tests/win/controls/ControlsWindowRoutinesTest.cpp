@@ -1,9 +1,10 @@
 // The control set's window routines and system information under Wine:
 // forms and windows placed on the screen, a control's window made on
-// demand, waiting with and without messages, the explode effect's pace,
-// custom colours in INI files of the test's own folder, and the information
-// catalogue.
+// demand, waiting with and without messages, the explode effects' pace and
+// their rectangles on a bitmap, custom colours in INI files of the test's
+// own folder, and the information catalogue.
 
+#include "graphics/Bitmap.h"
 #include "graphics/WinGeometry.h"
 #include "windowing/Application.h"
 #include "windowing/Form.h"
@@ -17,10 +18,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -131,6 +135,115 @@ TEST_F(WindowRoutines, ExplodeEffectWaitsItsDelayPerStep)
     XKTExplodeFormExt(&form, 0, 0, 4, 20);
     // Two passes of four steps of 20 ms at least.
     EXPECT_GE(GetTickCount64() - start, 160u);
+}
+
+// The explode effects on a bitmap instead of the screen (the bitmap's
+// pixels are screen coordinates). Each wait notes its milliseconds and the
+// pixels that differ from the picture at the start.
+class BitmapTarget : public TXKTExplodeTarget {
+public:
+    BitmapTarget() : bitmap_(kWidth, kHeight, TPixelFormat::pf24bit)
+    {
+        for (int y = 0; y < kHeight; ++y) {
+            auto* row = static_cast<std::uint8_t*>(bitmap_.ScanLine(y));
+            for (int x = 0; x < kWidth * 3; ++x)
+                row[x] = static_cast<std::uint8_t>(x * 7 + y * 13);
+        }
+        start_ = Pixels();
+    }
+
+    HDC Dc() override { return bitmap_.Canvas().Handle(); }
+    void Wait(DWORD ms) override
+    {
+        waits.push_back(ms);
+        changed.push_back(Changed());
+    }
+
+    // Where the pixels differ from the start (empty when nowhere).
+    RECT Changed()
+    {
+        const std::vector<std::uint8_t> now = Pixels();
+        RECT box{kWidth, kHeight, 0, 0};
+        const std::size_t stride = now.size() / kHeight;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (std::memcmp(&now[y * stride + x * 3], &start_[y * stride + x * 3], 3) != 0)
+                    box = {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
+                           std::max<LONG>(box.right, x + 1), std::max<LONG>(box.bottom, y + 1)};
+        return box.right == 0 ? RECT{} : box;
+    }
+
+    static constexpr int kWidth = 320;
+    static constexpr int kHeight = 240;
+    std::vector<DWORD> waits;
+    std::vector<RECT> changed; // before each step: the steps before it drawn
+
+private:
+    std::vector<std::uint8_t> Pixels()
+    {
+        GdiFlush();
+        std::vector<std::uint8_t> pixels;
+        for (int y = 0; y < kHeight; ++y) {
+            const auto* row = static_cast<const std::uint8_t*>(bitmap_.ScanLine(y));
+            pixels.insert(pixels.end(), row, row + kWidth * 3);
+        }
+        return pixels;
+    }
+
+    TBitmap bitmap_;
+    std::vector<std::uint8_t> start_;
+};
+
+bool Within(const RECT& inner, const RECT& outer)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom && inner.right > inner.left && inner.bottom > inner.top;
+}
+
+TEST_F(WindowRoutines, ExplodeEffectsInvertEveryRectangleTwiceStepByStep)
+{
+    TForm form(nullptr, "Form", PlainParams(100, 80));
+    form.SetBounds(180, 120, 100, 80);
+    const TRect window{180, 120, 280, 200};
+    const TPoint origin{10, 20};
+    const TXKTSize start{20, 10};
+    struct Case {
+        const char* name;
+        std::function<void(TXKTExplodeTarget&)> run;
+        int stepsPerPass;
+        DWORD delay;
+        TRect first; // the first step's rectangle
+    };
+    const Case cases[] = {
+        {"explode", [&](TXKTExplodeTarget& t) { XKTExplodeFormExt(&form, 10, 20, 5, 7, t); }, 5, 7,
+         XKTExplodeStepRect(origin, window, 5, 1)},
+        {"explode, 2 steps are 40", [&](TXKTExplodeTarget& t) { XKTExplodeFormExt(&form, 10, 20, 2, 0, t); },
+         40, 1, XKTExplodeStepRect(origin, window, 40, 1)},
+        {"travel with its path",
+         [&](TXKTExplodeTarget& t) { XKTExplodeFormExt2(&form, 10, 20, 5, 20, 10, 3, true, t); }, 10, 3,
+         XKTExplodePathRect(origin, window, 5, 1, start)},
+        {"travel without its path",
+         [&](TXKTExplodeTarget& t) { XKTExplodeFormExt2(&form, 10, 20, 5, 20, 10, -4, false, t); }, 5, 1,
+         XKTExplodeGrowRect(origin, window, 5, 1, start)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BitmapTarget target;
+        c.run(target);
+        // One wait of the delay before every step of both passes.
+        ASSERT_EQ(target.waits, std::vector<DWORD>(2 * c.stepsPerPass, c.delay));
+        EXPECT_EQ(ToTRect(target.changed[0]), TRect{}) << "nothing drawn before the first step";
+        EXPECT_TRUE(Within(target.changed[1], ToRECT(c.first))) << "the first step's rectangle";
+        // The first pass leaves its rectangles, which reach the form; the
+        // second inverts each of them again.
+        const RECT drawn = target.changed[c.stepsPerPass];
+        EXPECT_TRUE(Within(ToRECT(window), RECT{drawn.left, drawn.top, drawn.right + 1, drawn.bottom + 1}))
+            << drawn.left << ", " << drawn.top << ", " << drawn.right << ", " << drawn.bottom;
+        EXPECT_EQ(ToTRect(target.Changed()), TRect{}) << "the picture as at the start";
+    }
+    BitmapTarget untouched;
+    XKTExplodeFormExt2(nullptr, 10, 20, 5, 20, 10, 3, true, untouched);
+    EXPECT_TRUE(untouched.waits.empty());
 }
 
 TEST_F(WindowRoutines, CreateHandleGivesAControlWithoutAWindowOneNow)
