@@ -7,16 +7,24 @@
 #include <cctype>
 #include <cstdlib>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace crashreport {
 
 namespace {
 
-// The source files of this folder, generated at configure time.
+// The reporter's own source files by their paths from the source root, generated at configure
+// time.
 const char* const kReporterUnits[] = {
 #include "QzReporterUnits.inc"
 };
+
+std::string_view FileNameOf(std::string_view path)
+{
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
 
 std::string Cut64(std::string s)
 {
@@ -72,12 +80,6 @@ bool FromItaniumName(const std::string& name, TQuenzelDebugInfo& record)
     record.className = parts.size() >= 2 ? Cut64(parts[parts.size() - 2]) : std::string();
     record.detail = ddProcedure;
     return true;
-}
-
-std::string FilePart(const std::string& path)
-{
-    std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 bool CodeBegins(const IQzMemory& memory, std::uint64_t address, std::initializer_list<std::uint8_t> bytes)
@@ -153,8 +155,20 @@ int FindExport(const TQuenzelFunctionsList& list, std::uint64_t x)
 bool IsReporterUnit(const std::string& unitName)
 {
     for (const char* unit : kReporterUnits)
-        if (unitName == unit)
+        if (unitName == FileNameOf(unit))
             return true;
+    return false;
+}
+
+bool IsReporterUnitPath(const std::string& path)
+{
+    std::string slashed = path;
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    const std::string_view file(slashed);
+    for (const std::string_view unit : kReporterUnits) {
+        if (file == unit || (file.ends_with(unit) && file[file.size() - unit.size() - 1] == '/'))
+            return true;
+    }
     return false;
 }
 
@@ -248,7 +262,7 @@ bool ApplySourceLocation(const TQzSourceLocation& location, TQuenzelDebugInfo& r
 {
     if (location.procedureName.empty())
         return false;
-    std::string unit = FilePart(location.unitName.empty() ? location.sourceName : location.unitName);
+    std::string unit(FileNameOf(location.unitName.empty() ? location.sourceName : location.unitName));
     std::string unitStem = unit.substr(0, unit.rfind('.'));
     // At most three parts: the third keeps any further points.
     std::vector<std::string> parts = SplitDots(location.procedureName);

@@ -27,8 +27,11 @@ void ParseExportName(const std::string& name, TQuenzelDebugInfo& record);
 // -1 when none.
 int FindExport(const TQuenzelFunctionsList& list, std::uint64_t address);
 
-// The reporter's own source files (the names of its units).
+// A unit name (a file name without folder) that one of the reporter's own source files bears.
 bool IsReporterUnit(const std::string& unitName);
+// The path (from the source root, or ending with that path after a "/" or "\\") of one of the
+// reporter's own source files.
+bool IsReporterUnitPath(const std::string& path);
 // A record of one of the reporter's units drops to module level unless they are to be shown.
 void ReduceReporterUnit(TQuenzelDebugInfo& record, bool showReporterUnits);
 

@@ -2,6 +2,7 @@
 
 #include "base/LittleEndian.h"
 #include "base/Demangling.h"
+#include "symbols/AddressLookup.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -80,7 +81,17 @@ bool IsClassTag(const std::string& tag)
 std::vector<TQzLineRecord> ParseDecodedLines(std::istream& dump)
 {
     std::vector<TQzLineRecord> rows;
+    std::string path; // of the file whose rows follow: "CU: ../../player/Player.cpp:", "/usr/include/x.h:"
     for (std::string line; std::getline(dump, line);) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+            line.pop_back();
+        if (line.size() > 4 && line.ends_with("[++]"))
+            line.resize(line.size() - 4);
+        if (line.size() > 1 && line.back() == ':' && line.find(" 0x") == std::string::npos) {
+            path = line.substr(line.rfind("CU: ", 0) == 0 ? 4 : 0);
+            path.pop_back();
+            continue;
+        }
         std::vector<std::string> t = Tokens(line);
         // file line address [view] [x]: the address is the first "0x" token after the second.
         std::size_t at = 2;
@@ -102,9 +113,24 @@ std::vector<TQzLineRecord> ParseDecodedLines(std::istream& dump)
         for (std::size_t k = 1; k + 1 < at; ++k)
             file += " " + t[k];
         row.file = BaseName(file);
+        if (row.file != file)
+            row.path = file;
+        else if (BaseName(path) == row.file)
+            row.path = path;
         rows.push_back(row);
     }
     return rows;
+}
+
+std::vector<std::string> ReporterUnitNamesakes(const std::vector<TQzLineRecord>& rows)
+{
+    std::vector<std::string> namesakes;
+    for (const TQzLineRecord& row : rows) {
+        if (!row.path.empty() && IsReporterUnit(row.file) && !IsReporterUnitPath(row.path) &&
+            std::find(namesakes.begin(), namesakes.end(), row.path) == namesakes.end())
+            namesakes.push_back(row.path);
+    }
+    return namesakes;
 }
 
 std::vector<std::pair<std::uint64_t, std::uint64_t>> ParseRangeList(const std::vector<std::uint8_t>& section,

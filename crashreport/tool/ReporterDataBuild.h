@@ -16,12 +16,18 @@ namespace crashreport {
 
 struct TQzLineRecord {
     std::string file;      // file name as the dump gives it (without folder)
+    std::string path;      // the file with its folder, as the dump last named it; empty when unknown
     std::int32_t line = 0; // -1: end of a sequence
     std::uint64_t address = 0;
 };
 
 // Rows of a decodedline dump, in dump order.
 std::vector<TQzLineRecord> ParseDecodedLines(std::istream& dump);
+
+// The files of the rows that bear the name of one of the reporter's own units without being it,
+// each once, in row order. Reports would show their code at module level as the reporter's own:
+// the data of a module that has any is refused.
+std::vector<std::string> ReporterUnitNamesakes(const std::vector<TQzLineRecord>& rows);
 
 struct TQzProcedure {
     std::uint64_t address = 0;

@@ -146,6 +146,16 @@ int Build(const std::string& objdump, const std::string& dll, const std::string&
     }
     std::uint64_t codeBase = CodeBase(objdump, dll);
     std::istringstream lines(Run(Quote(objdump) + " --dwarf=decodedline --wide " + Quote(dll)));
+    const std::vector<TQzLineRecord> rows = ParseDecodedLines(lines);
+    if (const std::vector<std::string> namesakes = ReporterUnitNamesakes(rows); !namesakes.empty()) {
+        std::cerr << "qzldata-tool: refusing the data of " << dll
+                  << ": reports would show the code of these files at module level, as the crash "
+                     "reporter's own source files of their names (rename them):";
+        for (const std::string& path : namesakes)
+            std::cerr << " " << path;
+        std::cerr << "\n";
+        return 2;
+    }
     std::istringstream symbols(Run(Quote(objdump) + " -t " + Quote(dll)));
     std::vector<std::uint8_t> ranges = DebugRanges(objdump, dll, out);
     CommandOutput infoOutput(Quote(objdump) + " --dwarf=info " + Quote(dll));
@@ -154,7 +164,7 @@ int Build(const std::string& objdump, const std::string& dll, const std::string&
     infoOutput.Close();
     std::vector<TQzProcedure> procedures =
         MergeProcedures(subprograms, ParseCoffFunctions(symbols, codeBase));
-    std::vector<TQzUnit> units = BuildUnits(ParseDecodedLines(lines), procedures, codeBase);
+    std::vector<TQzUnit> units = BuildUnits(rows, procedures, codeBase);
     if (units.empty())
         throw std::runtime_error("no line information in " + dll);
     TQzCipher cipher;

@@ -1,5 +1,5 @@
-// The data tool's reading of the DWARF dumps, its units, the refusal of stored passwords and the
-// resource search in a PE file.
+// The data tool's reading of the DWARF dumps, its units, the refusal of stored passwords and of
+// files named as the reporter's own, and the resource search in a PE file.
 #include "tool/ReporterDataBuild.h"
 
 #include "base/ModuleOptions.h"
@@ -116,6 +116,55 @@ TEST(QzldataBuild, UnitsFromTheDumps)
         EXPECT_EQ(where.procedureName, c.procedure) << std::hex << c.address;
         EXPECT_EQ(where.line, c.line) << std::hex << c.address;
     }
+}
+
+// A file of the module that bears the name of one of the reporter's own source files is named,
+// so that the tool refuses the module; the reporter's own file of that name is not, wherever the
+// build keeps the sources.
+TEST(QzldataBuild, AFileNamedAsOneOfTheReportersOwnIsRefused)
+{
+    const char dump[] = R"(
+Contents of the .debug_line section:
+
+CU: ../../crashreport/system/Clock.cpp:
+File name                            Line number    Starting address    View    Stmt
+Clock.cpp                                     21          0x656322d0               x
+/usr/include/c++/bits/basic_string.h:
+basic_string.h                               233          0x656322e0               x
+../../crashreport/system/Clock.cpp:
+Clock.cpp                                     22          0x656322f0               x
+
+CU: /work/tree/player/audio/Clock.cpp:
+File name                            Line number    Starting address    View    Stmt
+Clock.cpp                                     10          0x65633000               x
+Clock.cpp                                      -          0x65633010
+
+CU: ./monitor/Folders.cpp:[++]
+Folders.cpp                                    5          0x65634000               x
+./monitor/Folders.cpp:
+Folders.cpp                                    6          0x65634008               x
+
+CU: ../../crashreport/system/Folders.cpp:
+Folders.cpp                                   30          0x65635000               x
+/work/tree/player/audio/WaveOutThread.cpp:
+WaveOutThread.cpp                             40          0x65636000               x
+)";
+    std::istringstream lines(dump);
+    const std::vector<TQzLineRecord> rows = ParseDecodedLines(lines);
+    ASSERT_EQ(rows.size(), 9u);
+    EXPECT_EQ(rows[0].path, "../../crashreport/system/Clock.cpp");
+    EXPECT_EQ(rows[1].path, "/usr/include/c++/bits/basic_string.h");
+    EXPECT_EQ(rows[4].file, "Clock.cpp");
+    EXPECT_EQ(rows[4].path, "/work/tree/player/audio/Clock.cpp");
+    EXPECT_EQ(ReporterUnitNamesakes(rows),
+              (std::vector<std::string>{"/work/tree/player/audio/Clock.cpp", "./monitor/Folders.cpp"}));
+
+    // The reporter's own files alone, as a module that links the reporter has them.
+    std::vector<TQzLineRecord> own;
+    for (const TQzLineRecord& row : rows)
+        if (row.path.find("crashreport/") != std::string::npos || row.file == "WaveOutThread.cpp")
+            own.push_back(row);
+    EXPECT_TRUE(ReporterUnitNamesakes(own).empty());
 }
 
 namespace {

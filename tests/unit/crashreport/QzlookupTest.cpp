@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace crashreport;
@@ -62,18 +63,31 @@ TEST(QzExportNames, SearchByHalving)
     EXPECT_EQ(FindExport({}, 0x1000), -1);
 }
 
-TEST(QzReporterUnits, AreTheSourceFilesOfTheReporter)
+// The reporter's units are known by their paths; its data carries units by file name only.
+TEST(QzReporterUnits, AreTheSourceFilesOfTheReporterByTheirPaths)
 {
+    const std::filesystem::path root = std::filesystem::path(SONVELO_CRASHREPORT_DIR).parent_path();
     int count = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(SONVELO_CRASHREPORT_DIR)) {
         // The data tool is no part of the reporter.
         if (entry.path().extension() != ".cpp" || entry.path().parent_path().filename() == "tool")
             continue;
         ++count;
-        EXPECT_TRUE(IsReporterUnit(entry.path().filename().string())) << entry.path();
+        const std::string relative = entry.path().lexically_relative(root).generic_string();
+        std::string backslashed = relative;
+        std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
+        EXPECT_TRUE(IsReporterUnit(entry.path().filename().string())) << relative;
+        for (const std::string& path :
+             {relative, "../../" + relative, "/work/tree/" + relative, "C:\\tree\\" + backslashed})
+            EXPECT_TRUE(IsReporterUnitPath(path)) << path;
     }
     EXPECT_GT(count, 5);
+    // Not the reporter's: another file, one of the same name elsewhere, a path that only ends alike.
     EXPECT_FALSE(IsReporterUnit("WaveOutThread.cpp"));
+    for (const char* path : {"player/audio/WaveOutThread.cpp", "player/system/Clock.cpp", "system/Clock.cpp",
+                             "../../mycrashreport/system/Clock.cpp", "Clock.cpp"})
+        EXPECT_FALSE(IsReporterUnitPath(path)) << path;
+    ASSERT_TRUE(IsReporterUnitPath("crashreport/system/Clock.cpp"));
 
     TQuenzelDebugInfo r;
     r.detail = ddSourceCode;
