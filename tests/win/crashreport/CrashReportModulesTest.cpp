@@ -1,6 +1,7 @@
 // The crash reporter's view of the process under Wine: the module registry brought up to date,
 // the processes list, file facts, INI values, working files, registry values, the environment and
 // the report's own variables, the clock, the user's character set and interface queries.
+#include "win/crashreport/LockedModule.h"
 #include "system/ComSupport.h"
 #include "system/Clock.h"
 #include "base/Qzconsts.h"
@@ -386,88 +387,13 @@ TEST(CrashReportModules, ClockCharacterSetAndInterfaces)
     stream->Release();
 }
 
-namespace {
-
-std::string ProgramFolder()
-{
-    std::string name = OwnFileName();
-    return name.substr(0, name.find_last_of('\\') + 1);
-}
-
-// A copy of password_module.dll whose reporter data is locked with "s3cret" and names the
-// code of PasswordModuleCode "Vault.Open" in "Secret.cpp".
-class LockedModule {
-public:
-    explicit LockedModule(const TempFolder& folder, const std::string& source = "password_module.dll")
-    {
-        const std::string copy = folder / "locked_module.dll";
-        if (!CopyFileA((ProgramFolder() + source).c_str(), copy.c_str(), FALSE))
-            return;
-        // Where the code lies, from a first load of the copy.
-        HMODULE probe = LoadLibraryA(copy.c_str());
-        if (!probe)
-            return;
-        const auto base = reinterpret_cast<std::uintptr_t>(probe);
-        const auto offset = static_cast<std::uint32_t>(
-            reinterpret_cast<std::uintptr_t>(GetProcAddress(probe, "PasswordModuleCode")) - base - 0x1000);
-        FreeLibrary(probe);
-
-        TQzCipher cipher;
-        cipher.InitKey("s3cret");
-        TQzUnit unit;
-        unit.name = "Secret.cpp";
-        unit.codeSize = 16;
-        unit.rows = {{offset, 10, "Vault.Open"}, {offset + 8, 11, ""}};
-        TQuenzelModuleOptions options;
-        const std::vector<std::uint8_t> data =
-            EncodeQzResourceData(options, EncodeDebugInfo({unit}, cipher), 46369.75, "s3cret");
-        HANDLE update = BeginUpdateResourceA(copy.c_str(), FALSE);
-        if (!update)
-            return;
-        if (!UpdateResourceA(update, MAKEINTRESOURCEA(10) /* RT_RCDATA */, "QZLDATA",
-                             MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL),
-                             const_cast<std::uint8_t*>(data.data()), static_cast<DWORD>(data.size())) ||
-            !EndUpdateResourceA(update, FALSE))
-            return;
-        module_ = LoadLibraryA(copy.c_str());
-        if (!module_)
-            return;
-        set_ = reinterpret_cast<void (*)(const char*)>(GetProcAddress(module_, "PasswordModuleSet"));
-        asked_ = reinterpret_cast<int (*)()>(GetProcAddress(module_, "PasswordModuleAsked"));
-        code_ = reinterpret_cast<std::uintptr_t>(GetProcAddress(module_, "PasswordModuleCode"));
-        report_ = reinterpret_cast<const char* (*)()>(GetProcAddress(module_, "PasswordModuleReport"));
-    }
-    ~LockedModule()
-    {
-        if (module_)
-            FreeLibrary(module_);
-    }
-    bool Ready() const { return module_ && set_ && asked_ && code_; }
-    HMODULE Module() const { return module_; }
-    void Answer(const char* password) const { set_(password); }
-    int Asked() const { return asked_(); }
-    std::uintptr_t Code() const { return code_; }
-    // The message of the report the module was last asked with ("(none)": without one); null
-    // for the module that is asked without reports.
-    const char* ReportMessage() const { return report_ ? report_() : nullptr; }
-
-private:
-    HMODULE module_ = nullptr;
-    void (*set_)(const char*) = nullptr;
-    int (*asked_)() = nullptr;
-    std::uintptr_t code_ = 0;
-    const char* (*report_)() = nullptr;
-};
-
-} // namespace
-
 // Locked data is asked of its module first; when that answer does not open it, this module's
 // handlers are asked, unless the data is this module's own. The names read plain only with the
 // right password.
 TEST(CrashReportModules, LockedDataIsOpenedByTheModulesAnswerThenByTheHandlers)
 {
     TempFolder folder;
-    LockedModule locked(folder);
+    LockedModule locked(folder.Path(), "password_module.dll");
     ASSERT_TRUE(locked.Ready()) << "the locked copy of password_module.dll";
     struct Case {
         const char* module;   // the module's answer (null: none)
@@ -522,7 +448,7 @@ TEST(CrashReportModules, LockedDataIsOpenedByTheModulesAnswerThenByTheHandlers)
 TEST(CrashReportModules, TheModulesPasswordRequestCarriesTheReportRunning)
 {
     TempFolder folder;
-    LockedModule locked(folder, "password_module_ex.dll");
+    LockedModule locked(folder.Path(), "password_module_ex.dll");
     ASSERT_TRUE(locked.Ready() && locked.ReportMessage()) << "the locked copy of password_module_ex.dll";
     TQuenzelExceptionRecord record;
     record.ExceptionClass = "EAccessViolation";

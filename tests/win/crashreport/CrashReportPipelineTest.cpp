@@ -2,8 +2,10 @@
 // one report to "SonveloXControl1.qzf" in the profile's "QuenzelLog" folder, with the call
 // stacks of the exception thread and the others; a report cut at a checkpoint leaves no thread
 // paused, and its internal error names the exception it took up (the internal error handler names
-// the reporter's own units while it runs); the host carries on.
+// the reporter's own units while it runs); the host carries on. A module the stack walk meets first
+// is asked for its password with the report running.
 #include "win/crashreport/FaultBuildFixture.h"
+#include "win/crashreport/LockedModule.h"
 #include "win/support/Process.h"
 #include "win/support/SwallowPaint.h"
 #include "report/FieldValues.h"
@@ -392,6 +394,37 @@ TEST_F(ReportPipeline, AnInternalErrorNamesTheExceptionTheCutReportTookUp)
         CallQuenzelLog(checkpoint == 1 ? L"EOleSysError" : L"EInOutError", L"Cut short");
         EXPECT_EQ(lastExcept(), checkpoint == 1 ? "EOleSysError" : "EInOutError");
     }
+}
+
+int (*gPublicCall)(const char* name, const char* text) = nullptr;
+
+// Called back from inside the locked module: a throw reported by the test build's manager.
+int ThrowReported()
+{
+    return gPublicCall("Throw", "Thrown under the locked module");
+}
+
+// A module the report's stack walk meets first (its frame is on the stack of the throw) is asked
+// for its password with the record of the report running: its thread and address.
+TEST_F(ReportPipeline, AModuleFirstMetInTheStackWalkIsAskedWithTheRunningReport)
+{
+    gPublicCall = Export<int (*)(const char*, const char*)>("SonveloPublicCall");
+    ASSERT_TRUE(gPublicCall);
+    std::filesystem::create_directories(UserFolder());
+    const LockedModule locked(profile_.string(), "password_module_ex.dll");
+    ASSERT_TRUE(locked.Ready()) << "the locked copy of password_module_ex.dll";
+    locked.Answer("s3cret");
+    locked.Call(&ThrowReported);
+    ASSERT_EQ(Dispatches().size(), 1u);
+    EXPECT_EQ(locked.Asked(), 1) << "its data was opened in the report";
+    unsigned thread = 0;
+    const void* address = nullptr;
+    ASSERT_TRUE(locked.ReportPlace(thread, address));
+    EXPECT_EQ(thread, GetCurrentThreadId());
+    TLogFile log = ReadLog(UserFolder());
+    ASSERT_EQ(log.GetCount(), 1u);
+    EXPECT_EQ(log.GetItemValue("2.6", 0), "Thrown under the locked module.");
+    EXPECT_EQ(AddressText(reinterpret_cast<std::uintptr_t>(address), kArch), log.GetItemValue("2.2", 0));
 }
 
 // The internal error handler, with its question answered here ("No": no mail program starts).

@@ -1,8 +1,9 @@
 // A module whose reporter data the tests lock with a password: it answers the password request
 // through its export with the answer the test set (none: the request is left as it came) and
-// counts the requests; PasswordModuleCode is the code its data names. Built with
-// PASSWORD_MODULE_EX it answers through the request that carries the report, and keeps the
-// message of the last report it was asked with.
+// counts the requests; PasswordModuleCode is the code its data names; PasswordModuleCall calls
+// back, so that its frame is on the stack meanwhile. Built with PASSWORD_MODULE_EX it answers
+// through the request that carries the report, and keeps the message, thread and address of the
+// last report it was asked with.
 #include <windows.h>
 
 #ifdef PASSWORD_MODULE_EX
@@ -17,6 +18,8 @@ char gAnswer[256] = {};
 bool gAnswers = false;
 LONG gAsked = 0;
 char gReportMessage[256] = {};
+unsigned gReportThread = 0;
+const void* gReportAddress = nullptr;
 
 } // namespace
 
@@ -31,6 +34,8 @@ __declspec(dllexport) void PasswordModuleSet(const char* answer)
     }
     gAsked = 0;
     gReportMessage[0] = '\0';
+    gReportThread = 0;
+    gReportAddress = nullptr;
 }
 
 __declspec(dllexport) int PasswordModuleAsked()
@@ -47,12 +52,21 @@ __declspec(dllexport) void QuenzelLog_PasswordRequestEventEx(const QuenzelLogEve
 {
     std::strncpy(gReportMessage, report && report->ExceptionMessage ? report->ExceptionMessage : "(none)",
                  sizeof gReportMessage - 1);
+    gReportThread = report ? report->ThreadId : 0;
+    gReportAddress = report ? report->ExceptionAddress : nullptr;
     QuenzelLog_PasswordRequestEvent(password, maxLength);
 }
 
 __declspec(dllexport) const char* PasswordModuleReport()
 {
     return gReportMessage;
+}
+
+// The thread and the address of the report the module was last asked with (0 and null without).
+__declspec(dllexport) void PasswordModuleReportPlace(unsigned* thread, const void** address)
+{
+    *thread = gReportThread;
+    *address = gReportAddress;
 }
 #endif
 
@@ -72,6 +86,12 @@ __declspec(dllexport) __attribute__((noinline)) int PasswordModuleCode(int value
 {
     volatile int result = value * 3 + 1;
     return result;
+}
+
+__declspec(dllexport) __attribute__((noinline)) int PasswordModuleCall(int (*callback)())
+{
+    volatile int result = callback();
+    return result + 1;
 }
 
 } // extern "C"
