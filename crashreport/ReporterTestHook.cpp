@@ -57,4 +57,10 @@ void TakeHostAsWindowed(bool on)
     }
 }
 
+bool WatchdogRunning()
+{
+    const TReporterState* state = ReporterState();
+    return state && state->capture.watchdog.Running();
+}
+
 } // namespace crashreport

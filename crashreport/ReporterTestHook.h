@@ -3,8 +3,8 @@
 // What the test build reaches in the reporter (the fault switches of the control library's test
 // build and the tests): observers of the dispatch and of a report's checkpoints, a display in
 // place of the error dialogs, the raise replacement's note, the registered threads, the profile
-// the log goes to and the host taken for a windowed program. Nothing here changes a report of
-// the shipped library, where none of it is called.
+// the log goes to, the host taken for a windowed program and whether the watchdog runs. Nothing
+// here changes a report of the shipped library, where none of it is called.
 
 #include "dispatch/Dispatcher.h"
 #include "dialogs/PresentationState.h"
@@ -39,5 +39,8 @@ void SetReportProfileFolder(const std::string& folder);
 // With `on`, the host is taken for a windowed program whatever its subsystem (a console test
 // program that shows the dialogs and carries on after a report of its main thread).
 void TakeHostAsWindowed(bool on);
+
+// The module's anti-freeze watchdog runs.
+bool WatchdogRunning();
 
 } // namespace crashreport

@@ -157,7 +157,9 @@ bool DispatchException(TDispatchParams& params)
     TReporterState* state = ReporterState();
     if (!state || !state->installed || IsAbort(params.type))
         return true;
-    if (std::optional<bool> forwarded = ForwardDispatch(state->mainModule, params)) {
+    // Switched off, the module reports nothing, not through the main module either.
+    if (std::optional<bool> forwarded =
+            state->active ? ForwardDispatch(state->mainModule, params) : std::nullopt) {
         NoteSafeCallText(params);
         return *forwarded;
     }

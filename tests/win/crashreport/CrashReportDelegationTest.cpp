@@ -1,7 +1,10 @@
 // A library that links the crash reporter (stand-ins/DelegationLibrary.cpp) inside programs that
 // link it too (stand-ins/DelegationHost.cpp): a host whose reporter data is of the library's
-// version or newer reports the library's throws and faults, once, and knows their raise and the
-// library's thread; a host with older data or none leaves the library to report by itself.
+// version or newer reports the library's throws, faults and notified exceptions, once, and knows
+// their raise and the library's thread; a host with older data or none leaves the library to
+// report by itself. The library switched off reports nothing, by itself or through its host. Its
+// watchdog, asked for by its own options, starts unless it hands its work to the host and its
+// options say the main module's options hold.
 #include "win/support/Process.h"
 #include "win/support/TestFiles.h"
 
@@ -26,12 +29,16 @@ const THostCase kHosts[] = {
     {L"DelegationHostBare.exe", false},  // no data
 };
 
-// The host's lines: each fault reported once, by the host or by the library.
+// The host's lines: each fault reported once, by the host or by the library; nothing while the
+// library is switched off.
 std::string Expected(bool delegates)
 {
-    const std::string reports = delegates ? "host=1 library=0 last=1" : "host=0 library=1 last=0";
+    const std::string once = delegates ? "host=1 library=0" : "host=0 library=1";
+    const std::string reports = once + (delegates ? " last=1" : " last=0");
     return "thread: " + reports + " registered=" + (delegates ? "1" : "0") + " gone=1\n" +
-           "call: " + reports + "\n" + "fault: " + reports + "\n";
+           "call: " + reports + "\n" + "fault: " + reports + "\n" + "notify: " + once + "\n" +
+           "switched off: host=0 library=0\n" +
+           "watchdog: own options=1 main module's=" + (delegates ? "0" : "1") + "\n";
 }
 
 } // namespace

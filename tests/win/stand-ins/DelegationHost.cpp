@@ -4,7 +4,10 @@
 // for each to the file named by its argument: the reports its own reporter made and the
 // library's, whether its last noted exception is the library's, and for the thread whether its
 // own registry held the thread, received from the library and started by the main thread, and
-// let it go when it ended.
+// let it go when it ended. Then a line for the library's notified exception; one for the
+// reports of the library's call, fault and notified exception while the library's reporter is
+// switched off; and one for whether the library's watchdog starts when its options switch it on
+// without and with boUseMainModuleOptions.
 // Exit code 2: the library could not be used.
 #include "crashreport/CrashReporter.h"
 #include "dispatch/Dispatcher.h"
@@ -66,7 +69,11 @@ int main(int argc, char** argv)
     auto throwInThread = reinterpret_cast<DWORD (*)()>(find("DelegationThrowInThread"));
     auto throwHere = reinterpret_cast<void (*)()>(find("DelegationThrowHere"));
     auto faultHere = reinterpret_cast<void (*)()>(find("DelegationFaultHere"));
-    if (!reports || !lastAddress || !throwInThread || !throwHere || !faultHere)
+    auto notifyHere = reinterpret_cast<void (*)()>(find("DelegationNotifyHere"));
+    auto switchLibrary = reinterpret_cast<void (*)(int)>(find("DelegationSwitch"));
+    auto watchdogStarts = reinterpret_cast<int (*)(int)>(find("DelegationWatchdogStarts"));
+    if (!reports || !lastAddress || !throwInThread || !throwHere || !faultHere || !notifyHere ||
+        !switchLibrary || !watchdogStarts)
         return 2;
 
     std::ofstream out(argv[1], std::ios::binary);
@@ -92,5 +99,22 @@ int main(int argc, char** argv)
         faultHere();
         return std::string();
     });
+    // The reports each reporter made while the calls ran.
+    auto counted = [&](const char* name, auto calls) {
+        const int hostBefore = gReports.load();
+        const int libraryBefore = reports();
+        calls();
+        out << name << ": host=" << gReports.load() - hostBefore << " library=" << reports() - libraryBefore
+            << "\n";
+    };
+    counted("notify", notifyHere);
+    switchLibrary(0);
+    counted("switched off", [&] {
+        throwHere();
+        faultHere();
+        notifyHere();
+    });
+    switchLibrary(1);
+    out << "watchdog: own options=" << watchdogStarts(0) << " main module's=" << watchdogStarts(1) << "\n";
     return out ? 0 : 2;
 }
