@@ -77,8 +77,10 @@ TControl::TControl(TComponent* owner, TWinControl* parent, std::string name)
             parentFont_ = false;
         Perform(cmFontChanged, 0, 0);
     };
-    if (parent)
+    if (parent) {
         parent->InsertControl(*this);
+        showHint_ = parent->ShowHint();
+    }
 }
 
 TControl::~TControl()
@@ -97,6 +99,9 @@ void TControl::SetParent(TWinControl* parent)
     if (parent)
         parent->InsertControl(*this);
     Invalidate();
+    // What follows the parent follows the new one.
+    Perform(cmParentShowHintChanged, 0, 0);
+    Perform(cmParentCtl3DChanged, 0, 0);
     if (parent_ && align_ != TAlign::alNone)
         parent_->Realign();
 }
@@ -229,6 +234,27 @@ void TControl::SetParentFont(bool parentFont)
         Perform(cmParentFontChanged, 0, 0);
 }
 
+void TControl::SetShowHint(bool show)
+{
+    parentShowHint_ = false;
+    ApplyShowHint(show);
+}
+
+void TControl::ApplyShowHint(bool show)
+{
+    if (show == showHint_)
+        return;
+    showHint_ = show;
+    Perform(cmShowHintChanged, 0, 0);
+}
+
+void TControl::SetParentShowHint(bool parentShowHint)
+{
+    parentShowHint_ = parentShowHint;
+    if (parentShowHint && parent_)
+        Perform(cmParentShowHintChanged, 0, 0);
+}
+
 void TControl::SetCursor(TCursor cursor)
 {
     if (cursor == cursor_)
@@ -308,6 +334,10 @@ LRESULT TControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
             SetColor(parent_->Color());
             parentColor_ = true;
         }
+        break;
+    case cmParentShowHintChanged:
+        if (parentShowHint_ && parent_)
+            ApplyShowHint(parent_->ShowHint());
         break;
     case cmParentFontChanged:
         if (parentFont_ && parent_) {

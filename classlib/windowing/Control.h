@@ -138,7 +138,12 @@ public:
     const std::string& Hint() const { return hint_; }
     virtual void SetHint(std::string hint) { hint_ = std::move(hint); }
     bool ShowHint() const { return showHint_; }
-    void SetShowHint(bool show) { showHint_ = show; }
+    // Clears ParentShowHint.
+    void SetShowHint(bool show);
+    // Takes the parent's ShowHint, now and whenever the parent's changes or
+    // the control moves to another parent.
+    bool ParentShowHint() const { return parentShowHint_; }
+    void SetParentShowHint(bool parentShowHint);
     TCursor Cursor() const { return cursor_; }
     void SetCursor(TCursor cursor);
     TPopupMenu* PopupMenu() const { return popupMenu_; }
@@ -214,6 +219,8 @@ protected:
     virtual void BoundsChanged() {}
     // Stores bounds the window already has.
     void StoreBounds(const RECT& bounds);
+    // Stores ShowHint and tells the control (and so its children) when it changed.
+    void ApplyShowHint(bool show);
     // The mouse handling common to both kinds: events, click, double click.
     // True when the message was a mouse message.
     bool HandleMouse(UINT message, WPARAM wParam, LPARAM lParam);
@@ -237,6 +244,7 @@ private:
     std::string hint_;
     TAction* action_ = nullptr; // not owned
     bool showHint_ = false;
+    bool parentShowHint_ = true;
     TCursor cursor_ = crDefault;
     TPopupMenu* popupMenu_ = nullptr; // not owned: a component of the form
     std::intptr_t tag_ = 0;

@@ -11,14 +11,23 @@
 
 namespace {
 
-// The controls under `parent`, windowed and windowless, in tab order (the
-// order they were placed), depth first.
+// The controls under `parent`, windowed and windowless, in the order they
+// were placed, depth first.
 void CollectControls(const TWinControl& parent, std::vector<TControl*>& controls)
 {
     for (TControl* child : parent.Controls()) {
         controls.push_back(child);
         if (auto* windowed = dynamic_cast<TWinControl*>(child))
             CollectControls(*windowed, controls);
+    }
+}
+
+// The windowed controls under `parent` in tab order, each followed by its own, depth first.
+void CollectTabOrder(const TWinControl& parent, std::vector<TControl*>& controls)
+{
+    for (TWinControl* child : parent.TabList()) {
+        controls.push_back(child);
+        CollectTabOrder(*child, controls);
     }
 }
 
@@ -259,10 +268,12 @@ void TForm::SelectNext(bool forward, bool tabStopsOnly)
 {
     TWinControl* current = FocusedControl(Handle());
     std::vector<TControl*> controls;
-    if (!tabStopsOnly && current && current->Parent())
-        controls = current->Parent()->Controls(); // arrows stay among the siblings
-    else
-        CollectControls(*this, controls);
+    if (!tabStopsOnly && current && current->Parent()) {
+        const auto& siblings = current->Parent()->TabList(); // arrows stay among the siblings
+        controls.assign(siblings.begin(), siblings.end());
+    } else {
+        CollectTabOrder(*this, controls);
+    }
     if (!forward)
         std::reverse(controls.begin(), controls.end());
     auto start = std::find(controls.begin(), controls.end(), current);

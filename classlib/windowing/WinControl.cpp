@@ -15,6 +15,9 @@ TWinControl::TWinControl(TComponent* owner, TWinControl* parent, std::string nam
 {
     // Windows of system classes click, double-click and capture by themselves.
     SetControlStyle(ControlStyle() & ~(csClickEvents | csCaptureMouse | csDoubleClicks));
+    // TControl placed it among the parent's children before it was a windowed one.
+    if (Parent())
+        Parent()->tabList_.push_back(this);
 }
 
 TWinControl::~TWinControl()
@@ -25,6 +28,7 @@ TWinControl::~TWinControl()
     for (TControl* child : children_)
         child->parent_ = nullptr;
     children_.clear();
+    tabList_.clear();
     // Owned components go first, while this window still exists; then the
     // window, unbound so that its last messages do not reach a half-destroyed object.
     DestroyComponents();
@@ -47,7 +51,88 @@ void TWinControl::RemoveControl(TControl& control)
     if (mouseControl_ == &control)
         mouseControl_ = nullptr;
     children_.erase(std::remove(children_.begin(), children_.end(), &control), children_.end());
+    tabList_.erase(std::remove_if(tabList_.begin(), tabList_.end(),
+                                  [&](const TWinControl* child) { return child == &control; }),
+                   tabList_.end());
     control.parent_ = nullptr;
+}
+
+int TWinControl::TabOrder() const
+{
+    if (loadedTabOrder_)
+        return *loadedTabOrder_;
+    if (!Parent())
+        return -1;
+    const auto& list = Parent()->tabList_;
+    const auto found = std::find(list.begin(), list.end(), this);
+    return found == list.end() ? -1 : static_cast<int>(found - list.begin());
+}
+
+void TWinControl::SetTabOrder(int order)
+{
+    if (Loading()) {
+        loadedTabOrder_ = order;
+        return;
+    }
+    loadedTabOrder_.reset();
+    if (Parent())
+        Parent()->MoveInTabList(*this, order);
+}
+
+void TWinControl::MoveInTabList(TWinControl& child, int order)
+{
+    const auto found = std::find(tabList_.begin(), tabList_.end(), &child);
+    if (found == tabList_.end())
+        return;
+    tabList_.erase(found);
+    const int place = std::clamp(order, 0, static_cast<int>(tabList_.size()));
+    tabList_.insert(tabList_.begin() + place, &child);
+}
+
+void TWinControl::ApplyLoadedTabOrders()
+{
+    std::vector<TWinControl*> placed;
+    for (TWinControl* child : tabList_)
+        if (child->loadedTabOrder_)
+            placed.push_back(child);
+    // Ascending: a child moved to its place is not moved again by a later one.
+    std::stable_sort(placed.begin(), placed.end(), [](const TWinControl* a, const TWinControl* b) {
+        return *a->loadedTabOrder_ < *b->loadedTabOrder_;
+    });
+    for (TWinControl* child : placed) {
+        const int order = *child->loadedTabOrder_;
+        child->loadedTabOrder_.reset();
+        // A control stored without a parent had no place.
+        if (order >= 0)
+            MoveInTabList(*child, order);
+    }
+}
+
+void TWinControl::Loaded()
+{
+    TControl::Loaded();
+    ApplyLoadedTabOrders();
+    if (Parent())
+        Parent()->ApplyLoadedTabOrders();
+}
+
+bool TWinControl::TabStop() const
+{
+    if (handle_)
+        return (GetWindowLongPtrW(handle_, GWL_STYLE) & WS_TABSTOP) != 0;
+    return createParams_ && (createParams_->style & WS_TABSTOP) != 0;
+}
+
+void TWinControl::SetTabStop(bool value)
+{
+    // Kept for a window made again as well.
+    if (createParams_)
+        createParams_->style = value ? createParams_->style | WS_TABSTOP : createParams_->style & ~WS_TABSTOP;
+    if (!handle_)
+        return;
+    const LONG_PTR style = GetWindowLongPtrW(handle_, GWL_STYLE);
+    SetWindowLongPtrW(handle_, GWL_STYLE,
+                      value ? style | WS_TABSTOP : style & ~static_cast<LONG_PTR>(WS_TABSTOP));
 }
 
 TWinControl* TWinControl::FromWindow(HWND window)
@@ -205,6 +290,9 @@ LRESULT TWinControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (message == cmColorChanged)
             for (TControl* child : children_)
                 child->Perform(cmParentColorChanged, 0, 0);
+        if (message == cmShowHintChanged)
+            for (TControl* child : children_)
+                child->Perform(cmParentShowHintChanged, 0, 0);
         if (message == cmFontChanged) {
             if (handle_)
                 SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(Font().Handle()), TRUE);
@@ -276,6 +364,8 @@ void TWinControl::SetParent(TWinControl* parent)
     if (parent == Parent())
         return;
     TControl::SetParent(parent);
+    if (parent)
+        parent->tabList_.push_back(this);
     if (handle_ && (GetWindowLongPtrW(handle_, GWL_STYLE) & WS_CHILD) && parent && parent->Handle()) {
         ::SetParent(handle_, parent->Handle());
         ReadBoundsFromWindow();

@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,18 @@ public:
     bool HandleAllocated() const { return handle_ != nullptr; }
     // The children, windowed and windowless, bottom of the Z order first.
     const std::vector<TControl*>& Controls() const { return children_; }
+    // The windowed children in tab order: the order Tab walks them.
+    const std::vector<TWinControl*>& TabList() const { return tabList_; }
+    // The control's place in its parent's tab list; -1 without a parent.
+    // Setting it moves the control there (clamped to the places that exist)
+    // and leaves the Z order alone. While the control loads, the value is
+    // kept (and read back) and taken once loading ends, when the siblings it
+    // is placed among have been read too.
+    int TabOrder() const;
+    void SetTabOrder(int order);
+    // Tab stops at the control (WS_TABSTOP).
+    bool TabStop() const;
+    void SetTabStop(bool value);
     // The object bound to a window of this library, or null.
     static TWinControl* FromWindow(HWND window);
 
@@ -113,6 +126,10 @@ protected:
     // Identifiers for child controls that need one.
     static UINT_PTR NextControlId();
 
+    // Loading ended: the windowed children (and this control among its
+    // siblings) take the tab places they were given while loading.
+    void Loaded() override;
+
 private:
     friend class TControl;
 
@@ -123,6 +140,11 @@ private:
 
     void InsertControl(TControl& control);
     void RemoveControl(TControl& control);
+    // Moves a windowed child to `order` in the tab list (clamped).
+    void MoveInTabList(TWinControl& child, int order);
+    // The tab places the windowed children were given while loading, taken
+    // in ascending order of place, so that each ends where its value names.
+    void ApplyLoadedTabOrders();
     // The window's own bounds, after it moved or was sized.
     void ReadBoundsFromWindow();
     // WM_PAINT: the window, then its windowless children. False where the
@@ -140,7 +162,10 @@ private:
     HWND handle_ = nullptr;
     // How the window was created, for HandleNeeded; null before.
     std::unique_ptr<CreateParams> createParams_;
-    std::vector<TControl*> children_; // not owned: controls whose parent this is
+    std::vector<TControl*> children_;   // not owned: controls whose parent this is
+    std::vector<TWinControl*> tabList_; // not owned: the windowed ones among them, in tab order
+    // A tab place set while loading, taken when loading ends.
+    std::optional<int> loadedTabOrder_;
     bool aligning_ = false;
     TControl* captureControl_ = nullptr; // windowless child that holds the mouse
     TControl* mouseControl_ = nullptr;   // this or a windowless child under the pointer

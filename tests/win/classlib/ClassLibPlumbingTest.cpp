@@ -10,6 +10,7 @@
 #include "windowing/MessageLoop.h"
 #include "win/support/MessagePump.h"
 #include "runtime/MessageOnlyWindow.h"
+#include "widgets/Panel.h"
 #include "socket/MessageWait.h"
 #include "runtime/Thread.h"
 #include "runtime/ThreadTimer.h"
@@ -297,6 +298,60 @@ TEST(KeyboardPath, DialogKeysAndAcceleratorsInAModalDialog)
         EXPECT_EQ(dialog.edit.Caption(), c.text) << c.name;
         EXPECT_EQ(dialog.loud.Checked(), c.loud) << c.name;
     }
+}
+
+// The names of the controls Tab (or Shift+Tab) reaches from `start`, `count` times.
+std::vector<std::string> TabWalk(TForm& form, TWinControl& start, bool forward, int count)
+{
+    SetFocus(start.Handle());
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) {
+        form.DialogKey(VK_TAB, !forward);
+        TWinControl* focused = TWinControl::FromWindow(GetFocus());
+        names.push_back(focused ? focused->Name() : std::string("?"));
+    }
+    return names;
+}
+
+TEST(KeyboardPath, TabWalksTheTabOrderThatWasSet)
+{
+    TForm form{nullptr, "TabForm", DialogParams(L"TPlumbingTabForm", "Tabs", 320, 200)};
+    auto& first = AddControl<TButton>(form, "First", "1", 8, 8);
+    auto& panel = AddControl<TPanel>(form, "Panel", TAlign::alNone, 200, 60);
+    panel.SetBounds(8, 40, 200, 60);
+    auto& inner1 = TComponent::Create<TButton>(form, &panel, "Inner1", "a", 4, 4);
+    auto& inner2 = TComponent::Create<TButton>(form, &panel, "Inner2", "b", 100, 4);
+    auto& last = AddControl<TButton>(form, "Last", "2", 8, 120);
+    ShowWindow(form.Handle(), SW_SHOW);
+    ASSERT_EQ(TabWalk(form, first, true, 1), std::vector<std::string>{"Inner1"});
+
+    // The panel first, and on it the second button before the first; a place
+    // beyond the end is the last one, below the first the first.
+    panel.SetTabOrder(0);
+    inner2.SetTabOrder(0);
+    last.SetTabOrder(7);
+    EXPECT_EQ(panel.TabOrder(), 0);
+    EXPECT_EQ(first.TabOrder(), 1);
+    EXPECT_EQ(last.TabOrder(), 2);
+    EXPECT_EQ(inner2.TabOrder(), 0);
+    EXPECT_EQ(inner1.TabOrder(), 1);
+    EXPECT_EQ(form.TabOrder(), -1);
+    // The panel holds no tab stop: its buttons do.
+    EXPECT_EQ(TabWalk(form, first, true, 4), (std::vector<std::string>{"Last", "Inner2", "Inner1", "First"}));
+    EXPECT_EQ(TabWalk(form, first, false, 4),
+              (std::vector<std::string>{"Inner1", "Inner2", "Last", "First"}));
+    // The Z order (painting, alignment) is left as placed.
+    EXPECT_EQ(form.Controls(), (std::vector<TControl*>{&first, &panel, &last}));
+
+    first.SetTabOrder(-3);
+    EXPECT_EQ(first.TabOrder(), 0);
+    EXPECT_EQ(panel.TabOrder(), 1);
+    // A control leaving its parent leaves its tab place; at its new one it comes last.
+    inner2.SetParent(&form);
+    EXPECT_EQ(inner1.TabOrder(), 0);
+    EXPECT_EQ(inner2.TabOrder(), 3);
+    form.DestroyComponent(panel);
+    EXPECT_EQ(form.TabList(), (std::vector<TWinControl*>{&first, &last, &inner2}));
 }
 
 TEST(KeyboardPath, WaitsThatKeepMessagesFlowingTakeTheFormsKeys)

@@ -417,4 +417,38 @@ TEST_F(ControlTree, ColourAndFontReachTheChildrenThatTakeTheParents)
     EXPECT_EQ(b.Font().Name(), "Courier New");
 }
 
+TEST_F(ControlTree, ShowHintFollowsTheParentUntilItsOwnIsSet)
+{
+    TControl& inner = TComponent::Create<TControl>(form, &panel, "Inner");
+    EXPECT_TRUE(a.ParentShowHint());
+    EXPECT_FALSE(a.ShowHint());
+    form.SetShowHint(true);
+    EXPECT_FALSE(form.ParentShowHint());
+    // Through the panel to the control on it.
+    EXPECT_TRUE(a.ShowHint());
+    EXPECT_TRUE(panel.ShowHint());
+    EXPECT_TRUE(inner.ShowHint());
+
+    b.SetShowHint(true); // its own from now on
+    EXPECT_FALSE(b.ParentShowHint());
+    form.SetShowHint(false);
+    EXPECT_FALSE(a.ShowHint());
+    EXPECT_FALSE(inner.ShowHint());
+    EXPECT_TRUE(b.ShowHint());
+    b.SetParentShowHint(true); // the parent's at once
+    EXPECT_FALSE(b.ShowHint());
+
+    // A control made on a parent, or moved to another, takes that parent's.
+    panel.SetShowHint(true);
+    TControl& late = TComponent::Create<TControl>(form, &panel, "Late");
+    EXPECT_TRUE(late.ShowHint());
+    late.SetParent(&form);
+    EXPECT_FALSE(late.ShowHint());
+    a.SetShowHint(true);
+    a.SetParent(&panel);
+    EXPECT_TRUE(a.ShowHint());
+    panel.SetShowHint(false);
+    EXPECT_TRUE(a.ShowHint());
+}
+
 } // namespace
