@@ -43,7 +43,12 @@ void TXKTCustomScrollBox::PublishProperties(TPropertyTable& table)
     XKTPublishControl(table, "Align");
     XKTPublishSubObject(table, "Bevel", &S::Bevel);
     XKTPublishControl(table, "Color");
-    table.Property("Ctl3D", &S::Ctl3D, &S::SetCtl3D).Default = 1;
+    // Stored where it neither follows the parent nor is what construction gives.
+    table.Property("Ctl3D", &S::Ctl3D, &S::SetCtl3D).StoredTest = [](const TObject& object) {
+        const auto& box = static_cast<const S&>(object);
+        return !box.ParentCtl3D() && !box.Ctl3D();
+    };
+    table.Property("ParentCtl3D", &S::ParentCtl3D, &S::SetParentCtl3D).Default = 0;
     table.Property("CtlXP", &S::CtlXP, &S::SetCtlXP).Default = 1;
     table.Property("Delta", &S::Delta, &S::SetDelta).Default = 1;
     table.Property("DeltaRepaint", &S::DeltaRepaint, &S::SetDeltaRepaint).Default = 1;
@@ -122,11 +127,24 @@ void TXKTCustomScrollBox::SetCtlXP(bool value)
 
 void TXKTCustomScrollBox::SetCtl3D(bool value)
 {
+    parentCtl3D_ = false;
+    ApplyCtl3D(value);
+}
+
+void TXKTCustomScrollBox::ApplyCtl3D(bool value)
+{
     if (value == ctl3D_)
         return;
     ctl3D_ = value;
-    if (bevel_->Mode() == TXKTBevelMode::bmWindows)
-        RecreateWnd();
+    Perform(cmCtl3DChanged, 0, 0);
+    Broadcast(cmParentCtl3DChanged);
+}
+
+void TXKTCustomScrollBox::SetParentCtl3D(bool value)
+{
+    parentCtl3D_ = value;
+    if (value)
+        Perform(cmParentCtl3DChanged, 0, 0);
 }
 
 void TXKTCustomScrollBox::SetTransparent(bool value)
@@ -463,6 +481,10 @@ LRESULT TXKTCustomScrollBox::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (bevel_->Mode() == TXKTBevelMode::bmWindows)
             RecreateWnd();
         return TScrollBox::WndProc(message, wParam, lParam);
+    case cmParentCtl3DChanged:
+        if (const std::optional<bool> parent = XKTParentCtl3D(*this); parentCtl3D_ && parent)
+            ApplyCtl3D(*parent);
+        return 0;
     case WM_NCHITTEST: {
         LRESULT result = TScrollBox::WndProc(message, wParam, lParam);
         if (Designing() && (result == HTNOWHERE || result == HTGROWBOX))

@@ -11,6 +11,7 @@
 #include "windowing/GraphicControl.h"
 #include "widgets/ScrollBox.h"
 #include "roots/BackgroundSource.h"
+#include "roots/Ctl3DSource.h"
 #include "panels/Xktcustomscrollbox_rules.h"
 #include "parts/Xktbevel.h"
 #include "roots/Xktcustomcontrol.h"
@@ -26,7 +27,7 @@ public:
     TXKTScrollBoxBevel();
 };
 
-class TXKTCustomScrollBox : public TScrollBox, public IXKTBackSource {
+class TXKTCustomScrollBox : public TScrollBox, public IXKTBackSource, public IXKTCtl3DSource {
     CLASSLIB_CLASS_PUBLISHED(TXKTCustomScrollBox, TWinControl)
 public:
     // 185 x 41 at (left, top) of `parent`.
@@ -43,8 +44,12 @@ public:
     void SetBevel(const TXKTBevel& bevel);
     bool CtlXP() const { return ctlXP_; }
     void SetCtlXP(bool value);
-    bool Ctl3D() const { return ctl3D_; }
+    bool Ctl3D() const override { return ctl3D_; }
+    // Clears ParentCtl3D.
     void SetCtl3D(bool value);
+    // Takes the parent's Ctl3D (off after construction, which sets Ctl3D).
+    bool ParentCtl3D() const { return parentCtl3D_; }
+    void SetParentCtl3D(bool value);
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool value);
     bool DeltaRepaint() const { return counter_.DeltaRepaint(); }
@@ -96,6 +101,8 @@ protected:
     void RecreateWnd();
 
 private:
+    // Stores Ctl3D; a change tells the box, then its children.
+    void ApplyCtl3D(bool value);
     void WindowStyles(DWORD& style, DWORD& exStyle) const;
     // The centred border allowance (x, y) of the client area in the window.
     TPoint FrameAllowance();
@@ -105,6 +112,7 @@ private:
     std::unique_ptr<TControlCanvas> canvas_;
     bool ctlXP_ = true;
     bool ctl3D_ = true;
+    bool parentCtl3D_ = false;
     bool transparent_ = false;
     bool fullRepaint_ = false;
     bool saveResources_ = false;

@@ -63,6 +63,15 @@ IXKTBackSource* XKTParentBackSource(const TControl& control)
     return FormBackSource(parent->Components()[static_cast<std::size_t>(index)].get());
 }
 
+std::optional<bool> XKTParentCtl3D(const TControl& control)
+{
+    const TWinControl* parent = control.Parent();
+    if (parent == nullptr)
+        return std::nullopt;
+    const auto* source = dynamic_cast<const IXKTCtl3DSource*>(parent);
+    return source == nullptr || source->Ctl3D();
+}
+
 bool XKTParentIsForm(const TControl& control)
 {
     return dynamic_cast<const TForm*>(control.Parent()) != nullptr;
@@ -106,6 +115,8 @@ TXKTCustomControl::TXKTCustomControl(TComponent* owner, TWinControl* parent, std
 {
     SetControlStyle(ControlStyle() | csOpaque);
     backFX_->OnChange = [this](TObject& sender) { GetChange(&sender); };
+    // Before the descendants make their window's border from it.
+    ctl3D_ = XKTParentCtl3D(*this).value_or(ctl3D_);
 }
 
 TXKTCustomControl::~TXKTCustomControl()
@@ -174,24 +185,24 @@ void TXKTCustomControl::SetCtlXP(bool value)
 
 void TXKTCustomControl::SetCtl3D(bool value)
 {
+    parentCtl3D_ = false;
+    ApplyCtl3D(value);
+}
+
+void TXKTCustomControl::ApplyCtl3D(bool value)
+{
     if (value == ctl3D_)
         return;
     ctl3D_ = value;
     Perform(cmCtl3DChanged, 0, 0);
+    Broadcast(cmParentCtl3DChanged);
 }
 
-bool TXKTCustomControl::TabStop() const
+void TXKTCustomControl::SetParentCtl3D(bool value)
 {
-    return HandleAllocated() && (GetWindowLongPtrW(Handle(), GWL_STYLE) & WS_TABSTOP) != 0;
-}
-
-void TXKTCustomControl::SetTabStop(bool value)
-{
-    if (!HandleAllocated() || value == TabStop())
-        return;
-    const LONG_PTR style = GetWindowLongPtrW(Handle(), GWL_STYLE);
-    SetWindowLongPtrW(Handle(), GWL_STYLE,
-                      value ? style | WS_TABSTOP : style & ~static_cast<LONG_PTR>(WS_TABSTOP));
+    parentCtl3D_ = value;
+    if (value)
+        Perform(cmParentCtl3DChanged, 0, 0);
 }
 
 void TXKTCustomControl::SetPassBackFX(bool value)
@@ -453,6 +464,10 @@ LRESULT TXKTCustomControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case CM_XKTTHEMECHANGED:
         DoThemeChanged();
+        return 0;
+    case cmParentCtl3DChanged:
+        if (const std::optional<bool> parent = XKTParentCtl3D(*this); parentCtl3D_ && parent)
+            ApplyCtl3D(*parent);
         return 0;
     case WM_THEMECHANGED: {
         const LRESULT result = TCustomControl::WndProc(message, wParam, lParam);

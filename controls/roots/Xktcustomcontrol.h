@@ -11,6 +11,7 @@
 
 #include "windowing/GraphicControl.h"
 #include "roots/BackgroundSource.h"
+#include "roots/Ctl3DSource.h"
 #include "roots/ImageBinding.h"
 #include "roots/ControlRules.h"
 #include "parts/Xktbitmapeffectobject.h"
@@ -34,7 +35,7 @@ struct TXKTThemeBevelParams {
     int state;
 };
 
-class TXKTCustomControl : public TCustomControl, public IXKTBackSource {
+class TXKTCustomControl : public TCustomControl, public IXKTBackSource, public IXKTCtl3DSource {
     CLASSLIB_CLASS(TXKTCustomControl, TCustomControl)
 public:
     // 100 x 40 at (left, top) of `parent` (which must have a window); no tab
@@ -57,10 +58,12 @@ public:
     void SetTransparent(bool value);
     bool CtlXP() const { return ctlXP_; }
     void SetCtlXP(bool value);
-    bool Ctl3D() const { return ctl3D_; }
+    bool Ctl3D() const override { return ctl3D_; }
+    // Clears ParentCtl3D.
     void SetCtl3D(bool value);
-    bool TabStop() const;
-    void SetTabStop(bool value);
+    // Takes the parent's Ctl3D (on by default).
+    bool ParentCtl3D() const { return parentCtl3D_; }
+    void SetParentCtl3D(bool value);
     bool PassBackFX() const { return passBackFX_; }
     void SetPassBackFX(bool value);
     bool MouseAbove() const { return mouseAbove_; }
@@ -150,6 +153,8 @@ protected:
     void Broadcast(UINT message);
 
 private:
+    // Stores Ctl3D; a change tells the control, then its children.
+    void ApplyCtl3D(bool value);
     // Draws the classic border on the window's own context.
     template <class Draw>
     void OnWindowBorder(Draw draw);
@@ -162,6 +167,7 @@ private:
     bool transparent_ = false;
     bool ctlXP_ = true;
     bool ctl3D_ = true;
+    bool parentCtl3D_ = true;
     TXKTImageBinding images_;
     std::unique_ptr<TXKTBitmapEffectObject> backFX_;
 };

@@ -668,6 +668,7 @@ void TXKTScrollBarObject::AssignToScrollBar(TXKTScrollBar& bar) const
     bar.SetBevel(*bevel_);
     bar.SetTransparent(Transparent());
     bar.SetCtl3D(Ctl3D());
+    bar.SetParentCtl3D(ParentCtl3D());
     bar.SetButtonWidth(ButtonWidth());
     bar.SetSmallChange(SmallChange());
     bar.SetLargeChange(LargeChange());

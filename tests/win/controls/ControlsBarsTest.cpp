@@ -547,6 +547,16 @@ TEST_F(ScrollBars, SettingsObjectAppliesToABar)
     EXPECT_EQ(bar.LargeChange(), 25);
     EXPECT_EQ(bar.ThumbColor(), clRed);
     EXPECT_EQ(bar.FirstButton().Width(), 20);
+    // Its Ctl3D, then whether the bar takes its parent's (the form's 3-D look) instead.
+    settings.SetFlag(1, false);
+    settings.SetFlag(2, false);
+    settings.AssignToScrollBar(bar);
+    EXPECT_FALSE(bar.Ctl3D());
+    EXPECT_FALSE(bar.ParentCtl3D());
+    settings.SetFlag(2, true);
+    settings.AssignToScrollBar(bar);
+    EXPECT_TRUE(bar.ParentCtl3D());
+    EXPECT_TRUE(bar.Ctl3D());
 
     TXKTScrollBarObject copy;
     int copyChanges = 0;

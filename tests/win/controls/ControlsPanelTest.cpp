@@ -15,6 +15,7 @@
 #include "app/ControlSetStartup.h"
 #include "common/ControlSetMessages.h"
 #include "roots/Xktgraphiccontrol.h"
+#include "panels/Xktcustomscrollbox.h"
 #include "panels/Xktsimplepanel.h"
 
 #include <gtest/gtest.h>
@@ -190,6 +191,47 @@ TEST_F(Panels, WindowsBevelModeIsTheWindowBorder)
     panel.SetCtl3D(false);
     EXPECT_TRUE(Style(panel) & WS_BORDER);
     EXPECT_FALSE(ExStyle(panel) & WS_EX_CLIENTEDGE);
+}
+
+TEST_F(Panels, Ctl3DFollowsTheParentsWhileParentCtl3D)
+{
+    auto& inner = TComponent::Create<TXKTSimplePanel>(form, &panel, "Inner");
+    auto& box = TComponent::Create<TXKTCustomScrollBox>(form, &panel, "Box");
+    auto& onBox = TComponent::Create<TXKTSimplePanel>(form, &box, "OnBox");
+    EXPECT_TRUE(panel.ParentCtl3D());
+    EXPECT_TRUE(inner.ParentCtl3D());
+    EXPECT_FALSE(box.ParentCtl3D()); // its construction sets Ctl3D
+
+    panel.SetCtl3D(false);
+    EXPECT_FALSE(panel.ParentCtl3D());
+    EXPECT_FALSE(inner.Ctl3D());
+    EXPECT_TRUE(box.Ctl3D());
+    EXPECT_TRUE(onBox.Ctl3D());
+    // The box takes its parent's at once: a plain border, and its own children follow.
+    box.SetParentCtl3D(true);
+    EXPECT_FALSE(box.Ctl3D());
+    EXPECT_TRUE(Style(box) & WS_BORDER);
+    EXPECT_FALSE(ExStyle(box) & WS_EX_CLIENTEDGE);
+    EXPECT_FALSE(onBox.Ctl3D());
+    panel.SetCtl3D(true);
+    EXPECT_TRUE(inner.Ctl3D());
+    EXPECT_TRUE(box.Ctl3D());
+    EXPECT_TRUE(ExStyle(box) & WS_EX_CLIENTEDGE);
+    EXPECT_TRUE(onBox.Ctl3D());
+
+    // Its own Ctl3D ends the following.
+    inner.SetCtl3D(false);
+    EXPECT_FALSE(inner.ParentCtl3D());
+    panel.SetCtl3D(false);
+    panel.SetCtl3D(true);
+    EXPECT_FALSE(inner.Ctl3D());
+    // Made on a parent, or moved to another, it takes that one's; a window
+    // without a setting of its own (the form) counts as 3-D.
+    panel.SetCtl3D(false);
+    auto& late = TComponent::Create<TXKTSimplePanel>(form, &panel, "Late");
+    EXPECT_FALSE(late.Ctl3D());
+    late.SetParent(&form);
+    EXPECT_TRUE(late.Ctl3D());
 }
 
 TEST_F(Panels, TransparentRecreatesTheWindowOnlyOnAChange)
