@@ -215,7 +215,7 @@ void TXKTInformationLabel::Tick()
 
 void TXKTInformationLabel::CorrectBounds()
 {
-    if (!AutoSize() || (ComponentState() & csReading) != 0)
+    if (!AutoSize() || Loading())
         return;
     std::string text;
     ReturnCaption(text);
