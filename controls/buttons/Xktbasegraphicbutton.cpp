@@ -58,6 +58,7 @@ void TXKTBaseGraphicButton::PublishButtonBase(TPropertyTable& table)
     table.Property("RepeatingInterval", &B::RepeatingInterval, &B::SetRepeatingInterval).Default = 100;
     table.Property("RepeatingDelay", &B::RepeatingDelay, &B::SetRepeatingDelay).Default = 500;
     XKTPublishControl(table, "ShowHint");
+    XKTPublishControl(table, "ParentShowHint");
     table.Property("UseCaption", &B::UseCaption, &B::SetUseCaption).Default = 1;
     XKTPublishControl(table, "Visible");
     XKTPublishControl(table, "Action");

@@ -18,6 +18,8 @@
 #include "lists/Xktcont_imageList.h"
 #include "buttons/Xktutils_faces.h"
 #include "draw/Xktutils_text.h"
+#include "roots/PublishedProperties.h"
+#include "storage/Xktstreamutils_bitmap.h"
 
 namespace {
 
@@ -35,6 +37,8 @@ bool FillsFirst(US style)
 void TXKTCustomButton::PublishProperties(TPropertyTable& table)
 {
     using B = TXKTCustomButton;
+    for (const char* name : {"Left", "Top", "Width", "Height"})
+        XKTPublishControl(table, name);
     table.SubObject("ButtonLayout", &B::ButtonLayoutObject);
     table.SubObject("FontFX", &B::FontFXObject);
     table.Property("HideHint", &B::HideHint, &B::SetHideHint).Default = 1;
@@ -62,10 +66,13 @@ void TXKTCustomButton::PublishProperties(TPropertyTable& table)
     };
     table.Property("Default", &B::ActiveDefault, &B::SetDefault).Default = 0;
     table.Property("Enabled", &B::Enabled, &B::SetEnabled).Default = 1;
+    XKTPublishControl(table, "Font");
     table.Property("ModalResult", &B::ModalResult, &B::SetModalResult).Default = 0;
     table.Property("ParentColor", &B::ParentColor, &B::SetParentColor).Default = 1;
     table.Property("ParentFont", &B::ParentFont, &B::SetParentFont).Default = 0;
-    table.Property("ShowHint", &B::ShowHint, &B::SetShowHint).Default = 0;
+    for (const char* name : {"ShowHint", "ParentShowHint", "TabOrder"})
+        XKTPublishControl(table, name);
+    XKTPublishControl(table, "TabStop").Default = 1;
     table.Property("Visible", &TWinControl::Visible, &TWinControl::SetVisible).Default = 1;
 }
 
@@ -454,6 +461,15 @@ void TXKTCustomButton::DefineProperties(TFiler& filer)
     filer.DefineProperty(
         "Internal", [this](TReader& reader) { images_.ReadIdent(reader.ReadIdent()); },
         [this](TWriter& writer) { writer.WriteIdent(images_.Ident()); }, images_.Global());
+    // A glyph of its own or of a built-in kind: one from an image list comes back with the list.
+    filer.DefineBinaryProperty(
+        "Glyph",
+        [this](TStream& stream) {
+            TBitmap bitmap;
+            stReadBitmap(stream, bitmap, false);
+            SetGlyph(&bitmap);
+        },
+        [this](TStream& stream) { stWriteBitmap(stream, Glyph(), false); }, IsCustom() && !Glyph().Empty());
     // Read only: the style of an older form.
     filer.DefineProperty(
         "Style",

@@ -149,6 +149,8 @@ void TXKTMemo::PublishProperties(TPropertyTable& table)
                      {"skNone", "skHorizontal", "skVertical", "skBoth", "skAuto"})
         .Default = 0;
     XKTPublishControl(table, "ShowHint");
+    XKTPublishControl(table, "ParentShowHint");
+    XKTPublishControl(table, "TabOrder");
     table.Property("TabStop", &C::TabStop, &C::SetTabStop).Default = 1;
     table.Property("TabChars", &TMemo::TabChars, &TMemo::SetTabChars).Default = 8;
     XKTPublishControl(table, "Tag");

@@ -34,6 +34,7 @@ void TXKTCustomGlyphLabel::PublishProperties(TPropertyTable& table)
         XKTPublishControl(table, name);
     table.Property("ShowAccelChar", &B::ShowAccelChar, &B::SetShowAccelChar).Default = 1;
     XKTPublishControl(table, "ShowHint");
+    XKTPublishControl(table, "ParentShowHint");
     table
         .Property("Transparent", &TXKTBaseGraphicControl::Transparent,
                   &TXKTBaseGraphicControl::SetTransparent)

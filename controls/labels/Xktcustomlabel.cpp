@@ -26,6 +26,7 @@ void TXKTCustomLabel::PublishProperties(TPropertyTable& table)
         XKTPublishControl(table, name);
     table.Property("ShowAccelChar", &B::ShowAccelChar, &B::SetShowAccelChar).Default = 1;
     XKTPublishControl(table, "ShowHint");
+    XKTPublishControl(table, "ParentShowHint");
     table
         .Property("Transparent", &TXKTBaseGraphicControl::Transparent,
                   &TXKTBaseGraphicControl::SetTransparent)

@@ -81,7 +81,7 @@ void TXKTInformationLabel::PublishProperties(TPropertyTable& table)
         .Property("Transparent", &TXKTBaseGraphicControl::Transparent,
                   &TXKTBaseGraphicControl::SetTransparent)
         .Default = 1;
-    for (const char* name : {"ParentFont", "ParentColor", "Hint", "ShowHint"})
+    for (const char* name : {"ParentFont", "ParentColor", "Hint", "ShowHint", "ParentShowHint"})
         XKTPublishControl(table, name);
     table.Property("ShowAccelChar", &B::ShowAccelChar, &B::SetShowAccelChar).Default = 1;
     XKTPublishControl(table, "Visible");

@@ -20,7 +20,7 @@ void TXKTCustomPanelFill::PublishProperties(TPropertyTable& table)
     XKTPublishSubObject(table, "Bevel", &TXKTCustomBevelPanel::Bevel);
     XKTPublishControl(table, "Caption");
     XKTPublishControl(table, "Color");
-    table.Property("Ctl3D", &C::Ctl3D, &C::SetCtl3D).Default = 1;
+    XKTPublishCtl3D(table, "Ctl3D");
     XKTPublishControl(table, "Enabled");
     XKTPublishSubObject(table, "FillObject", &F::FillObject);
     XKTPublishControl(table, "Font");

@@ -15,14 +15,14 @@ void TXKTSimplePanel::PublishProperties(TPropertyTable& table)
         const auto& panel = static_cast<const P&>(object);
         return !panel.ParentColor() && panel.Color() != clBtnFace;
     };
-    table.Property("Ctl3D", &C::Ctl3D, &C::SetCtl3D).Default = 1;
+    XKTPublishCtl3D(table, "Ctl3D");
     XKTPublishControl(table, "Enabled");
     XKTPublishControl(table, "Font");
     table.Property("Locked", &P::Locked, &P::SetLocked).Default = 0;
     XKTPublishControl(table, "ParentColor");
-    XKTPublishControl(table, "ParentFont");
-    XKTPublishControl(table, "PopupMenu");
-    XKTPublishControl(table, "ShowHint");
+    XKTPublishCtl3D(table, "ParentCtl3D");
+    for (const char* name : {"ParentFont", "PopupMenu", "ShowHint", "ParentShowHint", "TabOrder"})
+        XKTPublishControl(table, name);
     table.Property("TabStop", &C::TabStop, &C::SetTabStop).Default = 0;
     table.Property("Transparent", &C::Transparent, &C::SetTransparent).Default = 0;
     table.Property("UseDockManager", &P::UseDockManager, &P::SetUseDockManager).Default = 1;

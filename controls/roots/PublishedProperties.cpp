@@ -5,6 +5,8 @@
 #include "windowing/Control.h"
 #include "graphics/GraphicsObjects.h"
 #include "windowing/Menus.h"
+#include "windowing/WinControl.h"
+#include "roots/Xktcustomcontrol.h"
 
 #include <stdexcept>
 
@@ -18,6 +20,16 @@ bool NotParentColor(const TObject& object)
 bool NotParentFont(const TObject& object)
 {
     return !static_cast<const TControl&>(object).ParentFont();
+}
+
+bool NotParentShowHint(const TObject& object)
+{
+    return !static_cast<const TControl&>(object).ParentShowHint();
+}
+
+bool NotParentCtl3D(const TObject& object)
+{
+    return !static_cast<const TXKTCustomControl&>(object).ParentCtl3D();
 }
 
 TFont* FontOf(const TObject& object)
@@ -90,11 +102,20 @@ TPropInfo& XKTPublishControl(TPropertyTable& table, std::string_view name)
         return table.Property("ParentFont", &C::ParentFont, &C::SetParentFont);
     if (is("PopupMenu"))
         return table.Reference("PopupMenu", &C::PopupMenu, &C::SetPopupMenu);
+    if (is("ParentShowHint"))
+        return table.Property("ParentShowHint", &C::ParentShowHint, &C::SetParentShowHint);
     if (is("ShowHint")) {
         TPropInfo& info = table.Property("ShowHint", &C::ShowHint, &C::SetShowHint);
-        info.Default = 0;
+        info.StoredTest = NotParentShowHint;
         return info;
     }
+    if (is("TabOrder")) {
+        TPropInfo& info = table.Property("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder);
+        info.Default = -1;
+        return info;
+    }
+    if (is("TabStop"))
+        return table.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop);
     if (is("Tag")) {
         TPropInfo& info = table.Property("Tag", &C::Tag, &C::SetTag);
         info.Default = 0;
@@ -106,4 +127,17 @@ TPropInfo& XKTPublishControl(TPropertyTable& table, std::string_view name)
         return info;
     }
     throw std::logic_error("no control property " + std::string(name));
+}
+
+TPropInfo& XKTPublishCtl3D(TPropertyTable& table, std::string_view name)
+{
+    using C = TXKTCustomControl;
+    if (EqualsIgnoringAsciiCase(name, "ParentCtl3D"))
+        return table.Property("ParentCtl3D", &C::ParentCtl3D, &C::SetParentCtl3D);
+    if (EqualsIgnoringAsciiCase(name, "Ctl3D")) {
+        TPropInfo& info = table.Property("Ctl3D", &C::Ctl3D, &C::SetCtl3D);
+        info.StoredTest = NotParentCtl3D;
+        return info;
+    }
+    throw std::logic_error("no 3-D property " + std::string(name));
 }

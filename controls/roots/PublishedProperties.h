@@ -16,9 +16,19 @@
 
 // Adds the control property `name`: Left, Top, Width, Height, Align, Action,
 // Caption, Color (stored unless ParentColor), Cursor, Enabled, Font (stored
-// unless ParentFont), HelpContext, Hint, ParentColor, ParentFont, PopupMenu,
-// ShowHint, Tag or Visible. Another name is a programming error (throws).
+// unless ParentFont), HelpContext, Hint, ParentColor, ParentFont,
+// ParentShowHint, PopupMenu, ShowHint (stored unless ParentShowHint), Tag or
+// Visible; of a windowed control also TabOrder or TabStop. Another name is a
+// programming error (throws). The switches that make a value follow the
+// parent's (ParentColor, ParentFont, ParentShowHint) have no default and go
+// after their value: a store that sets every value it does not hold to the
+// current one (which clears the switch) sets the switch last.
 TPropInfo& XKTPublishControl(TPropertyTable& table, std::string_view name);
+
+// Adds Ctl3D (stored unless ParentCtl3D) or ParentCtl3D (no default, after
+// Ctl3D) of a custom control of the set. Another name is a programming error
+// (throws).
+TPropInfo& XKTPublishCtl3D(TPropertyTable& table, std::string_view name);
 
 // The names of TXKTAlignment's values, agTopLeft to agBottomRight.
 const std::vector<std::string>& XKTAlignmentNames();

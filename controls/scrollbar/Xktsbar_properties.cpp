@@ -39,11 +39,13 @@ void TXKTScrollBar::PublishProperties(TPropertyTable& table)
     table.Property("Flat", &C::Flat, &C::SetFlat).Default = 0;
     XKTPublishControl(table, "Hint");
     XKTPublishControl(table, "ParentColor");
+    XKTPublishControl(table, "TabOrder");
     table.Property("TabStop", &C::TabStop, &C::SetTabStop).Default = 1;
-    table.Property("Ctl3D", &C::Ctl3D, &C::SetCtl3D).Default = 1;
+    XKTPublishCtl3D(table, "Ctl3D");
     table.Property("CtlXP", &C::CtlXP, &C::SetCtlXP).Default = 1;
+    XKTPublishCtl3D(table, "ParentCtl3D");
     table.Property("Transparent", &C::Transparent, &C::SetTransparent).Default = 0;
-    for (const char* name : {"Enabled", "Cursor", "ShowHint", "PopupMenu", "Visible"})
+    for (const char* name : {"Enabled", "Cursor", "ShowHint", "ParentShowHint", "PopupMenu", "Visible"})
         XKTPublishControl(table, name);
 }
 

@@ -79,7 +79,7 @@ void TXKTSpinButton::PublishProperties(TPropertyTable& table)
         const auto& button = static_cast<const TXKTSpinButton&>(object);
         return !button.ParentColor() && button.Color() != clBtnFace;
     };
-    for (const char* name : {"Hint", "ParentColor", "Visible"})
+    for (const char* name : {"Hint", "ParentShowHint", "ParentColor", "Visible"})
         XKTPublishControl(table, name);
 }
 

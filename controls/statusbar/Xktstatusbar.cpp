@@ -7,6 +7,7 @@
 #include "windowing/Form.h"
 #include "graphics/GraphicsObjects.h"
 #include "persistence/PropertyTable.h"
+#include "roots/PublishedProperties.h"
 #include "graphics/WinGeometry.h"
 #include "statusbar/Xktstatusbar_panelLayout.h"
 #include "app/ThemeData.h"
@@ -105,6 +106,7 @@ void TXKTStatusPanel::PublishProperties(TPropertyTable& table)
     table.Property("Text", &TXKTStatusPanel::Text, &TXKTStatusPanel::SetText);
     table.Property("Size", &TXKTStatusPanel::Size, &TXKTStatusPanel::SetSize).Default = 50;
     table.Property("Left", &TXKTStatusPanel::Left, &TXKTStatusPanel::SetLeft).Default = 3;
+    table.SubObject("Font", &TXKTStatusPanel::FontObject);
     table.SubObject("Font3D", &TXKTStatusPanel::Font3DObject);
 }
 
@@ -242,6 +244,18 @@ void TXKTStatusBar::PublishProperties(TPropertyTable& table)
         .Default = 1;
     table.Property("ControlGap", &TXKTStatusBar::ControlGap, &TXKTStatusBar::SetControlGap).Default = 3;
     table.SubObject("Bevel", &TXKTStatusBar::BevelObject);
+    // The usual ones of a windowed control; the alignment before the bounds
+    // it would change.
+    XKTPublishControl(table, "Align").Default = static_cast<int>(TAlign::alBottom);
+    for (const char* name : {"Left", "Top", "Width", "Height"})
+        XKTPublishControl(table, name);
+    XKTPublishControl(table, "Color").StoredTest = [](const TObject& object) {
+        const auto& bar = static_cast<const TXKTStatusBar&>(object);
+        return !bar.ParentColor() && bar.Color() != clBtnFace;
+    };
+    for (const char* name :
+         {"Enabled", "Font", "Hint", "ParentColor", "ParentFont", "PopupMenu", "ShowHint", "Visible"})
+        XKTPublishControl(table, name);
 }
 
 TXKTStatusBar::TXKTStatusBar(TComponent* owner, TWinControl* parent, std::string name)

@@ -63,6 +63,7 @@ public:
     std::int32_t Left() const { return left_; }
     void SetLeft(std::int32_t value);
     TFont& Font() { return *font_; }
+    TFont* FontObject() const { return font_.get(); }
     void SetFont(const TFont& value);
     TXKT3DCaption& Font3D() { return *font3D_; }
     TXKT3DCaption* Font3DObject() const { return font3D_.get(); }

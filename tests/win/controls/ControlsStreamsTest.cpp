@@ -1,4 +1,5 @@
 #include "graphics/Bitmap.h"
+#include "graphics/DibSurface.h"
 #include "persistence/ClassRegistry.h"
 #include "persistence/Collection.h"
 #include "support/Exceptions.h"
@@ -12,12 +13,14 @@
 #include "app/ControlSetStartup.h"
 #include "lists/Xktbitmaplist.h"
 #include "lists/Xktgenericlist.h"
+#include "lists/Xktimagelist.h"
 #include "lists/Xktwavelist.h"
 #include "parts/Xktcaret.h"
 #include "edit/Xktmemo.h"
 #include "meters/Xktprogress.h"
 #include "labels/Xktsimplelabel.h"
 #include "panels/Xktsimplepanel.h"
+#include "buttons/Xktcustombutton.h"
 #include "buttons/Xktspeedbutton.h"
 #include "statusbar/Xktstatusbar.h"
 #include "edit/Xktstdca.h"
@@ -643,11 +646,12 @@ TEST_F(PlacedForms, FreshControlsStoreNothingButWhereTheyAre)
         &TComponent::Create<TXKTSpinEdit>(form, &form, "Spin", 0, 0),
         &TComponent::Create<TXKTMemo>(form, &form, "Memo"),
     };
-    // Bounds, the colour and the parent switches have no default (the font
-    // is stored with the colour); every other property of a new control
-    // holds its declared default, texts are empty.
-    const std::vector<std::string> always{"Left",  "Top",         "Width",     "Height",
-                                          "Color", "ParentColor", "ParentFont"};
+    // Bounds, the tab place, the colour and the parent switches have no
+    // default (the font is stored with the colour); every other property of
+    // a new control holds its declared default, texts are empty.
+    const std::vector<std::string> always{"Left",        "Top",         "Width",      "Height",
+                                          "Color",       "ParentColor", "ParentFont", "ParentShowHint",
+                                          "ParentCtl3D", "TabOrder"};
     for (TComponent* control : fresh) {
         const TPropertyTable table = GetPropList(control->ClassType());
         for (const TPropInfo& info : table.Properties()) {
@@ -738,6 +742,106 @@ TEST_F(PlacedForms, StatusBarContainerPanelAndItsControlsComeBackByClass)
     EXPECT_EQ(Written(copy), bytes);
 }
 
+TEST_F(PlacedForms, TabOrderComesBackWhateverOrderTheControlsAreStoredIn)
+{
+    TForm form{nullptr, "Source", StreamsFormParams()};
+    // Placed (and so stored) in one order and tabbed in the reverse one: each
+    // stored place but the last names one that is not there yet when it is read.
+    auto& panel = TComponent::Create<TXKTSimplePanel>(form, &form, "Panel");
+    auto& memo = TComponent::Create<TXKTMemo>(form, &form, "Memo");
+    memo.SetBounds(10, 60, 180, 60);
+    auto& ok = TComponent::Create<TXKTCustomButton>(form, &form, "OK", "OK", 10, 200);
+    auto& cancel = TComponent::Create<TXKTCustomButton>(form, &form, "Cancel", "Cancel", 100, 200);
+    cancel.SetTabOrder(0);
+    ok.SetTabOrder(1);
+    memo.SetTabOrder(2);
+    EXPECT_EQ(panel.TabOrder(), 3);
+    const std::vector<std::string> order{"Cancel", "OK", "Memo", "Panel"};
+    const std::string bytes = Written(form);
+
+    TForm copy{nullptr, "Source", StreamsFormParams()};
+    Read(bytes, copy);
+    std::vector<std::string> names;
+    for (const TWinControl* control : copy.TabList())
+        names.push_back(control->Name());
+    EXPECT_EQ(names, order);
+    for (std::size_t i = 0; i < order.size(); ++i)
+        EXPECT_EQ(copy.Find<TWinControl>(order[i])->TabOrder(), static_cast<int>(i)) << order[i];
+    // Tab walks it (the panel holds no tab stop).
+    ShowWindow(copy.Handle(), SW_SHOWNOACTIVATE);
+    SetFocus(copy.Find<TWinControl>("Cancel")->Handle());
+    std::vector<std::string> walked;
+    for (int i = 0; i < 3; ++i) {
+        copy.DialogKey(VK_TAB, false);
+        const TWinControl* focused = TWinControl::FromWindow(GetFocus());
+        walked.push_back(focused ? focused->Name() : "?");
+    }
+    EXPECT_EQ(walked, (std::vector<std::string>{"OK", "Memo", "Cancel"}));
+    EXPECT_EQ(Written(copy), bytes);
+
+    // A form stored without tab places keeps the order its controls are placed in.
+    const std::string kEnd(1, '\0');
+    const std::string older = "SVF1" + kEnd + N("#TXKTMemo") + N("B") + N("@") + kEnd + kEnd +
+                              N("#TXKTMemo") + N("A") + N("@") + kEnd + kEnd + kEnd;
+    TForm old{nullptr, "Older", StreamsFormParams()};
+    Read(older, old);
+    EXPECT_EQ(old.TabList(),
+              (std::vector<TWinControl*>{old.Find<TWinControl>("B"), old.Find<TWinControl>("A")}));
+}
+
+// The push button stores its glyph where it does not take it from an image
+// list: a picture of its own, or a built-in kind's beside a list.
+TEST_F(PlacedForms, PushButtonStoresAGlyphNotTakenFromItsImageList)
+{
+    struct Case {
+        const char* name;
+        bool list;
+        TXKTGlyphKind kind;
+        bool stored;
+    } cases[] = {
+        {"its own picture", false, TXKTGlyphKind::gkCustom, true},
+        {"the list's picture", true, TXKTGlyphKind::gkCustom, false},
+        {"a built-in kind beside a list", true, TXKTGlyphKind::gkEllipsis, true},
+    };
+    auto own = Picture(12, 6, TPixelFormat::pf24bit);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TForm form{nullptr, "Source", StreamsFormParams()};
+        auto& images = TComponent::Create<TXKTImageList>(form, "Images");
+        TXKTImageListItem& strip = images.Strip(images.Add());
+        strip.SetWidth(8);
+        strip.SetHeight(8);
+        auto picture = Picture(8, 8, TPixelFormat::pf24bit);
+        strip.Add(picture.get(), nullptr);
+        auto& button = TComponent::Create<TXKTCustomButton>(form, &form, "Button", "OK", 10, 10);
+        if (c.list)
+            button.SetImageList(&images);
+        else
+            button.SetGlyph(own.get());
+        if (c.kind != TXKTGlyphKind::gkCustom) {
+            button.SetGlyphKind(c.kind);
+            // Its picture comes with the first drawing request.
+            DibSurface surface(75, 25);
+            DRAWITEMSTRUCT item{};
+            item.CtlType = ODT_BUTTON;
+            item.hwndItem = button.Handle();
+            item.hDC = surface.Dc();
+            SendMessageW(form.Handle(), WM_DRAWITEM, 1, reinterpret_cast<LPARAM>(&item));
+        }
+        ASSERT_FALSE(button.Glyph().Empty());
+        const std::string bytes = Written(form);
+        EXPECT_EQ(bytes.find(N("Glyph") + "\x0B") != std::string::npos, c.stored);
+
+        TForm copy{nullptr, "Source", StreamsFormParams()};
+        Read(bytes, copy);
+        auto* read = copy.Find<TXKTCustomButton>("Button");
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->ImageList() != nullptr, c.list);
+        if (c.kind == TXKTGlyphKind::gkCustom)
+            ExpectSamePixels(button.Glyph(), read->Glyph());
+    }
+}
+
 TEST_F(PlacedForms, ListsAndTheirEntriesComeBackByClass)
 {
     TForm form{nullptr, "Source", StreamsFormParams()};
@@ -790,12 +894,49 @@ struct PublishedValue {
     TPropValue value;
 };
 
-// Every class the set registers, with the values its table is checked with;
-// a class without values publishes nothing.
+// The properties a placed control shares with the others, checked on every
+// class whose table must publish them.
+enum Common : unsigned {
+    kBounds = 1u << 0,   // Left, Top, Width, Height
+    kFont = 1u << 1,     // Font
+    kTabOrder = 1u << 2, // its place among the windowed controls of its parent
+    kShowHint = 1u << 3, // ShowHint
+    kParentShowHint = 1u << 4 | kShowHint,
+    kPlaced = kBounds | kFont,
+};
+
+// Every class the set registers, with the values its table is checked with
+// (its own, then the common ones it has); a class without values publishes nothing.
 struct PublishedRow {
     std::string className;
     std::vector<PublishedValue> values;
+    unsigned common = 0;
 };
+
+// The row's values, followed by the common ones: after the class's own, so
+// that a label no longer sizes itself when its bounds are set.
+std::vector<PublishedValue> WithCommon(const PublishedRow& row)
+{
+    using V = std::int64_t;
+    std::vector<PublishedValue> values = row.values;
+    const auto add = [&](std::initializer_list<PublishedValue> more) {
+        values.insert(values.end(), more.begin(), more.end());
+    };
+    if (row.common & kBounds)
+        add({{"Left", V{11}}, {"Top", V{13}}, {"Width", V{57}}, {"Height", V{23}}});
+    if (row.common & kFont)
+        add({{"Font.Name", std::string("Courier New")}});
+    // Placed after a sibling: the first place is new to it.
+    if (row.common & kTabOrder)
+        add({{"TabOrder", V{0}}});
+    // Set in this order, each is new: ParentShowHint off keeps the parent's
+    // (no) hint, then ShowHint goes on.
+    if ((row.common & kParentShowHint) == kParentShowHint)
+        add({{"ParentShowHint", V{0}}});
+    if (row.common & kShowHint)
+        add({{"ShowHint", V{1}}});
+    return values;
+}
 
 std::string Shown(const TPropValue& value)
 {
@@ -857,36 +998,50 @@ const std::vector<PublishedRow>& PublishedRows()
     using V = std::int64_t;
     static const std::vector<PublishedRow> rows{
         {"TXKTSimplePanel",
-         {{"Left", V{7}},
-          {"About", std::string("panel")},
+         {{"About", std::string("panel")},
           {"Locked", V{1}},
+          {"ParentCtl3D", V{0}},
           {"Ctl3D", V{0}},
           {"TabStop", V{1}},
           {"UseDockManager", V{0}},
-          {"Bevel.WidthOuter", V{3}}}},
-        {"TXKTProgress", {{"MaxValue", V{500}}, {"Step", V{20}}, {"UseFontColor", V{1}}}},
+          {"Bevel.WidthOuter", V{3}}},
+         kPlaced | kTabOrder | kParentShowHint},
+        {"TXKTProgress",
+         {{"MaxValue", V{500}}, {"Step", V{20}}, {"UseFontColor", V{1}}},
+         kPlaced | kShowHint},
         {"TXKTSimpleLabel",
-         {{"Caption", std::string("Visit")}, {"MultiLine", V{1}}, {"TwinkleColor", V{0xFF}}}},
+         {{"Caption", std::string("Visit")},
+          {"MultiLine", V{1}},
+          {"TwinkleColor", V{0xFF}},
+          {"AutoSize", V{0}}},
+         kPlaced | kShowHint},
         {"TXKTSpeedButton",
          {{"Caption", std::string("Go")},
           {"GroupIndex", V{2}},
           {"DropDownIndent", V{4}},
-          {"ButtonLayout.ArrowSize", V{5}}}},
+          {"ButtonLayout.ArrowSize", V{5}}},
+         kPlaced | kParentShowHint},
         {"TXKTMemo",
          {{"TabChars", V{4}},
           {"HorizScrollBar.ButtonWidth", V{20}},
           {"HorizScrollBar.BackStyle", V{1}},
           {"VertScrollBar.Ctl3D", V{0}},
+          {"VertScrollBar.ParentCtl3D", V{0}},
           {"VertScrollBar.ThumbColor", V{0xFF}},
-          {"VertScrollBar.Bevel.WidthOuter", V{2}}}},
+          {"VertScrollBar.Bevel.WidthOuter", V{2}}},
+         kPlaced | kTabOrder | kParentShowHint},
         {"TXKTStatusBar",
          {{"SimpleText", std::string("ready")},
           {"ControlGap", V{5}},
-          {"Panels[1].Text", std::string("second")}}},
+          {"Panels[1].Text", std::string("second")},
+          {"Panels[1].Font.Name", std::string("Courier New")},
+          {"Align", V{0}},
+          {"Color", V{0xFF}}},
+         kPlaced | kShowHint},
+        // Placed by its bar, which gives it its bounds.
         {"TXKTStatusCustomPanel", {{"Color", V{0xFFFF00}}}},
         {"TXKTCustomLabel",
-         {{"Left", V{7}},
-          {"Caption", std::string("bevelled")},
+         {{"Caption", std::string("bevelled")},
           {"Alignment", V{4}},
           {"AutoSize", V{0}},
           {"MultiLine", V{1}},
@@ -894,7 +1049,8 @@ const std::vector<PublishedRow>& PublishedRows()
           {"Transparent", V{0}},
           {"Options", V{2}},
           {"Bevel.WidthOuter", V{2}},
-          {"FontFX.PosX", V{3}}}},
+          {"FontFX.PosX", V{3}}},
+         kPlaced | kParentShowHint},
         {"TXKTCustomGlyphLabel",
          {{"Caption", std::string("glyph")},
           {"AutoSize", V{0}},
@@ -903,7 +1059,8 @@ const std::vector<PublishedRow>& PublishedRows()
           {"Transparent", V{0}},
           {"GlyphText.Spacing", V{6}},
           {"Font3D.Style", V{1}},
-          {"Bevel.WidthOuter", V{2}}}},
+          {"Bevel.WidthOuter", V{2}}},
+         kPlaced | kParentShowHint},
         {"TXKTInformationLabel",
          {{"Info", V{9}},
           {"AutoSize", V{0}},
@@ -915,7 +1072,8 @@ const std::vector<PublishedRow>& PublishedRows()
           {"NumberFormat", std::string("#,##0")},
           {"Alignment", V{2}},
           {"Font3D.Style", V{1}},
-          {"Bevel.WidthInner", V{2}}}},
+          {"Bevel.WidthInner", V{2}}},
+         kPlaced | kParentShowHint},
         {"TXKTCustomMMButton",
          {{"Caption", std::string("mm")},
           {"ButtonFaceStyle", V{3}},
@@ -927,14 +1085,16 @@ const std::vector<PublishedRow>& PublishedRows()
           {"GroupIndex", V{3}},
           {"DropDownRight", V{1}},
           {"Transparent", V{1}},
-          {"MultiLine", V{1}}}},
+          {"MultiLine", V{1}}},
+         kPlaced | kParentShowHint},
         {"TXKTCustomPanelFill",
          {{"Caption", std::string("fill")},
           {"Alignment", V{0}},
           {"TransparentBorder", V{1}},
           {"FillObject.OffsetX", V{4}},
           {"FontFX.PosY", V{2}},
-          {"Bevel.WidthOuter", V{2}}}},
+          {"Bevel.WidthOuter", V{2}}},
+         kPlaced | kShowHint},
         {"TXKTScrollBar",
          {{"Max", V{200}},
           {"Min", V{10}},
@@ -950,11 +1110,16 @@ const std::vector<PublishedRow>& PublishedRows()
           {"ButtonWidth", V{12}},
           {"AllowMousePos", V{0}},
           {"TabStop", V{0}},
+          {"ParentCtl3D", V{0}},
+          {"Ctl3D", V{0}},
           {"CtlXP", V{0}},
           {"Flat", V{1}},
           {"ThumbBevel.WidthOuter", V{2}},
-          {"Back.OffsetY", V{3}}}},
-        {"TXKTCustomButton", {{"Caption", std::string("OK")}, {"Cancel", V{1}}, {"ModalResult", V{2}}}},
+          {"Back.OffsetY", V{3}}},
+         kBounds | kTabOrder | kParentShowHint},
+        {"TXKTCustomButton",
+         {{"Caption", std::string("OK")}, {"Cancel", V{1}}, {"ModalResult", V{2}}, {"TabStop", V{0}}},
+         kPlaced | kTabOrder | kParentShowHint},
         {"TXKTCustomScrollBox",
          {{"About", std::string("box")},
           {"Ctl3D", V{0}},
@@ -964,10 +1129,14 @@ const std::vector<PublishedRow>& PublishedRows()
           {"FullRepaint", V{1}},
           {"Transparent", V{1}},
           {"SaveResources", V{1}},
-          {"Bevel.WidthOuter", V{2}}}},
+          {"Bevel.WidthOuter", V{2}}},
+         kPlaced | kShowHint},
         {"TXKTSpinButton",
-         {{"SpinButtons", V{4}}, {"Transparent", V{0}}, {"Hint", std::string("spin")}, {"Color", V{0xFF}}}},
-        {"TXKTSpinEdit", {{"MaxValue", V{30}}, {"Suffix", std::string(" ch")}, {"Interval", V{150}}}},
+         {{"SpinButtons", V{4}}, {"Transparent", V{0}}, {"Hint", std::string("spin")}, {"Color", V{0xFF}}},
+         kBounds | kParentShowHint},
+        {"TXKTSpinEdit",
+         {{"MaxValue", V{30}}, {"Suffix", std::string(" ch")}, {"Interval", V{150}}},
+         kPlaced | kShowHint},
         {"TXKTIniCtrl",
          {{"MaxEntries", V{8}}, {"Encoded", V{1}}, {"RegPath", std::string("Software\\Test")}}},
         {"TXKTFormShape", {{"ShowFormCaption", V{0}}, {"FormDragable", V{0}}}},
@@ -1014,10 +1183,14 @@ TEST_F(PlacedForms, EveryRegisteredClassReadsBackTheValuesOfItsPublishedProperti
             continue;
         }
         TForm form{nullptr, "Source", StreamsFormParams()};
+        // A windowed control placed first: the first tab place is new to the row's.
+        if (row.common & kTabOrder)
+            TComponent::Create<TXKTSimplePanel>(form, &form, "Before");
         TComponent& object = classes.Create(row.className, form, &form, "Object");
+        const std::vector<PublishedValue> values = WithCommon(row);
         try {
             object.Load([&] {
-                for (const PublishedValue& entry : row.values) {
+                for (const PublishedValue& entry : values) {
                     EXPECT_FALSE(PathValue(object, entry.path) == entry.value)
                         << entry.path << " is already " << Shown(entry.value);
                     SetPathValue(object, entry);
@@ -1030,7 +1203,7 @@ TEST_F(PlacedForms, EveryRegisteredClassReadsBackTheValuesOfItsPublishedProperti
             TComponent* read = copy.FindComponent("Object");
             ASSERT_NE(read, nullptr);
             EXPECT_EQ(read->ClassName(), row.className);
-            for (const PublishedValue& entry : row.values) {
+            for (const PublishedValue& entry : values) {
                 const TPropValue value = PathValue(*read, entry.path);
                 EXPECT_TRUE(value == entry.value)
                     << entry.path << ": " << Shown(value) << ", set " << Shown(entry.value);
