@@ -124,8 +124,19 @@ void TFtpClient::Activity()
     Wake();
 }
 
+int TFtpClient::ReplyBound() const
+{
+    return std::max(kReplyBoundFactor * timeoutSeconds_, kReplyBoundFloor);
+}
+
+TFtpClient::WaitBound TFtpClient::Bound(std::string what) const
+{
+    const int seconds = ReplyBound();
+    return {std::move(what), seconds, GetTickCount64() + static_cast<ULONGLONG>(seconds) * 1000};
+}
+
 template <class Condition>
-bool TFtpClient::WaitUntil(Condition condition)
+bool TFtpClient::WaitUntil(Condition condition, const WaitBound& bound)
 {
     const ULONGLONG span = static_cast<ULONGLONG>(timeoutSeconds_) * 1000;
     ULONGLONG deadline = GetTickCount64() + span;
@@ -148,8 +159,14 @@ bool TFtpClient::WaitUntil(Condition condition)
             Abort();
             return Fail("426 Timeout");
         }
+        // A server that keeps sending without ever completing is no better than a silent one.
+        if (now >= bound.end) {
+            Abort();
+            return Fail("426 Timeout: " + bound.what + " did not complete within " +
+                        std::to_string(bound.seconds) + " sec");
+        }
         try {
-            WaitDispatchingMessages(wake_.Get(), static_cast<DWORD>(deadline - now));
+            WaitDispatchingMessages(wake_.Get(), static_cast<DWORD>(std::min(deadline, bound.end) - now));
         } catch (const WaitCancelled& cancelled) {
             Abort();
             return Fail(cancelled.what());
@@ -159,8 +176,14 @@ bool TFtpClient::WaitUntil(Condition condition)
 
 bool TFtpClient::WaitReply(FtpReply& reply, bool preliminary)
 {
+    return WaitReply(reply, Bound(awaited_), preliminary);
+}
+
+bool TFtpClient::WaitReply(FtpReply& reply, const WaitBound& bound, bool preliminary)
+{
+    // Preliminary replies do not start the bound again.
     for (;;) {
-        if (!WaitUntil([this] { return !replies_.empty(); }))
+        if (!WaitUntil([this] { return !replies_.empty(); }, bound))
             return false;
         reply = std::move(replies_.front());
         replies_.pop_front();
@@ -213,7 +236,7 @@ bool TFtpClient::Connect()
             return Fail(WinsockText("Connection failed", error));
         }
     }
-    if (!WaitUntil([this] { return !connecting_; }))
+    if (!WaitUntil([this] { return !connecting_; }, Bound("the connection")))
         return false;
     if (!connected_) {
         CloseSocket(control_, kControlMessage);
@@ -225,6 +248,7 @@ bool TFtpClient::Connect()
     }
 
     FtpReply reply;
+    awaited_ = "the greeting";
     if (!WaitReply(reply))
         return false;
     if (!reply.Positive())
@@ -312,17 +336,19 @@ bool TFtpClient::Dir()
     if (!OpenLocalFile())
         return false;
     Send("LIST");
-    if (!WaitReply(reply, true))
+    // LIST's replies and the data between them: one bound for all.
+    const WaitBound listing = Bound("the listing");
+    if (!WaitReply(reply, listing, true))
         return false;
     if (reply.Preliminary()) {
-        if (!WaitUntil([this] { return dataDone_ || listingStopped_; }))
+        if (!WaitUntil([this] { return dataDone_ || listingStopped_; }, listing))
             return false;
         if (listingStopped_) {
             // The server answers the closed data connection; that answer is LIST's.
             WaitReply(reply);
             return Fail("Listing longer than " + std::to_string(MaxListingBytes) + " bytes: stopped");
         }
-        if (!WaitReply(reply))
+        if (!WaitReply(reply, listing))
             return false;
     }
     if (!reply.Positive())
@@ -341,10 +367,11 @@ bool TFtpClient::AbortXfer()
     CloseData();
     CloseSocket(listen_, kListenMessage);
     Send("ABOR");
-    // A transfer in progress answers first for itself (426), then for ABOR.
+    // A transfer in progress answers first for itself (426), then for ABOR: both within one bound.
+    const WaitBound bound = Bound(awaited_);
     FtpReply reply;
     do {
-        if (!WaitReply(reply))
+        if (!WaitReply(reply, bound))
             return false;
     } while (reply.code >= 400 && reply.code < 500);
     return reply.Positive() || FailReply(reply);
@@ -463,6 +490,7 @@ void TFtpClient::FinishGet(bool succeeded, const std::string& error)
 void TFtpClient::Send(const std::string& command)
 {
     repliesToCommand_ = 0;
+    awaited_ = "the reply to " + command.substr(0, command.find(' '));
     if (OnCommand)
         OnCommand(*this, command);
     output_ += command + "\r\n";

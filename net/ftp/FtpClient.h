@@ -4,13 +4,21 @@
 // Active data connections only (PORT with the control connection's local
 // address); a data connection is taken only from the control connection's
 // peer. Connect, Dir, AbortXfer and Quit are synchronous: they wait for the
-// server while dispatching the thread's window messages, at most Timeout()
-// seconds for each reply, and on a time-out drop the connection and fail
-// with "426 Timeout". Get is asynchronous: it returns at once, writes every
-// block it receives straight through to the local file and raises OnProgress
-// per block and OnRequestDone at the end; it fails when neither a reply nor
-// data arrives for Timeout() seconds. All events run on the thread that
-// created the client, inside its window messages.
+// server while dispatching the thread's window messages. Each wait has two
+// bounds: the server's silence (Timeout() seconds without a byte fail with
+// "426 Timeout"), and the whole of a reply, or of Dir's listing, which must
+// be complete within ReplyBound() seconds however steadily the bytes drip
+// in (kReplyBoundFactor times Timeout(), at least kReplyBoundFloor seconds;
+// the failure names what did not complete, "426 Timeout: the greeting did
+// not complete within 4 sec"). A wait that fails drops the connection.
+// Abort(), from inside a wait's message dispatch too, drops the connection
+// at once and the waiting operation fails with "Connection aborted".
+// Get is asynchronous: it returns at once, writes every block it receives
+// straight through to the local file and raises OnProgress per block and
+// OnRequestDone at the end; it fails when neither a reply nor data arrives
+// for Timeout() seconds, and a slow but live download has no total bound.
+// All events run on the thread that created the client, inside its window
+// messages.
 
 #include "persistence/Component.h"
 #include "ftp/FtpReplyReader.h"
@@ -42,6 +50,11 @@ public:
 
     void SetTimeout(int seconds) { timeoutSeconds_ = seconds < 1 ? 1 : seconds; }
     int Timeout() const { return timeoutSeconds_; }
+    // Seconds a whole reply or listing may take: a multiple of the time-out, and never so short that a
+    // healthy server on a loaded machine misses it at a time-out of 1 s.
+    static constexpr int kReplyBoundFactor = 3;
+    static constexpr int kReplyBoundFloor = 4;
+    int ReplyBound() const;
 
     // Control connection, USER and PASS. A refused login keeps the control
     // connection open; the next Connect closes it first.
@@ -54,12 +67,14 @@ public:
     bool Get();
     // ABOR: ends a transfer and waits for the server's answer.
     bool AbortXfer();
-    // Drops every connection at once.
+    // Drops every connection at once; a synchronous operation waiting meanwhile fails.
     void Abort();
     // QUIT, then closes the connection.
     bool Quit();
 
     bool Connected() const { return connected_; }
+    // A synchronous operation is under way (its wait may be running this very event).
+    bool Busy() const { return busy_; }
     bool Transferring() const { return getStep_ != GetStep::None; }
     // Last reply line received, and the text of the last failure.
     const std::string& LastResponse() const { return lastResponse_; }
@@ -103,12 +118,23 @@ private:
     void EndSync();
     void Send(const std::string& command);
     void FlushOutput();
+    // What a wait is for, and when it must be over whatever the server sends meanwhile.
+    struct WaitBound {
+        std::string what; // "the greeting", "the reply to USER", "the listing"
+        int seconds = 0;
+        ULONGLONG end = 0; // tick count
+    };
+    // A bound of ReplyBound() seconds from now.
+    WaitBound Bound(std::string what) const;
     // Waits for the next reply (a final one unless preliminary ones are
-    // wanted); false after a failure (ErrorMessage() says which).
+    // wanted) within `bound`, by default the bound of the reply to the last
+    // command sent; false after a failure (ErrorMessage() says which).
     bool WaitReply(FtpReply& reply, bool preliminary = false);
-    // Waits until the condition holds; false on time-out or a lost connection.
+    bool WaitReply(FtpReply& reply, const WaitBound& bound, bool preliminary = false);
+    // Waits until the condition holds; false on the server's silence, past the
+    // bound, or on a lost connection.
     template <class Condition>
-    bool WaitUntil(Condition condition);
+    bool WaitUntil(Condition condition, const WaitBound& bound);
     // Sets the event the waits sleep on, when one runs.
     void Wake();
     // An event of the connection: the time-outs count from here.
@@ -143,6 +169,7 @@ private:
     std::string closeReason_;      // why the client itself dropped the connection
     int repliesToCommand_ = 0;     // replies since the last command sent
     std::string output_;
+    std::string awaited_; // the reply the next wait is for: "the reply to " + the last command's word
     std::string lastResponse_;
     std::string errorMessage_;
     std::int64_t bytesReceived_ = 0;

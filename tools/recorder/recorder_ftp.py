@@ -25,7 +25,11 @@ fast as it can, whatever the file holds), long-reply-mid-transfer and
 endless-reply-mid-transfer (once a RETR has sent its first block, the control
 connection gets a reply line of 5000 bytes without end, or a multi-line reply
 of 300 lines without end), reply-flood (after the login, answers TYPE with
-"200 x" lines as fast as they go, for a minute at most).
+"200 x" lines as fast as they go, for a minute at most), drip (greets with "220-",
+then one byte every DRIP_SECONDS, a new "220-" line every DRIP_LINE bytes,
+never a last line) and drip-list (LIST sends its listing one byte every
+DRIP_SECONDS, without end): a drip never leaves the station a second of
+silence, and never ends.
 """
 
 import itertools
@@ -44,10 +48,13 @@ RECORDER_USER = "[PVJD]"
 FAULTS = ("none", "refuse", "no-banner", "slow-banner", "endless-reply", "user-530", "pass-530", "pass-530-alternate",
           "retr-550",
           "close-mid-transfer", "thief", "huge-list", "silent-data", "hostile-530", "flood",
-          "long-reply-mid-transfer", "endless-reply-mid-transfer", "reply-flood")
+          "long-reply-mid-transfer", "endless-reply-mid-transfer", "reply-flood", "drip",
+          "drip-list")
 HOSTILE_REPLY = "530 \x1b[2Jgone\x07\tbell"
 HUGE_LISTING = 200 << 20
 FLOOD = 200 << 20
+DRIP_SECONDS = 0.25
+DRIP_LINE = 64
 # What the control connection gets in the middle of a transfer, per fault.
 MID_TRANSFER_REPLIES = {
     "long-reply-mid-transfer": b"226 " + b"x" * 5000,
@@ -130,6 +137,19 @@ class FloodProducer(FollowProducer):
         block = block[:FLOOD - self.sent]
         self.sent += len(block)
         return block
+
+
+class DripProducer(FollowProducer):
+    """One byte every DRIP_SECONDS and no end, until a command arrives or the connection closes."""
+
+    def __init__(self, handler):
+        super().__init__(None, None, handler)
+
+    def more(self):
+        if self.handler.closed_by_fault or self._command_waiting():
+            return b""
+        time.sleep(DRIP_SECONDS)
+        return b"-"
 
 
 class HugeListing:
@@ -249,6 +269,10 @@ class RecorderHandler(FTPHandler):
         if self.fault == "huge-list":
             self.push_dtp_data(HugeListing(), isproducer=True, cmd="LIST")
             return path
+        if self.fault == "drip-list":
+            self.command_log.write(server=self._server_name(), peer=self._peer(), event="fault", detail=self.fault)
+            self.push_dtp_data(DripProducer(self), isproducer=True, cmd="LIST")
+            return path
         return super().ftp_LIST(path)
 
     def ftp_RETR(self, file):
@@ -329,6 +353,25 @@ class EndlessReplyServer(SilentServer):
             pass
 
 
+class DripServer(SilentServer):
+    """Greets every connection with "220-" and then drips: one byte every
+    DRIP_SECONDS, a new "220-" line every DRIP_LINE bytes, never a last line,
+    until the connection closes."""
+
+    def greet(self, conn):
+        threading.Thread(target=self._drip, args=(conn,), daemon=True).start()
+
+    @staticmethod
+    def _drip(conn):
+        try:
+            conn.sendall(b"220-")
+            for sent in itertools.count(1):
+                time.sleep(DRIP_SECONDS)
+                conn.sendall(b"\r\n220-" if sent % DRIP_LINE == 0 else b".")
+        except OSError:
+            pass
+
+
 class AnyPasswordAuthorizer(DummyAuthorizer):
     """The recorder's user with whatever password (the demo recorder)."""
 
@@ -346,6 +389,8 @@ def make_server(address, port, password, root, log, fault="none", close_after=No
         return SilentServer(address, port, log)
     if fault == "endless-reply":
         return EndlessReplyServer(address, port, log)
+    if fault == "drip":
+        return DripServer(address, port, log)
     authorizer = AnyPasswordAuthorizer() if password is None else DummyAuthorizer()
     authorizer.add_user(RECORDER_USER, password or "", root, perm="elr")
     handler = type("Handler", (RecorderHandler,), {

@@ -1,7 +1,7 @@
 // The main window's FTP sessions in process, against the recorders' FTP
 // stand-in on loopback: registration with its diagnostics, Register All,
 // the listening download started by a call on an alert entry and ended by
-// the hang-up or by Stop.
+// the hang-up or by Stop, and servers that drip or flood.
 
 #include "win/support/AudioTestSupport.h"
 #include "ftp/FtpClient.h"
@@ -62,10 +62,12 @@ protected:
     }
 
     std::vector<std::string> Pane() const { return window.Find<TMemo>("Memo1")->Lines(); }
+    // Counts from line paneStart on (a row of a table starts it at its own lines).
     std::size_t PaneCount(const std::string& line) const
     {
         const std::vector<std::string> lines = Pane();
-        return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
+        const auto from = lines.begin() + static_cast<std::ptrdiff_t>(std::min(paneStart, lines.size()));
+        return static_cast<std::size_t>(std::count(from, lines.end(), line));
     }
     std::string LogFile() const { return ReadWholeFile(ModuleFolder() + L"VirAre.log"); }
     void TruncateLog() const { DeleteFileW((ModuleFolder() + L"VirAre.log").c_str()); }
@@ -75,6 +77,7 @@ protected:
     RecorderFtpStandIn standIn;
     RecorderFtpServer server;
     std::size_t logStart = 0;
+    std::size_t paneStart = 0;
     TMonitorMainForm window;
 };
 
@@ -195,23 +198,94 @@ TEST_F(FtpSessionsTest, RegisterAllMakesOneSessionPerRecorder)
     EXPECT_EQ(window.Find<TStatusBar>("StatusBar1")->PanelText(1), "");
 }
 
-TEST_F(FtpSessionsTest, StopDuringARegistrationConnectEndsTheRun)
+// A server that keeps sending without ever completing its reply, or its
+// listing, never leaves the time-out of silence a second to end the wait:
+// the whole reply or listing has a bound of its own, and the registration
+// fails with what did not complete.
+TEST_F(FtpSessionsTest, ARegistrationWhoseServerDripsFailsAtTheBoundAndSaysWhat)
 {
-    window.Sessions().SetRetries(5);
-    Recorder& first = AddEntry("no-banner", 0, Unregistered);
-    Recorder& second = AddEntry("none", 0, Unregistered);
-    second.IP = "127.0.0.4"; // another recorder
-    TTimer stop(nullptr, "Stop", 300, true);
-    stop.OnTimer = [&] {
-        stop.SetEnabled(false);
-        window.StopCommand();
+    // The first attempt's time-out of 1 s gives the bound its floor.
+    const std::string within =
+        " did not complete within " + std::to_string(TFtpClient::kReplyBoundFloor) + " sec";
+    const struct {
+        const char* fault;
+        const char* what;
+        std::vector<std::string> commands;
+    } cases[] = {
+        {"drip", "the greeting", {}},
+        {"drip-list", "the listing", {"USER", "PASS", "TYPE", "PORT", "LIST"}},
     };
-    window.Sessions().RegisterAll();
-    EXPECT_EQ(first.State, Unregistered);
-    EXPECT_EQ(second.State, Unregistered);
-    EXPECT_EQ(PaneCount("127.0.0.2  Registration aborted"), 1u);
-    EXPECT_EQ(PaneCount("127.0.0.2  Retry 1 1 sec"), 0u); // ended after the first attempt
-    EXPECT_EQ(PaneCount("Register  127.0.0.4"), 0u);
+    window.Sessions().SetRetries(0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        logStart = standIn.Log().size();
+        paneStart = Pane().size();
+        Recorder& entry = AddEntry(c.fault, 0, Registered);
+        // Should the wait go on regardless, Stop ends it and the error line below tells.
+        TTimer failFast(nullptr, "FailFast", 20000, true);
+        failFast.OnTimer = [&] {
+            failFast.SetEnabled(false);
+            window.StopCommand();
+        };
+        const ULONGLONG start = GetTickCount64();
+        window.Sessions().Register(entry);
+        const ULONGLONG elapsed = GetTickCount64() - start;
+
+        EXPECT_EQ(window.Sessions().RegResult(), ResultFailed);
+        EXPECT_EQ(entry.State, Unregistered);
+        EXPECT_EQ(PaneCount("127.0.0.2    Error: 426 Timeout: " + std::string(c.what) + within), 1u)
+            << testing::PrintToString(Pane());
+        EXPECT_EQ(PaneCount("127.0.0.2  Registration Failed"), 1u);
+        // The drip outlasted many time-outs of silence.
+        EXPECT_GE(elapsed, static_cast<ULONGLONG>(TFtpClient::kReplyBoundFloor) * 1000);
+        // The connection was dropped: no QUIT on it.
+        EXPECT_EQ(Words(Commands()), c.commands);
+        window.TheList().Unlink(&entry);
+    }
+}
+
+// Stop ends the registration's wait at once, whatever it waits for: the
+// entry is reported as failed and aborted, Register All registers no other
+// recorder, and its commands come back.
+TEST_F(FtpSessionsTest, StopEndsAWaitingRegistrationAtOnceAndTheRun)
+{
+    const struct {
+        const char* fault;
+        const char* waiting; // the pane line after which the registration waits
+    } cases[] = {
+        {"no-banner", "127.0.0.2  Registration connected"}, // for a greeting that never comes
+        {"drip", "127.0.0.2  Registration connected"},      // for a greeting that never ends
+        {"drip-list", "  Reg>> LIST"},                      // for a listing that never ends
+    };
+    window.Sessions().SetRetries(5);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        paneStart = Pane().size();
+        Recorder& first = AddEntry(c.fault, 0, Unregistered);
+        Recorder& second = AddEntry("none", 0, Unregistered);
+        second.IP = "127.0.0.4"; // another recorder
+        TTimer stop(nullptr, "Stop", 20, true);
+        stop.OnTimer = [&] {
+            if (PaneCount(c.waiting) == 0)
+                return;
+            stop.SetEnabled(false);
+            window.StopCommand();
+        };
+        window.Sessions().RegisterAllCommand();
+        EXPECT_FALSE(stop.Enabled()) << "Stop came";
+        EXPECT_EQ(first.State, Unregistered);
+        EXPECT_EQ(second.State, Unregistered);
+        EXPECT_EQ(PaneCount("127.0.0.2  Registration Failed"), 1u);
+        // Not the time-out of the attempt, nor the bound of the reply: Stop.
+        EXPECT_EQ(PaneCount("127.0.0.2    Error: Connection aborted"), 1u) << testing::PrintToString(Pane());
+        EXPECT_EQ(PaneCount("127.0.0.2  Registration aborted"), 1u);
+        EXPECT_EQ(PaneCount("127.0.0.2  Retry 1 1 sec"), 0u); // no attempt after the first
+        EXPECT_EQ(PaneCount("Register  127.0.0.4"), 0u);
+        EXPECT_TRUE(window.Find<TMenuItem>("RegisterMain")->Enabled());
+        EXPECT_EQ(window.Find<TStatusBar>("StatusBar1")->PanelText(1), "");
+        window.TheList().Unlink(&first);
+        window.TheList().Unlink(&second);
+    }
 }
 
 TEST_F(FtpSessionsTest, ACallOnAnAlertEntryDownloadsItsChannelUntilTheHangUp)

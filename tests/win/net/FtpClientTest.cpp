@@ -222,7 +222,8 @@ TEST_F(FtpClientTest, AListingWithoutEndIsStoppedAtItsLimit)
 }
 
 // A download that hears nothing for the time-out fails; one whose data keeps
-// coming, even with pauses shorter than the time-out, goes on.
+// coming, even with pauses shorter than the time-out, goes on, and for longer
+// than a reply may take: a live download has no total bound.
 TEST_F(FtpClientTest, GetFailsWhenNothingArrivesForTheTimeOut)
 {
     for (const char* fault : {"none", "silent-data"}) {
@@ -239,8 +240,9 @@ TEST_F(FtpClientTest, GetFailsWhenNothingArrivesForTheTimeOut)
         client.LocalFileName = Local("FtpClientTest.bin");
         ASSERT_TRUE(client.Get());
         if (std::string(fault) == "none") {
-            // Three seconds of a recording that grows every 400 ms.
-            for (int round = 0; round < 8; ++round) {
+            // A recording that grows every 400 ms, for longer than the bound of a reply.
+            const int rounds = client.ReplyBound() * 1000 / 400 + 2;
+            for (int round = 0; round < rounds; ++round) {
                 PumpMessagesUntil([] { return false; }, 400);
                 const std::string more = Pattern(500, round);
                 RecorderFtpStandIn::AppendChannel(server, "6", more);
