@@ -25,7 +25,8 @@ fast as it can, whatever the file holds), long-reply-mid-transfer and
 endless-reply-mid-transfer (once a RETR has sent its first block, the control
 connection gets a reply line of 5000 bytes without end, or a multi-line reply
 of 300 lines without end), reply-flood (after the login, answers TYPE with
-"200 x" lines as fast as they go, for a minute at most), drip (greets with "220-",
+"200 x" lines as fast as they go, for a minute at most), reply-flood-mid-transfer
+(the same flood once a RETR has sent its first block), drip (greets with "220-",
 then one byte every DRIP_SECONDS, a new "220-" line every DRIP_LINE bytes,
 never a last line) and drip-list (LIST sends its listing one byte every
 DRIP_SECONDS, without end): a drip never leaves the station a second of
@@ -48,8 +49,8 @@ RECORDER_USER = "[PVJD]"
 FAULTS = ("none", "refuse", "no-banner", "slow-banner", "endless-reply", "user-530", "pass-530", "pass-530-alternate",
           "retr-550",
           "close-mid-transfer", "thief", "huge-list", "silent-data", "hostile-530", "flood",
-          "long-reply-mid-transfer", "endless-reply-mid-transfer", "reply-flood", "drip",
-          "drip-list")
+          "long-reply-mid-transfer", "endless-reply-mid-transfer", "reply-flood", "reply-flood-mid-transfer",
+          "drip", "drip-list")
 HOSTILE_REPLY = "530 \x1b[2Jgone\x07\tbell"
 HUGE_LISTING = 200 << 20
 FLOOD = 200 << 20
@@ -87,6 +88,10 @@ class FollowProducer:
         self.sent = 0
 
     def more(self):
+        if self.handler.fault == "reply-flood-mid-transfer" and self.sent and not self.handler.flooded:
+            # The first block is on its way: the control connection floods from here.
+            self.handler.flooded = True
+            self.handler.reply_flood()
         while True:
             data = self.file.read(self.buffer_size)
             if data:
@@ -174,6 +179,7 @@ class RecorderHandler(FTPHandler):
     close_after = None
     thief_address = None
     closed_by_fault = False
+    flooded = False
     auth_failed_timeout = 0.1
     # The follow producer sends a growing file; sendfile would stop at its end.
     use_sendfile = False
@@ -219,11 +225,11 @@ class RecorderHandler(FTPHandler):
 
     def ftp_TYPE(self, line):
         if self.fault == "reply-flood":
-            self._reply_flood()
+            self.reply_flood()
             return
         return super().ftp_TYPE(line)
 
-    def _reply_flood(self):
+    def reply_flood(self):
         """Replies without end, as fast as the station takes them (a minute at most)."""
         self.command_log.write(server=self._server_name(), peer=self._peer(), event="fault", detail=self.fault)
         block = b"200 x\r\n" * 1000

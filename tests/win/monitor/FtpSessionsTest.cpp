@@ -15,16 +15,88 @@
 
 #include <windows.h>
 
+#include <psapi.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
 const char kHost[] = "127.0.0.2";
+
+// The process's private bytes (Wine leaves them to the page-file figure, which is the same on Windows).
+SIZE_T PrivateBytes()
+{
+    PROCESS_MEMORY_COUNTERS_EX memory{};
+    memory.cb = sizeof memory;
+    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory),
+                         sizeof memory);
+    return memory.PrivateUsage ? memory.PrivateUsage : memory.PagefileUsage;
+}
+
+// From a thread of its own, asks a window of the test's thread for an answer again and again (one
+// question always under way, the first from the moment the probe is made) and samples the private
+// bytes after each answer, until End(). A message loop that stops dispatching leaves a question
+// unanswered for longer than kAnswerMs.
+class WindowProbe {
+public:
+    static constexpr UINT kAnswerMs = 3000;
+
+    explicit WindowProbe(HWND window) : thread_([this, window] { Run(window); })
+    {
+        for (int waited = 0; !asking_ && waited < 5000; ++waited)
+            Sleep(1);
+    }
+    ~WindowProbe() { End(); }
+
+    // The test's thread answers the question under way while the probe ends.
+    void End()
+    {
+        if (stop_)
+            return;
+        answeredBeforeEnd_ = answered_;
+        stop_ = true;
+        PumpMessagesUntil([this] { return finished_.load(); }, 2 * kAnswerMs);
+        if (thread_.joinable())
+            thread_.join();
+    }
+    // Answers before End().
+    int Answered() const { return answeredBeforeEnd_; }
+    bool AllAnswered() const { return !unanswered_; }
+    SIZE_T PeakPrivateBytes() const { return peak_; }
+
+private:
+    void Run(HWND window)
+    {
+        while (!stop_) {
+            DWORD_PTR result = 0;
+            asking_ = true;
+            if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, kAnswerMs, &result)) {
+                unanswered_ = true;
+                break;
+            }
+            ++answered_;
+            peak_ = std::max(peak_.load(), PrivateBytes());
+            Sleep(5);
+        }
+        finished_ = true;
+    }
+
+    std::atomic<bool> asking_{false};
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> finished_{false};
+    std::atomic<bool> unanswered_{false};
+    std::atomic<int> answered_{0};
+    int answeredBeforeEnd_ = 0;
+    std::atomic<SIZE_T> peak_{0};
+    std::thread thread_;
+};
 
 std::string Call(char channel)
 {
@@ -123,7 +195,7 @@ TEST_F(FtpSessionsTest, AFailedRegistrationTellsWhy)
         {"no-banner", 0, nullptr, "426 Timeout", 0},
         {"refuse", 2, nullptr, "Connection failed", 0},
         {"endless-reply", 0, nullptr, "FTP reply 220 goes on beyond 200 lines", 0},
-        // Replies without end after the login: the session ends, and the window is free meanwhile.
+        // Replies without end after the login: the session ends (the window meanwhile: below).
         {"reply-flood", 0, nullptr, "The server sent more than 16 replies to one command", 1},
         // The server's words reach the pane and the log as one plain line.
         {"hostile-530", 0, "127.0.0.2 User not known", "530 \\x1B[2Jgone\\x07\\x09bell", 1},
@@ -285,6 +357,54 @@ TEST_F(FtpSessionsTest, StopEndsAWaitingRegistrationAtOnceAndTheRun)
         EXPECT_EQ(window.Find<TStatusBar>("StatusBar1")->PanelText(1), "");
         window.TheList().Unlink(&first);
         window.TheList().Unlink(&second);
+    }
+}
+
+// A server that answers one command without end, at the registration's TYPE
+// and in the middle of a listening download: the session ends with the
+// reason, the window answers all the while, and memory stays flat.
+TEST_F(FtpSessionsTest, AReplyFloodEndsTheSessionWhileTheWindowAnswersAndMemoryStaysFlat)
+{
+    const std::string reason = "127.0.0.2    Error: The server sent more than 16 replies to one command";
+    const struct {
+        const char* fault;
+        bool listening;
+    } cases[] = {{"reply-flood", false}, {"reply-flood-mid-transfer", true}};
+    window.Sessions().SetRetries(0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        logStart = standIn.Log().size();
+        paneStart = Pane().size();
+        Recorder& entry = AddEntry(c.fault, 7, c.listening ? Allert : Registered);
+        RecorderFtpStandIn::RemoveChannel(server, "7");
+        RecorderFtpStandIn::AppendChannel(server, "7", Pattern(3000, 8));
+        const SIZE_T before = PrivateBytes();
+        WindowProbe probe(window.Handle());
+        if (c.listening) {
+            Datagram(Call('7'));
+            EXPECT_TRUE(PumpMessagesUntil([&] { return !window.Sessions().MonitorRequested(); }, 30000));
+        } else {
+            window.Sessions().Register(entry);
+            EXPECT_EQ(window.Sessions().RegResult(), ResultFailed);
+        }
+        probe.End();
+
+        EXPECT_EQ(PaneCount(reason), 1u) << testing::PrintToString(Pane());
+        EXPECT_FALSE(window.Sessions().ListeningConnected());
+        EXPECT_FALSE(window.Sessions().Registering());
+        // The server flooded: mid-transfer only once the download's first block was sent.
+        const std::vector<RecorderFtpEvent> events = standIn.Events(server, logStart);
+        EXPECT_TRUE(std::any_of(events.begin(), events.end(), [&](const RecorderFtpEvent& e) {
+            return e.event == "fault" && e.detail == c.fault;
+        }));
+        EXPECT_GT(probe.Answered(), 0);
+        EXPECT_TRUE(probe.AllAnswered()) << "a question waited more than " << WindowProbe::kAnswerMs << " ms";
+        EXPECT_LT(probe.PeakPrivateBytes(), before + (SIZE_T{64} << 20))
+            << "private bytes grew from " << before << " to " << probe.PeakPrivateBytes();
+        if (c.listening)
+            Datagram("HANGUP_" + Call('7'));
+        RecorderFtpStandIn::RemoveChannel(server, "7");
+        window.TheList().Unlink(&entry);
     }
 }
 
