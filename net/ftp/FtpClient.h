@@ -73,7 +73,7 @@ public:
     bool Quit();
 
     bool Connected() const { return connected_; }
-    // A synchronous operation is under way (its wait may be running this very event).
+    // A synchronous operation is under way (an event may be running inside its wait).
     bool Busy() const { return busy_; }
     bool Transferring() const { return getStep_ != GetStep::None; }
     // Last reply line received, and the text of the last failure.
