@@ -24,13 +24,21 @@ bool IsDeviceName(std::string_view name)
            stem[3] >= '0' && stem[3] <= '9';
 }
 
-tItemUpdate ReadItem(const IniDocument& ini, const std::string& section)
+// An integer value as IniDocument::ReadInteger reads it.
+int ReadInteger(const UpdateDescriptionSource& ini, std::string_view section, std::string_view key,
+                int defaultValue)
+{
+    int value = defaultValue;
+    return ParseIniInteger(ini.ReadString(section, key, ""), value) ? value : defaultValue;
+}
+
+tItemUpdate ReadItem(const UpdateDescriptionSource& ini, const std::string& section)
 {
     tItemUpdate item;
     item.Source = ini.ReadString(section, "Source", "");
     item.Target = ini.ReadString(section, "Target", "");
-    item.Size = ini.ReadInteger(section, "Size", 0);
-    item.UseTemp = ini.ReadInteger(section, "UseTemp", 0) != 0;
+    item.Size = ReadInteger(ini, section, "Size", 0);
+    item.UseTemp = ReadInteger(ini, section, "UseTemp", 0) != 0;
 
     if (!IsAcceptedUpdateTarget(item.Target))
         throw UpdateDescriptionError("Update file [" + section + "]: target \"" + item.Target +
@@ -45,6 +53,22 @@ tItemUpdate ReadItem(const IniDocument& ini, const std::string& section)
 }
 
 } // namespace
+
+std::string IniDescriptionSource::ReadString(std::string_view section, std::string_view key,
+                                             std::string_view defaultValue) const
+{
+    return ini_.ReadString(section, key, defaultValue);
+}
+
+bool IniDescriptionSource::ValueExists(std::string_view section, std::string_view key) const
+{
+    return ini_.ValueExists(section, key);
+}
+
+std::size_t IniDescriptionSource::KeyCount(std::string_view section) const
+{
+    return ini_.KeyNames(section).size();
+}
 
 std::optional<std::vector<std::uint8_t>> DecodeHex(std::string_view text)
 {
@@ -113,7 +137,12 @@ SignedDescription SplitSignedDescription(std::string_view fileText)
     return {fileText.substr(0, header), *signature};
 }
 
-UpdateCollection CollectUpdate(const IniDocument& ini, std::string_view currentVersion)
+UpdateCollection CollectUpdate(const IniDocument& description, std::string_view currentVersion)
+{
+    return CollectUpdate(IniDescriptionSource(description), currentVersion);
+}
+
+UpdateCollection CollectUpdate(const UpdateDescriptionSource& ini, std::string_view currentVersion)
 {
     UpdateCollection result;
     result.latestVersion = ini.ReadString("General", "LatestVersion", "0");
@@ -124,8 +153,8 @@ UpdateCollection CollectUpdate(const IniDocument& ini, std::string_view currentV
     // The first version section whose mask matches the running version wins. Each counted
     // section is a key of [General], so the loop stops at the number of its keys.
     std::string versionSection;
-    const std::size_t generalKeys = ini.KeyNames("General").size();
-    const int versionCount = ini.ReadInteger("General", "VersionCount", 0);
+    const std::size_t generalKeys = ini.KeyCount("General");
+    const int versionCount = ReadInteger(ini, "General", "VersionCount", 0);
     for (int i = 0; i < versionCount && static_cast<std::size_t>(i) < generalKeys; ++i) {
         const std::string name = ini.ReadString("General", "VersionSection" + std::to_string(i), "");
         if (name.empty())
@@ -141,17 +170,17 @@ UpdateCollection CollectUpdate(const IniDocument& ini, std::string_view currentV
 
     // Every counted entry is a key of the section, so a count beyond its keys is damaged: the
     // loops stop at the number of keys and pass over entries the section does not hold.
-    const std::size_t keys = ini.KeyNames(versionSection).size();
-    const int fileCount = ini.ReadInteger(versionSection, "FileCount", 0);
+    const std::size_t keys = ini.KeyCount(versionSection);
+    const int fileCount = ReadInteger(ini, versionSection, "FileCount", 0);
     for (int j = 0; j < fileCount && static_cast<std::size_t>(j) < keys; ++j) {
         const std::string name = ini.ReadString(versionSection, "FileSection" + std::to_string(j), "");
         if (name.empty())
             continue;
         result.items.push_back(ReadItem(ini, name));
-        result.needRestart = result.needRestart || ini.ReadBool(name, "NeedRestart", false);
+        result.needRestart = result.needRestart || ReadInteger(ini, name, "NeedRestart", 0) != 0;
     }
 
-    const int descriptionCount = ini.ReadInteger(versionSection, "DescriptionCount", 0);
+    const int descriptionCount = ReadInteger(ini, versionSection, "DescriptionCount", 0);
     for (int j = 0; j < descriptionCount && static_cast<std::size_t>(j) < keys; ++j) {
         const std::string key = "Description" + std::to_string(j);
         if (ini.ValueExists(versionSection, key))

@@ -26,6 +26,7 @@
 //   EcdsaP256Sha256=<128 hexadecimal digits: r and s, big-endian>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -69,12 +70,38 @@ struct UpdateCollection {
     std::vector<std::string> description;
 };
 
+// What CollectUpdate reads of a description: its document, or a stand-in
+// that watches the look-ups.
+class UpdateDescriptionSource {
+public:
+    virtual ~UpdateDescriptionSource() = default;
+    virtual std::string ReadString(std::string_view section, std::string_view key,
+                                   std::string_view defaultValue) const = 0;
+    virtual bool ValueExists(std::string_view section, std::string_view key) const = 0;
+    // The number of keys the section holds.
+    virtual std::size_t KeyCount(std::string_view section) const = 0;
+};
+
+// A description's document as the source CollectUpdate reads.
+class IniDescriptionSource : public UpdateDescriptionSource {
+public:
+    explicit IniDescriptionSource(const IniDocument& ini) : ini_(ini) {}
+    std::string ReadString(std::string_view section, std::string_view key,
+                           std::string_view defaultValue) const override;
+    bool ValueExists(std::string_view section, std::string_view key) const override;
+    std::size_t KeyCount(std::string_view section) const override;
+
+private:
+    const IniDocument& ini_;
+};
+
 // Reads the (verified) description for the running version. Throws
 // UpdateDescriptionError when a file section of the matching version is not
 // acceptable: its target is not a plain file name in the program folder, or
 // its size or SHA-256 is missing or malformed. FileCount and DescriptionCount
 // reach no further than the section's number of keys; description lines the
 // section does not hold are passed over.
+UpdateCollection CollectUpdate(const UpdateDescriptionSource& description, std::string_view currentVersion);
 UpdateCollection CollectUpdate(const IniDocument& description, std::string_view currentVersion);
 
 constexpr std::string_view kMainDirPrefix = "%MAIN_DIR%\\";

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string_view>
+
 namespace {
 
 using Parts = std::array<int, 4>;
@@ -152,6 +155,44 @@ TEST(CollectUpdate, FileCountZeroGivesNoFiles)
     EXPECT_TRUE(update.items.empty());
 }
 
+// The description's document with its look-ups counted; past `limit` a
+// look-up throws, so that a loop run by a damaged count ends the test at once.
+class CountedDescription : public UpdateDescriptionSource {
+public:
+    CountedDescription(const std::string& text, int limit) : ini_(text), source_(ini_), limit_(limit) {}
+    std::string ReadString(std::string_view section, std::string_view key,
+                           std::string_view defaultValue) const override
+    {
+        Count();
+        return source_.ReadString(section, key, defaultValue);
+    }
+    bool ValueExists(std::string_view section, std::string_view key) const override
+    {
+        Count();
+        return source_.ValueExists(section, key);
+    }
+    std::size_t KeyCount(std::string_view section) const override
+    {
+        Count();
+        return source_.KeyCount(section);
+    }
+    int LookUps() const { return lookUps_; }
+
+private:
+    void Count() const
+    {
+        if (++lookUps_ > limit_)
+            throw std::runtime_error("more than " + std::to_string(limit_) + " look-ups");
+    }
+    IniDocument ini_;
+    IniDescriptionSource source_;
+    int limit_;
+    mutable int lookUps_ = 0;
+};
+
+// A description of a few dozen lines needs no more look-ups than that.
+constexpr int kLookUpLimit = 100;
+
 TEST(CollectUpdate, CountsBeyondTheEntriesPresentNeitherLoopNorGrow)
 {
     const std::string head = "[General]\nLatestVersion=1.8\nVersionCount=1\nVersionSection0=V\n[V]\nMask=*\n";
@@ -178,7 +219,8 @@ TEST(CollectUpdate, CountsBeyondTheEntriesPresentNeitherLoopNorGrow)
          {"One"}},
     };
     for (const auto& c : cases) {
-        const UpdateCollection update = CollectUpdate(IniDocument(head + c.section + files), "1.7.0.0");
+        const CountedDescription description(head + c.section + files, kLookUpLimit);
+        const UpdateCollection update = CollectUpdate(description, "1.7.0.0");
         ASSERT_TRUE(update.versionMatched) << c.what;
         std::vector<std::string> targets;
         for (const tItemUpdate& item : update.items)
@@ -194,20 +236,23 @@ TEST(CollectUpdate, AVersionCountBeyondTheSectionsNamedEndsAtTheLastOne)
                                  "[Ours]\nMask=1.7.*\nFileCount=1\nFileSection0=B\n" +
                                  FileSection("A", "%MAIN_DIR%\\A") + FileSection("B", "%MAIN_DIR%\\B");
     // Two billion counted, two named: one that matches after one that does not, then none.
-    const UpdateCollection found = CollectUpdate(
-        IniDocument("[General]\nLatestVersion=1.8\nVersionCount=2000000000\nVersionSection0=Old\n"
-                    "VersionSection1=Ours\n" +
-                    sections),
-        "1.7.0.0");
+    const CountedDescription two(
+        "[General]\nLatestVersion=1.8\nVersionCount=2000000000\nVersionSection0=Old\n"
+        "VersionSection1=Ours\n" +
+            sections,
+        kLookUpLimit);
+    const UpdateCollection found = CollectUpdate(two, "1.7.0.0");
     ASSERT_TRUE(found.versionMatched);
     ASSERT_EQ(found.items.size(), 1u);
     EXPECT_EQ(found.items[0].Target, "%MAIN_DIR%\\B");
-    const UpdateCollection none = CollectUpdate(
-        IniDocument("[General]\nLatestVersion=1.8\nVersionCount=2000000000\nVersionSection0=Old\n" +
-                    sections),
-        "1.7.0.0");
+    const CountedDescription one(
+        "[General]\nLatestVersion=1.8\nVersionCount=2000000000\nVersionSection0=Old\n" + sections,
+        kLookUpLimit);
+    const UpdateCollection none = CollectUpdate(one, "1.7.0.0");
     EXPECT_FALSE(none.versionMatched);
     EXPECT_TRUE(none.items.empty());
+    // Three look-ups in [General], then at most two for each of its four keys.
+    EXPECT_LE(one.LookUps(), 3 + 4 * 2);
 }
 
 TEST(CollectUpdate, RefusesFileSectionsWithoutAcceptedTargetSizeOrHash)
