@@ -5,9 +5,16 @@
 
 #include <algorithm>
 #include <climits>
-#include <fstream>
+#include <cstdio>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -19,6 +26,27 @@ std::string_view Trim(std::string_view text)
     while (!text.empty() && isBlank(text.back()))
         text.remove_suffix(1);
     return text;
+}
+
+// Writes the text to a new file and returns once the system has it on the disk, not
+// only in its cache; false when any step fails.
+bool WriteToDisk(const std::filesystem::path& path, std::string_view text)
+{
+#ifdef _WIN32
+    std::unique_ptr<FILE, int (*)(FILE*)> file(_wfopen(path.c_str(), L"wb"), &std::fclose);
+#else
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+#endif
+    if (!file)
+        return false;
+    bool written =
+        std::fwrite(text.data(), 1, text.size(), file.get()) == text.size() && std::fflush(file.get()) == 0;
+#ifdef _WIN32
+    written = written && _commit(_fileno(file.get())) == 0;
+#else
+    written = written && fsync(fileno(file.get())) == 0;
+#endif
+    return std::fclose(file.release()) == 0 && written;
 }
 
 } // namespace
@@ -302,18 +330,15 @@ bool IniFile::Unchanged() const
 
 void IniFile::Save()
 {
-    // The whole text goes to a file beside it first, which then replaces the file: a full disk
-    // or a crash leaves the previous file whole.
+    // The whole text goes to a file beside it first and onto the disk, and only then replaces
+    // the file: a full disk, a crash or a power loss leaves the previous file or the new one whole.
     std::filesystem::path written = path_;
     written += ".new";
-    std::ofstream out(written, std::ios::binary | std::ios::trunc);
-    const std::string text = document_.Text();
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
+    const bool whole = WriteToDisk(written, document_.Text());
     std::error_code error;
-    if (out)
+    if (whole)
         std::filesystem::rename(written, path_, error);
-    if (!out || error) {
+    if (!whole || error) {
         std::filesystem::remove(written, error);
         throw std::runtime_error("Cannot write " + path_.string());
     }
