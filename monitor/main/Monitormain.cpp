@@ -35,6 +35,9 @@ bool gDebugMode = false;
 
 const char kIniFile[] = "Monitor.ini";
 
+// The recorders a notice names at most; the pane names them all.
+const std::size_t kNoticeNames = 40;
+
 // Designed column widths of the device list and the active list.
 const int kDeviceColumnWidths[] = {22, 80, 90, 22};
 const int kActiveColumnWidths[] = {22, 40, 80, 90, 22, 30, 60, 70, 110, 60, 90, 90};
@@ -75,7 +78,7 @@ bool DebugMode()
     return gDebugMode;
 }
 
-TMonitorMainForm::TMonitorMainForm()
+TMonitorMainForm::TMonitorMainForm(const PasswordProtector* passwords)
     : TForm(nullptr, "MainForm", MainFormParams()),
       MainMenu1(TComponent::Create<TMainMenu>(*this, "MainMenu1")),
       Toolbar2((CreateMenus(), MenuItem("Toolbar2"))), Statusbar2(MenuItem("Statusbar2")),
@@ -95,7 +98,8 @@ TMonitorMainForm::TMonitorMainForm()
       NMUDP1(TComponent::Create<TNMUDP>(*this, "NMUDP1")),
       Sonvelo1(TComponent::Create<TSonvelo>(*this, &Panel1, "Sonvelo1")),
       FtpClient1(TComponent::Create<TFtpClient>(*this, "FtpClient1")),
-      FtpClient2(TComponent::Create<TFtpClient>(*this, "FtpClient2")), pane_(Memo1, exeDir_),
+      FtpClient2(TComponent::Create<TFtpClient>(*this, "FtpClient2")),
+      passwords_(passwords ? *passwords : dpapi_), pane_(Memo1, exeDir_),
       listening_(Sonvelo1, ListeningTimers{StartPlayTimer, PlayTimer, RealPlayStartTimer}, FtpClient2, pane_,
                  messages_, exeDir_,
                  LiveListening::Window{[this] { DrawList(); },
@@ -281,9 +285,12 @@ void TMonitorMainForm::SaveMonitorIniFile()
     const std::vector<std::string> unsaved =
         SaveMonitorIni(iniFile_->Document(), theList_, CurrentLayout(), passwords_);
     iniFile_->Save();
-    // A password that could not be protected is not written: the user is told whose.
-    if (!unsaved.empty())
-        DisplayMessage(UnsavedPasswordsMessage(unsaved));
+    // A password that could not be protected is not written: the user is told whose, in the
+    // pane and its log with every name, and in a window that stays until it is read.
+    if (!unsaved.empty()) {
+        pane_.Line(UnsavedPasswordsMessage(unsaved), PaneLevel::Always);
+        DisplayNotice(UnsavedPasswordsMessage(unsaved, kNoticeNames));
+    }
 }
 
 void TMonitorMainForm::FormClose()
@@ -310,6 +317,13 @@ void TMonitorMainForm::DisplayMessage(const std::string& text)
 {
     TFormMessage message(this);
     message.SetMessageText(text);
+    message.ShowModal();
+}
+
+void TMonitorMainForm::DisplayNotice(const std::string& text)
+{
+    TFormMessage message(this);
+    message.SetNoticeText(text);
     message.ShowModal();
 }
 

@@ -49,11 +49,13 @@ std::string UnreadablePasswordLine(const Recorder& entry)
            " enter it again in the edit dialog";
 }
 
-std::string UnsavedPasswordsMessage(const std::vector<std::string>& names)
+std::string UnsavedPasswordsMessage(const std::vector<std::string>& names, std::size_t named)
 {
     std::string list;
-    for (const std::string& name : names)
-        list += (list.empty() ? "" : ", ") + name;
+    for (std::size_t i = 0; i < names.size() && i < named; ++i)
+        list += (i == 0 ? "" : ", ") + names[i];
+    if (names.size() > named)
+        list += " and " + std::to_string(names.size() - named) + " more";
     return "The passwords of these recorders could not be protected and were not saved in Monitor.ini: " +
            list + ". Enter them again in the edit dialog.";
 }

@@ -59,8 +59,10 @@ bool ReadStoredPassword(Recorder& entry, const PasswordProtector& protector);
 // The pane line for an entry whose stored password cannot be read here.
 std::string UnreadablePasswordLine(const Recorder& entry);
 
-// What the user is told of the entries whose passwords were not saved (by name).
-std::string UnsavedPasswordsMessage(const std::vector<std::string>& names);
+// What the user is told of the entries whose passwords were not saved: their
+// names, the first `named` of them and the number of the others.
+std::string UnsavedPasswordsMessage(const std::vector<std::string>& names,
+                                    std::size_t named = static_cast<std::size_t>(-1));
 
 // Writes every key, section by section, leaving everything else in the file.
 // An entry whose stored password could not be read writes it back unchanged.

@@ -419,4 +419,20 @@ TEST(MonitorIniSave, APasswordThatCannotBeProtectedIsLeftOutAndNamed)
     EXPECT_FALSE(ini.ValueExists("0", "Pass"));
 }
 
+TEST(MonitorIniSave, TheUnsavedPasswordsMessageNamesTheRecorders)
+{
+    const std::vector<std::string> names{"North(1)", "North(2)", "South"};
+    const struct {
+        std::size_t named;
+        const char* list;
+    } cases[] = {{99, ": North(1), North(2), South. "},
+                 {3, ": North(1), North(2), South. "},
+                 {2, ": North(1), North(2) and 1 more. "},
+                 {1, ": North(1) and 2 more. "}};
+    for (const auto& c : cases)
+        EXPECT_NE(UnsavedPasswordsMessage(names, c.named).find(c.list), std::string::npos)
+            << UnsavedPasswordsMessage(names, c.named);
+    EXPECT_EQ(UnsavedPasswordsMessage(names), UnsavedPasswordsMessage(names, names.size()));
+}
+
 } // namespace

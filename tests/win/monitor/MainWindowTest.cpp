@@ -4,6 +4,7 @@
 #include "windowing/Menus.h"
 #include "windowing/Application.h"
 #include "win/support/DebugSwitch.h"
+#include "win/support/MessageWindowCatcher.h"
 #include "win/support/TestFiles.h"
 #include "main/Monitormain.h"
 #include "widgets/Panel.h"
@@ -374,6 +375,39 @@ TEST(MonitorIniFile, APasswordProtectedForAnotherAccountIsNotUsed)
         Close(window);
     }
     EXPECT_EQ(IniDocument(ini.Text()).ReadString("0", "Pass", ""), foreign);
+}
+
+// Passwords that cannot be protected at the close are left out of the file;
+// the user is told whose in a notice that stays until it is closed, and in the
+// pane and its log.
+TEST(MonitorIniFile, PasswordsThatCannotBeProtectedAreNamedWhereTheUserReadsThem)
+{
+    class FailingProtector : public PasswordProtector {
+    public:
+        std::optional<std::string> Protect(std::string_view) const override { return std::nullopt; }
+        std::optional<std::string> Unprotect(std::string_view) const override { return std::nullopt; }
+    } failing;
+    const int count = 12;
+    const ProgramIni ini("[List]\r\nCount=" + std::to_string(count) + "\r\n" + RecorderSections(count));
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i)
+        names.push_back("R" + std::to_string(i));
+    const std::string told = UnsavedPasswordsMessage(names);
+    MessageWindowCatcher notices;
+    {
+        TMonitorMainForm window(&failing);
+        window.Pane().SetLogging(true);
+        Close(window);
+        const std::vector<std::string> pane = window.Find<TMemo>("Memo1")->Lines();
+        ASSERT_FALSE(pane.empty());
+        EXPECT_EQ(pane.back(), told);
+    }
+    EXPECT_EQ(notices.Take(), std::vector<std::string>{told});
+    EXPECT_NE(ReadWholeFile(ModuleFolder() + L"VirAre.log").find(told + "\r\n"), std::string::npos);
+    const IniDocument saved(ini.Text());
+    EXPECT_EQ(saved.ReadInteger("List", "Count", 0), count);
+    for (int i = 0; i < count; ++i)
+        EXPECT_FALSE(saved.ValueExists(std::to_string(i), "Pass")) << i;
 }
 
 TEST(MonitorHelp, HelpRequestsGoToTheHelpFileAndCloseQuitsIt)

@@ -4,6 +4,8 @@
 #include "widgets/Label.h"
 #include "windows/MessageWindow.h"
 #include "windows/QuestionWindow.h"
+#include "runtime/Timer.h"
+#include "support/WinHandles.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +63,44 @@ TEST(MessageWindow, OkClosesAtOnceAndNoTickFollows)
     }
     EXPECT_FALSE(IsWindow(window));
     Pump(1800); // past the timer's interval: nothing may reach the destroyed window
+}
+
+// A notice of forty names: every line of it in sight, and no self-closing.
+TEST(MessageWindow, ANoticeShowsItsWholeTextUntilOkIsPressed)
+{
+    std::string text = "The passwords of these recorders could not be protected:";
+    for (int i = 1; i <= 40; ++i)
+        text += " Recorder " + std::to_string(i) + "(1),";
+    TFormMessage message(nullptr);
+    const int designedHeight = message.Height();
+    message.SetNoticeText(text);
+    const TLabel& label = *message.Find<TLabel>("MessageText");
+    EXPECT_EQ(label.Caption(), text);
+    EXPECT_FALSE(message.Find<TTimer>("Timer1")->Enabled()) << "a notice does not close itself";
+
+    // The label is as high as its text wrapped at its width in its font.
+    const WindowDc dc(label.Handle());
+    const SelectedObject font(dc.Get(),
+                              reinterpret_cast<HGDIOBJ>(SendMessageW(label.Handle(), WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc.Get(), &metrics);
+    RECT client{};
+    GetClientRect(label.Handle(), &client);
+    RECT needed{0, 0, client.right, 0};
+    DrawTextA(dc.Get(), text.c_str(), static_cast<int>(text.size()), &needed,
+              DT_CALCRECT | DT_WORDBREAK | DT_CENTER | DT_NOPREFIX);
+    EXPECT_GE(needed.bottom, 5 * metrics.tmHeight) << "forty names take several lines";
+    EXPECT_GE(client.bottom, needed.bottom);
+    EXPECT_GT(message.Height(), designedHeight);
+    // The OK button stays below the text and inside the window.
+    TButton& ok = *message.Find<TButton>("MessageButton");
+    RECT window{};
+    GetClientRect(message.Handle(), &window);
+    EXPECT_GE(ok.Top(), label.Top() + label.Height());
+    EXPECT_LE(ok.Top() + ok.Height(), window.bottom);
+
+    PostClick(ok);
+    EXPECT_EQ(message.ShowModal(), mrOk);
 }
 
 struct QuestionCase {
