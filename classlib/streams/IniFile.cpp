@@ -9,6 +9,7 @@
 #include <iterator>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #ifdef _WIN32
 #include <io.h>
@@ -95,8 +96,76 @@ bool ParseIniInteger(std::string_view text, int& value)
     return true;
 }
 
+IniDocument::TextStore::TextStore(TextStore&& other) noexcept
+    : blocks_(std::move(other.blocks_)), free_(std::exchange(other.free_, nullptr)),
+      left_(std::exchange(other.left_, 0)), kept_(std::exchange(other.kept_, 0)), nextBlock_(other.nextBlock_)
+{
+}
+
+IniDocument::TextStore& IniDocument::TextStore::operator=(TextStore&& other) noexcept
+{
+    if (this != &other) {
+        blocks_ = std::move(other.blocks_);
+        free_ = std::exchange(other.free_, nullptr);
+        left_ = std::exchange(other.left_, 0);
+        kept_ = std::exchange(other.kept_, 0);
+        nextBlock_ = other.nextBlock_;
+    }
+    return *this;
+}
+
+std::string_view IniDocument::TextStore::Keep(std::initializer_list<std::string_view> parts)
+{
+    std::size_t size = 0;
+    for (std::string_view part : parts)
+        size += part.size();
+    if (size > left_) {
+        // Blocks grow with the document, so that a long one takes few.
+        const std::size_t block = std::max(size, nextBlock_);
+        blocks_.push_back(std::unique_ptr<char[]>(new char[block]));
+        free_ = blocks_.back().get();
+        left_ = block;
+        nextBlock_ = std::min<std::size_t>(nextBlock_ * 2, 1024 * 1024);
+    }
+    char* const kept = free_;
+    for (std::string_view part : parts) {
+        std::copy(part.begin(), part.end(), free_);
+        free_ += part.size();
+    }
+    left_ -= size;
+    kept_ += size;
+    return std::string_view(kept, size);
+}
+
+IniDocument::IniDocument(const IniDocument& other) : sections_(other.sections_), index_(other.index_)
+{
+    // The same lines, their texts in a store of the copy's own.
+    for (Section& section : sections_) {
+        section.header = store_.Keep({section.header});
+        section.name = store_.Keep({section.name});
+        for (Line& line : section.lines)
+            line.text = store_.Keep({line.text});
+    }
+}
+
+IniDocument& IniDocument::operator=(const IniDocument& other)
+{
+    if (this != &other)
+        *this = IniDocument(other);
+    return *this;
+}
+
+void IniDocument::Dropped(std::size_t bytes)
+{
+    dropped_ += bytes;
+    if (dropped_ > 64 * 1024 && dropped_ > store_.Kept() / 2)
+        *this = IniDocument(*this);
+}
+
 IniDocument::IniDocument(std::string_view text)
 {
+    // The lines show the text as read.
+    text = store_.Keep({text});
     // Room for every section at once: a long file does not grow the lists step by step.
     std::size_t headers = 1;
     for (std::size_t at = text.find("\n["); at != std::string_view::npos; at = text.find("\n[", at + 2))
@@ -113,8 +182,8 @@ IniDocument::IniDocument(std::string_view text)
         const std::string_view trimmed = Trim(raw);
         if (trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.find(']') != std::string_view::npos) {
             Section section;
-            section.header = std::string(raw);
-            section.name = std::string(Trim(trimmed.substr(1, trimmed.find(']') - 1)));
+            section.header = raw;
+            section.name = Trim(trimmed.substr(1, trimmed.find(']') - 1));
             // Room for the lines up to the next header.
             const std::string_view body = text.substr(0, text.find("\n["));
             section.lines.reserve(static_cast<std::size_t>(std::count(body.begin(), body.end(), '\n')) + 1);
@@ -123,7 +192,7 @@ IniDocument::IniDocument(std::string_view text)
             continue;
         }
         Line line;
-        line.text = std::string(raw);
+        line.text = raw;
         if (!trimmed.empty() && trimmed.front() != ';' && trimmed.find('=') != std::string_view::npos) {
             const std::string_view key = Trim(trimmed.substr(0, trimmed.find('=')));
             line.isKey = true;
@@ -197,20 +266,28 @@ void IniDocument::WriteString(std::string_view section, std::string_view key, st
     Section* found = FindSection(section);
     if (!found) {
         Section added;
-        added.header = "[" + std::string(section) + "]";
-        added.name = std::string(section);
+        added.header = store_.Keep({"[", section, "]"});
+        added.name = added.header.substr(1, section.size());
         index_.emplace(AsciiLowerCase(section), sections_.size());
         sections_.push_back(std::move(added));
         found = &sections_.back();
     }
     for (Line& line : found->lines)
         if (line.isKey && EqualsIgnoringAsciiCase(line.Key(), key)) {
-            line.text = std::string(line.Key()) + "=" + std::string(value);
+            // A line that already reads so stays as it is.
+            const std::string_view text = line.text;
+            const std::size_t keyLength = line.keyLength;
+            if (line.keyBegin == 0 && text.size() == keyLength + 1 + value.size() && text[keyLength] == '=' &&
+                text.substr(keyLength + 1) == value)
+                return;
+            const std::size_t former = line.text.size();
+            line.text = store_.Keep({line.Key(), "=", value});
             line.keyBegin = 0;
+            Dropped(former);
             return;
         }
     Line line;
-    line.text = std::string(key) + "=" + std::string(value);
+    line.text = store_.Keep({key, "=", value});
     line.keyLength = static_cast<std::uint32_t>(key.size());
     line.isKey = true;
     // After the section's last line that is not blank, before the blank lines
@@ -235,7 +312,7 @@ std::vector<std::string> IniDocument::SectionNames() const
 {
     std::vector<std::string> names;
     for (std::size_t i = 1; i < sections_.size(); ++i)
-        names.push_back(sections_[i].name);
+        names.emplace_back(sections_[i].name);
     return names;
 }
 
@@ -265,7 +342,9 @@ void IniDocument::DeleteKey(std::string_view section, std::string_view key)
     auto& lines = found->lines;
     for (auto line = lines.begin(); line != lines.end(); ++line)
         if (line->isKey && EqualsIgnoringAsciiCase(line->Key(), key)) {
+            const std::size_t former = line->text.size();
             lines.erase(line);
+            Dropped(former);
             return;
         }
 }
@@ -273,12 +352,18 @@ void IniDocument::DeleteKey(std::string_view section, std::string_view key)
 void IniDocument::EraseSection(std::string_view section)
 {
     const std::string name = AsciiLowerCase(section);
+    std::size_t former = 0;
     for (std::size_t i = sections_.size(); i-- > 1;)
-        if (AsciiLowerCase(sections_[i].name) == name)
+        if (AsciiLowerCase(sections_[i].name) == name) {
+            former += sections_[i].header.size();
+            for (const Line& line : sections_[i].lines)
+                former += line.text.size();
             sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(i));
+        }
     index_.clear();
     for (std::size_t i = 1; i < sections_.size(); ++i)
         index_.emplace(AsciiLowerCase(sections_[i].name), i);
+    Dropped(former);
 }
 
 std::string IniDocument::Text() const

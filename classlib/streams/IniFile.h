@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +19,10 @@ class IniDocument {
 public:
     IniDocument() = default;
     explicit IniDocument(std::string_view text);
+    IniDocument(const IniDocument& other);
+    IniDocument& operator=(const IniDocument& other);
+    IniDocument(IniDocument&&) noexcept = default;
+    IniDocument& operator=(IniDocument&&) noexcept = default;
 
     bool SectionExists(std::string_view section) const;
     bool ValueExists(std::string_view section, std::string_view key) const;
@@ -46,27 +52,58 @@ public:
     std::string Text() const;
 
 private:
+    // Keeps the texts of the lines: the file's text as read and every line
+    // written since, in blocks that stay where they are while the document
+    // lives. A long file is read and written back without an allocation per
+    // line, and freed a few blocks at a time. A line written again or removed
+    // leaves its former text behind, until the document copies what it shows
+    // into a new store (see Dropped).
+    class TextStore {
+    public:
+        TextStore() = default;
+        // A store moved from is empty: its blocks went with the move.
+        TextStore(TextStore&& other) noexcept;
+        TextStore& operator=(TextStore&& other) noexcept;
+
+        std::string_view Keep(std::initializer_list<std::string_view> parts);
+        // The bytes kept so far.
+        std::size_t Kept() const { return kept_; }
+
+    private:
+        std::vector<std::unique_ptr<char[]>> blocks_;
+        char* free_ = nullptr;
+        std::size_t left_ = 0;
+        std::size_t kept_ = 0;
+        std::size_t nextBlock_ = 4096;
+    };
     struct Line {
-        std::string text;
+        std::string_view text; // in store_
         // Key line: where the key (as written, trimmed) lies in the text.
         std::uint32_t keyBegin = 0;
         std::uint32_t keyLength = 0;
         bool isKey = false;
-        std::string_view Key() const { return std::string_view(text).substr(keyBegin, keyLength); }
+        std::string_view Key() const { return text.substr(keyBegin, keyLength); }
     };
     struct Section {
-        std::string header; // the header line as written; empty for lines before the first section
-        std::string name;
+        // In store_: the header line as written (empty for the lines before the first section), the name.
+        std::string_view header;
+        std::string_view name;
         std::vector<Line> lines;
     };
+
+    // Counts text the document no longer shows; once that is most of the
+    // store, what it shows moves to a new one.
+    void Dropped(std::size_t bytes);
 
     // The first section of that name, or null.
     const Section* FindSection(std::string_view section) const;
     Section* FindSection(std::string_view section);
     static const Line* FindKey(const Section& section, std::string_view key);
 
+    TextStore store_; // first: the texts outlive the lines that show them
     std::vector<Section> sections_ = std::vector<Section>(1); // [0]: the lines before the first header
     std::unordered_map<std::string, std::size_t> index_;      // lower-case name -> first section of that name
+    std::size_t dropped_ = 0;                                 // bytes of store_ no line shows
 };
 
 // Parses an integer value as the INI reads do; false when it is not one.

@@ -4,7 +4,10 @@
 #include "recorders/RecorderStates.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -163,18 +166,28 @@ std::vector<std::string> SaveMonitorIni(IniDocument& ini, const RecorderList& li
                                         const MonitorLayout& layout, const PasswordProtector& protector)
 {
     std::vector<std::string> unprotected;
+    // The stored form of each distinct password, made once: the channels of a
+    // recorder share theirs. Nothing for a password that cannot be protected.
+    std::unordered_map<std::string_view, std::optional<std::string>> storedForms;
     ini.WriteInteger("List", "Count", static_cast<int>(list.Count()));
     for (std::size_t i = 0; i < list.Count(); ++i) {
         const Recorder& entry = list[i];
         const std::string section = std::to_string(i);
         ini.WriteString(section, "Name", entry.Name);
         ini.WriteString(section, "IP", entry.IP);
+        const std::optional<std::string>* stored = nullptr;
+        if (entry.StoredPass.empty() && !entry.PassUnknown()) {
+            auto [form, added] = storedForms.try_emplace(entry.Pass);
+            if (added)
+                form->second = EncodeStoredPassword(entry.Pass, protector);
+            stored = &form->second;
+        }
         if (!entry.StoredPass.empty())
             ini.WriteString(section, "Pass", entry.StoredPass);
         else if (entry.PassUnknown())
             ini.WriteString(section, "Pass", entry.UnreadablePass);
-        else if (const auto stored = EncodeStoredPassword(entry.Pass, protector))
-            ini.WriteString(section, "Pass", *stored);
+        else if (*stored)
+            ini.WriteString(section, "Pass", **stored);
         else {
             // The section may have held another entry's password: it goes.
             ini.DeleteKey(section, "Pass");

@@ -19,16 +19,25 @@ int HexDigit(char c)
 
 } // namespace
 
-std::string HexEncode(std::string_view bytes)
+namespace {
+
+void AppendHex(std::string& text, std::string_view bytes)
 {
     static const char digits[] = "0123456789ABCDEF";
-    std::string text;
-    text.reserve(bytes.size() * 2);
     for (char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
         text += digits[byte >> 4];
         text += digits[byte & 0x0F];
     }
+}
+
+} // namespace
+
+std::string HexEncode(std::string_view bytes)
+{
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    AppendHex(text, bytes);
     return text;
 }
 
@@ -53,7 +62,11 @@ std::optional<std::string> EncodeStoredPassword(std::string_view plain, const Pa
     const std::optional<std::string> data = protector.Protect(plain);
     if (!data)
         return std::nullopt;
-    return std::string(kProtectedPrefix) + HexEncode(*data);
+    std::string stored;
+    stored.reserve(kProtectedPrefix.size() + data->size() * 2);
+    stored += kProtectedPrefix;
+    AppendHex(stored, *data);
+    return stored;
 }
 
 bool IsProtectedPassword(std::string_view stored)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -80,6 +82,47 @@ TEST(IniDocument, WritesInPlaceAndKeepsWhatItDoesNotRewrite)
     ini.WriteBool("C", "off", false);
     EXPECT_EQ(ini.Text(), "[A]\r\nx=5\r\nkeep=yes\r\nnew=n\r\n\r\n[B]\r\ny=2\r\n[C]\r\nflag=1\r\noff=0\r\n");
     EXPECT_EQ(IniDocument(ini.Text()).ReadInteger("A", "x", 0), 5);
+
+    // A rewritten line loses the spacing around its key and value; one that
+    // already reads as written stays.
+    IniDocument spaced("[S]\r\n  a = 1 \r\nb=2\r\nc=3\r\n\td=4\r\n");
+    spaced.WriteString("S", "a", "1");
+    spaced.WriteString("S", "B", "2");
+    spaced.WriteString("S", "c", std::string(100, 'c'));
+    spaced.WriteString("S", "d", "");
+    EXPECT_EQ(spaced.Text(), "[S]\r\na=1\r\nb=2\r\nc=" + std::string(100, 'c') + "\r\nd=\r\n");
+}
+
+// Rewritten over and over, a document moves what it shows to fresh storage
+// now and then; copies and moves keep their own text.
+TEST(IniDocument, ManyRewritesCopiesAndMovesKeepEveryLine)
+{
+    IniDocument ini("; head\r\n[A]\r\n x = 0\r\n[B]\r\ny=1\r\n");
+    const std::string long1(1000, 'v');
+    for (int i = 0; i < 500; ++i) {
+        ini.WriteString("A", "x", long1 + std::to_string(i));
+        ini.WriteInteger("B", "n" + std::to_string(i % 7), i);
+        if (i % 50 == 0) {
+            ini.WriteString("C", "gone", long1);
+            ini.EraseSection("C");
+            ini.DeleteKey("B", "y");
+            ini.WriteString("B", "y", "1");
+        }
+    }
+    const std::string expected = ini.Text();
+    EXPECT_EQ(ini.ReadString("A", "x", ""), long1 + "499");
+    EXPECT_EQ(expected.substr(0, 15), "; head\r\n[A]\r\nx=");
+
+    auto copy = std::make_unique<IniDocument>(ini);
+    IniDocument assigned;
+    assigned = *copy;
+    copy->WriteString("A", "x", "copy");
+    EXPECT_EQ(ini.Text(), expected) << "a copy's write stays in the copy";
+    copy.reset();
+    EXPECT_EQ(assigned.Text(), expected) << "a copy outlives its source";
+    IniDocument moved(std::move(assigned));
+    EXPECT_EQ(moved.Text(), expected);
+    EXPECT_EQ(moved.ReadInteger("B", "n3", -1), 493);
 }
 
 std::string FileText(const std::filesystem::path& path)

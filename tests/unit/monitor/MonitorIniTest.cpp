@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 
 namespace {
@@ -417,6 +418,45 @@ TEST(MonitorIniSave, APasswordThatCannotBeProtectedIsLeftOutAndNamed)
     EXPECT_EQ(SaveMonitorIni(ini, list, DesignedLayout(), failing), std::vector<std::string>{"Office"});
     EXPECT_EQ(ini.ReadString("0", "Name", ""), "Office");
     EXPECT_FALSE(ini.ValueExists("0", "Pass"));
+}
+
+// The channels of a recorder share its password: a legacy file's passwords are
+// protected once each, and one that cannot be is asked for once and every
+// entry that has it is named.
+TEST(MonitorIniSave, EachDistinctPasswordIsProtectedOnce)
+{
+    class CountingProtector : public ReversingProtector {
+    public:
+        std::optional<std::string> Protect(std::string_view plain) const override
+        {
+            ++protects[std::string(plain)];
+            if (plain == "bad")
+                return std::nullopt;
+            return ReversingProtector::Protect(plain);
+        }
+        mutable std::map<std::string, int> protects;
+    };
+    std::string text = "[List]\nCount=12\n";
+    for (int i = 0; i < 12; ++i)
+        text += "[" + std::to_string(i) + "]\nName=R" + std::to_string(i / 4) + "(" +
+                std::to_string(i % 4 + 1) +
+                ")\nPass=" + ScramblePassword(i < 8 ? "p" + std::to_string(i / 4) : "bad") + "\n";
+    Loaded loaded;
+    Load(text, loaded);
+    IniDocument saved(text);
+    const CountingProtector protector;
+    EXPECT_EQ(SaveMonitorIni(saved, loaded.list, loaded.layout, protector),
+              (std::vector<std::string>{"R2(1)", "R2(2)", "R2(3)", "R2(4)"}));
+    EXPECT_EQ(protector.protects, (std::map<std::string, int>{{"bad", 1}, {"p0", 1}, {"p1", 1}}));
+    for (int i = 0; i < 12; ++i) {
+        const std::string section = std::to_string(i);
+        if (i < 8)
+            EXPECT_EQ(DecodeStoredPassword(saved.ReadString(section, "Pass", ""), protector),
+                      "p" + std::to_string(i / 4))
+                << i;
+        else
+            EXPECT_FALSE(saved.ValueExists(section, "Pass")) << i;
+    }
 }
 
 TEST(MonitorIniSave, TheUnsavedPasswordsMessageNamesTheRecorders)
