@@ -315,7 +315,10 @@ void MeasureProcessClose(const std::string& ini, int entries, bool registerAtSta
                 registerAtStart ? "registration at start-up" : "no registration at start-up", startUp,
                 loopEnded ? TickSeconds(requested, loopEnded) : -1.0,
                 windowFreed ? TickSeconds(requested, windowFreed) : -1.0, allocations, releases, exitCode,
-                saved, IsProtectedPassword(firstPass) ? "protected" : "NOT protected");
+                saved,
+                entries == 0                     ? "none"
+                : IsProtectedPassword(firstPass) ? "protected"
+                                                 : "NOT protected");
 }
 
 void Run(int entries, bool registerAtStart)
