@@ -1,7 +1,10 @@
 // The INI document: any text parsed, every section and key read, written over and removed, and
-// the document's own text parsed again.
+// the document's own text parsed again; every value written back as read, and once more (which
+// changes nothing), and a copy that outlives its original.
 #include "fuzz/FuzzDriver.h"
 #include "streams/IniFile.h"
+
+#include <memory>
 
 std::vector<std::string> FuzzSeeds()
 {
@@ -36,4 +39,24 @@ void Fuzz(const std::uint8_t* data, std::size_t size)
     }
     IniDocument again(ini.Text());
     again.SectionNames();
+
+    std::vector<std::string> values;
+    for (int round = 0; round < 2; ++round) {
+        const std::string before = ini.Text();
+        std::size_t at = 0;
+        for (const std::string& section : ini.SectionNames())
+            for (const std::string& key : ini.KeyNames(section)) {
+                if (round == 0)
+                    values.push_back(ini.ReadString(section, key, ""));
+                ini.WriteString(section, key, values[at++]);
+            }
+        if (round == 1 && ini.Text() != before)
+            FuzzFail("values written again as they were written changed the text");
+    }
+    auto original = std::make_unique<IniDocument>(ini);
+    const IniDocument copy(*original);
+    const std::string text = original->Text();
+    original.reset();
+    if (copy.Text() != text)
+        FuzzFail("a copy with another text");
 }
