@@ -370,21 +370,24 @@ std::string IniDocument::Text() const
 {
     std::size_t size = 0;
     for (const Section& section : sections_) {
-        size += section.header.size() + 2;
+        if (&section != &sections_.front())
+            size += section.header.size() + 2;
         for (const Line& line : section.lines)
             size += line.text.size() + 2;
     }
-    std::string text;
-    text.reserve(size);
+    // Copied straight into place: a long document has a million lines.
+    std::string text(size, '\0');
+    char* out = text.data();
+    const auto put = [&out](std::string_view line) {
+        out = std::copy(line.begin(), line.end(), out);
+        *out++ = '\r';
+        *out++ = '\n';
+    };
     for (const Section& section : sections_) {
-        if (&section != &sections_.front()) {
-            text += section.header;
-            text += "\r\n";
-        }
-        for (const Line& line : section.lines) {
-            text += line.text;
-            text += "\r\n";
-        }
+        if (&section != &sections_.front())
+            put(section.header);
+        for (const Line& line : section.lines)
+            put(line.text);
     }
     return text;
 }
