@@ -16,7 +16,6 @@
 #include "common/Xktconst.h"
 #include "roots/PublishedProperties.h"
 #include "draw/Xktutils_text.h"
-#include "storage/Xktstreamutils_bitmap.h"
 
 #include <algorithm>
 #include <array>
@@ -188,14 +187,8 @@ void TXKTBaseGraphicButton::DefineProperties(TFiler& filer)
 {
     TXKTBaseControl::DefineProperties(filer);
     // A hand-set glyph only: one from an image list comes back with the list.
-    filer.DefineBinaryProperty(
-        "Glyph",
-        [this](TStream& stream) {
-            TBitmap bitmap;
-            stReadBitmap(stream, bitmap, false);
-            SetGlyph(&bitmap);
-        },
-        [this](TStream& stream) { stWriteBitmap(stream, Glyph(), false); }, IsCustom() && !Glyph().Empty());
+    XKTDefineGlyphProperty(
+        filer, Glyph(), [this](TBitmap* bitmap) { SetGlyph(bitmap); }, IsCustom() && !Glyph().Empty());
 }
 
 void TXKTBaseGraphicButton::SetGlyph(TBitmap* bitmap)

@@ -19,7 +19,6 @@
 #include "buttons/Xktutils_faces.h"
 #include "draw/Xktutils_text.h"
 #include "roots/PublishedProperties.h"
-#include "storage/Xktstreamutils_bitmap.h"
 
 namespace {
 
@@ -462,14 +461,8 @@ void TXKTCustomButton::DefineProperties(TFiler& filer)
         "Internal", [this](TReader& reader) { images_.ReadIdent(reader.ReadIdent()); },
         [this](TWriter& writer) { writer.WriteIdent(images_.Ident()); }, images_.Global());
     // A glyph of its own or of a built-in kind: one from an image list comes back with the list.
-    filer.DefineBinaryProperty(
-        "Glyph",
-        [this](TStream& stream) {
-            TBitmap bitmap;
-            stReadBitmap(stream, bitmap, false);
-            SetGlyph(&bitmap);
-        },
-        [this](TStream& stream) { stWriteBitmap(stream, Glyph(), false); }, IsCustom() && !Glyph().Empty());
+    XKTDefineGlyphProperty(
+        filer, Glyph(), [this](TBitmap* bitmap) { SetGlyph(bitmap); }, IsCustom() && !Glyph().Empty());
     // Read only: the style of an older form.
     filer.DefineProperty(
         "Style",

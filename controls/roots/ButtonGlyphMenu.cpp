@@ -1,7 +1,11 @@
 #include "roots/ButtonGlyphMenu.h"
 
 #include "graphics/Bitmap.h"
+#include "persistence/Filer.h"
 #include "graphics/ImageList.h"
+#include "storage/Xktstreamutils_bitmap.h"
+
+#include <utility>
 
 void XKTActionGlyph(TCustomImageList& images, int index, TBitmap& picture)
 {
@@ -10,6 +14,18 @@ void XKTActionGlyph(TCustomImageList& images, int index, TBitmap& picture)
     picture.Canvas().FillRect(RECT{0, 0, picture.Width(), picture.Height()});
     images.Draw(picture.Canvas(), 0, 0, index);
     picture.SetTransparentColor(clFuchsia);
+}
+
+void XKTDefineGlyphProperty(TFiler& filer, TBitmap& glyph, std::function<void(TBitmap*)> set, bool stored)
+{
+    filer.DefineBinaryProperty(
+        "Glyph",
+        [set = std::move(set)](TStream& stream) {
+            TBitmap bitmap;
+            stReadBitmap(stream, bitmap, false);
+            set(&bitmap);
+        },
+        [&glyph](TStream& stream) { stWriteBitmap(stream, glyph, false); }, stored);
 }
 
 POINT XKTDropDownPoint(int width, int height, int indent, bool right)
