@@ -90,7 +90,7 @@ void TXKTCustomScrollBox::WindowStyles(DWORD& style, DWORD& exStyle) const
     if (bevel_->Mode() != TXKTBevelMode::bmWindows)
         return;
     // The system has new-style controls.
-    if (ctl3D_)
+    if (ctl3D_.Value())
         exStyle |= WS_EX_CLIENTEDGE;
     else
         style |= WS_BORDER;
@@ -127,24 +127,12 @@ void TXKTCustomScrollBox::SetCtlXP(bool value)
 
 void TXKTCustomScrollBox::SetCtl3D(bool value)
 {
-    parentCtl3D_ = false;
-    ApplyCtl3D(value);
-}
-
-void TXKTCustomScrollBox::ApplyCtl3D(bool value)
-{
-    if (value == ctl3D_)
-        return;
-    ctl3D_ = value;
-    Perform(cmCtl3DChanged, 0, 0);
-    Broadcast(cmParentCtl3DChanged);
+    ctl3D_.Set(value);
 }
 
 void TXKTCustomScrollBox::SetParentCtl3D(bool value)
 {
-    parentCtl3D_ = value;
-    if (value)
-        Perform(cmParentCtl3DChanged, 0, 0);
+    ctl3D_.SetFollowsParent(value);
 }
 
 void TXKTCustomScrollBox::SetTransparent(bool value)
@@ -459,7 +447,7 @@ LRESULT TXKTCustomScrollBox::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NCCALCSIZE: {
         const LRESULT result = TScrollBox::WndProc(message, wParam, lParam);
         auto* proposed = reinterpret_cast<RECT*>(lParam);
-        if (UseXP() && ctl3D_)
+        if (UseXP() && ctl3D_.Value())
             InflateRect(proposed, 1, 1);
         else {
             proposed->left += bevel_->BevelExtend();
@@ -482,8 +470,7 @@ LRESULT TXKTCustomScrollBox::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
             RecreateWnd();
         return TScrollBox::WndProc(message, wParam, lParam);
     case cmParentCtl3DChanged:
-        if (const std::optional<bool> parent = XKTParentCtl3D(*this); parentCtl3D_ && parent)
-            ApplyCtl3D(*parent);
+        ctl3D_.ParentChanged();
         return 0;
     case WM_NCHITTEST: {
         LRESULT result = TScrollBox::WndProc(message, wParam, lParam);

@@ -44,11 +44,11 @@ public:
     void SetBevel(const TXKTBevel& bevel);
     bool CtlXP() const { return ctlXP_; }
     void SetCtlXP(bool value);
-    bool Ctl3D() const override { return ctl3D_; }
+    bool Ctl3D() const override { return ctl3D_.Value(); }
     // Clears ParentCtl3D.
     void SetCtl3D(bool value);
     // Takes the parent's Ctl3D (off after construction, which sets Ctl3D).
-    bool ParentCtl3D() const { return parentCtl3D_; }
+    bool ParentCtl3D() const { return ctl3D_.FollowsParent(); }
     void SetParentCtl3D(bool value);
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool value);
@@ -101,8 +101,6 @@ protected:
     void RecreateWnd();
 
 private:
-    // Stores Ctl3D; a change tells the box, then its children.
-    void ApplyCtl3D(bool value);
     void WindowStyles(DWORD& style, DWORD& exStyle) const;
     // The centred border allowance (x, y) of the client area in the window.
     TPoint FrameAllowance();
@@ -111,8 +109,7 @@ private:
     std::unique_ptr<TXKTScrollBoxBevel> bevel_;
     std::unique_ptr<TControlCanvas> canvas_;
     bool ctlXP_ = true;
-    bool ctl3D_ = true;
-    bool parentCtl3D_ = false;
+    TXKTCtl3D ctl3D_{*this, false};
     bool transparent_ = false;
     bool fullRepaint_ = false;
     bool saveResources_ = false;

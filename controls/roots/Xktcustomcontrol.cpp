@@ -63,15 +63,6 @@ IXKTBackSource* XKTParentBackSource(const TControl& control)
     return FormBackSource(parent->Components()[static_cast<std::size_t>(index)].get());
 }
 
-std::optional<bool> XKTParentCtl3D(const TControl& control)
-{
-    const TWinControl* parent = control.Parent();
-    if (parent == nullptr)
-        return std::nullopt;
-    const auto* source = dynamic_cast<const IXKTCtl3DSource*>(parent);
-    return source == nullptr || source->Ctl3D();
-}
-
 bool XKTParentIsForm(const TControl& control)
 {
     return dynamic_cast<const TForm*>(control.Parent()) != nullptr;
@@ -116,7 +107,7 @@ TXKTCustomControl::TXKTCustomControl(TComponent* owner, TWinControl* parent, std
     SetControlStyle(ControlStyle() | csOpaque);
     backFX_->OnChange = [this](TObject& sender) { GetChange(&sender); };
     // Before the descendants make their window's border from it.
-    ctl3D_ = XKTParentCtl3D(*this).value_or(ctl3D_);
+    ctl3D_.TakeParentsQuietly();
 }
 
 TXKTCustomControl::~TXKTCustomControl()
@@ -185,24 +176,12 @@ void TXKTCustomControl::SetCtlXP(bool value)
 
 void TXKTCustomControl::SetCtl3D(bool value)
 {
-    parentCtl3D_ = false;
-    ApplyCtl3D(value);
-}
-
-void TXKTCustomControl::ApplyCtl3D(bool value)
-{
-    if (value == ctl3D_)
-        return;
-    ctl3D_ = value;
-    Perform(cmCtl3DChanged, 0, 0);
-    Broadcast(cmParentCtl3DChanged);
+    ctl3D_.Set(value);
 }
 
 void TXKTCustomControl::SetParentCtl3D(bool value)
 {
-    parentCtl3D_ = value;
-    if (value)
-        Perform(cmParentCtl3DChanged, 0, 0);
+    ctl3D_.SetFollowsParent(value);
 }
 
 void TXKTCustomControl::SetPassBackFX(bool value)
@@ -368,7 +347,7 @@ void TXKTCustomControl::RestoreBorderFront()
             BevelXP(canvas, ClientRect());
             return;
         }
-        if (!ctl3D_) {
+        if (!ctl3D_.Value()) {
             FrameIn(canvas, rect, clWindowFrame);
             return;
         }
@@ -389,7 +368,7 @@ void TXKTCustomControl::RestoreBorderBack()
             return;
         }
         FrameIn(canvas, rect, clBtnFace);
-        if (ctl3D_)
+        if (ctl3D_.Value())
             FrameIn(canvas, RECT{rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1}, clBtnFace);
     });
 }
@@ -466,8 +445,7 @@ LRESULT TXKTCustomControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
         DoThemeChanged();
         return 0;
     case cmParentCtl3DChanged:
-        if (const std::optional<bool> parent = XKTParentCtl3D(*this); parentCtl3D_ && parent)
-            ApplyCtl3D(*parent);
+        ctl3D_.ParentChanged();
         return 0;
     case WM_THEMECHANGED: {
         const LRESULT result = TCustomControl::WndProc(message, wParam, lParam);

@@ -58,11 +58,11 @@ public:
     void SetTransparent(bool value);
     bool CtlXP() const { return ctlXP_; }
     void SetCtlXP(bool value);
-    bool Ctl3D() const override { return ctl3D_; }
+    bool Ctl3D() const override { return ctl3D_.Value(); }
     // Clears ParentCtl3D.
     void SetCtl3D(bool value);
     // Takes the parent's Ctl3D (on by default).
-    bool ParentCtl3D() const { return parentCtl3D_; }
+    bool ParentCtl3D() const { return ctl3D_.FollowsParent(); }
     void SetParentCtl3D(bool value);
     bool PassBackFX() const { return passBackFX_; }
     void SetPassBackFX(bool value);
@@ -153,8 +153,6 @@ protected:
     void Broadcast(UINT message);
 
 private:
-    // Stores Ctl3D; a change tells the control, then its children.
-    void ApplyCtl3D(bool value);
     // Draws the classic border on the window's own context.
     template <class Draw>
     void OnWindowBorder(Draw draw);
@@ -166,8 +164,7 @@ private:
     bool flat_ = false;
     bool transparent_ = false;
     bool ctlXP_ = true;
-    bool ctl3D_ = true;
-    bool parentCtl3D_ = true;
+    TXKTCtl3D ctl3D_{*this, true};
     TXKTImageBinding images_;
     std::unique_ptr<TXKTBitmapEffectObject> backFX_;
 };
