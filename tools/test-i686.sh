@@ -52,32 +52,90 @@ mkdir -p "$results/pcm"
 {
     cat <<EOF
 set -u
+results='$results' tree='$tree'
 export SONVELO_WINE_ARCH=i686 WINEPREFIX=\${SONVELO_GUEST_PREFIX:-$tree/wineprefix}
 source '$root/tools/wine-env.sh'
+EOF
+    cat <<'EOF'
 sonvelo_prefix_ensure
-sonvelo_server_start
+# When the server crashes, its clients end or wait for it for ever. The watcher
+# ends them and starts another server; a program that ran while the server
+# ended runs once more. In the guest a crashed server leaves its core in
+# $results.
+server_file=$results/server-pid
+if [ -n "${SONVELO_GUEST_PREFIX:-}" ]; then
+    ulimit -c unlimited
+    echo "$results/core.%e.%p" >/proc/sys/kernel/core_pattern
+fi
+prefix_wine() { # the Wine processes of this prefix
+    local pid
+    for pid in /proc/[0-9]*; do
+        pid=${pid#/proc/}
+        case $(readlink "/proc/$pid/exe" 2>/dev/null) in */wine*) ;; *) continue ;; esac
+        if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
+            echo "$pid"
+        fi
+    done
+}
+server() { # a persistent server, its process number in $server_file
+    local pid found=0
+    sonvelo_server_stop
+    "$SONVELO_WINESERVER" -p 600
+    for pid in $(prefix_wine); do
+        case $(readlink "/proc/$pid/exe") in */wineserver*) found=$pid ;; esac
+    done
+    echo "$found" >"$server_file"
+}
+alive() { [ "$1" != 0 ] && [ -r "/proc/$1/stat" ] && [ "$(cut -d' ' -f3 "/proc/$1/stat")" != Z ]; }
+server_now() { cat "$server_file"; }
+await_server() { until alive "$(server_now)"; do sleep 1; done; }
+watch_server() {
+    local gone pid
+    while sleep 1; do
+        gone=$(server_now)
+        alive "$gone" && continue
+        echo "i686: the wineserver ($gone) ended while the suite ran: its programs are ended and run again" >&2
+        for pid in $(prefix_wine); do kill -9 "$pid" 2>/dev/null; done
+        server
+    done
+}
+server
 trap sonvelo_server_stop EXIT
-"\$SONVELO_WINE" cmd /c exit >/dev/null 2>&1 </dev/null
-start=\$SECONDS
+alive "$(server_now)" || { echo "i686: no wineserver could be started" >&2; exit 2; }
+"$SONVELO_WINE" cmd /c exit >/dev/null 2>&1 </dev/null
+watch_server &
+watcher=$!
+start=$SECONDS
 count() { # log, gtest's word: the number on its summary line
-    sed -n "s/^\\[  \$2 *\\] \\([0-9]*\\) tests\\{0,1\\}[,.].*/\\1/p" "\$1" | head -1
+    sed -n "s/^\[  $2 *\] \([0-9]*\) tests\{0,1\}[,.].*/\1/p" "$1" | head -1
 }
 program() { # name, environment...
-    local name=\$1 log=$results/\$1.log begin=\$SECONDS rc=0 p f s
+    local name=$1 log=$results/$1.log begin=$SECONDS rc p f s used runs=0 crashed=
     shift
-    (cd '$tree/bin' && timeout -k 10 900 env "\$@" "\$SONVELO_WINE" "\$name.exe") </dev/null >"\$log" 2>&1 || rc=\$?
-    p=\$(count "\$log" PASSED) f=\$(count "\$log" FAILED) s=\$(count "\$log" SKIPPED)
-    if [ "\$rc" != 0 ] && [ -z "\$f" ]; then f=1; fi   # crashed or hung
-    echo "\${p:-0} \${f:-0} \${s:-0}" >>$results/counts
+    while :; do
+        await_server
+        used=$(server_now) rc=0 runs=$((runs + 1))
+        (cd "$tree/bin" && timeout -k 10 900 env "$@" "$SONVELO_WINE" "$name.exe") </dev/null >"$log" 2>&1 || rc=$?
+        alive "$used" && [ "$(server_now)" = "$used" ] && break
+        crashed="the wineserver ended while it ran (run $runs)${crashed:+; $crashed}"
+        [ "$runs" -lt 2 ] || break
+    done
+    p=$(count "$log" PASSED) f=$(count "$log" FAILED) s=$(count "$log" SKIPPED)
+    # crashed, hung or ended without gtest's summary
+    if [ -z "$f" ] && { [ "$rc" != 0 ] || [ -z "$p" ]; }; then f=1; fi
+    echo "${p:-0} ${f:-0} ${s:-0}" >>"$results/counts"
     {
-        echo "i686: \$name: \${p:-0} passed, \${f:-0} failed, \${s:-0} skipped, exit \$rc, \$((SECONDS - begin)) s"
-        if [ "\$rc" != 0 ]; then
-            grep -A3 -E 'Failure\$|^\\[  FAILED  \\]' "\$log" | head -60 | sed 's/^/    /'
-            echo "    (whole output: \$log)"
+        echo "i686: $name: ${p:-0} passed, ${f:-0} failed, ${s:-0} skipped, exit $rc, $((SECONDS - begin)) s"
+        [ -z "$crashed" ] || echo "    $crashed"
+        if [ "${f:-0}" != 0 ]; then
+            [ -n "$p" ] || echo "    no summary of gtest's in its output"
+            grep -A3 -E 'Failure$|^\[  FAILED  \]' "$log" | head -60 | sed 's/^/    /'
+            echo "    (whole output: $log)"
         fi
-    } >"\$log.summary"
-    cat "\$log.summary"
+    } >"$log.summary"
+    cat "$log.summary"
 }
+lanes=()
 EOF
     for lane in 1 2 3; do
         echo "("
@@ -86,13 +144,15 @@ EOF
                 echo "program $name $environment"
             fi
         done
-        echo ":) &"
+        echo ':) &'
+        echo 'lanes+=($!)'
     done
-    cat <<EOF
-wait
-echo "i686 suite took \$((SECONDS - start)) s"
-touch $results/counts
-awk '{ p += \$1; f += \$2; s += \$3 } END { printf "i686: %d passed, %d failed, %d skipped\\n", p, f, s; exit (f > 0) }' $results/counts
+    cat <<'EOF'
+wait "${lanes[@]}"
+kill "$watcher" 2>/dev/null
+echo "i686 suite took $((SECONDS - start)) s"
+touch "$results/counts"
+awk '{ p += $1; f += $2; s += $3 } END { printf "i686: %d passed, %d failed, %d skipped\n", p, f, s; exit (f > 0) }' "$results/counts"
 EOF
 } >"$job"
 
