@@ -280,6 +280,13 @@ LRESULT TWinControl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
     return WndProc(message, wParam, lParam);
 }
 
+void TWinControl::Broadcast(UINT message)
+{
+    const std::vector<TControl*> children = children_;
+    for (TControl* child : children)
+        child->Perform(message, 0, 0);
+}
+
 LRESULT TWinControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (RouteMouse(message, wParam, lParam))
@@ -288,16 +295,13 @@ LRESULT TWinControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
         // The library's own messages never reach the window class.
         const LRESULT result = TControl::WndProc(message, wParam, lParam);
         if (message == cmColorChanged)
-            for (TControl* child : children_)
-                child->Perform(cmParentColorChanged, 0, 0);
+            Broadcast(cmParentColorChanged);
         if (message == cmShowHintChanged)
-            for (TControl* child : children_)
-                child->Perform(cmParentShowHintChanged, 0, 0);
+            Broadcast(cmParentShowHintChanged);
         if (message == cmFontChanged) {
             if (handle_)
                 SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(Font().Handle()), TRUE);
-            for (TControl* child : children_)
-                child->Perform(cmParentFontChanged, 0, 0);
+            Broadcast(cmParentFontChanged);
         }
         return result;
     }

@@ -40,6 +40,8 @@ public:
     bool HandleAllocated() const { return handle_ != nullptr; }
     // The children, windowed and windowless, bottom of the Z order first.
     const std::vector<TControl*>& Controls() const { return children_; }
+    // Sends `message` (no parameters) to every child; a handler may add or remove children.
+    void Broadcast(UINT message);
     // The windowed children in tab order: the order Tab walks them.
     const std::vector<TWinControl*>& TabList() const { return tabList_; }
     // The control's place in its parent's tab list; -1 without a parent.

@@ -199,13 +199,6 @@ TXKTThemeBevelParams TXKTCustomScrollBox::GetXPBevelParams() const
     return {L"EDIT", 1, state};
 }
 
-void TXKTCustomScrollBox::Broadcast(UINT message)
-{
-    const std::vector<TControl*> children = Controls();
-    for (TControl* child : children)
-        child->Perform(message, 0, 0);
-}
-
 void TXKTCustomScrollBox::DestroyHandleForInvisibleControls()
 {
     if (!HandleAllocated())

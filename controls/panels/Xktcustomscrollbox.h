@@ -96,7 +96,6 @@ protected:
     void PaintWindow(HDC dc) override;
     void ScrollMessage(TControlScrollBar& bar, WORD code) override;
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    void Broadcast(UINT message);
     // Applies the window styles again and redraws the frame.
     void RecreateWnd();
 

@@ -3,8 +3,6 @@
 #include "windowing/ControlMessages.h"
 #include "windowing/WinControl.h"
 
-#include <vector>
-
 std::optional<bool> XKTParentCtl3D(const TControl& control)
 {
     const TWinControl* parent = control.Parent();
@@ -44,8 +42,5 @@ void TXKTCtl3D::Apply(bool value)
         return;
     value_ = value;
     owner_.Perform(cmCtl3DChanged, 0, 0);
-    // A copy: a handler may add or remove children.
-    const std::vector<TControl*> children = owner_.Controls();
-    for (TControl* child : children)
-        child->Perform(cmParentCtl3DChanged, 0, 0);
+    owner_.Broadcast(cmParentCtl3DChanged);
 }

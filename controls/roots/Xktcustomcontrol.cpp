@@ -295,14 +295,6 @@ void TXKTCustomControl::FillControl()
     Canvas().FillRect(ClientRect());
 }
 
-void TXKTCustomControl::Broadcast(UINT message)
-{
-    // A copy: a handler may add or remove children.
-    const std::vector<TControl*> children = Controls();
-    for (TControl* child : children)
-        child->Perform(message, 0, 0);
-}
-
 void TXKTCustomControl::DoThemeChanged()
 {
     Invalidate();

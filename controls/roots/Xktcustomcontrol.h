@@ -149,9 +149,6 @@ protected:
     void Notification(TComponent& component, TOperation operation) override;
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    // Sends a message to every child control.
-    void Broadcast(UINT message);
-
 private:
     // Draws the classic border on the window's own context.
     template <class Draw>
