@@ -79,8 +79,7 @@ prefix_wine() { # the Wine processes of this prefix
 }
 server() { # a persistent server, its process number in $server_file
     local pid found=0
-    sonvelo_server_stop
-    "$SONVELO_WINESERVER" -p 600
+    sonvelo_server_start
     for pid in $(prefix_wine); do
         case $(readlink "/proc/$pid/exe") in */wineserver*) found=$pid ;; esac
     done
