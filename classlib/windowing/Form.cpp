@@ -3,10 +3,13 @@
 #include "text/AnsiText.h"
 #include "windowing/Application.h"
 #include "windowing/Button.h"
+#include "windowing/FormPlacement.h"
 #include "windowing/HintWindow.h"
 #include "windowing/Menus.h"
+#include "graphics/WinGeometry.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -104,19 +107,22 @@ void TForm::PlaceForShow()
     if (placed_)
         return;
     placed_ = true;
-    RECT area{};
-    HWND owner = GetWindow(Handle(), GW_OWNER);
-    if (position_ == TPosition::poOwnerFormCenter && owner && IsWindowVisible(owner))
-        GetWindowRect(owner, &area);
-    else if (position_ != TPosition::poDesigned)
-        SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-    else
+    if (position_ == TPosition::poDesigned)
         return;
-    const int w = Width();
-    const int h = Height();
-    SetWindowPos(Handle(), nullptr, area.left + (area.right - area.left - w) / 2,
-                 area.top + (area.bottom - area.top - h) / 2, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const HWND owner = GetWindow(Handle(), GW_OWNER);
+    // The work area of the screen the owner is on (or the form, without one).
+    MONITORINFO screen{};
+    screen.cbSize = sizeof screen;
+    if (!GetMonitorInfoW(MonitorFromWindow(owner ? owner : Handle(), MONITOR_DEFAULTTOPRIMARY), &screen))
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &screen.rcWork, 0);
+    std::optional<TRect> over;
+    RECT ownerRect{};
+    // A minimised owner is parked off the screen: the form goes to the work area's centre.
+    if (position_ == TPosition::poOwnerFormCenter && owner && IsWindowVisible(owner) && !IsIconic(owner) &&
+        GetWindowRect(owner, &ownerRect))
+        over = ToTRect(ownerRect);
+    const TPoint place = FormPlaceInside(over, ToTRect(screen.rcWork), Width(), Height());
+    SetWindowPos(Handle(), nullptr, place.X, place.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 int TForm::ShowModal()

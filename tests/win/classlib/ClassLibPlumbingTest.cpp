@@ -354,6 +354,39 @@ TEST(KeyboardPath, TabWalksTheTabOrderThatWasSet)
     EXPECT_EQ(form.TabList(), (std::vector<TWinControl*>{&first, &last, &inner2}));
 }
 
+// A form centred on its owner opens wholly inside the work area, whether the
+// owner is minimised (parked off the screen) or lies over the screen's edge.
+TEST(FormPlacement, AFormOverAMinimisedOrEdgeOwnerOpensInsideTheWorkArea)
+{
+    RECT work{};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+    const struct {
+        const char* name;
+        bool minimised;
+    } cases[] = {{"minimised owner", true}, {"owner over the bottom right corner", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TForm owner(nullptr, "Owner", FormParams{L"TPlumbingOwner", "Owner", 400, 300});
+        owner.Show();
+        if (c.minimised) {
+            ShowWindow(owner.Handle(), SW_MINIMIZE);
+            ASSERT_TRUE(IsIconic(owner.Handle()));
+        } else {
+            SetWindowPos(owner.Handle(), nullptr, work.right - 150, work.bottom - 100, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        TForm dialog(&owner, "Placed", DialogParams(L"TPlumbingPlaced", "Placed", 320, 200));
+        dialog.Show();
+        RECT placed{};
+        GetWindowRect(dialog.Handle(), &placed);
+        EXPECT_GE(placed.left, work.left);
+        EXPECT_GE(placed.top, work.top);
+        EXPECT_LE(placed.right, work.right);
+        EXPECT_LE(placed.bottom, work.bottom);
+        EXPECT_EQ(placed.right - placed.left, 320);
+    }
+}
+
 TEST(KeyboardPath, WaitsThatKeepMessagesFlowingTakeTheFormsKeys)
 {
     KeyDialog form;
