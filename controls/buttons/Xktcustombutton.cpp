@@ -38,6 +38,7 @@ void TXKTCustomButton::PublishProperties(TPropertyTable& table)
     using B = TXKTCustomButton;
     for (const char* name : {"Left", "Top", "Width", "Height"})
         XKTPublishControl(table, name);
+    XKTPublishText(table, "About", &B::About).Stored = false;
     table.SubObject("ButtonLayout", &B::ButtonLayoutObject);
     table.SubObject("FontFX", &B::FontFXObject);
     table.Property("HideHint", &B::HideHint, &B::SetHideHint).Default = 1;

@@ -30,6 +30,9 @@ public:
                      const std::string& caption = {}, int left = 0, int top = 0);
     ~TXKTCustomButton() override;
 
+    // Information text of the set; never stored.
+    std::string About;
+
     TXKTButtonLayout& ButtonLayout() { return *layout_; }
     TXKTButtonLayout* ButtonLayoutObject() const { return layout_.get(); }
     TXKTFxCaption* FontFXObject() const { return fontFx_.get(); }

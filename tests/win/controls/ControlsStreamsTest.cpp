@@ -907,10 +907,13 @@ enum Common : unsigned {
 
 // Every class the set registers, with the values its table is checked with
 // (its own, then the common ones it has); a class without values publishes nothing.
+// Unstored values are published but never written: the copy keeps what a new
+// object has.
 struct PublishedRow {
     std::string className;
     std::vector<PublishedValue> values;
     unsigned common = 0;
+    std::vector<PublishedValue> unstored;
 };
 
 // The row's values, followed by the common ones: after the class's own, so
@@ -1119,7 +1122,8 @@ const std::vector<PublishedRow>& PublishedRows()
          kBounds | kTabOrder | kParentShowHint},
         {"TXKTCustomButton",
          {{"Caption", std::string("OK")}, {"Cancel", V{1}}, {"ModalResult", V{2}}, {"TabStop", V{0}}},
-         kPlaced | kTabOrder | kParentShowHint},
+         kPlaced | kTabOrder | kParentShowHint,
+         {{"About", std::string("push")}}},
         {"TXKTCustomScrollBox",
          {{"About", std::string("box")},
           {"Ctl3D", V{0}},
@@ -1131,6 +1135,8 @@ const std::vector<PublishedRow>& PublishedRows()
           {"SaveResources", V{1}},
           {"Bevel.WidthOuter", V{2}}},
          kPlaced | kShowHint},
+        // Following its parent's Ctl3D, which the row above clears by setting Ctl3D.
+        {"TXKTCustomScrollBox", {{"ParentCtl3D", V{1}}}},
         {"TXKTSpinButton",
          {{"SpinButtons", V{4}}, {"Transparent", V{0}}, {"Hint", std::string("spin")}, {"Color", V{0xFF}}},
          kBounds | kParentShowHint},
@@ -1139,7 +1145,10 @@ const std::vector<PublishedRow>& PublishedRows()
          kPlaced | kShowHint},
         {"TXKTIniCtrl",
          {{"MaxEntries", V{8}}, {"Encoded", V{1}}, {"RegPath", std::string("Software\\Test")}}},
-        {"TXKTFormShape", {{"ShowFormCaption", V{0}}, {"FormDragable", V{0}}}},
+        {"TXKTFormShape",
+         {{"ShowFormCaption", V{0}}, {"FormDragable", V{0}}},
+         0,
+         {{"About", std::string("shape")}}},
         {"TXKTXPThemeManager", {}},
         {"TXKTContainerCtrl", {{"About", std::string("lists")}}},
         {"TXKTTimerPool", {{"MinInterval", V{250}}, {"About", std::string("pool")}}},
@@ -1188,13 +1197,18 @@ TEST_F(PlacedForms, EveryRegisteredClassReadsBackTheValuesOfItsPublishedProperti
             TComponent::Create<TXKTSimplePanel>(form, &form, "Before");
         TComponent& object = classes.Create(row.className, form, &form, "Object");
         const std::vector<PublishedValue> values = WithCommon(row);
+        std::vector<TPropValue> fresh;
+        for (const PublishedValue& entry : row.unstored)
+            fresh.push_back(PathValue(object, entry.path));
         try {
             object.Load([&] {
-                for (const PublishedValue& entry : values) {
-                    EXPECT_FALSE(PathValue(object, entry.path) == entry.value)
-                        << entry.path << " is already " << Shown(entry.value);
-                    SetPathValue(object, entry);
-                    EXPECT_TRUE(PathValue(object, entry.path) == entry.value) << entry.path;
+                for (const std::vector<PublishedValue>* set : {&values, &row.unstored}) {
+                    for (const PublishedValue& entry : *set) {
+                        EXPECT_FALSE(PathValue(object, entry.path) == entry.value)
+                            << entry.path << " is already " << Shown(entry.value);
+                        SetPathValue(object, entry);
+                        EXPECT_TRUE(PathValue(object, entry.path) == entry.value) << entry.path;
+                    }
                 }
             });
             const std::string bytes = Written(form);
@@ -1207,6 +1221,10 @@ TEST_F(PlacedForms, EveryRegisteredClassReadsBackTheValuesOfItsPublishedProperti
                 const TPropValue value = PathValue(*read, entry.path);
                 EXPECT_TRUE(value == entry.value)
                     << entry.path << ": " << Shown(value) << ", set " << Shown(entry.value);
+            }
+            for (std::size_t i = 0; i < row.unstored.size(); ++i) {
+                const TPropValue value = PathValue(*read, row.unstored[i].path);
+                EXPECT_TRUE(value == fresh[i]) << row.unstored[i].path << " was stored: " << Shown(value);
             }
         } catch (const std::exception& error) {
             ADD_FAILURE() << error.what();
