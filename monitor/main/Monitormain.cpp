@@ -295,8 +295,8 @@ void TMonitorMainForm::SaveMonitorIniFile()
 
 void TMonitorMainForm::FormClose()
 {
-    // 1. Stop listening and registering.
-    StopCommand();
+    // 1. Stop listening and registering, for good: the notice below may wait while calls come in.
+    sessions_.Close();
     // 2. The help viewer closes.
     Application().HelpCommand(Handle(), HELP_QUIT, 0);
     // 3. Everything back into "Monitor.ini"; a failure is shown and the window still closes.

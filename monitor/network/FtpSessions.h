@@ -75,6 +75,10 @@ public:
     void ListenAutomatically(Recorder& entry);
     // Stop command: the listening session and any registration end.
     void StopCommand();
+    // Stop at the program's close: no session starts after it, though the
+    // close may still wait on a window while notifications and timers run.
+    void Close();
+    bool Closed() const { return closed_; }
     // The listened call ended (hang-up).
     void DisConnect();
     bool ListeningConnected() const;
@@ -142,6 +146,7 @@ private:
     bool alertSession_ = false;
     bool monitorRequested_ = false;
     bool abortRequested_ = false;
+    bool closed_ = false;
     std::uint8_t regCmdStage_ = 0;
     std::uint8_t monCmdStage_ = 0;
     std::uint8_t regResult_ = 0;

@@ -161,7 +161,9 @@ bool TFtpClient::WaitUntil(Condition condition, const WaitBound& bound)
         }
         // A server that keeps sending without ever completing is no better than a silent one.
         if (now >= bound.end) {
-            Abort();
+            bound.passed = true;
+            if (!bound.keepsSession)
+                Abort();
             return Fail("426 Timeout: " + bound.what + " did not complete within " +
                         std::to_string(bound.seconds) + " sec");
         }
@@ -336,24 +338,35 @@ bool TFtpClient::Dir()
     if (!OpenLocalFile())
         return false;
     Send("LIST");
-    // LIST's replies and the data between them: one bound for all.
-    const WaitBound listing = Bound("the listing");
+    // LIST's replies and the data between them: one bound for all. A listing
+    // slower than that is cut, as one too long is: the session itself is fine.
+    WaitBound listing = Bound("the listing");
+    listing.keepsSession = true;
+    const std::string late =
+        "Listing not complete within " + std::to_string(listing.seconds) + " sec: stopped";
     if (!WaitReply(reply, listing, true))
-        return false;
+        return listing.passed ? StopListing(late) : false;
     if (reply.Preliminary()) {
         if (!WaitUntil([this] { return dataDone_ || listingStopped_; }, listing))
-            return false;
-        if (listingStopped_) {
-            // The server answers the closed data connection; that answer is LIST's.
-            WaitReply(reply);
-            return Fail("Listing longer than " + std::to_string(MaxListingBytes) + " bytes: stopped");
-        }
+            return listing.passed ? StopListing(late) : false;
+        if (listingStopped_)
+            return StopListing("Listing longer than " + std::to_string(MaxListingBytes) + " bytes: stopped");
         if (!WaitReply(reply, listing))
-            return false;
+            return listing.passed ? StopListing(late) : false;
     }
     if (!reply.Positive())
         return FailReply(reply);
     return true;
+}
+
+bool TFtpClient::StopListing(const std::string& why)
+{
+    CloseData();
+    CloseSocket(listen_, kListenMessage);
+    // The server answers the closed data connection, or the one it could not open; that answer is LIST's.
+    FtpReply reply;
+    WaitReply(reply);
+    return Fail(why);
 }
 
 bool TFtpClient::AbortXfer()

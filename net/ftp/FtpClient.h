@@ -10,7 +10,9 @@
 // be complete within ReplyBound() seconds however steadily the bytes drip
 // in (kReplyBoundFactor times Timeout(), at least kReplyBoundFloor seconds;
 // the failure names what did not complete, "426 Timeout: the greeting did
-// not complete within 4 sec"). A wait that fails drops the connection.
+// not complete within 4 sec"). A wait that fails drops the connection, but
+// for Dir's listing past its bound: only the transfer ends, and the session
+// goes on.
 // Abort(), from inside a wait's message dispatch too, drops the connection
 // at once and the waiting operation fails with "Connection aborted".
 // Get is asynchronous: it returns at once, writes every block it receives
@@ -60,7 +62,8 @@ public:
     // connection open; the next Connect closes it first.
     bool Connect();
     // TYPE I, PORT and LIST; the listing goes into the local file, at most
-    // MaxListingBytes of it.
+    // MaxListingBytes of it and what arrives within ReplyBound(). A listing
+    // stopped at either limit fails, and the session stays connected.
     bool Dir();
     // TYPE I, PORT and RETR of HostFileName into the local file, in the
     // background. False when it cannot start (not connected, busy).
@@ -123,6 +126,9 @@ private:
         std::string what; // "the greeting", "the reply to USER", "the listing"
         int seconds = 0;
         ULONGLONG end = 0; // tick count
+        // Past the bound the connection stays: the caller ends what overran.
+        bool keepsSession = false;
+        mutable bool passed = false; // the wait ended at the bound
     };
     // A bound of ReplyBound() seconds from now.
     WaitBound Bound(std::string what) const;
@@ -143,6 +149,8 @@ private:
     bool FailReply(const FtpReply& reply);
     bool SendPort();
     bool OpenLocalFile();
+    // Ends Dir's transfer, takes the server's answer to LIST and fails with `why`.
+    bool StopListing(const std::string& why);
     void CloseControl(unsigned error);
     void CloseData();
     void CloseSocket(UniqueSocket& socket, UINT notice);

@@ -28,9 +28,10 @@ of 300 lines without end), reply-flood (after the login, answers TYPE with
 "200 x" lines as fast as they go, for a minute at most), reply-flood-mid-transfer
 (the same flood once a RETR has sent its first block), drip (greets with "220-",
 then one byte every DRIP_SECONDS, a new "220-" line every DRIP_LINE bytes,
-never a last line) and drip-list (LIST sends its listing one byte every
+never a last line), drip-list (LIST sends its listing one byte every
 DRIP_SECONDS, without end): a drip never leaves the station a second of
-silence, and never ends.
+silence, and never ends; slow-list (LIST sends a listing of SLOW_LISTING
+bytes one byte every DRIP_SECONDS, and ends).
 """
 
 import itertools
@@ -50,12 +51,13 @@ FAULTS = ("none", "refuse", "no-banner", "slow-banner", "endless-reply", "user-5
           "retr-550",
           "close-mid-transfer", "thief", "huge-list", "silent-data", "hostile-530", "flood",
           "long-reply-mid-transfer", "endless-reply-mid-transfer", "reply-flood", "reply-flood-mid-transfer",
-          "drip", "drip-list")
+          "drip", "drip-list", "slow-list")
 HOSTILE_REPLY = "530 \x1b[2Jgone\x07\tbell"
 HUGE_LISTING = 200 << 20
 FLOOD = 200 << 20
 DRIP_SECONDS = 0.25
 DRIP_LINE = 64
+SLOW_LISTING = 40
 # What the control connection gets in the middle of a transfer, per fault.
 MID_TRANSFER_REPLIES = {
     "long-reply-mid-transfer": b"226 " + b"x" * 5000,
@@ -155,6 +157,20 @@ class DripProducer(FollowProducer):
             return b""
         time.sleep(DRIP_SECONDS)
         return b"-"
+
+
+class SlowListing(DripProducer):
+    """SLOW_LISTING bytes, one every DRIP_SECONDS, then the end of the listing."""
+
+    def __init__(self, handler):
+        super().__init__(handler)
+        self.left = SLOW_LISTING
+
+    def more(self):
+        if self.left == 0:
+            return b""
+        self.left -= 1
+        return super().more()
 
 
 class HugeListing:
@@ -275,9 +291,10 @@ class RecorderHandler(FTPHandler):
         if self.fault == "huge-list":
             self.push_dtp_data(HugeListing(), isproducer=True, cmd="LIST")
             return path
-        if self.fault == "drip-list":
+        if self.fault in ("drip-list", "slow-list"):
             self.command_log.write(server=self._server_name(), peer=self._peer(), event="fault", detail=self.fault)
-            self.push_dtp_data(DripProducer(self), isproducer=True, cmd="LIST")
+            producer = DripProducer(self) if self.fault == "drip-list" else SlowListing(self)
+            self.push_dtp_data(producer, isproducer=True, cmd="LIST")
             return path
         return super().ftp_LIST(path)
 

@@ -98,6 +98,37 @@ private:
     std::thread thread_;
 };
 
+// The system's protection, until a test makes it fail.
+class SwitchableProtector : public PasswordProtector {
+public:
+    std::optional<std::string> Protect(std::string_view plain) const override
+    {
+        return failing ? std::nullopt : system.Protect(plain);
+    }
+    std::optional<std::string> Unprotect(std::string_view data) const override
+    {
+        return failing ? std::nullopt : system.Unprotect(data);
+    }
+
+    bool failing = false;
+
+private:
+    DpapiProtector system;
+};
+
+// A message window of this process on the screen, if one is.
+HWND VisibleMessageWindow()
+{
+    for (HWND found = nullptr;
+         (found = FindWindowExW(nullptr, found, L"TFormMessage", nullptr)) != nullptr;) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(found, &process);
+        if (process == GetCurrentProcessId() && IsWindowVisible(found))
+            return found;
+    }
+    return nullptr;
+}
+
 std::string Call(char channel)
 {
     return std::string("NV7B59305______A01") + channel + "I0123456789     ";
@@ -150,7 +181,8 @@ protected:
     RecorderFtpServer server;
     std::size_t logStart = 0;
     std::size_t paneStart = 0;
-    TMonitorMainForm window;
+    SwitchableProtector protector;
+    TMonitorMainForm window{&protector};
 };
 
 TEST_F(FtpSessionsTest, RegistrationLogsInListsAndQuitsWithoutShowingThePassword)
@@ -237,21 +269,53 @@ TEST_F(FtpSessionsTest, AFailedRegistrationTellsWhy)
     EXPECT_EQ(LogFile().find('\x1b'), std::string::npos);
 }
 
-TEST_F(FtpSessionsTest, AListingWithoutEndIsStoppedAndTheRegistrationSaysSo)
+// A listing is cut at its limits, of size and of time (one that never ends,
+// one that ends later than its bound): the login worked, so the registration
+// succeeds, and the pane says why the listing stopped.
+TEST_F(FtpSessionsTest, AListingCutAtItsLimitsStillRegistersAndThePaneSaysWhy)
 {
-    Recorder& entry = AddEntry("huge-list", 0, Unregistered);
-    DeleteFileW((ModuleFolder() + L"Reg.fil").c_str());
-    window.Sessions().Register(entry);
+    // The first attempt's time-out of 1 s gives the bound its floor.
+    const std::string late =
+        "Listing not complete within " + std::to_string(TFtpClient::kReplyBoundFloor) + " sec: stopped";
+    const struct {
+        const char* fault;
+        std::string stopped;
+    } cases[] = {
+        {"huge-list", "Listing longer than 1048576 bytes: stopped"},
+        {"drip-list", late}, // a byte at a time, without end
+        {"slow-list", late}, // a byte at a time, a listing of 10 s
+    };
+    window.Sessions().SetRetries(0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        logStart = standIn.Log().size();
+        paneStart = Pane().size();
+        Recorder& entry = AddEntry(c.fault, 0, Unregistered);
+        DeleteFileW((ModuleFolder() + L"Reg.fil").c_str());
+        const ULONGLONG start = GetTickCount64();
+        window.Sessions().Register(entry);
+        const ULONGLONG elapsed = GetTickCount64() - start;
 
-    EXPECT_EQ(window.Sessions().RegResult(), ResultSucceeded); // the login worked
-    EXPECT_EQ(entry.State, Registered);
-    EXPECT_EQ(ReadWholeFile(ModuleFolder() + L"Reg.fil").size(), 1048576u);
-    const std::vector<std::string> pane = Pane();
-    const auto stopped =
-        std::find(pane.begin(), pane.end(), "127.0.0.2    Error: Listing longer than 1048576 bytes: stopped");
-    ASSERT_NE(stopped, pane.end());
-    EXPECT_NE(std::find(stopped, pane.end(), "127.0.0.2  Registration Succeeded"), pane.end());
-    EXPECT_EQ(Words(Commands()), (std::vector<std::string>{"USER", "PASS", "TYPE", "PORT", "LIST", "QUIT"}));
+        EXPECT_EQ(window.Sessions().RegResult(), ResultSucceeded);
+        EXPECT_EQ(entry.State, Registered);
+        const std::vector<std::string> pane = Pane();
+        const auto from = pane.begin() + static_cast<std::ptrdiff_t>(paneStart);
+        const auto stopped = std::find(from, pane.end(), "127.0.0.2    Error: " + c.stopped);
+        ASSERT_NE(stopped, pane.end()) << testing::PrintToString(pane);
+        EXPECT_NE(std::find(stopped, pane.end(), "127.0.0.2  Registration Succeeded"), pane.end());
+        // The session went on after the listing: QUIT.
+        EXPECT_EQ(Words(Commands()),
+                  (std::vector<std::string>{"USER", "PASS", "TYPE", "PORT", "LIST", "QUIT"}));
+        const std::string listing = ReadWholeFile(ModuleFolder() + L"Reg.fil");
+        if (c.stopped == late) {
+            // Cut at the bound, not by the time-out of silence before it.
+            EXPECT_GE(elapsed, static_cast<ULONGLONG>(TFtpClient::kReplyBoundFloor) * 1000);
+            EXPECT_FALSE(listing.empty());
+        } else {
+            EXPECT_EQ(listing.size(), 1048576u);
+        }
+        window.TheList().Unlink(&entry);
+    }
 }
 
 TEST_F(FtpSessionsTest, RegisterAllMakesOneSessionPerRecorder)
@@ -270,50 +334,36 @@ TEST_F(FtpSessionsTest, RegisterAllMakesOneSessionPerRecorder)
     EXPECT_EQ(window.Find<TStatusBar>("StatusBar1")->PanelText(1), "");
 }
 
-// A server that keeps sending without ever completing its reply, or its
-// listing, never leaves the time-out of silence a second to end the wait:
-// the whole reply or listing has a bound of its own, and the registration
-// fails with what did not complete.
-TEST_F(FtpSessionsTest, ARegistrationWhoseServerDripsFailsAtTheBoundAndSaysWhat)
+// A server that keeps sending without ever completing its greeting never
+// leaves the time-out of silence a second to end the wait: the whole reply
+// has a bound of its own, and the registration fails with what did not
+// complete.
+TEST_F(FtpSessionsTest, ARegistrationWhoseServerDripsItsGreetingFailsAtTheBoundAndSaysWhat)
 {
-    // The first attempt's time-out of 1 s gives the bound its floor.
-    const std::string within =
-        " did not complete within " + std::to_string(TFtpClient::kReplyBoundFloor) + " sec";
-    const struct {
-        const char* fault;
-        const char* what;
-        std::vector<std::string> commands;
-    } cases[] = {
-        {"drip", "the greeting", {}},
-        {"drip-list", "the listing", {"USER", "PASS", "TYPE", "PORT", "LIST"}},
-    };
+    Recorder& entry = AddEntry("drip", 0, Registered);
     window.Sessions().SetRetries(0);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.fault);
-        logStart = standIn.Log().size();
-        paneStart = Pane().size();
-        Recorder& entry = AddEntry(c.fault, 0, Registered);
-        // Should the wait go on regardless, Stop ends it and the error line below tells.
-        TTimer failFast(nullptr, "FailFast", 20000, true);
-        failFast.OnTimer = [&] {
-            failFast.SetEnabled(false);
-            window.StopCommand();
-        };
-        const ULONGLONG start = GetTickCount64();
-        window.Sessions().Register(entry);
-        const ULONGLONG elapsed = GetTickCount64() - start;
+    // Should the wait go on regardless, Stop ends it and the error line below tells.
+    TTimer failFast(nullptr, "FailFast", 20000, true);
+    failFast.OnTimer = [&] {
+        failFast.SetEnabled(false);
+        window.StopCommand();
+    };
+    const ULONGLONG start = GetTickCount64();
+    window.Sessions().Register(entry);
+    const ULONGLONG elapsed = GetTickCount64() - start;
 
-        EXPECT_EQ(window.Sessions().RegResult(), ResultFailed);
-        EXPECT_EQ(entry.State, Unregistered);
-        EXPECT_EQ(PaneCount("127.0.0.2    Error: 426 Timeout: " + std::string(c.what) + within), 1u)
-            << testing::PrintToString(Pane());
-        EXPECT_EQ(PaneCount("127.0.0.2  Registration Failed"), 1u);
-        // The drip outlasted many time-outs of silence.
-        EXPECT_GE(elapsed, static_cast<ULONGLONG>(TFtpClient::kReplyBoundFloor) * 1000);
-        // The connection was dropped: no QUIT on it.
-        EXPECT_EQ(Words(Commands()), c.commands);
-        window.TheList().Unlink(&entry);
-    }
+    EXPECT_EQ(window.Sessions().RegResult(), ResultFailed);
+    EXPECT_EQ(entry.State, Unregistered);
+    // The first attempt's time-out of 1 s gives the bound its floor.
+    EXPECT_EQ(PaneCount("127.0.0.2    Error: 426 Timeout: the greeting did not complete within " +
+                        std::to_string(TFtpClient::kReplyBoundFloor) + " sec"),
+              1u)
+        << testing::PrintToString(Pane());
+    EXPECT_EQ(PaneCount("127.0.0.2  Registration Failed"), 1u);
+    // The drip outlasted many time-outs of silence.
+    EXPECT_GE(elapsed, static_cast<ULONGLONG>(TFtpClient::kReplyBoundFloor) * 1000);
+    // The connection was dropped: no command on it.
+    EXPECT_TRUE(Commands().empty());
 }
 
 // Stop ends the registration's wait at once, whatever it waits for: the
@@ -440,6 +490,40 @@ TEST_F(FtpSessionsTest, ACallOnAnAlertEntryDownloadsItsChannelUntilTheHangUp)
     EXPECT_EQ(Commands()[4], "RETR 7");
     EXPECT_EQ(PaneCount("  Mon>> PASS"), 1u);
     EXPECT_EQ(window.Find<TStatusBar>("StatusBar1")->PanelText(3), " ");
+}
+
+// The close stops the sessions for good: a call on an alert entry while the
+// close's notice (a password it could not protect) waits for its OK starts
+// no listening.
+TEST_F(FtpSessionsTest, ACallWhileTheCloseWaitsStartsNoListening)
+{
+    Recorder& entry = AddEntry("none", 7, Allert);
+    RecorderFtpStandIn::RemoveChannel(server, "7");
+    RecorderFtpStandIn::AppendChannel(server, "7", Pattern(3000, 1));
+    protector.failing = true;
+    bool called = false;
+    TTimer duringNotice(nullptr, "DuringNotice", 20, true);
+    duringNotice.OnTimer = [&] {
+        const HWND notice = VisibleMessageWindow();
+        if (!notice)
+            return;
+        duringNotice.SetEnabled(false);
+        Datagram(Call('7'));
+        called = true;
+        PostMessageW(notice, WM_CLOSE, 0, 0);
+    };
+    SendMessageW(window.Handle(), WM_CLOSE, 0, 0);
+    MSG quit;
+    PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    // The close wrote the program folder's "Monitor.ini": later tests start without it.
+    DeleteFileW((ModuleFolder() + L"Monitor.ini").c_str());
+
+    ASSERT_TRUE(called) << "the close showed no notice";
+    EXPECT_NE(entry.State, Monitoring);
+    EXPECT_FALSE(window.Sessions().MonitorRequested());
+    EXPECT_FALSE(window.Sessions().ListeningConnected());
+    EXPECT_TRUE(Commands().empty()) << testing::PrintToString(Commands());
+    EXPECT_EQ(PaneCount("Monitor   127.0.0.2"), 0u) << testing::PrintToString(Pane());
 }
 
 TEST_F(FtpSessionsTest, StopEndsAManualSession)
