@@ -234,10 +234,6 @@ TEST_F(DialogControls, PageControlShowsOnlyTheActivePage)
     EXPECT_GT(page.bottom - page.top, 100) << "pages fill the control below the tabs";
 }
 
-} // namespace
-
-namespace {
-
 TBBUTTON ToolItem(const TToolBar& bar, int index)
 {
     TBBUTTON item{};
@@ -268,8 +264,6 @@ void PressAt(const TToolBar& bar, POINT at)
     SendMessageW(bar.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
     SendMessageW(bar.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
 }
-
-} // namespace
 
 TEST_F(DialogControls, ToolBarBreaksRowsAtItsSeparatorAndItsWidthAndGrowsToThem)
 {
@@ -356,3 +350,5 @@ TEST_F(DialogControls, LinkedControlsFollowTheirActionWhichAClickRuns)
     EXPECT_EQ(first.Action(), nullptr);
     first.Click();
 }
+
+} // namespace

@@ -913,7 +913,7 @@ struct PublishedRow {
     std::string className;
     std::vector<PublishedValue> values;
     unsigned common = 0;
-    std::vector<PublishedValue> unstored;
+    std::vector<PublishedValue> unstored{};
 };
 
 // The row's values, followed by the common ones: after the class's own, so
