@@ -50,11 +50,17 @@ private:
     std::optional<std::string> page_;
 };
 
+// The report's temporary folder (ending with "\"), chosen on first need: a folder of its own,
+// removed with its files when the report's delivery ends (reports never share attachment files),
+// else the temporary folder itself, whose other files are never the report's to remove.
+struct TReportFolder {
+    std::string path; // empty until chosen
+    bool own = false; // made for the report
+};
+
 struct TDeliveryState {
     TReportScreenshot screenshot;
-    // The report's own temporary folder (ending with "\"), made on first need and removed
-    // with its files when the report's delivery ends: reports never share attachment files.
-    std::string reportFolder;
+    TReportFolder reportFolder;
     TLastPage lastPage;
 };
 
