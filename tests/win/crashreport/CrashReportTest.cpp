@@ -801,6 +801,68 @@ TEST_F(PublicCalls, TheReporterSwitchedOffReportsNothing)
     EXPECT_EQ(Messages(), (Texts{"on"}));
 }
 
+namespace {
+
+// Runs `body` below 64 KB of stack of its own; answers the lowest address of that stretch, above
+// every frame of the body.
+template <class Body>
+__attribute__((noinline)) std::uintptr_t RunDeeper(Body body)
+{
+    volatile char stretch[65536];
+    stretch[0] = 0;
+    body();
+    return reinterpret_cast<std::uintptr_t>(&stretch[0]);
+}
+
+} // namespace
+
+// An exception the dispatcher does not report (the module's options switched off; a safecall text
+// raised again without safecall handling) leaves nothing of its raise behind: the next notify in
+// the thread is reported from its own stack position, without the earlier context and record.
+TEST_F(PublicCalls, AnExceptionNotReportedLeavesNoRaiseStateForTheNextNotify)
+{
+    auto setBehaviour = Export<unsigned (*)(unsigned)>("SonveloSetBehaviourOptions");
+    auto setActive = Export<void (*)(int)>("SonveloSetOptionsActive");
+    ASSERT_TRUE(setBehaviour && setActive);
+    CreateControl();
+    constexpr unsigned kSafeCall = 1u << 6;
+    const unsigned behaviour = setBehaviour(0);
+    struct Case {
+        const char* name;
+        unsigned behaviour;
+        bool active;
+        bool fault; // an access violation in a COM member, else a throw of a safecall text
+    } cases[] = {
+        {"options switched off", behaviour | kSafeCall, false, true},
+        {"safecall text without safecall handling", behaviour & ~kSafeCall, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setBehaviour(c.behaviour);
+        setActive(c.active ? 1 : 0);
+        const std::size_t seen = Dispatches().size();
+        const std::uintptr_t deeper = RunDeeper([&] {
+            if (c.fault) {
+                arm_("QueueBufferNullRead");
+                VARIANT_BOOL queued = VARIANT_FALSE;
+                EXPECT_EQ(control->QueueBuffer(ByteString(std::string(1008, '\x11')).get(), &queued),
+                          DISP_E_EXCEPTION);
+            } else {
+                Call("Throw", "[SafeCall Exception]: raised again");
+            }
+        });
+        setActive(1);
+        EXPECT_EQ(Dispatches().size(), seen) << "not reported";
+        ASSERT_EQ(Call("Notify", "next"), 1);
+        const auto lines = Dispatches();
+        ASSERT_EQ(lines.size(), seen + 1);
+        EXPECT_GT(lines.back().stackPointer, deeper) << "the notify's own stack position";
+        EXPECT_EQ(lines.back().context, 0);
+        EXPECT_EQ(lines.back().record, 0ul);
+    }
+    setBehaviour(behaviour);
+}
+
 // The notify call reports a given object at a given address, the error call a message of its
 // own class without address, the last exception's data its object where it was raised.
 TEST_F(PublicCalls, NotifyErrorAndTheLastExceptionAreReportedInThisThread)
