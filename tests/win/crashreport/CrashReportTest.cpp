@@ -679,11 +679,7 @@ TEST_F(FaultBuild, TearDownPutsEveryImportSlotBack)
     Export<void (*)()>("SonveloStartCrashReporter")();
 }
 
-} // namespace
-
 // ---- Threads and the public calls --------------------------------------------
-
-namespace {
 
 std::vector<DWORD> ProcessThreadIds()
 {
@@ -697,8 +693,6 @@ std::vector<DWORD> ProcessThreadIds()
     CloseHandle(snapshot);
     return ids;
 }
-
-} // namespace
 
 // The watchdog's own thread runs outside the registry: a report never lists, pauses or waits
 // for it.
@@ -716,8 +710,6 @@ TEST_F(Watchdog, ItsOwnThreadIsNeverRegistered)
     setFreeze_(0, 60);
     EXPECT_EQ(Text(registry_), before);
 }
-
-namespace {
 
 // The library's public calls, and handler objects of this program registered with it.
 class PublicCalls : public FaultBuild {
@@ -765,8 +757,6 @@ protected:
 
 using Texts = std::vector<std::string>;
 
-} // namespace
-
 // Switched off twice in this thread it is off once: one switch back on reports again. Another
 // thread reports all along.
 TEST_F(PublicCalls, TheThreadSwitchHoldsThatThreadsReportsOnly)
@@ -801,8 +791,6 @@ TEST_F(PublicCalls, TheReporterSwitchedOffReportsNothing)
     EXPECT_EQ(Messages(), (Texts{"on"}));
 }
 
-namespace {
-
 // Runs `body` below 64 KB of stack of its own; answers the lowest address of that stretch, above
 // every frame of the body.
 template <class Body>
@@ -813,8 +801,6 @@ __attribute__((noinline)) std::uintptr_t RunDeeper(Body body)
     body();
     return reinterpret_cast<std::uintptr_t>(&stretch[0]);
 }
-
-} // namespace
 
 // An exception the dispatcher does not report (the module's options switched off; a safecall text
 // raised again without safecall handling) leaves nothing of its raise behind: the next notify in
@@ -887,14 +873,16 @@ TEST_F(PublicCalls, NotifyErrorAndTheLastExceptionAreReportedInThisThread)
         const TDispatchLine& line = lines.back();
         EXPECT_EQ(line.thread, GetCurrentThreadId()) << c.name;
         EXPECT_EQ(line.className, c.className) << c.name;
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(line.message, c.message) << c.name;
-        if (c.address)
+        }
+        if (c.address) {
             EXPECT_EQ(line.address, c.address) << c.name;
-        else if (std::string(c.name) == "Error")
+        } else if (std::string(c.name) == "Error") {
             EXPECT_EQ(line.address, 0u);
-        else
+        } else {
             EXPECT_TRUE(InLibrary(line.address)) << c.name << " " << std::hex << line.address;
+        }
     }
 }
 
@@ -905,8 +893,6 @@ TEST_F(PublicCalls, AnAbortIsNeverReported)
     Call("Throw", "after the abort");
     EXPECT_EQ(Messages(), (Texts{"after the abort"}));
 }
-
-namespace {
 
 struct NestedProbe {
     int (*call)(const char*, const char*);
@@ -947,8 +933,6 @@ void SlowHandler(void* context, const QuenzelLogEventRecord*, int*)
     probe->intervals.push_back({GetCurrentThreadId(), begin, Now()});
 }
 
-} // namespace
-
 // An exception raised while its thread reports one is not reported again: the manager answers
 // that the reporter dealt with it, and the report goes on.
 TEST_F(PublicCalls, AnExceptionInsideAReportIsNotReportedAgain)
@@ -981,8 +965,6 @@ TEST_F(PublicCalls, TwoThreadsReportOneAfterTheOther)
     EXPECT_EQ(messages, (Texts{"first", "second"}));
 }
 
-namespace {
-
 void LongPassword(void*, const QuenzelLogEventRecord*, char* password, int size)
 {
     const std::string answer(300, 'p');
@@ -990,8 +972,6 @@ void LongPassword(void*, const QuenzelLogEventRecord*, char* password, int size)
     std::memcpy(password, answer.data(), count);
     password[count] = '\0';
 }
-
-} // namespace
 
 // The library's password request answers with its handlers' password, cut to the asker's
 // length and never longer than 255 characters.
@@ -1010,3 +990,5 @@ TEST_F(PublicCalls, ThePasswordRequestIsCutToTheAskersLength)
         EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer + 1), buffer[0]), std::string(buffer[0], 'p'));
     }
 }
+
+} // namespace
