@@ -299,15 +299,16 @@ void WINAPI HookedRaise(DWORD code, DWORD flags, DWORD count, const ULONG_PTR* a
 }
 
 // A block sent to the web client is the last page, unless it is the reporter's own error page
-// (it carries the page's marker).
-void KeepPage(TReporterState& state, const char* buffer, std::size_t count) noexcept
+// (it carries the page's marker). With `saveToFile` it is the temporary folder's last-page file
+// as well.
+void KeepPage(TReporterState& state, const char* buffer, std::size_t count, bool saveToFile) noexcept
 {
     const DWORD lastError = GetLastError();
     try {
         std::string page(buffer, count);
         const std::string marker = LastPageMarker();
         if (marker.empty() || page.find(marker) == std::string::npos) {
-            if (state.delivery.lastPage.saveToFile)
+            if (saveToFile)
                 SaveLastHTMLPage(SystemTempFolder() + "LastHTMLPage.html", page);
             state.delivery.lastPage.Keep(std::move(page));
         }
@@ -316,23 +317,25 @@ void KeepPage(TReporterState& state, const char* buffer, std::size_t count) noex
     SetLastError(lastError);
 }
 
-// What a CGI program writes to its standard output goes to its client.
+// What a CGI program writes to its standard output goes to its client, and to the last-page
+// file when the options send the page.
 void KeepLastPage(TReporterState& state, HANDLE file, const void* buffer, DWORD count) noexcept
 {
     if (!buffer || count == 0 || file == nullptr || file == INVALID_HANDLE_VALUE ||
         file != GetStdHandle(STD_OUTPUT_HANDLE) || !IsCGI())
         return;
-    KeepPage(state, static_cast<const char*>(buffer), count);
+    KeepPage(state, static_cast<const char*>(buffer), count, state.delivery.lastPage.saveToFile);
 }
 
-// An ISAPI module's writes to its client, a zero-terminated text each, unless the reporter's
-// error page is being sent; then the server's own routine.
+// An ISAPI module's writes to its client, a zero-terminated text each, are kept in memory alone
+// (requests run side by side), unless the reporter's error page is being sent; then the server's
+// own routine.
 BOOL WINAPI HookedWriteClient(HCONN connection, LPVOID buffer, LPDWORD bytes, DWORD reserved)
 {
     TReporterState* state = gState;
     if (state && buffer && bytes && *bytes != 0 && !SendingISAPIErrorPage()) {
         const auto* text = static_cast<const char*>(buffer);
-        KeepPage(*state, text, strnlen(text, *bytes));
+        KeepPage(*state, text, strnlen(text, *bytes), false);
     }
     const TWriteClient server = ServerWriteClient();
     if (!server) {

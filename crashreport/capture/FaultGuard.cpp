@@ -1,5 +1,7 @@
 #include "capture/FaultGuard.h"
 
+#include "capture/ThreadExceptionState.h"
+
 #include <cstdint>
 
 namespace crashreport {
@@ -16,7 +18,7 @@ thread_local TLanding* tLanding = nullptr;
 
 void** HandlerChainHead() noexcept
 {
-    return reinterpret_cast<void**>(&reinterpret_cast<NT_TIB*>(NtCurrentTeb())->ExceptionList);
+    return reinterpret_cast<void**>(&CurrentTib()->ExceptionList);
 }
 
 // Where a redirected fault resumes: on the faulting stack, below its frame.

@@ -11,12 +11,17 @@ namespace {
 
 thread_local TThreadExceptionState tState;
 
-const NT_TIB* CurrentTib() noexcept
-{
-    return reinterpret_cast<const NT_TIB*>(NtCurrentTeb());
-}
-
 } // namespace
+
+NT_TIB* CurrentTib() noexcept
+{
+    // The block is read through the segment register at a small constant offset, which the
+    // optimiser takes for an access out of bounds of a null pointer.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+    return reinterpret_cast<NT_TIB*>(NtCurrentTeb());
+#pragma GCC diagnostic pop
+}
 
 TThreadExceptionState& CurrentExceptionState() noexcept
 {

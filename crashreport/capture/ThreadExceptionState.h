@@ -34,6 +34,8 @@ struct TThreadExceptionState {
 // The calling thread's state (zeroed when the thread starts).
 TThreadExceptionState& CurrentExceptionState() noexcept;
 
+// The calling thread's information block: its stack's bounds and its frame-handler chain.
+NT_TIB* CurrentTib() noexcept;
 // The calling thread's stack: its top (highest address, exclusive) and its
 // lowest committed limit.
 std::uintptr_t CurrentStackTop() noexcept;

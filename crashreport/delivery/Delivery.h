@@ -30,7 +30,7 @@ struct TQzDeliveryRequest {
     TQzTexts texts;              // the module's texts, variables expanded
     std::string textToSend;      // the report, or the whole log with sndSendEntireLog
     std::string reportText;      // put on the clipboard when delivery fails (boCopyLogInCaseOfError)
-    std::string lastPage;        // the CGI program's last page (files.lastPageCaptured: one was sent)
+    std::string lastPage;        // the web program's last page (files.lastPageCaptured: one was sent)
     TQzReportFileContext files;  // screenshotRequested: the user kept the screenshot
     std::string logOutputFolder; // where a compressed copy goes (with its closing backslash)
     std::string passPhrase;      // deciphers enciphered names in the XML copy

@@ -2,7 +2,7 @@
 
 // The delivery stage's state: the screenshot of the report running, kept by the delivery's
 // steps between the exception events and the dialogs, the report's temporary folder, and the
-// last page a CGI program sent.
+// last page a web program sent.
 
 #include "delivery/Qzscreenshot.h"
 
@@ -21,8 +21,9 @@ struct TReportScreenshot {
     std::string savedFile; // empty when the report goes without it
 };
 
-// The last page a CGI program sent to its client, kept by the reporter's WriteFile in whichever
-// thread writes it; a report takes a copy when it begins.
+// The last page a web program sent to its client (a CGI program's standard output, an ISAPI
+// extension's client writes), kept in whichever thread writes it; a report takes a copy when it
+// begins.
 class TLastPage {
 public:
     void Keep(std::string page)
@@ -41,8 +42,8 @@ public:
         }
         return std::nullopt;
     }
-    // sndSendLastHTMLPage of the module's options as last published: a page kept is saved as
-    // the temporary folder's "LastHTMLPage.html" as well.
+    // sndSendLastHTMLPage of the module's options as last published: a CGI program's page kept
+    // is saved as the temporary folder's "LastHTMLPage.html" as well.
     std::atomic<bool> saveToFile{true};
 
 private:
@@ -50,11 +51,17 @@ private:
     std::optional<std::string> page_;
 };
 
+// The report's temporary folder (ending with "\"), chosen on first need: a folder of its own,
+// removed with its files when the report's delivery ends (reports never share attachment files),
+// else the temporary folder itself, whose other files are never the report's to remove.
+struct TReportFolder {
+    std::string path; // empty until chosen
+    bool own = false; // made for the report
+};
+
 struct TDeliveryState {
     TReportScreenshot screenshot;
-    // The report's own temporary folder (ending with "\"), made on first need and removed
-    // with its files when the report's delivery ends: reports never share attachment files.
-    std::string reportFolder;
+    TReportFolder reportFolder;
     TLastPage lastPage;
 };
 

@@ -121,6 +121,15 @@ bool AssumedHandled(TReporterState& state, TDispatchKind kind)
     return options && !options->BehaviourOptions.Has(boHandleSafeCallExceptions);
 }
 
+// The thread's raise-time state, once its exception was dealt with (reported or not): a later
+// report of the thread starts from its own stack position.
+void ForgetRaise(TThreadExceptionState& thread)
+{
+    thread.raiseStackPointer = 0;
+    thread.context.ContextFlags = 0;
+    thread.record = EXCEPTION_RECORD{};
+}
+
 // The text a COM caller of a safecall report receives, kept for the boundary.
 void NoteSafeCallText(TDispatchParams& params)
 {
@@ -176,6 +185,7 @@ bool DispatchException(TDispatchParams& params)
         // again is not reported a second time.
         if (options && !options->BehaviourOptions.Has(boHandleSafeCallExceptions) &&
             params.message.rfind(kSafeCallPrefix, 0) == 0) {
+            ForgetRaise(thread);
             thread.dispatchBusy = false;
             return false;
         }
@@ -202,10 +212,8 @@ bool DispatchException(TDispatchParams& params)
             thread.processing = false;
             state->capture.registry.SetInException(notify.threadId, false);
             state->capture.SetRaiseNotes(nullptr, nullptr, false);
-            thread.raiseStackPointer = 0;
-            thread.context.ContextFlags = 0;
-            thread.record = EXCEPTION_RECORD{};
         }
+        ForgetRaise(thread);
         NoteSafeCallText(params);
     } catch (const std::exception& error) {
         thread.processing = false;
@@ -280,10 +288,7 @@ bool DispatchFault(TRaiserType mode, TDispatchKind kind, std::string* text)
     } else {
         if (kind == TDispatchKind::SafeCall)
             params.message = SafeCallText(params.message);
-        // Not reported: the fault's state goes as after a report, not into the next one.
-        thread.raiseStackPointer = 0;
-        thread.context.ContextFlags = 0;
-        thread.record = EXCEPTION_RECORD{};
+        ForgetRaise(thread);
     }
     if (text)
         *text = params.message;

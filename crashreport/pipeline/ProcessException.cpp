@@ -337,7 +337,7 @@ void WalkExceptionThread(TReporterState& state, TReportRun& run)
 
 // The modules' version facts, the exception's class and the bug identifier (of the exception
 // thread's stack).
-void IdentifyTheBug(TReporterState& state, TReportRun& run)
+void IdentifyTheBug(TReportRun& run)
 {
     TReportFacts& facts = run.facts;
     facts.mainFile = ModuleFile(GetModuleHandleW(nullptr));
@@ -690,7 +690,7 @@ bool RunReport(TReporterState& state, TPipelineState& pipeline, TReportRun& run)
         return CallerHandlesWithoutReport(run.filter.handler);
     ReadExceptionContext(state, run);
     WalkExceptionThread(state, run);
-    IdentifyTheBug(state, run);
+    IdentifyTheBug(run);
     WalkOtherStacks(state, run);
     TPausedThreads paused(state);
     PauseThreads(state, run, paused);

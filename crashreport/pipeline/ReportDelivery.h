@@ -18,7 +18,7 @@ struct TReportDeliveryInput {
     std::string email;                               // the address the user gave in the dialog, else empty
     double exceptionTime = 0;                        // local date-time of the report (dated file names)
     bool screenshot = false;                         // the user kept the screenshot
-    std::optional<std::string> lastPage;             // the last page a CGI program sent, if any
+    std::optional<std::string> lastPage;             // the last page a web program sent, if any
     // What a bug tracker's entry shows besides the record's exception and bug ID.
     std::string appVersion, osType, osBuild, reproduceText;
 };

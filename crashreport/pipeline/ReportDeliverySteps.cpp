@@ -14,25 +14,30 @@ namespace crashreport {
 
 namespace {
 
-// The report's own folder under the temporary folder, made on first need.
+// The report's folder under the temporary folder, made on first need; the temporary folder
+// itself when none can be made.
 const std::string& ReportFolder(TReporterState& state)
 {
-    std::string& folder = state.delivery.reportFolder;
-    if (folder.empty())
-        folder = MakeOwnFolder(SystemTempFolder());
-    return folder;
+    TReportFolder& folder = state.delivery.reportFolder;
+    if (folder.path.empty()) {
+        const std::string temp = SystemTempFolder();
+        folder.path = MakeOwnFolder(temp);
+        folder.own = !folder.path.empty();
+        if (!folder.own)
+            folder.path = temp;
+    }
+    return folder.path;
 }
 
-// The screenshot's file and the report's folder with whatever the delivery left in it.
+// The screenshot's file, and the report's own folder with whatever the delivery left in it.
 void RemoveReportFiles(TReporterState& state)
 {
     if (!state.delivery.screenshot.savedFile.empty())
         DeleteFileA(state.delivery.screenshot.savedFile.c_str());
     state.delivery.screenshot = TReportScreenshot();
-    std::string& folder = state.delivery.reportFolder;
-    if (!folder.empty() && folder != SystemTempFolder())
-        RemoveFolderAndFiles(folder);
-    folder.clear();
+    if (state.delivery.reportFolder.own)
+        RemoveFolderAndFiles(state.delivery.reportFolder.path);
+    state.delivery.reportFolder = TReportFolder();
 }
 
 void CaptureScreenshot(TReporterState& state, const TQuenzelModuleOptions& options)

@@ -1,6 +1,7 @@
 #include "symbols/ModuleRegistry.h"
 
 #include "capture/InstructionLengths.h"
+#include "capture/ThreadExceptionState.h"
 #include "base/Qzconsts.h"
 #include "system/Folders.h"
 #include "symbols/ModuleFacts.h"
@@ -336,8 +337,7 @@ namespace {
 
 std::uint64_t StackTop()
 {
-    auto* tib = reinterpret_cast<NT_TIB*>(NtCurrentTeb());
-    return reinterpret_cast<std::uintptr_t>(tib->StackBase) - sizeof(void*);
+    return CurrentStackTop() - sizeof(void*);
 }
 
 TQuenzelStackList Walk(TQzModuleRegistry& registry, TQzWalkParams params)

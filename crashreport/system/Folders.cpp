@@ -124,7 +124,7 @@ std::string MakeOwnFolder(const std::string& parent)
         if (GetLastError() != ERROR_ALREADY_EXISTS)
             break;
     }
-    return parent;
+    return {};
 }
 
 void RemoveFolderAndFiles(const std::string& folder)

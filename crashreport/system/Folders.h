@@ -36,7 +36,7 @@ bool GetWorkingFile(std::string& name, bool programFolder, bool readOnly, const 
 double GetModifiedDate(const std::string& fileName);
 
 // A new folder of this process under `parent` (which ends with "\"), named
-// "QuenzelLog-<process>-<n>\" by the first n not taken; `parent` itself when none can be made.
+// "QuenzelLog-<process>-<n>\" by the first n not taken; empty when none can be made.
 std::string MakeOwnFolder(const std::string& parent);
 // Deletes the files in the folder (not in its subfolders), then the folder when it is empty.
 void RemoveFolderAndFiles(const std::string& folder);

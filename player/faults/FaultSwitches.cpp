@@ -62,15 +62,17 @@ HANDLE ReportRelease()
 void LogDispatch(const TDispatchParams& params, const TNotifyParams& notify)
 {
     char line[512];
-    std::snprintf(line, sizeof line,
-                  "thread=%lu address=%p sp=%p low=%p high=%p kind=%d given=%d handled=%d stack=%u class=%s "
-                  "message=%s\n",
-                  static_cast<unsigned long>(notify.threadId), params.address,
-                  reinterpret_cast<void*>(params.stackPointer), reinterpret_cast<void*>(CurrentStackLimit()),
-                  reinterpret_cast<void*>(CurrentStackTop()), static_cast<int>(params.kind),
-                  params.givenCallStack ? 1 : 0, params.handled ? 1 : 0,
-                  static_cast<unsigned>(params.givenStackText.size()), params.className.c_str(),
-                  params.message.c_str());
+    std::snprintf(
+        line, sizeof line,
+        "thread=%lu address=%p sp=%p low=%p high=%p context=%d record=%lx kind=%d given=%d handled=%d "
+        "stack=%u class=%s message=%s\n",
+        static_cast<unsigned long>(notify.threadId), params.address,
+        reinterpret_cast<void*>(params.stackPointer), reinterpret_cast<void*>(CurrentStackLimit()),
+        reinterpret_cast<void*>(CurrentStackTop()), params.context ? 1 : 0,
+        params.record ? static_cast<unsigned long>(params.record->ExceptionCode) : 0ul,
+        static_cast<int>(params.kind), params.givenCallStack ? 1 : 0, params.handled ? 1 : 0,
+        static_cast<unsigned>(params.givenStackText.size()), params.className.c_str(),
+        params.message.c_str());
     {
         std::lock_guard lock(Test().mutex);
         Test().dispatchLog += line;

@@ -13,8 +13,6 @@
 using namespace crashreport;
 namespace fs = std::filesystem;
 
-namespace {
-
 class QzzipFiles : public ::testing::Test {
 protected:
     void SetUp() override
@@ -64,8 +62,6 @@ protected:
     static std::size_t CentralRecord(const std::string& bytes) { return Get32(bytes, EndRecord(bytes) + 16); }
     fs::path Folder;
 };
-
-} // namespace
 
 TEST_F(QzzipFiles, RoundTripWithTimesAndPasswords)
 {

@@ -369,11 +369,12 @@ BOOL WINAPI ServerSupport(HCONN, DWORD request, LPVOID buffer, LPDWORD, LPDWORD 
 
 } // namespace
 
-// Each block the extension writes reaches the server and the last one is its last page, saved
-// over the temporary folder's last-page file at each write (its options keep sndSendLastHTMLPage
-// of the defaults). The reporter's error page goes out through the request it is sent in (status
-// "200 Error", then the page the header announces) and is no page of the extension's. Outside a
-// request (before the first, after the last) there is no block to answer through.
+// Each block the extension writes reaches the server and the last one is its last page, kept in
+// memory alone: though its options keep sndSendLastHTMLPage of the defaults, no last-page file is
+// written (that file is a CGI program's). The reporter's error page goes out through the request
+// it is sent in (status "200 Error", then the page the header announces) and is no page of the
+// extension's. Outside a request (before the first, after the last) there is no block to answer
+// through.
 TEST(IsapiExtension, ItsClientWritesAreItsLastPageAndTheErrorPageGoesThroughItsRequest)
 {
     wchar_t temp[MAX_PATH + 1] = {};
@@ -420,7 +421,7 @@ TEST(IsapiExtension, ItsClientWritesAreItsLastPageAndTheErrorPageGoesThroughItsR
     EXPECT_EQ(server.written,
               (std::vector<std::string>{"<p>First block</p>\r\n", "<p>Second block</p>\r\n"}));
     EXPECT_EQ(lastPageText(), "<p>Second block</p>\r\n");
-    EXPECT_EQ(ReadWholeFile(lastPageFile), "<p>Second block</p>\r\n");
+    EXPECT_EQ(GetFileAttributesW(lastPageFile.c_str()), INVALID_FILE_ATTRIBUTES) << "no last-page file";
     EXPECT_EQ(sendErrorPage(error, sizeof error), 0);
     EXPECT_STREQ(error, "ISAPI: ServerECB = nil");
 
@@ -434,7 +435,7 @@ TEST(IsapiExtension, ItsClientWritesAreItsLastPageAndTheErrorPageGoesThroughItsR
     EXPECT_EQ(server.header, "Content-Type: text/html\r\nContent-Length: " + std::to_string(page.size()) +
                                  "\r\nContent:\r\n\r\n");
     EXPECT_EQ(lastPageText(), "<p>Second block</p>\r\n");
-    EXPECT_EQ(ReadWholeFile(lastPageFile), "<p>Second block</p>\r\n");
+    EXPECT_EQ(GetFileAttributesW(lastPageFile.c_str()), INVALID_FILE_ATTRIBUTES) << "no last-page file";
     gServer = nullptr;
     DeleteFileW(lastPageFile.c_str());
 }

@@ -2,9 +2,10 @@
 // link it too (stand-ins/DelegationHost.cpp): a host whose reporter data is of the library's
 // version or newer reports the library's throws, faults and notified exceptions, once, and knows
 // their raise and the library's thread; a host with older data or none leaves the library to
-// report by itself. The library switched off reports nothing, by itself or through its host. Its
-// watchdog, asked for by its own options, starts unless it hands its work to the host and its
-// options say the main module's options hold.
+// report by itself. The library switched off reports nothing, by itself or through its host, but
+// still notes its raises and hands them to a host it reports through. Its watchdog, asked for by
+// its own options, starts unless it hands its work to the host and its options say the main
+// module's options hold.
 #include "win/support/Process.h"
 #include "win/support/TestFiles.h"
 
@@ -30,14 +31,14 @@ const THostCase kHosts[] = {
 };
 
 // The host's lines: each fault reported once, by the host or by the library; nothing while the
-// library is switched off.
+// library is switched off, though its raises are noted and reach a host it reports through.
 std::string Expected(bool delegates)
 {
     const std::string once = delegates ? "host=1 library=0" : "host=0 library=1";
     const std::string reports = once + (delegates ? " last=1" : " last=0");
     return "thread: " + reports + " registered=" + (delegates ? "1" : "0") + " gone=1\n" +
            "call: " + reports + "\n" + "fault: " + reports + "\n" + "notify: " + once + "\n" +
-           "switched off: host=0 library=0\n" +
+           "switched off: host=0 library=0 noted=2 handed=" + (delegates ? "2" : "0") + "\n" +
            "watchdog: own options=1 main module's=" + (delegates ? "0" : "1") + "\n";
 }
 

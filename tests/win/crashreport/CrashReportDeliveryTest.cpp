@@ -183,8 +183,6 @@ PngFacts ReadPng(const std::string& png)
     return facts;
 }
 
-} // namespace
-
 TEST_F(Delivery, HttpUploadSendsTheArchiveOfLogScreenshotAndXmlCopy)
 {
     request.options.CommonSendOptions.Include(sndSendXMLLogCopy);
@@ -528,8 +526,6 @@ TEST(InternetConnection, TheSystemsLanConnectionCounts)
     EXPECT_TRUE(CheckInternetConnection());
 }
 
-namespace {
-
 // A top-level window of this process, in front before the send window opens.
 HWND EarlierWindow()
 {
@@ -553,8 +549,6 @@ void PumpFor(DWORD ms)
         Sleep(10);
     }
 }
-
-} // namespace
 
 // The send window shows the feed's texts and progress; its picture is kept beside the test
 // program as send-window.png for review.
@@ -654,3 +648,5 @@ TEST(SendWindow, InTheBackgroundItSitsInTheCorner)
     dialog.Close();
     DestroyWindow(earlier);
 }
+
+} // namespace

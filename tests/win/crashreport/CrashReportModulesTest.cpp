@@ -426,8 +426,9 @@ TEST(CrashReportModules, LockedDataIsOpenedByTheModulesAnswerThenByTheHandlers)
         EXPECT_TRUE(info->HasData);
         EXPECT_EQ(locked.Asked(), 1);
         EXPECT_EQ(handlersAsked, c.handlersAsked);
-        if (handlersAsked)
+        if (handlersAsked) {
             EXPECT_EQ(moduleAskedBefore, 1) << "the module is asked first";
+        }
         EXPECT_EQ(info->PasswordValid, c.valid);
 
         const TQuenzelDebugInfo where = registry.LookupAddress(locked.Code() + 2);

@@ -1,12 +1,18 @@
 // A report of the control library's test build sent by its own options: uploaded over HTTP to the
 // stand-in server (stand-ins/report_server.py) as the archive of the log copy and the XML copy,
-// with no temporary file left behind.
+// with no temporary file left behind; a report that could not make a folder of its own, in the
+// temporary folder itself.
 #include "win/crashreport/FaultBuildFixture.h"
 #include "base/Qztypes.h"
+#include "base/ReporterApiEvents.h"
 #include "delivery/Qzzip.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +85,105 @@ TEST_F(ReportSending, AReportIsUploadedAsTheArchiveOfItsLogAndXmlCopies)
         EXPECT_TRUE(entry.Intact) << entry.Name;
     for (const char* name : {"BugReport.zip", "SonveloXControl1.qzf", "SonveloXControl1.xml"})
         EXPECT_FALSE(InTemp(name)) << name;
+}
+
+// The variables that name the temporary folder, put back as they were when it ends.
+class TemporaryFolderVariables {
+public:
+    TemporaryFolderVariables() : tmp_(Read("TMP")), temp_(Read("TEMP")) {}
+    ~TemporaryFolderVariables()
+    {
+        SetEnvironmentVariableA("TMP", tmp_ ? tmp_->c_str() : nullptr);
+        SetEnvironmentVariableA("TEMP", temp_ ? temp_->c_str() : nullptr);
+    }
+    TemporaryFolderVariables(const TemporaryFolderVariables&) = delete;
+    TemporaryFolderVariables& operator=(const TemporaryFolderVariables&) = delete;
+
+    // Names `folder` the temporary folder; answers it as the system gives it (ending with a
+    // backslash).
+    static std::string Set(const std::string& folder)
+    {
+        SetEnvironmentVariableA("TMP", folder.c_str());
+        SetEnvironmentVariableA("TEMP", folder.c_str());
+        char path[MAX_PATH + 1] = {};
+        const DWORD length = GetTempPathA(sizeof path, path);
+        return std::string(path, length < sizeof path ? length : 0);
+    }
+
+private:
+    static std::optional<std::string> Read(const char* name)
+    {
+        char value[MAX_PATH + 1] = {};
+        const DWORD length = GetEnvironmentVariableA(name, value, sizeof value);
+        if (length == 0 || length >= sizeof value)
+            return std::nullopt;
+        return std::string(value, length);
+    }
+
+    std::optional<std::string> tmp_, temp_;
+};
+
+// The folder of the log copy a report offered to its attached-files request; with a folder in
+// `moveTemporaryFolder`, the request then names that one the temporary folder.
+struct AttachedFilesProbe {
+    std::string logCopyFolder;
+    std::string moveTemporaryFolder;
+};
+
+void NoteLogCopyFolder(void* context, const QuenzelLogEventRecord*, const QuenzelLogLines* lines)
+{
+    auto* probe = static_cast<AttachedFilesProbe*>(context);
+    probe->logCopyFolder.clear();
+    for (int i = 0; i < lines->Count(lines->List); ++i) {
+        char line[1024] = {};
+        lines->Get(lines->List, i, line, sizeof line);
+        const std::string file = line;
+        const std::size_t name = file.find_last_of('\\') + 1;
+        if (file.compare(name, std::string::npos, "SonveloXControl1.qzf") == 0)
+            probe->logCopyFolder = file.substr(0, name);
+    }
+    if (!probe->moveTemporaryFolder.empty())
+        TemporaryFolderVariables::Set(probe->moveTemporaryFolder);
+}
+
+// A report that cannot make a folder of its own (every name it tries is taken) works in the
+// temporary folder itself: it removes its own files there and nothing else, even when the host
+// names another temporary folder while the report runs.
+TEST_F(ReportSending, AReportWithoutAFolderOfItsOwnRemovesNoOtherFileOfTheTemporaryFolder)
+{
+    auto createHandlers = Export<QuenzelLogCreateHandlersProc>("QuenzelLog_CreateHandlers");
+    auto freeHandlers = Export<QuenzelLogFreeHandlersProc>("QuenzelLog_FreeHandlers");
+    auto report = Export<void(WINAPI*)(const wchar_t*, const wchar_t*, const wchar_t*)>("CallQuenzelLog");
+    ASSERT_TRUE(createHandlers && freeHandlers && report);
+    AttachedFilesProbe probe;
+    QuenzelLogHandlerTable table{};
+    table.Context = &probe;
+    table.AttachedFilesRequest = &NoteLogCopyFolder;
+    const std::unique_ptr<void, QuenzelLogFreeHandlersProc> handlers(createHandlers(&table), freeHandlers);
+    ASSERT_TRUE(handlers);
+    sendOptions_ = setWebDelivery_("http://127.0.0.1/upload", port_, wsmHTTP, 0);
+    std::filesystem::create_directories(profile_ / "temp-first");
+    std::filesystem::create_directories(profile_ / "temp-second");
+    const TemporaryFolderVariables restore;
+
+    // A first report learns the name of the folders the reports make.
+    const std::string first = TemporaryFolderVariables::Set((profile_ / "temp-first").string());
+    report(L"EOleSysError", L"In a folder of its own", L"Form1.Button1Click\r\n");
+    const std::string prefix = first + "QuenzelLog-" + std::to_string(GetCurrentProcessId()) + "-";
+    ASSERT_EQ(probe.logCopyFolder.rfind(prefix, 0), 0u) << probe.logCopyFolder;
+    const unsigned next = std::stoul(probe.logCopyFolder.substr(prefix.size())) + 1;
+    for (unsigned n = next; n < next + 1000; ++n)
+        std::ofstream(prefix + std::to_string(n)).put('x');
+    std::ofstream(first + "kept.txt") << "another program's file";
+
+    probe.moveTemporaryFolder = (profile_ / "temp-second").string();
+    DeleteFileW(uploaded_.c_str());
+    report(L"EOleSysError", L"In the temporary folder", L"Form1.Button1Click\r\n");
+    EXPECT_EQ(probe.logCopyFolder, first) << "the report worked in the temporary folder";
+    EXPECT_FALSE(ReadWholeFile(uploaded_).empty()) << "the report was sent";
+    EXPECT_TRUE(std::filesystem::exists(first + "kept.txt"));
+    for (const char* name : {"BugReport.zip", "SonveloXControl1.qzf"})
+        EXPECT_FALSE(std::filesystem::exists(first + name)) << name;
 }
 
 } // namespace

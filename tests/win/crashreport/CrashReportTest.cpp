@@ -679,11 +679,7 @@ TEST_F(FaultBuild, TearDownPutsEveryImportSlotBack)
     Export<void (*)()>("SonveloStartCrashReporter")();
 }
 
-} // namespace
-
 // ---- Threads and the public calls --------------------------------------------
-
-namespace {
 
 std::vector<DWORD> ProcessThreadIds()
 {
@@ -697,8 +693,6 @@ std::vector<DWORD> ProcessThreadIds()
     CloseHandle(snapshot);
     return ids;
 }
-
-} // namespace
 
 // The watchdog's own thread runs outside the registry: a report never lists, pauses or waits
 // for it.
@@ -716,8 +710,6 @@ TEST_F(Watchdog, ItsOwnThreadIsNeverRegistered)
     setFreeze_(0, 60);
     EXPECT_EQ(Text(registry_), before);
 }
-
-namespace {
 
 // The library's public calls, and handler objects of this program registered with it.
 class PublicCalls : public FaultBuild {
@@ -765,8 +757,6 @@ protected:
 
 using Texts = std::vector<std::string>;
 
-} // namespace
-
 // Switched off twice in this thread it is off once: one switch back on reports again. Another
 // thread reports all along.
 TEST_F(PublicCalls, TheThreadSwitchHoldsThatThreadsReportsOnly)
@@ -801,6 +791,64 @@ TEST_F(PublicCalls, TheReporterSwitchedOffReportsNothing)
     EXPECT_EQ(Messages(), (Texts{"on"}));
 }
 
+// Runs `body` below 64 KB of stack of its own; answers the lowest address of that stretch, above
+// every frame of the body.
+template <class Body>
+__attribute__((noinline)) std::uintptr_t RunDeeper(Body body)
+{
+    volatile char stretch[65536];
+    stretch[0] = 0;
+    body();
+    return reinterpret_cast<std::uintptr_t>(&stretch[0]);
+}
+
+// An exception the dispatcher does not report (the module's options switched off; a safecall text
+// raised again without safecall handling) leaves nothing of its raise behind: the next notify in
+// the thread is reported from its own stack position, without the earlier context and record.
+TEST_F(PublicCalls, AnExceptionNotReportedLeavesNoRaiseStateForTheNextNotify)
+{
+    auto setBehaviour = Export<unsigned (*)(unsigned)>("SonveloSetBehaviourOptions");
+    auto setActive = Export<void (*)(int)>("SonveloSetOptionsActive");
+    ASSERT_TRUE(setBehaviour && setActive);
+    CreateControl();
+    constexpr unsigned kSafeCall = 1u << 6;
+    const unsigned behaviour = setBehaviour(0);
+    struct Case {
+        const char* name;
+        unsigned behaviour;
+        bool active;
+        bool fault; // an access violation in a COM member, else a throw of a safecall text
+    } cases[] = {
+        {"options switched off", behaviour | kSafeCall, false, true},
+        {"safecall text without safecall handling", behaviour & ~kSafeCall, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setBehaviour(c.behaviour);
+        setActive(c.active ? 1 : 0);
+        const std::size_t seen = Dispatches().size();
+        const std::uintptr_t deeper = RunDeeper([&] {
+            if (c.fault) {
+                arm_("QueueBufferNullRead");
+                VARIANT_BOOL queued = VARIANT_FALSE;
+                EXPECT_EQ(control->QueueBuffer(ByteString(std::string(1008, '\x11')).get(), &queued),
+                          DISP_E_EXCEPTION);
+            } else {
+                Call("Throw", "[SafeCall Exception]: raised again");
+            }
+        });
+        setActive(1);
+        EXPECT_EQ(Dispatches().size(), seen) << "not reported";
+        ASSERT_EQ(Call("Notify", "next"), 1);
+        const auto lines = Dispatches();
+        ASSERT_EQ(lines.size(), seen + 1);
+        EXPECT_GT(lines.back().stackPointer, deeper) << "the notify's own stack position";
+        EXPECT_EQ(lines.back().context, 0);
+        EXPECT_EQ(lines.back().record, 0ul);
+    }
+    setBehaviour(behaviour);
+}
+
 // The notify call reports a given object at a given address, the error call a message of its
 // own class without address, the last exception's data its object where it was raised.
 TEST_F(PublicCalls, NotifyErrorAndTheLastExceptionAreReportedInThisThread)
@@ -825,14 +873,16 @@ TEST_F(PublicCalls, NotifyErrorAndTheLastExceptionAreReportedInThisThread)
         const TDispatchLine& line = lines.back();
         EXPECT_EQ(line.thread, GetCurrentThreadId()) << c.name;
         EXPECT_EQ(line.className, c.className) << c.name;
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(line.message, c.message) << c.name;
-        if (c.address)
+        }
+        if (c.address) {
             EXPECT_EQ(line.address, c.address) << c.name;
-        else if (std::string(c.name) == "Error")
+        } else if (std::string(c.name) == "Error") {
             EXPECT_EQ(line.address, 0u);
-        else
+        } else {
             EXPECT_TRUE(InLibrary(line.address)) << c.name << " " << std::hex << line.address;
+        }
     }
 }
 
@@ -843,8 +893,6 @@ TEST_F(PublicCalls, AnAbortIsNeverReported)
     Call("Throw", "after the abort");
     EXPECT_EQ(Messages(), (Texts{"after the abort"}));
 }
-
-namespace {
 
 struct NestedProbe {
     int (*call)(const char*, const char*);
@@ -885,8 +933,6 @@ void SlowHandler(void* context, const QuenzelLogEventRecord*, int*)
     probe->intervals.push_back({GetCurrentThreadId(), begin, Now()});
 }
 
-} // namespace
-
 // An exception raised while its thread reports one is not reported again: the manager answers
 // that the reporter dealt with it, and the report goes on.
 TEST_F(PublicCalls, AnExceptionInsideAReportIsNotReportedAgain)
@@ -919,8 +965,6 @@ TEST_F(PublicCalls, TwoThreadsReportOneAfterTheOther)
     EXPECT_EQ(messages, (Texts{"first", "second"}));
 }
 
-namespace {
-
 void LongPassword(void*, const QuenzelLogEventRecord*, char* password, int size)
 {
     const std::string answer(300, 'p');
@@ -928,8 +972,6 @@ void LongPassword(void*, const QuenzelLogEventRecord*, char* password, int size)
     std::memcpy(password, answer.data(), count);
     password[count] = '\0';
 }
-
-} // namespace
 
 // The library's password request answers with its handlers' password, cut to the asker's
 // length and never longer than 255 characters.
@@ -948,3 +990,5 @@ TEST_F(PublicCalls, ThePasswordRequestIsCutToTheAskersLength)
         EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer + 1), buffer[0]), std::string(buffer[0], 'p'));
     }
 }
+
+} // namespace

@@ -147,8 +147,6 @@ protected:
     void SetUp() override { Prepare(kSites[0]); }
 };
 
-} // namespace
-
 TEST_P(Tracker, FilesAnEntryThenRaisesItsCounter)
 {
     ASSERT_TRUE(DeliverReport(request, events)) << GetLastQuenzelLogErrorMsg();
@@ -214,3 +212,5 @@ TEST_F(MantisTracker, UnknownProjectIsAnInvalidSelection)
         << GetLastQuenzelLogErrorMsg();
     EXPECT_TRUE(server.Bugs("mantis").empty());
 }
+
+} // namespace

@@ -21,6 +21,8 @@ struct TDispatchLine {
     std::uintptr_t stackPointer = 0;
     std::uintptr_t low = 0;
     std::uintptr_t high = 0;
+    int context = -1;         // a CPU context went with it
+    unsigned long record = 0; // the code of the exception record that went with it, else 0
     int kind = -1;
     int given = -1;        // the caller gave the call stack
     int handled = -1;      // reported as handled
@@ -146,6 +148,10 @@ protected:
                     parsed.low = Hex(value);
                 else if (name == "high")
                     parsed.high = Hex(value);
+                else if (name == "context")
+                    parsed.context = std::stoi(value);
+                else if (name == "record")
+                    parsed.record = std::stoul(value, nullptr, 16);
                 else if (name == "kind")
                     parsed.kind = std::stoi(value);
                 else if (name == "given")

@@ -53,13 +53,15 @@ public:
         module_ = LoadLibraryA(copy.c_str());
         if (!module_)
             return;
-        set_ = reinterpret_cast<void (*)(const char*)>(GetProcAddress(module_, "PasswordModuleSet"));
-        asked_ = reinterpret_cast<int (*)()>(GetProcAddress(module_, "PasswordModuleAsked"));
-        code_ = reinterpret_cast<std::uintptr_t>(GetProcAddress(module_, "PasswordModuleCode"));
-        call_ = reinterpret_cast<int (*)(int (*)())>(GetProcAddress(module_, "PasswordModuleCall"));
-        report_ = reinterpret_cast<const char* (*)()>(GetProcAddress(module_, "PasswordModuleReport"));
-        place_ = reinterpret_cast<void (*)(unsigned*, const void**)>(
-            GetProcAddress(module_, "PasswordModuleReportPlace"));
+        auto find = [this](const char* name) {
+            return reinterpret_cast<void*>(GetProcAddress(module_, name));
+        };
+        set_ = reinterpret_cast<void (*)(const char*)>(find("PasswordModuleSet"));
+        asked_ = reinterpret_cast<int (*)()>(find("PasswordModuleAsked"));
+        code_ = reinterpret_cast<std::uintptr_t>(find("PasswordModuleCode"));
+        call_ = reinterpret_cast<int (*)(int (*)())>(find("PasswordModuleCall"));
+        report_ = reinterpret_cast<const char* (*)()>(find("PasswordModuleReport"));
+        place_ = reinterpret_cast<void (*)(unsigned*, const void**)>(find("PasswordModuleReportPlace"));
     }
     ~LockedModule()
     {

@@ -6,8 +6,9 @@
 // own registry held the thread, received from the library and started by the main thread, and
 // let it go when it ended. Then a line for the library's notified exception; one for the
 // reports of the library's call, fault and notified exception while the library's reporter is
-// switched off; and one for whether the library's watchdog starts when its options switch it on
-// without and with boUseMainModuleOptions.
+// switched off, with how many of the raises the library still noted and how many became this
+// program's last exception; and one for whether the library's watchdog starts when its options
+// switch it on without and with boUseMainModuleOptions.
 // Exit code 2: the library could not be used.
 #include "crashreport/CrashReporter.h"
 #include "dispatch/Dispatcher.h"
@@ -103,16 +104,27 @@ int main(int argc, char** argv)
     auto counted = [&](const char* name, auto calls) {
         const int hostBefore = gReports.load();
         const int libraryBefore = reports();
-        calls();
+        const std::string extra = calls();
         out << name << ": host=" << gReports.load() - hostBefore << " library=" << reports() - libraryBefore
-            << "\n";
+            << extra << "\n";
     };
-    counted("notify", notifyHere);
+    counted("notify", [&] {
+        notifyHere();
+        return std::string();
+    });
     switchLibrary(0);
     counted("switched off", [&] {
-        throwHere();
-        faultHere();
+        int noted = 0, handed = 0;
+        for (void (*raise)() : {throwHere, faultHere}) {
+            const void* libraryBefore = lastAddress();
+            const void* hostBefore = GetLastExceptionAddress();
+            raise();
+            noted += lastAddress() != libraryBefore ? 1 : 0;
+            handed +=
+                GetLastExceptionAddress() != hostBefore && GetLastExceptionAddress() == lastAddress() ? 1 : 0;
+        }
         notifyHere();
+        return " noted=" + std::to_string(noted) + " handed=" + std::to_string(handed);
     });
     switchLibrary(1);
     out << "watchdog: own options=" << watchdogStarts(0) << " main module's=" << watchdogStarts(1) << "\n";
