@@ -36,6 +36,19 @@ bool WriteWholeFile(const std::string& path, const std::string& text)
     return static_cast<bool>(out.flush());
 }
 
+// Whether two names lead to the same file (the system's names ignore case).
+bool SameFile(const std::string& a, const std::string& b)
+{
+    const auto full = [](const std::string& name) {
+        char path[MAX_PATH + 1] = {};
+        const DWORD length = GetFullPathNameA(name.c_str(), sizeof path, path, nullptr);
+        return length > 0 && length < sizeof path ? std::string(path, length) : name;
+    };
+    return !a.empty() && !b.empty() &&
+           CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, full(a).c_str(), -1, full(b).c_str(), -1) ==
+               CSTR_EQUAL;
+}
+
 // Deletes the temporary files of a delivery on every way out.
 class TTemporaryFiles {
 public:
@@ -458,18 +471,23 @@ bool DeliverReport(const TQzDeliveryRequest& request, const TQzDeliveryEvents& e
     const std::string xmlCopy = XMLCopyFileName(options, request.files);
     const std::string lastPage =
         request.files.lastPageCaptured ? LastHTMLPageFileName(options, request.files) : std::string();
+    // A report without a folder of its own works in the temporary folder, where the log itself
+    // may be kept: then the log goes as it is, not overwritten by its copy nor removed with it.
+    const bool copyIsLog = SameFile(logCopy, request.files.logFileName);
     temporary.Add(archive);
     temporary.Add(xmlCopy);
     if (!IsCGI())
         temporary.Add(lastPage); // a CGI program keeps its last page's file
-    temporary.Add(logCopy);
+    if (!copyIsLog)
+        temporary.Add(logCopy);
     if (request.files.screenshotRequested)
         temporary.Add(ScreenshotFileName(options, request.files));
 
     std::string text = request.textToSend;
     if (text.size() < 6 || text.compare(text.size() - 6, 6, "\r\n\r\n\r\n") != 0)
         text += "\r\n\r\n\r\n";
-    WriteWholeFile(logCopy, text);
+    if (!copyIsLog)
+        WriteWholeFile(logCopy, text);
     SaveLastHTMLPage(lastPage, request.lastPage);
     if (!xmlCopy.empty()) {
         try {

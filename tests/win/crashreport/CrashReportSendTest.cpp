@@ -148,13 +148,15 @@ void NoteLogCopyFolder(void* context, const QuenzelLogEventRecord*, const Quenze
 
 // A report that cannot make a folder of its own (every name it tries is taken) works in the
 // temporary folder itself: it removes its own files there and nothing else, even when the host
-// names another temporary folder while the report runs.
+// names another temporary folder while the report runs. A log kept in the temporary folder goes
+// as it is, neither overwritten by its copy nor removed with it.
 TEST_F(ReportSending, AReportWithoutAFolderOfItsOwnRemovesNoOtherFileOfTheTemporaryFolder)
 {
     auto createHandlers = Export<QuenzelLogCreateHandlersProc>("QuenzelLog_CreateHandlers");
     auto freeHandlers = Export<QuenzelLogFreeHandlersProc>("QuenzelLog_FreeHandlers");
     auto report = Export<void(WINAPI*)(const wchar_t*, const wchar_t*, const wchar_t*)>("CallQuenzelLog");
-    ASSERT_TRUE(createHandlers && freeHandlers && report);
+    auto setOutputPath = Export<void (*)(const char*)>("SonveloSetOutputPath");
+    ASSERT_TRUE(createHandlers && freeHandlers && report && setOutputPath);
     AttachedFilesProbe probe;
     QuenzelLogHandlerTable table{};
     table.Context = &probe;
@@ -162,28 +164,45 @@ TEST_F(ReportSending, AReportWithoutAFolderOfItsOwnRemovesNoOtherFileOfTheTempor
     const std::unique_ptr<void, QuenzelLogFreeHandlersProc> handlers(createHandlers(&table), freeHandlers);
     ASSERT_TRUE(handlers);
     sendOptions_ = setWebDelivery_("http://127.0.0.1/upload", port_, wsmHTTP, 0);
-    std::filesystem::create_directories(profile_ / "temp-first");
-    std::filesystem::create_directories(profile_ / "temp-second");
     const TemporaryFolderVariables restore;
+    const struct {
+        const char* folder;
+        bool logInTemp;
+    } cases[] = {{"temp-log-elsewhere", false}, {"temp-with-the-log", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        std::filesystem::create_directories(profile_ / c.folder / "first");
+        std::filesystem::create_directories(profile_ / c.folder / "second");
+        probe.moveTemporaryFolder.clear();
 
-    // A first report learns the name of the folders the reports make.
-    const std::string first = TemporaryFolderVariables::Set((profile_ / "temp-first").string());
-    report(L"EOleSysError", L"In a folder of its own", L"Form1.Button1Click\r\n");
-    const std::string prefix = first + "QuenzelLog-" + std::to_string(GetCurrentProcessId()) + "-";
-    ASSERT_EQ(probe.logCopyFolder.rfind(prefix, 0), 0u) << probe.logCopyFolder;
-    const unsigned next = std::stoul(probe.logCopyFolder.substr(prefix.size())) + 1;
-    for (unsigned n = next; n < next + 1000; ++n)
-        std::ofstream(prefix + std::to_string(n)).put('x');
-    std::ofstream(first + "kept.txt") << "another program's file";
+        // A first report learns the name of the folders the reports make.
+        const std::string first = TemporaryFolderVariables::Set((profile_ / c.folder / "first").string());
+        setOutputPath(c.logInTemp ? first.c_str() : nullptr);
+        report(L"EOleSysError", L"In a folder of its own", L"Form1.Button1Click\r\n");
+        const std::string prefix = first + "QuenzelLog-" + std::to_string(GetCurrentProcessId()) + "-";
+        ASSERT_EQ(probe.logCopyFolder.rfind(prefix, 0), 0u) << probe.logCopyFolder;
+        const unsigned next = std::stoul(probe.logCopyFolder.substr(prefix.size())) + 1;
+        for (unsigned n = next; n < next + 1000; ++n)
+            std::ofstream(prefix + std::to_string(n)).put('x');
+        std::ofstream(first + "kept.txt") << "another program's file";
 
-    probe.moveTemporaryFolder = (profile_ / "temp-second").string();
-    DeleteFileW(uploaded_.c_str());
-    report(L"EOleSysError", L"In the temporary folder", L"Form1.Button1Click\r\n");
-    EXPECT_EQ(probe.logCopyFolder, first) << "the report worked in the temporary folder";
-    EXPECT_FALSE(ReadWholeFile(uploaded_).empty()) << "the report was sent";
-    EXPECT_TRUE(std::filesystem::exists(first + "kept.txt"));
-    for (const char* name : {"BugReport.zip", "SonveloXControl1.qzf"})
-        EXPECT_FALSE(std::filesystem::exists(first + name)) << name;
+        probe.moveTemporaryFolder = (profile_ / c.folder / "second").string();
+        DeleteFileW(uploaded_.c_str());
+        report(L"EOleSysError", L"In the temporary folder", L"Form1.Button1Click\r\n");
+        setOutputPath(nullptr);
+        EXPECT_EQ(probe.logCopyFolder, first) << "the report worked in the temporary folder";
+        EXPECT_FALSE(ReadWholeFile(uploaded_).empty()) << "the report was sent";
+        EXPECT_TRUE(std::filesystem::exists(first + "kept.txt"));
+        EXPECT_FALSE(std::filesystem::exists(first + "BugReport.zip"));
+        const std::string log =
+            ReadWholeFile(std::filesystem::path(first + "SonveloXControl1.qzf").wstring());
+        if (c.logInTemp) {
+            EXPECT_NE(log.find("In a folder of its own."), std::string::npos) << "the log lost its reports";
+            EXPECT_NE(log.find("In the temporary folder."), std::string::npos);
+        } else {
+            EXPECT_TRUE(log.empty()) << "the log copy stayed";
+        }
+    }
 }
 
 } // namespace
