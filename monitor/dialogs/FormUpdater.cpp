@@ -134,7 +134,8 @@ void TFormUpdater::FormActivate()
 void TFormUpdater::ButtonCheckUpdateClick()
 {
     ButtonCheckUpdate.SetEnabled(false);
-    ApplUpdater.URL = std::string(kUpdateServer) + "/softwupd/mntr.ini";
+    ApplUpdater.URL = kUpdateServer;
+    ApplUpdater.URL += "/softwupd/mntr.ini";
     ProgressBar1.SetTag(0);
     if (ApplUpdater.CheckUpdate()) {
         SimplePanelUpdate.Show();
