@@ -36,19 +36,6 @@ bool WriteWholeFile(const std::string& path, const std::string& text)
     return static_cast<bool>(out.flush());
 }
 
-// Whether two names lead to the same file (the system's names ignore case).
-bool SameFile(const std::string& a, const std::string& b)
-{
-    const auto full = [](const std::string& name) {
-        char path[MAX_PATH + 1] = {};
-        const DWORD length = GetFullPathNameA(name.c_str(), sizeof path, path, nullptr);
-        return length > 0 && length < sizeof path ? std::string(path, length) : name;
-    };
-    return !a.empty() && !b.empty() &&
-           CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, full(a).c_str(), -1, full(b).c_str(), -1) ==
-               CSTR_EQUAL;
-}
-
 // Deletes the temporary files of a delivery on every way out.
 class TTemporaryFiles {
 public:

@@ -54,13 +54,6 @@ LibraryHandle LoadMapiLibrary()
     return library;
 }
 
-std::string FullPath(const std::string& file)
-{
-    char full[MAX_PATH * 4] = {};
-    const DWORD size = GetFullPathNameA(file.c_str(), sizeof full, full, nullptr);
-    return size > 0 && size < sizeof full ? std::string(full) : file;
-}
-
 // The main window, when it belongs to the calling thread.
 HWND ParentWindow()
 {

@@ -123,4 +123,18 @@ bool FileExists(const std::string& path)
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+std::string FullPath(const std::string& name)
+{
+    char full[MAX_PATH * 4] = {};
+    const DWORD size = GetFullPathNameA(name.c_str(), sizeof full, full, nullptr);
+    return size > 0 && size < sizeof full ? std::string(full, size) : name;
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    return !a.empty() && !b.empty() &&
+           CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, FullPath(a).c_str(), -1, FullPath(b).c_str(),
+                          -1) == CSTR_EQUAL;
+}
+
 } // namespace crashreport
