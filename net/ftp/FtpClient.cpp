@@ -342,17 +342,22 @@ bool TFtpClient::Dir()
     // slower than that is cut, as one too long is: the session itself is fine.
     WaitBound listing = Bound("the listing");
     listing.keepsSession = true;
-    const std::string late =
-        "Listing not complete within " + std::to_string(listing.seconds) + " sec: stopped";
+    // A wait that failed: at the bound the listing is cut, else the session is gone.
+    const auto failed = [&] {
+        if (!listing.passed)
+            return false;
+        return StopListing("Listing not complete within " + std::to_string(listing.seconds) +
+                           " sec: stopped");
+    };
     if (!WaitReply(reply, listing, true))
-        return listing.passed ? StopListing(late) : false;
+        return failed();
     if (reply.Preliminary()) {
         if (!WaitUntil([this] { return dataDone_ || listingStopped_; }, listing))
-            return listing.passed ? StopListing(late) : false;
+            return failed();
         if (listingStopped_)
             return StopListing("Listing longer than " + std::to_string(MaxListingBytes) + " bytes: stopped");
         if (!WaitReply(reply, listing))
-            return listing.passed ? StopListing(late) : false;
+            return failed();
     }
     if (!reply.Positive())
         return FailReply(reply);
