@@ -169,6 +169,15 @@ cat "$logs/tests-$wintree.log"
 echo "== summary"
 trees=("$build/native" "$build/$wintree")
 python3 "$root/tools/test-report.py" "${trees[@]}" || status=1
+if [ "$guest" = 1 ]; then
+    # The i686 suite's totals and its failed programs (its whole log is above).
+    awk '/^i686: [0-9]+ passed/ { total = $0; show = 0; next }
+         /^i686: [^ ]+: / { show = $0 ~ /failed/ && $0 !~ / 0 failed, / }
+         /^[^ ]/ && !/^i686: [^ ]+: / { show = 0 }
+         show { failed = failed "  " $0 "\n" }
+         END { print (total ? total : "i686: the suite ended without its summary (its log is above)"); printf "%s", failed }' \
+        "$logs/tests-i686.log"
+fi
 echo "phases (minute of the start when each began, minutes it took):"
 sort -n -k2 "$phases" | awk '{ printf "  %-14s at %5.1f  took %5.1f%s\n", $1, $2 / 60, $3 / 60, ($4 == 0 ? "" : "  (failed)") }'
 awk -v s=$((SECONDS - start)) 'BEGIN { printf "  total %.1f minutes on %d cores\n", s / 60, '"$jobs"' }'
