@@ -526,6 +526,24 @@ TEST_F(FtpSessionsTest, ACallWhileTheCloseWaitsStartsNoListening)
     EXPECT_EQ(PaneCount("Monitor   127.0.0.2"), 0u) << testing::PrintToString(Pane());
 }
 
+// Timers still run while the close waits (its notice is modal): a registration
+// they ask for once the close has stopped the sessions reaches no recorder.
+TEST_F(FtpSessionsTest, NoRegistrationStartsOnceTheCloseHasStoppedTheSessions)
+{
+    Recorder& entry = AddEntry("none", 0, Unregistered);
+    RecorderFtpStandIn::AppendChannel(server, "0", "x");
+    window.Sessions().Close();
+    window.Sessions().Register(entry);
+    window.Sessions().RegisterAll();
+
+    EXPECT_TRUE(window.Sessions().Closed());
+    EXPECT_EQ(entry.State, Unregistered);
+    EXPECT_FALSE(window.Sessions().Registering());
+    EXPECT_TRUE(Commands().empty()) << testing::PrintToString(Commands());
+    EXPECT_EQ(PaneCount("Register  127.0.0.2"), 0u) << testing::PrintToString(Pane());
+    RecorderFtpStandIn::RemoveChannel(server, "0");
+}
+
 TEST_F(FtpSessionsTest, StopEndsAManualSession)
 {
     Recorder& entry = AddEntry("none", 6, Active);
