@@ -50,7 +50,8 @@ for dir in "${trees[@]}"; do
     selected=()
     if [ "${SONVELO_BUILD_ALL:-0}" != 1 ] && [ "$dir" != native ] && [ "$dir" != "$sonvelo_wine_tree" ]; then
         selected=("${deliverables[@]}")
-        [ "$dir" = win32 ] && selected+=($("$root/tools/test-i686.sh" --programs))
+        # The i686 suite's programs, and what runs them (tools/test-i686.sh).
+        [ "$dir" = win32 ] && selected+=($("$root/tools/test-i686.sh" --programs) desktop_run desktop_keeper)
     fi
     targets_list=$(IFS=';'; echo "${selected[*]}")
     case $dir in

@@ -96,12 +96,19 @@ watch_server() {
         echo "i686: the wineserver ($gone) ended while the suite ran: its programs are ended and run again" >&2
         for pid in $(prefix_wine); do kill -9 "$pid" 2>/dev/null; done
         server
+        services
     done
+}
+# As on the host: Wine's background services start away from the programs'
+# output, and a keeper holds the desktop's process for the server's life.
+services() {
+    "$SONVELO_WINE" cmd /c exit >/dev/null 2>&1 </dev/null
+    sonvelo_desktop_hold "$tree/bin" || echo "i686: warning: the desktop keeper did not start" >&2
 }
 server
 trap sonvelo_server_stop EXIT
 alive "$(server_now)" || { echo "i686: no wineserver could be started" >&2; exit 2; }
-"$SONVELO_WINE" cmd /c exit >/dev/null 2>&1 </dev/null
+services
 watch_server &
 watcher=$!
 start=$SECONDS
@@ -114,7 +121,9 @@ program() { # name, environment...
     while :; do
         await_server
         used=$(server_now) rc=0 runs=$((runs + 1))
-        (cd "$tree/bin" && timeout -k 10 900 env "$@" "$SONVELO_WINE" "$name.exe") </dev/null >"$log" 2>&1 || rc=$?
+        # Each program on a desktop of its own, as tools/winerun runs it: the
+        # lanes' windows do not take the activation from each other.
+        (cd "$tree/bin" && timeout -k 10 900 env "$@" "$SONVELO_WINE" desktop_run.exe "$name.exe") </dev/null >"$log" 2>&1 || rc=$?
         alive "$used" && [ "$(server_now)" = "$used" ] && break
         crashed="the wineserver ended while it ran (run $runs)${crashed:+; $crashed}"
         [ "$runs" -lt 2 ] || break

@@ -210,14 +210,14 @@ TEST_F(ReportMailing, TwoProgramsReportingAtOnceSendTheirOwnArchives)
         ASSERT_TRUE(children.back()->Started());
     }
     int met = 0;
-    while (met < 2 && WaitForSingleObject(arrived.Get(), 120000) == WAIT_OBJECT_0)
+    while (met < 2 && WaitForSingleObject(arrived.Get(), kReportBound) == WAIT_OBJECT_0)
         ++met;
     SetEvent(go.Get());
     EXPECT_EQ(met, 2) << "both reports reach their sending";
     wchar_t temp[MAX_PATH + 1] = {};
     GetTempPathW(MAX_PATH + 1, temp);
     for (const auto& child : children) {
-        EXPECT_EQ(child->Wait(120000), 0u);
+        EXPECT_EQ(child->Wait(kReportBound), 0u);
         WIN32_FIND_DATAW found{};
         const std::wstring left = std::wstring(temp) + L"QuenzelLog-" + std::to_wstring(child->Id()) + L"-*";
         const HANDLE search = FindFirstFileW(left.c_str(), &found);

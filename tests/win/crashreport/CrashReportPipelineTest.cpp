@@ -78,7 +78,7 @@ TEST_F(ReportPipeline, TheWaveOutputFaultIsLoggedWithItsStackThenAForeignExcepti
     arm_("WaveThreadNullRead");
     OpenOwnFormat();
     // A fresh profile: the first report goes to the program's folder.
-    ASSERT_TRUE(PumpMessagesUntil([&] { return ReadLog(ProgramFolder()).GetCount() > 0; }, 20000));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return ReadLog(ProgramFolder()).GetCount() > 0; }, kReportBound));
     const TDispatchLine fault = Dispatches()[0];
     TLogFile first = ReadLog(ProgramFolder());
     ASSERT_EQ(first.GetCount(), 1u);
@@ -543,7 +543,7 @@ EndRun RunEndChild(const std::string& mode)
         ChildProcess child(L"\"" + std::wstring(self) + L"\" --gtest_list_tests");
         SetEnvironmentVariableA("SONVELO_END_CHILD", nullptr);
         SetEnvironmentVariableA("SONVELO_END_MODE", nullptr);
-        run.code = child.Started() ? child.Wait(120000) : STILL_ACTIVE;
+        run.code = child.Started() ? child.Wait(kReportBound) : STILL_ACTIVE;
     }
     std::getline(std::ifstream(folder / "returned.txt"), run.returned);
     std::ifstream file(folder / "QuenzelLog" / "SonveloXControl1.qzf", std::ios::binary);

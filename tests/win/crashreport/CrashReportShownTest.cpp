@@ -117,7 +117,7 @@ TEST_F(ReportShown, AWaveOutputFaultShowsTheClassicDialogInThatThreadWhileTheHos
     {
         DialogUser user;
         OpenOwnFormat();
-        ASSERT_TRUE(PumpMessagesUntil([&] { return user.done.load(); }, 40000));
+        ASSERT_TRUE(PumpMessagesUntil([&] { return user.done.load(); }, kReportBound));
         hostTicks = user.shown.hostTicks;
         const Shown& d = user.shown;
         ASSERT_NE(d.thread, 0u) << "the dialog, by class #32770 and caption";
@@ -142,7 +142,7 @@ TEST_F(ReportShown, AWaveOutputFaultShowsTheClassicDialogInThatThreadWhileTheHos
             return Text(registry_).find("thread=" + std::to_string(lines[0].thread) + " ") ==
                    std::string::npos;
         },
-        20000));
+        kReportBound));
     ASSERT_EQ(control->CloseIt(-1), S_OK);
     OpenOwnFormat();
     QueueChunks(3);
@@ -162,7 +162,7 @@ TEST_F(ReportShown, AThrowInQueueBufferShowsTheDialogOnTheCallingThreadThenTheCo
     {
         DialogUser user;
         result = control->QueueBuffer(ByteString(std::string(1008, '\x11')).get(), &queued);
-        PumpMessagesUntil([&] { return user.done.load(); }, 40000);
+        PumpMessagesUntil([&] { return user.done.load(); }, kReportBound);
         shown = user.shown;
     }
     EXPECT_EQ(shown.thread, GetCurrentThreadId()) << "the dialog came up in the caller's thread";

@@ -203,7 +203,7 @@ TEST_F(FaultStack, TheWaveOutputFaultsStackBeginsAtTheThreadsProcedureAndWineFra
     CreateControl();
     arm_("WaveThreadNullRead");
     OpenOwnFormat();
-    ASSERT_TRUE(PumpMessagesUntil([&] { return !Dispatches().empty(); }, 10000));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !Dispatches().empty(); }, kReportBound));
 
     std::vector<TStackLine> entries;
     std::vector<std::string> table;

@@ -36,10 +36,6 @@ using namespace crashreport;
 
 namespace {
 
-// Hang guard of a wait for a report: in the emulated 32-bit machine on two cores one takes
-// tens of seconds.
-constexpr DWORD kReportBound = 120000;
-
 // ---- Mechanisms on the test program itself --------------------------------
 
 DWORD WINAPI FixedTickCount()
@@ -467,7 +463,7 @@ TEST_F(FaultBuild, AThrowInTheEventTimerIsReportedOnceByTheReporterAlone)
     EXPECT_EQ(lines[0].message, "Fault switch: event timer");
     ExpectRaiseTimeStack(lines[0]);
     ASSERT_EQ(control->Stop(), S_OK);
-    PumpMessagesUntil([&] { return sink->Count(SV_DISPID_ONSTOP) >= 1; }, 20000);
+    PumpMessagesUntil([&] { return sink->Count(SV_DISPID_ONSTOP) >= 1; }, kReportBound);
     EXPECT_TRUE(watcher.Seen().empty()) << "no message box of the control's own";
 }
 
@@ -630,7 +626,7 @@ TEST_F(Watchdog, AMainWindowThatStopsAnsweringIsReportedWhileTheWatchdogIsOn)
     Pump(1500);
     EXPECT_TRUE(Frozen().empty()) << "an answering window";
     Sleep(2500); // no answer
-    SleepUntilDispatched(1, 5000);
+    SleepUntilDispatched(1, kReportBound);
     Pump(300); // answering again before the log is read: no report meanwhile
     const std::vector<TDispatchLine> frozen = Frozen();
     ASSERT_FALSE(frozen.empty());
@@ -651,10 +647,10 @@ TEST_F(Watchdog, AFrozenReportShowsTheErrorDialogFromTheWatchdogsThread)
     setReportOptions_(kClassicDialog, kNoEnd);
     setFreeze_(1, 1);
     startSection_();
-    const bool reported = SleepUntilDispatched(1, 20000);
+    const bool reported = SleepUntilDispatched(1, kReportBound);
     endSection_();
     ASSERT_TRUE(reported);
-    ASSERT_TRUE(watcher.WaitFor(1, 10000));
+    ASSERT_TRUE(watcher.WaitFor(1, kReportBound));
     const SeenDialog seen = watcher.Seen()[0];
     EXPECT_EQ(seen.caption, L"Error occurred");
     EXPECT_NE(seen.text.find(L"The application seems to be frozen."), std::wstring::npos) << seen.text;

@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+// Hang guard of every wait that spans a report: in the emulated 32-bit machine on two cores
+// one takes tens of seconds.
+inline constexpr DWORD kReportBound = 120000;
+
 struct TDispatchLine {
     DWORD thread = 0;
     std::uintptr_t address = 0;
