@@ -52,7 +52,7 @@ mkdir -p "$results/pcm"
 {
     cat <<EOF
 set -u
-results='$results' tree='$tree'
+results='$results' tree='$tree' root='$root'
 export SONVELO_WINE_ARCH=i686 WINEPREFIX=\${SONVELO_GUEST_PREFIX:-$tree/wineprefix}
 source '$root/tools/wine-env.sh'
 EOF
@@ -121,9 +121,12 @@ program() { # name, environment...
     while :; do
         await_server
         used=$(server_now) rc=0 runs=$((runs + 1))
-        # Each program on a desktop of its own, as tools/winerun runs it: the
-        # lanes' windows do not take the activation from each other.
-        (cd "$tree/bin" && timeout -k 10 900 env "$@" "$SONVELO_WINE" desktop_run.exe "$name.exe") </dev/null >"$log" 2>&1 || rc=$?
+        # As on the host, through tools/winerun: each program on a desktop of
+        # its own (the lanes' windows do not take the activation from each
+        # other), Wine's errors in its output, and its own verdict when Wine
+        # does not end it after its summary.
+        (cd "$tree/bin" && timeout -k 10 900 env "$@" "$root/tools/winerun" "$WINEPREFIX" "$tree/bin/$name.exe" \
+            --gtest_filter='*') </dev/null >"$log" 2>&1 || rc=$?
         alive "$used" && [ "$(server_now)" = "$used" ] && break
         crashed="the wineserver ended while it ran (run $runs)${crashed:+; $crashed}"
         [ "$runs" -lt 2 ] || break
