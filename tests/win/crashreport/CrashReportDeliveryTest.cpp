@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 
 using namespace crashreport;
 
@@ -451,17 +452,18 @@ TEST_F(Delivery, InTheTemporaryFolderItselfAReportWritesAndRemovesOnlyFilesOfIts
         std::vector<TZipEntry> entries;
         ASSERT_TRUE(ReadZipArchive(archive, "", entries)) << "the archive sent or kept";
         std::vector<std::string> names;
-        for (const TZipEntry& entry : entries)
+        std::map<std::string, std::string> content;
+        for (const TZipEntry& entry : entries) {
             names.push_back(entry.Name);
+            content[entry.Name] = entry.Content;
+        }
         EXPECT_EQ(names, (std::vector<std::string>{"Monitor.txt", "Screenshot.png", "LastHTMLPage.html",
                                                    "Monitor.xml"}));
-        if (entries.size() == 4) {
-            EXPECT_EQ(entries[0].Content, kReport + "\r\n\r\n\r\n") << "the text to send, not the log";
-            EXPECT_EQ(entries[1].Content, screenshot);
-            EXPECT_EQ(entries[2].Content, request.lastPage + "\r\n");
-            EXPECT_NE(entries[3].Content.find("Monitor &#233;t&#233;"), std::string::npos)
-                << entries[3].Content;
-        }
+        EXPECT_EQ(content["Monitor.txt"], kReport + "\r\n\r\n\r\n") << "the text to send, not the log";
+        EXPECT_TRUE(content["Screenshot.png"] == screenshot) << "the report's screenshot";
+        EXPECT_EQ(content["LastHTMLPage.html"], request.lastPage + "\r\n");
+        EXPECT_NE(content["Monitor.xml"].find("Monitor &#233;t&#233;"), std::string::npos)
+            << content["Monitor.xml"];
 
         std::vector<std::string> left = FilesIn(folder);
         std::sort(left.begin(), left.end());
