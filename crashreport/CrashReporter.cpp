@@ -525,6 +525,10 @@ bool RecordFault(const EXCEPTION_RECORD& record, const CONTEXT& context) noexcep
     TThreadExceptionState& thread = CurrentExceptionState();
     if (thread.captureBusy)
         return false;
+    // A fault inside a report of the thread (a guarded paint or timer while a dialog pumps; not
+    // reported again) leaves the state of the exception being reported alone.
+    if (thread.dispatchBusy)
+        return true;
     thread.captureBusy = true;
     const DWORD lastError = GetLastError();
     thread.context = context;

@@ -28,6 +28,13 @@ TThreadExceptionState& CurrentExceptionState() noexcept
     return tState;
 }
 
+void ForgetRaise(TThreadExceptionState& thread) noexcept
+{
+    thread.raiseStackPointer = 0;
+    thread.context.ContextFlags = 0;
+    thread.record = EXCEPTION_RECORD{};
+}
+
 std::uintptr_t CurrentStackTop() noexcept
 {
     return reinterpret_cast<std::uintptr_t>(CurrentTib()->StackBase);

@@ -34,6 +34,28 @@ struct TThreadExceptionState {
 // The calling thread's state (zeroed when the thread starts).
 TThreadExceptionState& CurrentExceptionState() noexcept;
 
+// The thread's raise-time state, once its exception was dealt with (reported or not): a later
+// report of the thread starts from its own stack position.
+void ForgetRaise(TThreadExceptionState& thread) noexcept;
+
+// Forgets the calling thread's raise-time state however a dispatch ends (a return or a throw).
+// A dispatch met inside a report of the thread leaves the state that report points at alone.
+class TRaiseRelease {
+public:
+    TRaiseRelease() noexcept : thread_(CurrentExceptionState()), outermost_(!thread_.dispatchBusy) {}
+    ~TRaiseRelease()
+    {
+        if (outermost_)
+            ForgetRaise(thread_);
+    }
+    TRaiseRelease(const TRaiseRelease&) = delete;
+    TRaiseRelease& operator=(const TRaiseRelease&) = delete;
+
+private:
+    TThreadExceptionState& thread_;
+    const bool outermost_;
+};
+
 // The calling thread's information block: its stack's bounds and its frame-handler chain.
 NT_TIB* CurrentTib() noexcept;
 // The calling thread's stack: its top (highest address, exclusive) and its

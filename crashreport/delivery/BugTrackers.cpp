@@ -42,8 +42,11 @@ public:
     }
     void AttachFile(const char* field, const TTrackerPosting& posting)
     {
-        if (!posting.AttachedFile.empty())
-            c.Files.push_back(std::string(field) + "=" + posting.AttachedFile);
+        if (posting.AttachedFile.empty())
+            return;
+        c.Files.push_back(std::string(field) + "=" + posting.AttachedFile);
+        c.FileNames.resize(c.Files.size());
+        c.FileNames.back() = posting.AttachedFileName;
     }
     const std::string& Page() const { return c.Response().Content; }
 

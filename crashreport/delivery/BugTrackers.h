@@ -29,6 +29,7 @@ struct TTrackerPosting {
     std::string TrackerURL, ProxyURL; // no credentials in either
     std::string User, Password, Project, Category, AssignTo;
     std::string AttachedFile;             // empty: none
+    std::string AttachedFileName;         // the name it goes under; empty: the file part of its path
     std::vector<std::string> ExtraFields; // "name=value" lines
 };
 

@@ -11,7 +11,6 @@
 #include "delivery/SmtpMail.h"
 #include "system/SystemEnvironment.h"
 #include "delivery/UrlRoutines.h"
-#include "delivery/WebApplication.h"
 #include "delivery/WebUpload.h"
 #include "delivery/WebErrors.h"
 #include "report/XmlCopy.h"
@@ -35,21 +34,6 @@ bool WriteWholeFile(const std::string& path, const std::string& text)
     out << text;
     return static_cast<bool>(out.flush());
 }
-
-// Deletes the temporary files of a delivery on every way out.
-class TTemporaryFiles {
-public:
-    ~TTemporaryFiles()
-    {
-        for (const std::string& file : files_)
-            if (!file.empty())
-                DeleteFileA(file.c_str());
-    }
-    void Add(const std::string& file) { files_.push_back(file); }
-
-private:
-    std::vector<std::string> files_;
-};
 
 void CreateXMLCopy(const TQzDeliveryRequest& request, const std::string& logCopy, const std::string& xmlCopy)
 {
@@ -132,12 +116,17 @@ bool WebErrorText(TQuenzelLogErrorCode kind, const std::string& protocol, long c
     return false;
 }
 
-std::vector<std::string> AttachmentNames(const TQzDeliveryRequest& request,
+std::string OwnName(const std::string& file)
+{
+    return ExtractFileName(file);
+}
+
+std::vector<std::string> AttachmentNames(const TQzDeliveryRequest& request, const TQzFileNaming& nameOf,
                                          const std::vector<std::string>& files)
 {
     std::vector<std::string> names;
     for (const std::string& file : files)
-        names.push_back(AttachmentFileName(file, request.options, request.files));
+        names.push_back(AttachmentFileName(nameOf(file), request.options, request.files));
     return names;
 }
 
@@ -148,7 +137,8 @@ TUploadProxy UploadProxy(const TQuenzelModuleOptions& options)
 }
 
 bool SendByHTTP(const TQzDeliveryRequest& request, const TQzDeliveryEvents& events,
-                const std::vector<std::string>& attachments, const TUrlParts& url, IQzSendWindow& dialog)
+                const TQzFileNaming& nameOf, const std::vector<std::string>& attachments,
+                const TUrlParts& url, IQzSendWindow& dialog)
 {
     std::vector<std::string> fields;
     if (events.customWebFields)
@@ -162,7 +152,7 @@ bool SendByHTTP(const TQzDeliveryRequest& request, const TQzDeliveryEvents& even
     upload.User = options.WebUserID;
     upload.Password = options.WebPassword;
     upload.Files = attachments;
-    upload.FileNames = AttachmentNames(request, attachments);
+    upload.FileNames = AttachmentNames(request, nameOf, attachments);
     upload.Fields = fields;
     const auto kind =
         upload.Ssl ? TQuenzelLogErrorCode::eeWebHTTPSError : TQuenzelLogErrorCode::eeWebHTTPError;
@@ -182,8 +172,8 @@ bool SendByHTTP(const TQzDeliveryRequest& request, const TQzDeliveryEvents& even
     return sent;
 }
 
-bool SendByFTP(const TQzDeliveryRequest& request, const std::vector<std::string>& attachments,
-               const TUrlParts& url, IQzSendWindow& dialog)
+bool SendByFTP(const TQzDeliveryRequest& request, const TQzFileNaming& nameOf,
+               const std::vector<std::string>& attachments, const TUrlParts& url, IQzSendWindow& dialog)
 {
     const auto& options = request.options;
     TFtpUpload upload;
@@ -193,7 +183,7 @@ bool SendByFTP(const TQzDeliveryRequest& request, const std::vector<std::string>
     upload.User = options.WebUserID;
     upload.Password = options.WebPassword;
     upload.Files = attachments;
-    upload.FileNames = AttachmentNames(request, attachments);
+    upload.FileNames = AttachmentNames(request, nameOf, attachments);
     std::string response;
     TUploadFeed feed(dialog, request.texts);
     long code = FTPUploadFiles(upload, UploadProxy(options), std::ref(feed), response);
@@ -241,8 +231,8 @@ std::unique_ptr<THTTPSendReport> TrackerClient(TWebSendMode mode)
 // The report as an entry of the developers' bug tracker. The tracker's and the proxy's
 // credentials go to the connection, never into a URL text. `quietOutcome` is set when the
 // bug-closed message took the place of the delivery's own outcome message.
-bool SendToTracker(const TQzDeliveryRequest& request, const std::vector<std::string>& attachments,
-                   IQzSendWindow& dialog, bool& quietOutcome)
+bool SendToTracker(const TQzDeliveryRequest& request, const TQzFileNaming& nameOf,
+                   const std::vector<std::string>& attachments, IQzSendWindow& dialog, bool& quietOutcome)
 {
     const auto& options = request.options;
     const TQzTrackerFacts& facts = request.tracker;
@@ -261,6 +251,7 @@ bool SendToTracker(const TQzDeliveryRequest& request, const std::vector<std::str
     posting.Category = options.TrakerCategory;
     posting.AssignTo = options.TrakerAssignTo;
     posting.AttachedFile = attachments.empty() ? std::string() : attachments.front();
+    posting.AttachedFileName = posting.AttachedFile.empty() ? std::string() : nameOf(posting.AttachedFile);
     posting.ExtraFields = {"FogBugzTrialID=" + options.TrakerTrialID, "OSType=" + facts.osType,
                            "OSBuild=" + facts.osBuild, "ReproduceText=" + facts.reproduceText};
 
@@ -332,7 +323,8 @@ void ShowOutcome(const TQzDeliveryRequest& request, bool result)
 }
 
 bool SendByWebNoting(const TQzDeliveryRequest& request, const TQzDeliveryEvents& events,
-                     const std::vector<std::string>& attachments, bool& quietOutcome)
+                     const TQzFileNaming& nameOf, const std::vector<std::string>& attachments,
+                     bool& quietOutcome)
 {
     const auto& options = request.options;
     return RunDeliveryMethod(events, atSendingWebMessage, atSentWebMessage, [&] {
@@ -344,11 +336,11 @@ bool SendByWebNoting(const TQzDeliveryRequest& request, const TQzDeliveryEvents&
             SetLastQuenzelLogError(TQuenzelLogErrorCode::eeWebHTTPError,
                                    "Invalid web address: " + options.WebURL);
         } else if (options.WebSendMode == wsmHTTP || options.WebSendMode == wsmHTTPS) {
-            result = SendByHTTP(request, events, attachments, url, dialog);
+            result = SendByHTTP(request, events, nameOf, attachments, url, dialog);
         } else if (options.WebSendMode == wsmFTP) {
-            result = SendByFTP(request, attachments, url, dialog);
+            result = SendByFTP(request, nameOf, attachments, url, dialog);
         } else if (TrackerClient(options.WebSendMode)) {
-            result = SendToTracker(request, attachments, dialog, quietOutcome);
+            result = SendToTracker(request, nameOf, attachments, dialog, quietOutcome);
         } else {
             SetLastQuenzelLogError(TQuenzelLogErrorCode::eeWebHTTPError, "Unknown web send mode.");
         }
@@ -371,37 +363,43 @@ TAnsiHighTable SystemAnsiHighTable()
 }
 
 void ZipAttachments(const std::string& archive, const std::string& password,
-                    const std::vector<std::string>& list)
+                    const std::vector<std::string>& list, const TQzFileNaming& nameOf)
 {
     if (list.empty())
         return;
     TZipWriter writer(archive, password);
     for (const std::string& file : list)
-        writer.AddFile(file, ExtractFileName(file));
+        writer.AddFile(file, nameOf ? nameOf(file) : ExtractFileName(file));
 }
 
 void BuildAttachmentList(bool email, const TQzDeliveryRequest& request, const TQzDeliveryEvents& events,
+                         const TQzReportFileSet& made, TOwnFiles& own, std::string& archive,
                          std::vector<std::string>& list)
 {
-    ListReportFiles(email, request.options, request.files, list);
+    ListReportFiles(email, request.options, made, list);
     if (events.attachedFiles)
         events.attachedFiles(list);
     std::erase_if(list, [](const std::string& file) { return !FileExists(file); });
-    const std::string archive = ZipFileName(request.files);
-    ZipAttachments(archive, request.options.ZipPassword, list);
+    if (!list.empty() && archive.empty())
+        archive = own.Make(ZipFileName(request.files));
+    if (!archive.empty())
+        ZipAttachments(archive, request.options.ZipPassword, list,
+                       [&own](const std::string& file) { return own.NameOf(file); });
     list.assign(1, archive);
 }
 
-bool SendByEmail(const TQzDeliveryRequest& request, const TQzDeliveryEvents& events,
-                 const std::vector<std::string>& attachments)
+namespace {
+
+bool MailReport(const TQzDeliveryRequest& request, const TQzDeliveryEvents& events,
+                const TQzFileNaming& nameOf, const std::vector<std::string>& attachments)
 {
     const auto& options = request.options;
     const EnvLookup environment = request.environment ? request.environment : ProcessEnvironment();
     const std::string subject = ExpandEnvVars(options.EMailSubject, environment);
     const std::string body = ExpandEnvVars(options.EMailMessage, environment);
     const std::string suffix = options.AppendLogs ? "\r\n\r\n\r\n" + request.textToSend : std::string();
-    auto attachmentName = [&request](const std::string& file) {
-        return AttachmentFileName(file, request.options, request.files);
+    auto attachmentName = [&request, &nameOf](const std::string& file) {
+        return AttachmentFileName(nameOf(file), request.options, request.files);
     };
     return RunDeliveryMethod(events, atSendingEmail, atSentEmail, [&] {
         bool result = false;
@@ -440,11 +438,19 @@ bool SendByEmail(const TQzDeliveryRequest& request, const TQzDeliveryEvents& eve
     });
 }
 
+} // namespace
+
+bool SendByEmail(const TQzDeliveryRequest& request, const TQzDeliveryEvents& events,
+                 const std::vector<std::string>& attachments)
+{
+    return MailReport(request, events, &OwnName, attachments);
+}
+
 bool SendByWeb(const TQzDeliveryRequest& request, const TQzDeliveryEvents& events,
                const std::vector<std::string>& attachments)
 {
     bool quietOutcome = false;
-    return SendByWebNoting(request, events, attachments, quietOutcome);
+    return SendByWebNoting(request, events, &OwnName, attachments, quietOutcome);
 }
 
 bool DeliverReport(const TQzDeliveryRequest& request, const TQzDeliveryEvents& events)
@@ -452,47 +458,44 @@ bool DeliverReport(const TQzDeliveryRequest& request, const TQzDeliveryEvents& e
     const auto& options = request.options;
     bool result = true;
     ClearLastQuenzelLogError();
-    TTemporaryFiles temporary;
-    const std::string archive = ZipFileName(request.files);
-    const std::string logCopy = LogCopyFileName(request.files);
-    const std::string xmlCopy = XMLCopyFileName(options, request.files);
-    const std::string lastPage =
-        request.files.lastPageCaptured ? LastHTMLPageFileName(options, request.files) : std::string();
-    // A report without a folder of its own works in the temporary folder, where the log itself
-    // may be kept: then the log goes as it is, not overwritten by its copy nor removed with it.
-    const bool copyIsLog = SameFile(logCopy, request.files.logFileName);
-    temporary.Add(archive);
-    temporary.Add(xmlCopy);
-    if (!IsCGI())
-        temporary.Add(lastPage); // a CGI program keeps its last page's file
-    if (!copyIsLog)
-        temporary.Add(logCopy);
-    if (request.files.screenshotRequested)
-        temporary.Add(ScreenshotFileName(options, request.files));
+    // Every file made here is new, under its usual name or, where a file of that name is there
+    // already (a report without a folder of its own works in the temporary folder itself), under
+    // a name of its own; each goes under its usual name and only these are removed at the end.
+    TOwnFiles own;
+    const TQzFileNaming nameOf = [&own](const std::string& file) { return own.NameOf(file); };
+    TQzReportFileSet made;
+    made.logCopy = own.Make(LogCopyFileName(request.files));
+    made.xmlCopy = own.Make(XMLCopyFileName(options, request.files));
+    if (request.files.lastPageCaptured)
+        made.lastPage = own.Make(LastHTMLPageFileName(options, request.files));
+    if (options.CommonSendOptions.Has(sndSendScreenshot) && !request.files.screenshotFile.empty()) {
+        made.screenshot = request.files.screenshotFile;
+        own.Adopt(made.screenshot, kScreenshotName);
+    }
 
     std::string text = request.textToSend;
     if (text.size() < 6 || text.compare(text.size() - 6, 6, "\r\n\r\n\r\n") != 0)
         text += "\r\n\r\n\r\n";
-    if (!copyIsLog)
-        WriteWholeFile(logCopy, text);
-    SaveLastHTMLPage(lastPage, request.lastPage);
-    if (!xmlCopy.empty()) {
+    const bool logWritten = !made.logCopy.empty() && WriteWholeFile(made.logCopy, text);
+    SaveLastHTMLPage(made.lastPage, request.lastPage);
+    if (!made.xmlCopy.empty()) {
         try {
-            CreateXMLCopy(request, FileExists(logCopy) ? logCopy : std::string(), xmlCopy);
+            CreateXMLCopy(request, logWritten ? made.logCopy : std::string(), made.xmlCopy);
         } catch (...) {
         }
     }
 
+    std::string archive;
     std::vector<std::string> attachments;
     bool quietOutcome = false;
     if (options.EMailSendMode != esmNoSend) {
-        BuildAttachmentList(true, request, events, attachments);
-        result = SendByEmail(request, events, attachments);
+        BuildAttachmentList(true, request, events, made, own, archive, attachments);
+        result = MailReport(request, events, nameOf, attachments);
     }
     if (options.WebSendMode != wsmNoSend) {
         if (options.EMailSendMode == esmNoSend || options.AppendLogs)
-            BuildAttachmentList(false, request, events, attachments);
-        result = SendByWebNoting(request, events, attachments, quietOutcome) && result;
+            BuildAttachmentList(false, request, events, made, own, archive, attachments);
+        result = SendByWebNoting(request, events, nameOf, attachments, quietOutcome) && result;
     }
     if (!result && options.BehaviourOptions.Has(boCopyLogInCaseOfError))
         CopyTextToClipboard(request.reportText);
@@ -502,8 +505,12 @@ bool DeliverReport(const TQzDeliveryRequest& request, const TQzDeliveryEvents& e
         !request.logOutputFolder.empty()) {
         const std::string copy =
             request.logOutputFolder + AttachmentFileName("BugReport.zip", options, request.files);
-        if (MoveFileExA(archive.c_str(), copy.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED))
+        // The archive may be that copy already (the log kept in the temporary folder).
+        if (SameFile(archive, copy) ||
+            MoveFileExA(archive.c_str(), copy.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
+            own.Keep(archive);
             KeepNewestZipFiles(request.logOutputFolder);
+        }
     }
     return result;
 }

@@ -1,7 +1,7 @@
 // Delivery of a report: temporary copies of the report (log text, XML copy), the archive
 // "BugReport.zip" of the attachments, the mail (SMTP, the mail program) and the web upload
 // (HTTP, HTTPS, FTP) with the send window,
-// a compressed copy kept when delivery failed, and the removal of every temporary file.
+// a compressed copy kept when delivery failed, and the removal of every temporary file it made.
 #pragma once
 
 #include "base/Qzcore.h"
@@ -9,6 +9,7 @@
 #include "report/EventHandlers.h"
 #include "report/ReportFiles.h"
 #include "report/ReportText.h"
+#include "delivery/OwnFiles.h"
 #include "delivery/SendWindow.h"
 #include "report/Qzxmlbuilder.h"
 
@@ -31,7 +32,7 @@ struct TQzDeliveryRequest {
     std::string textToSend;      // the report, or the whole log with sndSendEntireLog
     std::string reportText;      // put on the clipboard when delivery fails (boCopyLogInCaseOfError)
     std::string lastPage;        // the web program's last page (files.lastPageCaptured: one was sent)
-    TQzReportFileContext files;  // screenshotRequested: the user kept the screenshot
+    TQzReportFileContext files;  // screenshotFile: the user kept the screenshot
     std::string logOutputFolder; // where a compressed copy goes (with its closing backslash)
     std::string passPhrase;      // deciphers enciphered names in the XML copy
     bool interactive = true;     // a window program: the send window and message boxes may show
@@ -52,11 +53,17 @@ struct TQzDeliveryEvents {
 bool StartDelivery(const TQzDeliveryRequest& request, const TQzDeliveryEvents& events);
 bool DeliverReport(const TQzDeliveryRequest& request, const TQzDeliveryEvents& events);
 
-// The attachment list packed into the archive: the list becomes the archive's path alone.
+// The name a file goes under in the archive and as an attachment.
+using TQzFileNaming = std::function<std::string(const std::string& file)>;
+
+// The attachment list packed into `archive`, made new among `own` on first need (its entries
+// under their usual names): the list becomes the archive's path alone (empty when none was made).
 void BuildAttachmentList(bool email, const TQzDeliveryRequest& request, const TQzDeliveryEvents& events,
+                         const TQzReportFileSet& made, TOwnFiles& own, std::string& archive,
                          std::vector<std::string>& list);
+// Each file under the name `nameOf` gives (none: the file part of its path).
 void ZipAttachments(const std::string& archive, const std::string& password,
-                    const std::vector<std::string>& list);
+                    const std::vector<std::string>& list, const TQzFileNaming& nameOf = {});
 
 bool SendByEmail(const TQzDeliveryRequest& request, const TQzDeliveryEvents& events,
                  const std::vector<std::string>& attachments);

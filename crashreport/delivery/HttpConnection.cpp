@@ -112,15 +112,17 @@ std::string THttpConnection::Body(TRequestMethod method, std::string& headers) c
             body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\";\r\n\r\n" +
                     value + "\r\n";
         }
-        for (const std::string& line : Files) {
-            auto [name, path] = FieldOfLine(line);
+        for (std::size_t i = 0; i < Files.size(); ++i) {
+            auto [name, path] = FieldOfLine(Files[i]);
             const std::optional<std::string> read = ReadWholeFile(path);
             const bool exists = read.has_value();
             const std::string content = read.value_or(std::string());
-            std::string fileName = exists ? path.substr(path.find_last_of("\\/") == std::string::npos
-                                                            ? 0
-                                                            : path.find_last_of("\\/") + 1)
-                                          : std::string();
+            std::string fileName;
+            if (exists && i < FileNames.size() && !FileNames[i].empty())
+                fileName = FileNames[i];
+            else if (exists)
+                fileName = path.substr(
+                    path.find_last_of("\\/") == std::string::npos ? 0 : path.find_last_of("\\/") + 1);
             body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name +
                     "\"; filename=\"" + fileName + "\";\r\nContent-Type: application/octet-stream\r\n\r\n" +
                     content + "\r\n";
@@ -225,6 +227,7 @@ bool THttpConnection::SendRequest(THTTPResponse& response, bool showProgress)
         method_ = rmGET;
         Fields.clear();
         Files.clear();
+        FileNames.clear();
         const std::string page = response.PageName;
         response.Clear();
         response.PageName = page;

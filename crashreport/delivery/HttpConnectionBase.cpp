@@ -35,6 +35,7 @@ void THTTPConnectionBase::SetRequest(const std::string& page, TRequestMethod met
     method_ = method;
     Fields.clear();
     Files.clear();
+    FileNames.clear();
 }
 
 void THTTPConnectionBase::AddField(const std::string& name, const std::string& value)

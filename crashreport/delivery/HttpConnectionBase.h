@@ -54,8 +54,9 @@ public:
 
     const THTTPResponse& Response() const { return response_; }
 
-    // Lines "name=value" of the form fields, and "field=path" of the files of a multipart POST.
-    std::vector<std::string> Fields, Files;
+    // Lines "name=value" of the form fields, and "field=path" of the files of a multipart POST;
+    // the name each file goes under, by position (none or empty: the file part of its path).
+    std::vector<std::string> Fields, Files, FileNames;
 
     void AddField(const std::string& name, const std::string& value);
     // Each adds the field when the last page has it (see the conditions of each).

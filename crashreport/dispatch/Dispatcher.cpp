@@ -121,14 +121,42 @@ bool AssumedHandled(TReporterState& state, TDispatchKind kind)
     return options && !options->BehaviourOptions.Has(boHandleSafeCallExceptions);
 }
 
-// The thread's raise-time state, once its exception was dealt with (reported or not): a later
-// report of the thread starts from its own stack position.
-void ForgetRaise(TThreadExceptionState& thread)
-{
-    thread.raiseStackPointer = 0;
-    thread.context.ContextFlags = 0;
-    thread.record = EXCEPTION_RECORD{};
-}
+// The thread dispatches: an exception it raises meanwhile is not dispatched again.
+class TDispatchBusy {
+public:
+    explicit TDispatchBusy(TThreadExceptionState& thread) : thread_(thread) { thread_.dispatchBusy = true; }
+    ~TDispatchBusy() { thread_.dispatchBusy = false; }
+    TDispatchBusy(const TDispatchBusy&) = delete;
+    TDispatchBusy& operator=(const TDispatchBusy&) = delete;
+
+private:
+    TThreadExceptionState& thread_;
+};
+
+// The report runs: its thread is marked in its exception and processing until the report ends,
+// however it ends; then the current raise notes go.
+class TReportRunning {
+public:
+    TReportRunning(TReporterState& state, TThreadExceptionState& thread, DWORD threadId)
+        : state_(state), thread_(thread), threadId_(threadId)
+    {
+        state_.capture.registry.SetInException(threadId_, true);
+        thread_.processing = true;
+    }
+    ~TReportRunning()
+    {
+        thread_.processing = false;
+        state_.capture.registry.SetInException(threadId_, false);
+        state_.capture.SetRaiseNotes(nullptr, nullptr, false);
+    }
+    TReportRunning(const TReportRunning&) = delete;
+    TReportRunning& operator=(const TReportRunning&) = delete;
+
+private:
+    TReporterState& state_;
+    TThreadExceptionState& thread_;
+    DWORD threadId_;
+};
 
 // The text a COM caller of a safecall report receives, kept for the boundary.
 void NoteSafeCallText(TDispatchParams& params)
@@ -163,6 +191,7 @@ std::string TakeSafeCallText(const std::string& message)
 
 bool DispatchException(TDispatchParams& params)
 {
+    const TRaiseRelease raise;
     TReporterState* state = ReporterState();
     if (!state || !state->installed || IsAbort(params.type))
         return true;
@@ -177,18 +206,15 @@ bool DispatchException(TDispatchParams& params)
     TThreadExceptionState& thread = CurrentExceptionState();
     if (thread.dispatchBusy)
         return false;
-    thread.dispatchBusy = true;
+    const TDispatchBusy busy(thread);
     bool result = true;
     try {
         const TQuenzelModuleOptions* options = CurrentOptions(*state);
         // Without safecall handling, the prefixed text of a reported safecall exception raised
         // again is not reported a second time.
         if (options && !options->BehaviourOptions.Has(boHandleSafeCallExceptions) &&
-            params.message.rfind(kSafeCallPrefix, 0) == 0) {
-            ForgetRaise(thread);
-            thread.dispatchBusy = false;
+            params.message.rfind(kSafeCallPrefix, 0) == 0)
             return false;
-        }
         if (state->active && (!options || options->Active)) {
             if (!params.stackTop)
                 params.stackTop = CurrentStackTop();
@@ -203,31 +229,24 @@ bool DispatchException(TDispatchParams& params)
             notify.threadId = params.threadId ? params.threadId : GetCurrentThreadId();
             if (notify.threadId == GetCurrentThreadId())
                 NoteFocusedWindow(notify);
-            state->capture.registry.SetInException(notify.threadId, true);
-            thread.processing = true;
+            const TReportRunning running(*state, thread, notify.threadId);
             if (TDispatchObserver observer = state->observer.load())
                 observer(params, notify);
             if (state->reportStep)
                 result = state->reportStep(params, notify);
-            thread.processing = false;
-            state->capture.registry.SetInException(notify.threadId, false);
-            state->capture.SetRaiseNotes(nullptr, nullptr, false);
         }
-        ForgetRaise(thread);
         NoteSafeCallText(params);
     } catch (const std::exception& error) {
-        thread.processing = false;
         InternalErrorHandler("DispatchException", params.address, error.what());
     } catch (...) {
-        thread.processing = false;
         InternalErrorHandler("DispatchException", params.address, "General internal error.");
     }
-    thread.dispatchBusy = false;
     return result;
 }
 
 bool ExceptionManager(TRaiserType mode, TDispatchKind kind, std::string* safeCallText)
 {
+    const TRaiseRelease raise;
     TDispatchParams params;
     DescribeCaught(params);
     if (safeCallText)
@@ -269,7 +288,8 @@ bool ExceptionManager(TRaiserType mode, TDispatchKind kind, std::string* safeCal
 
 bool DispatchFault(TRaiserType mode, TDispatchKind kind, std::string* text)
 {
-    TThreadExceptionState& thread = CurrentExceptionState();
+    const TRaiseRelease raise;
+    const TThreadExceptionState& thread = CurrentExceptionState();
     TDispatchParams params;
     params.className =
         thread.record.ExceptionCode == EXCEPTION_ACCESS_VIOLATION ? "EAccessViolation" : "EExternalException";
@@ -285,10 +305,8 @@ bool DispatchFault(TRaiserType mode, TDispatchKind kind, std::string* text)
     if (state && state->installed && state->active && IsQuenzelLogActiveInThread(GetCurrentThreadId()) &&
         !AssumedHandled(*state, kind)) {
         result = DispatchException(params);
-    } else {
-        if (kind == TDispatchKind::SafeCall)
-            params.message = SafeCallText(params.message);
-        ForgetRaise(thread);
+    } else if (kind == TDispatchKind::SafeCall) {
+        params.message = SafeCallText(params.message);
     }
     if (text)
         *text = params.message;

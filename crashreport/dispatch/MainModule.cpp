@@ -123,9 +123,7 @@ std::optional<bool> ForwardDispatch(const TMainModuleLink& link, TDispatchParams
     if (answer < 0)
         return std::nullopt;
     // Reported there: this thread's raise-time state goes as after a report here.
-    thread.raiseStackPointer = 0;
-    thread.context.ContextFlags = 0;
-    thread.record = EXCEPTION_RECORD{};
+    ForgetRaise(thread);
     params.context = nullptr;
     params.record = nullptr;
     return answer != 0;
@@ -159,6 +157,8 @@ __declspec(dllexport) int ExceptionManager(const QuenzelLogForwardedException* e
 {
     using namespace crashreport;
     TReporterState* state = Running();
+    // The raise that came with the exception goes however its dispatch ends here.
+    const TRaiseRelease raise;
     if (!state || !exception || exception->size < sizeof(QuenzelLogForwardedException))
         return -1;
     try {

@@ -98,7 +98,8 @@ QuenzelLogThreadEntry PlainEntry(const TThreadInfo& entry);
 
 // The raise-time state of a throw or a fault in the calling thread, handed on to the main module
 // when this module delegates; defined with the replacements that record the module's own. A
-// fault is not recorded (false) while the thread's capture runs.
+// fault is not recorded (false) while the thread's capture runs, nor (true: noted already) while
+// the thread dispatches.
 void RecordThrow(const void* object, const std::type_info* type, const void* address,
                  std::uintptr_t stackPointer, std::uintptr_t hookStackPointer) noexcept;
 bool RecordFault(const EXCEPTION_RECORD& record, const CONTEXT& context) noexcept;

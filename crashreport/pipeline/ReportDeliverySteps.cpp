@@ -59,9 +59,15 @@ void FinishScreenshot(TReporterState& state, bool attach)
     std::unique_ptr<TQzScreenshot> capture = std::move(state.delivery.screenshot.capture);
     if (!capture || !attach)
         return;
-    const std::string fileName = ReportFolder(state) + "Screenshot.png";
+    // A file of its own, never one that was there (the temporary folder itself may be the
+    // report's folder).
+    const std::string fileName = MakeNewFile(ReportFolder(state) + kScreenshotName);
+    if (fileName.empty())
+        return;
     if (capture->Save(fileName))
         state.delivery.screenshot.savedFile = fileName;
+    else
+        DeleteFileA(fileName.c_str());
 }
 
 // The pass phrase of the reporter's own module data (deciphers names in the XML copy).
@@ -85,7 +91,8 @@ TQzDeliveryRequest DeliveryRequest(TReporterState& state, const TReportDeliveryI
     request.reportText = record.ReportText;
     request.files = ReportFileContext(input.logFileName, input.exceptionTime);
     request.files.tempFolder = ReportFolder(state);
-    request.files.screenshotRequested = input.screenshot && !state.delivery.screenshot.savedFile.empty();
+    if (input.screenshot)
+        request.files.screenshotFile = state.delivery.screenshot.savedFile;
     request.files.lastPageCaptured = input.lastPage.has_value();
     request.lastPage = input.lastPage.value_or(std::string());
     request.logOutputFolder = ExtractFilePath(input.logFileName);

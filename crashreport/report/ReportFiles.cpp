@@ -32,7 +32,7 @@ std::string XMLCopyFileName(const TQuenzelModuleOptions& options, const TQzRepor
 
 std::string ScreenshotFileName(const TQuenzelModuleOptions& options, const TQzReportFileContext& context)
 {
-    return options.CommonSendOptions.Has(sndSendScreenshot) ? context.tempFolder + "Screenshot.png"
+    return options.CommonSendOptions.Has(sndSendScreenshot) ? context.tempFolder + kScreenshotName
                                                             : std::string();
 }
 
@@ -73,23 +73,16 @@ void SplitToList(std::string_view text, std::string_view delimiters, std::vector
     }
 }
 
-void ListReportFiles(bool email, const TQuenzelModuleOptions& options, const TQzReportFileContext& context,
+void ListReportFiles(bool email, const TQuenzelModuleOptions& options, const TQzReportFileSet& made,
                      std::vector<std::string>& list)
 {
     list.clear();
     SplitToList(options.AttachedFiles, ";", list);
-    if (!(email && options.AppendLogs))
-        list.push_back(LogCopyFileName(context));
-    if (context.screenshotRequested) {
-        if (std::string name = ScreenshotFileName(options, context); !name.empty())
-            list.push_back(name);
-    }
-    if (context.lastPageCaptured) {
-        if (std::string name = LastHTMLPageFileName(options, context); !name.empty())
-            list.push_back(name);
-    }
-    if (std::string name = XMLCopyFileName(options, context); !name.empty())
-        list.push_back(name);
+    if (!(email && options.AppendLogs) && !made.logCopy.empty())
+        list.push_back(made.logCopy);
+    for (const std::string* file : {&made.screenshot, &made.lastPage, &made.xmlCopy})
+        if (!file->empty())
+            list.push_back(*file);
 }
 
 } // namespace crashreport

@@ -1,6 +1,7 @@
 #include "system/Folders.h"
 
 #include "system/ProcessServices.h"
+#include "base/FileNames.h"
 #include "base/Qzcore.h"
 #include "system/SystemEnvironment.h"
 
@@ -123,6 +124,26 @@ std::string MakeOwnFolder(const std::string& parent)
             return folder;
         if (GetLastError() != ERROR_ALREADY_EXISTS)
             break;
+    }
+    return {};
+}
+
+std::string MakeNewFile(const std::string& path)
+{
+    if (path.empty())
+        return {};
+    static std::atomic<unsigned> next{0};
+    const std::string extension = ExtractFileExt(path);
+    const std::string stem = path.substr(0, path.size() - extension.size());
+    std::string name = path;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        if (FileHandle(CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                   nullptr)))
+            return name;
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+            break;
+        name = stem + "-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(next++) + extension;
     }
     return {};
 }

@@ -38,6 +38,10 @@ double GetModifiedDate(const std::string& fileName);
 // A new folder of this process under `parent` (which ends with "\"), named
 // "QuenzelLog-<process>-<n>\" by the first n not taken; empty when none can be made.
 std::string MakeOwnFolder(const std::string& parent);
+// An empty file made new (never one that was there) for `path`: at `path`, else beside it as
+// "<name>-<process>-<n><extension>" by the first n not taken; its path, empty when none can be
+// made (or `path` is empty).
+std::string MakeNewFile(const std::string& path);
 // Deletes the files in the folder (not in its subfolders), then the folder when it is empty.
 void RemoveFolderAndFiles(const std::string& folder);
 

@@ -5,6 +5,8 @@
 #include <ctime>
 #include <fstream>
 #include <mutex>
+#include <optional>
+#include <tuple>
 
 namespace crashreport {
 
@@ -20,6 +22,22 @@ TLastError& LastError()
 {
     static TLastError error;
     return error;
+}
+
+// The volume and the index of a file on it: the same for every name of the file.
+using TFileIdentity = std::tuple<DWORD, DWORD, DWORD>;
+
+std::optional<TFileIdentity> FileIdentity(const std::string& name)
+{
+    if (name.empty())
+        return std::nullopt;
+    // Opened for no access: its facts only, whoever has it open.
+    const FileHandle file(CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION facts{};
+    if (!file || !GetFileInformationByHandle(file.Get(), &facts))
+        return std::nullopt;
+    return TFileIdentity{facts.dwVolumeSerialNumber, facts.nFileIndexHigh, facts.nFileIndexLow};
 }
 
 } // namespace
@@ -132,9 +150,9 @@ std::string FullPath(const std::string& name)
 
 bool SameFile(const std::string& a, const std::string& b)
 {
-    return !a.empty() && !b.empty() &&
-           CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, FullPath(a).c_str(), -1, FullPath(b).c_str(),
-                          -1) == CSTR_EQUAL;
+    const std::optional<TFileIdentity> first = FileIdentity(a);
+    const std::optional<TFileIdentity> second = first ? FileIdentity(b) : std::nullopt;
+    return second && *first == *second;
 }
 
 } // namespace crashreport

@@ -31,7 +31,7 @@ std::string TempFolder();
 bool FileExists(const std::string& path);
 // The name as a full path; the name itself when the system cannot make one.
 std::string FullPath(const std::string& name);
-// Whether two names lead to the same file (full paths, case ignored as the system's names do).
+// Whether two names lead to one existing file (its volume and index compared, not the names).
 bool SameFile(const std::string& a, const std::string& b);
 // The system's text for an error code, without the closing line break; empty when it has none.
 std::string SystemErrorText(unsigned long code);

@@ -272,18 +272,28 @@ TEST(ReportFiles, NamesOfTheFilesThatGoWithAReport)
     EXPECT_EQ(ScreenshotFileName(options, context), "C:\\Temp\\Screenshot.png");
     EXPECT_EQ(LastHTMLPageFileName(options, context), "C:\\Temp\\LastHTMLPage.html");
 
+    // The files as a delivery made them, some under names of their own.
+    TQzReportFileSet made;
+    made.logCopy = "C:\\Temp\\SonveloXControl1.qzf";
+    made.xmlCopy = "C:\\Temp\\SonveloXControl1-7-0.xml";
     std::vector<std::string> list = {"stale"};
     options.AttachedFiles = " a.txt ;; b.log; ";
-    ListReportFiles(false, options, context, list);
+    ListReportFiles(false, options, made, list);
     EXPECT_EQ(list, (std::vector<std::string>{"a.txt", "b.log", "C:\\Temp\\SonveloXControl1.qzf",
-                                              "C:\\Temp\\SonveloXControl1.xml"}));
+                                              "C:\\Temp\\SonveloXControl1-7-0.xml"}));
     options.AppendLogs = true;
-    context.screenshotRequested = true;
-    context.lastPageCaptured = true;
-    ListReportFiles(true, options, context, list);
+    made.screenshot = "C:\\Temp\\Screenshot-7-1.png";
+    made.lastPage = "C:\\Temp\\LastHTMLPage.html";
+    ListReportFiles(true, options, made, list);
+    EXPECT_EQ(list, (std::vector<std::string>{"a.txt", "b.log", "C:\\Temp\\Screenshot-7-1.png",
+                                              "C:\\Temp\\LastHTMLPage.html",
+                                              "C:\\Temp\\SonveloXControl1-7-0.xml"}));
+    made.logCopy.clear();
+    ListReportFiles(false, options, made, list);
     EXPECT_EQ(list,
-              (std::vector<std::string>{"a.txt", "b.log", "C:\\Temp\\Screenshot.png",
-                                        "C:\\Temp\\LastHTMLPage.html", "C:\\Temp\\SonveloXControl1.xml"}));
+              (std::vector<std::string>{"a.txt", "b.log", "C:\\Temp\\Screenshot-7-1.png",
+                                        "C:\\Temp\\LastHTMLPage.html", "C:\\Temp\\SonveloXControl1-7-0.xml"}))
+        << "a log copy not made is not listed";
 }
 
 TEST(ReportFiles, SplitToList)

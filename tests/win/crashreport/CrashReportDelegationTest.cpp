@@ -3,7 +3,8 @@
 // version or newer reports the library's throws, faults and notified exceptions, once, and knows
 // their raise and the library's thread; a host with older data or none leaves the library to
 // report by itself. The library switched off reports nothing, by itself or through its host, but
-// still notes its raises and hands them to a host it reports through. Its watchdog, asked for by
+// still notes its raises and hands them to a host it reports through; a host that takes them while
+// it is switched off in the thread keeps nothing of their raise. Its watchdog, asked for by
 // its own options, starts unless it hands its work to the host and its options say the main
 // module's options hold.
 #include "win/support/Process.h"
@@ -39,6 +40,7 @@ std::string Expected(bool delegates)
     return "thread: " + reports + " registered=" + (delegates ? "1" : "0") + " gone=1\n" +
            "call: " + reports + "\n" + "fault: " + reports + "\n" + "notify: " + once + "\n" +
            "switched off: host=0 library=0 noted=2 handed=" + (delegates ? "2" : "0") + "\n" +
+           "host's thread switched off: left=0\n" +
            "watchdog: own options=1 main module's=" + (delegates ? "0" : "1") + "\n";
 }
 

@@ -12,6 +12,7 @@
 #include "dialogs/SendDialog.h"
 #include "delivery/WebUpload.h"
 #include "delivery/Qzzip.h"
+#include "system/Folders.h"
 #include "win/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +23,10 @@
 #include <wininet.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 
 using namespace crashreport;
 
@@ -187,8 +190,8 @@ TEST_F(Delivery, HttpUploadSendsTheArchiveOfLogScreenshotAndXmlCopy)
 {
     request.options.CommonSendOptions.Include(sndSendXMLLogCopy);
     request.options.CommonSendOptions.Include(sndSendScreenshot);
-    request.files.screenshotRequested = true;
-    ASSERT_TRUE(SaveScreenshot((folder + "Screenshot.png").c_str()));
+    request.files.screenshotFile = folder + "Screenshot.png";
+    ASSERT_TRUE(SaveScreenshot(request.files.screenshotFile.c_str()));
     std::vector<TQuenzelActionType> actions;
     events.action = [&](TQuenzelActionType action, bool& execute) {
         actions.push_back(action);
@@ -356,6 +359,126 @@ TEST_F(Delivery, FtpWritesIntoTheFolder)
     EXPECT_FALSE(DeliverReport(request, events));
     EXPECT_EQ(GetLastQuenzelLogErrorMsg().rfind("FTP error code: ", 0), 0u) << GetLastQuenzelLogErrorMsg();
     ExpectTemporaryFilesGone();
+}
+
+std::string FileText(const std::string& path)
+{
+    return ReadWholeFile(std::wstring(path.begin(), path.end()));
+}
+
+std::string ShortPath(const std::string& path)
+{
+    char name[MAX_PATH + 1] = {};
+    const DWORD length = GetShortPathNameA(path.c_str(), name, sizeof name);
+    return length > 0 && length < sizeof name ? std::string(name, length) : std::string();
+}
+
+// A report without a folder of its own works in the temporary folder itself, beside files of
+// other programs under its files' usual names, maybe beside the log itself, maybe naming that
+// folder in its short (8.3) form: it writes only files it made new, sends them under their
+// usual names (the log copy holds the text to send, never the log as it is), and removes only
+// them; the archive kept as the compressed copy stays, under whichever spelling it was made.
+// It runs after the FTP tests: WinInet keeps a thread's last FTP reply, which the text of the
+// HTTPS failure above would otherwise take.
+TEST_F(Delivery, InTheTemporaryFolderItselfAReportWritesAndRemovesOnlyFilesOfItsOwn)
+{
+    const std::string shortFolder = ShortPath(folder);
+    ASSERT_FALSE(shortFolder.empty());
+    ASSERT_NE(shortFolder, folder) << "the folder has a short form of its own";
+    request.options.CommonSendOptions.Include(sndSendXMLLogCopy);
+    request.options.CommonSendOptions.Include(sndSendScreenshot);
+    request.options.CommonSendOptions.Include(sndSendLastHTMLPage);
+    request.files.lastPageCaptured = true;
+    request.lastPage = "<html>the program's page</html>";
+    request.files.logFileName = "C:\\somewhere\\Monitor.txt";
+    const char* const reportNames[] = {"BugReport.zip", "Screenshot.png", "LastHTMLPage.html", "Monitor.txt",
+                                       "Monitor.xml"};
+    struct Case {
+        const char* name;
+        bool shortFolder; // the temporary folder named in its short form
+        bool others;      // files of other programs under every usual name
+        bool logThere;    // the log itself kept there, named by its long path
+        bool fails;       // the upload fails: the archive is kept in the log's folder
+        bool ftp;         // uploaded by FTP, else by HTTP
+    } cases[] = {
+        {"files of others", false, true, false, false, false},
+        {"files of others, FTP", false, true, false, false, true},
+        {"files of others, the short name", true, true, false, false, false},
+        {"the log there", false, false, true, false, false},
+        {"the log there, the short name", true, false, true, false, false},
+        {"the compressed copy where the archive was made", false, false, true, true, false},
+        {"the compressed copy, the short name", true, false, true, true, false},
+    };
+    const std::string logText = "every earlier report\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        servers.ClearUploads();
+        std::vector<std::string> expected; // what the folder holds afterwards
+        if (c.others) {
+            for (const char* name : reportNames) {
+                std::ofstream(folder + name, std::ios::binary) << "another program's " << name;
+                expected.push_back(name);
+            }
+        }
+        request.files.tempFolder = c.shortFolder ? shortFolder : folder;
+        request.logOutputFolder = folder + "logs\\";
+        request.files.logFileName = "C:\\somewhere\\Monitor.txt";
+        if (c.logThere) {
+            std::ofstream(folder + "Monitor.txt", std::ios::binary) << logText;
+            request.files.logFileName = folder + "Monitor.txt";
+            request.logOutputFolder = folder;
+            expected.push_back("Monitor.txt");
+        }
+        request.options.WebURL = c.ftp     ? "ftp://127.0.0.1"
+                                 : c.fails ? "http://127.0.0.1/missing"
+                                           : "http://127.0.0.1/upload";
+        request.options.WebSendMode = c.ftp ? wsmFTP : wsmHTTP;
+        request.options.WebPort = servers.Port(c.ftp ? "ftp_port" : "http_port");
+        request.options.WebUserID = c.ftp ? "reporter" : "";
+        request.options.WebPassword = c.ftp ? "secret" : "";
+        request.options.BehaviourOptions.Set(boSaveCompressedCopyInCaseOfError, c.fails);
+        if (c.fails)
+            expected.push_back("BugReport.zip");
+        // The report's screenshot, made new as the report makes it.
+        request.files.screenshotFile = MakeNewFile(request.files.tempFolder + "Screenshot.png");
+        ASSERT_FALSE(request.files.screenshotFile.empty());
+        ASSERT_TRUE(SaveScreenshot(request.files.screenshotFile.c_str()));
+        const std::string screenshot = FileText(request.files.screenshotFile);
+
+        EXPECT_EQ(DeliverReport(request, events), !c.fails) << GetLastQuenzelLogErrorMsg();
+        const std::string archive = c.fails ? FileText(folder + "BugReport.zip")
+                                    : c.ftp ? FileText(servers.Path("ftp/BugReport.zip"))
+                                            : servers.Upload("qzl_upload_file_0=BugReport.zip");
+        std::vector<TZipEntry> entries;
+        ASSERT_TRUE(ReadZipArchive(archive, "", entries)) << "the archive sent or kept";
+        std::vector<std::string> names;
+        std::map<std::string, std::string> content;
+        for (const TZipEntry& entry : entries) {
+            names.push_back(entry.Name);
+            content[entry.Name] = entry.Content;
+        }
+        EXPECT_EQ(names, (std::vector<std::string>{"Monitor.txt", "Screenshot.png", "LastHTMLPage.html",
+                                                   "Monitor.xml"}));
+        EXPECT_EQ(content["Monitor.txt"], kReport + "\r\n\r\n\r\n") << "the text to send, not the log";
+        EXPECT_TRUE(content["Screenshot.png"] == screenshot) << "the report's screenshot";
+        EXPECT_EQ(content["LastHTMLPage.html"], request.lastPage + "\r\n");
+        EXPECT_NE(content["Monitor.xml"].find("Monitor &#233;t&#233;"), std::string::npos)
+            << content["Monitor.xml"];
+
+        std::vector<std::string> left = FilesIn(folder);
+        std::sort(left.begin(), left.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(left, expected);
+        if (c.others) {
+            for (const char* name : reportNames)
+                EXPECT_EQ(FileText(folder + name), std::string("another program's ") + name);
+        }
+        if (c.logThere) {
+            EXPECT_EQ(FileText(folder + "Monitor.txt"), logText);
+        }
+        for (const std::string& name : left)
+            DeleteFileA((folder + name).c_str());
+    }
 }
 
 TEST_F(Delivery, ConnectionFollowsRedirectsAsGet)

@@ -1,7 +1,7 @@
 // A report of the control library's test build sent by its own options: uploaded over HTTP to the
 // stand-in server (stand-ins/report_server.py) as the archive of the log copy and the XML copy,
 // with no temporary file left behind; a report that could not make a folder of its own, in the
-// temporary folder itself.
+// temporary folder itself among other programs' files.
 #include "win/crashreport/FaultBuildFixture.h"
 #include "base/Qztypes.h"
 #include "base/ReporterApiEvents.h"
@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -139,17 +140,45 @@ void NoteLogCopyFolder(void* context, const QuenzelLogEventRecord*, const Quenze
         lines->Get(lines->List, i, line, sizeof line);
         const std::string file = line;
         const std::size_t name = file.find_last_of('\\') + 1;
-        if (file.compare(name, std::string::npos, "SonveloXControl1.qzf") == 0)
+        // The log's name, or a name of the copy's own beside a file of that name.
+        if (file.compare(name, 16, "SonveloXControl1") == 0 && file.size() > 4 &&
+            file.compare(file.size() - 4, 4, ".qzf") == 0)
             probe->logCopyFolder = file.substr(0, name);
     }
     if (!probe->moveTemporaryFolder.empty())
         TemporaryFolderVariables::Set(probe->moveTemporaryFolder);
 }
 
+std::string ShortPath(const std::string& path)
+{
+    char name[MAX_PATH + 1] = {};
+    const DWORD length = GetShortPathNameA(path.c_str(), name, sizeof name);
+    return length > 0 && length < sizeof name ? std::string(name, length) : std::string();
+}
+
+std::string FileText(const std::string& path)
+{
+    return ReadWholeFile(std::filesystem::path(path).wstring());
+}
+
+// The files of a folder, but those whose names begin with `skipped`.
+std::vector<std::string> FilesIn(const std::string& folder, const std::string& skipped)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(skipped, 0) != 0)
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 // A report that cannot make a folder of its own (every name it tries is taken) works in the
-// temporary folder itself: it removes its own files there and nothing else, even when the host
-// names another temporary folder while the report runs. A log kept in the temporary folder goes
-// as it is, neither overwritten by its copy nor removed with it.
+// temporary folder itself: beside other programs' files of its files' usual names, beside the log
+// itself, with that folder named in its short (8.3) form, it writes only files it made new, sends
+// them under their usual names (the log copy holds this report, not the log as it is) and removes
+// them and nothing else, even when the host names another temporary folder while the report runs.
 TEST_F(ReportSending, AReportWithoutAFolderOfItsOwnRemovesNoOtherFileOfTheTemporaryFolder)
 {
     auto createHandlers = Export<QuenzelLogCreateHandlersProc>("QuenzelLog_CreateHandlers");
@@ -163,12 +192,19 @@ TEST_F(ReportSending, AReportWithoutAFolderOfItsOwnRemovesNoOtherFileOfTheTempor
     table.AttachedFilesRequest = &NoteLogCopyFolder;
     const std::unique_ptr<void, QuenzelLogFreeHandlersProc> handlers(createHandlers(&table), freeHandlers);
     ASSERT_TRUE(handlers);
-    sendOptions_ = setWebDelivery_("http://127.0.0.1/upload", port_, wsmHTTP, 0);
+    TCommonSendOptions options;
+    options.Include(sndSendXMLLogCopy);
+    options.Include(sndSendScreenshot);
+    sendOptions_ =
+        setWebDelivery_("http://127.0.0.1/upload", port_, wsmHTTP, static_cast<unsigned>(options.bits));
     const TemporaryFolderVariables restore;
     const struct {
         const char* folder;
         bool logInTemp;
-    } cases[] = {{"temp-log-elsewhere", false}, {"temp-with-the-log", true}};
+        bool shortName; // the temporary folder named in its short form, the log by its long one
+    } cases[] = {{"temp-log-elsewhere", false, false},
+                 {"temp-with-the-log", true, false},
+                 {"temp-short-with-the-log", true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder);
         std::filesystem::create_directories(profile_ / c.folder / "first");
@@ -176,14 +212,23 @@ TEST_F(ReportSending, AReportWithoutAFolderOfItsOwnRemovesNoOtherFileOfTheTempor
         probe.moveTemporaryFolder.clear();
 
         // A first report learns the name of the folders the reports make.
-        const std::string first = TemporaryFolderVariables::Set((profile_ / c.folder / "first").string());
-        setOutputPath(c.logInTemp ? first.c_str() : nullptr);
+        const std::string longFirst = TemporaryFolderVariables::Set((profile_ / c.folder / "first").string());
+        const std::string first =
+            c.shortName ? TemporaryFolderVariables::Set(ShortPath(longFirst)) : longFirst;
+        ASSERT_TRUE(!c.shortName || (!first.empty() && first != longFirst)) << first;
+        setOutputPath(c.logInTemp ? longFirst.c_str() : nullptr);
         report(L"EOleSysError", L"In a folder of its own", L"Form1.Button1Click\r\n");
-        const std::string prefix = first + "QuenzelLog-" + std::to_string(GetCurrentProcessId()) + "-";
-        ASSERT_EQ(probe.logCopyFolder.rfind(prefix, 0), 0u) << probe.logCopyFolder;
-        const unsigned next = std::stoul(probe.logCopyFolder.substr(prefix.size())) + 1;
+        const std::string prefix = "QuenzelLog-" + std::to_string(GetCurrentProcessId()) + "-";
+        ASSERT_EQ(probe.logCopyFolder.rfind(first + prefix, 0), 0u) << probe.logCopyFolder;
+        const unsigned next = std::stoul(probe.logCopyFolder.substr(first.size() + prefix.size())) + 1;
         for (unsigned n = next; n < next + 1000; ++n)
-            std::ofstream(prefix + std::to_string(n)).put('x');
+            std::ofstream(first + prefix + std::to_string(n)).put('x');
+        // Other programs' files under the usual names of the report's files.
+        std::vector<std::string> others = {"BugReport.zip", "Screenshot.png", "SonveloXControl1.xml"};
+        if (!c.logInTemp)
+            others.push_back("SonveloXControl1.qzf");
+        for (const std::string& name : others)
+            std::ofstream(first + name, std::ios::binary) << "another program's " << name;
         std::ofstream(first + "kept.txt") << "another program's file";
 
         probe.moveTemporaryFolder = (profile_ / c.folder / "second").string();
@@ -191,16 +236,31 @@ TEST_F(ReportSending, AReportWithoutAFolderOfItsOwnRemovesNoOtherFileOfTheTempor
         report(L"EOleSysError", L"In the temporary folder", L"Form1.Button1Click\r\n");
         setOutputPath(nullptr);
         EXPECT_EQ(probe.logCopyFolder, first) << "the report worked in the temporary folder";
-        EXPECT_FALSE(ReadWholeFile(uploaded_).empty()) << "the report was sent";
-        EXPECT_TRUE(std::filesystem::exists(first + "kept.txt"));
-        EXPECT_FALSE(std::filesystem::exists(first + "BugReport.zip"));
-        const std::string log =
-            ReadWholeFile(std::filesystem::path(first + "SonveloXControl1.qzf").wstring());
+        std::vector<TZipEntry> entries;
+        ASSERT_TRUE(ReadZipArchive(ReadWholeFile(uploaded_), "", entries)) << "the report was sent";
+        std::vector<std::string> names;
+        for (const TZipEntry& entry : entries)
+            names.push_back(entry.Name);
+        EXPECT_EQ(names, (std::vector<std::string>{"SonveloXControl1.qzf", "Screenshot.png",
+                                                   "SonveloXControl1.xml"}));
+        if (!entries.empty()) {
+            EXPECT_NE(entries[0].Content.find("In the temporary folder."), std::string::npos);
+            EXPECT_EQ(entries[0].Content.find("In a folder of its own."), std::string::npos)
+                << "this report alone, not the log";
+        }
+
+        std::vector<std::string> left = others;
+        left.push_back("kept.txt");
+        if (c.logInTemp)
+            left.push_back("SonveloXControl1.qzf");
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(FilesIn(first, prefix), left) << "the report's own files are gone, no other";
+        for (const std::string& name : others)
+            EXPECT_EQ(FileText(first + name), "another program's " + name);
         if (c.logInTemp) {
+            const std::string log = FileText(longFirst + "SonveloXControl1.qzf");
             EXPECT_NE(log.find("In a folder of its own."), std::string::npos) << "the log lost its reports";
             EXPECT_NE(log.find("In the temporary folder."), std::string::npos);
-        } else {
-            EXPECT_TRUE(log.empty()) << "the log copy stayed";
         }
     }
 }

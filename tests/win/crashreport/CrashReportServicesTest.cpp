@@ -5,12 +5,16 @@
 #include "system/ProcessRestart.h"
 #include "system/ProcessServices.h"
 #include "system/ProcessWindows.h"
+#include "system/Folders.h"
+#include "base/FileNames.h"
 #include "dialogs/RichEditText.h"
 
 #include <gtest/gtest.h>
 
 #include <richedit.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -214,4 +218,104 @@ TEST(CrashReportServices, TempFolderEndsWithABackslashAndExists)
     const DWORD attributes = GetFileAttributesA(folder.c_str());
     ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+namespace {
+
+// A folder of the test's own under the temporary folder (ending with "\"), removed with its files.
+class ScratchFolder {
+public:
+    ScratchFolder()
+        : path_(TempFolder() + "qzservices-" + std::to_string(GetCurrentProcessId()) + "-" +
+                std::to_string(GetTickCount()) + "\\")
+    {
+        CreateDirectoryA(path_.c_str(), nullptr);
+    }
+    ~ScratchFolder() { RemoveFolderAndFiles(path_); }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string ShortPath(const std::string& path)
+{
+    char name[MAX_PATH + 1] = {};
+    const DWORD length = GetShortPathNameA(path.c_str(), name, sizeof name);
+    return length > 0 && length < sizeof name ? std::string(name, length) : std::string();
+}
+
+} // namespace
+
+// Two names lead to one file when the system opens one file for both, however they are written;
+// two files alike, or a missing one, are never the same.
+TEST(CrashReportServices, SameFileComparesTheFilesNotTheirNames)
+{
+    const ScratchFolder scratch;
+    const std::string folder = scratch.Path();
+    const std::string file = folder + "Report file.txt";
+    std::ofstream(file, std::ios::binary) << "same";
+    std::ofstream(folder + "twin.txt", std::ios::binary) << "same";
+    const std::string shortFolder = ShortPath(folder);
+    ASSERT_FALSE(shortFolder.empty());
+    ASSERT_NE(shortFolder, folder) << "the folder has a short form of its own";
+    const std::string shortFile = ShortPath(file);
+    ASSERT_NE(shortFile, file);
+    struct Case {
+        std::string a, b;
+        bool same;
+    } cases[] = {
+        {file, file, true},
+        {file, shortFolder + "Report file.txt", true},
+        {shortFile, file, true},
+        {file, folder + "REPORT FILE.TXT", true},
+        {file, folder + ".\\Report file.txt", true},
+        {file, folder + "twin.txt", false},
+        {folder + "missing.txt", folder + "missing.txt", false},
+        {file, "", false},
+        {"", "", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SameFile(c.a, c.b), c.same) << c.a << " | " << c.b;
+}
+
+// A new file is made where no file of its name is: there when the name is free, beside it under
+// a name of its own when a file or a folder takes it; never over one that was there. A path too
+// long for a file makes none.
+TEST(CrashReportServices, ANewFileIsNeverOneThatWasThere)
+{
+    const ScratchFolder scratch;
+    const std::string folder = scratch.Path();
+    std::ofstream(folder + "taken.zip", std::ios::binary) << "another program's";
+    CreateDirectoryA((folder + "folder.zip").c_str(), nullptr);
+    struct Case {
+        const char* name;
+        bool free;
+    } cases[] = {{"free.zip", true}, {"taken.zip", false}, {"folder.zip", false}, {"no extension", true}};
+    for (const Case& c : cases) {
+        const std::string wanted = folder + c.name;
+        const std::string made = MakeNewFile(wanted);
+        ASSERT_FALSE(made.empty()) << c.name;
+        EXPECT_EQ(made == wanted, c.free) << made;
+        EXPECT_EQ(ExtractFilePath(made), folder) << made;
+        EXPECT_EQ(ExtractFileExt(made), ExtractFileExt(wanted)) << made;
+        EXPECT_EQ(FileText(made), "") << made;
+        const std::string again = MakeNewFile(wanted);
+        EXPECT_NE(again, made) << "a second file of that name is another";
+        EXPECT_FALSE(again.empty()) << c.name;
+    }
+    EXPECT_EQ(FileText(folder + "taken.zip"), "another program's");
+    EXPECT_EQ(GetFileAttributesA((folder + "folder.zip").c_str()) & FILE_ATTRIBUTE_DIRECTORY,
+              static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+    EXPECT_EQ(MakeNewFile(folder + std::string(300, 'x') + ".zip"), "");
+    EXPECT_EQ(MakeNewFile(""), "");
+    RemoveDirectoryA((folder + "folder.zip").c_str());
 }

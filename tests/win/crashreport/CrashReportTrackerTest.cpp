@@ -8,6 +8,7 @@
 #include "dialogs/SendDialog.h"
 #include "delivery/HttpConnection.h"
 #include "delivery/UrlRoutines.h"
+#include "delivery/Qzzip.h"
 #include "win/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 using namespace crashreport;
@@ -185,6 +188,28 @@ TEST_P(Tracker, ClosedOrFullEntriesStayAndCountAsDelivered)
     EXPECT_EQ(boxes[0].rfind("These BUG is just closed.", 0), 0u) << boxes[0];
     EXPECT_EQ(server.Bugs(GetParam().name),
               std::vector<std::string>{"1|closed|[v2.1 - 3]: 1A2B (EAccessViolation)|" + Attached(1)});
+}
+
+// Beside another program's file of the archive's name (a report without a folder of its own
+// works in the temporary folder itself), the entry gets the report's archive under its usual
+// name, and the other file stays as it was.
+TEST_P(Tracker, TheArchiveMadeBesideAFileOfItsNameGoesUnderItsUsualName)
+{
+    const std::string other = folder + "BugReport.zip";
+    std::ofstream(other, std::ios::binary) << "another program's archive";
+    const bool delivered = DeliverReport(request, events);
+    std::ifstream kept(other, std::ios::binary);
+    const std::string left((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+    kept.close();
+    DeleteFileA(other.c_str());
+    ASSERT_TRUE(delivered) << GetLastQuenzelLogErrorMsg();
+    EXPECT_EQ(left, "another program's archive");
+    EXPECT_EQ(server.Bugs(GetParam().name),
+              std::vector<std::string>{"1|open|" + kSummary + "|" + Attached(1)});
+    std::vector<TZipEntry> entries;
+    ASSERT_TRUE(ReadZipArchive(server.File("uploads/" + Attached(1)), "", entries));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].Name, "Monitor.txt");
 }
 
 TEST_P(Tracker, WrongCredentialsEndAtTheLogin)

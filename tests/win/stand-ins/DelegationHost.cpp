@@ -7,12 +7,15 @@
 // let it go when it ended. Then a line for the library's notified exception; one for the
 // reports of the library's call, fault and notified exception while the library's reporter is
 // switched off, with how many of the raises the library still noted and how many became this
-// program's last exception; and one for whether the library's watchdog starts when its options
-// switch it on without and with boUseMainModuleOptions.
+// program's last exception; one for how many of the library's throw and fault left their raise in
+// this program's state of the thread while this program's reporter is switched off in it; and one
+// for whether the library's watchdog starts when its options switch it on without and with
+// boUseMainModuleOptions.
 // Exit code 2: the library could not be used.
 #include "crashreport/CrashReporter.h"
 #include "dispatch/Dispatcher.h"
 #include "crashreport/ReporterTestHook.h"
+#include "capture/ThreadExceptionState.h"
 #include "support/WinHandles.h"
 
 #include <windows.h>
@@ -127,6 +130,18 @@ int main(int argc, char** argv)
         return " noted=" + std::to_string(noted) + " handed=" + std::to_string(handed);
     });
     switchLibrary(1);
+    // This thread switched off in the host: the library's throw and fault reach the host's
+    // manager, which keeps nothing of their raise in the thread.
+    SetQuenzelLogInThread(gMainThread, false);
+    int left = 0;
+    for (void (*raise)() : {throwHere, faultHere}) {
+        raise();
+        const TThreadExceptionState& thread = CurrentExceptionState();
+        left +=
+            thread.raiseStackPointer || thread.context.ContextFlags || thread.record.ExceptionCode ? 1 : 0;
+    }
+    SetQuenzelLogInThread(gMainThread, true);
+    out << "host's thread switched off: left=" << left << "\n";
     out << "watchdog: own options=" << watchdogStarts(0) << " main module's=" << watchdogStarts(1) << "\n";
     return out ? 0 : 2;
 }
