@@ -21,7 +21,8 @@ suite() {
         crashreport_tests controls_tests; do
         echo "3 $name"
     done
-    for name in win_crash_report_data_tests win_thread_tests win_classlib_tests win_crash_report_watchdog_tests; do
+    for name in win_crash_report_data_tests win_thread_tests win_classlib_tests win_crash_report_watchdog_tests \
+        win_crash_report_dispatch_tests; do
         echo "1 $name"
     done
     for name in win_smoke_tests win_control_tests; do
