@@ -1,0 +1,217 @@
+// The player control's test build (bin/faults) driven as a host drives it,
+// with its fault switches: a sound device that fails during playback.
+#include "win/crashreport/FaultBuildFixture.h"
+#include "decoders/FileLayout.h"
+#include "win/support/MessageWindowCatcher.h"
+#include "win/player/SpeechMp3.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+constexpr LONG kAnyDevice = -1;
+constexpr DWORD kBound = 30000;
+
+// Message boxes of this process: the thread each was shown on and its text.
+// Each is closed once it has been shown for graceMs.
+class BoxWatcher {
+public:
+    struct Box {
+        DWORD thread;
+        std::string text;
+    };
+
+    explicit BoxWatcher(DWORD graceMs) : graceMs_(graceMs), thread_([this] { Run(); }) {}
+    ~BoxWatcher()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+    BoxWatcher(const BoxWatcher&) = delete;
+    BoxWatcher& operator=(const BoxWatcher&) = delete;
+
+    std::vector<Box> Shown() const
+    {
+        std::lock_guard lock(mutex_);
+        return shown_;
+    }
+
+private:
+    void Run()
+    {
+        std::map<HWND, ULONGLONG> open; // each box and when it was first seen
+        while (!stop_) {
+            std::vector<HWND> boxes;
+            EnumWindows(&Visit, reinterpret_cast<LPARAM>(&boxes));
+            const ULONGLONG now = GetTickCount64();
+            for (HWND box : boxes) {
+                const auto [seen, isNew] = open.emplace(box, now);
+                if (isNew) {
+                    std::lock_guard lock(mutex_);
+                    shown_.push_back({GetWindowThreadProcessId(box, nullptr), LabelText(box)});
+                }
+                if (now - seen->second >= graceMs_)
+                    PostMessageW(box, WM_CLOSE, 0, 0);
+            }
+            // Handles of closed boxes may come back for new ones.
+            std::erase_if(open, [](const auto& entry) { return !IsWindow(entry.first); });
+            Sleep(10);
+        }
+    }
+
+    static BOOL CALLBACK Visit(HWND window, LPARAM boxes)
+    {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        wchar_t className[16] = {};
+        GetClassNameW(window, className, 16);
+        if (process == GetCurrentProcessId() && lstrcmpW(className, L"#32770") == 0 && IsWindowVisible(window))
+            reinterpret_cast<std::vector<HWND>*>(boxes)->push_back(window);
+        return TRUE;
+    }
+
+    const DWORD graceMs_;
+    std::atomic<bool> stop_{false};
+    mutable std::mutex mutex_;
+    std::vector<Box> shown_;
+    std::thread thread_;
+};
+
+class ControlFaults : public FaultBuildLibrary {
+protected:
+    void SetUp() override
+    {
+        FaultBuildLibrary::SetUp();
+        if (HasFatalFailure())
+            return;
+        taken_ = Export<int (*)(const char*)>("SonveloFaultTaken");
+        ASSERT_TRUE(taken_);
+
+        ownFile = WriteTempFile("own.dat", Pattern(8 * kTalvoricFileBlock, 41));
+        const std::string frames = Pattern(12 * kG7231FileBlock, 42);
+        g7231File =
+            WriteTempFile("g7231.wav", G7231WaveHeader(static_cast<std::uint32_t>(frames.size())) + frames);
+        alawFile = WriteTempFile("alaw.wav", MakeWave(FormatChunk(6 /* A-law */, 1, 8000, 8000, 1, 8, true),
+                                                      Pattern(3 * 8000 + 100, 43)));
+    }
+
+    // A control of its own for each case, with a fresh sink.
+    void NewControl()
+    {
+        control = ComPtr<ISonvelo>();
+        if (sink)
+            sink->Release();
+        sink = nullptr;
+        CreateControl();
+    }
+    void Open(SvPlayType type, const std::string& file, LONG bufferSize = 0)
+    {
+        ASSERT_EQ(control->put_PlayType(type), S_OK);
+        if (bufferSize) {
+            ASSERT_EQ(control->put_BufferSize(bufferSize), S_OK);
+        }
+        const std::wstring wide(file.begin(), file.end());
+        ASSERT_EQ(control->put_Filename(::Text(wide.c_str()).get()), S_OK);
+        ASSERT_EQ(control->Open(kAnyDevice), S_OK);
+    }
+    void Queue(const std::vector<std::string>& chunks)
+    {
+        for (const std::string& chunk : chunks) {
+            VARIANT_BOOL queued = VARIANT_FALSE;
+            ASSERT_EQ(control->QueueBuffer(ByteString(chunk).get(), &queued), S_OK);
+        }
+    }
+    static std::vector<std::string> Chunks(std::size_t count, std::size_t size)
+    {
+        std::vector<std::string> chunks;
+        for (std::size_t i = 0; i < count; ++i)
+            chunks.push_back(Pattern(size, 50 + static_cast<unsigned>(i)));
+        return chunks;
+    }
+    // The reports made since `before` reports: none, or the last one's message.
+    ::testing::AssertionResult NoReportSince(std::size_t before) const
+    {
+        const auto lines = Dispatches();
+        if (lines.size() == before)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << lines.size() - before << " reports, the last: " << lines.back().message;
+    }
+
+    std::string ownFile, g7231File, alawFile;
+    int (*taken_)(const char*) = nullptr;
+};
+
+// ---- A device that fails during playback -----------------------------------
+
+// The switch makes the next write to the device fail as one pulled out does,
+// on whatever thread writes: the output's callback thread refilling a file
+// or writing the silence after a stream's last chunk, or the MP3 pipeline's
+// own threads. The message comes from the host's thread; the playback goes on
+// and ends with OnStop.
+TEST_F(ControlFaults, ADeviceThatFailsDuringPlaybackIsShownOnTheHostsThreadAndThePlaybackEnds)
+{
+    const std::string mp3 = SpeechMp3();
+    ASSERT_FALSE(mp3.empty());
+    const std::wstring wideFolder = ModuleFolder();
+    const std::string folder(wideFolder.begin(), wideFolder.end());
+    const struct Case {
+        const char* what;
+        std::function<void()> open; // opened and fed, not yet playing
+    } cases[] = {
+        {"own-format file: a refill", [&] { Open(svTalvoricFile, ownFile); }},
+        {"G.723.1 file: a refill", [&] { Open(svWaveFile, g7231File); }},
+        {"A-law file through the converting player: a refill", [&] { Open(svWaveFile, alawFile); }},
+        {"own-format chunks: the silence after the last",
+         [&] {
+             Open(svTalvoricMultipleBuffer, ownFile, 14976);
+             Queue(Chunks(3, 1008));
+         }},
+        {"G.723.1 chunks through the template: the silence after the last",
+         [&] {
+             Open(svWaveBuffer, folder + "dummyG723.wav", 792);
+             Queue(Chunks(3, 792));
+         }},
+        {"A-law chunks through the converting player: the silence after the last",
+         [&] {
+             Open(svWaveBuffer, folder + "dummyG711A.wav", 7600);
+             Queue(Chunks(3, 7600));
+         }},
+        {"MP3 input: a write of its threads",
+         [&] {
+             ASSERT_EQ(control->put_PlayType(svMP3Buffer), S_OK);
+             ASSERT_EQ(control->put_BufferSize(15000), S_OK);
+             ASSERT_EQ(control->Open(kAnyDevice), S_OK);
+             ASSERT_EQ(control->put_DataSize(static_cast<LONG>(mp3.size())), S_OK);
+             for (std::size_t at = 0; at < mp3.size(); at += 15000)
+                 Queue({mp3.substr(at, 15000)});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewControl();
+        c.open();
+        ASSERT_FALSE(HasFatalFailure());
+        // Long enough for the buffers still queued to be played while it is up.
+        const std::size_t reports = Dispatches().size();
+        const BoxWatcher boxes(1000);
+        const int struck = taken_("WaveOutWrite");
+        arm_("WaveOutWrite");
+        ASSERT_EQ(control->Play(), S_OK);
+        EXPECT_TRUE(PumpMessagesUntil([&] { return sink->Count(SV_DISPID_ONSTOP) > 0; }, kBound))
+            << "the playback never ended";
+        EXPECT_EQ(taken_("WaveOutWrite"), struck + 1) << "no write after Play";
+        ASSERT_TRUE(PumpMessagesUntil([&] { return !boxes.Shown().empty(); }, kBound))
+            << "the failure was not shown";
+        PumpMessagesUntil([] { return false; }, 300);
+        const auto shown = boxes.Shown();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, "Write, MMSYSERR_NODRIVER");
+        EXPECT_EQ(shown[0].thread, GetCurrentThreadId()) << "shown on another thread than the host's";
+        EXPECT_TRUE(NoReportSince(reports));
+    }
+}
+
+} // namespace
