@@ -1,5 +1,6 @@
 // The player control's test build (bin/faults) driven as a host drives it,
-// with its fault switches: a sound device that fails during playback.
+// with its fault switches: an output freed or replaced while its callback
+// thread refills it, and a sound device that fails during playback.
 #include "win/crashreport/FaultBuildFixture.h"
 #include "decoders/FileLayout.h"
 #include "win/support/MessageWindowCatcher.h"
@@ -7,8 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <set>
+#include <sstream>
 
 namespace {
 
@@ -68,7 +73,8 @@ private:
         GetWindowThreadProcessId(window, &process);
         wchar_t className[16] = {};
         GetClassNameW(window, className, 16);
-        if (process == GetCurrentProcessId() && lstrcmpW(className, L"#32770") == 0 && IsWindowVisible(window))
+        if (process == GetCurrentProcessId() && lstrcmpW(className, L"#32770") == 0 &&
+            IsWindowVisible(window))
             reinterpret_cast<std::vector<HWND>*>(boxes)->push_back(window);
         return TRUE;
     }
@@ -88,7 +94,8 @@ protected:
         if (HasFatalFailure())
             return;
         taken_ = Export<int (*)(const char*)>("SonveloFaultTaken");
-        ASSERT_TRUE(taken_);
+        canUnloadNow_ = Export<HRESULT(WINAPI*)()>("DllCanUnloadNow");
+        ASSERT_TRUE(taken_ && canUnloadNow_);
 
         ownFile = WriteTempFile("own.dat", Pattern(8 * kTalvoricFileBlock, 41));
         const std::string frames = Pattern(12 * kG7231FileBlock, 42);
@@ -131,18 +138,94 @@ protected:
             chunks.push_back(Pattern(size, 50 + static_cast<unsigned>(i)));
         return chunks;
     }
+    bool ControlsLive() const { return canUnloadNow_() == S_FALSE; }
+    // The threads of the control library now running.
+    std::set<DWORD> LibraryThreads() const
+    {
+        std::set<DWORD> threads;
+        std::istringstream lines(Text(registry_));
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("thread=", 0) == 0)
+                threads.insert(static_cast<DWORD>(std::stoul(line.substr(7))));
+        return threads;
+    }
     // The reports made since `before` reports: none, or the last one's message.
     ::testing::AssertionResult NoReportSince(std::size_t before) const
     {
         const auto lines = Dispatches();
         if (lines.size() == before)
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << lines.size() - before << " reports, the last: " << lines.back().message;
+        return ::testing::AssertionFailure()
+               << lines.size() - before << " reports, the last: " << lines.back().message;
     }
 
     std::string ownFile, g7231File, alawFile;
     int (*taken_)(const char*) = nullptr;
+    HRESULT(WINAPI* canUnloadNow_)() = nullptr;
 };
+
+// ---- The wave output's lifetime -------------------------------------------
+
+// A file's refill runs on the wave output's callback thread and reads the
+// output again after it has seen it there; the switch holds it in between
+// until the output begins to close. Whatever the host does to free,
+// replace or forget the output while a file plays, the output is closed and
+// that thread joined first: the refill never finds it gone.
+TEST_F(ControlFaults, AnOutputIsClosedAndItsThreadJoinedBeforeItIsFreedOrForgotten)
+{
+    const struct Case {
+        const char* what;
+        SvPlayType type;
+        const std::string* file;
+        std::function<void()> leave; // what the host does while the refill is held
+    } cases[] = {
+        {"Stop, then the last reference released", svTalvoricFile, &ownFile,
+         [&] {
+             ASSERT_EQ(control->Stop(), S_OK);
+             control = ComPtr<ISonvelo>();
+         }},
+        {"the last reference released while playing", svTalvoricFile, &ownFile,
+         [&] { control = ComPtr<ISonvelo>(); }},
+        {"PlayType 4 while an own-format file plays", svTalvoricFile, &ownFile,
+         [&] { ASSERT_EQ(control->put_PlayType(svWaveBuffer), S_OK); }},
+        {"PlayType 4 while a G.723.1 file plays", svWaveFile, &g7231File,
+         [&] { ASSERT_EQ(control->put_PlayType(svWaveBuffer), S_OK); }},
+        {"a wave file opened while an own-format file plays", svTalvoricFile, &ownFile,
+         [&] { Open(svWaveFile, alawFile); }},
+        {"a wave file opened while a G.723.1 file plays", svWaveFile, &g7231File,
+         [&] { Open(svWaveFile, alawFile); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewControl();
+        const std::set<DWORD> before = LibraryThreads();
+        Open(c.type, *c.file);
+        const std::size_t reports = Dispatches().size();
+        const int held = taken_("WaveChunkWaitsForClose");
+        arm_("WaveChunkWaitsForClose");
+        ASSERT_EQ(control->Play(), S_OK);
+        ASSERT_TRUE(PumpMessagesUntil([&] { return taken_("WaveChunkWaitsForClose") > held; }, kBound))
+            << "no refill reached the switch";
+        std::set<DWORD> output; // the output's callback thread
+        std::ranges::set_difference(LibraryThreads(), before, std::inserter(output, output.end()));
+        ASSERT_FALSE(output.empty());
+        c.leave();
+        // A thread that faults is reported before it ends.
+        EXPECT_TRUE(PumpMessagesUntil(
+            [&] {
+                const std::set<DWORD> now = LibraryThreads();
+                return std::ranges::none_of(output, [&](DWORD thread) { return now.count(thread) > 0; });
+            },
+            kBound))
+            << "the output's thread is still running";
+        EXPECT_TRUE(NoReportSince(reports)) << "the refill found its output gone";
+        if (control) {
+            ASSERT_EQ(control->Stop(), S_OK);
+            control = ComPtr<ISonvelo>();
+        }
+        EXPECT_FALSE(ControlsLive());
+    }
+}
 
 // ---- A device that fails during playback -----------------------------------
 
