@@ -277,6 +277,7 @@ void TSonveloImpl::FireEvent(DISPID id)
 template <class Set>
 HRESULT TSonveloImpl::PutProperty(DISPID id, Set&& set)
 {
+    const ComPtr<ISonvelo> keepAlive(this); // a property sink may release the control
     return ComGuard([&] {
         const auto sinks = propertyNotify_.Sinks();
         for (const ComPtr<IUnknown>& sink : sinks)

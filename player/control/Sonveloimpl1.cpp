@@ -271,6 +271,7 @@ STDMETHODIMP TSonveloImpl::get_Position(LONG* value)
 
 STDMETHODIMP TSonveloImpl::put_Position(LONG value)
 {
+    const ComPtr<ISonvelo> keepAlive(this); // a seek that plays on raises OnStart
     BusyScope busy(busy_);
     return ComGuard([&] {
         if (playType_ == svMP3Buffer) {
@@ -488,6 +489,7 @@ void TSonveloImpl::QueueDecoded(bool ownFormat, const std::uint8_t* chunk, std::
 
 STDMETHODIMP TSonveloImpl::Play()
 {
+    const ComPtr<ISonvelo> keepAlive(this); // an OnStart handler may release the control
     BusyScope busy(busy_);
     return ComGuard([&] {
         switch (playerState_.load()) {
@@ -583,6 +585,7 @@ void TSonveloImpl::StopPlayer()
 
 STDMETHODIMP TSonveloImpl::Restart()
 {
+    const ComPtr<ISonvelo> keepAlive(this); // Play raises OnStart
     BusyScope busy(busy_);
     return ComGuard([&] {
         if (playerState_ != PlayerState::Playing)

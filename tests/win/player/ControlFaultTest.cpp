@@ -1,6 +1,7 @@
 // The player control's test build (bin/faults) driven as a host drives it,
 // with its fault switches: an output freed or replaced while its callback
-// thread refills it, and a sound device that fails during playback.
+// thread refills it, a host that releases the control inside an event a
+// member raises, and a sound device that fails during playback.
 #include "win/crashreport/FaultBuildFixture.h"
 #include "decoders/FileLayout.h"
 #include "win/support/MessageWindowCatcher.h"
@@ -85,6 +86,51 @@ private:
     std::vector<Box> shown_;
     std::thread thread_;
 };
+
+// A sink of the control's property notifications.
+class PropertySink final : public IPropertyNotifySink {
+public:
+    STDMETHODIMP QueryInterface(REFIID iid, void** object) override
+    {
+        if (!object)
+            return E_POINTER;
+        if (iid != IID_IUnknown && iid != IID_IPropertyNotifySink) {
+            *object = nullptr;
+            return E_NOINTERFACE;
+        }
+        *object = static_cast<IPropertyNotifySink*>(this);
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return InterlockedIncrement(&references_); }
+    STDMETHODIMP_(ULONG) Release() override
+    {
+        const ULONG count = InterlockedDecrement(&references_);
+        if (count == 0)
+            delete this;
+        return count;
+    }
+    STDMETHODIMP OnChanged(DISPID) override
+    {
+        if (onChanged)
+            onChanged();
+        return S_OK;
+    }
+    STDMETHODIMP OnRequestEdit(DISPID) override { return S_OK; }
+
+    std::function<void()> onChanged;
+
+private:
+    LONG references_ = 1;
+};
+
+// The references a COM object holds on itself now.
+template <class T>
+ULONG References(T* object)
+{
+    object->AddRef();
+    return object->Release();
+}
 
 class ControlFaults : public FaultBuildLibrary {
 protected:
@@ -224,6 +270,96 @@ TEST_F(ControlFaults, AnOutputIsClosedAndItsThreadJoinedBeforeItIsFreedOrForgott
             control = ComPtr<ISonvelo>();
         }
         EXPECT_FALSE(ControlsLive());
+    }
+}
+
+// ---- Events raised inside a member ----------------------------------------
+
+// A host whose event handler drops its last reference to the control through
+// the vtable (not through IDispatch, which holds one of its own): the member
+// that raised the event goes on with the control alive, and the control goes
+// when the member returns.
+TEST_F(ControlFaults, AMemberThatRaisesAnEventKeepsTheControlUntilItReturns)
+{
+    const std::string mp3 = SpeechMp3();
+    ASSERT_FALSE(mp3.empty());
+    const auto openMp3 = [&] {
+        ASSERT_EQ(control->put_PlayType(svMP3Buffer), S_OK);
+        ASSERT_EQ(control->put_BufferSize(static_cast<LONG>(mp3.size())), S_OK);
+        ASSERT_EQ(control->Open(kAnyDevice), S_OK);
+        ASSERT_EQ(control->put_DataSize(static_cast<LONG>(mp3.size())), S_OK);
+        Queue({mp3});
+    };
+
+    // A property put tells the property sinks: one drops the control.
+    NewControl();
+    ComPtr<IConnectionPointContainer> points;
+    ASSERT_EQ(control->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(points.Put())),
+              S_OK);
+    ComPtr<IConnectionPoint> point;
+    ASSERT_EQ(points->FindConnectionPoint(IID_IPropertyNotifySink, point.Put()), S_OK);
+    points = ComPtr<IConnectionPointContainer>();
+    auto* propertySink = new PropertySink;
+    DWORD cookie = 0;
+    ASSERT_EQ(point->Advise(propertySink, &cookie), S_OK);
+    point = ComPtr<IConnectionPoint>();
+    const std::size_t reports = Dispatches().size();
+    bool aliveInTheHandler = false;
+    propertySink->onChanged = [&] {
+        control = ComPtr<ISonvelo>();
+        aliveInTheHandler = ControlsLive();
+    };
+    EXPECT_EQ(control->put_Caption(::Text(L"Line 2").get()), S_OK);
+    EXPECT_TRUE(aliveInTheHandler) << "the put went on in a freed control";
+    EXPECT_TRUE(NoReportSince(reports));
+    EXPECT_FALSE(ControlsLive());
+    EXPECT_EQ(References(propertySink), 1u);
+    propertySink->Release();
+
+    // Members that raise OnStart.
+    const struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        std::function<HRESULT()> call;
+    } cases[] = {
+        {"Play of an opened file", [&] { Open(svTalvoricFile, ownFile); }, [&] { return control->Play(); }},
+        {"Play after a Reset, which resumes the output",
+         [&] {
+             Open(svTalvoricFile, ownFile);
+             ASSERT_EQ(control->Reset(), S_OK);
+         },
+         [&] { return control->Play(); }},
+        // The seek reopens the output and plays on, as from opened.
+        {"a seek of an opened file", [&] { Open(svTalvoricFile, ownFile); },
+         [&] { return control->put_Position(static_cast<LONG>(2 * kTalvoricFileBlock)); }},
+        // Its end reaches the control through this thread's loop, which does not run here.
+        {"Restart of MP3 input",
+         [&] {
+             openMp3();
+             ASSERT_EQ(control->Play(), S_OK);
+         },
+         [&] { return control->Restart(); }},
+        {"Play of MP3 input", openMp3, [&] { return control->Play(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewControl();
+        c.prepare();
+        ASSERT_FALSE(HasFatalFailure());
+        const std::size_t reportsBefore = Dispatches().size();
+        bool released = false;
+        sink->onEvent = [&](DISPID id) {
+            if (id == SV_DISPID_ONSTART && control) {
+                control = ComPtr<ISonvelo>();
+                released = true;
+            }
+        };
+        EXPECT_EQ(c.call(), S_OK);
+        EXPECT_TRUE(released) << "OnStart came";
+        EXPECT_TRUE(NoReportSince(reportsBefore)) << "the member went on in a freed control";
+        EXPECT_FALSE(ControlsLive()) << "the control went when the member returned";
+        EXPECT_EQ(References(sink), 1u) << "and let its sink go";
+        control = ComPtr<ISonvelo>();
     }
 }
 
