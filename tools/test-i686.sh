@@ -32,8 +32,10 @@ suite() {
         win_mp3_tests win_control_mp3_tests win_crash_report_stack_tests; do
         echo "2 $name SONVELO_PCM_FILE=$results/pcm/$name.raw"
     done
-    # The reporter's faults in the control's test build, which it does not register.
-    echo "1 win_crash_report_tests SONVELO_PCM_FILE=$results/pcm/win_crash_report_tests.raw"
+    # The reporter's faults and the player's in the control's test build, which they do not register.
+    for name in win_crash_report_tests win_control_fault_tests; do
+        echo "1 $name SONVELO_PCM_FILE=$results/pcm/$name.raw"
+    done
 }
 
 if [ "${1:-}" = --programs ]; then

@@ -27,13 +27,6 @@ const char* WaveOutErrorName(MMRESULT code)
     }
 }
 
-// Reports a failing device call; always false, for `return Failed(...)`.
-bool Failed(const char* operation, MMRESULT code)
-{
-    ShowMessage(WaveOutErrorText(operation, code));
-    return false;
-}
-
 // Callback threads a fault ended that were still running when their output closed.
 void KeepUntilEnded(std::unique_ptr<TWaveOutThread> thread)
 {
@@ -52,6 +45,12 @@ std::string WaveOutErrorText(const std::string& operation, MMRESULT code)
     if (const char* name = WaveOutErrorName(code))
         return operation + ", " + name;
     return operation + ", Undefined error : " + std::to_string(static_cast<std::uint16_t>(code));
+}
+
+bool TWaveOut::Failed(const char* operation, MMRESULT code)
+{
+    messages_.Show(WaveOutErrorText(operation, code));
+    return false;
 }
 
 TWaveOut::TWaveOut(TComponent* owner) : TComponent(owner)
@@ -144,7 +143,7 @@ bool TWaveOut::Open(UINT deviceId)
     } catch (const std::exception& e) {
         thread_.reset();
         FreeRing();
-        ShowMessage(e.what());
+        messages_.Show(e.what());
         return false;
     }
 }
@@ -186,9 +185,9 @@ bool TWaveOut::OpenDevice(UINT deviceId)
     if (result != MMSYSERR_NOERROR) {
         char text[MAXERRORLENGTH] = {};
         waveOutGetErrorTextA(result, text, sizeof text);
-        ShowMessage("waveOutOpen Error -> " + std::to_string(result) + "\niIndex -> " +
-                    std::to_string(static_cast<int>(deviceId)) + "\n" + text);
-        ShowMessage(WaveOutErrorText("xOpen", result));
+        messages_.Show("waveOutOpen Error -> " + std::to_string(result) + "\niIndex -> " +
+                       std::to_string(static_cast<int>(deviceId)) + "\n" + text);
+        messages_.Show(WaveOutErrorText("xOpen", result));
         thread_.reset();
         FreeRing();
         return false;
@@ -197,7 +196,7 @@ bool TWaveOut::OpenDevice(UINT deviceId)
 
     const MMRESULT paused = waveOutPause(device_.Get());
     if (paused != MMSYSERR_NOERROR) {
-        ShowMessage(WaveOutErrorText("Pause", paused));
+        messages_.Show(WaveOutErrorText("Pause", paused));
         thread_.reset();
         device_.Reset();
         FreeRing();
@@ -250,7 +249,9 @@ bool TWaveOut::QueueBuffer(const void* buffer)
         MMRESULT result = waveOutPrepareHeader(device_.Get(), &header, sizeof header);
         if (result != MMSYSERR_NOERROR)
             return Failed("PrepareHeader", result);
-        result = waveOutWrite(device_.Get(), &header, sizeof header);
+        bool deviceGone = false; // the test build's stand-in for a device pulled out
+        SONVELO_FAULT_POINT("WaveOutWrite", deviceGone = true);
+        result = deviceGone ? MMSYSERR_NODRIVER : waveOutWrite(device_.Get(), &header, sizeof header);
         if (result != MMSYSERR_NOERROR)
             return Failed("Write", result);
 
@@ -258,7 +259,7 @@ bool TWaveOut::QueueBuffer(const void* buffer)
         ++queuedCount_;
         return true;
     } catch (const std::exception& e) {
-        ShowMessage(e.what());
+        messages_.Show(e.what());
         return false;
     }
 }
@@ -304,7 +305,7 @@ bool TWaveOut::Reset()
             return false;
         return Open(deviceId_);
     } catch (const std::exception& e) {
-        ShowMessage(e.what());
+        messages_.Show(e.what());
         return false;
     }
 }
@@ -406,8 +407,10 @@ bool TWaveOut::GetWaveOutName(UINT index, std::string& text)
 {
     WAVEOUTCAPSA caps{};
     const MMRESULT result = waveOutGetDevCapsA(index, &caps, sizeof caps);
-    if (result != MMSYSERR_NOERROR)
-        return Failed("DevCaps", result);
+    if (result != MMSYSERR_NOERROR) {
+        ShowMessage(WaveOutErrorText("DevCaps", result));
+        return false;
+    }
     text = caps.szPname;
     return true;
 }

@@ -2,6 +2,7 @@
 // buffers and a callback thread that learns of completed buffers.
 #pragma once
 
+#include "audio/OwnerMessages.h"
 #include "persistence/Component.h"
 #include "support/SlimLock.h"
 #include "support/WinHandles.h"
@@ -24,6 +25,8 @@ class TWaveOutThread;
 // the text shown for a failing device call.
 std::string WaveOutErrorText(const std::string& operation, MMRESULT code);
 
+// Make it on a thread that runs a message loop: a failing device call met on
+// another thread (the callback thread's refill, say) is shown from that loop.
 class TWaveOut : public TComponent {
 public:
     enum class State : std::uint8_t { OpenPaused = 0, Playing = 1, Paused = 2, Closing = 4, Closed = 5 };
@@ -90,6 +93,8 @@ public:
     void CallbackThreadFailed();
 
 private:
+    // Shows the failure of a device call; always false, for `return Failed(...)`.
+    bool Failed(const char* operation, MMRESULT code);
     bool OpenDevice(UINT deviceId);
     void Recompute();
     bool SetPlayState(State state, bool restart);
@@ -100,6 +105,7 @@ private:
     void FinishLostOutput();
 
     std::atomic<State> state_{State::Closed};
+    TOwnerMessages messages_;
     std::unique_ptr<TWaveOutThread> thread_;
     // The ring's lock: a callback thread whose frames a fault abandoned can
     // give back its holds.

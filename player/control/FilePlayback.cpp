@@ -178,7 +178,7 @@ bool TSonveloImpl::QueueFileBlock()
     if (read == 0)
         return false;
     VARIANT_BOOL queued = VARIANT_FALSE;
-    QueueChunk(block.data(), block.size(), queued);
+    QueueDecoded(ownFormat, block.data(), block.size(), queued);
     return true;
 }
 

@@ -82,13 +82,10 @@ TSonveloImpl::TSonveloImpl()
 TSonveloImpl::~TSonveloImpl()
 {
     try {
-        if (playerState_ != PlayerState::Idle) {
-            playerState_ = PlayerState::Idle;
-            if (waveOut_)
-                waveOut_->Close();
-            else if (acmWaveOut_)
-                acmWaveOut_->Close();
-        }
+        playerState_ = PlayerState::Idle;
+        // Also after a Stop whose close is still pending: an output's thread
+        // may be refilling it until the close has joined it.
+        CloseOutputs();
         // The outputs first: their threads may still arm the event timer.
         waveOut_.reset();
         acmWaveOut_.reset();
@@ -280,6 +277,7 @@ void TSonveloImpl::FireEvent(DISPID id)
 template <class Set>
 HRESULT TSonveloImpl::PutProperty(DISPID id, Set&& set)
 {
+    const ComPtr<ISonvelo> keepAlive(this); // a property sink may release the control
     return ComGuard([&] {
         const auto sinks = propertyNotify_.Sinks();
         for (const ComPtr<IUnknown>& sink : sinks)

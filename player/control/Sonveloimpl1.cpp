@@ -74,14 +74,28 @@ void TSonveloImpl::CreateACMWaveOut()
     acmWaveOut_->OnEnd = [this](TACMWaveOut&) { EndHandler(); };
 }
 
+// An output is closed, and its thread joined, before it is freed: until then
+// that thread may still be refilling it through waveOut_.
 void TSonveloImpl::FreeWaveOut()
 {
+    if (waveOut_)
+        waveOut_->Close();
     waveOut_.reset();
 }
 
 void TSonveloImpl::FreeACMWaveOut()
 {
+    if (acmWaveOut_)
+        acmWaveOut_->Close();
     acmWaveOut_.reset();
+}
+
+void TSonveloImpl::CloseOutputs()
+{
+    if (waveOut_)
+        waveOut_->Close();
+    if (acmWaveOut_)
+        acmWaveOut_->Close();
 }
 
 // ---- Properties -----------------------------------------------------------
@@ -257,6 +271,7 @@ STDMETHODIMP TSonveloImpl::get_Position(LONG* value)
 
 STDMETHODIMP TSonveloImpl::put_Position(LONG value)
 {
+    const ComPtr<ISonvelo> keepAlive(this); // a seek that plays on raises OnStart
     BusyScope busy(busy_);
     return ComGuard([&] {
         if (playType_ == svMP3Buffer) {
@@ -316,6 +331,9 @@ STDMETHODIMP TSonveloImpl::Open(LONG audioDevice)
 {
     BusyScope busy(busy_);
     return ComGuard([&] {
+        // The playback before this one ends first: its thread reads the
+        // decoder, the input and the outputs that this resets.
+        CloseOutputs();
         positionBase_ = 0;
         playerState_ = PlayerState::Idle;
         decoder_.ResetState();
@@ -430,21 +448,11 @@ STDMETHODIMP TSonveloImpl::QueueBuffer(BSTR chunk, VARIANT_BOOL* queued)
 
 void TSonveloImpl::QueueChunk(const std::uint8_t* chunk, std::size_t length, VARIANT_BOOL& queued)
 {
-    // A chunk shorter than the configuration asks for is refused whole.
     const bool ownFormat = playType_ == svTalvoricFile || playType_ == svTalvoricOneBuffer ||
                            playType_ == svTalvoricMultipleBuffer;
     const bool waveInput = playType_ == svWaveFile || playType_ == svWaveBuffer;
     if (ownFormat || (waveInput && waveOut_)) {
-        if (!waveOut_)
-            return;
-        const auto bufferSize = static_cast<std::size_t>(waveOut_->GetBufferSize());
-        const ChunkLayout layout = ownFormat ? TalvoricChunkLayout(bufferSize) : G7231ChunkLayout(bufferSize);
-        if (!chunk || length < layout.inputBytes)
-            return;
-        const auto pcm = ownFormat ? DecodeTalvoricChunk(decoder_, chunk, bufferSize)
-                                   : DecodeG7231Chunk(chunk, bufferSize);
-        if (timerAction_ != TimerAction::Stop)
-            queued = waveOut_->Queue(pcm.data()) ? VARIANT_TRUE : VARIANT_FALSE;
+        QueueDecoded(ownFormat, chunk, length, queued);
     } else if (waveInput && acmWaveOut_) {
         if (!chunk || length < acmWaveOut_->GetBufferInSize())
             return;
@@ -454,10 +462,34 @@ void TSonveloImpl::QueueChunk(const std::uint8_t* chunk, std::size_t length, VAR
     }
 }
 
+// Own-format or G.723.1 frames decoded onto the wave output; also the file
+// refill on the output's callback thread, which says which of them it reads.
+void TSonveloImpl::QueueDecoded(bool ownFormat, const std::uint8_t* chunk, std::size_t length,
+                                VARIANT_BOOL& queued)
+{
+    if (!waveOut_)
+        return;
+    // The test build holds a refill here until its output begins to close.
+    SONVELO_FAULT_POINT("WaveChunkWaitsForClose",
+                        for (int waited = 0;
+                             waited < 10000 && waveOut_ && waveOut_->GetState() != TWaveOut::State::Closing;
+                             ++waited) Sleep(1));
+    // A chunk shorter than the configuration asks for is refused whole.
+    const auto bufferSize = static_cast<std::size_t>(waveOut_->GetBufferSize());
+    const ChunkLayout layout = ownFormat ? TalvoricChunkLayout(bufferSize) : G7231ChunkLayout(bufferSize);
+    if (!chunk || length < layout.inputBytes)
+        return;
+    const auto pcm =
+        ownFormat ? DecodeTalvoricChunk(decoder_, chunk, bufferSize) : DecodeG7231Chunk(chunk, bufferSize);
+    if (timerAction_ != TimerAction::Stop)
+        queued = waveOut_->Queue(pcm.data()) ? VARIANT_TRUE : VARIANT_FALSE;
+}
+
 // ---- Play state machine ---------------------------------------------------
 
 STDMETHODIMP TSonveloImpl::Play()
 {
+    const ComPtr<ISonvelo> keepAlive(this); // an OnStart handler may release the control
     BusyScope busy(busy_);
     return ComGuard([&] {
         switch (playerState_.load()) {
@@ -553,6 +585,7 @@ void TSonveloImpl::StopPlayer()
 
 STDMETHODIMP TSonveloImpl::Restart()
 {
+    const ComPtr<ISonvelo> keepAlive(this); // Play raises OnStart
     BusyScope busy(busy_);
     return ComGuard([&] {
         if (playerState_ != PlayerState::Playing)

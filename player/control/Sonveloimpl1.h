@@ -271,10 +271,13 @@ private:
     void CreateACMWaveOut();
     void FreeWaveOut();
     void FreeACMWaveOut();
+    // Closes both outputs (their threads joined); they stay allocated.
+    void CloseOutputs();
     void OpenWaveBuffers();
     void OpenG7231Template();
     void OpenTemplateFormat();
     void QueueChunk(const std::uint8_t* chunk, std::size_t length, VARIANT_BOOL& queued);
+    void QueueDecoded(bool ownFormat, const std::uint8_t* chunk, std::size_t length, VARIANT_BOOL& queued);
     void StopPlayer();
     void BufferHandler();
     void EndHandler();

@@ -37,6 +37,7 @@ namespace {
 struct TTestState {
     std::mutex mutex;
     std::map<std::string, int> armed; // each switch's remaining faults
+    std::map<std::string, int> taken; // how often each switch has struck
     std::atomic<unsigned long> blockMs{0};
     std::string dispatchLog;
     // Lines in dispatchLog, for threads that must not wait for the mutex.
@@ -113,6 +114,7 @@ bool TakeFault(const char* name)
         return false;
     if (--found->second <= 0)
         Test().armed.erase(found);
+    ++Test().taken[name];
     return true;
 }
 
@@ -134,6 +136,14 @@ __declspec(dllexport) void SonveloArmFault(const char* name)
     SetDispatchObserver(&LogDispatch);
     std::lock_guard lock(Test().mutex);
     ++Test().armed[name];
+}
+
+// How often the switch has struck: a test waits for a thread to reach it.
+__declspec(dllexport) int SonveloFaultTaken(const char* name)
+{
+    std::lock_guard lock(Test().mutex);
+    const auto found = Test().taken.find(name);
+    return found == Test().taken.end() ? 0 : found->second;
 }
 
 __declspec(dllexport) int SonveloDispatchLog(char* buffer, int size)

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -326,6 +327,42 @@ TEST(WaveOutOpen, FailedOpenShowsTwoBoxesAndLeavesTheOutputClosed)
               (std::vector<std::wstring>{L"Restart, MMSYSERR_INVALHANDLE", L"Pause, MMSYSERR_INVALHANDLE",
                                          L"Restart, MMSYSERR_INVALHANDLE"}));
     EXPECT_EQ(out.GetState(), TWaveOut::State::Closed) << "still configurable";
+}
+
+// A failure met on another thread than the one that made the output (its
+// callback thread refilling it, say) is not shown there: a box's modal loop
+// would take that thread's messages and hold it. The owner's message loop
+// shows it, each box in the order the failures came.
+TEST(WaveOutErrors, AFailureOnAnotherThreadIsShownFromTheOwnersLoop)
+{
+    DialogWatcher watcher;
+    {
+        TWaveOut out; // closed: its device calls fail
+        std::thread other([&] {
+            EXPECT_FALSE(out.Play());
+            EXPECT_FALSE(out.Pause());
+        });
+        other.join();
+        EXPECT_TRUE(watcher.Seen().empty()) << "the failing thread showed the box itself";
+        ASSERT_TRUE(PumpMessagesUntil([&] { return watcher.Seen().size() >= 2; }, 10000));
+        std::vector<std::wstring> shown;
+        for (const SeenDialog& dialog : watcher.Seen())
+            shown.push_back(dialog.text);
+        EXPECT_EQ(shown, (std::vector<std::wstring>{L"Restart, MMSYSERR_INVALHANDLE",
+                                                    L"Pause, MMSYSERR_INVALHANDLE"}));
+
+        // Its owner's own failures are shown at once, as before.
+        EXPECT_FALSE(out.Resume());
+        EXPECT_TRUE(watcher.WaitFor(3, 10000));
+    }
+
+    // An output dropped before its owner's loop ran drops what it had to show.
+    {
+        TWaveOut out;
+        std::thread([&] { EXPECT_FALSE(out.Play()); }).join();
+    }
+    PumpMessagesUntil([] { return false; }, 300);
+    EXPECT_EQ(watcher.Seen().size(), 3u);
 }
 
 TEST(WaveOutDevices, NamesTheDevicesAndReportsABadIndex)
