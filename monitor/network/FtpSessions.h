@@ -147,6 +147,8 @@ private:
     bool monitorRequested_ = false;
     bool abortRequested_ = false;
     bool closed_ = false;
+    // Stop (or the close) aborted the registration session under way.
+    bool registrationStopped_ = false;
     std::uint8_t regCmdStage_ = 0;
     std::uint8_t monCmdStage_ = 0;
     std::uint8_t regResult_ = 0;

@@ -5,6 +5,7 @@
 
 #include "win/support/AudioTestSupport.h"
 #include "ftp/FtpClient.h"
+#include "text/PrintableText.h"
 #include "widgets/Memo.h"
 #include "windowing/Menus.h"
 #include "main/Monitormain.h"
@@ -314,6 +315,108 @@ TEST_F(FtpSessionsTest, AListingCutAtItsLimitsStillRegistersAndThePaneSaysWhy)
         } else {
             EXPECT_EQ(listing.size(), 1048576u);
         }
+        window.TheList().Unlink(&entry);
+    }
+}
+
+// However the listing ends once the login worked (silence, a bound, an error
+// reply, a data connection never opened or closed early, a "Reg.fil" that
+// cannot be written, LIST never answered, the server closing the session),
+// the registration succeeds, the pane says why in one line, and a server still
+// connected gets QUIT. Only a server flooding the session with replies, and
+// the user's Stop or the close, still fail it.
+TEST_F(FtpSessionsTest, OnceTheLoginWorkedEveryEndOfTheListingRegistersAndThePaneSaysWhy)
+{
+    // The first attempt's time-out of 1 s gives the bound its floor.
+    const std::string late =
+        "Listing not complete within " + std::to_string(TFtpClient::kReplyBoundFloor) + " sec: stopped";
+    const std::string exeDir = window.ExeDir();
+    const std::string fullDisk = standIn.FullDiskFolder();
+    enum class Local { Writable, Held, FullDisk };
+    enum class Then { Nothing, Stop, Close };
+    const struct {
+        const char* fault;
+        std::string error; // the pane's error line, after "Error: "
+        bool quit;         // the session was still there for QUIT
+        bool registered;
+        Local local;
+        Then then; // what the user does once the server logged the fault `when`
+        std::string when;
+    } cases[] = {
+        {"type-silent", "426 Timeout", false, true, Local::Writable, Then::Nothing, ""},
+        {"type-504", "504 Type not known.", true, true, Local::Writable, Then::Nothing, ""},
+        {"port-501", "501 Port not allowed.", true, true, Local::Writable, Then::Nothing, ""},
+        {"list-550", "550 No listing.", true, true, Local::Writable, Then::Nothing, ""},
+        {"list-silent", "426 Timeout", false, true, Local::Writable, Then::Nothing,
+         ""}, // LIST never answered
+        {"list-no-data", "426 Timeout: the server opened no data connection", false, true, Local::Writable,
+         Then::Nothing, ""},
+        // Silent for longer than the time-out between its bytes.
+        {"list-pause", "426 Timeout", false, true, Local::Writable, Then::Nothing, ""},
+        {"list-cut", "426 Listing cut short; transfer aborted.", true, true, Local::Writable, Then::Nothing,
+         ""},
+        {"list-drop", "Connection closed", false, true, Local::Writable, Then::Nothing, ""},
+        {"huge-list", "Listing longer than 1048576 bytes: stopped", true, true, Local::Writable,
+         Then::Nothing, ""},
+        {"drip-list", late, true, true, Local::Writable, Then::Nothing, ""},
+        {"drip-list-close", late + "; then Connection closed", false, true, Local::Writable, Then::Nothing,
+         ""},
+        {"drip-list-mute", late + "; then 426 Timeout", false, true, Local::Writable, Then::Nothing, ""},
+        {"none", PrintableText("Cannot create " + exeDir + "Reg.fil (error 32)"), true, true, Local::Held,
+         Then::Nothing, ""},
+        {"huge-list", PrintableText("Cannot write " + fullDisk + "Reg.fil (error 112)"), true, true,
+         Local::FullDisk, Then::Nothing, ""},
+        // The exceptions.
+        {"reply-flood", "The server sent more than 16 replies to one command", false, false, Local::Writable,
+         Then::Nothing, ""},
+        {"drip-list-stall", late + "; then Connection aborted", false, false, Local::Writable, Then::Stop,
+         "drip-list-stall: cut"},
+        // Last: no session starts after the close.
+        {"drip-list", "Connection aborted", false, false, Local::Writable, Then::Close, "drip-list"},
+    };
+    window.Sessions().SetRetries(0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.fault) + ": " + c.error);
+        logStart = standIn.Log().size();
+        paneStart = Pane().size();
+        Recorder& entry = AddEntry(c.fault, 0, Unregistered);
+        RecorderFtpStandIn::AppendChannel(server, "0", "x"); // a listing of one line at least
+        window.SetExeDir(c.local == Local::FullDisk ? fullDisk : exeDir);
+        DeleteFileW((ModuleFolder() + L"Reg.fil").c_str());
+        const FileHandle held(c.local == Local::Held
+                                  ? CreateFileW((ModuleFolder() + L"Reg.fil").c_str(), GENERIC_WRITE, 0,
+                                                nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)
+                                  : INVALID_HANDLE_VALUE);
+        ASSERT_EQ(c.local == Local::Held, static_cast<bool>(held));
+        bool done = c.then == Then::Nothing;
+        TTimer then(nullptr, "Then", 50, !done);
+        then.OnTimer = [&] {
+            if (!standIn.Faulted(server, c.when, logStart))
+                return;
+            then.SetEnabled(false);
+            done = true;
+            if (c.then == Then::Stop)
+                window.StopCommand();
+            else
+                window.Sessions().Close();
+        };
+        window.Sessions().Register(entry);
+        window.SetExeDir(exeDir);
+
+        EXPECT_TRUE(done) << "the user never came";
+        EXPECT_EQ(window.Sessions().RegResult(), c.registered ? ResultSucceeded : ResultFailed);
+        EXPECT_EQ(entry.State, c.registered ? Registered : Unregistered);
+        EXPECT_EQ(PaneCount("127.0.0.2    Error: " + c.error), 1u) << testing::PrintToString(Pane());
+        EXPECT_EQ(
+            PaneCount(c.registered ? "127.0.0.2  Registration Succeeded" : "127.0.0.2  Registration Failed"),
+            1u);
+        EXPECT_EQ(PaneCount("127.0.0.2  Registration aborted"), c.then == Then::Nothing ? 0u : 1u);
+        const std::vector<std::string> words = Words(Commands());
+        ASSERT_GE(words.size(), 3u) << testing::PrintToString(words);
+        EXPECT_EQ(words[2], "TYPE");
+        EXPECT_EQ(std::count(words.begin(), words.end(), "QUIT"), c.quit ? 1 : 0)
+            << testing::PrintToString(words);
+        RecorderFtpStandIn::RemoveChannel(server, "0");
         window.TheList().Unlink(&entry);
     }
 }
