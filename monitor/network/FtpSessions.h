@@ -107,6 +107,9 @@ private:
     bool MonitorConnect();
     void RegistrationClosed(unsigned error);
     void StartListening(Recorder& entry, bool automatic);
+    // A session being set up (or wound up) holds the listening client without
+    // a connection: a request to listen meanwhile is refused, and says so.
+    bool ListeningRefused();
     // The listening session's call ended (hang-up, Stop) while it was set up.
     bool ListeningCancelled() const;
     void EndFtpListening();
@@ -149,6 +152,8 @@ private:
     bool closed_ = false;
     // Stop (or the close) aborted the registration session under way.
     bool registrationStopped_ = false;
+    // The listening session is being set up (its connect loop runs).
+    bool listeningConnecting_ = false;
     std::uint8_t regCmdStage_ = 0;
     std::uint8_t monCmdStage_ = 0;
     std::uint8_t regResult_ = 0;

@@ -5,6 +5,7 @@
 
 #include "win/support/AudioTestSupport.h"
 #include "ftp/FtpClient.h"
+#include "streams/IniFile.h"
 #include "text/PrintableText.h"
 #include "widgets/Memo.h"
 #include "windowing/Menus.h"
@@ -665,6 +666,140 @@ TEST_F(FtpSessionsTest, StopEndsAManualSession)
     EXPECT_EQ(Words(Commands()),
               (std::vector<std::string>{"USER", "PASS", "TYPE", "PORT", "RETR", "ABOR", "QUIT"}));
     EXPECT_TRUE(window.Find<TMenuItem>("Monitor1")->Enabled());
+}
+
+// Stop and the close end a listening session at whatever stage it is, also
+// while its client still makes its connection (a server whose queue is full
+// never takes it): the entry goes back to the state before the session at
+// once, no further attempt is made, and a close saves the entry as it was.
+TEST_F(FtpSessionsTest, StopAndTheCloseEndAListeningSessionAtEveryStageAndGiveItsEntryBack)
+{
+    enum class Start { Command, Call };
+    enum class End { Stop, Close };
+    const struct {
+        const char* fault; // the stage: making the connection, waiting for the greeting, downloading
+        Start start;
+        End end;
+    } cases[] = {
+        {"unanswered-connect", Start::Command, End::Stop},
+        {"unanswered-connect", Start::Call, End::Stop},
+        {"no-banner", Start::Command, End::Stop},
+        {"no-banner", Start::Call, End::Stop},
+        {"none", Start::Call, End::Stop},
+        // Last: no session starts after the close.
+        {"unanswered-connect", Start::Call, End::Close},
+    };
+    window.Sessions().SetRetries(3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.fault) + (c.start == Start::Call ? ", a call on alert" : ", Monitor") +
+                     (c.end == End::Stop ? ", Stop" : ", the close"));
+        logStart = standIn.Log().size();
+        paneStart = Pane().size();
+        Recorder& entry = AddEntry(c.fault, 7, c.start == Start::Call ? Allert : Active);
+        RecorderFtpStandIn::RemoveChannel(server, "7");
+        RecorderFtpStandIn::AppendChannel(server, "7", Pattern(3000, 3));
+        const std::int32_t before = c.start == Start::Call ? ActiveAllert : Active;
+        std::size_t retriesAtTheEnd = 0;
+        bool ended = false;
+        const bool downloading = std::string(c.fault) == "none";
+        TTimer end(nullptr, "End", 20, true);
+        end.OnTimer = [&] {
+            if (PaneCount("Monitor   127.0.0.2") == 0 || entry.State != Monitoring ||
+                (downloading && !window.Listening().TransferStarted()))
+                return;
+            end.SetEnabled(false);
+            ended = true;
+            retriesAtTheEnd = PaneCount("127.0.0.2  Retry 1") + PaneCount("127.0.0.2  Retry 2");
+            if (c.end == End::Stop)
+                window.StopCommand();
+            else
+                SendMessageW(window.Handle(), WM_CLOSE, 0, 0);
+            // At once, before the connect's wait (if one is under way) has given up.
+            EXPECT_EQ(entry.State, before);
+            EXPECT_FALSE(window.Sessions().MonitorRequested());
+        };
+        if (c.start == Start::Call) {
+            Datagram(Call('7'));
+        } else {
+            window.ActiveList().Add(entry);
+            window.Sessions().MonitorCommand(&entry);
+        }
+        ASSERT_TRUE(downloading || ended) << "the session was set up before the end came";
+        ASSERT_TRUE(PumpMessagesUntil([&] { return ended; })) << testing::PrintToString(Pane());
+        EXPECT_EQ(entry.State, before);
+        EXPECT_EQ(entry.PrevState, before);
+        EXPECT_FALSE(window.Sessions().MonitorRequested());
+        EXPECT_FALSE(window.Sessions().ListeningConnected());
+        EXPECT_EQ(PaneCount("127.0.0.2  Retry 1") + PaneCount("127.0.0.2  Retry 2"), retriesAtTheEnd)
+            << "an attempt after the end";
+        // Give a download that should not exist the time to show up.
+        PumpMessagesUntil([] { return false; }, 1000);
+        const std::vector<std::string> commands = Commands();
+        EXPECT_EQ(std::count(commands.begin(), commands.end(), "RETR 7"), downloading ? 1 : 0);
+        if (downloading) {
+            EXPECT_EQ(Words(commands),
+                      (std::vector<std::string>{"USER", "PASS", "TYPE", "PORT", "RETR", "ABOR", "QUIT"}));
+        }
+        if (c.end == End::Close) {
+            MSG quit;
+            PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+            const IniFile ini(ModuleFolder() + L"Monitor.ini");
+            DeleteFileW((ModuleFolder() + L"Monitor.ini").c_str());
+            // Saved on alert: it comes back on alert after its next registration.
+            ASSERT_EQ(ini.Document().ReadString("List", "Count", ""), "1");
+            EXPECT_EQ(ini.Document().ReadString("0", "iChannel", ""), "7");
+            EXPECT_EQ(ini.Document().ReadString("0", "PrevState", ""), "2");
+        } else {
+            EXPECT_EQ(window.Find<TStatusBar>("StatusBar1")->PanelText(3), " ");
+            EXPECT_TRUE(window.Find<TMenuItem>("Monitor1")->Enabled());
+        }
+        RecorderFtpStandIn::RemoveChannel(server, "7");
+        window.ActiveList().Unlink(&entry);
+        window.TheList().Unlink(&entry);
+    }
+}
+
+// While a listening session makes its connection, the client is held: a
+// Monitor command, and a call on alert after a Stop whose session has not
+// yet given up its connect, are refused and change nothing of it.
+TEST_F(FtpSessionsTest, AListeningRequestWhileTheClientMakesItsConnectionChangesNothing)
+{
+    Recorder& listened = AddEntry("unanswered-connect", 7, Active);
+    window.ActiveList().Add(listened);
+    Recorder& selected = AddEntry("none", 6, Active);
+    selected.IP = "127.0.0.4";
+    window.ActiveList().Add(selected);
+    Recorder& onAlert = AddEntry("none", 5, Allert);
+    window.Sessions().SetRetries(3);
+    bool asked = false;
+    TTimer meanwhile(nullptr, "Meanwhile", 20, true);
+    meanwhile.OnTimer = [&] {
+        if (PaneCount("Monitor   127.0.0.2") == 0)
+            return;
+        meanwhile.SetEnabled(false);
+        asked = true;
+        window.Sessions().MonitorCommand(&selected);
+        EXPECT_EQ(window.Listening().MonitoredRecord(), &listened);
+        EXPECT_EQ(listened.State, Monitoring);
+        EXPECT_EQ(selected.State, Active);
+        EXPECT_TRUE(window.Sessions().MonitorRequested());
+        window.StopCommand();
+        Datagram(Call('5'));
+        EXPECT_EQ(onAlert.State, ActiveAllert);
+        EXPECT_FALSE(window.Sessions().MonitorRequested());
+    };
+    window.Sessions().MonitorCommand(&listened);
+
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(PaneCount("  Error: Monitor: the FTP client is busy"), 2u) << testing::PrintToString(Pane());
+    EXPECT_EQ(PaneCount("Monitor   127.0.0.4"), 0u);
+    EXPECT_EQ(window.Listening().MonitoredRecord(), &listened);
+    EXPECT_EQ(listened.State, Active);
+    EXPECT_EQ(selected.State, Active);
+    EXPECT_EQ(onAlert.State, ActiveAllert);
+    EXPECT_FALSE(window.Sessions().MonitorRequested());
+    EXPECT_TRUE(standIn.Events(standIn.Server("none"), logStart).empty()) << "no connection at all";
+    Datagram("HANGUP_" + Call('5'));
 }
 
 // A refused download, and one whose data connection stays silent for the
