@@ -79,7 +79,10 @@ public:
     // close may still wait on a window while notifications and timers run.
     void Close();
     bool Closed() const { return closed_; }
-    // The listened call ended (hang-up).
+    // The call of `entry` hung up while in state 5: the listening session ends
+    // when it is that entry's; another call's session goes on.
+    void CallHungUp(const Recorder& entry);
+    // Ends the listening session.
     void DisConnect();
     bool ListeningConnected() const;
     // A listening session was asked for and has not ended.

@@ -802,6 +802,53 @@ TEST_F(FtpSessionsTest, AListeningRequestWhileTheClientMakesItsConnectionChanges
     Datagram("HANGUP_" + Call('5'));
 }
 
+// A manual session the recorder closed leaves its entry in state 5 until the
+// hang-up; by then the operator may listen to another call. That hang-up
+// ends nothing of the other call's session, however it was started.
+TEST_F(FtpSessionsTest, AHangUpEndsOnlyItsOwnCallsListening)
+{
+    for (const bool automatic : {false, true}) {
+        SCOPED_TRACE(automatic ? "the other call on alert" : "the other call by the Monitor command");
+        logStart = standIn.Log().size();
+        // The first call's session: its recorder drops it after 3000 bytes.
+        Recorder& dropped = AddEntry("close-mid-transfer", 5, Active);
+        window.ActiveList().Add(dropped);
+        RecorderFtpStandIn::RemoveChannel(server, "5");
+        RecorderFtpStandIn::AppendChannel(server, "5", Pattern(10000, 5));
+        window.Sessions().MonitorCommand(&dropped);
+        ASSERT_TRUE(PumpMessagesUntil([&] { return !window.Sessions().ListeningConnected(); }));
+        ASSERT_EQ(dropped.State, Monitoring) << "a manual session waits for the hang-up";
+
+        Recorder& other = AddEntry("none", 6, automatic ? Allert : Active);
+        RecorderFtpStandIn::RemoveChannel(server, "6");
+        RecorderFtpStandIn::AppendChannel(server, "6", Pattern(3000, 6));
+        if (automatic) {
+            Datagram(Call('6'));
+        } else {
+            window.ActiveList().Add(other);
+            window.Sessions().MonitorCommand(&other);
+        }
+        ASSERT_TRUE(PumpMessagesUntil([&] { return window.Listening().TransferStarted(); }));
+
+        Datagram("HANGUP_" + Call('5'));
+        EXPECT_EQ(dropped.State, Registered);
+        EXPECT_EQ(other.State, Monitoring);
+        EXPECT_TRUE(window.Sessions().ListeningConnected());
+        EXPECT_TRUE(window.Sessions().MonitorRequested());
+        EXPECT_EQ(Words(Commands()), (std::vector<std::string>{"USER", "PASS", "TYPE", "PORT", "RETR"}));
+
+        Datagram("HANGUP_" + Call('6'));
+        EXPECT_FALSE(window.Sessions().ListeningConnected());
+        EXPECT_EQ(other.State, automatic ? Allert : Registered);
+        EXPECT_EQ(Words(Commands()),
+                  (std::vector<std::string>{"USER", "PASS", "TYPE", "PORT", "RETR", "ABOR", "QUIT"}));
+        RecorderFtpStandIn::RemoveChannel(server, "6");
+        RecorderFtpStandIn::RemoveChannel(standIn.Server("close-mid-transfer"), "5");
+        window.TheList().Unlink(&dropped);
+        window.TheList().Unlink(&other);
+    }
+}
+
 // A refused download, and one whose data connection stays silent for the
 // settings' time-out, end the session with an error line.
 TEST_F(FtpSessionsTest, ABrokenDownloadEndsTheSessionWithAnErrorLine)
