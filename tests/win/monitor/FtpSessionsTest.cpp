@@ -7,6 +7,7 @@
 #include "ftp/FtpClient.h"
 #include "streams/IniFile.h"
 #include "text/PrintableText.h"
+#include "widgets/ListView.h"
 #include "widgets/Memo.h"
 #include "windowing/Menus.h"
 #include "main/Monitormain.h"
@@ -847,6 +848,52 @@ TEST_F(FtpSessionsTest, AHangUpEndsOnlyItsOwnCallsListening)
         window.TheList().Unlink(&dropped);
         window.TheList().Unlink(&other);
     }
+}
+
+// A call on alert that comes while "remove?" waits for its answer starts a
+// listening session: once answered, the device goes from both lists and that
+// session ends.
+TEST_F(FtpSessionsTest, RemovingADeviceEndsTheSessionOfACallThatCameWhileTheQuestionWaited)
+{
+    Recorder& entry = AddEntry("none", 7, Allert);
+    entry.RecorderType = RecorderSingle;
+    RecorderFtpStandIn::RemoveChannel(server, "7");
+    RecorderFtpStandIn::AppendChannel(server, "7", Pattern(3000, 7));
+    window.DrawList();
+    TListView& devices = *window.Find<TListView>("ListView2");
+    devices.SelectRow(devices.RowCount() - 1);
+    ASSERT_EQ(devices.RowData(devices.RowCount() - 1), &entry);
+    bool answered = false;
+    TTimer meanwhile(nullptr, "Meanwhile", 20, true);
+    meanwhile.OnTimer = [&] {
+        HWND question = nullptr;
+        while ((question = FindWindowExW(nullptr, question, L"TOKBottomDlg", nullptr)) != nullptr) {
+            DWORD process = 0;
+            GetWindowThreadProcessId(question, &process);
+            if (process == GetCurrentProcessId() && IsWindowVisible(question))
+                break;
+        }
+        if (!question)
+            return;
+        meanwhile.SetEnabled(false);
+        Datagram(Call('7'));
+        EXPECT_EQ(entry.State, Monitoring);
+        // The download is under way when the answer comes.
+        EXPECT_TRUE(PumpMessagesUntil([&] { return window.Listening().TransferStarted(); }));
+        answered = true;
+        PostMessageW(FindWindowExW(question, nullptr, L"Button", L"OK"), BM_CLICK, 0, 0);
+    };
+    window.Find<TMenuItem>("Removedevice1")->Click();
+
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(window.TheList().Count(), 0u);
+    EXPECT_EQ(window.ActiveList().Count(), 0u);
+    EXPECT_EQ(window.Find<TListView>("ListView1")->RowCount(), 0);
+    EXPECT_FALSE(window.Sessions().ListeningConnected());
+    EXPECT_FALSE(window.Sessions().MonitorRequested());
+    EXPECT_EQ(Words(Commands()),
+              (std::vector<std::string>{"USER", "PASS", "TYPE", "PORT", "RETR", "ABOR", "QUIT"}));
+    RecorderFtpStandIn::RemoveChannel(server, "7");
 }
 
 // A refused download, and one whose data connection stays silent for the
