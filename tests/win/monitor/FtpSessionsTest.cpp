@@ -639,7 +639,8 @@ TEST_F(FtpSessionsTest, NoRegistrationStartsOnceTheCloseHasStoppedTheSessions)
     RecorderFtpStandIn::AppendChannel(server, "0", "x");
     window.Sessions().Close();
     window.Sessions().Register(entry);
-    window.Sessions().RegisterAll();
+    // As the start-up timer asks for it: with the request to abort cleared.
+    window.Find<TTimer>("RegAllatStartupTimer")->OnTimer();
 
     EXPECT_TRUE(window.Sessions().Closed());
     EXPECT_EQ(entry.State, Unregistered);
