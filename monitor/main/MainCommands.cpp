@@ -227,13 +227,12 @@ void TMonitorMainForm::RemoveDeviceCommand()
             theList_.Unlink(&entry);
         }
     } else {
-        if (selected->State > Allert) {
-            if (!AskDenyOrConfirm(messages_.Text(72)))
-                return;
-            UnlinkActiveEntryOf(*selected);
-        } else if (!AskDenyOrConfirm(messages_.Text(74))) {
+        // The question goes by the state the entry is in; what is done, by the one it is in once
+        // answered: a call may have come meanwhile.
+        if (!AskDenyOrConfirm(messages_.Text(selected->State > Allert ? 72 : 74)))
             return;
-        }
+        if (selected->State > Allert)
+            UnlinkActiveEntryOf(*selected);
         theList_.Unlink(selected);
     }
     DrawList();

@@ -79,7 +79,10 @@ public:
     // close may still wait on a window while notifications and timers run.
     void Close();
     bool Closed() const { return closed_; }
-    // The listened call ended (hang-up).
+    // The call of `entry` hung up while in state 5: the listening session ends
+    // when it is that entry's; another call's session goes on.
+    void CallHungUp(const Recorder& entry);
+    // Ends the listening session.
     void DisConnect();
     bool ListeningConnected() const;
     // A listening session was asked for and has not ended.
@@ -107,6 +110,9 @@ private:
     bool MonitorConnect();
     void RegistrationClosed(unsigned error);
     void StartListening(Recorder& entry, bool automatic);
+    // A session being set up (or wound up) holds the listening client without
+    // a connection: a request to listen meanwhile is refused, and says so.
+    bool ListeningRefused();
     // The listening session's call ended (hang-up, Stop) while it was set up.
     bool ListeningCancelled() const;
     void EndFtpListening();
@@ -147,6 +153,10 @@ private:
     bool monitorRequested_ = false;
     bool abortRequested_ = false;
     bool closed_ = false;
+    // Stop (or the close) aborted the registration session under way.
+    bool registrationStopped_ = false;
+    // The listening session is being set up (its connect loop runs).
+    bool listeningConnecting_ = false;
     std::uint8_t regCmdStage_ = 0;
     std::uint8_t monCmdStage_ = 0;
     std::uint8_t regResult_ = 0;

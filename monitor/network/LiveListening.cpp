@@ -65,6 +65,9 @@ std::string LiveListening::RecordingPath() const
 void LiveListening::DownloadProgress(std::int64_t bytes)
 {
     if (!transferStarted_) {
+        // A session's first block: its recording is read from the start. A stream an earlier
+        // session left (its player ran dry) would read on from its old place.
+        FeedEnded();
         timers_.startPlay.SetEnabled(true);
         transferStarted_ = true;
     }
@@ -219,6 +222,12 @@ void LiveListening::FeedEnded()
     timers_.startPlay.SetEnabled(false);
     needBytes_ = 0;
     recordingStream_.reset();
+}
+
+void LiveListening::SessionClosed()
+{
+    if (!playing_)
+        FeedEnded();
 }
 
 void LiveListening::StopPlaying()

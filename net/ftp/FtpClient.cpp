@@ -156,6 +156,7 @@ bool TFtpClient::WaitUntil(Condition condition, const WaitBound& bound)
             deadline = now + span;
         }
         if (now >= deadline) {
+            bound.silent = true;
             Abort();
             return Fail("426 Timeout");
         }
@@ -203,6 +204,7 @@ bool TFtpClient::Connect()
         CloseControl(0);
     errorMessage_.clear();
     closeReason_.clear();
+    flooded_ = false;
     repliesToCommand_ = 0;
 
     unsigned port = 0;
@@ -302,8 +304,10 @@ bool TFtpClient::SendPort()
     CloseSocket(data_, kDataMessage);
     dataOpen_ = false;
     dataDone_ = false;
+    dataAccepted_ = false;
     listingBytes_ = 0;
     listingStopped_ = false;
+    listingError_.clear();
     Send("PORT " + FtpPortArgument({bytes[0], bytes[1], bytes[2], bytes[3]}, ntohs(local.sin_port)));
     return true;
 }
@@ -352,8 +356,15 @@ bool TFtpClient::Dir()
     if (!WaitReply(reply, listing, true))
         return failed();
     if (reply.Preliminary()) {
-        if (!WaitUntil([this] { return dataDone_ || listingStopped_; }, listing))
+        if (!WaitUntil([this] { return dataDone_ || listingStopped_ || !listingError_.empty(); }, listing)) {
+            // Silence after LIST was taken, and no data connection ever came: the server could not
+            // open it (a firewall between the two, say).
+            if (listing.silent && !dataAccepted_)
+                return Fail("426 Timeout: the server opened no data connection");
             return failed();
+        }
+        if (!listingError_.empty())
+            return StopListing(listingError_);
         if (listingStopped_)
             return StopListing("Listing longer than " + std::to_string(MaxListingBytes) + " bytes: stopped");
         if (!WaitReply(reply, listing))
@@ -369,8 +380,10 @@ bool TFtpClient::StopListing(const std::string& why)
     CloseData();
     CloseSocket(listen_, kListenMessage);
     // The server answers the closed data connection, or the one it could not open; that answer is LIST's.
+    // A wait that fails ends the session as well: the error keeps both causes.
     FtpReply reply;
-    WaitReply(reply);
+    if (!WaitReply(reply))
+        return Fail(why + "; then " + errorMessage_);
     return Fail(why);
 }
 
@@ -608,6 +621,7 @@ void TFtpClient::ReadControl(bool closing)
             if (++repliesToCommand_ > kMaxRepliesPerCommand) {
                 closeReason_ = "The server sent more than " + std::to_string(kMaxRepliesPerCommand) +
                                " replies to one command";
+                flooded_ = true;
                 // What it sent answers nothing that comes after.
                 replies_.clear();
                 CloseControl(0);
@@ -645,6 +659,7 @@ void TFtpClient::ListenNotice(int error)
         return;
     data_ = std::move(accepted);
     dataOpen_ = true;
+    dataAccepted_ = true;
     CloseSocket(listen_, kListenMessage);
     Activity();
 }
@@ -686,11 +701,16 @@ void TFtpClient::ReadData(bool closing)
         DWORD written = 0;
         if (!WriteFile(localFile_.Get(), buffer.data(), static_cast<DWORD>(count), &written, nullptr) ||
             written != static_cast<DWORD>(count)) {
-            const DWORD error = GetLastError();
-            if (getStep_ != GetStep::None)
-                FinishGet(false, "Cannot write " + LocalFileName + " (error " + std::to_string(error) + ")");
-            else
+            const std::string why =
+                "Cannot write " + LocalFileName + " (error " + std::to_string(GetLastError()) + ")";
+            if (getStep_ != GetStep::None) {
+                FinishGet(false, why);
+            } else {
+                // Dir stops the listing and says why.
+                listingError_ = why;
                 CloseData();
+                Wake();
+            }
             return;
         }
     }

@@ -11,8 +11,8 @@
 // in (kReplyBoundFactor times Timeout(), at least kReplyBoundFloor seconds;
 // the failure names what did not complete, "426 Timeout: the greeting did
 // not complete within 4 sec"). A wait that fails drops the connection, but
-// for Dir's listing past its bound: only the transfer ends, and the session
-// goes on.
+// for Dir's listing past its bound or its size, or not written: only the
+// transfer ends, and the session goes on.
 // Abort(), from inside a wait's message dispatch too, drops the connection
 // at once and the waiting operation fails with "Connection aborted".
 // Get is asynchronous: it returns at once, writes every block it receives
@@ -63,7 +63,9 @@ public:
     bool Connect();
     // TYPE I, PORT and LIST; the listing goes into the local file, at most
     // MaxListingBytes of it and what arrives within ReplyBound(). A listing
-    // stopped at either limit fails, and the session stays connected.
+    // stopped at either limit, or by a local file that cannot be written,
+    // fails, and the session stays connected unless the server then drops it
+    // (the error then says both).
     bool Dir();
     // TYPE I, PORT and RETR of HostFileName into the local file, in the
     // background. False when it cannot start (not connected, busy).
@@ -82,6 +84,9 @@ public:
     // Last reply line received, and the text of the last failure.
     const std::string& LastResponse() const { return lastResponse_; }
     const std::string& ErrorMessage() const { return errorMessage_; }
+    // The server sent more replies to one command than any command gets, and
+    // the connection was dropped for it (until the next Connect).
+    bool Flooded() const { return flooded_; }
     std::int64_t BytesReceived() const { return bytesReceived_; }
 
     // The control connection is established.
@@ -129,6 +134,7 @@ private:
         // Past the bound the connection stays: the caller ends what overran.
         bool keepsSession = false;
         mutable bool passed = false; // the wait ended at the bound
+        mutable bool silent = false; // the wait ended on the server's silence
     };
     // A bound of ReplyBound() seconds from now.
     WaitBound Bound(std::string what) const;
@@ -167,10 +173,12 @@ private:
     sockaddr_in peer_{}; // the server's address
     UniqueSocket listen_;
     UniqueSocket data_;
-    bool dataOpen_ = false; // a data connection was accepted and is still open
-    bool dataDone_ = false; // the data connection was accepted and has closed
+    bool dataOpen_ = false;     // a data connection was accepted and is still open
+    bool dataDone_ = false;     // the data connection was accepted and has closed
+    bool dataAccepted_ = false; // a data connection came since the last PORT
     std::int64_t listingBytes_ = 0;
     bool listingStopped_ = false; // Dir closed a listing that grew too long
+    std::string listingError_;    // why Dir closed a listing it could not write
     FileHandle localFile_;
     FtpReplyReader reader_;
     std::deque<FtpReply> replies_; // replies for the synchronous operations
@@ -180,6 +188,7 @@ private:
     std::string awaited_; // the reply the next wait is for: "the reply to " + the last command's word
     std::string lastResponse_;
     std::string errorMessage_;
+    bool flooded_ = false;
     std::int64_t bytesReceived_ = 0;
     GetStep getStep_ = GetStep::None;
     bool getFinalReply_ = false; // RETR's final reply came

@@ -32,6 +32,21 @@ never a last line), drip-list (LIST sends its listing one byte every
 DRIP_SECONDS, without end): a drip never leaves the station a second of
 silence, and never ends; slow-list (LIST sends a listing of SLOW_LISTING
 bytes one byte every DRIP_SECONDS, and ends).
+Listings that end otherwise: type-silent (never answers TYPE), type-504,
+port-501, list-550 (refuse TYPE, PORT or LIST), list-silent (never answers
+LIST), list-no-data (takes PORT without connecting, answers LIST with 150 and
+never opens the data connection), list-pause (LIST sends a line, then one byte
+every PAUSE_SECONDS), list-cut (the data connection ends after a line, with
+"426 Listing cut short"), list-drop (closes the control connection in the
+middle of the listing), drip-list-close, drip-list-mute and drip-list-stall (a
+listing that drips one byte every CUT_DRIP_SECONDS; once the station cuts it,
+the server closes the control connection, never answers LIST, or drips its
+answer without ever ending the line; each logs the fault "<fault>: cut").
+unanswered-connect: a connection is never accepted (the queue is full), so a
+connect waits for good.
+Any server drops the session (closes the control connection) in the middle of
+a RETR once the channel file's ".drop" marker exists: the recorder ending a
+listening session.
 """
 
 import itertools
@@ -43,6 +58,7 @@ import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.log import logger
 from pyftpdlib.ioloop import IOLoop
 from pyftpdlib.servers import ThreadedFTPServer
 
@@ -51,13 +67,20 @@ FAULTS = ("none", "refuse", "no-banner", "slow-banner", "endless-reply", "user-5
           "retr-550",
           "close-mid-transfer", "thief", "huge-list", "silent-data", "hostile-530", "flood",
           "long-reply-mid-transfer", "endless-reply-mid-transfer", "reply-flood", "reply-flood-mid-transfer",
-          "drip", "drip-list", "slow-list")
+          "drip", "drip-list", "slow-list", "type-silent", "type-504", "port-501", "list-550", "list-silent",
+          "list-no-data", "list-pause", "list-cut", "list-drop", "drip-list-close", "drip-list-mute",
+          "drip-list-stall", "unanswered-connect")
 HOSTILE_REPLY = "530 \x1b[2Jgone\x07\tbell"
 HUGE_LISTING = 200 << 20
 FLOOD = 200 << 20
 DRIP_SECONDS = 0.25
 DRIP_LINE = 64
 SLOW_LISTING = 40
+PAUSE_SECONDS = 3.0
+CUT_DRIP_SECONDS = 0.05
+# What the server does once the station cut a dripping listing, instead of answering LIST.
+CUT_LISTING_FAULTS = ("drip-list-close", "drip-list-mute", "drip-list-stall")
+LISTING_LINE = b"-rw-r--r--   1 recorder recorder       28 Dec 13 00:00 0\r\n"
 # What the control connection gets in the middle of a transfer, per fault.
 MID_TRANSFER_REPLIES = {
     "long-reply-mid-transfer": b"226 " + b"x" * 5000,
@@ -102,6 +125,8 @@ class FollowProducer:
                 # Whatever came before the marker.
                 data = self.file.read(self.buffer_size)
                 return self._count(data) if data else b""
+            if os.path.exists(self.path + ".drop") and not self.handler.closed_by_fault:
+                self.handler.fault_close("drop")
             if self.handler.closed_by_fault or self._command_waiting():
                 return b""
             time.sleep(0.02)
@@ -120,7 +145,7 @@ class FollowProducer:
         limit = self.handler.close_after
         if limit is not None and self.sent + len(data) >= limit:
             data = data[: max(0, limit - self.sent)]
-            self.handler.fault_close()
+            self.handler.fault_close("close-mid-transfer")
         self.sent += len(data)
         return data
 
@@ -147,15 +172,16 @@ class FloodProducer(FollowProducer):
 
 
 class DripProducer(FollowProducer):
-    """One byte every DRIP_SECONDS and no end, until a command arrives or the connection closes."""
+    """One byte every `seconds` and no end, until a command arrives or the connection closes."""
 
-    def __init__(self, handler):
+    def __init__(self, handler, seconds=DRIP_SECONDS):
         super().__init__(None, None, handler)
+        self.seconds = seconds
 
     def more(self):
         if self.handler.closed_by_fault or self._command_waiting():
             return b""
-        time.sleep(DRIP_SECONDS)
+        time.sleep(self.seconds)
         return b"-"
 
 
@@ -173,10 +199,59 @@ class SlowListing(DripProducer):
         return super().more()
 
 
+class PausedListing(DripProducer):
+    """A line at once, then one byte every PAUSE_SECONDS, and no end."""
+
+    def __init__(self, handler):
+        super().__init__(handler, PAUSE_SECONDS)
+        self.first = True
+
+    def more(self):
+        if self.first:
+            self.first = False
+            return LISTING_LINE
+        return super().more()
+
+
+class CutListing:
+    """A line, then the data connection ends early and LIST is answered with 426."""
+
+    def __init__(self, handler):
+        self.handler = handler
+        self.first = True
+
+    def more(self):
+        if self.first:
+            self.first = False
+            return LISTING_LINE
+        data = self.handler.data_channel
+        # What the data connection answers once closed (as pyftpdlib's own time-out does).
+        data._resp = ("426 Listing cut short; transfer aborted.", logger.info)
+        data.close()
+        return b""
+
+
+class DroppedListing(DripProducer):
+    """A line, then the server closes the control connection while the listing drips on."""
+
+    def __init__(self, handler):
+        super().__init__(handler, CUT_DRIP_SECONDS)
+        self.first = True
+
+    def more(self):
+        if self.first:
+            self.first = False
+            self.handler.fault_close(self.handler.fault)
+            return LISTING_LINE
+        # Until the close, which takes the data connection with it.
+        time.sleep(self.seconds)
+        return b"-"
+
+
 class HugeListing:
     """A listing of HUGE_LISTING bytes: the same file over and over."""
 
-    line = b"-rw-r--r--   1 recorder recorder       28 Dec 13 00:00 0\r\n"
+    line = LISTING_LINE
 
     def __init__(self):
         self.left = HUGE_LISTING
@@ -243,7 +318,35 @@ class RecorderHandler(FTPHandler):
         if self.fault == "reply-flood":
             self.reply_flood()
             return
+        if self.fault == "type-silent":
+            return
+        if self.fault == "type-504":
+            self.respond("504 Type not known.")
+            return
         return super().ftp_TYPE(line)
+
+    def respond(self, resp, *args, **kwargs):
+        # A dripping listing the station cut: the data connection's end would answer LIST with 426.
+        if self.fault in CUT_LISTING_FAULTS and resp.startswith("426 "):
+            self.command_log.write(server=self._server_name(), peer=self._peer(), event="fault",
+                                   detail=f"{self.fault}: cut")
+            if self.fault == "drip-list-close":
+                self.ioloop.call_later(0, self.close, _errback=self.handle_error)
+            elif self.fault == "drip-list-stall":
+                self._drip_answer()
+            return
+        return super().respond(resp, *args, **kwargs)
+
+    def _drip_answer(self):
+        """An answer that starts and never ends its line (a minute at most, or until the station leaves)."""
+        end = time.time() + 60
+        try:
+            self.socket.send(b"426")
+            while time.time() < end:
+                time.sleep(CUT_DRIP_SECONDS)
+                self.socket.send(b".")
+        except OSError:
+            pass
 
     def reply_flood(self):
         """Replies without end, as fast as the station takes them (a minute at most)."""
@@ -260,6 +363,13 @@ class RecorderHandler(FTPHandler):
                 break
 
     def ftp_PORT(self, line):
+        if self.fault == "port-501":
+            self.respond("501 Port not allowed.")
+            return
+        if self.fault == "list-no-data":
+            # Taken, and never connected: as if a firewall stood between.
+            self.respond("200 PORT command successful.")
+            return
         if self.fault == "thief" and self.thief_address:
             self._thief(line)
         return super().ftp_PORT(line)
@@ -291,10 +401,26 @@ class RecorderHandler(FTPHandler):
         if self.fault == "huge-list":
             self.push_dtp_data(HugeListing(), isproducer=True, cmd="LIST")
             return path
-        if self.fault in ("drip-list", "slow-list"):
+        if self.fault == "list-silent":
+            return path
+        if self.fault == "list-550":
+            self.respond("550 No listing.")
+            return path
+        if self.fault == "list-no-data":
+            self.respond("150 Here comes the directory listing.")
+            return path
+        producers = {
+            "drip-list": lambda: DripProducer(self),
+            "slow-list": lambda: SlowListing(self),
+            "list-pause": lambda: PausedListing(self),
+            "list-cut": lambda: CutListing(self),
+            "list-drop": lambda: DroppedListing(self),
+        }
+        for cut in CUT_LISTING_FAULTS:
+            producers[cut] = lambda: DripProducer(self, CUT_DRIP_SECONDS)
+        if self.fault in producers:
             self.command_log.write(server=self._server_name(), peer=self._peer(), event="fault", detail=self.fault)
-            producer = DripProducer(self) if self.fault == "drip-list" else SlowListing(self)
-            self.push_dtp_data(producer, isproducer=True, cmd="LIST")
+            self.push_dtp_data(producers[self.fault](), isproducer=True, cmd="LIST")
             return path
         return super().ftp_LIST(path)
 
@@ -319,9 +445,9 @@ class RecorderHandler(FTPHandler):
         except OSError:
             pass
 
-    def fault_close(self):
+    def fault_close(self, detail):
         self.closed_by_fault = True
-        self.command_log.write(server=self._server_name(), peer=self._peer(), event="fault", detail="close-mid-transfer")
+        self.command_log.write(server=self._server_name(), peer=self._peer(), event="fault", detail=detail)
         # From the transfer's thread: the connection's own loop closes it.
         self.ioloop.call_later(0.05, self.close, _errback=self.handle_error)
 
@@ -395,6 +521,20 @@ class DripServer(SilentServer):
             pass
 
 
+class UnansweredServer(SilentServer):
+    """Never accepts: one connection of its own fills the queue of a listen(0), so the kernel drops
+    every other connection's SYN, and a connect waits until it gives up."""
+
+    def __init__(self, address, port, log):
+        super().__init__(address, port, log)
+        self.sock.listen(0)
+        self.held.append(socket.create_connection(self.sock.getsockname()[:2]))
+
+    def serve_forever(self):
+        while not self.closed:
+            time.sleep(0.2)
+
+
 class AnyPasswordAuthorizer(DummyAuthorizer):
     """The recorder's user with whatever password (the demo recorder)."""
 
@@ -414,6 +554,8 @@ def make_server(address, port, password, root, log, fault="none", close_after=No
         return EndlessReplyServer(address, port, log)
     if fault == "drip":
         return DripServer(address, port, log)
+    if fault == "unanswered-connect":
+        return UnansweredServer(address, port, log)
     authorizer = AnyPasswordAuthorizer() if password is None else DummyAuthorizer()
     authorizer.add_user(RECORDER_USER, password or "", root, perm="elr")
     handler = type("Handler", (RecorderHandler,), {

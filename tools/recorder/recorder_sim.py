@@ -41,7 +41,9 @@ soak_calls.py); one JSON line per event.
 FTP servers of recorders (see recorder_ftp.py for the faults), one per
 --server; port 0 takes a free port. DIR/servers.txt lists them, one line
 each: "<fault> <address> <port> <folder>", the folder (under DIR) holding
-what the server serves; every server logs to DIR/ftp.log. Runs until stopped; --background
+what the server serves; every server logs to DIR/ftp.log. DIR/full-disk holds
+a station's "Reg.fil" that cannot be written: it leads to /dev/full, a disk
+that is always full. Runs until stopped; --background
 returns once every server listens (DIR/ready), --stop ends the one started
 for DIR.
 """
@@ -230,6 +232,10 @@ def ftp(args):
         print("recorder FTP servers did not start", file=sys.stderr)
         return 1
 
+    full_disk = os.path.join(state, "full-disk")
+    shutil.rmtree(full_disk, ignore_errors=True)
+    os.makedirs(full_disk)
+    os.symlink("/dev/full", os.path.join(full_disk, "Reg.fil"))
     log_path = os.path.join(state, "ftp.log")
     if os.path.exists(log_path):
         os.remove(log_path)

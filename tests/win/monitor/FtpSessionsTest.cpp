@@ -5,6 +5,9 @@
 
 #include "win/support/AudioTestSupport.h"
 #include "ftp/FtpClient.h"
+#include "streams/IniFile.h"
+#include "text/PrintableText.h"
+#include "widgets/ListView.h"
 #include "widgets/Memo.h"
 #include "windowing/Menus.h"
 #include "main/Monitormain.h"
@@ -318,6 +321,108 @@ TEST_F(FtpSessionsTest, AListingCutAtItsLimitsStillRegistersAndThePaneSaysWhy)
     }
 }
 
+// However the listing ends once the login worked (silence, a bound, an error
+// reply, a data connection never opened or closed early, a "Reg.fil" that
+// cannot be written, LIST never answered, the server closing the session),
+// the registration succeeds, the pane says why in one line, and a server still
+// connected gets QUIT. Only a server flooding the session with replies, and
+// the user's Stop or the close, still fail it.
+TEST_F(FtpSessionsTest, OnceTheLoginWorkedEveryEndOfTheListingRegistersAndThePaneSaysWhy)
+{
+    // The first attempt's time-out of 1 s gives the bound its floor.
+    const std::string late =
+        "Listing not complete within " + std::to_string(TFtpClient::kReplyBoundFloor) + " sec: stopped";
+    const std::string exeDir = window.ExeDir();
+    const std::string fullDisk = standIn.FullDiskFolder();
+    enum class Local { Writable, Held, FullDisk };
+    enum class Then { Nothing, Stop, Close };
+    const struct {
+        const char* fault;
+        std::string error; // the pane's error line, after "Error: "
+        bool quit;         // the session was still there for QUIT
+        bool registered;
+        Local local;
+        Then then; // what the user does once the server logged the fault `when`
+        std::string when;
+    } cases[] = {
+        {"type-silent", "426 Timeout", false, true, Local::Writable, Then::Nothing, ""},
+        {"type-504", "504 Type not known.", true, true, Local::Writable, Then::Nothing, ""},
+        {"port-501", "501 Port not allowed.", true, true, Local::Writable, Then::Nothing, ""},
+        {"list-550", "550 No listing.", true, true, Local::Writable, Then::Nothing, ""},
+        {"list-silent", "426 Timeout", false, true, Local::Writable, Then::Nothing,
+         ""}, // LIST never answered
+        {"list-no-data", "426 Timeout: the server opened no data connection", false, true, Local::Writable,
+         Then::Nothing, ""},
+        // Silent for longer than the time-out between its bytes.
+        {"list-pause", "426 Timeout", false, true, Local::Writable, Then::Nothing, ""},
+        {"list-cut", "426 Listing cut short; transfer aborted.", true, true, Local::Writable, Then::Nothing,
+         ""},
+        {"list-drop", "Connection closed", false, true, Local::Writable, Then::Nothing, ""},
+        {"huge-list", "Listing longer than 1048576 bytes: stopped", true, true, Local::Writable,
+         Then::Nothing, ""},
+        {"drip-list", late, true, true, Local::Writable, Then::Nothing, ""},
+        {"drip-list-close", late + "; then Connection closed", false, true, Local::Writable, Then::Nothing,
+         ""},
+        {"drip-list-mute", late + "; then 426 Timeout", false, true, Local::Writable, Then::Nothing, ""},
+        {"none", PrintableText("Cannot create " + exeDir + "Reg.fil (error 32)"), true, true, Local::Held,
+         Then::Nothing, ""},
+        {"huge-list", PrintableText("Cannot write " + fullDisk + "Reg.fil (error 112)"), true, true,
+         Local::FullDisk, Then::Nothing, ""},
+        // The exceptions.
+        {"reply-flood", "The server sent more than 16 replies to one command", false, false, Local::Writable,
+         Then::Nothing, ""},
+        {"drip-list-stall", late + "; then Connection aborted", false, false, Local::Writable, Then::Stop,
+         "drip-list-stall: cut"},
+        // Last: no session starts after the close.
+        {"drip-list", "Connection aborted", false, false, Local::Writable, Then::Close, "drip-list"},
+    };
+    window.Sessions().SetRetries(0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.fault) + ": " + c.error);
+        logStart = standIn.Log().size();
+        paneStart = Pane().size();
+        Recorder& entry = AddEntry(c.fault, 0, Unregistered);
+        RecorderFtpStandIn::AppendChannel(server, "0", "x"); // a listing of one line at least
+        window.SetExeDir(c.local == Local::FullDisk ? fullDisk : exeDir);
+        DeleteFileW((ModuleFolder() + L"Reg.fil").c_str());
+        const FileHandle held(c.local == Local::Held
+                                  ? CreateFileW((ModuleFolder() + L"Reg.fil").c_str(), GENERIC_WRITE, 0,
+                                                nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)
+                                  : INVALID_HANDLE_VALUE);
+        ASSERT_EQ(c.local == Local::Held, static_cast<bool>(held));
+        bool done = c.then == Then::Nothing;
+        TTimer then(nullptr, "Then", 50, !done);
+        then.OnTimer = [&] {
+            if (!standIn.Faulted(server, c.when, logStart))
+                return;
+            then.SetEnabled(false);
+            done = true;
+            if (c.then == Then::Stop)
+                window.StopCommand();
+            else
+                window.Sessions().Close();
+        };
+        window.Sessions().Register(entry);
+        window.SetExeDir(exeDir);
+
+        EXPECT_TRUE(done) << "the user never came";
+        EXPECT_EQ(window.Sessions().RegResult(), c.registered ? ResultSucceeded : ResultFailed);
+        EXPECT_EQ(entry.State, c.registered ? Registered : Unregistered);
+        EXPECT_EQ(PaneCount("127.0.0.2    Error: " + c.error), 1u) << testing::PrintToString(Pane());
+        EXPECT_EQ(
+            PaneCount(c.registered ? "127.0.0.2  Registration Succeeded" : "127.0.0.2  Registration Failed"),
+            1u);
+        EXPECT_EQ(PaneCount("127.0.0.2  Registration aborted"), c.then == Then::Nothing ? 0u : 1u);
+        const std::vector<std::string> words = Words(Commands());
+        ASSERT_GE(words.size(), 3u) << testing::PrintToString(words);
+        EXPECT_EQ(words[2], "TYPE");
+        EXPECT_EQ(std::count(words.begin(), words.end(), "QUIT"), c.quit ? 1 : 0)
+            << testing::PrintToString(words);
+        RecorderFtpStandIn::RemoveChannel(server, "0");
+        window.TheList().Unlink(&entry);
+    }
+}
+
 TEST_F(FtpSessionsTest, RegisterAllMakesOneSessionPerRecorder)
 {
     Recorder* entries[] = {&AddEntry("none", 0, Unregistered), &AddEntry("none", 1, Unregistered),
@@ -534,7 +639,8 @@ TEST_F(FtpSessionsTest, NoRegistrationStartsOnceTheCloseHasStoppedTheSessions)
     RecorderFtpStandIn::AppendChannel(server, "0", "x");
     window.Sessions().Close();
     window.Sessions().Register(entry);
-    window.Sessions().RegisterAll();
+    // As the start-up timer asks for it: with the request to abort cleared.
+    window.Find<TTimer>("RegAllatStartupTimer")->OnTimer();
 
     EXPECT_TRUE(window.Sessions().Closed());
     EXPECT_EQ(entry.State, Unregistered);
@@ -562,6 +668,233 @@ TEST_F(FtpSessionsTest, StopEndsAManualSession)
     EXPECT_EQ(Words(Commands()),
               (std::vector<std::string>{"USER", "PASS", "TYPE", "PORT", "RETR", "ABOR", "QUIT"}));
     EXPECT_TRUE(window.Find<TMenuItem>("Monitor1")->Enabled());
+}
+
+// Stop and the close end a listening session at whatever stage it is, also
+// while its client still makes its connection (a server whose queue is full
+// never takes it): the entry goes back to the state before the session at
+// once, no further attempt is made, and a close saves the entry as it was.
+TEST_F(FtpSessionsTest, StopAndTheCloseEndAListeningSessionAtEveryStageAndGiveItsEntryBack)
+{
+    enum class Start { Command, Call };
+    enum class End { Stop, Close };
+    const struct {
+        const char* fault; // the stage: making the connection, waiting for the greeting, downloading
+        Start start;
+        End end;
+    } cases[] = {
+        {"unanswered-connect", Start::Command, End::Stop},
+        {"unanswered-connect", Start::Call, End::Stop},
+        {"no-banner", Start::Command, End::Stop},
+        {"no-banner", Start::Call, End::Stop},
+        {"none", Start::Call, End::Stop},
+        // Last: no session starts after the close.
+        {"unanswered-connect", Start::Call, End::Close},
+    };
+    window.Sessions().SetRetries(3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.fault) + (c.start == Start::Call ? ", a call on alert" : ", Monitor") +
+                     (c.end == End::Stop ? ", Stop" : ", the close"));
+        logStart = standIn.Log().size();
+        paneStart = Pane().size();
+        Recorder& entry = AddEntry(c.fault, 7, c.start == Start::Call ? Allert : Active);
+        RecorderFtpStandIn::RemoveChannel(server, "7");
+        RecorderFtpStandIn::AppendChannel(server, "7", Pattern(3000, 3));
+        const std::int32_t before = c.start == Start::Call ? ActiveAllert : Active;
+        std::size_t retriesAtTheEnd = 0;
+        bool ended = false;
+        const bool downloading = std::string(c.fault) == "none";
+        TTimer end(nullptr, "End", 20, true);
+        end.OnTimer = [&] {
+            if (PaneCount("Monitor   127.0.0.2") == 0 || entry.State != Monitoring ||
+                (downloading && !window.Listening().TransferStarted()))
+                return;
+            end.SetEnabled(false);
+            ended = true;
+            retriesAtTheEnd = PaneCount("127.0.0.2  Retry 1") + PaneCount("127.0.0.2  Retry 2");
+            if (c.end == End::Stop)
+                window.StopCommand();
+            else
+                SendMessageW(window.Handle(), WM_CLOSE, 0, 0);
+            // At once, before the connect's wait (if one is under way) has given up.
+            EXPECT_EQ(entry.State, before);
+            EXPECT_FALSE(window.Sessions().MonitorRequested());
+        };
+        if (c.start == Start::Call) {
+            Datagram(Call('7'));
+        } else {
+            window.ActiveList().Add(entry);
+            window.Sessions().MonitorCommand(&entry);
+        }
+        ASSERT_TRUE(downloading || ended) << "the session was set up before the end came";
+        ASSERT_TRUE(PumpMessagesUntil([&] { return ended; })) << testing::PrintToString(Pane());
+        EXPECT_EQ(entry.State, before);
+        EXPECT_EQ(entry.PrevState, before);
+        EXPECT_FALSE(window.Sessions().MonitorRequested());
+        EXPECT_FALSE(window.Sessions().ListeningConnected());
+        EXPECT_EQ(PaneCount("127.0.0.2  Retry 1") + PaneCount("127.0.0.2  Retry 2"), retriesAtTheEnd)
+            << "an attempt after the end";
+        // Give a download that should not exist the time to show up.
+        PumpMessagesUntil([] { return false; }, 1000);
+        const std::vector<std::string> commands = Commands();
+        EXPECT_EQ(std::count(commands.begin(), commands.end(), "RETR 7"), downloading ? 1 : 0);
+        if (downloading) {
+            EXPECT_EQ(Words(commands),
+                      (std::vector<std::string>{"USER", "PASS", "TYPE", "PORT", "RETR", "ABOR", "QUIT"}));
+        }
+        if (c.end == End::Close) {
+            MSG quit;
+            PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+            const IniFile ini(ModuleFolder() + L"Monitor.ini");
+            DeleteFileW((ModuleFolder() + L"Monitor.ini").c_str());
+            // Saved on alert: it comes back on alert after its next registration.
+            ASSERT_EQ(ini.Document().ReadString("List", "Count", ""), "1");
+            EXPECT_EQ(ini.Document().ReadString("0", "iChannel", ""), "7");
+            EXPECT_EQ(ini.Document().ReadString("0", "PrevState", ""), "2");
+        } else {
+            EXPECT_EQ(window.Find<TStatusBar>("StatusBar1")->PanelText(3), " ");
+            EXPECT_TRUE(window.Find<TMenuItem>("Monitor1")->Enabled());
+        }
+        RecorderFtpStandIn::RemoveChannel(server, "7");
+        window.ActiveList().Unlink(&entry);
+        window.TheList().Unlink(&entry);
+    }
+}
+
+// While a listening session makes its connection, the client is held: a
+// Monitor command, and a call on alert after a Stop whose session has not
+// yet given up its connect, are refused and change nothing of it.
+TEST_F(FtpSessionsTest, AListeningRequestWhileTheClientMakesItsConnectionChangesNothing)
+{
+    Recorder& listened = AddEntry("unanswered-connect", 7, Active);
+    window.ActiveList().Add(listened);
+    Recorder& selected = AddEntry("none", 6, Active);
+    selected.IP = "127.0.0.4";
+    window.ActiveList().Add(selected);
+    Recorder& onAlert = AddEntry("none", 5, Allert);
+    window.Sessions().SetRetries(3);
+    bool asked = false;
+    TTimer meanwhile(nullptr, "Meanwhile", 20, true);
+    meanwhile.OnTimer = [&] {
+        if (PaneCount("Monitor   127.0.0.2") == 0)
+            return;
+        meanwhile.SetEnabled(false);
+        asked = true;
+        window.Sessions().MonitorCommand(&selected);
+        EXPECT_EQ(window.Listening().MonitoredRecord(), &listened);
+        EXPECT_EQ(listened.State, Monitoring);
+        EXPECT_EQ(selected.State, Active);
+        EXPECT_TRUE(window.Sessions().MonitorRequested());
+        window.StopCommand();
+        Datagram(Call('5'));
+        EXPECT_EQ(onAlert.State, ActiveAllert);
+        EXPECT_FALSE(window.Sessions().MonitorRequested());
+    };
+    window.Sessions().MonitorCommand(&listened);
+
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(PaneCount("  Error: Monitor: the FTP client is busy"), 2u) << testing::PrintToString(Pane());
+    EXPECT_EQ(PaneCount("Monitor   127.0.0.4"), 0u);
+    EXPECT_EQ(window.Listening().MonitoredRecord(), &listened);
+    EXPECT_EQ(listened.State, Active);
+    EXPECT_EQ(selected.State, Active);
+    EXPECT_EQ(onAlert.State, ActiveAllert);
+    EXPECT_FALSE(window.Sessions().MonitorRequested());
+    EXPECT_TRUE(standIn.Events(standIn.Server("none"), logStart).empty()) << "no connection at all";
+    Datagram("HANGUP_" + Call('5'));
+}
+
+// A manual session the recorder closed leaves its entry in state 5 until the
+// hang-up; by then the operator may listen to another call. That hang-up
+// ends nothing of the other call's session, however it was started.
+TEST_F(FtpSessionsTest, AHangUpEndsOnlyItsOwnCallsListening)
+{
+    for (const bool automatic : {false, true}) {
+        SCOPED_TRACE(automatic ? "the other call on alert" : "the other call by the Monitor command");
+        logStart = standIn.Log().size();
+        // The first call's session: its recorder drops it after 3000 bytes.
+        Recorder& dropped = AddEntry("close-mid-transfer", 5, Active);
+        window.ActiveList().Add(dropped);
+        RecorderFtpStandIn::RemoveChannel(server, "5");
+        RecorderFtpStandIn::AppendChannel(server, "5", Pattern(10000, 5));
+        window.Sessions().MonitorCommand(&dropped);
+        ASSERT_TRUE(PumpMessagesUntil([&] { return !window.Sessions().ListeningConnected(); }));
+        ASSERT_EQ(dropped.State, Monitoring) << "a manual session waits for the hang-up";
+
+        Recorder& other = AddEntry("none", 6, automatic ? Allert : Active);
+        RecorderFtpStandIn::RemoveChannel(server, "6");
+        RecorderFtpStandIn::AppendChannel(server, "6", Pattern(3000, 6));
+        if (automatic) {
+            Datagram(Call('6'));
+        } else {
+            window.ActiveList().Add(other);
+            window.Sessions().MonitorCommand(&other);
+        }
+        ASSERT_TRUE(PumpMessagesUntil([&] { return window.Listening().TransferStarted(); }));
+
+        Datagram("HANGUP_" + Call('5'));
+        EXPECT_EQ(dropped.State, Registered);
+        EXPECT_EQ(other.State, Monitoring);
+        EXPECT_TRUE(window.Sessions().ListeningConnected());
+        EXPECT_TRUE(window.Sessions().MonitorRequested());
+        EXPECT_EQ(Words(Commands()), (std::vector<std::string>{"USER", "PASS", "TYPE", "PORT", "RETR"}));
+
+        Datagram("HANGUP_" + Call('6'));
+        EXPECT_FALSE(window.Sessions().ListeningConnected());
+        EXPECT_EQ(other.State, automatic ? Allert : Registered);
+        EXPECT_EQ(Words(Commands()),
+                  (std::vector<std::string>{"USER", "PASS", "TYPE", "PORT", "RETR", "ABOR", "QUIT"}));
+        RecorderFtpStandIn::RemoveChannel(server, "6");
+        RecorderFtpStandIn::RemoveChannel(standIn.Server("close-mid-transfer"), "5");
+        window.TheList().Unlink(&dropped);
+        window.TheList().Unlink(&other);
+    }
+}
+
+// A call on alert that comes while "remove?" waits for its answer starts a
+// listening session: once answered, the device goes from both lists and that
+// session ends.
+TEST_F(FtpSessionsTest, RemovingADeviceEndsTheSessionOfACallThatCameWhileTheQuestionWaited)
+{
+    Recorder& entry = AddEntry("none", 7, Allert);
+    entry.RecorderType = RecorderSingle;
+    RecorderFtpStandIn::RemoveChannel(server, "7");
+    RecorderFtpStandIn::AppendChannel(server, "7", Pattern(3000, 7));
+    window.DrawList();
+    TListView& devices = *window.Find<TListView>("ListView2");
+    devices.SelectRow(devices.RowCount() - 1);
+    ASSERT_EQ(devices.RowData(devices.RowCount() - 1), &entry);
+    bool answered = false;
+    TTimer meanwhile(nullptr, "Meanwhile", 20, true);
+    meanwhile.OnTimer = [&] {
+        HWND question = nullptr;
+        while ((question = FindWindowExW(nullptr, question, L"TOKBottomDlg", nullptr)) != nullptr) {
+            DWORD process = 0;
+            GetWindowThreadProcessId(question, &process);
+            if (process == GetCurrentProcessId() && IsWindowVisible(question))
+                break;
+        }
+        if (!question)
+            return;
+        meanwhile.SetEnabled(false);
+        Datagram(Call('7'));
+        EXPECT_EQ(entry.State, Monitoring);
+        // The download is under way when the answer comes.
+        EXPECT_TRUE(PumpMessagesUntil([&] { return window.Listening().TransferStarted(); }));
+        answered = true;
+        PostMessageW(FindWindowExW(question, nullptr, L"Button", L"OK"), BM_CLICK, 0, 0);
+    };
+    window.Find<TMenuItem>("Removedevice1")->Click();
+
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(window.TheList().Count(), 0u);
+    EXPECT_EQ(window.ActiveList().Count(), 0u);
+    EXPECT_EQ(window.Find<TListView>("ListView1")->RowCount(), 0);
+    EXPECT_FALSE(window.Sessions().ListeningConnected());
+    EXPECT_FALSE(window.Sessions().MonitorRequested());
+    EXPECT_EQ(Words(Commands()),
+              (std::vector<std::string>{"USER", "PASS", "TYPE", "PORT", "RETR", "ABOR", "QUIT"}));
+    RecorderFtpStandIn::RemoveChannel(server, "7");
 }
 
 // A refused download, and one whose data connection stays silent for the

@@ -262,6 +262,40 @@ TEST_F(LiveListeningSession, APlayerThatRanDryDuringTheCallPlaysOnWhenTheDownloa
     EXPECT_TRUE(PlayedExactly(DecodedChunks(before) + pause + DecodedChunks(after)));
 }
 
+// The recorder closes a session whose player ran dry while its call went
+// on: the next session, which writes its recording anew, is read and played
+// from the start.
+TEST_F(LiveListeningSession,
+       AfterTheRecorderClosedASessionWhosePlayerRanDryTheNextPlaysItsRecordingFromTheStart)
+{
+    const RecorderFtpServer server = standIn.Server("none");
+    Recorder& line = AddLine(server, 5, Allert);
+    const std::string call = CallOn('5', 'A');
+    RecorderFtpStandIn::RemoveChannel(server, "5");
+    const std::string first = Pattern(3 * 1008, 22);
+    RecorderFtpStandIn::AppendChannel(server, "5", first);
+    window.Notifications().NMUDP1DataReceived(call, 1001, server.address);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return PaneHas("Need bytes 5040 before play."); }, 60000));
+    RecorderFtpStandIn::DropChannel(server, "5");
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !window.Sessions().ListeningConnected(); }, 30000));
+    EXPECT_EQ(line.State, ActiveAllert);
+    EXPECT_FALSE(window.Listening().Reading()) << "the feed ended with the session";
+    window.Notifications().NMUDP1DataReceived("HANGUP_" + call, 1001, server.address);
+
+    RecorderFtpStandIn::RemoveChannel(server, "5");
+    const std::string next = Pattern(3 * 1008, 23);
+    RecorderFtpStandIn::AppendChannel(server, "5", next);
+    window.Notifications().NMUDP1DataReceived(call, 1001, server.address);
+    ASSERT_EQ(line.State, Monitoring);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return PaneCount("Play") == 2 && PaneCount("Stop") == 2; }, 60000))
+        << testing::PrintToString(Pane());
+    EXPECT_EQ(PaneCount("Need bytes 2016 before play."), 2u);
+    window.Notifications().NMUDP1DataReceived("HANGUP_" + call, 1001, server.address);
+    RecorderFtpStandIn::EndChannel(server, "5");
+    const std::string pause(32, '\0');
+    EXPECT_TRUE(PlayedExactly(DecodedChunks(first) + pause + DecodedChunks(next)));
+}
+
 TEST_F(LiveListeningSession, ASecondAlertCallWhileTheFirstConnectsLeavesTheSessionToTheFirst)
 {
     // The greeting comes after 0.6 s: the second call arrives while the first connects.

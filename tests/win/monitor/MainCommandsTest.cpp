@@ -21,6 +21,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -164,6 +165,75 @@ TEST(RemoveDevice, ASingleRecorderAsksByItsState)
     DialogAnswerer ok(true);
     Choose(window, "Removedevice1");
     EXPECT_EQ(ok.Messages(), std::vector<std::string>{window.Messages().Text(14)});
+}
+
+// Once a question of this process shows, runs `meanwhile` inside its message
+// loop and answers it with OK.
+class DuringTheQuestion {
+public:
+    explicit DuringTheQuestion(std::function<void()> meanwhile)
+        : meanwhile_(std::move(meanwhile)), timer_(nullptr, "DuringTheQuestion", 20, true)
+    {
+        timer_.OnTimer = [this] { Look(); };
+    }
+    const std::string& Question() const { return question_; }
+
+private:
+    void Look()
+    {
+        HWND found = nullptr;
+        while ((found = FindWindowExW(nullptr, found, L"TOKBottomDlg", nullptr)) != nullptr) {
+            DWORD process = 0;
+            GetWindowThreadProcessId(found, &process);
+            if (process == GetCurrentProcessId() && IsWindowVisible(found))
+                break;
+        }
+        if (!found)
+            return;
+        timer_.SetEnabled(false);
+        question_ = LabelText(found);
+        meanwhile_();
+        PostMessageW(FindWindowExW(found, nullptr, L"Button", L"OK"), BM_CLICK, 0, 0);
+    }
+
+    std::function<void()> meanwhile_;
+    TTimer timer_;
+    std::string question_;
+};
+
+// A call that comes while "remove?" waits for its answer: the device goes
+// from both lists all the same, and a session its call started ends.
+TEST(RemoveDevice, ACallWhileTheQuestionWaitsGoesWithTheDevice)
+{
+    const struct {
+        std::uint8_t type;
+        std::int32_t state;
+        int question;
+    } cases[] = {
+        {RecorderSingle, Registered, 74},
+        {RecorderSingle, Allert, 74}, // its call starts a listening session (nobody answers it)
+        {RecorderMulti, Registered, 75},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.question);
+        TMonitorMainForm window;
+        window.Find<TTimer>("RegAllatStartupTimer")->SetEnabled(false);
+        Recorder& entry = AddEntry(window, "127.0.0.2", c.type, c.state);
+        entry.Port = 1; // nothing listens there
+        Select(window, entry);
+        DuringTheQuestion meanwhile([&] {
+            window.Notifications().NMUDP1DataReceived(std::string("NV7B59305______A010I0123456789     "),
+                                                      1001, "127.0.0.2");
+            EXPECT_EQ(window.ActiveList().Count(), 1u) << "the call is listed";
+        });
+        Choose(window, "Removedevice1");
+        EXPECT_EQ(meanwhile.Question(), window.Messages().Text(c.question));
+        EXPECT_EQ(window.TheList().Count(), 0u);
+        EXPECT_EQ(window.ActiveList().Count(), 0u);
+        EXPECT_EQ(window.Find<TListView>("ListView1")->RowCount(), 0);
+        EXPECT_FALSE(window.Sessions().ListeningConnected());
+        EXPECT_FALSE(window.Sessions().MonitorRequested());
+    }
 }
 
 TEST(AllertCommands, TheMenuOffersWhatTheSelectedStateAllows)

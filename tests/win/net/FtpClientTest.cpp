@@ -221,6 +221,21 @@ TEST_F(FtpClientTest, AListingWithoutEndIsStoppedAtItsLimit)
     EXPECT_EQ(Words(Commands()), (std::vector<std::string>{"USER", "PASS", "TYPE", "PORT", "LIST", "QUIT"}));
 }
 
+// A listing whose file cannot be written (its disk is full) stops at the
+// first block and says so; the server answers the closed data connection,
+// and the session goes on.
+TEST_F(FtpClientTest, AListingThatCannotBeWrittenIsStoppedWithItsCauseAndTheSessionGoesOn)
+{
+    Use("huge-list");
+    client.LocalFileName = standIn.FullDiskFolder() + "Reg.fil";
+    ASSERT_TRUE(client.Connect()) << client.ErrorMessage();
+    EXPECT_FALSE(client.Dir());
+    EXPECT_EQ(client.ErrorMessage(), "Cannot write " + client.LocalFileName + " (error 112)");
+    EXPECT_TRUE(client.Connected());
+    EXPECT_TRUE(client.Quit());
+    EXPECT_EQ(Words(Commands()), (std::vector<std::string>{"USER", "PASS", "TYPE", "PORT", "LIST", "QUIT"}));
+}
+
 // A download that hears nothing for the time-out fails; one whose data keeps
 // coming, even with pauses shorter than the time-out, goes on, and for longer
 // than a reply may take: a live download has no total bound.

@@ -80,6 +80,21 @@ std::vector<std::string> RecorderFtpStandIn::Commands(const RecorderFtpServer& s
     return commands;
 }
 
+bool RecorderFtpStandIn::Faulted(const RecorderFtpServer& server, const std::string& detail,
+                                 std::size_t from) const
+{
+    for (const RecorderFtpEvent& event : Events(server, from))
+        if (event.event == "fault" && event.detail == detail)
+            return true;
+    return false;
+}
+
+std::string RecorderFtpStandIn::FullDiskFolder() const
+{
+    const std::wstring folder = UnixToWinePath(state_ + "/full-disk");
+    return std::string(folder.begin(), folder.end()) + "\\";
+}
+
 void RecorderFtpStandIn::AppendChannel(const RecorderFtpServer& server, const std::string& file,
                                        const std::string& bytes)
 {
@@ -94,11 +109,18 @@ void RecorderFtpStandIn::EndChannel(const RecorderFtpServer& server, const std::
         std::filesystem::path(server.folder + L"\\" + std::wstring(file.begin(), file.end()) + L".end"));
 }
 
+void RecorderFtpStandIn::DropChannel(const RecorderFtpServer& server, const std::string& file)
+{
+    std::ofstream(
+        std::filesystem::path(server.folder + L"\\" + std::wstring(file.begin(), file.end()) + L".drop"));
+}
+
 void RecorderFtpStandIn::RemoveChannel(const RecorderFtpServer& server, const std::string& file)
 {
     const std::wstring path = server.folder + L"\\" + std::wstring(file.begin(), file.end());
     DeleteFileW(path.c_str());
     DeleteFileW((path + L".end").c_str());
+    DeleteFileW((path + L".drop").c_str());
 }
 
 std::vector<std::string> Words(const std::vector<std::string>& commands)

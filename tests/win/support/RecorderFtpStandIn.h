@@ -40,11 +40,19 @@ public:
     std::vector<RecorderFtpEvent> Events(const RecorderFtpServer& server, std::size_t from = 0) const;
     // The command lines one server received from index `from` of Log() on.
     std::vector<std::string> Commands(const RecorderFtpServer& server, std::size_t from = 0) const;
+    // Whether one server logged the fault `detail` from index `from` of Log() on.
+    bool Faulted(const RecorderFtpServer& server, const std::string& detail, std::size_t from = 0) const;
 
-    // The recording of a channel on a server: appends bytes; End() ends the call.
+    // A program folder (with its "\") whose "Reg.fil" cannot be written: its disk is full.
+    std::string FullDiskFolder() const;
+
+    // The recording of a channel on a server: appends bytes; End() ends the call;
+    // Drop() makes the server close the control connection of the channel's
+    // transfer (the recorder ends the listening session).
     static void AppendChannel(const RecorderFtpServer& server, const std::string& file,
                               const std::string& bytes);
     static void EndChannel(const RecorderFtpServer& server, const std::string& file);
+    static void DropChannel(const RecorderFtpServer& server, const std::string& file);
     static void RemoveChannel(const RecorderFtpServer& server, const std::string& file);
 
 private:
