@@ -83,7 +83,7 @@ void TLanguage::TranslateMainForm(TForm& form, MessageTexts& messages) const
 
 void TLanguage::TranslateFormView(TFormView& form) const
 {
-    Translate(form, FormViewLanguageKeys(), nullptr);
+    Translate(form, FormViewLanguageKeys(), &form.Messages);
 }
 
 void TLanguage::TranslateFormAdd(TFormAdd& form) const

@@ -212,6 +212,8 @@ TEST_F(MainWindowLanguage, EachDialogTakesItsKeysFromTheFile)
         }
     EXPECT_EQ(view.Find<TPageControl>("PageControl1")->PageCaption(1), "View PageControl1->Pages[1]");
     EXPECT_EQ(settings.Messages.Text(10), "Strings SM10");
+    EXPECT_EQ(settings.Messages.Text(11), "Strings SM11");
+    EXPECT_EQ(view.Messages.Text(10), "Strings VW10");
     EXPECT_EQ(add.Messages.Text(17), "Strings AD17");
     EXPECT_EQ(device.Messages.Text(17), "Strings DV17");
 }

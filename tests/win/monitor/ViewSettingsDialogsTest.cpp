@@ -14,7 +14,9 @@
 #include "main/Monitormain.h"
 #include "widgets/Panel.h"
 #include "widgets/RadioGroup.h"
+#include "win/support/MessageWindowCatcher.h"
 #include "win/support/TestFiles.h"
+#include "support/WinHandles.h"
 
 #include <windows.h>
 
@@ -23,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -49,6 +52,15 @@ public:
         std::ofstream(folder_ / "MonSettings.ini", std::ios::binary) << text;
     }
     IniDocument Read() const { return IniFile(folder_ / "MonSettings.ini").Document(); }
+    std::string Text() const { return ReadWholeFile((folder_ / "MonSettings.ini").wstring()); }
+    // The file opened as another program may hold it: no one else may read or write it.
+    FileHandle Hold() const
+    {
+        FileHandle held(CreateFileW((folder_ / "MonSettings.ini").c_str(), GENERIC_READ, 0, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        EXPECT_TRUE(held) << "cannot hold the file";
+        return held;
+    }
 
 private:
     std::filesystem::path folder_;
@@ -208,6 +220,70 @@ TEST_F(DialogsOnMainWindow, OkWhilePlayingAppliesNothingButTheCloseSaves)
     EXPECT_EQ(settings.ShowModal(), mrOk);
     EXPECT_EQ(window.Sessions().Retries(), 3);
     EXPECT_EQ(folder.Read().ReadInteger("FTP", "Retries", 0), 9);
+}
+
+// "MonSettings.ini" held by another program while a dialog reads it (made at
+// the start, or Cancel) or saves it (every close): nothing is written over it,
+// neither the other dialog's keys nor the updater's, and the dialog says so.
+TEST_F(DialogsOnMainWindow, AFileThatCannotBeReadIsNotWrittenOverAndTheDialogSaysSo)
+{
+    const std::string stored = "[ViewList]\r\nViewMonList=1\r\nViewDeviceList=0\r\n[ColumnsActive]\r\n"
+                               "ActiveCard=1\r\n[FTP]\r\nRetries=7\r\nSave=1\r\nTimeOut=9\r\n[Audio]\r\n"
+                               "Buffers=5\r\n[Update]\r\nPublicKey=04ab\r\n";
+    enum class Held { AtTheStart, AtTheClose, AtCancel };
+    const struct {
+        const char* name;
+        bool view; // else the settings dialog
+        Held held;
+    } cases[] = {
+        {"view dialog made while held", true, Held::AtTheStart},
+        {"view dialog closed while held", true, Held::AtTheClose},
+        {"view dialog cancelled while held", true, Held::AtCancel},
+        {"settings dialog made while held", false, Held::AtTheStart},
+        {"settings dialog closed while held", false, Held::AtTheClose},
+        {"settings dialog cancelled while held", false, Held::AtCancel},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.Write(stored);
+        MessageWindowCatcher notices;
+        MessageWindowCatcher errorBoxes(L"#32770");
+        FileHandle held;
+        if (c.held == Held::AtTheStart)
+            held = folder.Hold();
+        std::unique_ptr<TForm> dialog;
+        const MessageTexts* messages = nullptr;
+        int told = 0;
+        if (c.view) {
+            auto view = std::make_unique<TFormView>(window);
+            messages = &view->Messages;
+            told = 10;
+            dialog = std::move(view);
+        } else {
+            auto settings = std::make_unique<TFormSettings>(window, PlayerSettingsPort{});
+            messages = &settings->Messages;
+            told = 11;
+            dialog = std::move(settings);
+        }
+        held.Reset();
+        if (c.held != Held::AtTheStart)
+            held = folder.Hold();
+        // Every box of the view changed, and every setting: none of it may reach the file.
+        if (c.view) {
+            for (const char* name : {"ViewMonitorListChB", "ViewDeviceListChB", "CardActiveBox"})
+                In<TCheckBox>(*dialog, name).SetChecked(!In<TCheckBox>(*dialog, name).Checked());
+        } else {
+            In<TEdit>(*dialog, "MemoFTPTimeOut").SetText("2");
+            In<TCheckBox>(*dialog, "LogFTPtoFile").SetChecked(false);
+        }
+        PostClicks({&In<TButton>(*dialog, c.held == Held::AtCancel ? "CancelBtn" : "OKBtn")});
+        dialog->ShowModal();
+        held.Reset();
+        EXPECT_EQ(folder.Text(), stored);
+        EXPECT_EQ(notices.Take(), std::vector<std::string>{messages->Text(told)});
+        EXPECT_TRUE(errorBoxes.Take().empty()) << "a failure reported as an error instead";
+        EXPECT_EQ(messages->Text(told), BuiltInMessage(c.view ? "VW10" : "SM11"));
+    }
 }
 
 // The player control's device list through its COM interface.
