@@ -1,11 +1,15 @@
 // The view and settings dialogs on a main window in this process, each test
-// with "MonSettings.ini" in a folder of its own.
+// with "MonSettings.ini" in a folder of its own; and where the main window's
+// reused dialogs open.
+#include "windows/AboutBox.h"
 #include "windowing/Button.h"
 #include "widgets/CheckBox.h"
 #include "widgets/ComboBox.h"
 #include "win/support/ControlTestSupport.h"
 #include "widgets/Edit.h"
 #include "ftp/FtpClient.h"
+#include "dialogs/FormAdd.h"
+#include "dialogs/FormDevice.h"
 #include "dialogs/FormSettings.h"
 #include "dialogs/FormView.h"
 #include "streams/IniFile.h"
@@ -24,6 +28,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -82,6 +87,23 @@ protected:
     SettingsFolder folder;
     TMonitorMainForm window;
 };
+
+// Runs `body` inside the form's modal loop, once it is shown.
+std::function<void()> gInsideModal;
+
+void CALLBACK RunInsideModal(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    if (auto body = std::exchange(gInsideModal, nullptr))
+        body();
+}
+
+int ShowModalAndRun(TForm& form, std::function<void()> body)
+{
+    gInsideModal = std::move(body);
+    SetTimer(nullptr, 0, 50, &RunInsideModal);
+    return form.ShowModal();
+}
 
 // Clicks as the operator makes them, handled once the dialog runs modally.
 void PostClicks(std::initializer_list<TWinControl*> controls)
@@ -284,6 +306,67 @@ TEST_F(DialogsOnMainWindow, AFileThatCannotBeReadIsNotWrittenOverAndTheDialogSay
         EXPECT_TRUE(errorBoxes.Take().empty()) << "a failure reported as an error instead";
         EXPECT_EQ(messages->Text(told), BuiltInMessage(c.view ? "VW10" : "SM11"));
     }
+}
+
+// The dialogs are made once and shown again and again: each opens centred on
+// the main window where it is now, also when it was left off the screen.
+TEST_F(DialogsOnMainWindow, EveryReusedDialogOpensOverTheMainWindowWhereItIsNow)
+{
+    Recorder& entry = window.TheList().Add();
+    entry.Name = "Lab(1)";
+    entry.IP = "10.0.0.9";
+    window.SetEditedRecord(&entry);
+    TFormView view(window);
+    TFormSettings settings(window, PlayerSettingsPort{});
+    TFormAdd add(window);
+    TFormDevice device(window);
+    TAboutBox about(&window, nullptr);
+    window.Show();
+    RECT work{};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+    RECT main{};
+    GetWindowRect(window.Handle(), &main);
+    const int mainWidth = main.right - main.left, mainHeight = main.bottom - main.top;
+    ASSERT_GE(work.right - work.left, mainWidth + 40) << "the work area is too small for the test";
+    ASSERT_GE(work.bottom - work.top, mainHeight + 40);
+    const struct {
+        const char* name;
+        TForm& dialog;
+    } dialogs[] = {
+        {"view", view}, {"settings", settings}, {"add", add}, {"device", device}, {"about", about}};
+    // The main window near one corner of the work area, then near the other; the dialog left
+    // far off the screen between two shows.
+    const struct {
+        int left, top;
+        bool dialogOffScreen;
+    } places[] = {{work.left + 10, work.top + 10, false},
+                  {work.right - mainWidth - 10, work.bottom - mainHeight - 10, false},
+                  {work.left + 20, work.bottom - mainHeight - 20, true}};
+    MessageWindowCatcher messages;
+    for (const auto& d : dialogs)
+        for (const auto& place : places) {
+            SCOPED_TRACE(std::string(d.name) + " at " + std::to_string(place.left) + "," +
+                         std::to_string(place.top));
+            SetWindowPos(window.Handle(), nullptr, place.left, place.top, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            if (place.dialogOffScreen)
+                SetWindowPos(d.dialog.Handle(), nullptr, -20000, -20000, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            // The edit dialog opens on a selected device row only.
+            window.DrawList();
+            In<TListView>(window, "ListView2").SelectRow(0);
+            RECT shown{};
+            ShowModalAndRun(d.dialog, [&] {
+                GetWindowRect(d.dialog.Handle(), &shown);
+                PostMessageW(d.dialog.Handle(), WM_CLOSE, 0, 0);
+            });
+            EXPECT_TRUE(messages.Take().empty());
+            RECT now{};
+            GetWindowRect(window.Handle(), &now);
+            ASSERT_EQ(now.left, place.left);
+            EXPECT_NEAR((shown.left + shown.right) / 2, (now.left + now.right) / 2, 1);
+            EXPECT_NEAR((shown.top + shown.bottom) / 2, (now.top + now.bottom) / 2, 1);
+        }
 }
 
 // The player control's device list through its COM interface.
