@@ -411,8 +411,8 @@ TEST(MonitorIniFile, AListThatCouldNotBeReadIsNotWrittenOver)
                 window.TheList()[1].Name = "Renamed";
             } else {
                 EXPECT_EQ(window.TheList().Count(), 0u);
-                ASSERT_FALSE(pane.Lines().empty());
-                EXPECT_EQ(pane.Lines().front(), kMonitorIniUnreadableAtStart);
+                const std::vector<std::string> lines = pane.Lines();
+                EXPECT_EQ(lines.empty() ? "" : lines.front(), kMonitorIniUnreadableAtStart);
                 // Told once the window is up: its start-up registration came first.
                 window.Show();
                 EXPECT_TRUE(PumpUntil(take, 10000));
@@ -428,7 +428,8 @@ TEST(MonitorIniFile, AListThatCouldNotBeReadIsNotWrittenOver)
             Close(window);
             held.Reset();
             take();
-            EXPECT_EQ(pane.Lines().back(), c.lastPaneLine);
+            const std::vector<std::string> lines = pane.Lines();
+            EXPECT_EQ(lines.empty() ? "" : lines.back(), c.lastPaneLine);
         }
         EXPECT_EQ(told, std::vector<std::string>{c.told});
         EXPECT_TRUE(errorBoxes.Take().empty()) << "a failure reported as an error instead";

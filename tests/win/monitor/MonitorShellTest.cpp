@@ -114,10 +114,12 @@ TEST(MonitorShell, AMonitorIniHeldAtTheStartIsNotWrittenOverAtTheClose)
     HWND window = program.Start();
     ASSERT_NE(window, nullptr);
     const HWND notice = WaitForTopLevelWindow(program.Monitor().Id(), L"TFormMessage", 30000);
-    ASSERT_NE(notice, nullptr) << "the user is not told";
-    EXPECT_EQ(LabelText(notice), kMonitorIniUnreadableAtStart);
+    EXPECT_NE(notice, nullptr) << "the user is not told";
     held.Reset();
-    PostMessageW(notice, WM_CLOSE, 0, 0);
+    if (notice) {
+        EXPECT_EQ(LabelText(notice), kMonitorIniUnreadableAtStart);
+        PostMessageW(notice, WM_CLOSE, 0, 0);
+    }
     EXPECT_EQ(program.Close(window), 0u);
     EXPECT_EQ(program.Read(L"Monitor.ini"), stored);
 }
