@@ -202,7 +202,9 @@ ENGLISH = [
     ("Strings", "DV15", "Name already exists"),
     ("Strings", "DV16", "IP number already exists"),
     ("Strings", "DV17", "Cannot change the device while it is active"),
+    ("Strings", "VW10", "The view settings were not saved: MonSettings.ini could not be read"),
     ("Strings", "SM10", "Cannot change settings while playing"),
+    ("Strings", "SM11", "The FTP and audio settings were not saved: MonSettings.ini could not be read"),
 ]
 
 # Texts that stay the same in every language: the OK buttons, the protocol
@@ -406,7 +408,9 @@ GERMAN = {
     "Strings/DV15": "Name ist bereits vorhanden",
     "Strings/DV16": "IP-Adresse ist bereits vorhanden",
     "Strings/DV17": "Ein aktives Gerät kann nicht geändert werden",
+    "Strings/VW10": "Die Ansichtseinstellungen wurden nicht gespeichert: MonSettings.ini konnte nicht gelesen werden",
     "Strings/SM10": "Einstellungen können während der Wiedergabe nicht geändert werden",
+    "Strings/SM11": "Die FTP- und Audioeinstellungen wurden nicht gespeichert: MonSettings.ini konnte nicht gelesen werden",
 }
 
 FRENCH = {
@@ -591,7 +595,9 @@ FRENCH = {
     "Strings/DV15": "Ce nom existe déjà",
     "Strings/DV16": "Cette adresse IP existe déjà",
     "Strings/DV17": "Impossible de modifier un appareil actif",
+    "Strings/VW10": "Les paramètres d'affichage n'ont pas été enregistrés : impossible de lire MonSettings.ini",
     "Strings/SM10": "Impossible de modifier les paramètres pendant la lecture",
+    "Strings/SM11": "Les paramètres FTP et audio n'ont pas été enregistrés : impossible de lire MonSettings.ini",
 }
 
 DUTCH = {
@@ -776,7 +782,9 @@ DUTCH = {
     "Strings/DV15": "Naam bestaat al",
     "Strings/DV16": "IP-adres bestaat al",
     "Strings/DV17": "Een actief apparaat kan niet worden gewijzigd",
+    "Strings/VW10": "De weergave-instellingen zijn niet opgeslagen: MonSettings.ini kon niet worden gelezen",
     "Strings/SM10": "Instellingen kunnen niet worden gewijzigd tijdens het afspelen",
+    "Strings/SM11": "De FTP- en audio-instellingen zijn niet opgeslagen: MonSettings.ini kon niet worden gelezen",
 }
 
 ITALIAN = {
@@ -961,7 +969,9 @@ ITALIAN = {
     "Strings/DV15": "Il nome esiste già",
     "Strings/DV16": "L'indirizzo IP esiste già",
     "Strings/DV17": "Impossibile modificare un dispositivo attivo",
+    "Strings/VW10": "Le impostazioni di visualizzazione non sono state salvate: impossibile leggere MonSettings.ini",
     "Strings/SM10": "Impossibile modificare le impostazioni durante la riproduzione",
+    "Strings/SM11": "Le impostazioni FTP e audio non sono state salvate: impossibile leggere MonSettings.ini",
 }
 
 SPANISH = {
@@ -1146,7 +1156,9 @@ SPANISH = {
     "Strings/DV15": "El nombre ya existe",
     "Strings/DV16": "La dirección IP ya existe",
     "Strings/DV17": "No se puede cambiar un dispositivo activo",
+    "Strings/VW10": "La configuración de la vista no se ha guardado: no se pudo leer MonSettings.ini",
     "Strings/SM10": "No se puede cambiar la configuración durante la reproducción",
+    "Strings/SM11": "La configuración de FTP y audio no se ha guardado: no se pudo leer MonSettings.ini",
 }
 
 def built_in_messages():
@@ -1154,7 +1166,7 @@ def built_in_messages():
     the American file carries them unchanged."""
     source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "monitor", "lang", "LanguageTables.cpp")
     with open(source, encoding="utf-8") as text:
-        pairs = re.findall(r'^    \{"((?:MMF|AD|DV|SM)\d+)", "(.*)"\},$', text.read(), re.M)
+        pairs = re.findall(r'^    \{"((?:MMF|AD|DV|VW|SM)\d+)", "(.*)"\},$', text.read(), re.M)
     return {"Strings/" + key: value for key, value in pairs}
 
 

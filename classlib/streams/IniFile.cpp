@@ -394,8 +394,13 @@ std::string IniDocument::Text() const
 
 IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)), stamp_(CurrentStamp())
 {
-    if (std::optional<std::string> text = ReadWholeFile(path_))
+    if (std::optional<std::string> text = ReadWholeFile(path_)) {
         document_ = IniDocument(*text);
+        return;
+    }
+    // Only a file that is not there reads as empty by right.
+    std::error_code error;
+    unreadable_ = std::filesystem::status(path_, error).type() != std::filesystem::file_type::not_found;
 }
 
 std::optional<IniFile::Stamp> IniFile::CurrentStamp() const
@@ -418,6 +423,8 @@ bool IniFile::Unchanged() const
 
 void IniFile::Save()
 {
+    if (unreadable_)
+        throw std::runtime_error(path_.string() + " could not be read, so it is not written over");
     // The whole text goes to a file beside it first and onto the disk, and only then replaces
     // the file: a full disk, a crash or a power loss leaves the previous file or the new one whole.
     std::filesystem::path written = path_;

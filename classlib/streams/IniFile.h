@@ -112,14 +112,20 @@ bool ParseIniInteger(std::string_view text, int& value);
 // An INI file on disk: loaded when opened, written back by Save.
 class IniFile {
 public:
-    // A missing or unreadable file reads as empty.
+    // A missing file reads as empty; so does one that is there but cannot be
+    // read (held by another program, no access), which Unreadable tells.
     explicit IniFile(std::filesystem::path path);
 
     IniDocument& Document() { return document_; }
     const IniDocument& Document() const { return document_; }
 
+    // The file is there but could not be read: the document does not hold
+    // what it holds, and Save does not write over it.
+    bool Unreadable() const { return unreadable_; }
+
     // Writes the document back to the file, replacing it only once the whole text is
-    // written; throws std::runtime_error on failure, the file left as it was.
+    // written; throws std::runtime_error on failure, or when the file was
+    // Unreadable, the file left as it was.
     void Save();
 
     const std::filesystem::path& Path() const { return path_; }
@@ -139,4 +145,5 @@ private:
     std::filesystem::path path_;
     IniDocument document_;
     std::optional<Stamp> stamp_;
+    bool unreadable_ = false;
 };

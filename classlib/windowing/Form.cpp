@@ -104,9 +104,7 @@ TForm* TForm::FromWindow(HWND window)
 
 void TForm::PlaceForShow()
 {
-    if (placed_)
-        return;
-    placed_ = true;
+    // Every time: the owner may have moved, or the screens changed, since the last show.
     if (position_ == TPosition::poDesigned)
         return;
     const HWND owner = GetWindow(Handle(), GW_OWNER);
@@ -318,7 +316,9 @@ LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_SHOWWINDOW:
         if (wParam && !modal_) {
-            PlaceForShow();
+            // Shown by the program; not shown again with its owner, where the user left it.
+            if (lParam == 0)
+                PlaceForShow();
             FormShow();
         }
         break;

@@ -48,7 +48,7 @@ public:
     // is set, the main form ends the application, any other form hides.
     void Close();
 
-    // How the form places itself when it is first shown.
+    // How the form places itself each time it is shown.
     TPosition Position() const { return position_; }
     void SetPosition(TPosition position) { position_ = position; }
 
@@ -102,7 +102,6 @@ private:
 
     TPosition position_;
     bool modal_ = false;
-    bool placed_ = false;
     bool startMaximised_ = false;
     int modalResult_ = mrNone;
     TMainMenu* menu_ = nullptr;        // not owned: a component of this form

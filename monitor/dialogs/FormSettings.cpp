@@ -65,6 +65,7 @@ TFormSettings::TFormSettings(MainWindowPort& main, PlayerSettingsPort player)
     FillDeviceList();
     // 2.-3. The file into the controls; the time-out straight into the main window.
     const IniFile ini(SettingsPath());
+    controlsFromFile_ = !ini.Unreadable();
     ShowSettings(LoadAudioFtpSettings(ini.Document(), 3));
     main_.SetFtpTimeOut(LoadFtpTimeOut(ini.Document()));
     // 4.-5. Copied to the system.
@@ -131,7 +132,10 @@ void TFormSettings::OKBtnClick()
 void TFormSettings::CancelBtnClick()
 {
     const IniFile ini(SettingsPath());
-    ShowSettings(LoadAudioFtpSettings(ini.Document(), 2));
+    // A file that could not be read leaves the controls as they are: they are not saved.
+    controlsFromFile_ = !ini.Unreadable();
+    if (controlsFromFile_)
+        ShowSettings(LoadAudioFtpSettings(ini.Document(), 2));
 }
 
 void TFormSettings::FormShow()
@@ -142,7 +146,13 @@ void TFormSettings::FormShow()
 void TFormSettings::FormClose()
 {
     main_.DialogShown(MonitorDialog::Settings, false);
+    // Saved into the file as it is now, and only over what was read: the view dialog's keys
+    // and the updater's stay.
     IniFile ini(SettingsPath());
+    if (!controlsFromFile_ || ini.Unreadable()) {
+        main_.DisplayNotice(Messages.Text(11));
+        return;
+    }
     SaveAudioFtpSettings(ini.Document(), ControlSettings(), main_.FtpTimeOut());
     ini.Save();
 }

@@ -2,7 +2,8 @@
 
 // TFormSettings: the settings dialog. It loads the FTP and audio settings of
 // "MonSettings.ini" when created, copies them into the main window and the
-// player, applies them on OK, reloads them on Cancel and saves them on every close.
+// player, applies them on OK, reloads them on Cancel and saves them on every
+// close unless the file could not be read (the user is told).
 
 #include "windowing/Form.h"
 #include "lang/LanguageTables.h"
@@ -39,8 +40,8 @@ public:
     void OKBtnClick();
     void CancelBtnClick();
 
-    // Message text SM10 of the last translation (built-in English at first).
-    MessageTexts Messages{"SM", 10, 10};
+    // Message texts SM10 and SM11 of the last translation (built-in English at first).
+    MessageTexts Messages{"SM", 10, 11};
 
 protected:
     void FormShow() override;
@@ -54,6 +55,9 @@ private:
 
     MainWindowPort& main_;
     PlayerSettingsPort player_;
+    // The controls hold what the file held when last read (and the user's changes): false
+    // after a read of a file that is there but could not be read.
+    bool controlsFromFile_ = true;
 
     TLabel& Label2;
     TLabel& LabelFTPTimeout;

@@ -157,13 +157,18 @@ void TFormUpdater::ButtonUpdateClick()
     ButtonCancel.SetEnabled(false);
     ButtonUpdate.SetEnabled(false);
     ProgressBar1.SetTag(1);
-    if (ApplUpdater.DoUpdate()) {
+    const bool downloaded = ApplUpdater.DoUpdate();
+    if (downloaded && ApplUpdater.LastError().empty()) {
         // The copier replaces the files once the program has ended.
         if (ApplUpdater.NeedRestart() && ApplUpdater.CopierStarted())
             SetModalResult(mrOk);
         return;
     }
-    MessageBoxW(Handle(), L"Download failed", ToWide(Application().Title()).c_str(), MB_OK);
+    // Files came but a later one or the copier failed: nothing is installed, and the user is told why.
+    const std::string text =
+        downloaded ? "The update stopped part-way and was not installed:\n" + ApplUpdater.LastError()
+                   : "Download failed";
+    MessageBoxW(Handle(), ToWide(text).c_str(), ToWide(Application().Title()).c_str(), MB_OK);
     SetModalResult(mrCancel);
 }
 

@@ -122,6 +122,7 @@ TFormView::TFormView(MainWindowPort& main)
 
     // 1. The file into the controls.
     const IniFile ini(SettingsPath());
+    controlsFromFile_ = !ini.Unreadable();
     ShowSettings(LoadViewSettings(ini.Document()));
     // 2. Unchecked columns hidden; checked ones keep the widths of "Monitor.ini".
     ApplyColumns(false);
@@ -231,7 +232,10 @@ void TFormView::OKBtnClick()
 void TFormView::CancelBtnClick()
 {
     const IniFile ini(SettingsPath());
-    ShowSettings(LoadViewSettings(ini.Document(), ControlSettings()));
+    // A file that could not be read leaves the controls as they are: they are not saved.
+    controlsFromFile_ = !ini.Unreadable();
+    if (controlsFromFile_)
+        ShowSettings(LoadViewSettings(ini.Document(), ControlSettings()));
 }
 
 void TFormView::FormShow()
@@ -242,7 +246,13 @@ void TFormView::FormShow()
 void TFormView::FormClose()
 {
     main_.DialogShown(MonitorDialog::View, false);
+    // Saved into the file as it is now, and only over what was read: the settings dialog's
+    // keys and the updater's stay.
     IniFile ini(SettingsPath());
+    if (!controlsFromFile_ || ini.Unreadable()) {
+        main_.DisplayNotice(Messages.Text(10));
+        return;
+    }
     SaveViewSettings(ini.Document(), ControlSettings());
     ini.Save();
 }

@@ -3,9 +3,11 @@
 // TFormView: the view dialog. It keeps which list columns and headers are
 // shown, whether the device list and the monitor pane are visible and how
 // many protocol lines the pane shows, in "MonSettings.ini": loaded and
-// applied when created, applied on OK, reloaded on Cancel, saved on every close.
+// applied when created, applied on OK, reloaded on Cancel, saved on every close
+// unless the file could not be read (the user is told).
 
 #include "windowing/Form.h"
+#include "lang/LanguageTables.h"
 #include "settings/MonSettings.h"
 
 #include <array>
@@ -33,6 +35,9 @@ public:
     void OKBtnClick();
     void CancelBtnClick();
 
+    // Message text VW10 of the last translation (built-in English at first).
+    MessageTexts Messages{"VW", 10, 10};
+
 protected:
     void FormShow() override;
     void FormClose() override;
@@ -53,6 +58,9 @@ private:
     TMemo& memo1_;
     // Whether the monitor pane was shown after the last application.
     bool monitorPaneShown_ = false;
+    // The controls hold what the file held when last read (and the user's changes): false
+    // after a read of a file that is there but could not be read.
+    bool controlsFromFile_ = true;
 
     TPageControl& PageControl1;
     TCheckBox& ShowColHeadList;

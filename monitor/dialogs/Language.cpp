@@ -5,6 +5,9 @@
 #include "dialogs/FormSettings.h"
 #include "dialogs/FormView.h"
 #include "streams/IniFile.h"
+#include "streams/ProfileText.h"
+#include "streams/WholeFile.h"
+#include "text/AnsiText.h"
 #include "widgets/ListView.h"
 #include "windowing/Menus.h"
 #include "widgets/PageControl.h"
@@ -71,9 +74,12 @@ void TLanguage::Translate(TForm& form, std::span<const LanguageKey> keys, Messag
     std::error_code error;
     if (!std::filesystem::is_regular_file(path_, error))
         return;
-    const IniFile file(path_);
+    // Read as the system's profile reader reads it: a file with a byte-order mark as Unicode.
+    const IniDocument file(ProfileTextInAnsi(
+        ReadWholeFile(std::filesystem::path(path_)).value_or(""),
+        [](std::u16string_view text) { return ToAnsi(std::wstring(text.begin(), text.end())); }));
     for (const LanguageKey& entry : keys)
-        SetText(form, entry, ReadLanguageText(file.Document(), entry), messages);
+        SetText(form, entry, ReadLanguageText(file, entry), messages);
 }
 
 void TLanguage::TranslateMainForm(TForm& form, MessageTexts& messages) const
@@ -83,7 +89,7 @@ void TLanguage::TranslateMainForm(TForm& form, MessageTexts& messages) const
 
 void TLanguage::TranslateFormView(TFormView& form) const
 {
-    Translate(form, FormViewLanguageKeys(), nullptr);
+    Translate(form, FormViewLanguageKeys(), &form.Messages);
 }
 
 void TLanguage::TranslateFormAdd(TFormAdd& form) const

@@ -31,7 +31,7 @@ public:
     void TranslateFormAdd(TFormAdd& form) const;
     void TranslateFormDevice(TFormDevice& form) const;
     void TranslateFormSettings(TFormSettings& form) const;
-    // `messages`: the settings dialog's text SM10.
+    // `messages`: the settings dialog's texts SM10 and SM11.
     void TranslateFormSettings(TForm& form, MessageTexts& messages) const;
     void TranslateAboutBox(TForm& form) const;
 

@@ -38,6 +38,8 @@ public:
     virtual void DrawLists() = 0;
     // The self-closing message window.
     virtual void DisplayMessage(const std::string& text) = 0;
+    // The message window with the whole text, shown until the user closes it.
+    virtual void DisplayNotice(const std::string& text) = 0;
 
     // ---- recorder dialogs
     virtual RecorderList& Recorders() = 0;

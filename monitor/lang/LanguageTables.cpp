@@ -99,7 +99,9 @@ const BuiltInMessageText kMessages[] = {
     {"DV15", "name already exists"},
     {"DV16", "IP already exists"},
     {"DV17", "Cannot change device when active"},
+    {"VW10", "The view settings were not saved: MonSettings.ini could not be read"},
     {"SM10", "Cannot change settings when playing"},
+    {"SM11", "The FTP and audio settings were not saved: MonSettings.ini could not be read"},
 };
 
 const char* const kMainHints[] = {"ToolButton7",        "ToolButton6",      "ToolButton4",
@@ -238,6 +240,7 @@ std::vector<LanguageKey> BuildFormView()
     for (int page = 0; page < 3; ++page)
         keys.push_back({"View", kViewPages[page], PageCaption, "PageControl1", page});
     keys.push_back({"View", "FormView", FormCaption, nullptr, -1});
+    AddMessages(keys, "VW");
     return keys;
 }
 

@@ -223,6 +223,10 @@ void TMonitorMainForm::CreateLayout()
 void TMonitorMainForm::LoadMonitorIniFile()
 {
     iniFile_ = std::make_unique<IniFile>(exeDir_ + kIniFile);
+    // A file there but not readable gives an empty list, which must not go over it at the close.
+    listUnread_ = iniFile_->Unreadable();
+    if (listUnread_)
+        pane_.Line(kMonitorIniUnreadableAtStart, PaneLevel::Always);
     MonitorLayout layout = CurrentLayout();
     for (const std::string& note : LoadMonitorIni(iniFile_->Document(), theList_, layout, passwords_))
         pane_.Add(note, true);
@@ -278,10 +282,20 @@ MonitorLayout TMonitorMainForm::CurrentLayout() const
 
 void TMonitorMainForm::SaveMonitorIniFile()
 {
+    if (listUnread_) {
+        pane_.Line(kMonitorIniNotSaved, PaneLevel::Always);
+        return;
+    }
     // The file as read at the start, unless it changed since: a long one is not read again.
     const std::filesystem::path path = exeDir_ + kIniFile;
     if (!iniFile_ || iniFile_->Path() != path || !iniFile_->Unchanged())
         iniFile_ = std::make_unique<IniFile>(path);
+    // Nor is a file that changed and cannot be read now written over: what else it holds is not known.
+    if (iniFile_->Unreadable()) {
+        pane_.Line(kMonitorIniUnreadableAtClose, PaneLevel::Always);
+        DisplayNotice(kMonitorIniUnreadableAtClose);
+        return;
+    }
     const std::vector<std::string> unsaved =
         SaveMonitorIni(iniFile_->Document(), theList_, CurrentLayout(), passwords_);
     iniFile_->Save();
@@ -383,6 +397,9 @@ void TMonitorMainForm::RegAllatStartupTimerTimer()
     }
     sessions_.RegisterAll();
     DrawList();
+    // Once the window shows: a list that could not be read stays until the user has read why.
+    if (listUnread_)
+        DisplayNotice(kMonitorIniUnreadableAtStart);
 }
 
 void TMonitorMainForm::Toolbar2Click()

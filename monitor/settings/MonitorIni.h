@@ -64,6 +64,15 @@ std::string UnreadablePasswordLine(const Recorder& entry);
 std::string UnsavedPasswordsMessage(const std::vector<std::string>& names,
                                     std::size_t named = static_cast<std::size_t>(-1));
 
+// What the user is told of a file that is there but cannot be read: at the start its list is
+// not loaded, and then not saved at the close; at the close the list is not saved.
+inline constexpr char kMonitorIniUnreadableAtStart[] =
+    "Monitor.ini could not be read (another program may hold it): the recorder list is empty and will not "
+    "be saved when the monitor closes";
+inline constexpr char kMonitorIniNotSaved[] = "Monitor.ini was not saved: it could not be read at the start";
+inline constexpr char kMonitorIniUnreadableAtClose[] =
+    "Monitor.ini could not be read (another program may hold it): the recorder list was not saved";
+
 // Writes every key, section by section, leaving everything else in the file.
 // An entry whose stored password could not be read writes it back unchanged.
 // Returns the names of entries whose password could not be protected; they are

@@ -317,7 +317,7 @@ bool TUpdater::DoUpdate()
     bool result = false;
     try {
         const std::string updatesFolder = GetUpdatesFolder();
-        const std::string copierPath = ProgramFolder() + kCopierName;
+        const std::string copierPath = CopierPath.empty() ? ProgramFolder() + kCopierName : CopierPath;
         std::vector<std::string> targets;
         const ULONGLONG deadline = GetTickCount64() + TimeLimitMs;
         for (tItemUpdate& item : *pending_) {

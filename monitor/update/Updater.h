@@ -36,6 +36,8 @@ public:
     // the uncompressed P-256 point. "MonSettings.ini" [Update] PublicKey of the
     // program folder, else the built-in key.
     std::string PublicKey;
+    // The outside copier; empty: "FileCopy.exe" in the program folder.
+    std::string CopierPath;
     TProgressEvent OnProgress; // after each received block, with Progress()
     // The longest a check, or all downloads of an update together, may take.
     DWORD TimeLimitMs = 30 * 60 * 1000;
@@ -45,7 +47,8 @@ public:
     // Fetches and reads the description; true when files are pending.
     bool CheckUpdate();
     // Downloads and checks the pending "http" files and starts the copier when
-    // it is needed; true when at least one file was downloaded.
+    // it is needed; true when at least one file was downloaded. An update that
+    // stopped after that (a later file, the copier) also sets LastError.
     bool DoUpdate();
     // Drops the pending files.
     void CancelUpdate();

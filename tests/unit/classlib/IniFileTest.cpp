@@ -11,7 +11,9 @@
 #include <stdexcept>
 #include <string>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <csignal>
 #include <sys/resource.h>
 #endif
@@ -182,6 +184,68 @@ TEST(IniFileSave, ReplacesTheFileOnlyOnceTheWholeTextIsWritten)
     file.Save();
     EXPECT_EQ(IniDocument(FileText(path)).ReadString("List", "Count", ""), "2");
     EXPECT_FALSE(std::filesystem::exists(beside));
+    std::filesystem::remove_all(folder);
+}
+
+// A file that is there but cannot be read reads as empty, says so, and is not
+// written over from what was not read; a missing one is written fresh.
+TEST(IniFileSave, AFileThereButNotReadableIsNeverWrittenOver)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("ini-unread-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    const std::string held = "[List]\r\nCount=2\r\n";
+    enum class Kind { Missing, Folder, Held };
+    const struct {
+        const char* name;
+        Kind kind;
+    } cases[] = {
+        {"missing", Kind::Missing},
+        {"a folder at its path", Kind::Folder},
+#ifdef _WIN32
+        {"held by another program without sharing", Kind::Held},
+#endif
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path path = folder / "MonSettings.ini";
+        if (c.kind == Kind::Folder)
+            std::filesystem::create_directory(path);
+        if (c.kind == Kind::Held)
+            std::ofstream(path, std::ios::binary) << held;
+#ifdef _WIN32
+        const HANDLE holder = c.kind == Kind::Held
+                                  ? CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                                FILE_ATTRIBUTE_NORMAL, nullptr)
+                                  : INVALID_HANDLE_VALUE;
+        ASSERT_EQ(holder != INVALID_HANDLE_VALUE, c.kind == Kind::Held);
+#endif
+        IniFile file(path);
+        EXPECT_EQ(file.Unreadable(), c.kind != Kind::Missing);
+        EXPECT_FALSE(file.Document().SectionExists("List"));
+        file.Document().WriteString("View", "Columns", "1");
+        if (c.kind == Kind::Missing) {
+            file.Save();
+            EXPECT_EQ(FileText(path), "[View]\r\nColumns=1\r\n");
+        } else {
+            EXPECT_THROW(file.Save(), std::runtime_error);
+        }
+#ifdef _WIN32
+        if (holder != INVALID_HANDLE_VALUE)
+            CloseHandle(holder);
+#endif
+        if (c.kind == Kind::Folder) {
+            EXPECT_TRUE(std::filesystem::is_directory(path));
+        }
+        if (c.kind == Kind::Held) {
+            EXPECT_EQ(FileText(path), held);
+        }
+        std::filesystem::path beside = path;
+        beside += ".new";
+        EXPECT_FALSE(std::filesystem::exists(beside));
+    }
     std::filesystem::remove_all(folder);
 }
 

@@ -37,10 +37,10 @@ struct Routine {
 };
 
 const Routine kRoutines[] = {{"TranslateMainForm", MainFormLanguageKeys, 121},
-                             {"TranslateFormView", FormViewLanguageKeys, 32},
+                             {"TranslateFormView", FormViewLanguageKeys, 33},
                              {"TranslateFormAdd", FormAddLanguageKeys, 20},
                              {"TranslateFormDevice", FormDeviceLanguageKeys, 17},
-                             {"TranslateFormSettings", FormSettingsLanguageKeys, 11},
+                             {"TranslateFormSettings", FormSettingsLanguageKeys, 12},
                              {"TranslateAboutBox", AboutBoxLanguageKeys, 1}};
 
 TEST(LanguageTablesTest, EachKeyMissingFromTheFileTakesItsDefaultAndNoOtherReadChanges)
@@ -75,7 +75,7 @@ TEST(LanguageTablesTest, DialogReadsAreTheDialogsKeysInOrder)
         "View/CardActiveBox View/LocNumActiveBox View/ConNumActiveBox View/ViewMonitorListChB "
         "View/RadioGroup1 "
         "View/FTPViewNo View/FTPViewBasic View/FTPViewAll View/PageControl1->Pages[0] "
-        "View/PageControl1->Pages[1] View/PageControl1->Pages[2] View/FormView ");
+        "View/PageControl1->Pages[1] View/PageControl1->Pages[2] View/FormView Strings/VW10 ");
     EXPECT_EQ(
         Joined(FormAddLanguageKeys()),
         "FormAdd/LabelName FormAdd/LabelIPNumber FormAdd/LabelPassWord FormAdd/LabelPort FormAdd/Label4 "
@@ -91,13 +91,13 @@ TEST(LanguageTablesTest, DialogReadsAreTheDialogsKeysInOrder)
               "FormSettings/FormSettings FormSettings/Label2 FormSettings/LabelFTPTimeout "
               "FormSettings/LogFTPtoFile "
               "FormSettings/Label3 FormSettings/LabelAudioBufferSize FormSettings/LabelBufferSizeSetting "
-              "FormSettings/Label1 FormSettings/OKBtn FormSettings/CancelBtn Strings/SM10 ");
+              "FormSettings/Label1 FormSettings/OKBtn FormSettings/CancelBtn Strings/SM10 Strings/SM11 ");
     EXPECT_EQ(Joined(AboutBoxLanguageKeys()), "AboutBox/AboutBox ");
     // Pages by number, the dialog itself last.
     const LanguageKey& page1 = FormViewLanguageKeys()[29];
     EXPECT_EQ(page1.target, LanguageTarget::PageCaption);
     EXPECT_EQ(page1.index, 1);
-    EXPECT_EQ(FormViewLanguageKeys().back().target, LanguageTarget::FormCaption);
+    EXPECT_EQ(FormViewLanguageKeys()[31].target, LanguageTarget::FormCaption);
 }
 
 TEST(LanguageTablesTest, MainWindowReadsCaptionHintsMenusColumnsAndMessages)
@@ -146,7 +146,8 @@ TEST(LanguageTablesTest, MainWindowReadsCaptionHintsMenusColumnsAndMessages)
 
 TEST(LanguageTablesTest, BuiltInTextsStandAsTheWindowsShowThem)
 {
-    EXPECT_EQ(BuiltInMessages().size(), 85u);
+    // The 85 keys of the language files, and the two that say a settings file could not be read.
+    EXPECT_EQ(BuiltInMessages().size(), 87u);
     const struct {
         const char* key;
         const char* text;

@@ -387,6 +387,102 @@ TEST(FormPlacement, AFormOverAMinimisedOrEdgeOwnerOpensInsideTheWorkArea)
     }
 }
 
+// The centre of a window.
+POINT Centre(HWND window)
+{
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+// A form shown, hidden and shown again is placed each time by its position:
+// over where its owner is now, or the work area, also after it was left off
+// the screen; a form of the designed position stays where it was put, and one
+// the system shows again with its restored owner where the user left it.
+TEST(FormPlacement, AFormIsPlacedEachTimeItIsShown)
+{
+    RECT work{};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+    ASSERT_GE(work.right - work.left, 500);
+    ASSERT_GE(work.bottom - work.top, 400);
+    const POINT workCentre{(work.left + work.right) / 2, (work.top + work.bottom) / 2};
+    enum class Between { OwnerMoves, FormLeftOffScreen, OwnerMinimisedAndRestored };
+    const struct {
+        const char* name;
+        TPosition position;
+        bool modal;
+        Between between;
+    } cases[] = {
+        {"modal, owner moved", TPosition::poOwnerFormCenter, true, Between::OwnerMoves},
+        {"modal, left off the screen", TPosition::poOwnerFormCenter, true, Between::FormLeftOffScreen},
+        {"shown, owner moved", TPosition::poOwnerFormCenter, false, Between::OwnerMoves},
+        {"centred on the screen, left off it", TPosition::poScreenCenter, false, Between::FormLeftOffScreen},
+        {"designed, moved while hidden", TPosition::poDesigned, false, Between::FormLeftOffScreen},
+        {"shown again with its owner", TPosition::poOwnerFormCenter, false,
+         Between::OwnerMinimisedAndRestored},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TForm owner(nullptr, "Owner", FormParams{L"TPlumbingOwner", "Owner", 400, 300});
+        SetWindowPos(owner.Handle(), nullptr, work.left + 10, work.top + 10, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        owner.Show();
+        TForm form(&owner, "Placed", DialogParams(L"TPlumbingPlaced", "Placed", 320, 200, c.position));
+        const POINT designed{work.left + 30, work.top + 40};
+        if (c.position == TPosition::poDesigned)
+            SetWindowPos(form.Handle(), nullptr, designed.x, designed.y, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        POINT shown{};
+        TMessageOnlyWindow script(L"TPlumbingPlaceScript", [&](UINT message, WPARAM, LPARAM, LRESULT&) {
+            if (message != WM_APP)
+                return false;
+            shown = Centre(form.Handle());
+            form.SetModalResult(mrCancel);
+            return true;
+        });
+        const auto show = [&] {
+            if (c.modal) {
+                PostMessageW(script.Handle(), WM_APP, 0, 0);
+                form.ShowModal();
+            } else {
+                form.Show();
+                shown = Centre(form.Handle());
+            }
+        };
+        show();
+        if (!c.modal && c.between != Between::OwnerMinimisedAndRestored)
+            form.Hide();
+        POINT user{};
+        switch (c.between) {
+        case Between::OwnerMoves:
+            SetWindowPos(owner.Handle(), nullptr, work.right - 410, work.bottom - 310, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            show();
+            break;
+        case Between::FormLeftOffScreen:
+            SetWindowPos(form.Handle(), nullptr, -20000, -20000, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            show();
+            break;
+        case Between::OwnerMinimisedAndRestored:
+            // The user moved it; the owner goes down and comes back, and the form with it.
+            SetWindowPos(form.Handle(), nullptr, work.left + 50, work.top + 60, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            user = Centre(form.Handle());
+            ShowWindow(owner.Handle(), SW_MINIMIZE);
+            ShowWindow(owner.Handle(), SW_RESTORE);
+            shown = Centre(form.Handle());
+            break;
+        }
+        const POINT expected = c.between == Between::OwnerMinimisedAndRestored ? user
+                               : c.position == TPosition::poDesigned     ? POINT{-20000 + 160, -20000 + 100}
+                               : c.position == TPosition::poScreenCenter ? workCentre
+                                                                         : Centre(owner.Handle());
+        EXPECT_NEAR(shown.x, expected.x, 1);
+        EXPECT_NEAR(shown.y, expected.y, 1);
+    }
+}
+
 TEST(KeyboardPath, WaitsThatKeepMessagesFlowingTakeTheFormsKeys)
 {
     KeyDialog form;

@@ -19,8 +19,10 @@
 
 #include <commctrl.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 namespace {
 
@@ -171,6 +173,105 @@ TEST_F(MainWindowLanguage, TheShippedFilesTranslateTheWindow)
     EXPECT_EQ(window.Messages().Text(38), "  Fout: ") << "blanks at both ends kept";
 }
 
+enum class FileEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
+
+// The text as a file of the encoding, with its byte-order mark.
+std::string Encoded(const std::wstring& text, FileEncoding encoding)
+{
+    const auto convert = [&text](UINT codePage) {
+        const int size = WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr,
+                                             0, nullptr, nullptr);
+        std::string bytes(static_cast<std::size_t>(size), '\0');
+        WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size,
+                            nullptr, nullptr);
+        return bytes;
+    };
+    switch (encoding) {
+    case FileEncoding::Ansi:
+        return convert(CP_ACP);
+    case FileEncoding::Utf8:
+        return "\xEF\xBB\xBF" + convert(CP_UTF8);
+    case FileEncoding::Utf16LE:
+    case FileEncoding::Utf16BE: {
+        const bool big = encoding == FileEncoding::Utf16BE;
+        std::string bytes = big ? "\xFE\xFF" : "\xFF\xFE";
+        for (wchar_t c : text) {
+            const char high = static_cast<char>(c >> 8), low = static_cast<char>(c & 0xFF);
+            bytes += big ? std::string{high, low} : std::string{low, high};
+        }
+        return bytes;
+    }
+    }
+    return {};
+}
+
+// What the main window shows of one read.
+std::string Shown(TMonitorMainForm& window, const LanguageKey& entry)
+{
+    switch (entry.target) {
+    case LanguageTarget::FormCaption:
+        return window.Caption();
+    case LanguageTarget::Hint:
+        if (auto* control = window.Find<TWinControl>(entry.control))
+            return control->Hint();
+        return window.Find<TToolBar>("ToolBar1")
+            ->ButtonHint(window.Find<TToolBar>("ToolBar1")->FindButton(entry.control));
+    case LanguageTarget::MenuCaption:
+        return window.Find<TMenuItem>(entry.control)->Caption();
+    case LanguageTarget::ColumnTitle:
+        return ColumnTitle(*window.Find<TListView>(entry.control), entry.index);
+    case LanguageTarget::Message:
+        return window.Messages().Text(entry.index);
+    default:
+        return "<not a target of the main window>";
+    }
+}
+
+// A language file saved as Unicode, with its byte-order mark, gives the
+// window what the system's profile reader gives for each of its keys.
+TEST_F(MainWindowLanguage, AFileWithAByteOrderMarkReadsAsTheSystemsProfileReader)
+{
+    std::wstring text;
+    const char* section = "";
+    for (const LanguageKey& entry : MainFormLanguageKeys()) {
+        if (std::string_view(section) != entry.section) {
+            section = entry.section;
+            text += L"[" + std::wstring(section, section + std::strlen(section)) + L"]\r\n";
+        }
+        const std::wstring key(entry.key, entry.key + std::strlen(entry.key));
+        // Texts of the code page, one beyond it, and blanks kept by quotes.
+        const std::wstring value = key == L"MMF38"   ? L"\"  Fehler: \""
+                                   : key == L"Edit1" ? L"\u0142\u00f3d\u017a"
+                                                     : L"T " + key + L" Ger\u00e4t \u20ac";
+        if (key != L"MMF40") // missing: the built-in text
+            text += key + L"=" + value + L"\r\n";
+    }
+    const struct {
+        const char* name;
+        FileEncoding encoding;
+        int language; // a file of its own: the profile reader keeps files it read
+    } cases[] = {{"UTF-16 LE", FileEncoding::Utf16LE, 2},
+                 {"UTF-8", FileEncoding::Utf8, 3},
+                 {"UTF-16 BE", FileEncoding::Utf16BE, 5},
+                 {"ANSI", FileEncoding::Ansi, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(LanguageFileName(c.language).c_str(), Encoded(text, c.encoding));
+        TLanguage(window.ExeDir(), c.language).TranslateMainForm(window, window.Messages());
+        const std::string path = LanguageFilePath(folder_.string(), c.language);
+        for (const LanguageKey& entry : MainFormLanguageKeys()) {
+            char platform[1024] = {};
+            const std::string fallback(ReadLanguageText(IniDocument(), entry));
+            GetPrivateProfileStringA(entry.section, entry.key, fallback.c_str(), platform, sizeof platform,
+                                     path.c_str());
+            EXPECT_EQ(Shown(window, entry), platform) << entry.section << "/" << entry.key;
+        }
+        EXPECT_EQ(window.Caption(), "T MainForm Ger\xE4t \x80") << "a text of the ANSI code page";
+        EXPECT_EQ(window.Messages().Text(38), "  Fehler: ");
+        EXPECT_EQ(window.Messages().Text(40), " Registration disconnected");
+    }
+}
+
 TEST_F(MainWindowLanguage, EachDialogTakesItsKeysFromTheFile)
 {
     TFormSettings settings(window, PlayerSettingsPort{});
@@ -212,6 +313,8 @@ TEST_F(MainWindowLanguage, EachDialogTakesItsKeysFromTheFile)
         }
     EXPECT_EQ(view.Find<TPageControl>("PageControl1")->PageCaption(1), "View PageControl1->Pages[1]");
     EXPECT_EQ(settings.Messages.Text(10), "Strings SM10");
+    EXPECT_EQ(settings.Messages.Text(11), "Strings SM11");
+    EXPECT_EQ(view.Messages.Text(10), "Strings VW10");
     EXPECT_EQ(add.Messages.Text(17), "Strings AD17");
     EXPECT_EQ(device.Messages.Text(17), "Strings DV17");
 }

@@ -4,6 +4,7 @@
 #include "windowing/Menus.h"
 #include "windowing/Application.h"
 #include "win/support/DebugSwitch.h"
+#include "win/support/MessagePump.h"
 #include "win/support/MessageWindowCatcher.h"
 #include "win/support/TestFiles.h"
 #include "main/Monitormain.h"
@@ -11,6 +12,7 @@
 #include "widgets/ToolBar.h"
 #include "settings/DpapiProtector.h"
 #include "streams/IniFile.h"
+#include "support/WinHandles.h"
 
 #include <commctrl.h>
 
@@ -354,6 +356,84 @@ TEST(MonitorIniFile, ADamagedCountLoadsTheSectionsPresentAndSaysSo)
             Close(window);
         }
         EXPECT_EQ(IniDocument(ini.Text()).ReadInteger("List", "Count", 0), 3);
+    }
+}
+
+// "Monitor.ini" held by another program (opened without sharing) while the
+// monitor reads it: the list read as empty is never written over the file's,
+// and the user is told, at the start when it could not be read then, at the
+// close when it changed and could not be read again.
+TEST(MonitorIniFile, AListThatCouldNotBeReadIsNotWrittenOver)
+{
+    const std::wstring path = ModuleFolder() + L"Monitor.ini";
+    const auto hold = [&path] {
+        FileHandle held(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+        EXPECT_TRUE(held) << "cannot hold the file";
+        return held;
+    };
+    const std::string written = "[List]\r\nCount=2\r\n" + RecorderSections(2) + "[Other]\r\nKey=kept\r\n";
+    const std::string rewritten = written + "[During]\r\nKept=2\r\n";
+    enum class Held { AtTheStart, AtTheStartThenRewritten, AtTheCloseAfterAChange };
+    const struct {
+        const char* name;
+        Held held;
+        const char* told;
+        const char* lastPaneLine;
+    } cases[] = {
+        {"held while the monitor starts", Held::AtTheStart, kMonitorIniUnreadableAtStart,
+         kMonitorIniNotSaved},
+        {"held while it starts, then rewritten by the other program", Held::AtTheStartThenRewritten,
+         kMonitorIniUnreadableAtStart, kMonitorIniNotSaved},
+        {"changed during the run and held at the close", Held::AtTheCloseAfterAChange,
+         kMonitorIniUnreadableAtClose, kMonitorIniUnreadableAtClose},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramIni ini(written);
+        MessageWindowCatcher notices;
+        MessageWindowCatcher errorBoxes(L"#32770");
+        std::vector<std::string> told;
+        const auto take = [&] {
+            for (std::string& text : notices.Take())
+                told.push_back(std::move(text));
+            return !told.empty();
+        };
+        {
+            FileHandle held;
+            if (c.held != Held::AtTheCloseAfterAChange)
+                held = hold();
+            TMonitorMainForm window;
+            held.Reset();
+            TMemo& pane = *window.Find<TMemo>("Memo1");
+            if (c.held == Held::AtTheCloseAfterAChange) {
+                EXPECT_EQ(window.TheList().Count(), 2u);
+                window.TheList()[1].Name = "Renamed";
+            } else {
+                EXPECT_EQ(window.TheList().Count(), 0u);
+                const std::vector<std::string> lines = pane.Lines();
+                EXPECT_EQ(lines.empty() ? "" : lines.front(), kMonitorIniUnreadableAtStart);
+                // Told once the window is up: its start-up registration came first.
+                window.Show();
+                EXPECT_TRUE(PumpUntil(take, 10000));
+                // The user adds a recorder to the empty list.
+                window.TheList().Add().Name = "New";
+            }
+            if (c.held != Held::AtTheStart) {
+                Sleep(20); // a later time of the last write, whatever the file system's steps
+                std::ofstream(std::filesystem::path(path), std::ios::binary | std::ios::trunc) << rewritten;
+            }
+            if (c.held == Held::AtTheCloseAfterAChange)
+                held = hold();
+            Close(window);
+            held.Reset();
+            take();
+            const std::vector<std::string> lines = pane.Lines();
+            EXPECT_EQ(lines.empty() ? "" : lines.back(), c.lastPaneLine);
+        }
+        EXPECT_EQ(told, std::vector<std::string>{c.told});
+        EXPECT_TRUE(errorBoxes.Take().empty()) << "a failure reported as an error instead";
+        EXPECT_EQ(ini.Text(), c.held == Held::AtTheStart ? written : rewritten);
     }
 }
 

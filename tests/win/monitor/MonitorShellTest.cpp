@@ -2,6 +2,9 @@
 #include "streams/IniFile.h"
 #include "win/monitor/MonitorProgramFolder.h"
 #include "settings/PasswordScramble.h"
+#include "win/support/MessageWindowCatcher.h"
+#include "settings/MonitorIni.h"
+#include "support/WinHandles.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +97,31 @@ TEST(MonitorShell, TwoRecordersSurviveStartAndCloseWithEveryKeyRewritten)
     EXPECT_EQ(ini.ReadInteger("MainForm", "Language", -1), 4);
     for (const char* key : {"Col:0", "Col:3"})
         EXPECT_TRUE(ini.ValueExists("ListColumns", key)) << key;
+}
+
+// Another program holds "Monitor.ini" while the monitor starts: the monitor
+// says so once its window is up, and its close leaves the file's recorders.
+TEST(MonitorShell, AMonitorIniHeldAtTheStartIsNotWrittenOverAtTheClose)
+{
+    MonitorProgramFolder program;
+    const std::string stored =
+        "[List]\r\nCount=2\r\n[0]\r\nName=Office\r\nIP=10.1.1.5\r\nPass=" + ScramblePassword("secret") +
+        "\r\n[1]\r\nName=Desk\r\nIP=10.1.1.9\r\n";
+    program.Write(L"Monitor.ini", stored);
+    FileHandle held(CreateFileW(program.File(L"Monitor.ini").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(held);
+    HWND window = program.Start();
+    ASSERT_NE(window, nullptr);
+    const HWND notice = WaitForTopLevelWindow(program.Monitor().Id(), L"TFormMessage", 30000);
+    EXPECT_NE(notice, nullptr) << "the user is not told";
+    held.Reset();
+    if (notice) {
+        EXPECT_EQ(LabelText(notice), kMonitorIniUnreadableAtStart);
+        PostMessageW(notice, WM_CLOSE, 0, 0);
+    }
+    EXPECT_EQ(program.Close(window), 0u);
+    EXPECT_EQ(program.Read(L"Monitor.ini"), stored);
 }
 
 TEST(MonitorShell, AMaximisedWindowStartsMaximisedAndIsStoredSo)

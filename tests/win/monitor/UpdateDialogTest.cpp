@@ -378,6 +378,46 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FailedCase{"TamperedFile", [](Offer& o) { o.files[0].served = Pattern(3000, 9); }},
                     FailedCase{"MissingFile", [](Offer& o) { o.files[0].serve = false; }}));
 
+struct PartWayCase {
+    const char* name;
+    std::function<void(Offer&)> change;
+    bool noCopier;      // the copier cannot be started
+    const wchar_t* why; // part of the box's text
+    friend void PrintTo(const PartWayCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class PartWayTest : public UpdateDialogTest, public testing::WithParamInterface<PartWayCase> {};
+
+// The first file came, then the update stopped: the dialog says why and
+// closes; nothing is installed and the main window stays.
+TEST_P(PartWayTest, SaysWhyTheUpdateStoppedAndCancels)
+{
+    offer.files[0].useTemp = true;
+    GetParam().change(offer);
+    Publish();
+    auto dialog = OpenDialog();
+    if (GetParam().noCopier)
+        dialog->ApplUpdater.CopierPath = fs::path(ModuleFolder() + L"NoSuchCopier.exe").string();
+    Check(*dialog);
+    DialogWatcher watcher;
+    Click(dialog->ButtonUpdate, [&] { return dialog->ModalResult() != mrNone; });
+    EXPECT_EQ(dialog->ModalResult(), mrCancel);
+    ASSERT_EQ(watcher.Seen().size(), 1u);
+    const std::wstring text = watcher.Seen()[0].text;
+    EXPECT_NE(text.find(L"The update stopped part-way and was not installed"), std::wstring::npos) << text;
+    EXPECT_NE(text.find(GetParam().why), std::wstring::npos) << text;
+    EXPECT_TRUE(Installed(offer.files[0].name + ".temp") == offer.files[0].content) << "the first file came";
+    EXPECT_FALSE(fs::exists(ModuleFolder() + L"FileCopy.log")) << "the copier was started";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PartWayTest,
+    testing::Values(PartWayCase{"LaterFileMissing", [](Offer& o) { o.files[1].serve = false; }, false,
+                                L"404"},
+                    PartWayCase{"LaterFileTampered", [](Offer& o) { o.files[1].served = Pattern(20000, 9); },
+                                false, L"does not match"},
+                    PartWayCase{"CopierCannotStart", [](Offer&) {}, true, L"Cannot start"}));
+
 TEST_F(UpdateDialogTest, AServerThatDoesNotAnswerEndsInNoUpdateWhileTheWindowPaints)
 {
     Publish();

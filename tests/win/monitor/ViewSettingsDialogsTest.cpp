@@ -1,11 +1,15 @@
 // The view and settings dialogs on a main window in this process, each test
-// with "MonSettings.ini" in a folder of its own.
+// with "MonSettings.ini" in a folder of its own; and where the main window's
+// reused dialogs open.
+#include "windows/AboutBox.h"
 #include "windowing/Button.h"
 #include "widgets/CheckBox.h"
 #include "widgets/ComboBox.h"
 #include "win/support/ControlTestSupport.h"
 #include "widgets/Edit.h"
 #include "ftp/FtpClient.h"
+#include "dialogs/FormAdd.h"
+#include "dialogs/FormDevice.h"
 #include "dialogs/FormSettings.h"
 #include "dialogs/FormView.h"
 #include "streams/IniFile.h"
@@ -14,7 +18,9 @@
 #include "main/Monitormain.h"
 #include "widgets/Panel.h"
 #include "widgets/RadioGroup.h"
+#include "win/support/MessageWindowCatcher.h"
 #include "win/support/TestFiles.h"
+#include "support/WinHandles.h"
 
 #include <windows.h>
 
@@ -22,7 +28,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -49,6 +57,15 @@ public:
         std::ofstream(folder_ / "MonSettings.ini", std::ios::binary) << text;
     }
     IniDocument Read() const { return IniFile(folder_ / "MonSettings.ini").Document(); }
+    std::string Text() const { return ReadWholeFile((folder_ / "MonSettings.ini").wstring()); }
+    // The file opened as another program may hold it: no one else may read or write it.
+    FileHandle Hold() const
+    {
+        FileHandle held(CreateFileW((folder_ / "MonSettings.ini").c_str(), GENERIC_READ, 0, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        EXPECT_TRUE(held) << "cannot hold the file";
+        return held;
+    }
 
 private:
     std::filesystem::path folder_;
@@ -70,6 +87,23 @@ protected:
     SettingsFolder folder;
     TMonitorMainForm window;
 };
+
+// Runs `body` inside the form's modal loop, once it is shown.
+std::function<void()> gInsideModal;
+
+void CALLBACK RunInsideModal(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    if (auto body = std::exchange(gInsideModal, nullptr))
+        body();
+}
+
+int ShowModalAndRun(TForm& form, std::function<void()> body)
+{
+    gInsideModal = std::move(body);
+    SetTimer(nullptr, 0, 50, &RunInsideModal);
+    return form.ShowModal();
+}
 
 // Clicks as the operator makes them, handled once the dialog runs modally.
 void PostClicks(std::initializer_list<TWinControl*> controls)
@@ -208,6 +242,131 @@ TEST_F(DialogsOnMainWindow, OkWhilePlayingAppliesNothingButTheCloseSaves)
     EXPECT_EQ(settings.ShowModal(), mrOk);
     EXPECT_EQ(window.Sessions().Retries(), 3);
     EXPECT_EQ(folder.Read().ReadInteger("FTP", "Retries", 0), 9);
+}
+
+// "MonSettings.ini" held by another program while a dialog reads it (made at
+// the start, or Cancel) or saves it (every close): nothing is written over it,
+// neither the other dialog's keys nor the updater's, and the dialog says so.
+TEST_F(DialogsOnMainWindow, AFileThatCannotBeReadIsNotWrittenOverAndTheDialogSaysSo)
+{
+    const std::string stored = "[ViewList]\r\nViewMonList=1\r\nViewDeviceList=0\r\n[ColumnsActive]\r\n"
+                               "ActiveCard=1\r\n[FTP]\r\nRetries=7\r\nSave=1\r\nTimeOut=9\r\n[Audio]\r\n"
+                               "Buffers=5\r\n[Update]\r\nPublicKey=04ab\r\n";
+    enum class Held { AtTheStart, AtTheClose, AtCancel };
+    const struct {
+        const char* name;
+        bool view; // else the settings dialog
+        Held held;
+    } cases[] = {
+        {"view dialog made while held", true, Held::AtTheStart},
+        {"view dialog closed while held", true, Held::AtTheClose},
+        {"view dialog cancelled while held", true, Held::AtCancel},
+        {"settings dialog made while held", false, Held::AtTheStart},
+        {"settings dialog closed while held", false, Held::AtTheClose},
+        {"settings dialog cancelled while held", false, Held::AtCancel},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.Write(stored);
+        MessageWindowCatcher notices;
+        MessageWindowCatcher errorBoxes(L"#32770");
+        FileHandle held;
+        if (c.held == Held::AtTheStart)
+            held = folder.Hold();
+        std::unique_ptr<TForm> dialog;
+        const MessageTexts* messages = nullptr;
+        int told = 0;
+        if (c.view) {
+            auto view = std::make_unique<TFormView>(window);
+            messages = &view->Messages;
+            told = 10;
+            dialog = std::move(view);
+        } else {
+            auto settings = std::make_unique<TFormSettings>(window, PlayerSettingsPort{});
+            messages = &settings->Messages;
+            told = 11;
+            dialog = std::move(settings);
+        }
+        held.Reset();
+        if (c.held != Held::AtTheStart)
+            held = folder.Hold();
+        // Every box of the view changed, and every setting: none of it may reach the file.
+        if (c.view) {
+            for (const char* name : {"ViewMonitorListChB", "ViewDeviceListChB", "CardActiveBox"})
+                In<TCheckBox>(*dialog, name).SetChecked(!In<TCheckBox>(*dialog, name).Checked());
+        } else {
+            In<TEdit>(*dialog, "MemoFTPTimeOut").SetText("2");
+            In<TCheckBox>(*dialog, "LogFTPtoFile").SetChecked(false);
+        }
+        PostClicks({&In<TButton>(*dialog, c.held == Held::AtCancel ? "CancelBtn" : "OKBtn")});
+        dialog->ShowModal();
+        held.Reset();
+        EXPECT_EQ(folder.Text(), stored);
+        EXPECT_EQ(notices.Take(), std::vector<std::string>{messages->Text(told)});
+        EXPECT_TRUE(errorBoxes.Take().empty()) << "a failure reported as an error instead";
+        EXPECT_EQ(messages->Text(told), BuiltInMessage(c.view ? "VW10" : "SM11"));
+    }
+}
+
+// The dialogs are made once and shown again and again: each opens centred on
+// the main window where it is now, also when it was left off the screen.
+TEST_F(DialogsOnMainWindow, EveryReusedDialogOpensOverTheMainWindowWhereItIsNow)
+{
+    Recorder& entry = window.TheList().Add();
+    entry.Name = "Lab(1)";
+    entry.IP = "10.0.0.9";
+    window.SetEditedRecord(&entry);
+    TFormView view(window);
+    TFormSettings settings(window, PlayerSettingsPort{});
+    TFormAdd add(window);
+    TFormDevice device(window);
+    TAboutBox about(&window, nullptr);
+    window.Show();
+    RECT work{};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+    RECT main{};
+    GetWindowRect(window.Handle(), &main);
+    const int mainWidth = main.right - main.left, mainHeight = main.bottom - main.top;
+    ASSERT_GE(work.right - work.left, mainWidth + 40) << "the work area is too small for the test";
+    ASSERT_GE(work.bottom - work.top, mainHeight + 40);
+    const struct {
+        const char* name;
+        TForm& dialog;
+    } dialogs[] = {
+        {"view", view}, {"settings", settings}, {"add", add}, {"device", device}, {"about", about}};
+    // The main window near one corner of the work area, then near the other; the dialog left
+    // far off the screen between two shows.
+    const struct {
+        int left, top;
+        bool dialogOffScreen;
+    } places[] = {{work.left + 10, work.top + 10, false},
+                  {work.right - mainWidth - 10, work.bottom - mainHeight - 10, false},
+                  {work.left + 20, work.bottom - mainHeight - 20, true}};
+    MessageWindowCatcher messages;
+    for (const auto& d : dialogs)
+        for (const auto& place : places) {
+            SCOPED_TRACE(std::string(d.name) + " at " + std::to_string(place.left) + "," +
+                         std::to_string(place.top));
+            SetWindowPos(window.Handle(), nullptr, place.left, place.top, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            if (place.dialogOffScreen)
+                SetWindowPos(d.dialog.Handle(), nullptr, -20000, -20000, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            // The edit dialog opens on a selected device row only.
+            window.DrawList();
+            In<TListView>(window, "ListView2").SelectRow(0);
+            RECT shown{};
+            ShowModalAndRun(d.dialog, [&] {
+                GetWindowRect(d.dialog.Handle(), &shown);
+                PostMessageW(d.dialog.Handle(), WM_CLOSE, 0, 0);
+            });
+            EXPECT_TRUE(messages.Take().empty());
+            RECT now{};
+            GetWindowRect(window.Handle(), &now);
+            ASSERT_EQ(now.left, place.left);
+            EXPECT_NEAR((shown.left + shown.right) / 2, (now.left + now.right) / 2, 1);
+            EXPECT_NEAR((shown.top + shown.bottom) / 2, (now.top + now.bottom) / 2, 1);
+        }
 }
 
 // The player control's device list through its COM interface.
