@@ -5,6 +5,7 @@
 #include "crashreport/CrashReporter.h"
 #include "crashreport/ReporterTestHook.h"
 #include "capture/ThreadExceptionState.h"
+#include "win/crashreport/DeeperStack.h"
 #include "dispatch/Dispatcher.h"
 
 #include "runtime/ExceptionSink.h"
@@ -63,17 +64,6 @@ volatile int* OtherAddress()
 void FaultAt(TBoundary boundary, volatile int* (*address)())
 {
     CatchAtBoundary(boundary, 0, [address] { return *address(); });
-}
-
-// Runs `body` below 64 KB of stack of its own; answers the lowest address of that stretch,
-// above every frame of the body.
-template <class Body>
-__attribute__((noinline)) std::uintptr_t RunDeeper(Body body)
-{
-    volatile char stretch[65536];
-    stretch[0] = 0;
-    body();
-    return reinterpret_cast<std::uintptr_t>(&stretch[0]);
 }
 
 bool InException(DWORD threadId)

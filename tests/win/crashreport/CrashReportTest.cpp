@@ -5,6 +5,7 @@
 #include "win/support/AudioTestSupport.h"
 #include "capture/CodeSplice.h"
 #include "win/support/ControlTestSupport.h"
+#include "win/crashreport/DeeperStack.h"
 #include "win/crashreport/FaultBuildFixture.h"
 #include "capture/ImportPatch.h"
 #include "capture/MethodHooks.h"
@@ -785,17 +786,6 @@ TEST_F(PublicCalls, TheReporterSwitchedOffReportsNothing)
     EXPECT_EQ(Call("State", "1"), 1);
     Call("Throw", "on");
     EXPECT_EQ(Messages(), (Texts{"on"}));
-}
-
-// Runs `body` below 64 KB of stack of its own; answers the lowest address of that stretch, above
-// every frame of the body.
-template <class Body>
-__attribute__((noinline)) std::uintptr_t RunDeeper(Body body)
-{
-    volatile char stretch[65536];
-    stretch[0] = 0;
-    body();
-    return reinterpret_cast<std::uintptr_t>(&stretch[0]);
 }
 
 // An exception the dispatcher does not report (the module's options switched off; a safecall text

@@ -4,6 +4,7 @@
 // the hang-up or by Stop, and servers that drip or flood.
 
 #include "win/support/AudioTestSupport.h"
+#include "win/monitor/DuringTheQuestion.h"
 #include "ftp/FtpClient.h"
 #include "streams/IniFile.h"
 #include "text/PrintableText.h"
@@ -865,25 +866,13 @@ TEST_F(FtpSessionsTest, RemovingADeviceEndsTheSessionOfACallThatCameWhileTheQues
     devices.SelectRow(devices.RowCount() - 1);
     ASSERT_EQ(devices.RowData(devices.RowCount() - 1), &entry);
     bool answered = false;
-    TTimer meanwhile(nullptr, "Meanwhile", 20, true);
-    meanwhile.OnTimer = [&] {
-        HWND question = nullptr;
-        while ((question = FindWindowExW(nullptr, question, L"TOKBottomDlg", nullptr)) != nullptr) {
-            DWORD process = 0;
-            GetWindowThreadProcessId(question, &process);
-            if (process == GetCurrentProcessId() && IsWindowVisible(question))
-                break;
-        }
-        if (!question)
-            return;
-        meanwhile.SetEnabled(false);
+    DuringTheQuestion meanwhile([&] {
         Datagram(Call('7'));
         EXPECT_EQ(entry.State, Monitoring);
         // The download is under way when the answer comes.
         EXPECT_TRUE(PumpMessagesUntil([&] { return window.Listening().TransferStarted(); }));
         answered = true;
-        PostMessageW(FindWindowExW(question, nullptr, L"Button", L"OK"), BM_CLICK, 0, 0);
-    };
+    });
     window.Find<TMenuItem>("Removedevice1")->Click();
 
     ASSERT_TRUE(answered);

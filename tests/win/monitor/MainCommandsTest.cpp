@@ -1,6 +1,7 @@
 // The main window's commands in process: removing devices with their
 // questions, the Allert items, refusals, help and the status panels.
 #include "windows/HelpService.h"
+#include "win/monitor/DuringTheQuestion.h"
 #include "widgets/ListView.h"
 #include "widgets/Memo.h"
 #include "windowing/Menus.h"
@@ -166,40 +167,6 @@ TEST(RemoveDevice, ASingleRecorderAsksByItsState)
     Choose(window, "Removedevice1");
     EXPECT_EQ(ok.Messages(), std::vector<std::string>{window.Messages().Text(14)});
 }
-
-// Once a question of this process shows, runs `meanwhile` inside its message
-// loop and answers it with OK.
-class DuringTheQuestion {
-public:
-    explicit DuringTheQuestion(std::function<void()> meanwhile)
-        : meanwhile_(std::move(meanwhile)), timer_(nullptr, "DuringTheQuestion", 20, true)
-    {
-        timer_.OnTimer = [this] { Look(); };
-    }
-    const std::string& Question() const { return question_; }
-
-private:
-    void Look()
-    {
-        HWND found = nullptr;
-        while ((found = FindWindowExW(nullptr, found, L"TOKBottomDlg", nullptr)) != nullptr) {
-            DWORD process = 0;
-            GetWindowThreadProcessId(found, &process);
-            if (process == GetCurrentProcessId() && IsWindowVisible(found))
-                break;
-        }
-        if (!found)
-            return;
-        timer_.SetEnabled(false);
-        question_ = LabelText(found);
-        meanwhile_();
-        PostMessageW(FindWindowExW(found, nullptr, L"Button", L"OK"), BM_CLICK, 0, 0);
-    }
-
-    std::function<void()> meanwhile_;
-    TTimer timer_;
-    std::string question_;
-};
 
 // A call that comes while "remove?" waits for its answer: the device goes
 // from both lists all the same, and a session its call started ends.

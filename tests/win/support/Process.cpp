@@ -56,14 +56,19 @@ BOOL CALLBACK MatchTopLevel(HWND window, LPARAM param)
 
 } // namespace
 
-HWND WaitForTopLevelWindow(DWORD processId, const wchar_t* className, DWORD timeoutMs)
+HWND FindTopLevelWindow(DWORD processId, const wchar_t* className)
 {
     WindowSearch search{processId, className, nullptr};
+    EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND WaitForTopLevelWindow(DWORD processId, const wchar_t* className, DWORD timeoutMs)
+{
     const DWORD start = GetTickCount();
     do {
-        EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&search));
-        if (search.found)
-            return search.found;
+        if (HWND found = FindTopLevelWindow(processId, className))
+            return found;
         Sleep(20);
     } while (GetTickCount() - start < timeoutMs);
     return nullptr;

@@ -24,7 +24,9 @@ private:
 };
 
 // The first visible top-level window of the given class owned by a process,
-// waiting up to the given time for it to appear.
+// or null.
+HWND FindTopLevelWindow(DWORD processId, const wchar_t* className);
+// The same, waiting up to the given time for it to appear.
 HWND WaitForTopLevelWindow(DWORD processId, const wchar_t* className, DWORD timeoutMs);
 
 // The kernel handles of this process as the system's list of all handles
