@@ -4,6 +4,7 @@
 #include "windowing/ControlMessages.h"
 #include "graphics/GraphicsObjects.h"
 #include "windowing/Menus.h"
+#include "support/FlagScope.h"
 
 #include <commctrl.h>
 
@@ -503,10 +504,7 @@ void TWinControl::Realign()
 {
     if (!handle_ || aligning_)
         return;
-    struct Guard {
-        bool& flag;
-        ~Guard() { flag = false; }
-    } guard{aligning_ = true};
+    const TFlagScope aligning(aligning_);
     RECT space{};
     GetClientRect(handle_, &space);
     AlignControls(space);

@@ -3,6 +3,7 @@
 #include "support/Exceptions.h"
 #include "persistence/PropertyTable.h"
 #include "common/Xktconst.h"
+#include "support/FlagScope.h"
 
 #include <climits>
 #include <string>
@@ -120,11 +121,7 @@ int TXKTTimerPool::AddTimerExt(std::uint16_t ident, std::uint16_t interval, std:
 
 void TXKTTimerPool::RemoveTimer(std::uint16_t ident)
 {
-    struct Removing {
-        bool& flag;
-        explicit Removing(bool& f) : flag(f) { flag = true; }
-        ~Removing() { flag = false; }
-    } removing(removing_);
+    const TFlagScope removing(removing_);
     const int index = IndexOf(ident);
     if (index < 0)
         return;

@@ -1,6 +1,7 @@
 #include "edit/Xktbaseedit_text.h"
 
 #include "support/AsciiCase.h"
+#include "support/FlagScope.h"
 
 #include <algorithm>
 #include <memory>
@@ -9,18 +10,6 @@ namespace {
 
 constexpr char kCR = '\r';
 constexpr char kLF = '\n';
-
-// Sets a flag for the life of a scope.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-};
 
 void DestroyRecord(TObject&, void* item)
 {
@@ -376,7 +365,7 @@ void XKTEditText::ApplyRecord(TXKTDynLIFOBuffer& from, bool undo)
     selStart_ = record->selStart;
     selLength_ = record->insertedLength;
     {
-        FlagScope inProgress(undo ? undoing_ : redoing_);
+        const TFlagScope inProgress(undo ? undoing_ : redoing_);
         SetSelText(record->replaced);
     }
     if (undo && undoBuffer_.isEmpty())
@@ -667,7 +656,7 @@ void XKTEditText::DeleteForward()
         return;
     if (selLength_ == 0)
         selLength_ = 1;
-    FlagScope noOverwrite(insertOnly_);
+    const TFlagScope noOverwrite(insertOnly_);
     SetSelText(std::string());
 }
 
@@ -692,7 +681,7 @@ void XKTEditText::TypeChar(char c)
     std::string text(1, c);
     if (charCase_ != TEditCharCase::ecNormal)
         ChangeCase(text, charCase_ == TEditCharCase::ecUpperCase);
-    FlagScope typing(typing_);
+    const TFlagScope typing(typing_);
     SetSelText(text);
 }
 
@@ -722,7 +711,7 @@ void XKTEditText::DropText()
     selStart_ = cursorPos_;
     selLength_ = 0;
     {
-        FlagScope noOverwrite(insertOnly_);
+        const TFlagScope noOverwrite(insertOnly_);
         SetSelText(moved);
     }
     DrawText(-1);

@@ -3,6 +3,7 @@
 #include "graphics/WinGeometry.h"
 #include "roots/PublishedProperties.h"
 #include "draw/Xktutils_text.h"
+#include "support/FlagScope.h"
 
 void TXKTCustomLabel::PublishProperties(TPropertyTable& table)
 {
@@ -89,11 +90,7 @@ void TXKTCustomLabel::Paint()
         TXKTBaseLabel::Paint();
         return;
     }
-    struct Guard {
-        bool& flag;
-        ~Guard() { flag = false; }
-    } guard{painting_};
-    painting_ = true;
+    const TFlagScope painting(painting_);
     TCanvas& canvas = Canvas();
     if (!Transparent())
         FillControl();

@@ -6,6 +6,7 @@
 #include "delivery/WebErrorPage.h"
 #include "streams/WholeFile.h"
 #include "support/WinHandles.h"
+#include "support/FlagScope.h"
 
 #include <atomic>
 #include <mutex>
@@ -22,18 +23,6 @@ struct TWebPageState {
     EXTENSION_CONTROL_BLOCK* serverECB = nullptr;
     TWriteClient serverWriteClient = nullptr;
     std::atomic<bool> sendingErrorPage{false};
-};
-
-// The flag the replaced client-write routine reads, set while the error page is sent.
-class TSendingErrorPage {
-public:
-    explicit TSendingErrorPage(TWebPageState& state) : state_(state) { state_.sendingErrorPage = true; }
-    ~TSendingErrorPage() { state_.sendingErrorPage = false; }
-    TSendingErrorPage(const TSendingErrorPage&) = delete;
-    TSendingErrorPage& operator=(const TSendingErrorPage&) = delete;
-
-private:
-    TWebPageState& state_;
 };
 
 TWebPageState& WebPageState()
@@ -183,7 +172,8 @@ bool SendWebErrorPage(HMODULE module, const std::string& page)
             SetLastQuenzelLogError(TQuenzelLogErrorCode::eeShowError, "ISAPI: ServerECB = nil");
             return false;
         }
-        const TSendingErrorPage sending(state);
+        // The replaced client-write routine reads it while the error page is sent.
+        const TFlagScope sending(state.sendingErrorPage);
         block->dwHttpStatusCode = 200;
         std::string status = "200 Error";
         std::string header = WebErrorPageHeader(false, page.size());

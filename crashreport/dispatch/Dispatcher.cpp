@@ -7,6 +7,7 @@
 #include "system/ProcessServices.h"
 #include "base/TextRoutines.h"
 #include "dispatch/ReporterState.h"
+#include "support/FlagScope.h"
 
 #include <cxxabi.h>
 
@@ -121,18 +122,6 @@ bool AssumedHandled(TReporterState& state, TDispatchKind kind)
     return options && !options->BehaviourOptions.Has(boHandleSafeCallExceptions);
 }
 
-// The thread dispatches: an exception it raises meanwhile is not dispatched again.
-class TDispatchBusy {
-public:
-    explicit TDispatchBusy(TThreadExceptionState& thread) : thread_(thread) { thread_.dispatchBusy = true; }
-    ~TDispatchBusy() { thread_.dispatchBusy = false; }
-    TDispatchBusy(const TDispatchBusy&) = delete;
-    TDispatchBusy& operator=(const TDispatchBusy&) = delete;
-
-private:
-    TThreadExceptionState& thread_;
-};
-
 // The report runs: its thread is marked in its exception and processing until the report ends,
 // however it ends; then the current raise notes go.
 class TReportRunning {
@@ -206,7 +195,8 @@ bool DispatchException(TDispatchParams& params)
     TThreadExceptionState& thread = CurrentExceptionState();
     if (thread.dispatchBusy)
         return false;
-    const TDispatchBusy busy(thread);
+    // An exception the thread raises meanwhile is not dispatched again.
+    const TFlagScope busy(thread.dispatchBusy);
     bool result = true;
     try {
         const TQuenzelModuleOptions* options = CurrentOptions(*state);

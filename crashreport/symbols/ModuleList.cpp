@@ -4,6 +4,7 @@
 #include "symbols/ModuleSnapshot.h"
 
 #include "support/WinHandles.h"
+#include "support/FlagScope.h"
 
 #include <algorithm>
 
@@ -50,11 +51,7 @@ void TQzModuleRegistry::RefreshModules()
         char name[MAX_PATH];
         return GetModuleFileNameA(m->Handle, name, MAX_PATH) == 0;
     });
-    struct Enumeration {
-        bool& flag;
-        explicit Enumeration(bool& f) : flag(f) { flag = true; }
-        ~Enumeration() { flag = false; }
-    } enumeration(enumerating_);
+    const TFlagScope enumeration(enumerating_);
     std::vector<HMODULE> loaded = ModulesByStatusLibrary();
     if (loaded.empty())
         loaded = ModulesBySnapshot();

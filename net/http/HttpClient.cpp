@@ -4,6 +4,7 @@
 #include "http/HttpResponseReader.h"
 #include "http/HttpUrl.h"
 #include "socket/Socket.h"
+#include "support/FlagScope.h"
 
 #include <algorithm>
 #include <array>
@@ -19,11 +20,7 @@ void HttpClient::Get()
     // Messages dispatched while waiting may try to start another request.
     if (busy_)
         throw HttpError("HTTP request already running");
-    busy_ = true;
-    struct BusyReset {
-        bool& flag;
-        ~BusyReset() { flag = false; }
-    } busyReset{busy_};
+    const TFlagScope busy(busy_);
     status_ = 0;
 
     // Each step waits at most what is left of the whole request's time.
