@@ -116,11 +116,6 @@ bool WebErrorText(TQuenzelLogErrorCode kind, const std::string& protocol, long c
     return false;
 }
 
-std::string OwnName(const std::string& file)
-{
-    return ExtractFileName(file);
-}
-
 std::vector<std::string> AttachmentNames(const TQzDeliveryRequest& request, const TQzFileNaming& nameOf,
                                          const std::vector<std::string>& files)
 {
@@ -369,7 +364,7 @@ void ZipAttachments(const std::string& archive, const std::string& password,
         return;
     TZipWriter writer(archive, password);
     for (const std::string& file : list)
-        writer.AddFile(file, nameOf ? nameOf(file) : ExtractFileName(file));
+        writer.AddFile(file, nameOf(file));
 }
 
 void BuildAttachmentList(bool email, const TQzDeliveryRequest& request, const TQzDeliveryEvents& events,
@@ -443,14 +438,14 @@ bool MailReport(const TQzDeliveryRequest& request, const TQzDeliveryEvents& even
 bool SendByEmail(const TQzDeliveryRequest& request, const TQzDeliveryEvents& events,
                  const std::vector<std::string>& attachments)
 {
-    return MailReport(request, events, &OwnName, attachments);
+    return MailReport(request, events, &ExtractFileName, attachments);
 }
 
 bool SendByWeb(const TQzDeliveryRequest& request, const TQzDeliveryEvents& events,
                const std::vector<std::string>& attachments)
 {
     bool quietOutcome = false;
-    return SendByWebNoting(request, events, &OwnName, attachments, quietOutcome);
+    return SendByWebNoting(request, events, &ExtractFileName, attachments, quietOutcome);
 }
 
 bool DeliverReport(const TQzDeliveryRequest& request, const TQzDeliveryEvents& events)

@@ -61,9 +61,9 @@ using TQzFileNaming = std::function<std::string(const std::string& file)>;
 void BuildAttachmentList(bool email, const TQzDeliveryRequest& request, const TQzDeliveryEvents& events,
                          const TQzReportFileSet& made, TOwnFiles& own, std::string& archive,
                          std::vector<std::string>& list);
-// Each file under the name `nameOf` gives (none: the file part of its path).
+// Each file under the name `nameOf` gives.
 void ZipAttachments(const std::string& archive, const std::string& password,
-                    const std::vector<std::string>& list, const TQzFileNaming& nameOf = {});
+                    const std::vector<std::string>& list, const TQzFileNaming& nameOf);
 
 bool SendByEmail(const TQzDeliveryRequest& request, const TQzDeliveryEvents& events,
                  const std::vector<std::string>& attachments);
