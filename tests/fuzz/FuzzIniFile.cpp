@@ -5,6 +5,7 @@
 #include "fuzz/FuzzDriver.h"
 #include "streams/IniFile.h"
 #include "streams/ProfileText.h"
+#include "unit/classlib/Latin1Text.h"
 
 #include <memory>
 
@@ -32,15 +33,6 @@ std::vector<std::string> FuzzSeeds()
 }
 
 namespace {
-
-// UTF-16 into Latin-1, "?" for the rest; one byte for each unit.
-std::string Latin1(std::u16string_view text)
-{
-    std::string ansi;
-    for (char16_t c : text)
-        ansi += c < 0x100 ? static_cast<char>(c) : '?';
-    return ansi;
-}
 
 void FuzzProfileText(std::string_view bytes)
 {

@@ -1,20 +1,12 @@
 #include "streams/IniFile.h"
 #include "streams/ProfileText.h"
+#include "unit/classlib/Latin1Text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-// Latin-1, "?" for the rest: enough to see what reaches the converter.
-std::string Latin1(std::u16string_view text)
-{
-    std::string ansi;
-    for (char16_t c : text)
-        ansi += c < 0x100 ? static_cast<char>(c) : '?';
-    return ansi;
-}
 
 std::string Utf16(std::u16string_view text, bool bigEndian)
 {

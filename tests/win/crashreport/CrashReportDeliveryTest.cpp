@@ -361,18 +361,6 @@ TEST_F(Delivery, FtpWritesIntoTheFolder)
     ExpectTemporaryFilesGone();
 }
 
-std::string FileText(const std::string& path)
-{
-    return ReadWholeFile(std::wstring(path.begin(), path.end()));
-}
-
-std::string ShortPath(const std::string& path)
-{
-    char name[MAX_PATH + 1] = {};
-    const DWORD length = GetShortPathNameA(path.c_str(), name, sizeof name);
-    return length > 0 && length < sizeof name ? std::string(name, length) : std::string();
-}
-
 // A report without a folder of its own works in the temporary folder itself, beside files of
 // other programs under its files' usual names, maybe beside the log itself, maybe naming that
 // folder in its short (8.3) form: it writes only files it made new, sends them under their

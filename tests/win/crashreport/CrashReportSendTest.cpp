@@ -149,18 +149,6 @@ void NoteLogCopyFolder(void* context, const QuenzelLogEventRecord*, const Quenze
         TemporaryFolderVariables::Set(probe->moveTemporaryFolder);
 }
 
-std::string ShortPath(const std::string& path)
-{
-    char name[MAX_PATH + 1] = {};
-    const DWORD length = GetShortPathNameA(path.c_str(), name, sizeof name);
-    return length > 0 && length < sizeof name ? std::string(name, length) : std::string();
-}
-
-std::string FileText(const std::string& path)
-{
-    return ReadWholeFile(std::filesystem::path(path).wstring());
-}
-
 // The files of a folder, but those whose names begin with `skipped`.
 std::vector<std::string> FilesIn(const std::string& folder, const std::string& skipped)
 {

@@ -8,13 +8,13 @@
 #include "system/Folders.h"
 #include "base/FileNames.h"
 #include "dialogs/RichEditText.h"
+#include "win/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <richedit.h>
 
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -239,19 +239,6 @@ public:
 private:
     std::string path_;
 };
-
-std::string FileText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string ShortPath(const std::string& path)
-{
-    char name[MAX_PATH + 1] = {};
-    const DWORD length = GetShortPathNameA(path.c_str(), name, sizeof name);
-    return length > 0 && length < sizeof name ? std::string(name, length) : std::string();
-}
 
 } // namespace
 

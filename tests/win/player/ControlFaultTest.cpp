@@ -177,6 +177,16 @@ protected:
             ASSERT_EQ(control->QueueBuffer(ByteString(chunk).get(), &queued), S_OK);
         }
     }
+    // MP3 input opened and fed in pieces of `piece` bytes, not yet playing.
+    void OpenMp3(const std::string& mp3, std::size_t piece)
+    {
+        ASSERT_EQ(control->put_PlayType(svMP3Buffer), S_OK);
+        ASSERT_EQ(control->put_BufferSize(static_cast<LONG>(piece)), S_OK);
+        ASSERT_EQ(control->Open(kAnyDevice), S_OK);
+        ASSERT_EQ(control->put_DataSize(static_cast<LONG>(mp3.size())), S_OK);
+        for (std::size_t at = 0; at < mp3.size(); at += piece)
+            Queue({mp3.substr(at, piece)});
+    }
     static std::vector<std::string> Chunks(std::size_t count, std::size_t size)
     {
         std::vector<std::string> chunks;
@@ -283,13 +293,7 @@ TEST_F(ControlFaults, AMemberThatRaisesAnEventKeepsTheControlUntilItReturns)
 {
     const std::string mp3 = SpeechMp3();
     ASSERT_FALSE(mp3.empty());
-    const auto openMp3 = [&] {
-        ASSERT_EQ(control->put_PlayType(svMP3Buffer), S_OK);
-        ASSERT_EQ(control->put_BufferSize(static_cast<LONG>(mp3.size())), S_OK);
-        ASSERT_EQ(control->Open(kAnyDevice), S_OK);
-        ASSERT_EQ(control->put_DataSize(static_cast<LONG>(mp3.size())), S_OK);
-        Queue({mp3});
-    };
+    const auto openMp3 = [&] { OpenMp3(mp3, mp3.size()); };
 
     // A property put tells the property sinks: one drops the control.
     NewControl();
@@ -398,15 +402,7 @@ TEST_F(ControlFaults, ADeviceThatFailsDuringPlaybackIsShownOnTheHostsThreadAndTh
              Open(svWaveBuffer, folder + "dummyG711A.wav", 7600);
              Queue(Chunks(3, 7600));
          }},
-        {"MP3 input: a write of its threads",
-         [&] {
-             ASSERT_EQ(control->put_PlayType(svMP3Buffer), S_OK);
-             ASSERT_EQ(control->put_BufferSize(15000), S_OK);
-             ASSERT_EQ(control->Open(kAnyDevice), S_OK);
-             ASSERT_EQ(control->put_DataSize(static_cast<LONG>(mp3.size())), S_OK);
-             for (std::size_t at = 0; at < mp3.size(); at += 15000)
-                 Queue({mp3.substr(at, 15000)});
-         }},
+        {"MP3 input: a write of its threads", [&] { OpenMp3(mp3, 15000); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

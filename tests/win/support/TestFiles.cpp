@@ -34,3 +34,16 @@ std::string ReadWholeFile(const std::wstring& path)
     std::ifstream in(std::filesystem::path(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string ShortPath(const std::string& path)
+{
+    char name[MAX_PATH + 1] = {};
+    const DWORD length = GetShortPathNameA(path.c_str(), name, sizeof name);
+    return length > 0 && length < sizeof name ? std::string(name, length) : std::string();
+}

@@ -13,3 +13,8 @@ std::wstring UnixToWinePath(const std::string& unixPath);
 std::string EnvironmentValue(const char* name);
 
 std::string ReadWholeFile(const std::wstring& path);
+// The same for a path in the ANSI code page.
+std::string FileText(const std::string& path);
+
+// The short (8.3) form of an existing path; empty when the system gives none.
+std::string ShortPath(const std::string& path);
