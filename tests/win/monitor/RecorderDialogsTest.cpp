@@ -14,6 +14,7 @@
 #include "runtime/Timer.h"
 #include "widgets/ToolBar.h"
 #include "edit/Xktstdca.h"
+#include "win/monitor/InsideModal.h"
 
 #include <windows.h>
 
@@ -21,29 +22,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <vector>
 
 namespace {
 
 using Texts = std::vector<std::string>;
-
-// Runs `body` inside the dialog's modal loop, once it is shown.
-std::function<void()> gInsideModal;
-void CALLBACK RunInsideModal(HWND, UINT, UINT_PTR id, DWORD)
-{
-    KillTimer(nullptr, id);
-    auto body = std::exchange(gInsideModal, nullptr);
-    if (body)
-        body();
-}
-
-int ShowModalAndRun(TForm& form, std::function<void()> body)
-{
-    gInsideModal = std::move(body);
-    SetTimer(nullptr, 0, 50, &RunInsideModal);
-    return form.ShowModal();
-}
 
 // The main window and the two dialogs, in process; the program folder holds
 // no language file, so the dialogs keep their built-in texts.

@@ -19,6 +19,7 @@
 #include "widgets/Panel.h"
 #include "widgets/RadioGroup.h"
 #include "win/support/MessageWindowCatcher.h"
+#include "win/monitor/InsideModal.h"
 #include "win/support/TestFiles.h"
 #include "support/WinHandles.h"
 
@@ -28,7 +29,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -87,23 +87,6 @@ protected:
     SettingsFolder folder;
     TMonitorMainForm window;
 };
-
-// Runs `body` inside the form's modal loop, once it is shown.
-std::function<void()> gInsideModal;
-
-void CALLBACK RunInsideModal(HWND, UINT, UINT_PTR id, DWORD)
-{
-    KillTimer(nullptr, id);
-    if (auto body = std::exchange(gInsideModal, nullptr))
-        body();
-}
-
-int ShowModalAndRun(TForm& form, std::function<void()> body)
-{
-    gInsideModal = std::move(body);
-    SetTimer(nullptr, 0, 50, &RunInsideModal);
-    return form.ShowModal();
-}
 
 // Clicks as the operator makes them, handled once the dialog runs modally.
 void PostClicks(std::initializer_list<TWinControl*> controls)
