@@ -4,7 +4,7 @@
 // member raises, and a sound device that fails during playback.
 #include "win/crashreport/FaultBuildFixture.h"
 #include "decoders/FileLayout.h"
-#include "win/support/MessageWindowCatcher.h"
+#include "win/support/DialogWatcher.h"
 #include "win/player/SpeechMp3.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
-#include <map>
 #include <set>
 #include <sstream>
 
@@ -20,72 +19,6 @@ namespace {
 
 constexpr LONG kAnyDevice = -1;
 constexpr DWORD kBound = 30000;
-
-// Message boxes of this process: the thread each was shown on and its text.
-// Each is closed once it has been shown for graceMs.
-class BoxWatcher {
-public:
-    struct Box {
-        DWORD thread;
-        std::string text;
-    };
-
-    explicit BoxWatcher(DWORD graceMs) : graceMs_(graceMs), thread_([this] { Run(); }) {}
-    ~BoxWatcher()
-    {
-        stop_ = true;
-        thread_.join();
-    }
-    BoxWatcher(const BoxWatcher&) = delete;
-    BoxWatcher& operator=(const BoxWatcher&) = delete;
-
-    std::vector<Box> Shown() const
-    {
-        std::lock_guard lock(mutex_);
-        return shown_;
-    }
-
-private:
-    void Run()
-    {
-        std::map<HWND, ULONGLONG> open; // each box and when it was first seen
-        while (!stop_) {
-            std::vector<HWND> boxes;
-            EnumWindows(&Visit, reinterpret_cast<LPARAM>(&boxes));
-            const ULONGLONG now = GetTickCount64();
-            for (HWND box : boxes) {
-                const auto [seen, isNew] = open.emplace(box, now);
-                if (isNew) {
-                    std::lock_guard lock(mutex_);
-                    shown_.push_back({GetWindowThreadProcessId(box, nullptr), LabelText(box)});
-                }
-                if (now - seen->second >= graceMs_)
-                    PostMessageW(box, WM_CLOSE, 0, 0);
-            }
-            // Handles of closed boxes may come back for new ones.
-            std::erase_if(open, [](const auto& entry) { return !IsWindow(entry.first); });
-            Sleep(10);
-        }
-    }
-
-    static BOOL CALLBACK Visit(HWND window, LPARAM boxes)
-    {
-        DWORD process = 0;
-        GetWindowThreadProcessId(window, &process);
-        wchar_t className[16] = {};
-        GetClassNameW(window, className, 16);
-        if (process == GetCurrentProcessId() && lstrcmpW(className, L"#32770") == 0 &&
-            IsWindowVisible(window))
-            reinterpret_cast<std::vector<HWND>*>(boxes)->push_back(window);
-        return TRUE;
-    }
-
-    const DWORD graceMs_;
-    std::atomic<bool> stop_{false};
-    mutable std::mutex mutex_;
-    std::vector<Box> shown_;
-    std::thread thread_;
-};
 
 // A sink of the control's property notifications.
 class PropertySink final : public IPropertyNotifySink {
@@ -411,19 +344,19 @@ TEST_F(ControlFaults, ADeviceThatFailsDuringPlaybackIsShownOnTheHostsThreadAndTh
         ASSERT_FALSE(HasFatalFailure());
         // Long enough for the buffers still queued to be played while it is up.
         const std::size_t reports = Dispatches().size();
-        const BoxWatcher boxes(1000);
+        const DialogWatcher boxes(GetCurrentProcessId(), 1000);
         const int struck = taken_("WaveOutWrite");
         arm_("WaveOutWrite");
         ASSERT_EQ(control->Play(), S_OK);
         EXPECT_TRUE(PumpMessagesUntil([&] { return sink->Count(SV_DISPID_ONSTOP) > 0; }, kBound))
             << "the playback never ended";
         EXPECT_EQ(taken_("WaveOutWrite"), struck + 1) << "no write after Play";
-        ASSERT_TRUE(PumpMessagesUntil([&] { return !boxes.Shown().empty(); }, kBound))
+        ASSERT_TRUE(PumpMessagesUntil([&] { return !boxes.Seen().empty(); }, kBound))
             << "the failure was not shown";
         PumpMessagesUntil([] { return false; }, 300);
-        const auto shown = boxes.Shown();
+        const auto shown = boxes.Seen();
         ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0].text, "Write, MMSYSERR_NODRIVER");
+        EXPECT_EQ(shown[0].text, L"Write, MMSYSERR_NODRIVER");
         EXPECT_EQ(shown[0].thread, GetCurrentThreadId()) << "shown on another thread than the host's";
         EXPECT_TRUE(NoReportSince(reports));
     }

@@ -127,7 +127,7 @@ void DialogWatcher::Handle(HWND dialog)
             return;
         shown.pressed = true;
     }
-    SeenDialog seen{WindowText(dialog), {}};
+    SeenDialog seen{WindowText(dialog), {}, GetWindowThreadProcessId(dialog, nullptr)};
     EnumChildWindows(dialog, CollectStaticText, reinterpret_cast<LPARAM>(&seen.text));
     if (onPressed_)
         onPressed_(seen);

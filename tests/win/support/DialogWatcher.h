@@ -13,6 +13,7 @@
 struct SeenDialog {
     std::wstring caption;
     std::wstring text; // the dialog's static texts, one per line
+    DWORD thread = 0;  // the thread that showed it
 };
 
 // Watches for standard dialogs (message boxes and other "#32770" windows),
