@@ -17,7 +17,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 using namespace crashreport;
@@ -198,9 +197,7 @@ TEST_P(Tracker, TheArchiveMadeBesideAFileOfItsNameGoesUnderItsUsualName)
     const std::string other = folder + "BugReport.zip";
     std::ofstream(other, std::ios::binary) << "another program's archive";
     const bool delivered = DeliverReport(request, events);
-    std::ifstream kept(other, std::ios::binary);
-    const std::string left((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
-    kept.close();
+    const std::string left = FileText(other);
     DeleteFileA(other.c_str());
     ASSERT_TRUE(delivered) << GetLastQuenzelLogErrorMsg();
     EXPECT_EQ(left, "another program's archive");

@@ -367,8 +367,7 @@ TEST(MonitorIniFile, AListThatCouldNotBeReadIsNotWrittenOver)
 {
     const std::wstring path = ModuleFolder() + L"Monitor.ini";
     const auto hold = [&path] {
-        FileHandle held(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+        FileHandle held = HoldFile(path);
         EXPECT_TRUE(held) << "cannot hold the file";
         return held;
     };

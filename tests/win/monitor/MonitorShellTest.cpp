@@ -108,8 +108,7 @@ TEST(MonitorShell, AMonitorIniHeldAtTheStartIsNotWrittenOverAtTheClose)
         "[List]\r\nCount=2\r\n[0]\r\nName=Office\r\nIP=10.1.1.5\r\nPass=" + ScramblePassword("secret") +
         "\r\n[1]\r\nName=Desk\r\nIP=10.1.1.9\r\n";
     program.Write(L"Monitor.ini", stored);
-    FileHandle held(CreateFileW(program.File(L"Monitor.ini").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    FileHandle held = HoldFile(program.File(L"Monitor.ini"));
     ASSERT_TRUE(held);
     HWND window = program.Start();
     ASSERT_NE(window, nullptr);

@@ -61,8 +61,7 @@ public:
     // The file opened as another program may hold it: no one else may read or write it.
     FileHandle Hold() const
     {
-        FileHandle held(CreateFileW((folder_ / "MonSettings.ini").c_str(), GENERIC_READ, 0, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        FileHandle held = HoldFile((folder_ / "MonSettings.ini").wstring());
         EXPECT_TRUE(held) << "cannot hold the file";
         return held;
     }

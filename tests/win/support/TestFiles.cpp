@@ -47,3 +47,9 @@ std::string ShortPath(const std::string& path)
     const DWORD length = GetShortPathNameA(path.c_str(), name, sizeof name);
     return length > 0 && length < sizeof name ? std::string(name, length) : std::string();
 }
+
+FileHandle HoldFile(const std::wstring& path)
+{
+    return FileHandle(
+        CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+}

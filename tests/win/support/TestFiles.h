@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/WinHandles.h"
+
 #include <string>
 
 // Folder of the running test program (with a trailing backslash); the
@@ -15,6 +17,10 @@ std::string EnvironmentValue(const char* name);
 std::string ReadWholeFile(const std::wstring& path);
 // The same for a path in the ANSI code page.
 std::string FileText(const std::string& path);
+
+// The file opened as another program may hold it: no one else may read or
+// write it until the handle goes. Invalid when the file cannot be opened.
+FileHandle HoldFile(const std::wstring& path);
 
 // The short (8.3) form of an existing path; empty when the system gives none.
 std::string ShortPath(const std::string& path);
