@@ -92,21 +92,6 @@ private:
     std::string state_;
 };
 
-std::vector<std::string> FilesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA((folder + "*").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            names.push_back(found.cFileName);
-    } while (FindNextFileA(find, &found));
-    FindClose(find);
-    return names;
-}
-
 class Delivery : public ::testing::Test {
 protected:
     void SetUp() override
@@ -453,8 +438,7 @@ TEST_F(Delivery, InTheTemporaryFolderItselfAReportWritesAndRemovesOnlyFilesOfIts
         EXPECT_NE(content["Monitor.xml"].find("Monitor &#233;t&#233;"), std::string::npos)
             << content["Monitor.xml"];
 
-        std::vector<std::string> left = FilesIn(folder);
-        std::sort(left.begin(), left.end());
+        const std::vector<std::string> left = FilesIn(folder);
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(left, expected);
         if (c.others) {

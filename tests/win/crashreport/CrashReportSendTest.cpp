@@ -149,19 +149,6 @@ void NoteLogCopyFolder(void* context, const QuenzelLogEventRecord*, const Quenze
         TemporaryFolderVariables::Set(probe->moveTemporaryFolder);
 }
 
-// The files of a folder, but those whose names begin with `skipped`.
-std::vector<std::string> FilesIn(const std::string& folder, const std::string& skipped)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind(skipped, 0) != 0)
-            names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // A report that cannot make a folder of its own (every name it tries is taken) works in the
 // temporary folder itself: beside other programs' files of its files' usual names, beside the log
 // itself, with that folder named in its short (8.3) form, it writes only files it made new, sends
@@ -242,7 +229,9 @@ TEST_F(ReportSending, AReportWithoutAFolderOfItsOwnRemovesNoOtherFileOfTheTempor
         if (c.logInTemp)
             left.push_back("SonveloXControl1.qzf");
         std::sort(left.begin(), left.end());
-        EXPECT_EQ(FilesIn(first, prefix), left) << "the report's own files are gone, no other";
+        std::vector<std::string> files = FilesIn(first);
+        std::erase_if(files, [&prefix](const std::string& name) { return name.rfind(prefix, 0) == 0; });
+        EXPECT_EQ(files, left) << "the report's own files are gone, no other";
         for (const std::string& name : others)
             EXPECT_EQ(FileText(first + name), "another program's " + name);
         if (c.logInTemp) {

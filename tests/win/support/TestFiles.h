@@ -3,6 +3,7 @@
 #include "support/WinHandles.h"
 
 #include <string>
+#include <vector>
 
 // Folder of the running test program (with a trailing backslash); the
 // deliverables are built into the same folder.
@@ -17,6 +18,9 @@ std::string EnvironmentValue(const char* name);
 std::string ReadWholeFile(const std::wstring& path);
 // The same for a path in the ANSI code page.
 std::string FileText(const std::string& path);
+
+// The names of the files in a folder (ending with "\"; not its folders), sorted.
+std::vector<std::string> FilesIn(const std::string& folder);
 
 // The file opened as another program may hold it: no one else may read or
 // write it until the handle goes. Invalid when the file cannot be opened.
