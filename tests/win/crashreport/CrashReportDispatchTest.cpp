@@ -9,6 +9,7 @@
 #include "dispatch/Dispatcher.h"
 
 #include "runtime/ExceptionSink.h"
+#include "support/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -23,12 +24,6 @@
 using namespace crashreport;
 
 namespace {
-
-// The class library's silent exception, known to the reporter by its name.
-class EAbort : public std::exception {
-public:
-    const char* what() const noexcept override { return "Operation aborted"; }
-};
 
 // What a report step received.
 struct TSeen {
@@ -116,10 +111,10 @@ TEST_F(Dispatch, EveryWayOutLeavesNoRaiseStateForTheNextNotify)
         const char* name;
         std::function<void()> exit;
     } cases[] = {
-        {"an abort the manager meets", [&] { managed([] { throw EAbort(); }); }},
+        {"an abort the manager meets", [&] { managed([] { throw EAbort("Operation aborted"); }); }},
         {"an abort notified",
          [] {
-             const EAbort abort;
+             const EAbort abort("Operation aborted");
              StandardQuenzelNotify(&abort, reinterpret_cast<const void*>(&NullAddress));
          }},
         {"the reporter switched off",
