@@ -262,11 +262,21 @@ TEST_F(LiveListeningSession, APlayerThatRanDryDuringTheCallPlaysOnWhenTheDownloa
     EXPECT_TRUE(PlayedExactly(DecodedChunks(before) + pause + DecodedChunks(after)));
 }
 
-// The recorder closes a session whose player ran dry while its call went
-// on: the next session, which writes its recording anew, is read and played
-// from the start.
-TEST_F(LiveListeningSession,
-       AfterTheRecorderClosedASessionWhosePlayerRanDryTheNextPlaysItsRecordingFromTheStart)
+// How a session whose player ran dry while its call went on ends.
+enum class SessionEnd { RecorderCloses, HangUp, Stop };
+
+struct SessionEndCase {
+    const char* name;
+    SessionEnd end;
+    friend void PrintTo(const SessionEndCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class SessionEnds : public LiveListeningSession, public testing::WithParamInterface<SessionEndCase> {};
+
+// However that session ends (the recorder closes it, the call hangs up, the
+// operator stops it), the next session, which writes its recording anew, is
+// read and played from the start.
+TEST_P(SessionEnds, TheNextSessionPlaysItsRecordingFromTheStart)
 {
     const RecorderFtpServer server = standIn.Server("none");
     Recorder& line = AddLine(server, 5, Allert);
@@ -276,18 +286,34 @@ TEST_F(LiveListeningSession,
     RecorderFtpStandIn::AppendChannel(server, "5", first);
     window.Notifications().NMUDP1DataReceived(call, 1001, server.address);
     ASSERT_TRUE(PumpMessagesUntil([&] { return PaneHas("Need bytes 5040 before play."); }, 60000));
-    RecorderFtpStandIn::DropChannel(server, "5");
-    ASSERT_TRUE(PumpMessagesUntil([&] { return !window.Sessions().ListeningConnected(); }, 30000));
-    EXPECT_EQ(line.State, ActiveAllert);
-    EXPECT_FALSE(window.Listening().Reading()) << "the feed ended with the session";
-    window.Notifications().NMUDP1DataReceived("HANGUP_" + call, 1001, server.address);
+    switch (GetParam().end) {
+    case SessionEnd::RecorderCloses:
+        RecorderFtpStandIn::DropChannel(server, "5");
+        ASSERT_TRUE(PumpMessagesUntil([&] { return !window.Sessions().ListeningConnected(); }, 30000));
+        EXPECT_EQ(line.State, ActiveAllert);
+        EXPECT_FALSE(window.Listening().Reading()) << "the feed ended with the session";
+        window.Notifications().NMUDP1DataReceived("HANGUP_" + call, 1001, server.address);
+        break;
+    case SessionEnd::HangUp:
+        window.Notifications().NMUDP1DataReceived("HANGUP_" + call, 1001, server.address);
+        break;
+    case SessionEnd::Stop:
+        window.StopCommand();
+        EXPECT_EQ(line.State, ActiveAllert);
+        window.Notifications().NMUDP1DataReceived("HANGUP_" + call, 1001, server.address);
+        break;
+    }
+    ASSERT_FALSE(window.Sessions().ListeningConnected());
+    ASSERT_EQ(line.State, Allert);
 
     RecorderFtpStandIn::RemoveChannel(server, "5");
     const std::string next = Pattern(3 * 1008, 23);
     RecorderFtpStandIn::AppendChannel(server, "5", next);
+    const std::size_t plays = PaneCount("Play"), stops = PaneCount("Stop");
     window.Notifications().NMUDP1DataReceived(call, 1001, server.address);
     ASSERT_EQ(line.State, Monitoring);
-    ASSERT_TRUE(PumpMessagesUntil([&] { return PaneCount("Play") == 2 && PaneCount("Stop") == 2; }, 60000))
+    ASSERT_TRUE(PumpMessagesUntil(
+        [&] { return PaneCount("Play") == plays + 1 && PaneCount("Stop") == stops + 1; }, 60000))
         << testing::PrintToString(Pane());
     EXPECT_EQ(PaneCount("Need bytes 2016 before play."), 2u);
     window.Notifications().NMUDP1DataReceived("HANGUP_" + call, 1001, server.address);
@@ -295,6 +321,11 @@ TEST_F(LiveListeningSession,
     const std::string pause(32, '\0');
     EXPECT_TRUE(PlayedExactly(DecodedChunks(first) + pause + DecodedChunks(next)));
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, SessionEnds,
+                         testing::Values(SessionEndCase{"TheRecorderCloses", SessionEnd::RecorderCloses},
+                                         SessionEndCase{"TheCallHangsUp", SessionEnd::HangUp},
+                                         SessionEndCase{"TheOperatorStops", SessionEnd::Stop}));
 
 TEST_F(LiveListeningSession, ASecondAlertCallWhileTheFirstConnectsLeavesTheSessionToTheFirst)
 {
